@@ -1,0 +1,7 @@
+#include <iostream>
+
+int main()
+{
+    std::cout << "devserver\n";
+    return 0;
+}

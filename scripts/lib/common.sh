@@ -1,0 +1,43 @@
+# Shared by scripts/play and scripts/test: install what is missing, configure, build.
+set -euo pipefail
+
+BRIMBLE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+# Debian packages the build and the program need.
+BRIMBLE_PACKAGES=(
+  g++ cmake ninja-build pkg-config ccache git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsimdjson-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev
+  libcpp-httplib-dev nlohmann-json3-dev
+  fonts-dejavu-core
+)
+
+brimble_missing_packages() {
+  local missing=() p
+  for p in "${BRIMBLE_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  echo "${missing[@]:-}"
+}
+
+brimble_install_packages() {
+  local missing
+  missing="$(brimble_missing_packages)"
+  [ -z "$missing" ] && return 0
+  echo "Installing: $missing"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  # shellcheck disable=SC2086
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  # shellcheck disable=SC2086
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+}
+
+# brimble_build <build-dir> <cmake options...>: configures once, then builds incrementally.
+brimble_build() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$BRIMBLE_ROOT" -B "$dir" -G Ninja "$@"
+  fi
+  cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// Text is stored as UTF-8, but the game counts, cuts and indexes in UTF-16 code units as the
+// original did. Indices and lengths below are UTF-16 code units. Ill-formed UTF-8 bytes count
+// as one unit each (U+FFFD) so that no input can make these throw.
+std::size_t utf16Length(std::string_view s);
+// String.substring(start, end): arguments clamped to [0, length] and swapped when start > end.
+std::string utf16Substring(std::string_view s, double start, double end);
+std::string utf16Substring(std::string_view s, double start);
+// String.substr(start, length): a negative start counts from the end.
+std::string utf16Substr(std::string_view s, double start, double length);
+// String.slice(start, end): negative values count from the end.
+std::string utf16Slice(std::string_view s, double start, double end);
+std::string utf16CharAt(std::string_view s, double index); // "" out of range
+double utf16CharCodeAt(std::string_view s, double index); // NaN out of range
+// indexOf / lastIndexOf in code units; -1 when absent.
+int utf16IndexOf(std::string_view s, std::string_view needle, double fromIndex = 0);
+int utf16LastIndexOf(std::string_view s, std::string_view needle);
+// String.fromCharCode for one unit; lone surrogates become U+FFFD.
+std::string fromCharCode(std::uint32_t unit);
+std::u16string toUtf16(std::string_view s);
+std::string fromUtf16(std::u16string_view s);
+std::string toLowerCase(std::string_view s);
+std::string toUpperCase(std::string_view s);
+// String.replace with a text pattern: the first occurrence only, literally.
+std::string replaceFirst(std::string_view s, std::string_view pattern, std::string_view replacement);
+std::string replaceAll(std::string_view s, std::string_view pattern, std::string_view replacement);
+// Trims ECMAScript white space and line terminators.
+std::string trim(std::string_view s);
+
+// encodeURIComponent keeps A-Z a-z 0-9 - _ . ! ~ * ' ( ); everything else as UTF-8 %XX.
+std::string encodeURIComponent(std::string_view s);
+std::string encodeURI(std::string_view s);
+// Throws rt::URIError on a malformed escape or invalid UTF-8 sequence.
+std::string decodeURIComponent(std::string_view s);
+std::string decodeURI(std::string_view s);
+// escape keeps @*_+-./ and writes %XX below 256, %uXXXX above.
+std::string escape(std::string_view s);
+std::string unescape(std::string_view s);
+
+} // namespace rt

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace rt {
+
+class Array;
+class Object;
+class Date;
+class ByteArray;
+class ScriptObject;
+
+// A value of the original scripting language. Primitives are held by value; arrays, objects,
+// byte arrays, dates and class instances by shared reference, so that two holders of one
+// object see each other's changes exactly as in the original.
+class Value {
+public:
+    enum class Type : std::uint8_t { Undefined, Null, Boolean, Number, String, Array, Object, ByteArray, Date, Reference };
+
+    Value() = default;
+    Value(std::nullptr_t) : _v(Null {}) { }
+    Value(bool b) : _v(b) { }
+    template <typename T>
+        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+    Value(T n) : _v(static_cast<double>(n)) { }
+    Value(const char* s) : _v(std::string(s)) { }
+    Value(std::string s) : _v(std::move(s)) { }
+    Value(std::string_view s) : _v(std::string(s)) { }
+    Value(std::shared_ptr<Array> a);
+    Value(std::shared_ptr<Object> o);
+    Value(std::shared_ptr<ByteArray> b);
+    Value(std::shared_ptr<Date> d);
+    Value(std::shared_ptr<ScriptObject> r);
+    template <typename T>
+        requires(std::is_base_of_v<ScriptObject, T> && !std::is_same_v<T, ScriptObject>)
+    Value(std::shared_ptr<T> r) : Value(std::static_pointer_cast<ScriptObject>(std::move(r))) { }
+
+    static Value undefined() { return Value(); }
+    static Value null() { return Value(nullptr); }
+    // A new empty dynamic object / array.
+    static Value newObject();
+    static Value newArray();
+    // Literal helpers for tests and fixed replies: keys keep the order given.
+    static Value object(std::initializer_list<std::pair<std::string, Value>> members);
+    static Value array(std::initializer_list<Value> items);
+    static Value date(double msSinceEpoch);
+
+    Type type() const { return static_cast<Type>(_v.index()); }
+    bool isUndefined() const { return type() == Type::Undefined; }
+    bool isNull() const { return type() == Type::Null; }
+    bool isNullish() const { return isUndefined() || isNull(); }
+    bool isBoolean() const { return type() == Type::Boolean; }
+    bool isNumber() const { return type() == Type::Number; }
+    bool isString() const { return type() == Type::String; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isObject() const { return type() == Type::Object; }
+    bool isByteArray() const { return type() == Type::ByteArray; }
+    bool isDate() const { return type() == Type::Date; }
+    bool isReference() const { return type() == Type::Reference; }
+    // Anything held by reference (what the original calls an Object, null excluded).
+    bool isReferenceType() const { return type() >= Type::Array; }
+
+    // Raw access; each throws rt::TypeError when the value is of another type.
+    bool asBoolean() const;
+    double asNumber() const;
+    const std::string& asString() const;
+    const std::shared_ptr<Array>& asArray() const;
+    const std::shared_ptr<Object>& asObject() const;
+    const std::shared_ptr<ByteArray>& asByteArray() const;
+    const std::shared_ptr<Date>& asDate() const;
+    const std::shared_ptr<ScriptObject>& asReference() const;
+    // The class instance held, cast to T; null when it is not a reference or not a T.
+    template <typename T>
+    std::shared_ptr<T> as() const
+    {
+        if (!isReference())
+            return nullptr;
+        return std::dynamic_pointer_cast<T>(std::get<std::shared_ptr<ScriptObject>>(_v));
+    }
+
+    // Member access as the original's `v[key]`: members of objects, indices and "length" of
+    // arrays, reflected and dynamic members of class instances. Undefined when absent or when
+    // the value holds no members.
+    Value get(std::string_view key) const;
+    Value operator[](std::string_view key) const { return get(key); }
+    Value at(std::size_t index) const;
+    // Sets a member; throws rt::TypeError on undefined, null and primitives.
+    void set(std::string_view key, Value v) const;
+    // Whether the object (or array index, or instance member) exists as an own member.
+    bool hasOwn(std::string_view key) const;
+
+    // ECMAScript conversions.
+    bool toBoolean() const;
+    double toNumber() const;
+    std::string toString() const; // String(x)
+    std::int32_t toInt32() const;
+    std::uint32_t toUint32() const;
+    // typeof: "undefined", "object" (null included), "boolean", "number", "string".
+    std::string_view typeOf() const;
+
+    bool strictEquals(const Value& other) const; // ===
+    bool looseEquals(const Value& other) const; // ==
+    friend bool operator==(const Value& a, const Value& b) { return a.strictEquals(b); }
+
+    // Structural equality (same types, equal primitives, members equal recursively, same
+    // order); for tests and caches, not an ECMAScript operation. Cycles are compared by identity.
+    bool deepEquals(const Value& other) const;
+
+private:
+    struct Null { };
+    std::variant<std::monostate, Null, bool, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Object>,
+        std::shared_ptr<ByteArray>, std::shared_ptr<Date>, std::shared_ptr<ScriptObject>>
+        _v;
+};
+
+// A dynamic object: members in insertion order.
+class Object {
+public:
+    using Entry = std::pair<std::string, Value>;
+
+    static std::shared_ptr<Object> create() { return std::make_shared<Object>(); }
+
+    Value get(std::string_view key) const; // undefined when absent
+    bool has(std::string_view key) const;
+    // A new key goes last; an existing key keeps its place.
+    void set(std::string_view key, Value v);
+    bool remove(std::string_view key);
+    std::size_t size() const { return _entries.size(); }
+    bool empty() const { return _entries.empty(); }
+    std::vector<std::string> keys() const;
+    const std::vector<Entry>& entries() const { return _entries; }
+    void clear();
+
+private:
+    std::vector<Entry> _entries;
+    // Built lazily once the object grows past a few members; small objects scan.
+    mutable std::unordered_map<std::string, std::size_t> _index;
+    void reindex() const;
+};
+
+// A dense array, with the optional named members an array may carry (AMF 3 writes them as
+// its associative part).
+class Array {
+public:
+    static std::shared_ptr<Array> create() { return std::make_shared<Array>(); }
+    static std::shared_ptr<Array> create(std::vector<Value> items);
+
+    std::size_t length() const { return items.size(); }
+    Value at(std::size_t index) const; // undefined past the end
+    // Setting past the end fills the gap with undefined.
+    void set(std::size_t index, Value v);
+    void push(Value v) { items.push_back(std::move(v)); }
+    // Named (non-index) members; created on first use.
+    Object& named();
+    const Object* namedOrNull() const { return _named.get(); }
+    // "a,b,c" as Array.join does; undefined and null give "".
+    std::string join(std::string_view separator = ",") const;
+
+    std::vector<Value> items;
+
+private:
+    std::shared_ptr<Object> _named;
+};
+
+// A date: milliseconds since 1970-01-01 UTC, NaN when invalid.
+class Date {
+public:
+    explicit Date(double ms) : time(ms) { }
+    static std::shared_ptr<Date> create(double ms) { return std::make_shared<Date>(ms); }
+    double time;
+};
+
+} // namespace rt

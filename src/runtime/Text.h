@@ -16,13 +16,17 @@ std::string utf16Substring(std::string_view s, double start, double end);
 std::string utf16Substring(std::string_view s, double start);
 // String.substr(start, length): a negative start counts from the end.
 std::string utf16Substr(std::string_view s, double start, double length);
+std::string utf16Substr(std::string_view s, double start); // to the end
 // String.slice(start, end): negative values count from the end.
 std::string utf16Slice(std::string_view s, double start, double end);
+std::string utf16Slice(std::string_view s, double start); // to the end
 std::string utf16CharAt(std::string_view s, double index); // "" out of range
 double utf16CharCodeAt(std::string_view s, double index); // NaN out of range
 // indexOf / lastIndexOf in code units; -1 when absent.
 int utf16IndexOf(std::string_view s, std::string_view needle, double fromIndex = 0);
 int utf16LastIndexOf(std::string_view s, std::string_view needle);
+// The last occurrence starting at or before fromIndex (NaN searches the whole text).
+int utf16LastIndexOf(std::string_view s, std::string_view needle, double fromIndex);
 // String.fromCharCode for one unit; lone surrogates become U+FFFD.
 std::string fromCharCode(std::uint32_t unit);
 std::u16string toUtf16(std::string_view s);
@@ -34,6 +38,9 @@ std::string replaceFirst(std::string_view s, std::string_view pattern, std::stri
 std::string replaceAll(std::string_view s, std::string_view pattern, std::string_view replacement);
 // Trims ECMAScript white space and line terminators.
 std::string trim(std::string_view s);
+// The same without a copy: views into s.
+std::string_view trimmedView(std::string_view s);
+std::string_view trimStartView(std::string_view s);
 
 // encodeURIComponent keeps A-Z a-z 0-9 - _ . ! ~ * ' ( ); everything else as UTF-8 %XX.
 std::string encodeURIComponent(std::string_view s);

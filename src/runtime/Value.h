@@ -28,6 +28,13 @@ public:
     enum class Type : std::uint8_t { Undefined, Null, Boolean, Number, String, Array, Object, ByteArray, Date, Reference };
 
     Value() = default;
+    Value(const Value&) = default;
+    Value(Value&&) noexcept = default;
+    Value& operator=(const Value&) = default;
+    Value& operator=(Value&&) noexcept = default;
+    // Out of line: g++ 12 with AddressSanitizer warns falsely about the variant when the
+    // destructor is inlined into every caller.
+    ~Value();
     Value(std::nullptr_t) : _v(Null {}) { }
     Value(bool b) : _v(b) { }
     template <typename T>
@@ -141,10 +148,22 @@ public:
     const std::vector<Entry>& entries() const { return _entries; }
     void clear();
 
+    // The member's value in place, or null when absent: no copy of the value.
+    const Value* find(std::string_view key) const;
+    Value* find(std::string_view key);
+    // As set, taking ownership of the key (parsers build keys they no longer need).
+    void put(std::string key, Value v);
+    void reserve(std::size_t n) { _entries.reserve(n); }
+
 private:
     std::vector<Entry> _entries;
-    // Built lazily once the object grows past a few members; small objects scan.
-    mutable std::unordered_map<std::string, std::size_t> _index;
+    // Open-addressed hash of positions in _entries (slot value = position + 1, 0 = free), built
+    // lazily once the object grows past a few members; small objects scan. Keys live only in
+    // _entries, so a large object does not hold each key twice.
+    mutable std::vector<std::uint32_t> _index;
+    std::size_t findPosition(std::string_view key) const; // npos when absent
+    void indexInsert(std::size_t position) const;
+    void indexAppended() const;
     void reindex() const;
 };
 
@@ -177,6 +196,9 @@ class Date {
 public:
     explicit Date(double ms) : time(ms) { }
     static std::shared_ptr<Date> create(double ms) { return std::make_shared<Date>(ms); }
+    // The original's Date.toString in local time: "Mon Dec 21 21:45:04 GMT+0000 2026";
+    // "Invalid Date" when the time is NaN or out of the representable range.
+    std::string toString() const;
     double time;
 };
 

@@ -1,0 +1,102 @@
+#include "Timer.h"
+
+#include "TimerEvent.h"
+
+#include <cmath>
+
+namespace rt {
+
+namespace {
+
+void checkDelay(double delay)
+{
+    if (!(delay >= 0) || !std::isfinite(delay))
+        throw RangeError("Error #2066: The Timer delay specified is out of range.", 2066);
+}
+
+} // namespace
+
+std::shared_ptr<Timer> Timer::create(double delay, int repeatCount)
+{
+    return std::make_shared<Timer>(delay, repeatCount);
+}
+
+Timer::Timer(double delay, int repeatCount)
+    : _delay(delay)
+    , _repeatCount(repeatCount)
+{
+    checkDelay(delay);
+}
+
+Timer::~Timer()
+{
+    if (_pending && _loop)
+        _loop->clearTimer(_pending);
+}
+
+void Timer::setDelay(double delay)
+{
+    checkDelay(delay);
+    _delay = delay;
+}
+
+void Timer::start()
+{
+    if (_running)
+        return;
+    _running = true;
+    _selfWhileRunning = shared_from_this();
+    schedule();
+}
+
+void Timer::stop()
+{
+    if (!_running)
+        return;
+    _running = false;
+    if (_pending)
+        _loop->clearTimer(_pending);
+    _pending = 0;
+    // Last thing: this may release the final reference.
+    std::shared_ptr<Timer> keep = std::move(_selfWhileRunning);
+}
+
+void Timer::reset()
+{
+    stop();
+    _currentCount = 0;
+}
+
+void Timer::schedule()
+{
+    _loop = &Loop::current();
+    // Intervals shorter than a millisecond would never let the clock move on.
+    std::weak_ptr<Timer> weak = weak_from_this();
+    _pending = _loop->setTimeout(
+        [weak] {
+            if (auto timer = weak.lock())
+                timer->tick();
+        },
+        std::max(_delay, 1.0));
+}
+
+void Timer::tick()
+{
+    _pending = 0;
+    if (!_running)
+        return;
+    std::shared_ptr<Timer> keep = shared_from_this();
+    ++_currentCount;
+    bool complete = _repeatCount > 0 && _currentCount >= _repeatCount;
+    if (complete) {
+        stop();
+    } else {
+        // Scheduled before the listeners run, so that their stop() or reset() cancels it.
+        schedule();
+    }
+    dispatchEvent(std::make_shared<TimerEvent>(TimerEvent::TIMER));
+    if (complete)
+        dispatchEvent(std::make_shared<TimerEvent>(TimerEvent::TIMER_COMPLETE));
+}
+
+} // namespace rt

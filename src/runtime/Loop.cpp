@@ -36,6 +36,21 @@ Loop::Loop(Driver driver)
 
 Loop::~Loop()
 {
+    // Callbacks own things (running timers own themselves through theirs) whose destructors may
+    // call back into this loop, e.g. to clear their own timer: let them find it empty and whole.
+    for (int round = 0; round < 8 && (!_timers.empty() || !_tasks.empty() || !_frameHandlers.empty()); ++round) {
+        auto timers = std::move(_timers);
+        _timers.clear();
+        auto tasks = std::move(_tasks);
+        _tasks.clear();
+        auto handlers = std::move(_frameHandlers);
+        _frameHandlers.clear();
+        _due = {};
+    }
+    {
+        std::lock_guard lock(_threadMutex);
+        _threadPosts.clear();
+    }
     if (g_current == this)
         g_current = nullptr;
 }

@@ -28,6 +28,7 @@ public:
     {
         NativeApplication::resetForTesting();
         Capabilities::resetForTesting();
+        _loop.reset(); // while still installed, so what its callbacks release finds it
         Loop::install(_previous);
     }
     ManualLoop(const ManualLoop&) = delete;

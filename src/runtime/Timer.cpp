@@ -28,12 +28,6 @@ Timer::Timer(double delay, int repeatCount)
     checkDelay(delay);
 }
 
-Timer::~Timer()
-{
-    if (_pending && _loop)
-        _loop->clearTimer(_pending);
-}
-
 void Timer::setDelay(double delay)
 {
     checkDelay(delay);
@@ -45,7 +39,6 @@ void Timer::start()
     if (_running)
         return;
     _running = true;
-    _selfWhileRunning = shared_from_this();
     schedule();
 }
 
@@ -54,11 +47,11 @@ void Timer::stop()
     if (!_running)
         return;
     _running = false;
+    // Clearing the pending tick may drop the last reference to this timer.
+    std::shared_ptr<Timer> keep = shared_from_this();
     if (_pending)
         _loop->clearTimer(_pending);
     _pending = 0;
-    // Last thing: this may release the final reference.
-    std::shared_ptr<Timer> keep = std::move(_selfWhileRunning);
 }
 
 void Timer::reset()
@@ -70,14 +63,9 @@ void Timer::reset()
 void Timer::schedule()
 {
     _loop = &Loop::current();
-    // Intervals shorter than a millisecond would never let the clock move on.
-    std::weak_ptr<Timer> weak = weak_from_this();
-    _pending = _loop->setTimeout(
-        [weak] {
-            if (auto timer = weak.lock())
-                timer->tick();
-        },
-        std::max(_delay, 1.0));
+    // The pending tick holds the timer, so a running timer lives on without other owners; a
+    // delay under a millisecond would never let the clock move on.
+    _pending = _loop->setTimeout([timer = shared_from_this()] { timer->tick(); }, std::max(_delay, 1.0));
 }
 
 void Timer::tick()
@@ -85,7 +73,6 @@ void Timer::tick()
     _pending = 0;
     if (!_running)
         return;
-    std::shared_ptr<Timer> keep = shared_from_this();
     ++_currentCount;
     bool complete = _repeatCount > 0 && _currentCount >= _repeatCount;
     if (complete) {

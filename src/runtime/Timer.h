@@ -8,13 +8,12 @@
 namespace rt {
 
 // The original's Timer: after each `delay` ms dispatches "timer", and after `repeatCount` of
-// them (0: never) stops and dispatches "timerComplete". A running timer keeps itself alive, as
-// it did in the original; stop() lets it go.
+// them (0: never) stops and dispatches "timerComplete". A running timer is kept alive by its
+// pending tick, as it was in the original; stop() (or the loop's end) lets it go.
 class Timer : public EventDispatcher, public std::enable_shared_from_this<Timer> {
 public:
     // Throws rt::RangeError for a negative or non-finite delay.
     static std::shared_ptr<Timer> create(double delay, int repeatCount = 0);
-    ~Timer() override;
 
     double delay() const { return _delay; }
     // A running timer keeps its current interval; the new delay applies from the next one.
@@ -42,7 +41,6 @@ private:
     bool _running { false };
     TimerId _pending { 0 };
     Loop* _loop { nullptr };
-    std::shared_ptr<Timer> _selfWhileRunning;
 };
 
 } // namespace rt

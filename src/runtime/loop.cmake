@@ -11,4 +11,6 @@ target_sources(brimble_runtime PRIVATE
 list(APPEND RUNTIME_TESTS
   Loop_test.cpp
   EventDispatcher_test.cpp
+  Timer_test.cpp
+  NativeApplication_test.cpp
 )

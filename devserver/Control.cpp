@@ -1,0 +1,171 @@
+#include "Control.h"
+
+#include "App.h"
+#include "FormDecoder.h"
+#include "Service.h"
+
+#include <charconv>
+
+namespace devserver {
+
+namespace {
+
+struct BadRequest : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+nlohmann::json bodyJson(const httplib::Request& request, bool required)
+{
+    if (request.body.empty()) {
+        if (required)
+            throw BadRequest("a JSON body is required");
+        return nlohmann::json::object();
+    }
+    try {
+        return nlohmann::json::parse(request.body);
+    } catch (const nlohmann::json::exception& e) {
+        throw BadRequest(std::string("bad JSON: ") + e.what());
+    }
+}
+
+std::string textMember(const nlohmann::json& json, const char* key)
+{
+    auto found = json.find(key);
+    if (found == json.end() || found->is_null())
+        return {};
+    if (!found->is_string())
+        throw BadRequest(std::string("\"") + key + "\" must be a text");
+    return found->get<std::string>();
+}
+
+FormFields queryOf(const httplib::Request& request)
+{
+    size_t mark = request.target.find('?');
+    if (mark == std::string::npos)
+        return {};
+    std::string error;
+    auto fields = decodeForm(std::string_view(request.target).substr(mark + 1), &error);
+    if (!fields)
+        throw BadRequest("malformed query: " + error);
+    return *fields;
+}
+
+} // namespace
+
+Control::Control(App& app)
+    : _app(app)
+    , _listener(std::make_unique<Listener>("control", app.tls(), app.listenerSettings(),
+          [](const httplib::Request&, httplib::Response& response) {
+              Reply reply = Reply::error(response.status > 0 ? response.status : 400, "request rejected");
+              response.set_content(reply.body, reply.contentType);
+          }))
+{
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); };
+    _listener->server().Get(".*", handler);
+    _listener->server().Post(".*", handler);
+}
+
+void Control::serve(const httplib::Request& request, httplib::Response& response)
+{
+    Listener::markHandled();
+    Reply reply;
+    try {
+        reply = route(request);
+    } catch (const BadRequest& e) {
+        reply = Reply::error(400, e.what());
+    } catch (const ScriptError& e) {
+        reply = Reply::error(400, e.what());
+    } catch (const nlohmann::json::exception& e) {
+        reply = Reply::error(400, e.what());
+    } catch (const std::exception& e) {
+        reply = Reply::error(500, e.what());
+    }
+    response.status = reply.status;
+    response.set_content(reply.body, reply.contentType);
+}
+
+Reply Control::route(const httplib::Request& request)
+{
+    const std::string& path = request.path;
+    bool post = request.method == "POST";
+    bool get = request.method == "GET" || request.method == "HEAD";
+
+    if (path == "/services" && get) {
+        nlohmann::ordered_json services = nlohmann::ordered_json::object();
+        for (const auto& service : _app.services())
+            services[service->name()] = service->url();
+        nlohmann::ordered_json body;
+        body["services"] = services;
+        body["control"] = _app.controlUrl();
+        body["ca"] = _app.tls().caCert.string();
+        body["log"] = _app.log().file().string();
+        body["dataDir"] = _app.options().dataDir.string();
+        return Reply::json(body);
+    }
+    if (path == "/script" && post) {
+        nlohmann::json json = bodyJson(request, true);
+        std::vector<Script> scripts;
+        auto read = [&](const nlohmann::json& item) {
+            Script script = scriptFromJson(item);
+            if (!_app.service(script.service))
+                throw BadRequest("no such service: " + script.service);
+            scripts.push_back(std::move(script));
+        };
+        if (json.is_array()) {
+            for (const auto& item : json)
+                read(item);
+        } else {
+            read(json);
+        }
+        // All or none: a bad script in a list queues nothing.
+        nlohmann::ordered_json ids = nlohmann::ordered_json::array();
+        for (auto& script : scripts)
+            ids.push_back(_app.scripts().add(std::move(script)));
+        nlohmann::ordered_json body;
+        body["ids"] = ids;
+        return Reply::json(body);
+    }
+    if (path == "/scripts" && get) {
+        nlohmann::ordered_json body;
+        body["scripts"] = _app.scripts().list();
+        return Reply::json(body);
+    }
+    if (path == "/scripts/clear" && post) {
+        nlohmann::json json = bodyJson(request, false);
+        if (!json.is_object())
+            throw BadRequest("the body must be a JSON object");
+        nlohmann::ordered_json body;
+        body["cleared"] = _app.scripts().clear(textMember(json, "service"), textMember(json, "path"));
+        return Reply::json(body);
+    }
+    if (path == "/log" && get) {
+        FormFields query = queryOf(request);
+        int64_t since = 0;
+        if (auto text = formValue(query, "since")) {
+            auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), since);
+            if (error != std::errc() || end != text->data() + text->size() || since < 0)
+                throw BadRequest("\"since\" must be a whole number");
+        }
+        auto entries = _app.log().entries(
+            since, formValue(query, "service").value_or(""), formValue(query, "path").value_or(""));
+        nlohmann::ordered_json body;
+        body["last"] = _app.log().lastSeq();
+        body["entries"] = entries;
+        return Reply::json(body);
+    }
+    if (path == "/log/clear" && post) {
+        nlohmann::ordered_json body;
+        body["cleared"] = _app.log().clear();
+        body["last"] = _app.log().lastSeq();
+        return Reply::json(body);
+    }
+    if (path == "/stop" && post) {
+        _app.requestStop();
+        nlohmann::ordered_json body;
+        body["stopping"] = true;
+        return Reply::json(body);
+    }
+    return Reply::error(404, "no such control call: " + request.method + " " + path);
+}
+
+} // namespace devserver

@@ -1,0 +1,73 @@
+#include "Call.h"
+#include "Service.h"
+#include "Services.h"
+
+#include <cctype>
+
+namespace devserver {
+
+namespace {
+
+std::string base64(const std::string& bytes)
+{
+    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        unsigned int n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8)
+            | static_cast<unsigned char>(bytes[i + 2]);
+        text += { digits[(n >> 18) & 63], digits[(n >> 12) & 63], digits[(n >> 6) & 63], digits[n & 63] };
+    }
+    if (i + 1 == bytes.size()) {
+        unsigned int n = static_cast<unsigned char>(bytes[i]) << 16;
+        text += { digits[(n >> 18) & 63], digits[(n >> 12) & 63], '=', '=' };
+    } else if (i + 2 == bytes.size()) {
+        unsigned int n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+        text += { digits[(n >> 18) & 63], digits[(n >> 12) & 63], digits[(n >> 6) & 63], '=' };
+    }
+    return text;
+}
+
+// The library files the peer's and our own address among the request headers.
+bool addedByLibrary(const std::string& name)
+{
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
+}
+
+Reply echo(Call& call)
+{
+    nlohmann::ordered_json body;
+    body["service"] = call.service;
+    body["method"] = call.method();
+    body["path"] = call.path();
+    body["query"] = fieldsToJson(call.query);
+    body["form"] = fieldsToJson(call.form);
+    nlohmann::ordered_json headers = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : call.request.headers) {
+        if (addedByLibrary(name))
+            continue;
+        std::string lower = name;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (headers.contains(lower))
+            headers[lower] = headers[lower].get<std::string>() + ", " + value;
+        else
+            headers[lower] = value;
+    }
+    body["headers"] = headers;
+    if (call.form.empty() && !call.request.body.empty()) {
+        if (isValidUtf8(call.request.body))
+            body["body"] = call.request.body;
+        else
+            body["bodyBase64"] = base64(call.request.body);
+    }
+    return Reply::json(body);
+}
+
+} // namespace
+
+// Replies with what it received: method, path, decoded query and form, headers, and any other
+// body (as text, or base64 when it is not UTF-8).
+void installEcho(Service& service) { service.routes().add("*", "/echo", echo); }
+
+} // namespace devserver

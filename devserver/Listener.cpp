@@ -1,0 +1,111 @@
+#include "Listener.h"
+
+#include "Reply.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace devserver {
+
+namespace {
+
+// The library calls its error hook for every reply of status 400 or more, ours included; this
+// tells the two apart. Each connection is served on one thread from request to reply.
+thread_local bool tHandled = false;
+
+// Paths longer than this are refused before routing: route patterns are regular expressions,
+// whose matcher recurses once per character.
+constexpr size_t maxPathBytes = 4096;
+
+} // namespace
+
+void Listener::markHandled() { tHandled = true; }
+
+Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings& settings, Rejected onRejected)
+    : _name(std::move(name))
+    , _settings(settings)
+    , _onRejected(std::move(onRejected))
+    , _server(std::make_unique<httplib::SSLServer>(tls.serverCert.c_str(), tls.serverKey.c_str()))
+{
+    if (!_server->is_valid())
+        throw std::runtime_error(_name + ": cannot load the server certificate");
+    size_t threads = _settings.threads;
+    _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    _server->set_payload_max_length(_settings.maxBodyBytes);
+    _server->set_keep_alive_timeout(_settings.keepAliveSeconds);
+    _server->set_keep_alive_max_count(100);
+    _server->set_read_timeout(10);
+    _server->set_write_timeout(10);
+    _server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        tHandled = false;
+        if (request.path.size() <= maxPathBytes)
+            return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 414;
+        _onRejected(request, response);
+        tHandled = true;
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    _server->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request,
+                                                                       httplib::Response& response) {
+        if (tHandled) {
+            tHandled = false;
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        _onRejected(request, response);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    _server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
+        std::string message = "internal error";
+        try {
+            if (error)
+                std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            message = e.what();
+        } catch (...) {
+        }
+        response.status = 500;
+        Reply reply = Reply::error(500, message);
+        response.set_content(reply.body, reply.contentType);
+        tHandled = true;
+    });
+    _server->set_logger([](const httplib::Request&, const httplib::Response&) { tHandled = false; });
+}
+
+Listener::~Listener() { stop(); }
+
+void Listener::bind(int port)
+{
+    if (port == 0) {
+        _port = _server->bind_to_any_port(_settings.host);
+        if (_port <= 0)
+            throw std::runtime_error(_name + ": cannot listen on " + _settings.host);
+    } else {
+        if (!_server->bind_to_port(_settings.host, port))
+            throw std::runtime_error(_name + ": cannot listen on " + _settings.host + ":" + std::to_string(port));
+        _port = port;
+    }
+}
+
+void Listener::start()
+{
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    // A stop that came before the loop runs would be missed by the library, and the join would hang.
+    while (!_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void Listener::stop()
+{
+    if (_server)
+        _server->stop();
+    if (_thread.joinable())
+        _thread.join();
+}
+
+std::string Listener::url() const
+{
+    bool ipv6 = _settings.host.find(':') != std::string::npos;
+    return "https://" + (ipv6 ? "[" + _settings.host + "]" : _settings.host) + ":" + std::to_string(_port);
+}
+
+} // namespace devserver

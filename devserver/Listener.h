@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Certificates.h"
+
+#include <httplib.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace devserver {
+
+struct ListenerSettings {
+    std::string host { "127.0.0.1" };
+    size_t maxBodyBytes { 16 * 1024 * 1024 };
+    int keepAliveSeconds { 2 };
+    size_t threads { 32 };
+};
+
+// One HTTPS listener on a loopback port, with the settings every one of ours shares.
+// Whatever the library rejects by itself (a bad request line, a body over the limit) reaches
+// `onRejected`, which writes the error reply; replies our handlers made are left alone.
+class Listener {
+public:
+    using Rejected = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+    Listener(std::string name, const TlsFiles& tls, const ListenerSettings& settings, Rejected onRejected);
+    ~Listener();
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    httplib::Server& server() { return *_server; }
+    const std::string& name() const { return _name; }
+
+    // Binds (port 0: an ephemeral one); throws std::runtime_error when it cannot.
+    void bind(int port);
+    void start();
+    // Closes the port and waits for the connections in hand to end.
+    void stop();
+
+    int port() const { return _port; }
+    std::string url() const;
+
+    // Called by handlers, so that the library's rejection hook leaves their reply alone.
+    static void markHandled();
+
+private:
+    std::string _name;
+    ListenerSettings _settings;
+    Rejected _onRejected;
+    std::unique_ptr<httplib::SSLServer> _server;
+    std::thread _thread;
+    int _port { 0 };
+};
+
+} // namespace devserver

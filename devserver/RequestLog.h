@@ -1,0 +1,51 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+// Every request a service answered, one JSON object per line in a file of the data directory
+// and in memory for the control interface. An entry is on disk, flushed, before the reply
+// leaves, so a test that has its reply can read the entry.
+class RequestLog {
+public:
+    // Starts a new file (a log covers one run).
+    explicit RequestLog(std::filesystem::path file);
+    ~RequestLog();
+    RequestLog(const RequestLog&) = delete;
+    RequestLog& operator=(const RequestLog&) = delete;
+
+    const std::filesystem::path& file() const { return _file; }
+
+    // Numbers the entry ("seq", from 1, never reused in a run) and writes it.
+    int64_t append(nlohmann::ordered_json entry);
+
+    // Entries with seq above `since`, optionally of one service and one path.
+    std::vector<nlohmann::ordered_json> entries(
+        int64_t since = 0, const std::string& service = {}, const std::string& path = {}) const;
+    int64_t lastSeq() const;
+
+    // Forgets the entries so far and empties the file; numbering goes on.
+    size_t clear();
+
+    void close();
+
+private:
+    std::filesystem::path _file;
+    mutable std::mutex _mutex;
+    std::FILE* _out { nullptr };
+    std::vector<nlohmann::ordered_json> _entries;
+    int64_t _lastSeq { 0 };
+};
+
+// Time as "2026-01-31T12:34:56.789Z".
+std::string isoTimeNow();
+
+} // namespace devserver

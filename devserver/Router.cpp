@@ -1,0 +1,38 @@
+#include "Router.h"
+
+#include <stdexcept>
+
+namespace devserver {
+
+void Router::add(std::string method, std::string path, Handler handler)
+{
+    if (path.empty() || path.front() != '/')
+        throw std::invalid_argument("a route path starts with /: " + path);
+    bool prefix = path.back() == '*';
+    if (prefix)
+        path.pop_back();
+    _routes.push_back({ std::move(method), std::move(path), prefix, std::move(handler) });
+}
+
+Router::Match Router::find(const std::string& method, const std::string& path) const
+{
+    Match match;
+    const Route* best = nullptr;
+    for (const auto& route : _routes) {
+        bool pathMatches = route.prefix ? path.compare(0, route.path.size(), route.path) == 0 : path == route.path;
+        if (!pathMatches)
+            continue;
+        match.pathKnown = true;
+        if (route.method != "*" && route.method != method)
+            continue;
+        bool better = !best || (best->prefix && !route.prefix)
+            || (best->prefix && route.prefix && route.path.size() > best->path.size());
+        if (better)
+            best = &route;
+    }
+    if (best)
+        match.handler = &best->handler;
+    return match;
+}
+
+} // namespace devserver

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Reply.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+struct Call;
+using Handler = std::function<Reply(Call&)>;
+
+// The paths a service knows. A path is exact, or a prefix when it ends in "*" ("/samples/*");
+// the exact path wins over a prefix and the longer prefix over the shorter. A method of "*"
+// takes every method.
+class Router {
+public:
+    void add(std::string method, std::string path, Handler handler);
+
+    struct Match {
+        const Handler* handler { nullptr };
+        bool pathKnown { false }; // some route has this path, maybe for another method
+    };
+    Match find(const std::string& method, const std::string& path) const;
+
+private:
+    struct Route {
+        std::string method;
+        std::string path;
+        bool prefix { false };
+        Handler handler;
+    };
+    std::vector<Route> _routes;
+};
+
+} // namespace devserver

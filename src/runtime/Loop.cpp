@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -88,8 +89,14 @@ double Loop::now() const
         / 1000.0;
 }
 
+void Loop::checkThread() const
+{
+    assert(std::this_thread::get_id() == _scriptThread && "rt::Loop used off its script thread");
+}
+
 TimerId Loop::addTimer(std::function<void()> fn, double ms, bool repeat)
 {
+    checkThread();
     ms = sanitizeDelay(ms);
     do {
         ++_lastTimerId;
@@ -110,9 +117,17 @@ TimerId Loop::setTimeout(std::function<void()> fn, double ms) { return addTimer(
 
 TimerId Loop::setInterval(std::function<void()> fn, double ms) { return addTimer(std::move(fn), ms, true); }
 
-void Loop::clearTimer(TimerId id) { _timers.erase(id); }
+void Loop::clearTimer(TimerId id)
+{
+    checkThread();
+    _timers.erase(id);
+}
 
-void Loop::postTask(std::function<void()> fn) { _tasks.push_back(std::move(fn)); }
+void Loop::postTask(std::function<void()> fn)
+{
+    checkThread();
+    _tasks.push_back(std::move(fn));
+}
 
 void Loop::postFromThread(std::function<void()> fn)
 {
@@ -125,6 +140,7 @@ void Loop::postFromThread(std::function<void()> fn)
 
 void Loop::setFrameRate(double fps)
 {
+    checkThread();
     _frameRate = fps > 0 && std::isfinite(fps) ? fps : 0;
     _frameBase = elapsed();
     _framesSinceBase = 0;
@@ -132,6 +148,7 @@ void Loop::setFrameRate(double fps)
 
 FrameHandlerId Loop::addFrameHandler(FramePhase phase, std::function<void()> fn)
 {
+    checkThread();
     auto handler = std::make_shared<FrameHandler>();
     handler->id = ++_lastFrameHandlerId;
     handler->phase = phase;
@@ -263,6 +280,7 @@ void Loop::requireManual(const char* what) const
 
 void Loop::advanceTo(double target)
 {
+    checkThread();
     for (;;) {
         drainTasks();
         double timerAt = nextTimerAt();

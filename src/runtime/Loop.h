@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <queue>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     static Loop* install(Loop* loop);
 
     Driver driver() const { return _driver; }
+    // Expires when this loop is destroyed; for objects that may outlive the loop they scheduled on.
+    std::weak_ptr<const void> lifetime() const { return _lifetime; }
 
     // Milliseconds since this loop started, on a monotonic clock (fractions kept).
     double elapsed() const;
@@ -64,7 +67,8 @@ public:
     // Runs `fn` on a later turn of this loop, after the current callback returns.
     void postTask(std::function<void()> fn);
     // The only thread-safe entry: workers post their completions here. They run on a later turn
-    // of the script thread, in the order posted, and wake the real driver.
+    // of the script thread, in the order posted, and wake the real driver. A worker is handed
+    // the Loop& on the script thread when its work is submitted; it never calls current().
     void postFromThread(std::function<void()> fn);
 
     // Frames per second; 0 stops frame ticks (timers and posted work still run). Negative or
@@ -142,8 +146,11 @@ private:
     void realTurn(double maxWaitMs);
     void requireManual(const char* what) const;
     static void guarded(const std::function<void()>& fn);
+    // Everything but postFromThread belongs to the thread that made the loop; debug builds check.
+    void checkThread() const;
 
     Driver _driver;
+    std::thread::id _scriptThread { std::this_thread::get_id() };
     double _manualNow { 0 };
     double _wallStart { DEFAULT_MANUAL_WALL_START };
     std::int64_t _steadyStartNs { 0 };
@@ -167,6 +174,7 @@ private:
     FrameHandlerId _lastFrameHandlerId { 0 };
 
     std::atomic<bool> _quit { false };
+    std::shared_ptr<const int> _lifetime { std::make_shared<const int>(0) };
 };
 
 // Free functions on the current loop, named as the original's globals.

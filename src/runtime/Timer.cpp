@@ -49,7 +49,7 @@ void Timer::stop()
     _running = false;
     // Clearing the pending tick may drop the last reference to this timer.
     std::shared_ptr<Timer> keep = shared_from_this();
-    if (_pending)
+    if (_pending && !_loopLifetime.expired())
         _loop->clearTimer(_pending);
     _pending = 0;
 }
@@ -63,6 +63,7 @@ void Timer::reset()
 void Timer::schedule()
 {
     _loop = &Loop::current();
+    _loopLifetime = _loop->lifetime();
     // The pending tick holds the timer, so a running timer lives on without other owners; a
     // delay under a millisecond would never let the clock move on.
     _pending = _loop->setTimeout([timer = shared_from_this()] { timer->tick(); }, std::max(_delay, 1.0));

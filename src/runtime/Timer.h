@@ -41,6 +41,7 @@ private:
     bool _running { false };
     TimerId _pending { 0 };
     Loop* _loop { nullptr };
+    std::weak_ptr<const void> _loopLifetime;
 };
 
 } // namespace rt

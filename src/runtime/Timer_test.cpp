@@ -124,6 +124,18 @@ TEST(Timer, ARunningTimerKeepsItselfAlive)
     EXPECT_TRUE(weak.expired()); // let go once complete
 }
 
+TEST(Timer, ATimerThatOutlivesItsLoopCanStillBeStopped)
+{
+    std::shared_ptr<Timer> timer;
+    {
+        ManualLoop loop;
+        timer = Timer::create(10);
+        timer->start();
+    }
+    timer->stop(); // its loop is gone: nothing to clear
+    EXPECT_FALSE(timer->running());
+}
+
 TEST(Timer, BadDelaysAreRangeErrors)
 {
     EXPECT_THROW(Timer::create(-1), rt::RangeError);

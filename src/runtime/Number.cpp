@@ -126,7 +126,14 @@ std::string numberToString(double n)
     if (std::isinf(n))
         return n < 0 ? "-Infinity" : "Infinity";
 
-    // Shortest round-tripping digits in scientific form: "d[.ddd]e±XX".
+    // Integers below 2^53 (ids, scores, counts: most numbers the game prints) are their digits.
+    if (std::fabs(n) < 9007199254740992.0 && n == std::trunc(n)) {
+        std::array<char, 24> buf {};
+        auto result = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<std::int64_t>(n));
+        return std::string(buf.data(), result.ptr);
+    }
+
+    // Shortest round-tripping digits in scientific form: "-d.ddde-XX".
     std::array<char, 64> buf {};
     auto result = std::to_chars(buf.data(), buf.data() + buf.size(), n, std::chars_format::scientific);
     std::string_view sci(buf.data(), static_cast<std::size_t>(result.ptr - buf.data()));
@@ -137,25 +144,27 @@ std::string numberToString(double n)
         out.push_back('-');
         i = 1;
     }
-    std::string digits;
+    std::array<char, 24> digitBuf {};
+    std::size_t k = 0;
     std::size_t ePos = sci.find('e');
     for (; i < ePos; ++i) {
         if (sci[i] != '.')
-            digits.push_back(sci[i]);
+            digitBuf[k++] = sci[i];
     }
+    std::string_view digits(digitBuf.data(), k);
     int exponent = 0;
     std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
 
     // ECMAScript: k digits, the value is 0.digits × 10^point.
-    int k = static_cast<int>(digits.size());
     int point = exponent + 1;
-    if (k <= point && point <= 21) {
+    int digitCount = static_cast<int>(k);
+    if (digitCount <= point && point <= 21) {
         out += digits;
-        out.append(static_cast<std::size_t>(point - k), '0');
+        out.append(static_cast<std::size_t>(point - digitCount), '0');
     } else if (0 < point && point <= 21) {
-        out.append(digits, 0, static_cast<std::size_t>(point));
+        out += digits.substr(0, static_cast<std::size_t>(point));
         out.push_back('.');
-        out.append(digits, static_cast<std::size_t>(point));
+        out += digits.substr(static_cast<std::size_t>(point));
     } else if (-6 < point && point <= 0) {
         out += "0.";
         out.append(static_cast<std::size_t>(-point), '0');
@@ -164,7 +173,7 @@ std::string numberToString(double n)
         out.push_back(digits[0]);
         if (k > 1) {
             out.push_back('.');
-            out.append(digits, 1);
+            out += digits.substr(1);
         }
         out.push_back('e');
         out.push_back(point - 1 < 0 ? '-' : '+');

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -47,6 +50,49 @@ TEST(Value, ToStringOfEveryKind)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.v.toString(), c.text) << c.text;
+}
+
+// Sets TZ for the test's duration (dates print in local time).
+class TimeZone {
+public:
+    explicit TimeZone(const char* tz)
+    {
+        if (const char* old = std::getenv("TZ"))
+            _old = old;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~TimeZone()
+    {
+        if (_old)
+            setenv("TZ", _old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> _old;
+};
+
+TEST(Date, ToStringInLocalTime)
+{
+    {
+        TimeZone utc("UTC0");
+        EXPECT_EQ(Value::date(1797889504000.0).toString(), "Mon Dec 21 21:45:04 GMT+0000 2026");
+        EXPECT_EQ(Value::date(0).toString(), "Thu Jan 1 00:00:00 GMT+0000 1970");
+        EXPECT_EQ(Value::date(-1).toString(), "Wed Dec 31 23:59:59 GMT+0000 1969");
+        EXPECT_EQ(Value::date(8.64e15 + 1).toString(), "Invalid Date");
+        EXPECT_EQ(Value::date(kInf).toString(), "Invalid Date");
+    }
+    {
+        TimeZone west("<-07>7");
+        EXPECT_EQ(Value::date(0).toString(), "Wed Dec 31 17:00:00 GMT-0700 1969");
+    }
+    {
+        TimeZone india("<+0530>-5:30");
+        EXPECT_EQ(Value::date(0).toString(), "Thu Jan 1 05:30:00 GMT+0530 1970");
+    }
 }
 
 TEST(Value, CyclicArrayJoinsWithoutRecursing)

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     auto base = reporter.times.find("BM_TenStdFunctions");
     if (base == reporter.times.end() || base->second <= 0)
         return 0;
-    for (const char* name : { "BM_DispatchToTenLambdas", "BM_DispatchToTenMembers" }) {
+    for (const char* name : {"BM_DispatchToTenLambdas", "BM_DispatchToTenMembers"}) {
         auto it = reporter.times.find(name);
         if (it != reporter.times.end())
             std::printf("%s / BM_TenStdFunctions: %.2f\n", name, it->second / base->second);

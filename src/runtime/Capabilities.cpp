@@ -96,11 +96,20 @@ std::string encode(std::string_view text)
 
 } // namespace
 
-const DeviceProfile& Capabilities::profile() { return current(); }
+const DeviceProfile& Capabilities::profile()
+{
+    return current();
+}
 
-void Capabilities::setProfile(DeviceProfile profile) { current() = std::move(profile); }
+void Capabilities::setProfile(DeviceProfile profile)
+{
+    current() = std::move(profile);
+}
 
-const std::vector<DeviceProfile>& Capabilities::profiles() { return builtIn(); }
+const std::vector<DeviceProfile>& Capabilities::profiles()
+{
+    return builtIn();
+}
 
 const DeviceProfile* Capabilities::findProfile(std::string_view name)
 {
@@ -119,7 +128,10 @@ void Capabilities::useProfile(std::string_view name)
     current() = *p;
 }
 
-void Capabilities::resetForTesting() { current() = desktop(); }
+void Capabilities::resetForTesting()
+{
+    current() = desktop();
+}
 
 std::string Capabilities::serverString()
 {

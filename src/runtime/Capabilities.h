@@ -12,14 +12,14 @@ struct DeviceProfile {
     std::string manufacturer; // "Adobe iOS", "Android Linux", "Adobe Linux"
     std::string os; // "iPhone OS 8.1.3 iPhone7,2", "Linux 3.4.0"
     std::string model; // the hardware model: "iPhone7,2", "iPad4,1", "Nexus 5", "Amazon Kindle Fire"
-    std::string language { "en" };
+    std::string language {"en"};
     std::string version; // runtime version: "IOS 14,0,0,125"
-    std::string playerType { "Desktop" };
-    std::string cpuArchitecture { "ARM" };
-    int screenResolutionX { 0 }; // the short side, portrait
-    int screenResolutionY { 0 };
-    double screenDPI { 72 };
-    bool isDebugger { false };
+    std::string playerType {"Desktop"};
+    std::string cpuArchitecture {"ARM"};
+    int screenResolutionX {0}; // the short side, portrait
+    int screenResolutionY {0};
+    double screenDPI {72};
+    bool isDebugger {false};
 };
 
 // The runtime's description of the system, answered from the current device profile.

@@ -9,8 +9,8 @@ class ErrorEvent : public Event {
 public:
     static constexpr std::string_view ERROR = "error";
 
-    explicit ErrorEvent(std::string_view type, bool bubbles = false, bool cancelable = false, std::string text = {},
-        int errorID = 0)
+    explicit ErrorEvent(
+        std::string_view type, bool bubbles = false, bool cancelable = false, std::string text = {}, int errorID = 0)
         : Event(type, bubbles, cancelable)
         , _text(std::move(text))
         , _errorID(errorID)
@@ -33,7 +33,7 @@ public:
 
 private:
     std::string _text;
-    int _errorID { 0 };
+    int _errorID {0};
 };
 
 } // namespace rt

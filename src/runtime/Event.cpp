@@ -14,19 +14,27 @@ Event::Event(std::string_view type, bool bubbles, bool cancelable)
 {
 }
 
-EventDispatcher* Event::target() const { return _target.lock().get(); }
+EventDispatcher* Event::target() const
+{
+    return _target.lock().get();
+}
 
-EventDispatcher* Event::currentTarget() const { return _currentTarget.lock().get(); }
+EventDispatcher* Event::currentTarget() const
+{
+    return _currentTarget.lock().get();
+}
 
-std::shared_ptr<Event> Event::clone() const { return std::make_shared<Event>(_type, _bubbles, _cancelable); }
+std::shared_ptr<Event> Event::clone() const
+{
+    return std::make_shared<Event>(_type, _bubbles, _cancelable);
+}
 
 std::string Event::formatToString(std::string_view className, std::string_view extra) const
 {
     std::string text = "[";
     text += className;
     text += " type=\"" + _type + "\" bubbles=" + (_bubbles ? "true" : "false")
-        + " cancelable=" + (_cancelable ? "true" : "false")
-        + " eventPhase=" + std::to_string(static_cast<int>(_phase));
+        + " cancelable=" + (_cancelable ? "true" : "false") + " eventPhase=" + std::to_string(static_cast<int>(_phase));
     if (!extra.empty()) {
         text += ' ';
         text += extra;
@@ -46,6 +54,9 @@ std::string Event::numberText(double n)
     return std::string(buffer, result.ptr);
 }
 
-std::string Event::toString() const { return formatToString("Event"); }
+std::string Event::toString() const
+{
+    return formatToString("Event");
+}
 
 } // namespace rt

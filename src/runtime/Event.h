@@ -51,16 +51,8 @@ public:
     EventDispatcher* target() const;
     // The dispatcher whose listeners are running; null outside a dispatch.
     EventDispatcher* currentTarget() const;
-    template <typename T>
-    T* targetAs() const
-    {
-        return dynamic_cast<T*>(target());
-    }
-    template <typename T>
-    T* currentTargetAs() const
-    {
-        return dynamic_cast<T*>(currentTarget());
-    }
+    template<typename T> T* targetAs() const { return dynamic_cast<T*>(target()); }
+    template<typename T> T* currentTargetAs() const { return dynamic_cast<T*>(currentTarget()); }
     Phase eventPhase() const { return _phase; }
 
     // Only a cancelable event can have its default prevented.
@@ -94,13 +86,13 @@ private:
     friend class EventDispatcher;
 
     std::string _type;
-    bool _bubbles { false };
-    bool _cancelable { false };
-    bool _defaultPrevented { false };
-    bool _stopPropagation { false };
-    bool _stopImmediate { false };
-    bool _dispatched { false };
-    Phase _phase { Phase::None };
+    bool _bubbles {false};
+    bool _cancelable {false};
+    bool _defaultPrevented {false};
+    bool _stopPropagation {false};
+    bool _stopImmediate {false};
+    bool _dispatched {false};
+    Phase _phase {Phase::None};
     std::weak_ptr<EventDispatcher> _target;
     std::weak_ptr<EventDispatcher> _currentTarget;
 };

@@ -24,7 +24,7 @@ ListenerId g_lastListenerId = 0;
 const std::shared_ptr<EventDispatcher>& EventDispatcher::selfToken() const
 {
     if (!_self)
-        _self = std::shared_ptr<EventDispatcher>(const_cast<EventDispatcher*>(this), [](EventDispatcher*) { });
+        _self = std::shared_ptr<EventDispatcher>(const_cast<EventDispatcher*>(this), [](EventDispatcher*) {});
     return _self;
 }
 
@@ -51,13 +51,13 @@ EventDispatcher::List& EventDispatcher::writable(std::shared_ptr<List>& list)
     return *list;
 }
 
-ListenerId EventDispatcher::add(std::string_view type, bool useCapture, int priority,
-    std::function<void(Event&)> call, const void* owner, detail::MethodKey method, std::weak_ptr<const void> lifetime,
+ListenerId EventDispatcher::add(std::string_view type, bool useCapture, int priority, std::function<void(Event&)> call,
+    const void* owner, detail::MethodKey method, std::weak_ptr<const void> lifetime,
     std::shared_ptr<const void> keepAlive)
 {
     TypeEntry* entry = find(type);
     if (!entry) {
-        _listeners.push_back(TypeEntry { std::string(type), {} });
+        _listeners.push_back(TypeEntry {std::string(type), {}});
         entry = &_listeners.back();
     }
     std::shared_ptr<List>& slot = entry->lists[useCapture ? 1 : 0];
@@ -163,8 +163,7 @@ bool EventDispatcher::dispatchEvent(std::string_view type, bool bubbles, bool ca
     return dispatchEvent(std::make_shared<Event>(type, bubbles, cancelable));
 }
 
-bool EventDispatcher::invoke(
-    Event& event, bool capture, Event::Phase phase, const std::weak_ptr<EventDispatcher>& self)
+bool EventDispatcher::invoke(Event& event, bool capture, Event::Phase phase, const std::weak_ptr<EventDispatcher>& self)
 {
     const TypeEntry* entry = find(event._type);
     if (!entry || !entry->lists[capture ? 1 : 0])

@@ -22,56 +22,49 @@ using ListenerId = std::uint64_t;
 namespace detail {
 
 // The parameter list of a callable with one non-template call operator (lambdas, functions).
-template <typename F, typename = void>
-struct CallableArgs {
+template<typename F, typename = void> struct CallableArgs {
     using type = void; // generic or overloaded: handed the event as rt::Event&
 };
-template <typename F>
-struct CallableArgs<F, std::void_t<decltype(&F::operator())>> : CallableArgs<decltype(&F::operator())> { };
-template <typename R, typename C, typename... A>
-struct CallableArgs<R (C::*)(A...) const, void> {
+template<typename F>
+struct CallableArgs<F, std::void_t<decltype(&F::operator())>> : CallableArgs<decltype(&F::operator())> {
+};
+template<typename R, typename C, typename... A> struct CallableArgs<R (C::*)(A...) const, void> {
     using type = std::tuple<A...>;
 };
-template <typename R, typename C, typename... A>
-struct CallableArgs<R (C::*)(A...), void> {
+template<typename R, typename C, typename... A> struct CallableArgs<R (C::*)(A...), void> {
     using type = std::tuple<A...>;
 };
-template <typename R, typename... A>
-struct CallableArgs<R (*)(A...), void> {
+template<typename R, typename... A> struct CallableArgs<R (*)(A...), void> {
     using type = std::tuple<A...>;
 };
-template <typename R, typename... A>
-struct CallableArgs<R(A...), void> {
+template<typename R, typename... A> struct CallableArgs<R(A...), void> {
     using type = std::tuple<A...>;
 };
 
 // The event class a listener asks for: void when it takes nothing.
-template <typename Args>
-struct ListenerEvent {
+template<typename Args> struct ListenerEvent {
     using type = Event;
 };
-template <>
-struct ListenerEvent<std::tuple<>> {
+template<> struct ListenerEvent<std::tuple<>> {
     using type = void;
 };
-template <typename A>
-struct ListenerEvent<std::tuple<A>> {
+template<typename A> struct ListenerEvent<std::tuple<A>> {
     using type = std::remove_cvref_t<A>;
-    static_assert(std::is_base_of_v<Event, type>, "a listener takes an rt::Event (or a subclass) by reference, or nothing");
+    static_assert(
+        std::is_base_of_v<Event, type>, "a listener takes an rt::Event (or a subclass) by reference, or nothing");
 };
 
 // Something that can be called as a listener: a function object or a function pointer.
-template <typename F>
-concept ListenerFunction = !std::is_member_function_pointer_v<std::decay_t<F>>
-    && (requires { &std::decay_t<F>::operator(); } || std::is_invocable_v<std::remove_cvref_t<F>&, Event&>
-        || std::is_function_v<std::remove_pointer_t<std::remove_cvref_t<F>>>);
+template<typename F>
+concept ListenerFunction = !std::is_member_function_pointer_v<std::decay_t<F>> && (requires {
+    &std::decay_t<F>::operator();
+} || std::is_invocable_v<std::remove_cvref_t<F>&, Event&> || std::is_function_v<std::remove_pointer_t<std::remove_cvref_t<F>>>);
 
 [[noreturn]] void throwCoercion(const Event& event, const char* wanted);
 
 // Calls `fn` with the event as the class it asks for, or with nothing. A listener that asks for
 // a class the event is not gets a TypeError, as the original's type coercion did.
-template <typename E, typename Fn>
-void callWith(Fn& fn, Event& event)
+template<typename E, typename Fn> void callWith(Fn& fn, Event& event)
 {
     if constexpr (std::is_void_v<E>) {
         fn();
@@ -85,10 +78,8 @@ void callWith(Fn& fn, Event& event)
     }
 }
 
-template <typename M>
-struct MemberTraits;
-template <typename R, typename C, typename... A>
-struct MemberTraits<R (C::*)(A...)> {
+template<typename M> struct MemberTraits;
+template<typename R, typename C, typename... A> struct MemberTraits<R (C::*)(A...)> {
     using Class = C;
     using Args = std::tuple<A...>;
 };
@@ -96,11 +87,10 @@ struct MemberTraits<R (C::*)(A...)> {
 // What a member function pointer is, for telling two registrations apart.
 struct MethodKey {
     std::array<unsigned char, 2 * sizeof(void*)> bytes {};
-    const std::type_info* type { nullptr };
+    const std::type_info* type {nullptr};
     bool operator==(const MethodKey& o) const { return type && o.type && *type == *o.type && bytes == o.bytes; }
 };
-template <typename M>
-MethodKey methodKey(M method)
+template<typename M> MethodKey methodKey(M method)
 {
     static_assert(sizeof(M) <= sizeof(MethodKey::bytes));
     MethodKey key;
@@ -109,8 +99,7 @@ MethodKey methodKey(M method)
     return key;
 }
 
-template <typename C>
-std::weak_ptr<const void> lifetimeOf(C* owner)
+template<typename C> std::weak_ptr<const void> lifetimeOf(C* owner)
 {
     // Instances managed by shared pointers (ScriptObject and the like) can be watched, so a
     // listener never runs on an owner that is gone.
@@ -147,27 +136,25 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     // A function object; held strongly.
-    template <detail::ListenerFunction F>
+    template<detail::ListenerFunction F>
     ListenerId addEventListener(std::string_view type, F&& fn, bool useCapture = false, int priority = 0)
     {
         return add(type, useCapture, priority, wrap(std::forward<F>(fn)), {}, {}, {}, {});
     }
 
     // A function object that lives as long as `owner`: skipped and dropped once it is gone.
-    template <typename T, detail::ListenerFunction F>
+    template<typename T, detail::ListenerFunction F>
     ListenerId addEventListener(
         std::string_view type, const std::weak_ptr<T>& owner, F&& fn, bool useCapture = false, int priority = 0)
     {
-        return add(type, useCapture, priority, wrap(std::forward<F>(fn)), {}, {},
-            std::weak_ptr<const void>(owner), {});
+        return add(type, useCapture, priority, wrap(std::forward<F>(fn)), {}, {}, std::weak_ptr<const void>(owner), {});
     }
 
     // A member function on a plain pointer. When the owner is managed by a shared pointer
     // (weak_from_this), it is watched; otherwise it must remove the listener before it dies.
-    template <typename C, typename M>
-        requires std::is_member_function_pointer_v<M>
-    ListenerId addEventListener(std::string_view type, C* owner, M method, bool useCapture = false, int priority = 0,
-        bool useWeakReference = false)
+    template<typename C, typename M>
+    requires std::is_member_function_pointer_v<M> ListenerId addEventListener(std::string_view type, C* owner, M method,
+        bool useCapture = false, int priority = 0, bool useWeakReference = false)
     {
         (void)useWeakReference; // a plain owner is never kept alive by its listener
         return add(type, useCapture, priority, wrapMember(owner, method), owner, detail::methodKey(method),
@@ -175,24 +162,24 @@ public:
     }
 
     // A member function on a shared owner: kept alive by the listener, or held weakly.
-    template <typename C, typename M>
-        requires std::is_member_function_pointer_v<M>
-    ListenerId addEventListener(std::string_view type, const std::shared_ptr<C>& owner, M method,
-        bool useCapture = false, int priority = 0, bool useWeakReference = false)
+    template<typename C, typename M>
+    requires std::is_member_function_pointer_v<M> ListenerId addEventListener(std::string_view type,
+        const std::shared_ptr<C>& owner, M method, bool useCapture = false, int priority = 0,
+        bool useWeakReference = false)
     {
-        return add(type, useCapture, priority, wrapMember(owner.get(), method), owner.get(),
-            detail::methodKey(method), std::weak_ptr<const void>(owner),
+        return add(type, useCapture, priority, wrapMember(owner.get(), method), owner.get(), detail::methodKey(method),
+            std::weak_ptr<const void>(owner),
             useWeakReference ? std::shared_ptr<const void>() : std::shared_ptr<const void>(owner));
     }
 
-    template <typename C, typename M>
-        requires std::is_member_function_pointer_v<M>
+    template<typename C, typename M>
+    requires std::is_member_function_pointer_v<M>
     void removeEventListener(std::string_view type, const C* owner, M method, bool useCapture = false)
     {
         removeByIdentity(type, owner, detail::methodKey(method), useCapture);
     }
-    template <typename C, typename M>
-        requires std::is_member_function_pointer_v<M>
+    template<typename C, typename M>
+    requires std::is_member_function_pointer_v<M>
     void removeEventListener(std::string_view type, const std::shared_ptr<C>& owner, M method, bool useCapture = false)
     {
         removeByIdentity(type, owner.get(), detail::methodKey(method), useCapture);
@@ -217,12 +204,12 @@ protected:
 
 private:
     struct Listener {
-        ListenerId id { 0 };
-        int priority { 0 };
+        ListenerId id {0};
+        int priority {0};
         std::function<void(Event&)> call;
-        const void* owner { nullptr };
+        const void* owner {nullptr};
         detail::MethodKey method;
-        bool watched { false };
+        bool watched {false};
         std::weak_ptr<const void> lifetime;
         std::shared_ptr<const void> keepAlive;
         bool alive() const { return !watched || !lifetime.expired(); }
@@ -233,17 +220,16 @@ private:
         std::shared_ptr<List> lists[2]; // [0] target/bubble, [1] capture
     };
 
-    template <typename F>
-    static std::function<void(Event&)> wrap(F&& fn)
+    template<typename F> static std::function<void(Event&)> wrap(F&& fn)
     {
         using Fn = std::decay_t<F>;
         using E = typename detail::ListenerEvent<typename detail::CallableArgs<Fn>::type>::type;
         return [fn = Fn(std::forward<F>(fn))](Event& event) mutable { detail::callWith<E>(fn, event); };
     }
-    template <typename C, typename M>
-    static std::function<void(Event&)> wrapMember(C* owner, M method)
+    template<typename C, typename M> static std::function<void(Event&)> wrapMember(C* owner, M method)
     {
-        static_assert(std::is_base_of_v<typename detail::MemberTraits<M>::Class, C>, "the method must belong to the owner");
+        static_assert(
+            std::is_base_of_v<typename detail::MemberTraits<M>::Class, C>, "the method must belong to the owner");
         using E = typename detail::ListenerEvent<typename detail::MemberTraits<M>::Args>::type;
         return [owner, method](Event& event) {
             auto call = [owner, method](auto&... e) { (owner->*method)(e...); };

@@ -46,10 +46,13 @@ TEST(EventDispatcher, PriorityThenRegistrationOrder)
     EventDispatcher d;
     std::string order;
     d.addEventListener("x", [&] { order += '1'; });
-    d.addEventListener("x", [&] { order += '2'; }, false, 5);
+    d.addEventListener(
+        "x", [&] { order += '2'; }, false, 5);
     d.addEventListener("x", [&] { order += '3'; });
-    d.addEventListener("x", [&] { order += '4'; }, false, 5);
-    d.addEventListener("x", [&] { order += '5'; }, false, -1);
+    d.addEventListener(
+        "x", [&] { order += '4'; }, false, 5);
+    d.addEventListener(
+        "x", [&] { order += '5'; }, false, -1);
     d.addEventListener("y", [&] { order += 'y'; });
     EXPECT_TRUE(d.dispatchEvent("x"));
     EXPECT_EQ(order, "24135");
@@ -61,7 +64,8 @@ TEST(EventDispatcher, DuplicateRegistrationIsANoOpThatKeepsTheFirstPriority)
     Recorder r;
     std::string order;
     rt::ListenerId first = d.addEventListener("x", &r, &Recorder::onA, false, 0);
-    d.addEventListener("x", [&] { r.log += 'L'; }, false, 1);
+    d.addEventListener(
+        "x", [&] { r.log += 'L'; }, false, 1);
     EXPECT_EQ(d.addEventListener("x", &r, &Recorder::onA, false, 10), first);
     d.addEventListener("x", &r, &Recorder::onA, true); // another phase: a different listener
     d.dispatchEvent("x");
@@ -182,9 +186,7 @@ TEST(EventDispatcher, CaptureTargetBubble)
     Node child(&parent);
     std::string order;
     auto tag = [&](std::string name) {
-        return [&order, name](Event& e) {
-            order += name + std::to_string(static_cast<int>(e.eventPhase())) + " ";
-        };
+        return [&order, name](Event& e) { order += name + std::to_string(static_cast<int>(e.eventPhase())) + " "; };
     };
     root.addEventListener("x", tag("rootC"), true);
     parent.addEventListener("x", tag("parentC"), true);

@@ -9,8 +9,8 @@ public:
     static constexpr std::string_view HTTP_STATUS = "httpStatus";
     static constexpr std::string_view HTTP_RESPONSE_STATUS = "httpResponseStatus";
 
-    explicit HTTPStatusEvent(
-        std::string_view type, bool bubbles = false, bool cancelable = false, int status = 0, std::string responseURL = {})
+    explicit HTTPStatusEvent(std::string_view type, bool bubbles = false, bool cancelable = false, int status = 0,
+        std::string responseURL = {})
         : Event(type, bubbles, cancelable)
         , _status(status)
         , _responseURL(std::move(responseURL))
@@ -31,7 +31,7 @@ public:
     }
 
 private:
-    int _status { 0 };
+    int _status {0};
     std::string _responseURL;
 };
 

@@ -8,8 +8,8 @@ class IOErrorEvent : public ErrorEvent {
 public:
     static constexpr std::string_view IO_ERROR = "ioError";
 
-    explicit IOErrorEvent(std::string_view type, bool bubbles = false, bool cancelable = false, std::string text = {},
-        int errorID = 0)
+    explicit IOErrorEvent(
+        std::string_view type, bool bubbles = false, bool cancelable = false, std::string text = {}, int errorID = 0)
         : ErrorEvent(type, bubbles, cancelable, std::move(text), errorID)
     {
     }

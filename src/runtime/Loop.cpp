@@ -25,7 +25,10 @@ std::int64_t steadyNs()
 }
 
 // Non-finite, negative and NaN delays all mean "as soon as possible".
-double sanitizeDelay(double ms) { return ms > 0 && std::isfinite(ms) ? ms : (ms > 0 ? 1e15 : 0); }
+double sanitizeDelay(double ms)
+{
+    return ms > 0 && std::isfinite(ms) ? ms : (ms > 0 ? 1e15 : 0);
+}
 
 } // namespace
 
@@ -83,9 +86,9 @@ double Loop::now() const
 {
     if (_driver == Driver::Manual)
         return _wallStart + _manualNow;
-    return static_cast<double>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count())
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+                                   .count())
         / 1000.0;
 }
 
@@ -108,14 +111,20 @@ TimerId Loop::addTimer(std::function<void()> fn, double ms, bool repeat)
     entry.interval = repeat ? std::max(ms, 1.0) : ms;
     entry.repeat = repeat;
     entry.seq = ++_seq;
-    _due.push({ elapsed() + ms, entry.seq, id });
+    _due.push({elapsed() + ms, entry.seq, id});
     _timers.emplace(id, std::move(entry));
     return id;
 }
 
-TimerId Loop::setTimeout(std::function<void()> fn, double ms) { return addTimer(std::move(fn), ms, false); }
+TimerId Loop::setTimeout(std::function<void()> fn, double ms)
+{
+    return addTimer(std::move(fn), ms, false);
+}
 
-TimerId Loop::setInterval(std::function<void()> fn, double ms) { return addTimer(std::move(fn), ms, true); }
+TimerId Loop::setInterval(std::function<void()> fn, double ms)
+{
+    return addTimer(std::move(fn), ms, true);
+}
 
 void Loop::clearTimer(TimerId id)
 {
@@ -161,8 +170,7 @@ FrameHandlerId Loop::addFrameHandler(FramePhase phase, std::function<void()> fn)
 
 void Loop::removeFrameHandler(FrameHandlerId id)
 {
-    auto it = std::find_if(
-        _frameHandlers.begin(), _frameHandlers.end(), [id](const auto& h) { return h->id == id; });
+    auto it = std::find_if(_frameHandlers.begin(), _frameHandlers.end(), [id](const auto& h) { return h->id == id; });
     if (it == _frameHandlers.end())
         return;
     (*it)->active = false;
@@ -212,7 +220,7 @@ void Loop::runTimer()
         if (_driver == Driver::Real)
             next = std::max(next, elapsed());
         it->second.seq = ++_seq;
-        _due.push({ next, it->second.seq, due.id });
+        _due.push({next, it->second.seq, due.id});
     } else {
         _timers.erase(it);
     }
@@ -342,7 +350,7 @@ void Loop::realTurn(double maxWaitMs)
     }
     if (_quit || !_tasks.empty())
         return;
-    double wait = std::min({ nextTimerAt(), nextFrameAt() }) - elapsed();
+    double wait = std::min({nextTimerAt(), nextFrameAt()}) - elapsed();
     wait = std::min(wait, maxWaitMs);
     if (wait <= 0)
         return;
@@ -373,11 +381,10 @@ void Loop::quit()
 void Loop::runFor(double ms)
 {
     _quit = false;
-    auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(
-                                                      std::clamp(ms, 0.0, 1e13) * 1000));
+    auto end = std::chrono::steady_clock::now()
+        + std::chrono::microseconds(static_cast<std::int64_t>(std::clamp(ms, 0.0, 1e13) * 1000));
     while (!_quit) {
-        double left
-            = std::chrono::duration<double, std::milli>(end - std::chrono::steady_clock::now()).count();
+        double left = std::chrono::duration<double, std::milli>(end - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             break;
         realTurn(left);
@@ -393,8 +400,7 @@ bool Loop::runUntil(const std::function<bool()>& done, double wallTimeoutMs)
             runUntilIdle();
         if (done())
             return true;
-        double left
-            = std::chrono::duration<double, std::milli>(end - std::chrono::steady_clock::now()).count();
+        double left = std::chrono::duration<double, std::milli>(end - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             return false;
         if (_driver == Driver::Real) {
@@ -413,12 +419,18 @@ int getTimer()
     if (!(e >= 0))
         return 0;
     return e >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                      : static_cast<int>(e);
+                                                                     : static_cast<int>(e);
 }
 
-double now() { return Loop::current().now(); }
+double now()
+{
+    return Loop::current().now();
+}
 
-int timezoneOffset() { return timezoneOffset(now()); }
+int timezoneOffset()
+{
+    return timezoneOffset(now());
+}
 
 int timezoneOffset(double msSince1970)
 {
@@ -432,14 +444,29 @@ int timezoneOffset(double msSince1970)
     return static_cast<int>(-local.tm_gmtoff / 60);
 }
 
-TimerId setTimeout(std::function<void()> fn, double ms) { return Loop::current().setTimeout(std::move(fn), ms); }
+TimerId setTimeout(std::function<void()> fn, double ms)
+{
+    return Loop::current().setTimeout(std::move(fn), ms);
+}
 
-TimerId setInterval(std::function<void()> fn, double ms) { return Loop::current().setInterval(std::move(fn), ms); }
+TimerId setInterval(std::function<void()> fn, double ms)
+{
+    return Loop::current().setInterval(std::move(fn), ms);
+}
 
-void clearTimeout(TimerId id) { Loop::current().clearTimer(id); }
+void clearTimeout(TimerId id)
+{
+    Loop::current().clearTimer(id);
+}
 
-void clearInterval(TimerId id) { Loop::current().clearTimer(id); }
+void clearInterval(TimerId id)
+{
+    Loop::current().clearTimer(id);
+}
 
-void postTask(std::function<void()> fn) { Loop::current().postTask(std::move(fn)); }
+void postTask(std::function<void()> fn)
+{
+    Loop::current().postTask(std::move(fn));
+}
 
 } // namespace rt

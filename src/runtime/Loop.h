@@ -117,9 +117,9 @@ public:
 private:
     struct TimerEntry {
         std::shared_ptr<std::function<void()>> fn;
-        double interval { 0 };
-        bool repeat { false };
-        std::uint64_t seq { 0 }; // of the queue entry that is current; older ones are stale
+        double interval {0};
+        bool repeat {false};
+        std::uint64_t seq {0}; // of the queue entry that is current; older ones are stale
     };
     struct Due {
         double at;
@@ -128,10 +128,10 @@ private:
         bool operator>(const Due& o) const { return at != o.at ? at > o.at : seq > o.seq; }
     };
     struct FrameHandler {
-        FrameHandlerId id { 0 };
-        FramePhase phase { FramePhase::EnterFrame };
+        FrameHandlerId id {0};
+        FramePhase phase {FramePhase::EnterFrame};
         std::function<void()> fn;
-        bool active { true };
+        bool active {true};
     };
 
     TimerId addTimer(std::function<void()> fn, double ms, bool repeat);
@@ -150,15 +150,15 @@ private:
     void checkThread() const;
 
     Driver _driver;
-    std::thread::id _scriptThread { std::this_thread::get_id() };
-    double _manualNow { 0 };
-    double _wallStart { DEFAULT_MANUAL_WALL_START };
-    std::int64_t _steadyStartNs { 0 };
+    std::thread::id _scriptThread {std::this_thread::get_id()};
+    double _manualNow {0};
+    double _wallStart {DEFAULT_MANUAL_WALL_START};
+    std::int64_t _steadyStartNs {0};
 
     std::unordered_map<TimerId, TimerEntry> _timers;
     std::priority_queue<Due, std::vector<Due>, std::greater<Due>> _due;
-    TimerId _lastTimerId { 0 };
-    std::uint64_t _seq { 0 };
+    TimerId _lastTimerId {0};
+    std::uint64_t _seq {0};
 
     std::deque<std::function<void()>> _tasks;
 
@@ -166,15 +166,15 @@ private:
     std::condition_variable _wake;
     std::vector<std::function<void()>> _threadPosts;
 
-    double _frameRate { DEFAULT_FRAME_RATE };
-    double _frameBase { 0 };
-    std::uint64_t _framesSinceBase { 0 };
-    std::uint64_t _frameCount { 0 };
+    double _frameRate {DEFAULT_FRAME_RATE};
+    double _frameBase {0};
+    std::uint64_t _framesSinceBase {0};
+    std::uint64_t _frameCount {0};
     std::vector<std::shared_ptr<FrameHandler>> _frameHandlers; // sorted by phase, then registration
-    FrameHandlerId _lastFrameHandlerId { 0 };
+    FrameHandlerId _lastFrameHandlerId {0};
 
-    std::atomic<bool> _quit { false };
-    std::shared_ptr<const int> _lifetime { std::make_shared<const int>(0) };
+    std::atomic<bool> _quit {false};
+    std::shared_ptr<const int> _lifetime {std::make_shared<const int>(0)};
 };
 
 // Free functions on the current loop, named as the original's globals.

@@ -74,7 +74,7 @@ TEST(Loop, IntervalsRepeatUntilClearedFromTheirOwnCallback)
         },
         100);
     loop.advance(1000);
-    EXPECT_EQ(at, (std::vector<int> { 100, 200, 300 }));
+    EXPECT_EQ(at, (std::vector<int> {100, 200, 300}));
 }
 
 TEST(Loop, ZeroIntervalStillLetsTheClockMove)

@@ -57,8 +57,8 @@ public:
 
 private:
     std::unique_ptr<Loop> _loop;
-    Loop* _previous { nullptr };
-    bool _recording { false };
+    Loop* _previous {nullptr};
+    bool _recording {false};
     std::vector<std::string> _uncaught;
 };
 

@@ -87,12 +87,15 @@ NativeApplication& NativeApplication::instance()
     return *g_instance;
 }
 
-void NativeApplication::resetForTesting() { g_instance.reset(); }
+void NativeApplication::resetForTesting()
+{
+    g_instance.reset();
+}
 
 void NativeApplication::invoke(std::vector<std::string> arguments, std::string currentDirectory)
 {
-    dispatchEvent(
-        std::make_shared<InvokeEvent>(InvokeEvent::INVOKE, false, false, std::move(currentDirectory), std::move(arguments)));
+    dispatchEvent(std::make_shared<InvokeEvent>(
+        InvokeEvent::INVOKE, false, false, std::move(currentDirectory), std::move(arguments)));
 }
 
 void NativeApplication::activate()

@@ -52,7 +52,7 @@ private:
 
     ApplicationDescriptor _descriptor;
     EventDispatcher _uncaughtErrorEvents;
-    bool _active { true };
+    bool _active {true};
 };
 
 } // namespace rt

@@ -41,10 +41,10 @@ TEST(ApplicationDescriptor, BadTextIsAClearError)
         const char* message;
     };
     std::vector<Case> cases = {
-        { "no equals sign", "id=x\nversionNumber\n", "application descriptor line 2: no '='" },
-        { "unknown key", "id=x\nversion=1\n", "application descriptor line 2: unknown key \"version\"" },
-        { "no id", "versionNumber=1\n", "application descriptor: no id" },
-        { "empty", "", "application descriptor: no id" },
+        {"no equals sign", "id=x\nversionNumber\n", "application descriptor line 2: no '='"},
+        {"unknown key", "id=x\nversion=1\n", "application descriptor line 2: unknown key \"version\""},
+        {"no id", "versionNumber=1\n", "application descriptor: no id"},
+        {"empty", "", "application descriptor: no id"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,12 +80,12 @@ TEST(NativeApplication, InvokeActivateDeactivate)
     });
     app.addEventListener(rt::Event::ACTIVATE, [&] { seen.push_back("activate"); });
     app.addEventListener(rt::Event::DEACTIVATE, [&] { seen.push_back("deactivate"); });
-    app.invoke({ "brimble://challenge/42" });
+    app.invoke({"brimble://challenge/42"});
     app.deactivate();
     EXPECT_FALSE(app.active());
     app.activate();
     EXPECT_TRUE(app.active());
-    EXPECT_EQ(seen, (std::vector<std::string> { "invoke brimble://challenge/42", "deactivate", "activate" }));
+    EXPECT_EQ(seen, (std::vector<std::string> {"invoke brimble://challenge/42", "deactivate", "activate"}));
 }
 
 TEST(NativeApplication, UncaughtErrorEventCarriesTheError)

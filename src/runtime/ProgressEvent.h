@@ -9,8 +9,8 @@ public:
     static constexpr std::string_view PROGRESS = "progress";
     static constexpr std::string_view SOCKET_DATA = "socketData";
 
-    explicit ProgressEvent(std::string_view type, bool bubbles = false, bool cancelable = false,
-        double bytesLoaded = 0, double bytesTotal = 0)
+    explicit ProgressEvent(std::string_view type, bool bubbles = false, bool cancelable = false, double bytesLoaded = 0,
+        double bytesTotal = 0)
         : Event(type, bubbles, cancelable)
         , _bytesLoaded(bytesLoaded)
         , _bytesTotal(bytesTotal)
@@ -34,8 +34,8 @@ public:
     }
 
 private:
-    double _bytesLoaded { 0 };
-    double _bytesTotal { 0 };
+    double _bytesLoaded {0};
+    double _bytesTotal {0};
 };
 
 } // namespace rt

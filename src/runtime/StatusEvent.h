@@ -9,8 +9,8 @@ class StatusEvent : public Event {
 public:
     static constexpr std::string_view STATUS = "status";
 
-    explicit StatusEvent(
-        std::string_view type, bool bubbles = false, bool cancelable = false, std::string code = {}, std::string level = {})
+    explicit StatusEvent(std::string_view type, bool bubbles = false, bool cancelable = false, std::string code = {},
+        std::string level = {})
         : Event(type, bubbles, cancelable)
         , _code(std::move(code))
         , _level(std::move(level))

@@ -35,12 +35,12 @@ private:
     void schedule();
     void tick();
 
-    double _delay { 0 };
-    int _repeatCount { 0 };
-    int _currentCount { 0 };
-    bool _running { false };
-    TimerId _pending { 0 };
-    Loop* _loop { nullptr };
+    double _delay {0};
+    int _repeatCount {0};
+    int _currentCount {0};
+    bool _running {false};
+    TimerId _pending {0};
+    Loop* _loop {nullptr};
     std::weak_ptr<const void> _loopLifetime;
 };
 

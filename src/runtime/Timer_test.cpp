@@ -22,9 +22,8 @@ struct Log {
         timer.addEventListener(TimerEvent::TIMER, [this, &timer](TimerEvent&) {
             entries.push_back("timer " + std::to_string(timer.currentCount()) + " @" + std::to_string(rt::getTimer()));
         });
-        timer.addEventListener(TimerEvent::TIMER_COMPLETE, [this, &timer] {
-            entries.push_back("complete running=" + std::string(timer.running() ? "yes" : "no"));
-        });
+        timer.addEventListener(TimerEvent::TIMER_COMPLETE,
+            [this, &timer] { entries.push_back("complete running=" + std::string(timer.running() ? "yes" : "no")); });
     }
 };
 
@@ -37,9 +36,9 @@ TEST(Timer, RepeatCountsAndCompletion)
         std::vector<std::string> expected;
     };
     std::vector<Case> cases = {
-        { "once", 1, 500, { "timer 1 @100", "complete running=no" } },
-        { "three", 3, 1000, { "timer 1 @100", "timer 2 @200", "timer 3 @300", "complete running=no" } },
-        { "endless", 0, 450, { "timer 1 @100", "timer 2 @200", "timer 3 @300", "timer 4 @400" } },
+        {"once", 1, 500, {"timer 1 @100", "complete running=no"}},
+        {"three", 3, 1000, {"timer 1 @100", "timer 2 @200", "timer 3 @300", "complete running=no"}},
+        {"endless", 0, 450, {"timer 1 @100", "timer 2 @200", "timer 3 @300", "timer 4 @400"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +64,7 @@ TEST(Timer, ADelayChangeAppliesToTheNextInterval)
     loop.advance(50);
     timer->setDelay(30); // the running interval still ends at 100
     loop.advance(110);
-    EXPECT_EQ(log.entries, (std::vector<std::string> { "timer 1 @100", "timer 2 @130", "timer 3 @160" }));
+    EXPECT_EQ(log.entries, (std::vector<std::string> {"timer 1 @100", "timer 2 @130", "timer 3 @160"}));
 }
 
 TEST(Timer, StopResetAndRestart)
@@ -90,7 +89,7 @@ TEST(Timer, StopResetAndRestart)
     loop.advance(300);
     EXPECT_EQ(log.entries,
         (std::vector<std::string> {
-            "timer 1 @100", "timer 2 @750", "timer 1 @850", "timer 2 @950", "timer 3 @1050", "complete running=no" }));
+            "timer 1 @100", "timer 2 @750", "timer 1 @850", "timer 2 @950", "timer 3 @1050", "complete running=no"}));
 }
 
 TEST(Timer, StoppedFromItsOwnListener)

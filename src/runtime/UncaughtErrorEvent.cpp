@@ -12,8 +12,8 @@ namespace rt {
 namespace {
 
 struct Described {
-    bool isErrorObject { false };
-    int errorID { 0 };
+    bool isErrorObject {false};
+    int errorID {0};
     std::string name;
     std::string message;
 };
@@ -26,11 +26,11 @@ Described describeException(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const Error& e) {
-        d = { true, e.errorID(), e.name(), e.message() };
+        d = {true, e.errorID(), e.name(), e.message()};
     } catch (const std::exception& e) {
-        d = { true, 0, "Error", e.what() };
+        d = {true, 0, "Error", e.what()};
     } catch (...) {
-        d = { false, 0, "", "a value that is not an error was thrown" };
+        d = {false, 0, "", "a value that is not an error was thrown"};
     }
     return d;
 }
@@ -64,8 +64,7 @@ std::string UncaughtErrorEvent::toString() const
 
 void Loop::reportUncaught(std::exception_ptr error)
 {
-    auto event = std::make_shared<UncaughtErrorEvent>(
-        UncaughtErrorEvent::UNCAUGHT_ERROR, true, true, std::move(error));
+    auto event = std::make_shared<UncaughtErrorEvent>(UncaughtErrorEvent::UNCAUGHT_ERROR, true, true, std::move(error));
     try {
         EventDispatcher& target = NativeApplication::instance().uncaughtErrorEvents();
         if (target.hasEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR)) {

@@ -38,7 +38,7 @@ public:
 
 private:
     std::exception_ptr _error;
-    bool _isErrorObject { false };
+    bool _isErrorObject {false};
     std::string _name;
     std::string _message;
     std::string _stackTrace;

@@ -9,29 +9,62 @@ namespace brimble {
 
 namespace {
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, std::string_view part)
+{
+    return text.find(part) != std::string::npos;
+}
 
-bool manufacturerHas(std::string_view part) { return contains(rt::Capabilities::manufacturer(), part); }
+bool manufacturerHas(std::string_view part)
+{
+    return contains(rt::Capabilities::manufacturer(), part);
+}
 
-bool osHas(std::string_view part) { return contains(rt::Capabilities::os(), part); }
+bool osHas(std::string_view part)
+{
+    return contains(rt::Capabilities::os(), part);
+}
 
 } // namespace
 
-std::string DeviceUtil::getManufacturer() { return rt::Capabilities::manufacturer(); }
+std::string DeviceUtil::getManufacturer()
+{
+    return rt::Capabilities::manufacturer();
+}
 
-bool DeviceUtil::isAndroid() { return manufacturerHas("Android"); }
+bool DeviceUtil::isAndroid()
+{
+    return manufacturerHas("Android");
+}
 
-bool DeviceUtil::isiOS() { return manufacturerHas("iOS"); }
+bool DeviceUtil::isiOS()
+{
+    return manufacturerHas("iOS");
+}
 
-bool DeviceUtil::isiPad() { return osHas("iPad"); }
+bool DeviceUtil::isiPad()
+{
+    return osHas("iPad");
+}
 
-bool DeviceUtil::isiOS5() { return osHas("iPhone OS 5"); }
+bool DeviceUtil::isiOS5()
+{
+    return osHas("iPhone OS 5");
+}
 
-bool DeviceUtil::isiOS6() { return osHas("iPhone OS 6"); }
+bool DeviceUtil::isiOS6()
+{
+    return osHas("iPhone OS 6");
+}
 
-bool DeviceUtil::isiOS7() { return osHas("iPhone OS 7"); }
+bool DeviceUtil::isiOS7()
+{
+    return osHas("iPhone OS 7");
+}
 
-bool DeviceUtil::isiOS8() { return osHas("iPhone OS 8"); }
+bool DeviceUtil::isiOS8()
+{
+    return osHas("iPhone OS 8");
+}
 
 bool DeviceUtil::isNewIPad()
 {

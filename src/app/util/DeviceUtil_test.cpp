@@ -51,15 +51,15 @@ TEST_F(DeviceUtilTest, EveryBuiltInProfile)
     };
     //                      android ios    ipad   ios5   ios6   ios7   ios8   newIPad
     std::vector<Row> rows = {
-        { "iPhone4", { false, true, false, false, false, true, false, false } },
-        { "iPhone5", { false, true, false, false, false, false, true, false } },
-        { "iPhone6", { false, true, false, false, false, false, true, false } },
-        { "iPhone6Plus", { false, true, false, false, false, false, true, false } },
-        { "iPad2", { false, true, true, false, false, true, false, false } },
-        { "iPadRetina", { false, true, true, false, false, false, true, true } },
-        { "Android", { true, false, false, false, false, false, false, false } },
-        { "KindleFire", { true, false, false, false, false, false, false, false } },
-        { "Desktop", { false, false, false, false, false, false, false, false } },
+        {"iPhone4", {false, true, false, false, false, true, false, false}},
+        {"iPhone5", {false, true, false, false, false, false, true, false}},
+        {"iPhone6", {false, true, false, false, false, false, true, false}},
+        {"iPhone6Plus", {false, true, false, false, false, false, true, false}},
+        {"iPad2", {false, true, true, false, false, true, false, false}},
+        {"iPadRetina", {false, true, true, false, false, false, true, true}},
+        {"Android", {true, false, false, false, false, false, false, false}},
+        {"KindleFire", {true, false, false, false, false, false, false, false}},
+        {"Desktop", {false, false, false, false, false, false, false, false}},
     };
     ASSERT_EQ(rows.size(), rt::Capabilities::profiles().size());
     for (const auto& row : rows) {
@@ -80,22 +80,22 @@ TEST_F(DeviceUtilTest, TextsAndScreens)
         Expect expect;
     };
     std::vector<Row> rows = {
-        { "iOS 7 minor version on an iPad", "Adobe iOS", "iPhone OS 7.1.2 iPad2,5", 768, 1024,
-            { false, true, true, false, false, true, false, false } },
-        { "high-resolution iPad in portrait", "Adobe iOS", "iPhone OS 8.1 iPad4,1", 1536, 2048,
-            { false, true, true, false, false, false, true, true } },
-        { "high-resolution iPad in landscape", "Adobe iOS", "iPhone OS 8.1 iPad4,1", 2048, 1536,
-            { false, true, true, false, false, false, true, true } },
-        { "1024 by 768 iPad", "Adobe iOS", "iPhone OS 6.1.3 iPad2,1", 1024, 768,
-            { false, true, true, false, true, false, false, false } },
-        { "iOS 5", "Adobe iOS", "iPhone OS 5.1.1 iPhone4,1", 640, 960,
-            { false, true, false, true, false, false, false, false } },
-        { "Android with an iPad-sized screen", "Android Linux", "Linux 3.4", 1536, 2048,
-            { true, false, false, false, false, false, false, false } },
-        { "checks are case-sensitive", "adobe ios", "iphone os 8 ipad", 1536, 2048,
-            { false, false, false, false, false, false, false, false } },
-        { "same sum, other product", "Adobe iOS", "iPhone OS 8.1", 1792, 1792,
-            { false, true, false, false, false, false, true, false } },
+        {"iOS 7 minor version on an iPad", "Adobe iOS", "iPhone OS 7.1.2 iPad2,5", 768, 1024,
+            {false, true, true, false, false, true, false, false}},
+        {"high-resolution iPad in portrait", "Adobe iOS", "iPhone OS 8.1 iPad4,1", 1536, 2048,
+            {false, true, true, false, false, false, true, true}},
+        {"high-resolution iPad in landscape", "Adobe iOS", "iPhone OS 8.1 iPad4,1", 2048, 1536,
+            {false, true, true, false, false, false, true, true}},
+        {"1024 by 768 iPad", "Adobe iOS", "iPhone OS 6.1.3 iPad2,1", 1024, 768,
+            {false, true, true, false, true, false, false, false}},
+        {"iOS 5", "Adobe iOS", "iPhone OS 5.1.1 iPhone4,1", 640, 960,
+            {false, true, false, true, false, false, false, false}},
+        {"Android with an iPad-sized screen", "Android Linux", "Linux 3.4", 1536, 2048,
+            {true, false, false, false, false, false, false, false}},
+        {"checks are case-sensitive", "adobe ios", "iphone os 8 ipad", 1536, 2048,
+            {false, false, false, false, false, false, false, false}},
+        {"same sum, other product", "Adobe iOS", "iPhone OS 8.1", 1792, 1792,
+            {false, true, false, false, false, false, true, false}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

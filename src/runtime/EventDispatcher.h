@@ -28,18 +28,17 @@ template<typename F, typename = void> struct CallableArgs {
 template<typename F>
 struct CallableArgs<F, std::void_t<decltype(&F::operator())>> : CallableArgs<decltype(&F::operator())> {
 };
-template<typename R, typename C, typename... A> struct CallableArgs<R (C::*)(A...) const, void> {
-    using type = std::tuple<A...>;
-};
-template<typename R, typename C, typename... A> struct CallableArgs<R (C::*)(A...), void> {
-    using type = std::tuple<A...>;
-};
-template<typename R, typename... A> struct CallableArgs<R (*)(A...), void> {
-    using type = std::tuple<A...>;
-};
-template<typename R, typename... A> struct CallableArgs<R(A...), void> {
-    using type = std::tuple<A...>;
-};
+#define RT_CALLABLE_ARGS(Signature, ...)                                                                               \
+    template<typename R, __VA_ARGS__ typename... A> struct CallableArgs<Signature, void> {                             \
+        using type = std::tuple<A...>;                                                                                 \
+    };
+RT_CALLABLE_ARGS(R (C::*)(A...), typename C, )
+RT_CALLABLE_ARGS(R (C::*)(A...) const, typename C, )
+RT_CALLABLE_ARGS(R (C::*)(A...) noexcept, typename C, )
+RT_CALLABLE_ARGS(R (C::*)(A...) const noexcept, typename C, )
+RT_CALLABLE_ARGS(R (*)(A...), )
+RT_CALLABLE_ARGS(R (*)(A...) noexcept, )
+#undef RT_CALLABLE_ARGS
 
 // The event class a listener asks for: void when it takes nothing.
 template<typename Args> struct ListenerEvent {
@@ -79,10 +78,16 @@ template<typename E, typename Fn> void callWith(Fn& fn, Event& event)
 }
 
 template<typename M> struct MemberTraits;
-template<typename R, typename C, typename... A> struct MemberTraits<R (C::*)(A...)> {
-    using Class = C;
-    using Args = std::tuple<A...>;
-};
+#define RT_MEMBER_TRAITS(Qualifiers)                                                                                   \
+    template<typename R, typename C, typename... A> struct MemberTraits<R (C::*)(A...) Qualifiers> {                   \
+        using Class = C;                                                                                               \
+        using Args = std::tuple<A...>;                                                                                 \
+    };
+RT_MEMBER_TRAITS()
+RT_MEMBER_TRAITS(const)
+RT_MEMBER_TRAITS(noexcept)
+RT_MEMBER_TRAITS(const noexcept)
+#undef RT_MEMBER_TRAITS
 
 // What a member function pointer is, for telling two registrations apart.
 struct MethodKey {

@@ -19,7 +19,15 @@ struct Recorder {
     void onA(Event&) { log += 'A'; }
     void onB() { log += 'B'; }
     void onProgress(rt::ProgressEvent& e) { log += std::to_string(static_cast<int>(e.bytesLoaded())); }
+    void onConst(const Event&) const { ++constCalls; }
+    mutable int constCalls = 0;
 };
+
+int g_freeCalls = 0;
+void freeListener(rt::Event&)
+{
+    ++g_freeCalls;
+}
 
 struct Watched : std::enable_shared_from_this<Watched> {
     int* count = nullptr;
@@ -87,6 +95,14 @@ TEST(EventDispatcher, ListenersTakeTheEventTheirClassOrNothing)
     d.addEventListener(rt::ProgressEvent::PROGRESS, [&](auto& e) { r.log += e.target() == &d ? "T" : "?"; });
     d.dispatchEvent(std::make_shared<rt::ProgressEvent>(rt::ProgressEvent::PROGRESS, false, false, 7, 10));
     EXPECT_EQ(r.log, "7BprogressT");
+    EventDispatcher other;
+    other.addEventListener("x", &r, &Recorder::onConst);
+    other.addEventListener("x", &freeListener);
+    other.addEventListener("x", [&]() noexcept { r.log += 'n'; });
+    other.dispatchEvent("x");
+    EXPECT_EQ(r.constCalls, 1);
+    EXPECT_EQ(g_freeCalls, 1);
+    EXPECT_EQ(r.log, "7BprogressTn");
     // A listener asking for a class the event is not: a type error reaching the dispatcher's caller.
     EXPECT_THROW(d.dispatchEvent(rt::ProgressEvent::PROGRESS), rt::TypeError);
 }

@@ -524,15 +524,13 @@ std::size_t hashKey(std::string_view key) { return std::hash<std::string_view> {
 
 std::size_t Object::findPosition(std::string_view key) const
 {
-    if (_entries.size() <= kScanLimit) {
+    if (_index.empty()) {
         for (std::size_t i = 0; i < _entries.size(); ++i) {
             if (_entries[i].first == key)
                 return i;
         }
         return kNotFound;
     }
-    if (_index.empty())
-        reindex();
     std::size_t mask = _index.size() - 1;
     for (std::size_t slot = hashKey(key) & mask;; slot = (slot + 1) & mask) {
         std::uint32_t entry = _index[slot];
@@ -543,7 +541,7 @@ std::size_t Object::findPosition(std::string_view key) const
     }
 }
 
-void Object::indexInsert(std::size_t position) const
+void Object::indexInsert(std::size_t position)
 {
     std::size_t mask = _index.size() - 1;
     std::size_t slot = hashKey(_entries[position].first) & mask;
@@ -552,15 +550,56 @@ void Object::indexInsert(std::size_t position) const
     _index[slot] = static_cast<std::uint32_t>(position + 1);
 }
 
-void Object::reindex() const
+void Object::reindex()
 {
     // At most half full, so probes stay short and always end at a free slot.
-    std::size_t capacity = 16;
+    std::size_t capacity = 32;
     while (capacity < _entries.size() * 2)
         capacity *= 2;
     _index.assign(capacity, 0);
     for (std::size_t i = 0; i < _entries.size(); ++i)
         indexInsert(i);
+}
+
+void Object::indexAppended()
+{
+    if (_entries.size() <= kScanLimit)
+        return;
+    if (_index.empty() || _entries.size() * 2 > _index.size())
+        reindex();
+    else
+        indexInsert(_entries.size() - 1);
+}
+
+// Called before the entry at position leaves _entries.
+void Object::indexRemove(std::size_t position)
+{
+    if (_index.empty())
+        return;
+    if (_entries.size() - 1 <= kScanLimit) {
+        _index.clear();
+        return;
+    }
+    std::size_t mask = _index.size() - 1;
+    std::size_t hole = hashKey(_entries[position].first) & mask;
+    while (_index[hole] != position + 1)
+        hole = (hole + 1) & mask;
+    // Backward-shift deletion: pull later members of the probe run into the hole when their home
+    // slot allows it, so that no lookup stops early at the freed slot.
+    for (std::size_t next = (hole + 1) & mask; _index[next] != 0; next = (next + 1) & mask) {
+        std::size_t home = hashKey(_entries[_index[next] - 1].first) & mask;
+        bool homeBetween = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (!homeBetween) {
+            _index[hole] = _index[next];
+            hole = next;
+        }
+    }
+    _index[hole] = 0;
+    // Members after the removed one move up by one.
+    for (auto& slot : _index) {
+        if (slot > position + 1)
+            --slot;
+    }
 }
 
 const Value* Object::find(std::string_view key) const
@@ -582,16 +621,6 @@ Value Object::get(std::string_view key) const
 }
 
 bool Object::has(std::string_view key) const { return findPosition(key) != kNotFound; }
-
-void Object::indexAppended() const
-{
-    if (_index.empty())
-        return;
-    if (_entries.size() * 2 > _index.size())
-        reindex();
-    else
-        indexInsert(_entries.size() - 1);
-}
 
 void Object::put(std::string key, Value v)
 {
@@ -620,9 +649,8 @@ bool Object::remove(std::string_view key)
     std::size_t position = findPosition(key);
     if (position == kNotFound)
         return false;
+    indexRemove(position);
     _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
-    // Positions after the removed one moved; the index is rebuilt on the next lookup.
-    _index.clear();
     return true;
 }
 

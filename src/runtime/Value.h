@@ -159,14 +159,16 @@ public:
 
 private:
     std::vector<Entry> _entries;
-    // Open-addressed hash of positions in _entries (slot value = position + 1, 0 = free), built
-    // lazily once the object grows past a few members; small objects scan. Keys live only in
-    // _entries, so a large object does not hold each key twice.
-    mutable std::vector<std::uint32_t> _index;
+    // Open-addressed hash of positions in _entries (slot value = position + 1, 0 = free), kept
+    // only while the object has more than a few members; small objects scan. Keys live only in
+    // _entries, so a large object does not hold each key twice. Only changes touch it, so const
+    // lookups stay plain reads.
+    std::vector<std::uint32_t> _index;
     std::size_t findPosition(std::string_view key) const; // npos when absent
-    void indexInsert(std::size_t position) const;
-    void indexAppended() const;
-    void reindex() const;
+    void indexInsert(std::size_t position);
+    void indexAppended();
+    void indexRemove(std::size_t position);
+    void reindex();
 };
 
 // A dense array, with the optional named members an array may carry (AMF 3 writes them as

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -299,6 +300,43 @@ TEST(Object, LargeObjectIndexStaysConsistent)
     o.clear();
     EXPECT_TRUE(o.empty());
     EXPECT_FALSE(o.has("key1"));
+}
+
+// Random sets and removals against a plain list of pairs, crossing the scan limit both ways.
+TEST(Object, MatchesASimpleModelUnderRandomChanges)
+{
+    rt::Object o;
+    std::vector<std::pair<std::string, int>> model;
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        std::string key = "k" + std::to_string(next() % (step < 10000 ? 40 : 12));
+        auto it = std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.first == key; });
+        if (next() % 3 == 0) {
+            EXPECT_EQ(o.remove(key), it != model.end());
+            if (it != model.end())
+                model.erase(it);
+        } else {
+            o.set(key, step);
+            if (it != model.end())
+                it->second = step;
+            else
+                model.emplace_back(key, step);
+        }
+        if (step % 97 == 0 || step > 19900) {
+            ASSERT_EQ(o.size(), model.size()) << step;
+            for (std::size_t i = 0; i < model.size(); ++i) {
+                ASSERT_EQ(o.entries()[i].first, model[i].first) << step;
+                const rt::Value* v = o.find(model[i].first);
+                ASSERT_TRUE(v && *v == Value(model[i].second)) << step << " " << model[i].first;
+            }
+            for (int k = 40; k < 44; ++k)
+                ASSERT_FALSE(o.has("k" + std::to_string(k)));
+        }
+    }
 }
 
 TEST(Value, DeepEquals)

@@ -20,7 +20,10 @@ void check(bool condition)
 }
 
 // Well-formed UTF-8 survives a trip through UTF-16 unchanged.
-bool wellFormed(const std::string& s) { return rt::fromUtf16(rt::toUtf16(s)) == s; }
+bool wellFormed(const std::string& s)
+{
+    return rt::fromUtf16(rt::toUtf16(s)) == s;
+}
 
 } // namespace
 
@@ -31,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(wellFormed(normal));
     check(rt::utf16Length(input) == rt::toUtf16(input).size());
 
-    for (auto decode : { rt::decodeURIComponent, rt::decodeURI }) {
+    for (auto decode : {rt::decodeURIComponent, rt::decodeURI}) {
         try {
             check(wellFormed(decode(input)));
         } catch (const rt::URIError&) {
@@ -54,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(wellFormed(rt::toLowerCase(normal)));
     check(wellFormed(rt::toUpperCase(normal)));
 
-    for (double n : { rt::stringToNumber(input), rt::parseFloat(input), rt::parseInt(input), rt::parseInt(input, 16) }) {
+    for (double n : {rt::stringToNumber(input), rt::parseFloat(input), rt::parseInt(input), rt::parseInt(input, 16)}) {
         std::string text = rt::numberToString(n);
         double back = rt::stringToNumber(text);
         check(back == n || (std::isnan(back) && std::isnan(n)));

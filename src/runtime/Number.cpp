@@ -16,7 +16,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kTwoTo32 = 4294967296.0;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int digitValue(char c)
 {
@@ -229,7 +232,10 @@ std::uint32_t toUint32(double n)
     return static_cast<std::uint32_t>(wrapped);
 }
 
-std::int32_t toInt32(double n) { return static_cast<std::int32_t>(toUint32(n)); }
+std::int32_t toInt32(double n)
+{
+    return static_cast<std::int32_t>(toUint32(n));
+}
 
 double stringToNumber(std::string_view text)
 {

@@ -17,7 +17,10 @@ struct Decoded {
     std::size_t size; // bytes consumed
 };
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
 
 // One code point of well-formed UTF-8 at s[i], or U+FFFD for a single ill-formed byte (so a
 // broken sequence costs one unit and decoding always moves on).
@@ -25,7 +28,7 @@ Decoded decodeAt(std::string_view s, std::size_t i)
 {
     auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80)
-        return { b0, 1 };
+        return {b0, 1};
     std::size_t need;
     unsigned char lo = 0x80, hi = 0xBF;
     if (b0 >= 0xC2 && b0 <= 0xDF) {
@@ -43,22 +46,22 @@ Decoded decodeAt(std::string_view s, std::size_t i)
         else if (b0 == 0xF4)
             hi = 0x8F;
     } else {
-        return { kReplacement, 1 };
+        return {kReplacement, 1};
     }
     if (i + need >= s.size())
-        return { kReplacement, 1 };
+        return {kReplacement, 1};
     auto b1 = static_cast<unsigned char>(s[i + 1]);
     if (b1 < lo || b1 > hi)
-        return { kReplacement, 1 };
+        return {kReplacement, 1};
     char32_t cp = b0 & (0x3F >> need);
     cp = (cp << 6) | (b1 & 0x3F);
     for (std::size_t k = 2; k <= need; ++k) {
         auto b = static_cast<unsigned char>(s[i + k]);
         if (!isContinuation(b))
-            return { kReplacement, 1 };
+            return {kReplacement, 1};
         cp = (cp << 6) | (b & 0x3F);
     }
-    return { cp, need + 1 };
+    return {cp, need + 1};
 }
 
 void appendUtf8(std::string& out, char32_t cp)
@@ -85,7 +88,10 @@ bool isAscii(std::string_view s)
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool isSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+bool isSurrogate(char32_t u)
+{
+    return u >= 0xD800 && u <= 0xDFFF;
+}
 
 // ToIntegerOrInfinity then clamped to [0, length]: NaN is 0, fractions truncate.
 std::size_t clampIndex(double x, std::size_t length)
@@ -194,23 +200,23 @@ struct PairRange {
     char32_t last;
 };
 constexpr PairRange kPairs[] = {
-    { 0x0100, 0x012F },
-    { 0x0132, 0x0137 },
-    { 0x0139, 0x0148 },
-    { 0x014A, 0x0177 },
-    { 0x0179, 0x017E },
-    { 0x01CD, 0x01DC },
-    { 0x01DE, 0x01EF },
-    { 0x01F8, 0x021F },
-    { 0x0222, 0x0233 },
-    { 0x0246, 0x024F },
-    { 0x03D8, 0x03EF },
-    { 0x0460, 0x0481 },
-    { 0x048A, 0x04BF },
-    { 0x04C1, 0x04CE },
-    { 0x04D0, 0x052F },
-    { 0x1E00, 0x1E95 },
-    { 0x1EA0, 0x1EFF },
+    {0x0100, 0x012F},
+    {0x0132, 0x0137},
+    {0x0139, 0x0148},
+    {0x014A, 0x0177},
+    {0x0179, 0x017E},
+    {0x01CD, 0x01DC},
+    {0x01DE, 0x01EF},
+    {0x01F8, 0x021F},
+    {0x0222, 0x0233},
+    {0x0246, 0x024F},
+    {0x03D8, 0x03EF},
+    {0x0460, 0x0481},
+    {0x048A, 0x04BF},
+    {0x04C1, 0x04CE},
+    {0x04D0, 0x052F},
+    {0x1E00, 0x1E95},
+    {0x1EA0, 0x1EFF},
 };
 
 // Simple (one to one) case mappings for the scripts the game's languages use: Latin, Greek,
@@ -675,15 +681,30 @@ std::string_view trimmedView(std::string_view s)
     return s.substr(0, end);
 }
 
-std::string trim(std::string_view s) { return std::string(trimmedView(s)); }
+std::string trim(std::string_view s)
+{
+    return std::string(trimmedView(s));
+}
 
-std::string encodeURIComponent(std::string_view s) { return encodeWith(s, false); }
+std::string encodeURIComponent(std::string_view s)
+{
+    return encodeWith(s, false);
+}
 
-std::string encodeURI(std::string_view s) { return encodeWith(s, true); }
+std::string encodeURI(std::string_view s)
+{
+    return encodeWith(s, true);
+}
 
-std::string decodeURIComponent(std::string_view s) { return decodeWith(s, false, "decodeURIComponent"); }
+std::string decodeURIComponent(std::string_view s)
+{
+    return decodeWith(s, false, "decodeURIComponent");
+}
 
-std::string decodeURI(std::string_view s) { return decodeWith(s, true, "decodeURI"); }
+std::string decodeURI(std::string_view s)
+{
+    return decodeWith(s, true, "decodeURI");
+}
 
 std::string escape(std::string_view s)
 {

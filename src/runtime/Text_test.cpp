@@ -39,14 +39,14 @@ TEST(Utf16, SubstringClampsAndSwaps)
         double end;
         const char* text;
     } cases[] = {
-        { 1, 3, "el" },
-        { 3, 1, "el" },
-        { -5, 2, "he" },
-        { 2, 99, "llo" },
-        { kNaN, 2, "he" },
-        { 0, kInf, "hello" },
-        { 1.9, 3.9, "el" },
-        { 5, 5, "" },
+        {1, 3, "el"},
+        {3, 1, "el"},
+        {-5, 2, "he"},
+        {2, 99, "llo"},
+        {kNaN, 2, "he"},
+        {0, kInf, "hello"},
+        {1.9, 3.9, "el"},
+        {5, 5, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::utf16Substring("hello", c.start, c.end), c.text) << c.start << ", " << c.end;
@@ -112,10 +112,10 @@ TEST(Utf16, ConversionsAndLoneSurrogates)
 {
     const std::string s = "a" + kEAcute + kEmoji;
     std::u16string units = rt::toUtf16(s);
-    EXPECT_EQ(units, (std::u16string { u'a', u'\u00E9', char16_t(0xD83D), char16_t(0xDE00) }));
+    EXPECT_EQ(units, (std::u16string {u'a', u'\u00E9', char16_t(0xD83D), char16_t(0xDE00)}));
     EXPECT_EQ(rt::fromUtf16(units), s);
-    EXPECT_EQ(rt::fromUtf16(std::u16string { char16_t(0xD83D), u'x' }), kReplacement + "x");
-    EXPECT_EQ(rt::fromUtf16(std::u16string { char16_t(0xDE00) }), kReplacement);
+    EXPECT_EQ(rt::fromUtf16(std::u16string {char16_t(0xD83D), u'x'}), kReplacement + "x");
+    EXPECT_EQ(rt::fromUtf16(std::u16string {char16_t(0xDE00)}), kReplacement);
     EXPECT_EQ(rt::fromCharCode(65), "A");
     EXPECT_EQ(rt::fromCharCode(0xE9), kEAcute);
     EXPECT_EQ(rt::fromCharCode(0x10041), "A"); // ToUint16
@@ -129,17 +129,23 @@ TEST(Text, CaseMapping)
         const char* lower;
         const char* upper;
     } pairs[] = {
-        { "hello, world 42", "HELLO, WORLD 42" },
-        { "\xC3\xA9t\xC3\xA9 \xC3\xA0 \xC3\xBF", "\xC3\x89T\xC3\x89 \xC3\x80 \xC5\xB8" }, // été à ÿ
-        { "\xC5\x82\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\x93" "D\xC5\xB9" }, // łódź
-        { "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD1\x91", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 \xD0\x81" }, // привет ё
-        { "\xCE\xB1\xCE\xB2\xCE\xB3", "\xCE\x91\xCE\x92\xCE\x93" }, // αβγ
+        {"hello, world 42", "HELLO, WORLD 42"},
+        {"\xC3\xA9t\xC3\xA9 \xC3\xA0 \xC3\xBF", "\xC3\x89T\xC3\x89 \xC3\x80 \xC5\xB8"}, // été à ÿ
+        {"\xC5\x82\xC3\xB3"
+         "d\xC5\xBA",
+            "\xC5\x81\xC3\x93"
+            "D\xC5\xB9"}, // łódź
+        {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD1\x91",
+            "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 \xD0\x81"}, // привет ё
+        {"\xCE\xB1\xCE\xB2\xCE\xB3", "\xCE\x91\xCE\x92\xCE\x93"}, // αβγ
     };
     for (const auto& p : pairs) {
         EXPECT_EQ(rt::toUpperCase(p.lower), p.upper) << p.lower;
         EXPECT_EQ(rt::toLowerCase(p.upper), p.lower) << p.upper;
     }
-    EXPECT_EQ(rt::toUpperCase("stra\xC3\x9F" "e"), "STRASSE");
+    EXPECT_EQ(rt::toUpperCase("stra\xC3\x9F"
+                              "e"),
+        "STRASSE");
     EXPECT_EQ(rt::toLowerCase("\xC4\xB0"), "i\xCC\x87"); // İ
     EXPECT_EQ(rt::toUpperCase(kEmoji + "\xE4\xB8\xAD"), kEmoji + "\xE4\xB8\xAD"); // unchanged
     EXPECT_EQ(rt::toUpperCase("a\xFF"), "A" + kReplacement);
@@ -160,8 +166,13 @@ TEST(Text, ReplaceIsLiteral)
 TEST(Text, TrimRemovesEcmaScriptWhiteSpace)
 {
     EXPECT_EQ(rt::trim("  \t\r\n x y \v\f"), "x y");
-    EXPECT_EQ(rt::trim("\xC2\xA0\xE2\x80\x83" "x\xE3\x80\x80\xEF\xBB\xBF"), "x"); // NBSP, em space, ideographic, BOM
-    EXPECT_EQ(rt::trim("\xE2\x80\x8B" "x"), "\xE2\x80\x8B" "x"); // zero-width space is not white space
+    EXPECT_EQ(rt::trim("\xC2\xA0\xE2\x80\x83"
+                       "x\xE3\x80\x80\xEF\xBB\xBF"),
+        "x"); // NBSP, em space, ideographic, BOM
+    EXPECT_EQ(rt::trim("\xE2\x80\x8B"
+                       "x"),
+        "\xE2\x80\x8B"
+        "x"); // zero-width space is not white space
     EXPECT_EQ(rt::trim("   "), "");
     EXPECT_EQ(rt::trimStartView("  a "), "a ");
 }
@@ -169,8 +180,7 @@ TEST(Text, TrimRemovesEcmaScriptWhiteSpace)
 TEST(Uri, EncodeUriComponent)
 {
     EXPECT_EQ(rt::encodeURIComponent("AZaz09-_.!~*'()"), "AZaz09-_.!~*'()");
-    EXPECT_EQ(rt::encodeURIComponent("a b&c=d/e?f#g+h;i,j:k@l$m"),
-        "a%20b%26c%3Dd%2Fe%3Ff%23g%2Bh%3Bi%2Cj%3Ak%40l%24m");
+    EXPECT_EQ(rt::encodeURIComponent("a b&c=d/e?f#g+h;i,j:k@l$m"), "a%20b%26c%3Dd%2Fe%3Ff%23g%2Bh%3Bi%2Cj%3Ak%40l%24m");
     EXPECT_EQ(rt::encodeURIComponent(kEAcute + kEmoji), "%C3%A9%F0%9F%98%80");
     EXPECT_EQ(rt::encodeURIComponent("\n%"), "%0A%25");
     EXPECT_EQ(rt::encodeURIComponent("\xFF"), "%EF%BF%BD");
@@ -185,7 +195,18 @@ TEST(Uri, DecodeUriComponent)
     EXPECT_EQ(rt::decodeURIComponent(kEAcute), kEAcute);
     EXPECT_EQ(rt::decodeURI("%3B%2F%20"), "%3B%2F ");
     const char* bad[] = {
-        "%", "%G0", "%2", "abc%", "%C3", "%C3%28", "%C3x", "%C0%AF", "%ED%A0%80", "%F4%90%80%80", "%80", "%FF",
+        "%",
+        "%G0",
+        "%2",
+        "abc%",
+        "%C3",
+        "%C3%28",
+        "%C3x",
+        "%C0%AF",
+        "%ED%A0%80",
+        "%F4%90%80%80",
+        "%80",
+        "%FF",
         "%E2%82",
     };
     for (const char* s : bad)
@@ -204,9 +225,11 @@ TEST(Uri, EscapeAndUnescape)
     EXPECT_EQ(rt::escape(kEAcute), "%E9");
     EXPECT_EQ(rt::escape("\xE2\x82\xAC"), "%u20AC");
     EXPECT_EQ(rt::escape(kEmoji), "%uD83D%uDE00");
-    for (const std::string& s : { std::string("a b!~'%"), kEAcute + kEmoji + "\xE2\x82\xAC", std::string("") })
+    for (const std::string& s : {std::string("a b!~'%"), kEAcute + kEmoji + "\xE2\x82\xAC", std::string("")})
         EXPECT_EQ(rt::unescape(rt::escape(s)), s) << s;
-    EXPECT_EQ(rt::unescape("%u20ac%41"), "\xE2\x82\xAC" "A");
+    EXPECT_EQ(rt::unescape("%u20ac%41"),
+        "\xE2\x82\xAC"
+        "A");
     // Malformed escapes stay as written.
     EXPECT_EQ(rt::unescape("%G0%u12%"), "%G0%u12%");
     EXPECT_EQ(rt::unescape("%uD83D"), kReplacement);

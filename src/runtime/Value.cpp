@@ -33,7 +33,7 @@ std::optional<std::size_t> arrayIndex(std::string_view key)
 
 // Arrays here are dense: a write far past the end would allocate every slot of the gap. A gap
 // larger than this is refused with a RangeError instead of letting one bad index exhaust memory.
-constexpr std::size_t kMaxArrayGap = std::size_t { 1 } << 20;
+constexpr std::size_t kMaxArrayGap = std::size_t {1} << 20;
 
 std::string_view typeName(Value::Type t)
 {
@@ -64,14 +64,16 @@ std::string_view typeName(Value::Type t)
 
 [[noreturn]] void coercionFailed(Value::Type from, std::string_view to)
 {
-    throw TypeError("Type Coercion failed: cannot convert " + std::string(typeName(from)) + " to " + std::string(to)
-            + ".",
-        1034);
+    throw TypeError(
+        "Type Coercion failed: cannot convert " + std::string(typeName(from)) + " to " + std::string(to) + ".", 1034);
 }
 
 // ToPrimitive with no hint, as loose equality applies it: every reference type here converts
 // through its text (a Date's default hint is String too).
-Value toPrimitive(const Value& v) { return v.isReferenceType() ? Value(v.toString()) : v; }
+Value toPrimitive(const Value& v)
+{
+    return v.isReferenceType() ? Value(v.toString()) : v;
+}
 
 // Arrays currently being joined on this thread, so that a cycle gives "" instead of recursing
 // without end (the cyclic element is skipped, as ECMAScript engines do).
@@ -123,9 +125,15 @@ Value::Value(std::shared_ptr<ScriptObject> r)
         _v = Null {};
 }
 
-Value Value::newObject() { return Value(Object::create()); }
+Value Value::newObject()
+{
+    return Value(Object::create());
+}
 
-Value Value::newArray() { return Value(Array::create()); }
+Value Value::newArray()
+{
+    return Value(Array::create());
+}
 
 Value Value::object(std::initializer_list<std::pair<std::string, Value>> members)
 {
@@ -136,9 +144,15 @@ Value Value::object(std::initializer_list<std::pair<std::string, Value>> members
     return Value(std::move(o));
 }
 
-Value Value::array(std::initializer_list<Value> items) { return Value(Array::create(std::vector<Value>(items))); }
+Value Value::array(std::initializer_list<Value> items)
+{
+    return Value(Array::create(std::vector<Value>(items)));
+}
 
-Value Value::date(double msSinceEpoch) { return Value(Date::create(msSinceEpoch)); }
+Value Value::date(double msSinceEpoch)
+{
+    return Value(Date::create(msSinceEpoch));
+}
 
 bool Value::asBoolean() const
 {
@@ -260,15 +274,14 @@ void Value::set(std::string_view key, Value v) const
         return;
     case Type::ByteArray:
     case Type::Date:
-        throw ReferenceError("Cannot create property " + std::string(key) + " on " + std::string(typeName(type()))
-                + ".",
-            1056);
+        throw ReferenceError(
+            "Cannot create property " + std::string(key) + " on " + std::string(typeName(type())) + ".", 1056);
     case Type::Undefined:
     case Type::Null:
         throw TypeError("Cannot access a property or method of a null object reference.", 1009);
     default:
-        throw TypeError("Cannot create property " + std::string(key) + " on " + std::string(typeName(type())) + ".",
-            1056);
+        throw TypeError(
+            "Cannot create property " + std::string(key) + " on " + std::string(typeName(type())) + ".", 1056);
     }
 }
 
@@ -357,9 +370,15 @@ std::string Value::toString() const
     return {};
 }
 
-std::int32_t Value::toInt32() const { return rt::toInt32(toNumber()); }
+std::int32_t Value::toInt32() const
+{
+    return rt::toInt32(toNumber());
+}
 
-std::uint32_t Value::toUint32() const { return rt::toUint32(toNumber()); }
+std::uint32_t Value::toUint32() const
+{
+    return rt::toUint32(toNumber());
+}
 
 std::string_view Value::typeOf() const
 {
@@ -447,12 +466,11 @@ bool objectsDeepEqual(const Object& a, const Object& b, VisitedPairs& visiting)
 
 // Runs compare for a pair of containers unless that pair is already being compared further up:
 // meeting it again means the structures loop back the same way, which counts as equal here.
-template <typename Compare>
-bool visitPair(const void* a, const void* b, VisitedPairs& visiting, Compare compare)
+template<typename Compare> bool visitPair(const void* a, const void* b, VisitedPairs& visiting, Compare compare)
 {
     if (a == b)
         return true;
-    std::pair<const void*, const void*> key { a, b };
+    std::pair<const void*, const void*> key {a, b};
     if (std::find(visiting.begin(), visiting.end(), key) != visiting.end())
         return true;
     visiting.push_back(key);
@@ -518,7 +536,10 @@ namespace {
 constexpr std::size_t kScanLimit = 8;
 constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-std::size_t hashKey(std::string_view key) { return std::hash<std::string_view> {}(key); }
+std::size_t hashKey(std::string_view key)
+{
+    return std::hash<std::string_view> {}(key);
+}
 
 } // namespace
 
@@ -620,7 +641,10 @@ Value Object::get(std::string_view key) const
     return v ? *v : Value();
 }
 
-bool Object::has(std::string_view key) const { return findPosition(key) != kNotFound; }
+bool Object::has(std::string_view key) const
+{
+    return findPosition(key) != kNotFound;
+}
 
 void Object::put(std::string key, Value v)
 {
@@ -678,7 +702,10 @@ std::shared_ptr<Array> Array::create(std::vector<Value> items)
     return a;
 }
 
-Value Array::at(std::size_t index) const { return index < items.size() ? items[index] : Value(); }
+Value Array::at(std::size_t index) const
+{
+    return index < items.size() ? items[index] : Value();
+}
 
 void Array::set(std::size_t index, Value v)
 {
@@ -733,9 +760,9 @@ std::string Date::toString() const
     std::tm local {};
     if (!localtime_r(&seconds, &local))
         return "Invalid Date";
-    static constexpr const char* kDays[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static constexpr const char* kMonths[]
-        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+        = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     long offsetMinutes = local.tm_gmtoff / 60;
     char sign = offsetMinutes < 0 ? '-' : '+';
     offsetMinutes = std::labs(offsetMinutes);

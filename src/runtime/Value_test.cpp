@@ -20,7 +20,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(Value, UndefinedNullAndAbsentMembersAreDistinct)
 {
-    Value o = Value::object({ { "present", nullptr } });
+    Value o = Value::object({{"present", nullptr}});
     EXPECT_TRUE(o.get("present").isNull());
     EXPECT_TRUE(o.hasOwn("present"));
     EXPECT_TRUE(o.get("absent").isUndefined());
@@ -32,22 +32,22 @@ TEST(Value, UndefinedNullAndAbsentMembersAreDistinct)
 
 TEST(Value, ToStringOfEveryKind)
 {
-    Value nested = Value::array({ 1, Value::array({ 2, 3 }), nullptr, Value(), "x" });
+    Value nested = Value::array({1, Value::array({2, 3}), nullptr, Value(), "x"});
     struct Case {
         Value v;
         const char* text;
     } cases[] = {
-        { Value(), "undefined" },
-        { Value(nullptr), "null" },
-        { true, "true" },
-        { false, "false" },
-        { 1.5, "1.5" },
-        { -0.0, "0" },
-        { "text", "text" },
-        { Value::newObject(), "[object Object]" },
-        { Value::newArray(), "" },
-        { nested, "1,2,3,,,x" },
-        { Value::date(kNaN), "Invalid Date" },
+        {Value(), "undefined"},
+        {Value(nullptr), "null"},
+        {true, "true"},
+        {false, "false"},
+        {1.5, "1.5"},
+        {-0.0, "0"},
+        {"text", "text"},
+        {Value::newObject(), "[object Object]"},
+        {Value::newArray(), ""},
+        {nested, "1,2,3,,,x"},
+        {Value::date(kNaN), "Invalid Date"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.v.toString(), c.text) << c.text;
@@ -98,7 +98,7 @@ TEST(Date, ToStringInLocalTime)
 
 TEST(Value, CyclicArrayJoinsWithoutRecursing)
 {
-    Value a = Value::array({ 1, 2 });
+    Value a = Value::array({1, 2});
     a.asArray()->push(a);
     EXPECT_EQ(a.toString(), "1,2,");
     a.asArray()->items.clear(); // shared references never collect a cycle
@@ -110,22 +110,22 @@ TEST(Value, Truthiness)
         Value v;
         bool truthy;
     } cases[] = {
-        { Value(), false },
-        { Value(nullptr), false },
-        { false, false },
-        { 0, false },
-        { -0.0, false },
-        { kNaN, false },
-        { "", false },
-        { true, true },
-        { 1, true },
-        { -kInf, true },
-        { "false", true },
-        { "0", true },
-        { " ", true },
-        { Value::newArray(), true },
-        { Value::newObject(), true },
-        { Value::date(kNaN), true },
+        {Value(), false},
+        {Value(nullptr), false},
+        {false, false},
+        {0, false},
+        {-0.0, false},
+        {kNaN, false},
+        {"", false},
+        {true, true},
+        {1, true},
+        {-kInf, true},
+        {"false", true},
+        {"0", true},
+        {" ", true},
+        {Value::newArray(), true},
+        {Value::newObject(), true},
+        {Value::date(kNaN), true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.v.toBoolean(), c.truthy) << c.v.toString();
@@ -151,33 +151,33 @@ TEST(Value, LooseEquality)
         Value b;
         bool equal;
     } cases[] = {
-        { "null == undefined", nullptr, Value(), true },
-        { "null == 0", nullptr, 0, false },
-        { "undefined == 0", Value(), 0, false },
-        { "null == false", nullptr, false, false },
-        { "1 == '1'", 1, "1", true },
-        { "'1.0' == 1", "1.0", 1, true },
-        { "true == 1", true, 1, true },
-        { "true == '1'", true, "1", true },
-        { "false == ''", false, "", true },
-        { "'' == 0", "", 0, true },
-        { "' \\t' == 0", " \t", 0, true },
-        { "'0x10' == 16", "0x10", 16, true },
-        { "NaN == NaN", kNaN, kNaN, false },
-        { "'NaN' == NaN", "NaN", kNaN, false },
-        { "0 == -0", 0, -0.0, true },
-        { "same object", obj, obj, true },
-        { "two empty objects", Value::newObject(), Value::newObject(), false },
-        { "'1' == [1]", "1", Value::array({ 1 }), true },
-        { "1 == [1]", 1, Value::array({ 1 }), true },
-        { "'1,2' == [1,2]", "1,2", Value::array({ 1, 2 }), true },
-        { "0 == []", 0, Value::newArray(), true },
-        { "'' == []", "", Value::newArray(), true },
-        { "false == []", false, Value::newArray(), true },
-        { "'[object Object]' == {}", "[object Object]", Value::newObject(), true },
-        { "null == {}", nullptr, Value::newObject(), false },
-        { "[] == {}", Value::newArray(), Value::newObject(), false },
-        { "'a' == 'a'", "a", "a", true },
+        {"null == undefined", nullptr, Value(), true},
+        {"null == 0", nullptr, 0, false},
+        {"undefined == 0", Value(), 0, false},
+        {"null == false", nullptr, false, false},
+        {"1 == '1'", 1, "1", true},
+        {"'1.0' == 1", "1.0", 1, true},
+        {"true == 1", true, 1, true},
+        {"true == '1'", true, "1", true},
+        {"false == ''", false, "", true},
+        {"'' == 0", "", 0, true},
+        {"' \\t' == 0", " \t", 0, true},
+        {"'0x10' == 16", "0x10", 16, true},
+        {"NaN == NaN", kNaN, kNaN, false},
+        {"'NaN' == NaN", "NaN", kNaN, false},
+        {"0 == -0", 0, -0.0, true},
+        {"same object", obj, obj, true},
+        {"two empty objects", Value::newObject(), Value::newObject(), false},
+        {"'1' == [1]", "1", Value::array({1}), true},
+        {"1 == [1]", 1, Value::array({1}), true},
+        {"'1,2' == [1,2]", "1,2", Value::array({1, 2}), true},
+        {"0 == []", 0, Value::newArray(), true},
+        {"'' == []", "", Value::newArray(), true},
+        {"false == []", false, Value::newArray(), true},
+        {"'[object Object]' == {}", "[object Object]", Value::newObject(), true},
+        {"null == {}", nullptr, Value::newObject(), false},
+        {"[] == {}", Value::newArray(), Value::newObject(), false},
+        {"'a' == 'a'", "a", "a", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a.looseEquals(c.b), c.equal) << c.name;
@@ -205,9 +205,9 @@ TEST(Value, ToNumber)
     EXPECT_EQ(Value(nullptr).toNumber(), 0);
     EXPECT_EQ(Value(true).toNumber(), 1);
     EXPECT_EQ(Value(" 12 ").toNumber(), 12);
-    EXPECT_EQ(Value::array({ 7 }).toNumber(), 7);
+    EXPECT_EQ(Value::array({7}).toNumber(), 7);
     EXPECT_EQ(Value::newArray().toNumber(), 0);
-    EXPECT_TRUE(std::isnan(Value::array({ 1, 2 }).toNumber()));
+    EXPECT_TRUE(std::isnan(Value::array({1, 2}).toNumber()));
     EXPECT_TRUE(std::isnan(Value::newObject().toNumber()));
     EXPECT_EQ(Value::date(1234).toNumber(), 1234);
     EXPECT_EQ(Value(4294967295.0).toInt32(), -1);
@@ -226,7 +226,7 @@ TEST(Value, RawAccessThrowsTypeErrorOnOtherTypes)
 
 TEST(Value, ArrayMembers)
 {
-    Value a = Value::array({ "a", "b" });
+    Value a = Value::array({"a", "b"});
     EXPECT_EQ(a.get("length"), Value(2));
     EXPECT_EQ(a.get("1"), Value("b"));
     EXPECT_TRUE(a.get("2").isUndefined());
@@ -266,13 +266,13 @@ TEST(Value, SharedReferencesSeeEachOthersChanges)
 TEST(Object, KeepsInsertionOrderAcrossSetAndRemove)
 {
     rt::Object o;
-    for (const char* k : { "z", "a", "m", "b" })
+    for (const char* k : {"z", "a", "m", "b"})
         o.set(k, k);
     o.set("a", "again"); // keeps its place
-    EXPECT_EQ(o.keys(), (std::vector<std::string> { "z", "a", "m", "b" }));
+    EXPECT_EQ(o.keys(), (std::vector<std::string> {"z", "a", "m", "b"}));
     EXPECT_TRUE(o.remove("m"));
     EXPECT_FALSE(o.remove("m"));
-    EXPECT_EQ(o.keys(), (std::vector<std::string> { "z", "a", "b" }));
+    EXPECT_EQ(o.keys(), (std::vector<std::string> {"z", "a", "b"}));
     EXPECT_EQ(o.get("a"), Value("again"));
 }
 
@@ -341,13 +341,13 @@ TEST(Object, MatchesASimpleModelUnderRandomChanges)
 
 TEST(Value, DeepEquals)
 {
-    Value a = Value::object({ { "x", Value::array({ 1, "two", nullptr }) }, { "y", kNaN } });
-    Value b = Value::object({ { "x", Value::array({ 1, "two", nullptr }) }, { "y", kNaN } });
+    Value a = Value::object({{"x", Value::array({1, "two", nullptr})}, {"y", kNaN}});
+    Value b = Value::object({{"x", Value::array({1, "two", nullptr})}, {"y", kNaN}});
     EXPECT_TRUE(a.deepEquals(b));
     b.get("x").asArray()->push(Value());
     EXPECT_FALSE(a.deepEquals(b));
     // Same members, other order.
-    EXPECT_FALSE(Value::object({ { "a", 1 }, { "b", 2 } }).deepEquals(Value::object({ { "b", 2 }, { "a", 1 } })));
+    EXPECT_FALSE(Value::object({{"a", 1}, {"b", 2}}).deepEquals(Value::object({{"b", 2}, {"a", 1}})));
     EXPECT_FALSE(Value(1).deepEquals(Value("1")));
     EXPECT_FALSE(Value().deepEquals(Value(nullptr)));
 }
@@ -361,7 +361,7 @@ TEST(Value, DeepEqualsTerminatesOnCycles)
     EXPECT_TRUE(a.deepEquals(b));
     EXPECT_TRUE(a.deepEquals(a));
     Value c = Value::newObject();
-    c.set("self", Value::object({ { "self", 1 } }));
+    c.set("self", Value::object({{"self", 1}}));
     EXPECT_FALSE(a.deepEquals(c));
     a.asObject()->clear();
     b.asObject()->clear();

@@ -156,6 +156,13 @@ public:
     // As set, taking ownership of the key (parsers build keys they no longer need).
     void put(std::string key, Value v);
     void reserve(std::size_t n) { _entries.reserve(n); }
+    // Appends a member the caller knows to be new (the JSON reader checks a whole object's
+    // names at once), skipping the lookup that put and set make.
+    void append(std::string key, Value v)
+    {
+        _entries.emplace_back(std::move(key), std::move(v));
+        indexAppended();
+    }
 
 private:
     std::vector<Entry> _entries;

@@ -1,0 +1,153 @@
+// rt::JSON::parse of a game-server-shaped reply of about 1 MB, beside simdjson's own DOM parse of
+// the same text. Ours includes everything a caller pays: the padded copy, building the Values and
+// freeing them again. The library gets its best case: a padded string made once and a warm parser.
+// The last line prints ours / library throughput (goal: at least 0.5).
+#include "runtime/JSON.h"
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+class Generator {
+public:
+    std::string reply(std::size_t targetBytes)
+    {
+        std::string out = R"({"status":"ok","serverTime":1766354066123,"user":)" + user(1) + R"(,"challenges":[)";
+        for (int i = 0; out.size() < targetBytes; ++i) {
+            if (i)
+                out += ',';
+            out += challenge(i);
+        }
+        out += R"(],"config":{"pingInterval":30000,"features":{"chat":true,"live":false,"shop":true},"version":"1.3.0"}})";
+        return out;
+    }
+
+private:
+    std::uint64_t _state { 0x9E3779B97F4A7C15ull };
+
+    std::uint32_t next()
+    {
+        _state = _state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::uint32_t>(_state >> 33);
+    }
+    int pick(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
+    std::string number(int n) { return std::to_string(pick(n)); }
+    std::string boolean() { return pick(2) ? "true" : "false"; }
+    std::string word()
+    {
+        static const char* words[] = { "Midnight", "Echo", "Summer", "Rain", "Golden", "Heart", "City", "Lights",
+            "Dancing", "Queen", "Blue", "Electric", "Caf\\u00e9", "Road", "Fire", "Stone", "Velvet", "Ocean" };
+        return words[pick(18)];
+    }
+    std::string title() { return word() + " " + word() + (pick(3) ? "" : " " + word()); }
+
+    std::string user(int id)
+    {
+        return R"({"id":")" + std::to_string(100000 + id) + R"(","username":")" + word() + number(1000)
+            + R"(","level":)" + number(80) + R"(,"coins":)" + number(100000) + R"(,"isPremium":)" + boolean()
+            + R"(,"avatarUrl":"https://cdn.example.invalid/avatars/)" + number(1000000) + R"(.jpg","country":"GB"})";
+    }
+
+    std::string round()
+    {
+        return R"({"songId":)" + number(10000000) + R"(,"correct":)" + boolean() + R"(,"timeMs":)" + number(15000)
+            + R"(,"points":)" + number(2000) + R"(,"ratio":0.)" + number(1000) + "}";
+    }
+
+    std::string challenge(int i)
+    {
+        std::string rounds;
+        for (int r = 0; r < 5; ++r)
+            rounds += (r ? "," : "") + round();
+        return R"({"id":"ch)" + std::to_string(i) + R"(","state":)" + number(6) + R"(,"opponent":)" + user(i)
+            + R"(,"playlist":{"id":)" + number(5000) + R"(,"name":")" + title() + R"(","genre":")" + word()
+            + R"(","coverUrl":"https://cdn.example.invalid/covers/)" + number(100000) + R"(.png","songCount":)"
+            + number(200) + R"(},"myScore":)" + number(10000) + R"(,"theirScore":)" + number(10000)
+            + R"(,"rounds":[)" + rounds + R"(],"createdAt":1766)" + number(1000000000)
+            + R"(,"expiresAt":null,"message":")" + title() + R"(\n","tags":[")" + word() + R"(",")" + word()
+            + R"("]})";
+    }
+};
+
+const std::string& replyText()
+{
+    static const std::string text = Generator().reply(1 << 20);
+    return text;
+}
+
+void BM_RtJsonParse(benchmark::State& state)
+{
+    const std::string& text = replyText();
+    for (auto _ : state) {
+        rt::Value v = rt::JSON::parse(text);
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RtJsonParse)->Unit(benchmark::kMicrosecond);
+
+void BM_SimdjsonDomParse(benchmark::State& state)
+{
+    simdjson::padded_string text(replyText());
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(text).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson refused the reply");
+            return;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMicrosecond);
+
+void BM_RtJsonStringify(benchmark::State& state)
+{
+    rt::Value v = rt::JSON::parse(replyText());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = rt::JSON::stringify(v);
+        bytes += text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_RtJsonStringify)->Unit(benchmark::kMicrosecond);
+
+// The console report, plus the time per iteration of each benchmark for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    std::printf("reply: %zu bytes\n", replyText().size());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ours = reporter.times.find("BM_RtJsonParse");
+    auto library = reporter.times.find("BM_SimdjsonDomParse");
+    if (ours != reporter.times.end() && library != reporter.times.end() && ours->second > 0)
+        std::printf("ratio rt::JSON::parse / simdjson DOM throughput: %.2f (goal 0.5)\n", library->second / ours->second);
+    benchmark::Shutdown();
+    return 0;
+}

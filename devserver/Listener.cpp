@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace devserver {
 
@@ -31,6 +32,12 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
         throw std::runtime_error(_name + ": cannot load the server certificate");
     size_t threads = _settings.threads;
     _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // The library's default also sets SO_REUSEPORT, which would let a second program share a fixed
+    // port and take half its requests; a clash must fail the start instead.
+    _server->set_socket_options([](socket_t socket) {
+        int on = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
     _server->set_payload_max_length(_settings.maxBodyBytes);
     _server->set_keep_alive_timeout(_settings.keepAliveSeconds);
     _server->set_keep_alive_max_count(100);

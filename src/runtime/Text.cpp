@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace rt {
@@ -11,6 +13,7 @@ namespace rt {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 struct Decoded {
     char32_t codePoint;
@@ -194,115 +197,72 @@ bool isWhiteSpace(char32_t c)
     }
 }
 
-// Case pairs laid out as upper, lower, upper, lower... from first to last.
-struct PairRange {
+struct CaseRun {
     char32_t first;
     char32_t last;
+    int delta;
+    int stride;
 };
-constexpr PairRange kPairs[] = {
-    {0x0100, 0x012F},
-    {0x0132, 0x0137},
-    {0x0139, 0x0148},
-    {0x014A, 0x0177},
-    {0x0179, 0x017E},
-    {0x01CD, 0x01DC},
-    {0x01DE, 0x01EF},
-    {0x01F8, 0x021F},
-    {0x0222, 0x0233},
-    {0x0246, 0x024F},
-    {0x03D8, 0x03EF},
-    {0x0460, 0x0481},
-    {0x048A, 0x04BF},
-    {0x04C1, 0x04CE},
-    {0x04D0, 0x052F},
-    {0x1E00, 0x1E95},
-    {0x1EA0, 0x1EFF},
+struct CaseSpecial {
+    char32_t codePoint;
+    const char* utf8;
 };
 
-// Simple (one to one) case mappings for the scripts the game's languages use: Latin, Greek,
-// Cyrillic, Armenian and full-width forms. Other characters map to themselves.
-char32_t upperOf(char32_t c)
+#include "TextCase.inc"
+
+template<std::size_t N> char32_t mapByRuns(const CaseRun (&runs)[N], char32_t c)
 {
-    if (c >= 'a' && c <= 'z')
-        return c - 32;
-    if (c < 0xB5)
+    auto it = std::upper_bound(
+        std::begin(runs), std::end(runs), c, [](char32_t v, const CaseRun& r) { return v < r.first; });
+    if (it == std::begin(runs))
         return c;
-    if (c == 0xB5)
-        return 0x039C;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return c - 32;
-    if (c == 0xFF)
-        return 0x0178;
-    if (c == 0x0131)
-        return 'I';
-    if (c == 0x017F)
-        return 'S';
-    for (const auto& r : kPairs) {
-        if (c >= r.first && c <= r.last)
-            return ((c - r.first) % 2 == 1) ? c - 1 : c;
-    }
-    if ((c >= 0x03B1 && c <= 0x03C1) || (c >= 0x03C3 && c <= 0x03CB))
-        return c - 32;
-    if (c == 0x03C2)
-        return 0x03A3;
-    if (c == 0x03AC)
-        return 0x0386;
-    if (c >= 0x03AD && c <= 0x03AF)
-        return c - 37;
-    if (c == 0x03CC)
-        return 0x038C;
-    if (c == 0x03CD || c == 0x03CE)
-        return c - 63;
-    if (c >= 0x0430 && c <= 0x044F)
-        return c - 32;
-    if (c >= 0x0450 && c <= 0x045F)
-        return c - 80;
-    if (c == 0x04CF)
-        return 0x04C0;
-    if (c >= 0x0561 && c <= 0x0586)
-        return c - 48;
-    if (c >= 0xFF41 && c <= 0xFF5A)
-        return c - 32;
-    return c;
+    const CaseRun& run = *(it - 1);
+    if (c > run.last || (c - run.first) % static_cast<char32_t>(run.stride) != 0)
+        return c;
+    return static_cast<char32_t>(static_cast<std::int64_t>(c) + run.delta);
 }
 
-char32_t lowerOf(char32_t c)
+template<std::size_t N> const char* special(const CaseSpecial (&specials)[N], char32_t c)
 {
-    if (c >= 'A' && c <= 'Z')
-        return c + 32;
-    if (c < 0xC0)
-        return c;
-    if (c <= 0xDE && c != 0xD7)
-        return c + 32;
-    if (c == 0x0178)
-        return 0xFF;
-    for (const auto& r : kPairs) {
-        if (c >= r.first && c <= r.last)
-            return ((c - r.first) % 2 == 0) ? c + 1 : c;
+    auto it = std::lower_bound(
+        std::begin(specials), std::end(specials), c, [](const CaseSpecial& s, char32_t v) { return s.codePoint < v; });
+    return it != std::end(specials) && it->codePoint == c ? it->utf8 : nullptr;
+}
+
+// Full case mapping without the context-dependent rules (a final capital sigma lowers to σ,
+// not ς), so that the result depends on each character alone.
+template<std::size_t R, std::size_t S>
+std::string mapCase(std::string_view s, const CaseRun (&runs)[R], const CaseSpecial (&specials)[S], bool upper)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            char c = static_cast<char>(b);
+            if (upper && c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 32);
+            else if (!upper && c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c + 32);
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        Decoded d = decodeAt(s, i);
+        if (d.codePoint == kReplacement && d.size == 1) {
+            appendUtf8(out, kReplacement);
+        } else if (const char* several = special(specials, d.codePoint)) {
+            out += several;
+        } else {
+            char32_t mapped = mapByRuns(runs, d.codePoint);
+            if (mapped == d.codePoint)
+                out.append(s.substr(i, d.size));
+            else
+                appendUtf8(out, mapped);
+        }
+        i += d.size;
     }
-    if ((c >= 0x0391 && c <= 0x03A1) || (c >= 0x03A3 && c <= 0x03AB))
-        return c + 32;
-    if (c == 0x0386)
-        return 0x03AC;
-    if (c >= 0x0388 && c <= 0x038A)
-        return c + 37;
-    if (c == 0x038C)
-        return 0x03CC;
-    if (c == 0x038E || c == 0x038F)
-        return c + 63;
-    if (c >= 0x0410 && c <= 0x042F)
-        return c + 32;
-    if (c >= 0x0400 && c <= 0x040F)
-        return c + 80;
-    if (c == 0x04C0)
-        return 0x04CF;
-    if (c >= 0x0531 && c <= 0x0556)
-        return c + 48;
-    if (c == 0x1E9E)
-        return 0xDF;
-    if (c >= 0xFF21 && c <= 0xFF3A)
-        return c + 32;
-    return c;
+    return out;
 }
 
 int hexValue(char32_t c)
@@ -582,42 +542,12 @@ std::string fromUtf16(std::u16string_view s)
 
 std::string toLowerCase(std::string_view s)
 {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        Decoded d = decodeAt(s, i);
-        if (d.codePoint == 0x0130) {
-            out += "i\xCC\x87"; // İ lowers to i and a combining dot above
-        } else {
-            char32_t lower = lowerOf(d.codePoint);
-            if (lower == d.codePoint && !(d.codePoint == kReplacement && d.size == 1))
-                out.append(s.substr(i, d.size));
-            else
-                appendUtf8(out, lower);
-        }
-        i += d.size;
-    }
-    return out;
+    return mapCase(s, kLowerRuns, kLowerSpecials, false);
 }
 
 std::string toUpperCase(std::string_view s)
 {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        Decoded d = decodeAt(s, i);
-        if (d.codePoint == 0xDF) {
-            out += "SS";
-        } else {
-            char32_t upper = upperOf(d.codePoint);
-            if (upper == d.codePoint && !(d.codePoint == kReplacement && d.size == 1))
-                out.append(s.substr(i, d.size));
-            else
-                appendUtf8(out, upper);
-        }
-        i += d.size;
-    }
-    return out;
+    return mapCase(s, kUpperRuns, kUpperSpecials, true);
 }
 
 std::string replaceFirst(std::string_view s, std::string_view pattern, std::string_view replacement)
@@ -654,6 +584,27 @@ std::string replaceAll(std::string_view s, std::string_view pattern, std::string
     }
     out.append(s.substr(from));
     return out;
+}
+
+std::vector<std::string> split(std::string_view s, std::string_view separator)
+{
+    std::vector<std::string> pieces;
+    if (separator.empty()) {
+        for (std::size_t i = 0; i < s.size();) {
+            Decoded d = decodeAt(s, i);
+            if (d.codePoint == kReplacement && d.size == 1)
+                pieces.emplace_back(kReplacementUtf8);
+            else
+                pieces.emplace_back(s.substr(i, d.size));
+            i += d.size;
+        }
+        return pieces;
+    }
+    std::size_t from = 0;
+    for (std::size_t at; (at = s.find(separator, from)) != std::string_view::npos; from = at + separator.size())
+        pieces.emplace_back(s.substr(from, at - from));
+    pieces.emplace_back(s.substr(from));
+    return pieces;
 }
 
 std::string_view trimStartView(std::string_view s)

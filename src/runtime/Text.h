@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -36,6 +37,10 @@ std::string toUpperCase(std::string_view s);
 // String.replace with a text pattern: the first occurrence only, literally.
 std::string replaceFirst(std::string_view s, std::string_view pattern, std::string_view replacement);
 std::string replaceAll(std::string_view s, std::string_view pattern, std::string_view replacement);
+// String.split with a text separator. An empty separator splits into characters; a character
+// outside the BMP stays whole (splitting it into its two code units would leave two halves
+// that have no UTF-8 form). An empty text gives one empty piece, as the original did.
+std::vector<std::string> split(std::string_view s, std::string_view separator);
 // Trims ECMAScript white space and line terminators.
 std::string trim(std::string_view s);
 // The same without a copy: views into s.

@@ -147,6 +147,10 @@ TEST(Text, CaseMapping)
                               "e"),
         "STRASSE");
     EXPECT_EQ(rt::toLowerCase("\xC4\xB0"), "i\xCC\x87"); // İ
+    EXPECT_EQ(rt::toUpperCase("\xEF\xAC\x80"), "FF"); // the ligature ﬀ
+    EXPECT_EQ(rt::toUpperCase("\xC7\x85"), "\xC7\x84"); // title-case Dž to DŽ
+    EXPECT_EQ(rt::toLowerCase("\xC7\x85"), "\xC7\x86");
+    EXPECT_EQ(rt::toUpperCase("\xF0\x90\x90\xA8"), "\xF0\x90\x90\x80"); // Deseret, outside the BMP
     EXPECT_EQ(rt::toUpperCase(kEmoji + "\xE4\xB8\xAD"), kEmoji + "\xE4\xB8\xAD"); // unchanged
     EXPECT_EQ(rt::toUpperCase("a\xFF"), "A" + kReplacement);
 }
@@ -161,6 +165,19 @@ TEST(Text, ReplaceIsLiteral)
     EXPECT_EQ(rt::replaceAll("aaa", "aa", "b"), "ba");
     EXPECT_EQ(rt::replaceAll("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(rt::replaceAll("a" + kEAcute, "", "-"), "-a-" + kEAcute + "-");
+}
+
+TEST(Text, Split)
+{
+    using Pieces = std::vector<std::string>;
+    EXPECT_EQ(rt::split("a,b,,c", ","), (Pieces {"a", "b", "", "c"}));
+    EXPECT_EQ(rt::split("a::b", "::"), (Pieces {"a", "b"}));
+    EXPECT_EQ(rt::split(",a,", ","), (Pieces {"", "a", ""}));
+    EXPECT_EQ(rt::split("abc", "x"), (Pieces {"abc"}));
+    EXPECT_EQ(rt::split("", ","), (Pieces {""}));
+    EXPECT_EQ(rt::split("", ""), (Pieces {}));
+    EXPECT_EQ(rt::split("a" + kEmoji + kEAcute, ""), (Pieces {"a", kEmoji, kEAcute}));
+    EXPECT_EQ(rt::split("a\xFF", ""), (Pieces {"a", kReplacement}));
 }
 
 TEST(Text, TrimRemovesEcmaScriptWhiteSpace)

@@ -1,5 +1,6 @@
 #include "DisplayObject.h"
 
+#include "DisplayList.h"
 #include "DisplayObjectContainer.h"
 #include "Stage.h"
 
@@ -27,13 +28,17 @@ Matrix inverted(Matrix m)
 }
 } // namespace
 
-DisplayObject::DisplayObject() = default;
-DisplayObject::~DisplayObject() = default;
+DisplayObject::DisplayObject() { _serial = DisplayList::add(this); }
+DisplayObject::~DisplayObject() { DisplayList::remove(this); }
+
+std::shared_ptr<DisplayObject> DisplayObject::sharedDisplayObject() const
+{
+    return std::static_pointer_cast<DisplayObject>(std::const_pointer_cast<ScriptObject>(shared_from_this()));
+}
 
 std::shared_ptr<DisplayObject> DisplayObject::root() const
 {
-    auto self = std::const_pointer_cast<DisplayObject>(std::static_pointer_cast<const DisplayObject>(
-        shared_from_this()));
+    auto self = sharedDisplayObject();
     for (auto p = self->parent(); p; p = p->parent())
         self = p;
     return self;
@@ -50,8 +55,8 @@ std::shared_ptr<Stage> DisplayObject::stage() const
     }
     if (last)
         return std::dynamic_pointer_cast<Stage>(last);
-    if (auto s = dynamic_cast<const Stage*>(top))
-        return std::static_pointer_cast<Stage>(std::const_pointer_cast<ScriptObject>(s->shared_from_this()));
+    if (dynamic_cast<const Stage*>(top))
+        return std::static_pointer_cast<Stage>(top->sharedDisplayObject());
     return nullptr;
 }
 
@@ -285,7 +290,7 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> m)
         _mask->_maskOwner.reset();
     _mask = std::move(m);
     if (_mask)
-        _mask->_maskOwner = std::static_pointer_cast<DisplayObject>(shared_from_this());
+        _mask->_maskOwner = sharedDisplayObject();
 }
 
 bool DisplayObject::maskAdmits(const Point& global) const

@@ -3,6 +3,7 @@
 #include "BitmapFilter.h"
 #include "ColorTransform.h"
 #include "EventDispatcher.h"
+#include "ScriptObject.h"
 #include "Matrix.h"
 #include "Point.h"
 #include "Rectangle.h"
@@ -20,7 +21,7 @@ class Stage;
 
 // A node of the display list: geometry, visibility, filters as data, and events that travel along the
 // list. It knows nothing of drawing; a renderer walks the tree and reads this state.
-class DisplayObject : public EventDispatcher {
+class DisplayObject : public ScriptObject, public EventDispatcher {
 public:
     ~DisplayObject() override;
 
@@ -116,12 +117,17 @@ public:
     // Whether the local point hits this object or a visible descendant, honouring scroll rectangles
     // and masks; `visibleOnly` skips hidden objects as the pointer does.
     bool hitTestLocal(double localX, double localY, bool visibleOnly) const;
+    // Whether this object's mask (if any) covers the stage point.
+    bool maskAdmits(const Point& global) const;
 
-    // Events propagate up the display list.
-    EventDispatcher* propagationParent() const override;
+    std::shared_ptr<DisplayObject> sharedDisplayObject() const;
+    // Creation order, for the frame broadcasts.
+    std::uint64_t serial() const { return _serial; }
 
 protected:
     DisplayObject();
+    // Events propagate up the display list.
+    EventDispatcher* propagationParent() const override;
     // The object's own content (graphics, text box, bitmap) in own coordinates; nullopt when none.
     virtual std::optional<Rectangle> contentBounds(bool strokes) const;
 
@@ -129,8 +135,8 @@ private:
     friend class DisplayObjectContainer;
     friend class Stage;
     void updateMatrixFromComponents();
-    bool maskAdmits(const Point& global) const;
 
+    std::uint64_t _serial { 0 };
     std::weak_ptr<DisplayObjectContainer> _parent;
     std::string _name;
     Matrix _matrix;

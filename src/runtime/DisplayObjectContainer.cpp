@@ -97,7 +97,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
 void DisplayObjectContainer::insert(std::shared_ptr<DisplayObject> child, std::size_t index)
 {
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(index), child);
-    child->_parent = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
+    child->_parent = std::static_pointer_cast<DisplayObjectContainer>(sharedDisplayObject());
     dispatchPlainEvent(*child, "added", true);
     if (child->parent().get() == this && stage())
         broadcastStageEvent(child, true);

@@ -4,6 +4,7 @@
 #include "Error.h"
 #include "Number.h"
 #include "Text.h"
+#include "TextRestrict.h"
 #include "TextMetricsProvider.h"
 
 #include <algorithm>
@@ -492,39 +493,12 @@ void TextField::setSelection(int beginIndex, int endIndex)
 
 bool TextField::admits(char16_t u) const
 {
-    if (!_restrict)
-        return true;
-    std::u16string r = toUtf16(*_restrict);
-    if (r.empty())
-        return false;
-    bool result = r[0] == u'^';
-    bool include = true;
-    for (std::size_t i = 0; i < r.size(); ++i) {
-        char16_t c = r[i];
-        if (c == u'^') {
-            include = !include;
-            continue;
-        }
-        if (c == u'\\' && i + 1 < r.size())
-            c = r[++i];
-        char16_t hi = c;
-        if (i + 2 < r.size() && r[i + 1] == u'-') {
-            hi = r[i + 2];
-            if (hi == u'\\' && i + 3 < r.size()) {
-                hi = r[i + 3];
-                ++i;
-            }
-            i += 2;
-        }
-        if (u >= c && u <= hi)
-            result = include;
-    }
-    return result;
+    return !_restrict || restrictAdmits(toUtf16(*_restrict), u);
 }
 
 void TextField::typeText(std::string_view text)
 {
-    auto self = std::static_pointer_cast<TextField>(shared_from_this());
+    auto self = sharedDisplayObject();
     if (dispatchTextEvent(*this, "textInput", text, true, true))
         return;
     if (_type != "input")
@@ -574,7 +548,7 @@ void TextField::clickAt(double x, double y)
         return;
     std::string url = formatAt(i).url.value_or("");
     if (url.rfind("event:", 0) == 0) {
-        auto self = shared_from_this();
+        auto self = sharedDisplayObject();
         dispatchTextEvent(*this, "link", url.substr(6), true, false);
     }
 }

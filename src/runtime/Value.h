@@ -40,7 +40,14 @@ public:
     template <typename T>
         requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
     Value(T n) : _v(static_cast<double>(n)) { }
-    Value(const char* s) : _v(std::string(s)) { }
+    // A null pointer gives null rather than undefined behaviour.
+    Value(const char* s)
+    {
+        if (s)
+            _v = std::string(s);
+        else
+            _v = Null {};
+    }
     Value(std::string s) : _v(std::move(s)) { }
     Value(std::string_view s) : _v(std::string(s)) { }
     Value(std::shared_ptr<Array> a);

@@ -28,6 +28,7 @@ TEST(Value, UndefinedNullAndAbsentMembersAreDistinct)
     EXPECT_FALSE(Value().strictEquals(Value(nullptr)));
     EXPECT_TRUE(Value().looseEquals(Value(nullptr)));
     EXPECT_TRUE(Value(std::shared_ptr<rt::Object>()).isNull());
+    EXPECT_TRUE(Value(static_cast<const char*>(nullptr)).isNull());
 }
 
 TEST(Value, ToStringOfEveryKind)

@@ -18,11 +18,13 @@ class Generator {
 public:
     std::string reply(std::size_t targetBytes)
     {
-        std::string out = R"({"status":"ok","serverTime":1766354066123,"user":)" + user(1) + R"(,"challenges":[)";
+        std::string out = R"({"status":"ok","serverTime":1766354066123,"user":)";
+        user(out, 1);
+        out += R"(,"challenges":[)";
         for (int i = 0; out.size() < targetBytes; ++i) {
             if (i)
                 out += ',';
-            out += challenge(i);
+            challenge(out, i);
         }
         out += R"(],"config":{"pingInterval":30000,"features":{"chat":true,"live":false,"shop":true},"version":"1.3.0"}})";
         return out;
@@ -37,41 +39,95 @@ private:
         return static_cast<std::uint32_t>(_state >> 33);
     }
     int pick(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
-    std::string number(int n) { return std::to_string(pick(n)); }
-    std::string boolean() { return pick(2) ? "true" : "false"; }
-    std::string word()
+    void number(std::string& out, int n) { out += std::to_string(pick(n)); }
+    void boolean(std::string& out) { out += pick(2) ? "true" : "false"; }
+    void word(std::string& out)
     {
         static const char* words[] = { "Midnight", "Echo", "Summer", "Rain", "Golden", "Heart", "City", "Lights",
             "Dancing", "Queen", "Blue", "Electric", "Caf\\u00e9", "Road", "Fire", "Stone", "Velvet", "Ocean" };
-        return words[pick(18)];
+        out += words[pick(18)];
     }
-    std::string title() { return word() + " " + word() + (pick(3) ? "" : " " + word()); }
-
-    std::string user(int id)
+    void title(std::string& out)
     {
-        return R"({"id":")" + std::to_string(100000 + id) + R"(","username":")" + word() + number(1000)
-            + R"(","level":)" + number(80) + R"(,"coins":)" + number(100000) + R"(,"isPremium":)" + boolean()
-            + R"(,"avatarUrl":"https://cdn.example.invalid/avatars/)" + number(1000000) + R"(.jpg","country":"GB"})";
-    }
-
-    std::string round()
-    {
-        return R"({"songId":)" + number(10000000) + R"(,"correct":)" + boolean() + R"(,"timeMs":)" + number(15000)
-            + R"(,"points":)" + number(2000) + R"(,"ratio":0.)" + number(1000) + "}";
+        word(out);
+        out += ' ';
+        word(out);
+        if (!pick(3)) {
+            out += ' ';
+            word(out);
+        }
     }
 
-    std::string challenge(int i)
+    void user(std::string& out, int id)
     {
-        std::string rounds;
-        for (int r = 0; r < 5; ++r)
-            rounds += (r ? "," : "") + round();
-        return R"({"id":"ch)" + std::to_string(i) + R"(","state":)" + number(6) + R"(,"opponent":)" + user(i)
-            + R"(,"playlist":{"id":)" + number(5000) + R"(,"name":")" + title() + R"(","genre":")" + word()
-            + R"(","coverUrl":"https://cdn.example.invalid/covers/)" + number(100000) + R"(.png","songCount":)"
-            + number(200) + R"(},"myScore":)" + number(10000) + R"(,"theirScore":)" + number(10000)
-            + R"(,"rounds":[)" + rounds + R"(],"createdAt":1766)" + number(1000000000)
-            + R"(,"expiresAt":null,"message":")" + title() + R"(\n","tags":[")" + word() + R"(",")" + word()
-            + R"("]})";
+        out += R"({"id":")";
+        out += std::to_string(100000 + id);
+        out += R"(","username":")";
+        word(out);
+        number(out, 1000);
+        out += R"(","level":)";
+        number(out, 80);
+        out += R"(,"coins":)";
+        number(out, 100000);
+        out += R"(,"isPremium":)";
+        boolean(out);
+        out += R"(,"avatarUrl":"https://cdn.example.invalid/avatars/)";
+        number(out, 1000000);
+        out += R"(.jpg","country":"GB"})";
+    }
+
+    void round(std::string& out)
+    {
+        out += R"({"songId":)";
+        number(out, 10000000);
+        out += R"(,"correct":)";
+        boolean(out);
+        out += R"(,"timeMs":)";
+        number(out, 15000);
+        out += R"(,"points":)";
+        number(out, 2000);
+        out += R"(,"ratio":0.)";
+        number(out, 1000);
+        out += '}';
+    }
+
+    void challenge(std::string& out, int i)
+    {
+        out += R"({"id":"ch)";
+        out += std::to_string(i);
+        out += R"(","state":)";
+        number(out, 6);
+        out += R"(,"opponent":)";
+        user(out, i);
+        out += R"(,"playlist":{"id":)";
+        number(out, 5000);
+        out += R"(,"name":")";
+        title(out);
+        out += R"(","genre":")";
+        word(out);
+        out += R"(","coverUrl":"https://cdn.example.invalid/covers/)";
+        number(out, 100000);
+        out += R"(.png","songCount":)";
+        number(out, 200);
+        out += R"(},"myScore":)";
+        number(out, 10000);
+        out += R"(,"theirScore":)";
+        number(out, 10000);
+        out += R"(,"rounds":[)";
+        for (int r = 0; r < 5; ++r) {
+            if (r)
+                out += ',';
+            round(out);
+        }
+        out += R"(],"createdAt":1766)";
+        number(out, 1000000000);
+        out += R"(,"expiresAt":null,"message":")";
+        title(out);
+        out += R"(\n","tags":[")";
+        word(out);
+        out += R"(",")";
+        word(out);
+        out += R"("]})";
     }
 };
 

@@ -13,7 +13,10 @@ App::App(Options options)
 {
 }
 
-App::~App() { stop(); }
+App::~App()
+{
+    stop();
+}
 
 void App::start()
 {
@@ -27,8 +30,8 @@ void App::start()
     _database = std::make_unique<Database>(_options.dataDir / "state.db");
 
     using Install = void (*)(Service&);
-    static constexpr std::array<Install, serviceNames.size()> installs { installGame, installPlatform,
-        installRealtime, installMusic, installStorage };
+    static constexpr std::array<Install, serviceNames.size()> installs {
+        installGame, installPlatform, installRealtime, installMusic, installStorage};
     for (size_t i = 0; i < serviceNames.size(); ++i) {
         auto service = std::make_unique<Service>(serviceNames[i], *this);
         installEcho(*service);
@@ -59,7 +62,10 @@ void App::printEndpoints(std::ostream& out) const
     out << "ready" << std::endl;
 }
 
-std::string App::controlUrl() const { return _control ? _control->listener().url() : std::string(); }
+std::string App::controlUrl() const
+{
+    return _control ? _control->listener().url() : std::string();
+}
 
 Service* App::service(const std::string& name)
 {
@@ -88,8 +94,7 @@ void App::waitForStopRequest()
 bool App::sleepFor(int milliseconds)
 {
     std::unique_lock lock(_stopMutex);
-    return !_stopCondition.wait_for(
-        lock, std::chrono::milliseconds(milliseconds), [this] { return _stopping.load(); });
+    return !_stopCondition.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return _stopping.load(); });
 }
 
 void App::stop()

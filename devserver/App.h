@@ -33,7 +33,7 @@ struct Options {
 class App {
 public:
     // In the order they are printed.
-    static constexpr std::array<const char*, 5> serviceNames { "game", "platform", "realtime", "music", "storage" };
+    static constexpr std::array<const char*, 5> serviceNames {"game", "platform", "realtime", "music", "storage"};
 
     explicit App(Options options);
     ~App();
@@ -73,10 +73,10 @@ private:
     ScriptBook _scripts;
     std::vector<std::unique_ptr<Service>> _services;
     std::unique_ptr<Control> _control;
-    std::atomic<bool> _stopping { false };
+    std::atomic<bool> _stopping {false};
     std::mutex _stopMutex;
     std::condition_variable _stopCondition;
-    bool _stopped { false };
+    bool _stopped {false};
 };
 
 } // namespace devserver

@@ -88,10 +88,9 @@ Cert newCertificate(EVP_PKEY* key, const char* commonName, long days)
         || !X509_gmtime_adj(X509_getm_notAfter(cert.get()), days * 24 * 3600))
         fail("cannot set the validity");
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Brimble devserver"),
-        -1, -1, 0);
     X509_NAME_add_entry_by_txt(
-        name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+        name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Brimble devserver"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
     if (!X509_set_pubkey(cert.get(), key))
         fail("cannot set the public key");
     return cert;
@@ -131,9 +130,8 @@ void writeFile(const std::filesystem::path& path, mode_t mode, const std::functi
 
 void writeKey(const std::filesystem::path& path, EVP_PKEY* key)
 {
-    writeFile(path, 0600, [key](BIO* bio) {
-        return PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    });
+    writeFile(path, 0600,
+        [key](BIO* bio) { return PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1; });
 }
 
 void writeCert(const std::filesystem::path& path, X509* cert)
@@ -173,7 +171,7 @@ bool usable(X509* cert, EVP_PKEY* key)
 
 TlsFiles ensureCertificates(const std::filesystem::path& dir)
 {
-    TlsFiles files { dir / "ca.pem", dir / "ca-key.pem", dir / "server.pem", dir / "server-key.pem" };
+    TlsFiles files {dir / "ca.pem", dir / "ca-key.pem", dir / "server.pem", dir / "server-key.pem"};
 
     Key caKey = readKey(files.caKey);
     Cert ca = readCert(files.caCert);

@@ -64,8 +64,8 @@ TEST_F(CertificatesTest, ServerCertificateVerifiesUnderTheCaForLocalNames)
     X509_free(ca);
     X509_free(server);
 
-    for (const auto& key : { files.caKey, files.serverKey }) {
-        struct stat info {};
+    for (const auto& key : {files.caKey, files.serverKey}) {
+        struct stat info { };
         ASSERT_EQ(stat(key.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u) << key;
     }

@@ -54,8 +54,8 @@ FormFields queryOf(const httplib::Request& request)
 
 Control::Control(App& app)
     : _app(app)
-    , _listener(std::make_unique<Listener>("control", app.tls(), app.listenerSettings(),
-          [](const httplib::Request&, httplib::Response& response) {
+    , _listener(std::make_unique<Listener>(
+          "control", app.tls(), app.listenerSettings(), [](const httplib::Request&, httplib::Response& response) {
               Reply reply = Reply::error(response.status > 0 ? response.status : 400, "request rejected");
               response.set_content(reply.body, reply.contentType);
           }))

@@ -7,7 +7,7 @@ namespace devserver {
 namespace {
 
 struct Statement {
-    sqlite3_stmt* handle { nullptr };
+    sqlite3_stmt* handle {nullptr};
     ~Statement() { sqlite3_finalize(handle); }
 };
 
@@ -37,10 +37,12 @@ void prepare(sqlite3* db, const std::string& sql, const nlohmann::json& paramete
             result = sqlite3_bind_double(statement.handle, index, value.get<double>());
         else if (value.is_string()) {
             const auto& text = value.get_ref<const std::string&>();
-            result = sqlite3_bind_text64(statement.handle, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            result
+                = sqlite3_bind_text64(statement.handle, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         } else {
             std::string text = value.dump();
-            result = sqlite3_bind_text64(statement.handle, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            result
+                = sqlite3_bind_text64(statement.handle, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         }
         if (result != SQLITE_OK)
             fail(db, "cannot bind parameter " + std::to_string(index));
@@ -62,7 +64,10 @@ Database::Database(const std::filesystem::path& file)
     sqlite3_busy_timeout(_db, 5000);
 }
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 void Database::exec(const std::string& sql)
 {
@@ -124,7 +129,7 @@ Database::Changes Database::run(const std::string& sql, const nlohmann::json& pa
     while ((step = sqlite3_step(statement.handle)) == SQLITE_ROW) { }
     if (step != SQLITE_DONE)
         fail(_db, "cannot run \"" + sql + "\"");
-    return { sqlite3_changes64(_db), sqlite3_last_insert_rowid(_db) };
+    return {sqlite3_changes64(_db), sqlite3_last_insert_rowid(_db)};
 }
 
 void Database::close()

@@ -32,8 +32,8 @@ public:
     std::vector<nlohmann::ordered_json> query(
         const std::string& sql, const nlohmann::json& parameters = nlohmann::json::array());
     struct Changes {
-        int64_t rows { 0 };
-        int64_t lastInsertId { 0 };
+        int64_t rows {0};
+        int64_t lastInsertId {0};
     };
     // For INSERT/UPDATE/DELETE.
     Changes run(const std::string& sql, const nlohmann::json& parameters = nlohmann::json::array());
@@ -42,7 +42,7 @@ public:
 
 private:
     std::mutex _mutex;
-    sqlite3* _db { nullptr };
+    sqlite3* _db {nullptr};
 };
 
 } // namespace devserver

@@ -16,14 +16,14 @@ std::string base64(const std::string& bytes)
     for (; i + 2 < bytes.size(); i += 3) {
         unsigned int n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8)
             | static_cast<unsigned char>(bytes[i + 2]);
-        text += { digits[(n >> 18) & 63], digits[(n >> 12) & 63], digits[(n >> 6) & 63], digits[n & 63] };
+        text += {digits[(n >> 18) & 63], digits[(n >> 12) & 63], digits[(n >> 6) & 63], digits[n & 63]};
     }
     if (i + 1 == bytes.size()) {
         unsigned int n = static_cast<unsigned char>(bytes[i]) << 16;
-        text += { digits[(n >> 18) & 63], digits[(n >> 12) & 63], '=', '=' };
+        text += {digits[(n >> 18) & 63], digits[(n >> 12) & 63], '=', '='};
     } else if (i + 2 == bytes.size()) {
         unsigned int n = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-        text += { digits[(n >> 18) & 63], digits[(n >> 12) & 63], digits[(n >> 6) & 63], '=' };
+        text += {digits[(n >> 18) & 63], digits[(n >> 12) & 63], digits[(n >> 6) & 63], '='};
     }
     return text;
 }
@@ -68,6 +68,9 @@ Reply echo(Call& call)
 
 // Replies with what it received: method, path, decoded query and form, headers, and any other
 // body (as text, or base64 when it is not UTF-8).
-void installEcho(Service& service) { service.routes().add("*", "/echo", echo); }
+void installEcho(Service& service)
+{
+    service.routes().add("*", "/echo", echo);
+}
 
 } // namespace devserver

@@ -5,6 +5,8 @@ namespace devserver {
 
 // The "game" service: the game server: version check, user calls, quizzes, challenges.
 // Its paths are registered here as the client comes to call them.
-void installGame(Service&) { }
+void installGame(Service&)
+{
+}
 
 } // namespace devserver

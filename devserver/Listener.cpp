@@ -20,7 +20,10 @@ constexpr size_t maxPathBytes = 4096;
 
 } // namespace
 
-void Listener::markHandled() { tHandled = true; }
+void Listener::markHandled()
+{
+    tHandled = true;
+}
 
 Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings& settings, Rejected onRejected)
     : _name(std::move(name))
@@ -52,15 +55,15 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
         tHandled = true;
         return httplib::Server::HandlerResponse::Handled;
     });
-    _server->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request,
-                                                                       httplib::Response& response) {
-        if (tHandled) {
-            tHandled = false;
-            return httplib::Server::HandlerResponse::Unhandled;
-        }
-        _onRejected(request, response);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    _server->set_error_handler(
+        httplib::Server::HandlerWithResponse([this](const httplib::Request& request, httplib::Response& response) {
+            if (tHandled) {
+                tHandled = false;
+                return httplib::Server::HandlerResponse::Unhandled;
+            }
+            _onRejected(request, response);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     _server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
         std::string message = "internal error";
         try {
@@ -78,7 +81,10 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
     _server->set_logger([](const httplib::Request&, const httplib::Response&) { tHandled = false; });
 }
 
-Listener::~Listener() { stop(); }
+Listener::~Listener()
+{
+    stop();
+}
 
 void Listener::bind(int port)
 {

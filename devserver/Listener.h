@@ -12,10 +12,10 @@
 namespace devserver {
 
 struct ListenerSettings {
-    std::string host { "127.0.0.1" };
-    size_t maxBodyBytes { 16 * 1024 * 1024 };
-    int keepAliveSeconds { 2 };
-    size_t threads { 32 };
+    std::string host {"127.0.0.1"};
+    size_t maxBodyBytes {16 * 1024 * 1024};
+    int keepAliveSeconds {2};
+    size_t threads {32};
 };
 
 // One HTTPS listener on a loopback port, with the settings every one of ours shares.
@@ -51,7 +51,7 @@ private:
     Rejected _onRejected;
     std::unique_ptr<httplib::SSLServer> _server;
     std::thread _thread;
-    int _port { 0 };
+    int _port {0};
 };
 
 } // namespace devserver

@@ -17,7 +17,7 @@ std::optional<long> number(const std::string& text, long low, long high)
 
 ParsedOptions failure(const std::string& message)
 {
-    return { std::nullopt, "devserver: " + message + "\n(devserver --help lists the options)\n", 2 };
+    return {std::nullopt, "devserver: " + message + "\n(devserver --help lists the options)\n", 2};
 }
 
 } // namespace
@@ -60,7 +60,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments)
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h")
-            return { std::nullopt, usage(), 0 };
+            return {std::nullopt, usage(), 0};
         bool takesValue = argument == "--data-dir" || argument == "--host" || argument == "--port"
             || argument == "--max-body-bytes" || argument == "--keep-alive-seconds" || argument == "--threads";
         if (!takesValue)
@@ -106,7 +106,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments)
     }
     if (!haveDir)
         return failure("--data-dir is required");
-    return { std::move(options), {}, 0 };
+    return {std::move(options), {}, 0};
 }
 
 } // namespace devserver

@@ -11,7 +11,7 @@ namespace devserver {
 struct ParsedOptions {
     std::optional<Options> options; // absent: print `message` and exit with `exitCode`
     std::string message;
-    int exitCode { 0 };
+    int exitCode {0};
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);

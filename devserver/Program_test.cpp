@@ -42,7 +42,7 @@ public:
     explicit Program(std::filesystem::path dir, std::vector<std::string> extra = {})
         : _dir(std::move(dir))
     {
-        std::vector<std::string> arguments { DEVSERVER_PATH, "--data-dir", _dir.string() };
+        std::vector<std::string> arguments {DEVSERVER_PATH, "--data-dir", _dir.string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& argument : arguments)
@@ -86,7 +86,7 @@ public:
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0)
                 throw std::runtime_error("no output line in time");
-            pollfd poller { _out, POLLIN, 0 };
+            pollfd poller {_out, POLLIN, 0};
             if (::poll(&poller, 1, static_cast<int>(left)) <= 0)
                 continue;
             char buffer[1024];
@@ -167,8 +167,8 @@ public:
 
 private:
     std::filesystem::path _dir;
-    pid_t _pid { -1 };
-    int _out { -1 };
+    pid_t _pid {-1};
+    int _out {-1};
     std::string _pending;
 };
 
@@ -197,7 +197,7 @@ TEST_F(ProgramTest, PrintsWhereEverythingIsThenReady)
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "ca " + (std::filesystem::absolute(dir) / "ca.pem").string());
     EXPECT_EQ(lines[1], "log " + (std::filesystem::absolute(dir) / "requests.jsonl").string());
-    const char* services[] = { "game", "platform", "realtime", "music", "storage" };
+    const char* services[] = {"game", "platform", "realtime", "music", "storage"};
     for (size_t i = 0; i < 5; ++i) {
         std::string prefix = std::string("service ") + services[i] + " https://127.0.0.1:";
         EXPECT_EQ(lines[2 + i].rfind(prefix, 0), 0u) << lines[2 + i];
@@ -212,8 +212,8 @@ TEST_F(ProgramTest, EchoTellsWhatArrived)
 {
     Program& server = start();
     auto client = server.client("platform");
-    auto result = client.Post("/echo?a=1&a=2&t=x%20y", { { "X-Test", "yes" } }, "k=v&n=%C3%A9+%2B",
-        "application/x-www-form-urlencoded");
+    auto result = client.Post(
+        "/echo?a=1&a=2&t=x%20y", {{"X-Test", "yes"}}, "k=v&n=%C3%A9+%2B", "application/x-www-form-urlencoded");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
     EXPECT_EQ(result->get_header_value("Content-Type"), "application/json");
@@ -276,7 +276,7 @@ TEST_F(ProgramTest, DelaysHappenBeforeTheReplyAndDoNotHoldOtherRequests)
     server.control("/script", json::parse(R"({"service":"music","path":"/echo","delayMs":400,"times":4})"));
     auto started = Clock::now();
     std::vector<std::thread> threads;
-    std::atomic<int> ok { 0 };
+    std::atomic<int> ok {0};
     for (int i = 0; i < 4; ++i) {
         threads.emplace_back([&] {
             auto result = server.client("music").Get("/echo");
@@ -313,9 +313,10 @@ TEST_F(ProgramTest, DropClosesTheConnectionWithoutReply)
 TEST_F(ProgramTest, ChunksArriveApartAndMaySplitACharacter)
 {
     Program& server = start();
-    for (bool chunked : { false, true }) {
+    for (bool chunked : {false, true}) {
         SCOPED_TRACE(chunked ? "chunked encoding" : "content length");
-        json script = json::parse(R"({"service":"game","path":"/echo","body":"h\u00e9llo","chunks":[2],"chunkDelayMs":300})");
+        json script
+            = json::parse(R"({"service":"game","path":"/echo","body":"h\u00e9llo","chunks":[2],"chunkDelayMs":300})");
         script["chunked"] = chunked;
         server.control("/script", script);
         std::vector<std::pair<long, std::string>> pieces;
@@ -346,9 +347,10 @@ TEST_F(ProgramTest, ScriptsCountTheirUsesAndMatchPrefixesAndMethods)
 {
     Program& server = start();
     server.control("/script", json::parse(R"({"service":"storage","path":"/samples/*","status":404,"times":0})"));
-    server.control("/script", json::parse(R"({"service":"storage","path":"/echo","method":"PUT","status":201,"times":2})"));
+    server.control(
+        "/script", json::parse(R"({"service":"storage","path":"/echo","method":"PUT","status":201,"times":2})"));
     auto client = server.client("storage");
-    for (const char* path : { "/samples/1.m4a", "/samples/2.m4a", "/samples/" }) {
+    for (const char* path : {"/samples/1.m4a", "/samples/2.m4a", "/samples/"}) {
         auto result = client.Get(path);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 404) << path;
@@ -367,7 +369,7 @@ TEST_F(ProgramTest, ScriptsCountTheirUsesAndMatchPrefixesAndMethods)
 
 TEST_F(ProgramTest, BadInputGetsErrorRepliesAndTheProgramCarriesOn)
 {
-    Program& server = start({ "--max-body-bytes", "1024" });
+    Program& server = start({"--max-body-bytes", "1024"});
     auto client = server.client("game");
     struct Case {
         const char* name;
@@ -375,11 +377,12 @@ TEST_F(ProgramTest, BadInputGetsErrorRepliesAndTheProgramCarriesOn)
         int status;
     };
     const Case cases[] = {
-        { "bad escape in the form", [&] { return client.Post("/echo", "a=%G0", "application/x-www-form-urlencoded"); }, 400 },
-        { "form not UTF-8", [&] { return client.Post("/echo", "a=%FF", "application/x-www-form-urlencoded"); }, 400 },
-        { "bad escape in the query", [&] { return client.Get("/echo?a=%"); }, 400 },
-        { "body over the limit", [&] { return client.Post("/echo", std::string(4096, 'a'), "text/plain"); }, 413 },
-        { "path too long", [&] { return client.Get("/" + std::string(5000, 'p')); }, 414 },
+        {"bad escape in the form", [&] { return client.Post("/echo", "a=%G0", "application/x-www-form-urlencoded"); },
+            400},
+        {"form not UTF-8", [&] { return client.Post("/echo", "a=%FF", "application/x-www-form-urlencoded"); }, 400},
+        {"bad escape in the query", [&] { return client.Get("/echo?a=%"); }, 400},
+        {"body over the limit", [&] { return client.Post("/echo", std::string(4096, 'a'), "text/plain"); }, 413},
+        {"path too long", [&] { return client.Get("/" + std::string(5000, 'p')); }, 414},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -455,7 +458,7 @@ TEST_F(ProgramTest, LogIsInTheFileAndOnTheControlPort)
 
 TEST_F(ProgramTest, StopsOnSignalsAndOnTheControlCall)
 {
-    for (const char* how : { "SIGTERM", "SIGINT", "control" }) {
+    for (const char* how : {"SIGTERM", "SIGINT", "control"}) {
         SCOPED_TRACE(how);
         Program& server = start();
         // A long scripted delay in progress must not hold the stop.
@@ -497,12 +500,12 @@ TEST_F(ProgramTest, RestartsReuseTheCertificates)
 TEST_F(ProgramTest, FixedPortsAndUsage)
 {
     {
-        Program help(dir, { "--help" });
+        Program help(dir, {"--help"});
         EXPECT_EQ(help.line().rfind("Usage: devserver", 0), 0u);
         EXPECT_EQ(help.wait(), 0);
     }
-    for (std::vector<std::string> bad : { std::vector<std::string> { "--port", "game" },
-             { "--port", "nowhere=1234" }, { "--port", "game=70000" }, { "--threads", "0" }, { "--what" } }) {
+    for (std::vector<std::string> bad : {std::vector<std::string> {"--port", "game"}, {"--port", "nowhere=1234"},
+             {"--port", "game=70000"}, {"--threads", "0"}, {"--what"}}) {
         Program wrong(dir, bad);
         EXPECT_EQ(wrong.line(), "");
         int status = wrong.wait();
@@ -513,7 +516,7 @@ TEST_F(ProgramTest, FixedPortsAndUsage)
     std::string port = first.urls["game"].substr(first.urls["game"].rfind(':') + 1);
     std::filesystem::path other = temporaryDirectory();
     {
-        Program clash(other, { "--port", "music=" + port });
+        Program clash(other, {"--port", "music=" + port});
         EXPECT_EQ(clash.line(), "");
         int status = clash.wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;

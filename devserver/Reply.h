@@ -10,8 +10,8 @@ namespace devserver {
 
 // What a handler answers. Servers of this kind answer JSON, so that is the default.
 struct Reply {
-    int status { 200 };
-    std::string contentType { "application/json" };
+    int status {200};
+    std::string contentType {"application/json"};
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
 

@@ -14,7 +14,10 @@ RequestLog::RequestLog(std::filesystem::path file)
         throw std::runtime_error("cannot open the request log " + _file.string());
 }
 
-RequestLog::~RequestLog() { close(); }
+RequestLog::~RequestLog()
+{
+    close();
+}
 
 int64_t RequestLog::append(nlohmann::ordered_json entry)
 {

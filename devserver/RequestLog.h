@@ -40,9 +40,9 @@ public:
 private:
     std::filesystem::path _file;
     mutable std::mutex _mutex;
-    std::FILE* _out { nullptr };
+    std::FILE* _out {nullptr};
     std::vector<nlohmann::ordered_json> _entries;
-    int64_t _lastSeq { 0 };
+    int64_t _lastSeq {0};
 };
 
 // Time as "2026-01-31T12:34:56.789Z".

@@ -11,7 +11,7 @@ void Router::add(std::string method, std::string path, Handler handler)
     bool prefix = path.back() == '*';
     if (prefix)
         path.pop_back();
-    _routes.push_back({ std::move(method), std::move(path), prefix, std::move(handler) });
+    _routes.push_back({std::move(method), std::move(path), prefix, std::move(handler)});
 }
 
 Router::Match Router::find(const std::string& method, const std::string& path) const

@@ -19,8 +19,8 @@ public:
     void add(std::string method, std::string path, Handler handler);
 
     struct Match {
-        const Handler* handler { nullptr };
-        bool pathKnown { false }; // some route has this path, maybe for another method
+        const Handler* handler {nullptr};
+        bool pathKnown {false}; // some route has this path, maybe for another method
     };
     Match find(const std::string& method, const std::string& path) const;
 
@@ -28,7 +28,7 @@ private:
     struct Route {
         std::string method;
         std::string path;
-        bool prefix { false };
+        bool prefix {false};
         Handler handler;
     };
     std::vector<Route> _routes;

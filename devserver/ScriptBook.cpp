@@ -18,8 +18,8 @@ int boundedInt(const nlohmann::json& json, const char* key, int low, int high, i
         throw ScriptError(std::string("\"") + key + "\" must be an integer");
     auto value = found->get<int64_t>();
     if (value < low || value > high)
-        throw ScriptError(std::string("\"") + key + "\" must be between " + std::to_string(low) + " and "
-            + std::to_string(high));
+        throw ScriptError(
+            std::string("\"") + key + "\" must be between " + std::to_string(low) + " and " + std::to_string(high));
     return static_cast<int>(value);
 }
 
@@ -65,8 +65,8 @@ bool validHeaderValue(const std::string& value)
 
 } // namespace
 
-bool Script::matches(const std::string& requestService, const std::string& requestMethod,
-    const std::string& requestPath) const
+bool Script::matches(
+    const std::string& requestService, const std::string& requestMethod, const std::string& requestPath) const
 {
     if (requestService != service)
         return false;
@@ -112,8 +112,8 @@ Script scriptFromJson(const nlohmann::json& json)
 {
     if (!json.is_object())
         throw ScriptError("a script must be a JSON object");
-    static const std::vector<std::string> known { "service", "path", "method", "status", "headers", "body",
-        "bodyBase64", "delayMs", "drop", "chunks", "chunkDelayMs", "chunked", "times" };
+    static const std::vector<std::string> known {"service", "path", "method", "status", "headers", "body", "bodyBase64",
+        "delayMs", "drop", "chunks", "chunkDelayMs", "chunked", "times"};
     for (const auto& [key, value] : json.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end())
             throw ScriptError("unknown script member \"" + key + "\"");
@@ -148,7 +148,8 @@ Script scriptFromJson(const nlohmann::json& json)
             throw ScriptError("\"body\" must be a text");
         script.body = json["body"].get<std::string>();
     } else if (hasBase64) {
-        auto bytes = json["bodyBase64"].is_string() ? decodeBase64(json["bodyBase64"].get<std::string>()) : std::nullopt;
+        auto bytes
+            = json["bodyBase64"].is_string() ? decodeBase64(json["bodyBase64"].get<std::string>()) : std::nullopt;
         if (!bytes)
             throw ScriptError("\"bodyBase64\" must be base64 text");
         script.body = std::move(*bytes);

@@ -15,19 +15,19 @@ namespace devserver {
 // What a test asked a service to do on its next request(s) to a path, in place of (or on top of)
 // the service's own reply.
 struct Script {
-    int64_t id { 0 };
+    int64_t id {0};
     std::string service;
     std::string path; // exact, or a prefix when it ends in "*"
     std::string method; // empty: any
     std::optional<int> status; // absent: the service's own reply, with the effects below
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    int delayMs { 0 }; // before anything is sent
-    bool drop { false }; // close the connection without a reply
+    int delayMs {0}; // before anything is sent
+    bool drop {false}; // close the connection without a reply
     std::vector<size_t> chunks; // byte sizes of the first pieces of the body; the rest is one more piece
-    int chunkDelayMs { 0 }; // pause between pieces
-    bool chunkedEncoding { false }; // Transfer-Encoding: chunked instead of Content-Length
-    int times { 1 }; // uses left; 0 means until cleared
+    int chunkDelayMs {0}; // pause between pieces
+    bool chunkedEncoding {false}; // Transfer-Encoding: chunked instead of Content-Length
+    int times {1}; // uses left; 0 means until cleared
 
     bool matches(const std::string& service, const std::string& method, const std::string& path) const;
     nlohmann::ordered_json toJson() const;
@@ -53,7 +53,7 @@ public:
 private:
     mutable std::mutex _mutex;
     std::vector<Script> _scripts;
-    int64_t _lastId { 0 };
+    int64_t _lastId {0};
 };
 
 std::optional<std::string> decodeBase64(std::string_view text);

@@ -5,7 +5,10 @@
 namespace devserver {
 namespace {
 
-Script parse(const char* text) { return scriptFromJson(nlohmann::json::parse(text)); }
+Script parse(const char* text)
+{
+    return scriptFromJson(nlohmann::json::parse(text));
+}
 
 TEST(ScriptBook, ReadsEveryMemberOfAScript)
 {
@@ -19,7 +22,7 @@ TEST(ScriptBook, ReadsEveryMemberOfAScript)
     EXPECT_EQ(script.headers[0].second, "3");
     EXPECT_EQ(script.body, "h\xC3\xA9");
     EXPECT_EQ(script.delayMs, 20);
-    EXPECT_EQ(script.chunks, (std::vector<size_t> { 1, 2 }));
+    EXPECT_EQ(script.chunks, (std::vector<size_t> {1, 2}));
     EXPECT_TRUE(script.chunkedEncoding);
     EXPECT_EQ(script.times, 0);
 

@@ -78,7 +78,7 @@ nlohmann::ordered_json fieldsToJson(const FormFields& fields)
             json[name] = value;
         } else {
             if (!found->is_array())
-                *found = nlohmann::ordered_json::array({ *found });
+                *found = nlohmann::ordered_json::array({*found});
             found->push_back(value);
         }
     }
@@ -113,11 +113,12 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
 
     auto finish = [&](const Reply& reply) {
         entry["status"] = reply.status;
-        entry["ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+        entry["ms"]
+            = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
         _app.log().append(entry);
     };
 
-    Call call { _name, request, _app, {}, {} };
+    Call call {_name, request, _app, {}, {}};
     std::string error;
     auto query = decodeForm(rawQuery(request.target), &error);
     if (!query) {
@@ -151,7 +152,9 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
         bool waited = script->delayMs == 0 || _app.sleepFor(script->delayMs);
         if (script->drop || !waited) {
             entry["dropped"] = true;
-            entry["ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+            entry["ms"]
+                = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                      .count();
             _app.log().append(entry);
             dropConnection(request);
             return;
@@ -226,8 +229,8 @@ void Service::send(httplib::Response& response, Reply reply, const Script* scrip
         });
         return;
     }
-    response.set_content_provider(reply.body.size(), contentType,
-        [parts, pause, &app](size_t offset, size_t, httplib::DataSink& sink) {
+    response.set_content_provider(
+        reply.body.size(), contentType, [parts, pause, &app](size_t offset, size_t, httplib::DataSink& sink) {
             size_t start = 0;
             for (size_t index = 0; index < parts->size(); ++index) {
                 const std::string& part = (*parts)[index];

@@ -5,6 +5,8 @@ namespace devserver {
 
 // The "storage" service: cloud storage: song samples, cover art, pictures.
 // Its paths are registered here as the client comes to call them.
-void installStorage(Service&) { }
+void installStorage(Service&)
+{
+}
 
 } // namespace devserver

@@ -65,7 +65,7 @@ std::string describeStatus(int status)
 
 std::optional<std::string> LoggedRequest::field(std::string_view name) const
 {
-    for (const auto* fields : { &form, &query }) {
+    for (const auto* fields : {&form, &query}) {
         for (const auto& [key, value] : *fields) {
             if (key == name)
                 return value;
@@ -77,7 +77,7 @@ std::optional<std::string> LoggedRequest::field(std::string_view name) const
 DevServer::DevServer(std::vector<std::string> extraArguments)
     : _dataDir(makeTemporaryDirectory())
 {
-    std::vector<std::string> arguments { BRIMBLE_DEVSERVER_PATH, "--data-dir", _dataDir.string() };
+    std::vector<std::string> arguments {BRIMBLE_DEVSERVER_PATH, "--data-dir", _dataDir.string()};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (auto& argument : arguments)
@@ -155,7 +155,7 @@ void DevServer::readStartLines()
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             throw std::runtime_error("DevServer: no ready line within the time-out");
-        pollfd poller { _stdout, POLLIN, 0 };
+        pollfd poller {_stdout, POLLIN, 0};
         int polled = ::poll(&poller, 1, static_cast<int>(left.count()));
         if (polled < 0 && errno == EINTR)
             continue;
@@ -170,8 +170,8 @@ void DevServer::readStartLines()
             std::string how = waitpid(_pid, &status, 0) == _pid ? describeStatus(status) : "unknown status";
             _pid = -1;
             _exitStatus = status;
-            throw std::runtime_error("DevServer: the program ended before it was ready (" + how
-                + "); see its messages above");
+            throw std::runtime_error(
+                "DevServer: the program ended before it was ready (" + how + "); see its messages above");
         }
         pending.append(buffer, static_cast<size_t>(got));
     }
@@ -225,13 +225,15 @@ std::string DevServer::control(const std::string& method, const std::string& pat
     client.enable_server_certificate_verification(true);
     client.set_connection_timeout(10);
     client.set_read_timeout(30);
-    httplib::Result result = method == "GET" ? client.Get(path)
-                                             : client.Post(path, jsonBody.empty() ? "{}" : jsonBody, "application/json");
+    httplib::Result result = method == "GET"
+        ? client.Get(path)
+        : client.Post(path, jsonBody.empty() ? "{}" : jsonBody, "application/json");
     if (!result)
-        throw std::runtime_error("DevServer: control " + method + " " + path + " failed: " + httplib::to_string(result.error()));
+        throw std::runtime_error(
+            "DevServer: control " + method + " " + path + " failed: " + httplib::to_string(result.error()));
     if (result->status != 200)
-        throw std::runtime_error("DevServer: control " + method + " " + path + " answered " + std::to_string(result->status)
-            + ": " + result->body);
+        throw std::runtime_error("DevServer: control " + method + " " + path + " answered "
+            + std::to_string(result->status) + ": " + result->body);
     return result->body;
 }
 
@@ -294,7 +296,7 @@ void DevServer::clearScripts(const std::string& service, const std::string& path
 
 std::vector<LoggedRequest> DevServer::log(int64_t since, const std::string& service, const std::string& path) const
 {
-    httplib::Params params { { "since", std::to_string(since) } };
+    httplib::Params params {{"since", std::to_string(since)}};
     if (!service.empty())
         params.emplace("service", service);
     if (!path.empty())
@@ -303,7 +305,7 @@ std::vector<LoggedRequest> DevServer::log(int64_t since, const std::string& serv
     std::vector<LoggedRequest> entries;
     for (const auto& item : answer.at("entries")) {
         LoggedRequest entry;
-        entry.seq = item.value("seq", int64_t { 0 });
+        entry.seq = item.value("seq", int64_t {0});
         entry.service = item.value("service", "");
         entry.method = item.value("method", "");
         entry.path = item.value("path", "");
@@ -311,10 +313,10 @@ std::vector<LoggedRequest> DevServer::log(int64_t since, const std::string& serv
         entry.form = fieldsOf(item.value("form", nlohmann::json::object()));
         entry.status = item.value("status", 0);
         entry.dropped = item.value("dropped", false);
-        entry.script = item.value("script", int64_t { 0 });
+        entry.script = item.value("script", int64_t {0});
         entry.error = item.value("error", "");
         entry.contentType = item.value("contentType", "");
-        entry.bodyBytes = item.value("bodyBytes", size_t { 0 });
+        entry.bodyBytes = item.value("bodyBytes", size_t {0});
         entry.json = item.dump();
         entries.push_back(std::move(entry));
     }
@@ -327,10 +329,19 @@ int64_t DevServer::logMark() const
     return answer.at("last").get<int64_t>();
 }
 
-void DevServer::clearLog() { control("POST", "/log/clear"); }
+void DevServer::clearLog()
+{
+    control("POST", "/log/clear");
+}
 
-void DevServerEnvironment::SetUp() { DevServer::shared(); }
+void DevServerEnvironment::SetUp()
+{
+    DevServer::shared();
+}
 
-void DevServerEnvironment::TearDown() { DevServer::shared().stop(); }
+void DevServerEnvironment::TearDown()
+{
+    DevServer::shared().stop();
+}
 
 } // namespace brimble::testing

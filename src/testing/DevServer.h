@@ -20,35 +20,63 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 // A reply a test queues for the next request(s) to one path of one service. Left at their
 // defaults, the members change nothing: with no `status` and no `body` the service answers as
 // it would, and the other members (delay, drop, chunks, extra headers) apply to that answer.
+//   server.script(ScriptedReply("game", "/echo").withStatus(500).withBody("{}"));
 struct ScriptedReply {
+    ScriptedReply() = default;
+    ScriptedReply(std::string service_, std::string path_)
+        : service(std::move(service_))
+        , path(std::move(path_))
+    {
+    }
+
     std::string service; // "game", "platform", "realtime", "music", "storage"
     std::string path; // exact ("/echo"), or a prefix ending in "*" ("/samples/*")
     std::string method; // empty: any method
     std::optional<int> status; // a body without a status replies 200
     Fields headers; // "Content-Type" here sets the reply's type (default application/json)
     std::optional<std::string> body; // bytes, any content
-    int delayMs { 0 }; // wait before replying (or dropping)
-    bool drop { false }; // close the connection without any reply
+    int delayMs {0}; // wait before replying (or dropping)
+    bool drop {false}; // close the connection without any reply
     std::vector<size_t> chunks; // byte sizes of the first pieces the body is sent in
-    int chunkDelayMs { 0 }; // pause between pieces
-    bool chunkedEncoding { false }; // Transfer-Encoding: chunked instead of Content-Length
-    int times { 1 }; // how many requests it serves; 0: until cleared
+    int chunkDelayMs {0}; // pause between pieces
+    bool chunkedEncoding {false}; // Transfer-Encoding: chunked instead of Content-Length
+    int times {1}; // how many requests it serves; 0: until cleared
+
+    ScriptedReply& forMethod(std::string value) { return method = std::move(value), *this; }
+    ScriptedReply& withStatus(int value) { return status = value, *this; }
+    ScriptedReply& withHeader(std::string name, std::string value)
+    {
+        headers.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
+    ScriptedReply& withBody(std::string value) { return body = std::move(value), *this; }
+    ScriptedReply& withDelay(int ms) { return delayMs = ms, *this; }
+    ScriptedReply& dropped() { return drop = true, *this; }
+    ScriptedReply& inChunks(std::vector<size_t> sizes, int pauseMs)
+    {
+        chunks = std::move(sizes);
+        chunkDelayMs = pauseMs;
+        return *this;
+    }
+    ScriptedReply& withChunkedEncoding() { return chunkedEncoding = true, *this; }
+    ScriptedReply& usedTimes(int value) { return times = value, *this; }
+    ScriptedReply& untilCleared() { return times = 0, *this; }
 };
 
 // One entry of the request log: what a service received and answered.
 struct LoggedRequest {
-    int64_t seq { 0 };
+    int64_t seq {0};
     std::string service;
     std::string method;
     std::string path;
     Fields query;
     Fields form; // decoded application/x-www-form-urlencoded body
-    int status { 0 }; // 0 when the connection was dropped
-    bool dropped { false };
-    int64_t script { 0 }; // id of the script that served it, 0 if none
+    int status {0}; // 0 when the connection was dropped
+    bool dropped {false};
+    int64_t script {0}; // id of the script that served it, 0 if none
     std::string error; // why the request was refused (a malformed form, ...)
     std::string contentType; // of a body that was not a form
-    size_t bodyBytes { 0 };
+    size_t bodyBytes {0};
     std::string json; // the entry as logged
 
     // The first value of a form field, or else of a query field.
@@ -83,7 +111,8 @@ public:
     void clearScripts(const std::string& service = {}, const std::string& path = {});
 
     // Log entries after `since` (a mark from logMark()), optionally for one service and path.
-    std::vector<LoggedRequest> log(int64_t since = 0, const std::string& service = {}, const std::string& path = {}) const;
+    std::vector<LoggedRequest> log(
+        int64_t since = 0, const std::string& service = {}, const std::string& path = {}) const;
     // The seq of the newest entry: log(mark) then returns only what came later.
     int64_t logMark() const;
     void clearLog();
@@ -102,9 +131,9 @@ private:
     std::map<std::string, std::string, std::less<>> _urls;
     std::string _caFile;
     std::string _controlUrl;
-    pid_t _pid { -1 };
-    int _stdout { -1 };
-    int _exitStatus { -1 };
+    pid_t _pid {-1};
+    int _stdout {-1};
+    int _exitStatus {-1};
 };
 
 // Starts the shared DevServer before the first test and stops it after the last:

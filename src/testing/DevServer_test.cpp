@@ -23,7 +23,7 @@ TEST(DevServerFixture, AnnouncesEveryServiceOverVerifiedHttps)
     EXPECT_TRUE(std::filesystem::exists(server.caFile()));
     EXPECT_THROW(server.url("nothing"), std::invalid_argument);
     int64_t mark = server.logMark();
-    for (const char* service : { "game", "platform", "realtime", "music", "storage" }) {
+    for (const char* service : {"game", "platform", "realtime", "music", "storage"}) {
         SCOPED_TRACE(service);
         ASSERT_EQ(server.url(service).rfind("https://127.0.0.1:", 0), 0u);
         auto client = clientFor(server, service);
@@ -50,14 +50,11 @@ TEST(DevServerFixture, ScriptedReplyServesItsUsesThenTheServiceAnswersAgain)
 {
     DevServer& server = DevServer::shared();
     server.clearScripts();
-    ScriptedReply reply;
-    reply.service = "game";
-    reply.path = "/echo";
-    reply.status = 503;
-    reply.body = "{\"busy\":true}";
-    reply.headers = { { "Retry-After", "3" } };
-    reply.times = 2;
-    int64_t id = server.script(reply);
+    int64_t id = server.script(ScriptedReply("game", "/echo")
+                                   .withStatus(503)
+                                   .withBody("{\"busy\":true}")
+                                   .withHeader("Retry-After", "3")
+                                   .usedTimes(2));
     int64_t mark = server.logMark();
 
     auto client = clientFor(server, "game");
@@ -82,17 +79,30 @@ TEST(DevServerFixture, ScriptedReplyServesItsUsesThenTheServiceAnswersAgain)
 TEST(DevServerFixture, ClearedScriptsNoLongerApply)
 {
     DevServer& server = DevServer::shared();
-    ScriptedReply reply;
-    reply.service = "music";
-    reply.path = "/echo";
-    reply.drop = true;
-    reply.times = 0;
-    server.script(reply);
+    server.script(ScriptedReply("music", "/echo").dropped().untilCleared());
     server.clearScripts("music");
     auto client = clientFor(server, "music");
     auto result = client.Get("/echo");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
+}
+
+TEST(DevServerFixture, ScriptedBodiesKeepEveryByteAcrossChunks)
+{
+    DevServer& server = DevServer::shared();
+    server.clearScripts();
+    for (std::string body : {std::string("h\xC3\xA9llo"), std::string("\0\xFF\x01", 3), std::string("ab")}) {
+        server.script(ScriptedReply("storage", "/file")
+                          .withBody(body)
+                          .withHeader("Content-Type", "application/octet-stream")
+                          .inChunks({2}, 20));
+        auto client = clientFor(server, "storage");
+        auto result = client.Get("/file");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(result->body, body);
+        EXPECT_EQ(result->get_header_value("Content-Type"), "application/octet-stream");
+    }
 }
 
 TEST(DevServerFixture, StopEndsTheProgramCleanlyWithTheLogOnDisk)
@@ -113,7 +123,7 @@ TEST(DevServerFixture, StopEndsTheProgramCleanlyWithTheLogOnDisk)
 
 TEST(DevServerFixture, BadArgumentsFailTheStartWithAnError)
 {
-    EXPECT_THROW(DevServer({ "--no-such-option" }), std::runtime_error);
+    EXPECT_THROW(DevServer({"--no-such-option"}), std::runtime_error);
 }
 
 } // namespace

@@ -4,8 +4,21 @@ find_package(SQLite3 REQUIRED)
 target_link_libraries(brimble_runtime PRIVATE CURL::libcurl SQLite::SQLite3)
 
 target_sources(brimble_runtime PRIVATE
-  CurlDriver.cpp
+  IoChannel.cpp
+  Utf8Decoder.cpp
+  File.cpp
+  FileStream.cpp
   SqlWorker.cpp
+  SQLConnection.cpp
+  SQLStatement.cpp
+  CurlDriver.cpp
+  URLVariables.cpp
+  URLRequest.cpp
+  URLRequestDefaults.cpp
+  URLStream.cpp
+  URLLoader.cpp
+  NativeExtension.cpp
+  ExtensionContext.cpp
 )
 list(APPEND RUNTIME_TESTS
 )

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,7 @@ public:
     // reaches the caller.
     Value call(std::string_view functionName, const std::vector<Value>& arguments);
     template <typename... Args>
+        requires(!(sizeof...(Args) == 1 && (std::is_same_v<std::remove_cvref_t<Args>, std::vector<Value>> && ...)))
     Value call(std::string_view functionName, Args&&... arguments)
     {
         return call(functionName, std::vector<Value> { Value(std::forward<Args>(arguments))... });

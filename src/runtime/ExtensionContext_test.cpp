@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override { NativeExtensionRegistry::clear(); }
 
-    testing::ManualLoop loop;
+    rt::testing::ManualLoop loop;
     std::shared_ptr<NativeContext> kept;
     std::string initializedWith { "-" };
     int finalized { 0 };

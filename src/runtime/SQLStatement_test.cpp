@@ -77,7 +77,7 @@ protected:
     }
     Outcome run(const std::string& text) { return run(statement(text)); }
 
-    testing::ManualLoop loop;
+    rt::testing::ManualLoop loop;
     std::filesystem::path dir;
     std::shared_ptr<SQLConnection> connection;
     bool opened { false };

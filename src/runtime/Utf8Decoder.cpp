@@ -38,15 +38,19 @@ namespace {
     }
 
     // How many bytes of `p[0..n)` form a valid prefix of one sequence (n < full length), or
-    // the full length when complete, or 0 when the bytes are ill-formed at their start.
-    std::size_t checkSequence(const std::uint8_t* p, std::size_t n, std::size_t full)
+    // the full length when complete; 0 when ill-formed, with `bad` set to the length of the
+    // ill-formed start, which becomes one U+FFFD.
+    std::size_t checkSequence(const std::uint8_t* p, std::size_t n, std::size_t full, std::size_t* bad = nullptr)
     {
         for (std::size_t i = 1; i < full; ++i) {
             if (i >= n)
                 return i;
             bool ok = i == 1 ? validSecond(p[0], p[1]) : (p[i] >= 0x80 && p[i] <= 0xBF);
-            if (!ok)
+            if (!ok) {
+                if (bad)
+                    *bad = i;
                 return 0;
+            }
         }
         return full;
     }
@@ -90,7 +94,8 @@ void Utf8Decoder::decode(const std::uint8_t* bytes, std::size_t size, std::strin
             continue;
         }
         std::size_t left = size - i;
-        std::size_t ok = checkSequence(bytes + i, left, full);
+        std::size_t bad = 1;
+        std::size_t ok = checkSequence(bytes + i, left, full, &bad);
         if (ok == full) {
             out.append(reinterpret_cast<const char*>(bytes + i), full);
             i += full;
@@ -103,7 +108,7 @@ void Utf8Decoder::decode(const std::uint8_t* bytes, std::size_t size, std::strin
         } else {
             out += REPLACEMENT;
             _invalid = true;
-            ++i;
+            i += bad;
         }
     }
 }

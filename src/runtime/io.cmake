@@ -21,4 +21,11 @@ target_sources(brimble_runtime PRIVATE
   ExtensionContext.cpp
 )
 list(APPEND RUNTIME_TESTS
+  Utf8Decoder_test.cpp
+  File_test.cpp
+  FileStream_test.cpp
+  URLVariables_test.cpp
+  SQLStatement_test.cpp
+  ExtensionContext_test.cpp
+  URLStream_test.cpp
 )

@@ -1,6 +1,9 @@
 #include "SQLStatement.h"
 
+#if __has_include("ByteArray.h")
 #include "ByteArray.h"
+#define RT_HAS_BYTE_ARRAY 1
+#endif
 #include "Error.h"
 #include "IoChannel.h"
 #include "JSON.h"
@@ -34,7 +37,11 @@ namespace {
         case Value::Type::String:
             return v.asString();
         case Value::Type::ByteArray:
+#ifdef RT_HAS_BYTE_ARRAY
             return sql::Blob { v.asByteArray() ? v.asByteArray()->bytes() : std::vector<std::uint8_t> {} };
+#else
+            return std::monostate {};
+#endif
         case Value::Type::Date:
             return v.asDate() ? v.asDate()->time : std::nan("");
         case Value::Type::Array:
@@ -58,7 +65,14 @@ namespace {
             Value operator()(std::int64_t n) const { return Value(static_cast<double>(n)); }
             Value operator()(double d) const { return Value(d); }
             Value operator()(const std::string& s) const { return Value(s); }
-            Value operator()(const sql::Blob& b) const { return Value(ByteArray::create(b.bytes)); }
+            Value operator()(const sql::Blob& b) const
+            {
+#ifdef RT_HAS_BYTE_ARRAY
+                return Value(ByteArray::create(b.bytes));
+#else
+                return Value(std::string(b.bytes.begin(), b.bytes.end()));
+#endif
+            }
         };
         return std::visit(V {}, c);
     }

@@ -1,5 +1,11 @@
 # Sources and tests of this folder (paths relative to src/brimsdk).
 target_sources(brimsdk PRIVATE
+  utils/BrimLogger.cpp
+  utils/IntUtil.cpp
+  utils/SHA256.cpp
+  utils/BrimPasswordUtil.cpp
 )
 list(APPEND BRIMSDK_TESTS
+  utils/BrimLogger_test.cpp
+  utils/SHA256_test.cpp
 )

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace brim {
+
+// The platform server's base URL for the configured environment. The hosts are settings of the
+// deployment, set at start-up; the defaults name the maker's public hosts.
+class BrimSdkConfig {
+public:
+    BrimSdkConfig() = delete;
+
+    // "stage" gives the staging URL; any other environment (null included, while the library is
+    // unconfigured) gives "https://" + host prefix + environment + domain suffix, without a
+    // trailing slash. A server override, when set, answers for every environment.
+    static std::string SERVER_URL();
+
+    static void setStagingURL(std::string url);
+    static void setHostPattern(std::string prefix, std::string domainSuffix);
+    // One server for every environment (the local servers, a test double); nullopt restores the hosts.
+    static void setServerOverride(std::optional<std::string> url);
+    // Back to the built-in hosts, no override.
+    static void resetForTesting();
+};
+
+} // namespace brim

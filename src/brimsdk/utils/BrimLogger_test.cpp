@@ -1,0 +1,41 @@
+#include "brimsdk/utils/BrimLogCapture.h"
+#include "brimsdk/utils/BrimLogger.h"
+
+#include "runtime/Error.h"
+#include "runtime/Value.h"
+
+#include <gtest/gtest.h>
+
+using namespace brim;
+
+TEST(BrimLogger, LinesCarryTheLevelPrefixAndJoinTheirDetails)
+{
+    BrimLogCapture log;
+    BrimLogger::info("Title");
+    BrimLogger::warn("Title", "one");
+    BrimLogger::error("Title", "one", std::string("two"), 3, 1.5, rt::Value::null(), true);
+    BrimLogger::info("Memory Usage", std::to_string(12) + " MB");
+    BrimLogger::error("model failed", rt::TypeError("Error #1010"));
+    BrimLogger::info("Title", "");
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string> {
+            "[Info][BrimSdk] - Title",
+            "[Warn][BrimSdk] - Title - one",
+            "[Error][BrimSdk] - Title - one - two - 3 - 1.5 - null - true",
+            "[Info][BrimSdk] - Memory Usage - 12 MB",
+            "[Error][BrimSdk] - model failed - TypeError: Error #1010",
+            "[Info][BrimSdk] - Title",
+        }));
+}
+
+TEST(BrimLogger, AnUnknownLevelWarnsWithTheTitleAsDetail)
+{
+    BrimLogCapture log;
+    BrimLogger::log("Title", "detail", 7);
+    BrimLogger::log("Title", "detail", -1);
+    EXPECT_EQ(log.lines(),
+        (std::vector<std::string> {
+            "[Warn][BrimSdk] - Wrong Log message - Title",
+            "[Warn][BrimSdk] - Wrong Log message - Title",
+        }));
+}

@@ -205,6 +205,14 @@ public:
 
     std::vector<Value> items;
 
+    // A typed vector of the original (Vector.<int>, Vector.<String>, ...) is an Array with this
+    // tag, so that it keeps its kind through AMF 3 and reflection. None is a plain Array.
+    enum class VectorKind : std::uint8_t { None, Int, Uint, Double, Object };
+    VectorKind vectorKind { VectorKind::None };
+    // Element type of an Object vector as the original names it: "String", "pkg::Class", "*".
+    std::string vectorType;
+    bool fixed { false };
+
 private:
     std::shared_ptr<Object> _named;
 };

@@ -12,13 +12,16 @@ struct ClassInfo;
 
 // Base of every class instance that script-level code can hold in a Value: models, records,
 // display objects. Its declared members are reached by name through the reflection registry
-// (RT_CLASS beside each class); dynamic classes also carry a bag of members added at run time.
+// (RT_CLASS and RT_REFLECT beside each class, see Reflection.h); dynamic classes also carry a bag
+// of members added at run time.
 class ScriptObject : public std::enable_shared_from_this<ScriptObject> {
 public:
     virtual ~ScriptObject() = default;
 
     // The registered class of this instance (most derived).
     virtual const ClassInfo& classInfo() const = 0;
+    // The record every registered class derives from: the original's Object.
+    static const ClassInfo& staticClassInfo();
 
     // "pkg::Class", or "Class" without package.
     std::string qualifiedClassName() const;

@@ -267,6 +267,16 @@ const ClassInfo* ClassInfo::forName(std::string_view qualifiedName)
 
 void ClassInfo::registerClass(const ClassInfo& info) { registry().byName.emplace(info.qualifiedName, &info); }
 
+const ClassInfo& ClassInfo::declare(std::string_view qualifiedName, bool isDynamic, const ClassInfo* base)
+{
+    Registry& r = registry();
+    if (const ClassInfo* existing = r.find(qualifiedName, 0))
+        return *existing;
+    ClassInfo& info = r.addBuiltin(std::string(qualifiedName), base ? base : r.object, isDynamic, false);
+    r.finish(info);
+    return info;
+}
+
 void ClassInfo::seal()
 {
     _fields = base ? base->_fields : std::vector<const FieldInfo*> {};

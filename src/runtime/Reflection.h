@@ -120,6 +120,9 @@ struct ClassInfo {
     static const ClassInfo* forName(std::string_view qualifiedName);
     // Called by the registration macros; a second class under a taken name is ignored.
     static void registerClass(const ClassInfo& info);
+    // The record under that name, made and registered on first use as a class without members
+    // or factory (for runtime classes that need a name and flags only).
+    static const ClassInfo& declare(std::string_view qualifiedName, bool isDynamic, const ClassInfo* base = nullptr);
     // Fills the flattened member table once the record is complete.
     void seal();
 

@@ -1,20 +1,9 @@
-// Class records of the display classes, until the reflection registry provides them.
-#include "ScriptObject.h"
-
-#include <map>
-#include <string>
+// Class records of the display classes. They take members added at run time, as the game's
+// symbols do.
+#include "Reflection.h"
 
 namespace rt {
-struct ClassInfo {
-    std::string name;
-};
-const ClassInfo& displayClassInfo(const char* qualifiedName)
-{
-    static std::map<std::string, ClassInfo> infos;
-    auto& info = infos[qualifiedName];
-    info.name = qualifiedName;
-    return info;
-}
+const ClassInfo& displayClassInfo(const char* qualifiedName) { return ClassInfo::declare(qualifiedName, true); }
 } // namespace rt
 
 #include "Bitmap.h"

@@ -3,6 +3,7 @@ target_sources(brimble_runtime PRIVATE
   Value.cpp
   Number.cpp
   Text.cpp
+  Random.cpp
 )
 list(APPEND RUNTIME_TESTS
   Value_test.cpp

@@ -5,6 +5,8 @@
 #include "app/async/Invoke.h"
 #include "app/async/OnceSignal.h"
 #include "runtime/Error.h"
+#include "runtime/Event.h"
+#include "runtime/EventDispatcher.h"
 #include "runtime/Value.h"
 
 #include <functional>
@@ -57,6 +59,19 @@ rt::Value toValue(const V& v)
 }
 
 [[noreturn]] void throwNullFuture();
+
+// Whether the dispatcher can still be reached: empty when it does not say (see nextEvent).
+template <typename D>
+std::weak_ptr<const void> dispatcherLifetime(D& dispatcher)
+{
+    if constexpr (requires { dispatcher.weak_from_this(); })
+        return std::weak_ptr<const void>(dispatcher.weak_from_this());
+    else
+        return {};
+}
+
+std::shared_ptr<Future<std::shared_ptr<rt::Event>>> nextEvent(rt::EventDispatcher& dispatcher,
+    std::weak_ptr<const void> lifetime, std::string_view type, bool useCapture, int priority);
 
 } // namespace detail
 
@@ -179,7 +194,7 @@ public:
         using U = typename E::RightType;
         auto n = Future<U>::create();
         onResult([n, fn = std::decay_t<F>(std::forward<F>(mapper))](const Result& r) mutable {
-            if constexpr (std::is_invocable_v<std::decay_t<F>&, const T&>) {
+            if constexpr (TakesArguments<std::decay_t<F>, const T&>) {
                 if (r.isLeft())
                     n->_completeEither(E::Left(r.left()));
                 else
@@ -336,6 +351,26 @@ public:
         return n;
     }
 
+    // A future that succeeds with the next event of `type` that the dispatcher delivers. The
+    // dispatcher holds the future until then; once the future completes, by the event or
+    // otherwise, the listener is gone. A dispatcher that is neither shared nor a shared object's
+    // is never touched after the call: its listener is disarmed and dropped at its next dispatch.
+    template <typename D>
+        requires std::is_base_of_v<rt::EventDispatcher, D>
+    static FuturePtr<std::shared_ptr<rt::Event>> nextEvent(
+        D& dispatcher, std::string_view type, bool useCapture = false, int priority = 0)
+    {
+        return detail::nextEvent(dispatcher, detail::dispatcherLifetime(dispatcher), type, useCapture, priority);
+    }
+    template <typename D>
+        requires std::is_base_of_v<rt::EventDispatcher, D>
+    static FuturePtr<std::shared_ptr<rt::Event>> nextEvent(
+        const std::shared_ptr<D>& dispatcher, std::string_view type, bool useCapture = false, int priority = 0)
+    {
+        return detail::nextEvent(
+            *dispatcher, std::weak_ptr<const void>(dispatcher), type, useCapture, priority);
+    }
+
 protected:
     void _complete(T value) { _completeEither(Result::Right(std::move(value))); }
     void _fail(Failure error) { _completeEither(Result::Left(std::move(error))); }
@@ -396,6 +431,8 @@ protected:
 private:
     template <typename>
     friend class Future;
+    friend FuturePtr<std::shared_ptr<rt::Event>> detail::nextEvent(
+        rt::EventDispatcher&, std::weak_ptr<const void>, std::string_view, bool, int);
 
     bool _isComplete { false };
     std::optional<Result> _result;

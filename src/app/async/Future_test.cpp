@@ -393,6 +393,55 @@ TEST(Future, NextSignalCompletesOnceAndLeavesNoListener)
     EXPECT_EQ(watch(h)(), "ok:1");
 }
 
+TEST(Future, NextEventCompletesWithTheEventAndLeavesNoListener)
+{
+    auto d = std::make_shared<rt::EventDispatcher>();
+    auto f = Future<>::nextEvent(d, rt::Event::ENTER_FRAME);
+    std::vector<std::shared_ptr<rt::Event>> got;
+    bool listenerDuringSuccess = false;
+    f->onSuccess([&](const std::shared_ptr<rt::Event>& e) {
+        got.push_back(e);
+        listenerDuringSuccess = d->hasEventListener(rt::Event::ENTER_FRAME);
+    });
+    EXPECT_TRUE(d->hasEventListener(rt::Event::ENTER_FRAME));
+    auto first = std::make_shared<rt::Event>(rt::Event::ENTER_FRAME);
+    d->dispatchEvent(first);
+    d->dispatchEvent(rt::Event::ENTER_FRAME);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], first);
+    EXPECT_TRUE(listenerDuringSuccess); // the caller's callbacks run before the removal
+    EXPECT_FALSE(d->hasEventListener(rt::Event::ENTER_FRAME));
+
+    // Completed another way: the listener goes at once.
+    auto g = Future<>::nextEvent(d, "custom", true);
+    auto t = TriggerFuture<int>::create();
+    g->unless(t);
+    EXPECT_TRUE(d->hasEventListener("custom"));
+    t->complete(1);
+    EXPECT_TRUE(g->isComplete());
+    EXPECT_FALSE(d->hasEventListener("custom"));
+}
+
+TEST(Future, NextEventOnADispatcherHeldElsewhere)
+{
+    FuturePtr<std::shared_ptr<rt::Event>> pending;
+    {
+        rt::EventDispatcher d;
+        auto f = Future<>::nextEvent(d, "done");
+        auto t = TriggerFuture<std::shared_ptr<rt::Event>>::create();
+        f->sync(t);
+        t->complete(nullptr);
+        EXPECT_FALSE(d.hasEventListener("done")); // disarmed without touching it later
+
+        pending = Future<>::nextEvent(d, "done");
+    }
+    // The dispatcher went first; completing the future now must not reach it.
+    auto t = TriggerFuture<std::shared_ptr<rt::Event>>::create();
+    pending->sync(t);
+    t->complete(nullptr);
+    EXPECT_TRUE(pending->isComplete());
+}
+
 TEST(Either, Sides)
 {
     auto r = Either<Failure, rt::Value>::Right(rt::Value(1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/async/Invoke.h"
 #include "runtime/Value.h"
 
 #include <array>
@@ -115,14 +116,11 @@ private:
     {
         using Fn = std::decay_t<F>;
         return [fn = Fn(std::forward<F>(f))](const Params& params, const Args&... values) mutable {
-            if constexpr (std::is_invocable_v<Fn&, const Args&..., const Params&>)
+            // The extra parameters go to a listener that asks for them and not for the values alone.
+            if constexpr (TakesArguments<Fn, const Args&..., const Params&> && !TakesArguments<Fn, const Args&...>)
                 std::invoke(fn, values..., params);
-            else if constexpr (std::is_invocable_v<Fn&, const Args&...>)
-                std::invoke(fn, values...);
-            else {
-                static_assert(std::is_invocable_v<Fn&>, "a listener takes the dispatched values or nothing");
-                std::invoke(fn);
-            }
+            else
+                invokeOptionally(fn, values...);
         };
     }
 

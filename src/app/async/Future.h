@@ -249,14 +249,26 @@ public:
         using U = typename X::value_type;
         std::shared_ptr<Future<U>> other = f2;
         auto n = Future<rt::Value>::create();
-        auto me = self();
-        // Each check holds the other future; the references go when the future holding them completes.
-        onSuccess([n, other] {
-            if (other->isComplete())
+        // Each check looks at the other future without keeping it: two pending futures that
+        // refer to each other would never be freed. A future that is gone can no longer complete;
+        // the flags tell whether it had succeeded.
+        struct State {
+            bool thisSucceeded { false };
+            bool otherSucceeded { false };
+        };
+        auto state = std::make_shared<State>();
+        std::weak_ptr<Future<U>> weakOther = other;
+        std::weak_ptr<Future<T>> weakThis = self();
+        onSuccess([n, weakOther, state] {
+            state->thisSucceeded = true;
+            auto o = weakOther.lock();
+            if (o ? o->isComplete() : state->otherSucceeded)
                 n->_complete(rt::Value::null());
         });
-        other->onSuccess([n, me] {
-            if (me->isComplete())
+        other->onSuccess([n, weakThis, state] {
+            state->otherSucceeded = true;
+            auto me = weakThis.lock();
+            if (me ? me->isComplete() : state->thisSucceeded)
                 n->_complete(rt::Value::null());
         });
         onError([n](const Failure& e) { n->_fail(e); });
@@ -271,16 +283,29 @@ public:
     {
         std::shared_ptr<Future<T>> other = f2;
         auto n = create();
-        auto me = self();
+        // As in join: the checks hold the other future weakly and remember the errors seen.
+        struct State {
+            std::optional<Failure> thisError;
+            std::optional<Failure> otherError;
+        };
+        auto state = std::make_shared<State>();
+        std::weak_ptr<Future<T>> weakOther = other;
+        std::weak_ptr<Future<T>> weakThis = self();
         onSuccess([n](const T& v) { n->_complete(v); });
         other->onSuccess([n](const T& v) { n->_complete(v); });
-        onError([n, other](const Failure& e) {
-            if (other->_isComplete && other->_result->isLeft())
-                n->_fail(rt::Value::array({ e.value(), other->_result->left().value() }));
+        onError([n, weakOther, state](const Failure& e) {
+            state->thisError = e;
+            auto o = weakOther.lock();
+            std::optional<Failure> otherError = o ? failureOf(*o) : state->otherError;
+            if (otherError)
+                n->_fail(rt::Value::array({ e.value(), otherError->value() }));
         });
-        other->onError([n, me](const Failure& e) {
-            if (me->_isComplete && me->_result->isLeft())
-                n->_fail(rt::Value::array({ me->_result->left().value(), e.value() }));
+        other->onError([n, weakThis, state](const Failure& e) {
+            state->otherError = e;
+            auto me = weakThis.lock();
+            std::optional<Failure> thisError = me ? failureOf(*me) : state->thisError;
+            if (thisError)
+                n->_fail(rt::Value::array({ thisError->value(), e.value() }));
         });
         return n;
     }
@@ -295,7 +320,8 @@ public:
         return me;
     }
 
-    // The first of the two to succeed makes the other fail with the winner's value.
+    // The first of the two to succeed makes the other fail with the winner's value. Each future
+    // holds the other until one of them completes.
     template <typename X>
     Ptr mutex(const std::shared_ptr<X>& f2)
     {
@@ -304,7 +330,8 @@ public:
         return self();
     }
 
-    // Whichever completes first completes the other with the same outcome.
+    // Whichever completes first completes the other with the same outcome. Each future holds the
+    // other until one of them completes.
     template <typename X>
     Ptr sync(const std::shared_ptr<X>& f2)
     {
@@ -427,6 +454,14 @@ protected:
     const std::optional<Result>& result() const { return _result; }
 
     Ptr self() { return this->shared_from_this(); }
+
+    // The error of a future that has completed with a failure.
+    static std::optional<Failure> failureOf(const Future& f)
+    {
+        if (f._isComplete && f._result->isLeft())
+            return f._result->left();
+        return std::nullopt;
+    }
 
 private:
     template <typename>

@@ -322,6 +322,32 @@ public:
     using Future::_complete;
 };
 
+TEST(Future, JoinAndOrNeitherLeakNorForgetAFutureThatIsGone)
+{
+    {
+        // Pending and dropped: LeakSanitizer fails the run if the pair keeps itself alive.
+        auto a = TriggerFuture<int>::create();
+        auto b = TriggerFuture<int>::create();
+        a->join(b);
+        a->or_(b);
+    }
+    auto a = TriggerFuture<int>::create();
+    auto joined = watch(a->join(TriggerFuture<int>::completed(1)));
+    auto failedB = TriggerFuture<int>::create();
+    auto either = watch(a->or_(failedB));
+    failedB->fail(2);
+    failedB.reset(); // gone after failing: its error still counts
+    EXPECT_EQ(joined(), "pending");
+    a->fail(1);
+    EXPECT_EQ(either(), "err:1,2");
+    EXPECT_EQ(joined(), "err:1");
+
+    auto c = TriggerFuture<int>::create();
+    auto joinedAfter = watch(c->join(TriggerFuture<int>::completed(1)));
+    c->complete(3); // the other succeeded and is gone
+    EXPECT_EQ(joinedAfter(), "ok:null");
+}
+
 TEST(Future, TypeConstraint)
 {
     TypeConstraint strings { "String", [](const rt::Value& v) { return v.isString(); } };

@@ -2,6 +2,7 @@
 #include "app/log/Logger.h"
 #include "runtime/Event.h"
 #include "runtime/ManualLoop.h"
+#include "runtime/Stage.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,26 @@ TEST_F(SchedulerTest, ANewStageReplacesTheOld)
     EXPECT_TRUE(ran.empty());
     other->dispatchEvent(rt::Event::ENTER_FRAME);
     EXPECT_EQ(ran.size(), 1u);
+}
+
+TEST(SchedulerOnStage, TheBudgetFollowsTheStageFrameRate)
+{
+    rt::testing::ManualLoop loop;
+    auto stage = rt::Stage::create();
+    Scheduler::setStage(stage);
+    int ran = 0;
+    auto fiveMs = [&] {
+        ++ran;
+        loop->consume(5);
+    };
+    for (int i = 0; i < 20; ++i)
+        Scheduler::schedule(fiveMs);
+    loop.stepFrames(1); // 24 fps: 20.8 ms, five items (the fifth starts at 20)
+    EXPECT_EQ(ran, 5);
+    stage->setFrameRate(60);
+    loop.stepFrames(1); // 60 fps: 8.3 ms, two items
+    EXPECT_EQ(ran, 7);
+    Scheduler::resetForTesting();
 }
 
 } // namespace

@@ -141,11 +141,17 @@ private:
         return std::adjacent_find(_names.begin(), _names.end()) == _names.end();
     }
 
+    // A "-0" that stands where a number may start and is not followed by more of a number. Text
+    // inside strings may match too; that only costs the strict reader's slower pass.
     static bool mayHoldNegativeZero(std::string_view text)
     {
         for (std::size_t i = text.find("-0"); i != std::string_view::npos; i = text.find("-0", i + 2)) {
-            char next = i + 2 < text.size() ? text[i + 2] : ' ';
-            if (next != '.' && next != 'e' && next != 'E' && !(next >= '0' && next <= '9'))
+            char before = i > 0 ? text[i - 1] : ' ';
+            char after = i + 2 < text.size() ? text[i + 2] : ' ';
+            bool starts = before == '[' || before == ',' || before == ':' || before == ' ' || before == '\n'
+                || before == '\r' || before == '\t';
+            bool ends = after != '.' && after != 'e' && after != 'E' && !(after >= '0' && after <= '9');
+            if (starts && ends)
                 return true;
         }
         return false;

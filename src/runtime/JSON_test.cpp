@@ -74,6 +74,16 @@ TEST(JSONParse, HostileNestingFailsWithoutExhaustingTheStack)
     EXPECT_THROW(JSON::parse(objects), JSONError);
 }
 
+TEST(JSONParse, AHugeTextIsReadAndTheNextSmallOneToo)
+{
+    // Past a few megabytes the reader lets its buffers go after the parse; the next parse starts afresh.
+    std::string big = "[\"" + std::string(9 * 1024 * 1024, 'x') + "\",1]";
+    Value v = JSON::parse(big);
+    EXPECT_EQ(v.at(0).asString().size(), 9u * 1024 * 1024);
+    EXPECT_EQ(JSON::parse("[2]").at(0).asNumber(), 2);
+    EXPECT_THROW(JSON::parse("[2"), JSONError);
+}
+
 TEST(JSONParse, KeysKeepTheirOrderAndARepeatedKeyTakesTheLastValue)
 {
     Value v = JSON::parse(R"({"z":1,"a":2,"m":{"y":true,"b":null},"a":3})");
@@ -167,8 +177,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, JSONNumbers,
 TEST(JSONParse, NegativeZeroInsideAContainer)
 {
     // The fast path reads "-0" as 0; the sign must survive wherever the number stands.
-    Value v = JSON::parse(R"({"a":[1,-0],"b":0,"c":"x-0"})");
+    Value v = JSON::parse(R"({"a":[1,-0],"b":0,"c":"x-0","d": -0,"e":-0})");
     EXPECT_TRUE(std::signbit(v["a"].at(1).asNumber()));
+    EXPECT_TRUE(std::signbit(v["d"].asNumber()));
+    EXPECT_TRUE(std::signbit(v["e"].asNumber()));
     EXPECT_FALSE(std::signbit(v["b"].asNumber()));
     EXPECT_EQ(v["c"].asString(), "x-0");
 }

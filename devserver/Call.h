@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace devserver {
 
@@ -18,6 +19,8 @@ struct Call {
     App& app;
     FormFields query;
     FormFields form; // the fields of an application/x-www-form-urlencoded body
+    std::string body; // the raw body (empty for multipart bodies, which arrive as parts)
+    std::vector<httplib::MultipartFormData> parts; // of a multipart/form-data body
 
     const std::string& method() const { return request.method; }
     const std::string& path() const { return request.path; }

@@ -14,15 +14,15 @@ struct BadRequest : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-nlohmann::json bodyJson(const httplib::Request& request, bool required)
+nlohmann::json bodyJson(const std::string& text, bool required)
 {
-    if (request.body.empty()) {
+    if (text.empty()) {
         if (required)
             throw BadRequest("a JSON body is required");
         return nlohmann::json::object();
     }
     try {
-        return nlohmann::json::parse(request.body);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw BadRequest(std::string("bad JSON: ") + e.what());
     }
@@ -60,17 +60,36 @@ Control::Control(App& app)
               response.set_content(reply.body, reply.contentType);
           }))
 {
-    auto handler = [this](const httplib::Request& request, httplib::Response& response) { serve(request, response); };
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        serve(request, response, request.body);
+    };
+    // Bodies through the content reader, as on the services: the library alone caps form bodies at 8 KiB.
+    auto reader
+        = [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& content) {
+              Listener::markHandled();
+              std::string body;
+              if (request.is_multipart_form_data() || !content([&](const char* data, size_t length) {
+                      body.append(data, length);
+                      return true;
+                  })) {
+                  Reply reply = Reply::error(response.status >= 400 ? response.status : 400, "request rejected");
+                  response.status = reply.status;
+                  response.set_content(reply.body, reply.contentType);
+                  return;
+              }
+              serve(request, response, body);
+          };
     _listener->server().Get(".*", handler);
     _listener->server().Post(".*", handler);
+    _listener->server().Post(".*", reader);
 }
 
-void Control::serve(const httplib::Request& request, httplib::Response& response)
+void Control::serve(const httplib::Request& request, httplib::Response& response, const std::string& body)
 {
     Listener::markHandled();
     Reply reply;
     try {
-        reply = route(request);
+        reply = route(request, body);
     } catch (const BadRequest& e) {
         reply = Reply::error(400, e.what());
     } catch (const ScriptError& e) {
@@ -84,7 +103,7 @@ void Control::serve(const httplib::Request& request, httplib::Response& response
     response.set_content(reply.body, reply.contentType);
 }
 
-Reply Control::route(const httplib::Request& request)
+Reply Control::route(const httplib::Request& request, const std::string& text)
 {
     const std::string& path = request.path;
     bool post = request.method == "POST";
@@ -103,7 +122,7 @@ Reply Control::route(const httplib::Request& request)
         return Reply::json(body);
     }
     if (path == "/script" && post) {
-        nlohmann::json json = bodyJson(request, true);
+        nlohmann::json json = bodyJson(text, true);
         std::vector<Script> scripts;
         auto read = [&](const nlohmann::json& item) {
             Script script = scriptFromJson(item);
@@ -131,7 +150,7 @@ Reply Control::route(const httplib::Request& request)
         return Reply::json(body);
     }
     if (path == "/scripts/clear" && post) {
-        nlohmann::json json = bodyJson(request, false);
+        nlohmann::json json = bodyJson(text, false);
         if (!json.is_object())
             throw BadRequest("the body must be a JSON object");
         nlohmann::ordered_json body;

@@ -17,8 +17,8 @@ public:
     Listener& listener() { return *_listener; }
 
 private:
-    void serve(const httplib::Request& request, httplib::Response& response);
-    Reply route(const httplib::Request& request);
+    void serve(const httplib::Request& request, httplib::Response& response, const std::string& body);
+    Reply route(const httplib::Request& request, const std::string& body);
 
     App& _app;
     std::unique_ptr<Listener> _listener;

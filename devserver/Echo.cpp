@@ -55,11 +55,17 @@ Reply echo(Call& call)
             headers[lower] = value;
     }
     body["headers"] = headers;
-    if (call.form.empty() && !call.request.body.empty()) {
-        if (isValidUtf8(call.request.body))
-            body["body"] = call.request.body;
+    if (!call.parts.empty()) {
+        auto parts = nlohmann::ordered_json::array();
+        for (const auto& part : call.parts)
+            parts.push_back(partToJson(part));
+        body["parts"] = parts;
+    }
+    if (call.form.empty() && !call.body.empty()) {
+        if (isValidUtf8(call.body))
+            body["body"] = call.body;
         else
-            body["bodyBase64"] = base64(call.request.body);
+            body["bodyBase64"] = base64(call.body);
     }
     return Reply::json(body);
 }

@@ -48,7 +48,7 @@ Options:
   --port NAME=PORT         fixed port for a service or "control" (default: ephemeral)
   --max-body-bytes N       largest request body accepted (default 16777216); larger gets 413
   --keep-alive-seconds N   how long an idle connection is kept (default 2)
-  --threads N              request threads per listener (default 32)
+  --threads N              request threads per listener (default 16)
   --help                   this text
 )";
 }

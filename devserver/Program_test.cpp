@@ -235,6 +235,24 @@ TEST_F(ProgramTest, EchoTellsWhatArrived)
     ASSERT_TRUE(result);
     EXPECT_EQ(json::parse(result->body)["body"], "{\"x\":1}");
 
+    // Form bodies far over the library's own 8 KiB cap for forms.
+    std::string large(200000, 'x');
+    result = client.Post("/echo", "big=" + large + "&after=1", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    echo = json::parse(result->body);
+    EXPECT_EQ(echo["form"]["big"], large);
+    EXPECT_EQ(echo["form"]["after"], "1");
+
+    httplib::MultipartFormDataItems items {
+        {"picture", std::string("\x89PNG\0", 5), "me.png", "image/png"}, {"userId", "12", "", ""}};
+    result = client.Post("/echo", items);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    echo = json::parse(result->body);
+    EXPECT_EQ(echo["parts"], json::parse(R"([{"name":"picture","filename":"me.png","contentType":"image/png","bytes":5},
+                        {"name":"userId","bytes":2}])"));
+
     result = client.Get("/unknown");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 404);
@@ -273,7 +291,7 @@ TEST_F(ProgramTest, ScriptedStatusHeadersAndBodyReplaceTheReply)
 TEST_F(ProgramTest, DelaysHappenBeforeTheReplyAndDoNotHoldOtherRequests)
 {
     Program& server = start();
-    server.control("/script", json::parse(R"({"service":"music","path":"/echo","delayMs":400,"times":4})"));
+    server.control("/script", json::parse(R"({"service":"music","path":"/echo","delayMs":800,"times":4})"));
     auto started = Clock::now();
     std::vector<std::thread> threads;
     std::atomic<int> ok {0};
@@ -288,8 +306,9 @@ TEST_F(ProgramTest, DelaysHappenBeforeTheReplyAndDoNotHoldOtherRequests)
         thread.join();
     long elapsed = msSince(started);
     EXPECT_EQ(ok, 4);
-    EXPECT_GE(elapsed, 400);
-    EXPECT_LT(elapsed, 1500) << "delayed requests ran one after another";
+    EXPECT_GE(elapsed, 800);
+    // One after another they would take 3200 ms.
+    EXPECT_LT(elapsed, 2800) << "delayed requests ran one after another";
 }
 
 TEST_F(ProgramTest, DropClosesTheConnectionWithoutReply)

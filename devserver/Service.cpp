@@ -85,23 +85,80 @@ nlohmann::ordered_json fieldsToJson(const FormFields& fields)
     return json;
 }
 
+nlohmann::ordered_json partToJson(const httplib::MultipartFormData& part)
+{
+    nlohmann::ordered_json json;
+    json["name"] = part.name;
+    if (!part.filename.empty())
+        json["filename"] = part.filename;
+    if (!part.content_type.empty())
+        json["contentType"] = part.content_type;
+    json["bytes"] = part.content.size();
+    return json;
+}
+
 Service::Service(std::string name, App& app)
     : _name(std::move(name))
     , _app(app)
     , _listener(std::make_unique<Listener>(_name, app.tls(), app.listenerSettings(),
           [this](const httplib::Request& request, httplib::Response& response) { rejected(request, response); }))
 {
-    auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+    // Requests with a body come through the content reader: the library's own body reading
+    // refuses form bodies over 8 KiB, far below what clients send.
+    auto handler
+        = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response, {}, {}); };
+    auto reader = [this](const httplib::Request& request, httplib::Response& response,
+                      const httplib::ContentReader& content) { receive(request, response, content); };
     auto& server = _listener->server();
     server.Get(".*", handler);
     server.Post(".*", handler);
+    server.Post(".*", reader);
     server.Put(".*", handler);
+    server.Put(".*", reader);
     server.Patch(".*", handler);
+    server.Patch(".*", reader);
     server.Delete(".*", handler);
+    server.Delete(".*", reader);
     server.Options(".*", handler);
 }
 
-void Service::handle(const httplib::Request& request, httplib::Response& response)
+void Service::receive(
+    const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader)
+{
+    Listener::markHandled();
+    std::string body;
+    std::vector<httplib::MultipartFormData> parts;
+    bool complete;
+    if (request.is_multipart_form_data()) {
+        complete = reader(
+            [&](const httplib::MultipartFormData& part) {
+                parts.push_back(part);
+                return true;
+            },
+            [&](const char* data, size_t length) {
+                if (parts.empty())
+                    return false;
+                parts.back().content.append(data, length);
+                return true;
+            });
+    } else {
+        complete = reader([&](const char* data, size_t length) {
+            body.append(data, length);
+            return true;
+        });
+    }
+    if (!complete) {
+        // The library set 413 for a body over the limit, 400 for a bad multipart body.
+        if (response.status < 400)
+            response.status = 400;
+        rejected(request, response);
+        return;
+    }
+    handle(request, response, std::move(body), std::move(parts));
+}
+
+void Service::handle(const httplib::Request& request, httplib::Response& response, std::string body,
+    std::vector<httplib::MultipartFormData> parts)
 {
     Listener::markHandled();
     auto started = std::chrono::steady_clock::now();
@@ -118,7 +175,9 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
         _app.log().append(entry);
     };
 
-    Call call {_name, request, _app, {}, {}};
+    if (body.empty() && parts.empty())
+        body = request.body;
+    Call call {_name, request, _app, {}, {}, std::move(body), std::move(parts)};
     std::string error;
     auto query = decodeForm(rawQuery(request.target), &error);
     if (!query) {
@@ -131,7 +190,7 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
     call.query = std::move(*query);
     entry["query"] = fieldsToJson(call.query);
     if (isFormBody(request)) {
-        auto form = decodeForm(request.body, &error);
+        auto form = decodeForm(call.body, &error);
         if (!form) {
             entry["error"] = "malformed form body: " + error;
             Reply reply = Reply::error(400, entry["error"]);
@@ -141,9 +200,14 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
         }
         call.form = std::move(*form);
         entry["form"] = fieldsToJson(call.form);
-    } else if (!request.body.empty()) {
+    } else if (!call.parts.empty()) {
+        auto parts = nlohmann::ordered_json::array();
+        for (const auto& part : call.parts)
+            parts.push_back(partToJson(part));
+        entry["parts"] = parts;
+    } else if (!call.body.empty()) {
         entry["contentType"] = request.get_header_value("Content-Type");
-        entry["bodyBytes"] = request.body.size();
+        entry["bodyBytes"] = call.body.size();
     }
 
     auto script = _app.scripts().take(_name, request.method, request.path);

@@ -24,7 +24,9 @@ public:
     std::string url() const { return _listener->url(); }
 
 private:
-    void handle(const httplib::Request& request, httplib::Response& response);
+    void handle(const httplib::Request& request, httplib::Response& response, std::string body,
+        std::vector<httplib::MultipartFormData> parts);
+    void receive(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader);
     void rejected(const httplib::Request& request, httplib::Response& response);
     Reply route(Call& call);
     void send(httplib::Response& response, Reply reply, const Script* script);
@@ -37,5 +39,7 @@ private:
 
 // Query and form fields as a JSON object in their order; a repeated name holds an array.
 nlohmann::ordered_json fieldsToJson(const FormFields& fields);
+// A multipart part without its content: name, filename, contentType, bytes.
+nlohmann::ordered_json partToJson(const httplib::MultipartFormData& part);
 
 } // namespace devserver

@@ -30,4 +30,5 @@ target_sources(brimble_runtime PRIVATE
 list(APPEND RUNTIME_TESTS
   DisplayObject_test.cpp
   Stage_test.cpp
+  MovieClip_test.cpp
 )

@@ -1,0 +1,135 @@
+#include "ManifestValidator.h"
+
+#include "SymbolLibrary.h"
+
+#include "runtime/Error.h"
+#include "runtime/MovieClip.h"
+
+#include <exception>
+
+namespace brimble {
+
+namespace {
+std::string describe(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const rt::Error& x) {
+        return x.name() + ": " + x.message();
+    } catch (const std::exception& x) {
+        return x.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+} // namespace
+
+std::vector<std::string> ManifestValidator::validate(SymbolLibrary& library, std::string_view className)
+{
+    std::vector<std::string> problems;
+    const SymbolManifest* m = library.manifest(className);
+    if (!m)
+        return { "symbol " + std::string(className) + ": no manifest" };
+    const std::string id = m->qualifiedName();
+    auto problem = [&](int frame, const std::string& what) {
+        problems.push_back("symbol " + id + (frame > 0 ? " frame " + std::to_string(frame) : "") + ": " + what);
+    };
+
+    if (!library.knowsBase(m->base))
+        problem(0, "unknown base " + m->base);
+    if (auto req = library.requirements(m->base)) {
+        for (auto& label : req->labels) {
+            bool found = false;
+            for (auto& l : m->labels)
+                found |= l.name == label;
+            if (!found)
+                problem(0, "label \"" + label + "\" required by " + m->base + " is missing");
+        }
+        for (auto& child : req->children) {
+            bool found = false;
+            for (auto& c : m->children)
+                found |= c.name == child;
+            if (!found)
+                problem(0, "child \"" + child + "\" required by " + m->base + " is missing");
+        }
+    }
+
+    auto fresh = [&]() -> std::shared_ptr<rt::MovieClip> {
+        auto obj = library.create(id);
+        return std::dynamic_pointer_cast<rt::MovieClip>(obj);
+    };
+    std::shared_ptr<rt::MovieClip> clip;
+    try {
+        auto obj = library.create(id);
+        clip = std::dynamic_pointer_cast<rt::MovieClip>(obj);
+        if (!clip)
+            return problems; // a four-state button: nothing more to visit
+    } catch (...) {
+        problem(0, "does not build: " + describe(std::current_exception()));
+        return problems;
+    }
+
+    // Every frame, in order, by goto (frame 1 through the deferred pass).
+    for (int f = 1; f <= m->totalFrames; ++f) {
+        try {
+            if (f == 1)
+                clip->runPendingFrameScript();
+            else
+                clip->gotoAndStop(f);
+        } catch (...) {
+            problem(f, "script fails: " + describe(std::current_exception()));
+            continue;
+        }
+        if (clip->currentFrame() != f)
+            continue; // its script moved on; the children belong to another frame
+        for (auto& c : m->children) {
+            bool expected = f >= c.firstFrame && f <= c.lastFrame;
+            bool present = clip->getChildByName(c.name) != nullptr;
+            if (expected && !present)
+                problem(f, "child \"" + c.name + "\" is missing");
+            if (!expected && present && clip->timelineChild(c.name))
+                problem(f, "child \"" + c.name + "\" is present outside its frames");
+        }
+    }
+
+    for (auto& ev : m->events) {
+        try {
+            auto c = fresh();
+            int heardOn = 0;
+            bool bubbled = false;
+            c->addEventListener(ev.type, [&](rt::Event& e) {
+                if (heardOn == 0) {
+                    heardOn = c->currentFrame();
+                    bubbled = e.bubbles();
+                }
+            });
+            c->runPendingFrameScript();
+            for (int step = 1; heardOn == 0 && step < m->totalFrames + 1 && c->currentFrame() < ev.frame; ++step) {
+                c->play();
+                c->advanceTimeline();
+                c->runPendingFrameScript();
+            }
+            if (heardOn == 0)
+                problem(ev.frame, "event \"" + ev.type + "\" does not fire");
+            else if (heardOn != ev.frame)
+                problem(ev.frame, "event \"" + ev.type + "\" fires on frame " + std::to_string(heardOn));
+            else if (bubbled != ev.bubbles)
+                problem(ev.frame, "event \"" + ev.type + "\"" + (bubbled ? " bubbles" : " does not bubble"));
+        } catch (...) {
+            problem(ev.frame, "playing to event \"" + ev.type + "\" fails: " + describe(std::current_exception()));
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> ManifestValidator::validateAll(SymbolLibrary& library)
+{
+    std::vector<std::string> all;
+    for (auto& name : library.classNames()) {
+        auto p = validate(library, name);
+        all.insert(all.end(), p.begin(), p.end());
+    }
+    return all;
+}
+
+} // namespace brimble

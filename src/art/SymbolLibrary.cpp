@@ -1,0 +1,337 @@
+#include "SymbolLibrary.h"
+
+#include "Symbol.h"
+
+#include "runtime/Bitmap.h"
+#include "runtime/Error.h"
+#include "runtime/JSON.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Number.h"
+#include "runtime/Shape.h"
+#include "runtime/SimpleButton.h"
+#include "runtime/TextField.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace brimble {
+
+namespace {
+
+constexpr int MaxNesting = 32;
+
+std::shared_ptr<rt::Shape> placeholder(const rt::Rectangle& r, std::uint32_t fill)
+{
+    auto s = rt::Shape::create();
+    s->graphics().beginFill(fill);
+    s->graphics().drawRect(r.x, r.y, r.width, r.height);
+    s->graphics().endFill();
+    return s;
+}
+
+std::unique_ptr<SymbolLibrary>& slot()
+{
+    static std::unique_ptr<SymbolLibrary> library;
+    return library;
+}
+
+} // namespace
+
+SymbolLibrary& SymbolLibrary::instance()
+{
+    auto& lib = slot();
+    if (!lib) {
+        lib = std::make_unique<SymbolLibrary>();
+        const char* env = std::getenv("BRIMBLE_ASSETS");
+        std::filesystem::path dir = env && *env ? std::filesystem::path(env) : std::filesystem::path(BRIMBLE_DEFAULT_ASSETS_DIR);
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir / "symbols", ec))
+            lib->loadDirectory(dir / "symbols");
+    }
+    return *lib;
+}
+
+void SymbolLibrary::resetForTesting() { slot().reset(); }
+
+void SymbolLibrary::loadText(std::string_view json, std::string_view source)
+{
+    rt::Value parsed;
+    try {
+        parsed = rt::JSON::parse(json);
+    } catch (const rt::Error& e) {
+        throw rt::ArgumentError(std::string(source) + ": not valid JSON (" + e.message() + ")");
+    }
+    for (auto& m : SymbolManifest::fromFile(parsed, source))
+        add(std::move(m));
+}
+
+void SymbolLibrary::loadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw rt::ArgumentError(file.string() + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    loadText(text.str(), file.filename().string());
+}
+
+std::size_t SymbolLibrary::loadDirectory(const std::filesystem::path& dir)
+{
+    std::vector<std::filesystem::path> files;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::size_t before = _symbols.size();
+    for (auto& f : files)
+        loadFile(f);
+    return _symbols.size() - before;
+}
+
+void SymbolLibrary::add(SymbolManifest manifest)
+{
+    std::string name = manifest.qualifiedName();
+    if (_symbols.count(name))
+        throw rt::ArgumentError("symbol " + name + ": defined twice (" + manifest.source + ")");
+    _symbols[name] = std::make_shared<const SymbolManifest>(std::move(manifest));
+}
+
+void SymbolLibrary::registerClass(const std::string& qualifiedName, Factory factory)
+{
+    _classes[qualifiedName] = std::move(factory);
+}
+
+void SymbolLibrary::registerBase(const std::string& base, Factory factory, BaseRequirements requirements)
+{
+    _bases[base] = { std::move(factory), std::move(requirements) };
+}
+
+void SymbolLibrary::registerHook(const std::string& name, Hook hook) { _hooks[name] = std::move(hook); }
+
+std::string SymbolLibrary::key(std::string_view className) const
+{
+    std::string k(className);
+    if (_symbols.count(k))
+        return k;
+    auto dot = k.rfind('.');
+    if (dot != std::string::npos && k.find("::") == std::string::npos)
+        return k.substr(0, dot) + "::" + k.substr(dot + 1);
+    return k;
+}
+
+bool SymbolLibrary::has(std::string_view className) const { return _symbols.count(key(className)) != 0; }
+
+const SymbolManifest* SymbolLibrary::manifest(std::string_view className) const
+{
+    auto it = _symbols.find(key(className));
+    return it == _symbols.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> SymbolLibrary::classNames() const
+{
+    std::vector<std::string> out;
+    for (auto& [k, v] : _symbols)
+        out.push_back(k);
+    return out;
+}
+
+const SymbolLibrary::BaseRequirements* SymbolLibrary::requirements(std::string_view base) const
+{
+    auto it = _bases.find(base);
+    return it == _bases.end() ? nullptr : &it->second.second;
+}
+
+bool SymbolLibrary::knowsBase(std::string_view base) const
+{
+    return base == "MovieClip" || base == "SimpleButton" || _bases.count(base) != 0;
+}
+
+FrameScript::Environment SymbolLibrary::environment() const
+{
+    FrameScript::Environment env;
+    auto trace = _trace;
+    env.trace = [trace](std::string_view message) {
+        if (trace)
+            trace(message);
+        else
+            std::cerr << message << '\n';
+    };
+    // Hooks are looked up when they run, against a copy taken now: a symbol may outlive its library.
+    auto hooks = std::make_shared<std::map<std::string, Hook, std::less<>>>(_hooks);
+    env.hook = [hooks](std::string_view name) -> Hook {
+        auto it = hooks->find(name);
+        return it == hooks->end() ? Hook() : it->second;
+    };
+    return env;
+}
+
+std::shared_ptr<rt::DisplayObject> SymbolLibrary::create(std::string_view className)
+{
+    auto it = _symbols.find(key(className));
+    if (it == _symbols.end())
+        throw rt::ArgumentError("no symbol class " + std::string(className));
+    return build(it->second, 0);
+}
+
+std::shared_ptr<rt::DisplayObject> SymbolLibrary::build(const std::shared_ptr<const SymbolManifest>& m, int depth)
+{
+    const std::string id = m->qualifiedName();
+    if (depth > MaxNesting)
+        throw rt::ArgumentError("symbol " + id + ": children nested too deeply (does it contain itself?)");
+    Factory factory;
+    if (auto c = _classes.find(id); c != _classes.end())
+        factory = c->second;
+    else if (auto b = _bases.find(m->base); b != _bases.end())
+        factory = b->second.first;
+    else if (m->base == "MovieClip")
+        factory = [] { return SymbolClip::create(); };
+    else if (m->base == "SimpleButton") {
+        rt::Rectangle r = m->bounds.value_or(rt::Rectangle(0, 0, 10, 10));
+        std::uint32_t fill = m->fill;
+        factory = [r, fill] {
+            return rt::SimpleButton::create(placeholder(r, fill), placeholder(r, fill), placeholder(r, fill),
+                placeholder(r, fill));
+        };
+    } else
+        throw rt::ArgumentError("symbol " + id + ": unknown base " + m->base);
+
+    auto object = factory();
+    if (!object)
+        throw rt::ArgumentError("symbol " + id + ": its class made no instance");
+    object->setName("");
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(object);
+    if (!clip) {
+        if (!m->children.empty() || !m->scripts.empty() || m->totalFrames > 1)
+            throw rt::ArgumentError("symbol " + id + ": a " + m->base + " cannot hold a timeline");
+        return object;
+    }
+    auto* symbol = dynamic_cast<Symbol*>(object.get());
+    if (symbol)
+        symbol->_manifest = m;
+    if (m->bounds) {
+        clip->graphics().beginFill(m->fill);
+        clip->graphics().drawRect(m->bounds->x, m->bounds->y, m->bounds->width, m->bounds->height);
+        clip->graphics().endFill();
+    }
+
+    auto timeline = std::make_shared<rt::Timeline>();
+    timeline->totalFrames = m->totalFrames;
+    timeline->labels = m->labels;
+    // Children are built when the playhead enters their span, possibly long after this call: they hold
+    // what they need, and the library only while it lives.
+    auto alive = std::weak_ptr<int>(_alive);
+    for (std::size_t i = 0; i < m->children.size(); ++i) {
+        rt::Timeline::Placement p;
+        p.name = m->children[i].name;
+        p.firstFrame = m->children[i].firstFrame;
+        p.lastFrame = m->children[i].lastFrame;
+        p.create = [this, alive, m, i, depth]() -> std::shared_ptr<rt::DisplayObject> {
+            if (alive.expired())
+                return nullptr;
+            return buildChild(*m, m->children[i], depth + 1);
+        };
+        timeline->placements.push_back(std::move(p));
+    }
+    rt::MovieClip* raw = clip.get();
+    clip->onTimelineChild = [raw, symbol](const std::string& name, const std::shared_ptr<rt::DisplayObject>& child) {
+        if (symbol)
+            symbol->childPlaced(name, child);
+        raw->setMember(name, child ? rt::Value(child) : rt::Value::null());
+    };
+    clip->setTimeline(timeline);
+    for (auto& v : m->variables)
+        clip->setMember(v.name, v.defaultValue);
+    if (symbol)
+        symbol->symbolConstructed();
+    auto env = environment();
+    for (auto& [frame, actions] : m->scripts) {
+        rt::Value script = actions;
+        clip->addFrameScript(frame - 1, [raw, script, env] { FrameScript::run(script, *raw, env); });
+    }
+    return object;
+}
+
+std::shared_ptr<rt::DisplayObject> SymbolLibrary::buildChild(
+    const SymbolManifest& owner, const SymbolManifest::Child& c, int depth)
+{
+    if (!c.className.empty()) {
+        auto it = _symbols.find(key(c.className));
+        if (it == _symbols.end())
+            throw rt::ArgumentError("symbol " + owner.qualifiedName() + ": child \"" + c.name
+                + "\" is of the unknown class " + c.className);
+        auto child = build(it->second, depth);
+        if (c.rect) {
+            child->setX(c.rect->x);
+            child->setY(c.rect->y);
+        }
+        return child;
+    }
+    const rt::Value& p = c.properties;
+    rt::Rectangle r = c.rect.value_or(rt::Rectangle(0, 0, 0, 0));
+    std::uint32_t fill = p.hasOwn("fill") ? rt::toUint32(rt::stringToNumber(p.get("fill").toString())) & 0xFFFFFF
+                                          : 0xDDDDDD;
+    std::shared_ptr<rt::DisplayObject> child;
+    if (c.kind == "TextField") {
+        auto tf = rt::TextField::create();
+        if (c.format)
+            tf->setDefaultTextFormat(*c.format);
+        if (p.hasOwn("multiline"))
+            tf->setMultiline(p.get("multiline").toBoolean());
+        if (p.hasOwn("wordWrap"))
+            tf->setWordWrap(p.get("wordWrap").toBoolean());
+        if (p.hasOwn("type"))
+            tf->setType(p.get("type").toString() == "input" ? "input" : "dynamic");
+        if (p.hasOwn("selectable"))
+            tf->setSelectable(p.get("selectable").toBoolean());
+        if (c.rect) {
+            tf->setWidth(r.width);
+            tf->setHeight(r.height);
+        }
+        tf->setText(p.hasOwn("text") ? p.get("text").toString() : "");
+        if (p.hasOwn("autoSize")) {
+            auto a = p.get("autoSize").toString();
+            if (a == "left" || a == "center" || a == "right" || a == "none")
+                tf->setAutoSize(a);
+        }
+        child = tf;
+    } else if (c.kind == "Shape") {
+        child = c.rect ? placeholder({ 0, 0, r.width, r.height }, fill) : rt::Shape::create();
+    } else if (c.kind == "Sprite" || c.kind == "MovieClip") {
+        std::shared_ptr<rt::Sprite> s;
+        if (c.kind == "Sprite")
+            s = rt::Sprite::create();
+        else
+            s = SymbolClip::create();
+        if (c.rect) {
+            s->graphics().beginFill(fill);
+            s->graphics().drawRect(0, 0, r.width, r.height);
+            s->graphics().endFill();
+        }
+        child = s;
+    } else if (c.kind == "SimpleButton") {
+        rt::Rectangle box { 0, 0, r.width, r.height };
+        child = rt::SimpleButton::create(placeholder(box, fill), placeholder(box, fill), placeholder(box, fill),
+            placeholder(box, fill));
+    } else if (c.kind == "Bitmap") {
+        std::shared_ptr<rt::BitmapData> data;
+        int w = rt::toInt32(r.width), h = rt::toInt32(r.height);
+        if (w >= 1 && h >= 1 && w <= 2048 && h <= 2048)
+            data = rt::BitmapData::create(w, h, true, 0xFF000000u | fill);
+        child = rt::Bitmap::create(data);
+    }
+    if (!child)
+        throw rt::ArgumentError("symbol " + owner.qualifiedName() + ": child \"" + c.name + "\" cannot be built");
+    child->setX(r.x);
+    child->setY(r.y);
+    if (p.hasOwn("visible"))
+        child->setVisible(p.get("visible").toBoolean());
+    if (p.hasOwn("alpha"))
+        child->setAlpha(p.get("alpha").toNumber());
+    return child;
+}
+
+} // namespace brimble

@@ -1,0 +1,199 @@
+#include "Symbol.h"
+#include "SymbolLibrary.h"
+
+#include "runtime/BitmapFilter.h"
+#include "runtime/Error.h"
+#include "runtime/ManualLoop.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
+
+#include <gtest/gtest.h>
+
+using namespace brimble;
+
+namespace {
+
+// A widget class attached to a symbol: it declares two of the symbol's children as typed fields.
+class PanelWidget : public SymbolClip {
+public:
+    static std::shared_ptr<PanelWidget> create() { return std::shared_ptr<PanelWidget>(new PanelWidget()); }
+    std::shared_ptr<rt::TextField> caption;
+    std::shared_ptr<rt::MovieClip> badge;
+    std::shared_ptr<rt::MovieClip> captionAsClip; // the wrong type: stays null
+    int constructedWithCaption { -1 };
+    void symbolConstructed() override { constructedWithCaption = caption ? 1 : 0; }
+
+protected:
+    PanelWidget()
+    {
+        bindChild("caption", caption);
+        bindChild("badge", badge);
+        bindChild("caption", captionAsClip);
+    }
+};
+
+constexpr const char* Family = R"({"symbols": [
+  {"name": "Panel", "totalFrames": 3, "bounds": [0, 0, 200, 100],
+   "labels": [{"name": "open", "frame": 3}],
+   "children": [
+     {"name": "caption", "kind": "TextField", "rect": [10, 10, 180, 30], "format": {"size": 20, "color": "0x4C626D"}},
+     {"name": "badge", "kind": "MovieClip", "frames": [3, 3], "rect": [150, 0, 50, 50]},
+     {"name": "inner", "class": "TemporaryItems_Panel_fla_fla.Inner", "rect": [0, 50, 0, 0], "declared": false}
+   ],
+   "variables": [{"name": "position", "type": "int", "default": 7}],
+   "scripts": {
+     "1": [{"op": "stop"}, {"op": "dispatch", "event": "DEFAULT_FRAME"}],
+     "2": [{"op": "set", "target": "caption", "property": "y", "from": "inner.y"},
+           {"op": "filters", "target": "caption", "filters": [{"type": "glow", "color": "0xFFFFFF", "blurX": 3, "blurY": 3, "strength": 2, "quality": 1}]},
+           {"op": "trace", "message": "frame two"},
+           {"op": "hook", "name": "Panel.frame2"}],
+     "3": [{"op": "stop"}, {"op": "goto", "target": "inner", "label": "lit"},
+           {"op": "listen", "target": "badge", "event": "click", "do": [{"op": "var", "name": "position", "value": 99}]}]
+   }},
+  {"name": "Inner", "package": "TemporaryItems_Panel_fla_fla", "totalFrames": 2, "bounds": [0, 0, 20, 20],
+   "labels": [{"name": "lit", "frame": 2}],
+   "scripts": {"1": [{"op": "stop"}], "2": [{"op": "stop"}, {"op": "dispatch", "event": "INNER_PLAIN"},
+                                            {"op": "dispatch", "event": "INNER_BUBBLES", "bubbles": true}]}}
+]})";
+
+struct Symbols : ::testing::Test {
+    rt::testing::ManualLoop loop;
+    SymbolLibrary library;
+    std::vector<std::string> traces;
+    int hookRuns = 0;
+
+    void SetUp() override
+    {
+        library.loadText(Family);
+        library.loadDirectory(BRIMBLE_SYMBOLS_DIR);
+        library.setTrace([this](std::string_view m) { traces.emplace_back(m); });
+        library.registerHook("Panel.frame2", [this](rt::MovieClip&) { ++hookRuns; });
+    }
+};
+
+} // namespace
+
+TEST_F(Symbols, IntroClipsStopOnFrameOneAndMeasureAsTheirManifest)
+{
+    rt::Stage::create(640, 1136);
+    for (auto name : { "Intro640x1136", "Intro640x960", "Intro1536x2048" }) {
+        auto intro = library.createAs<rt::MovieClip>(name);
+        ASSERT_TRUE(intro) << name;
+        EXPECT_EQ(intro->totalFrames(), 11);
+        EXPECT_TRUE(std::dynamic_pointer_cast<rt::TextField>(intro->getChildByName("loadingText"))) << name;
+        EXPECT_EQ(intro->getChildByName("logo") != nullptr, std::string(name) != "Intro1536x2048") << name;
+        int events = 0;
+        intro->addEventListener("FLASH_START", [&] { ++events; });
+        loop.stepFrames(5);
+        EXPECT_EQ(intro->currentFrame(), 1) << name;
+        EXPECT_EQ(events, 0);
+    }
+    // Main's use: the artwork, drawn around its centre, is stretched over the stage.
+    auto intro = library.createAs<rt::MovieClip>("Intro640x960");
+    EXPECT_DOUBLE_EQ(intro->width(), 640);
+    EXPECT_DOUBLE_EQ(intro->height(), 960);
+    intro->setWidth(1080);
+    intro->setHeight(1920);
+    intro->setX(540);
+    intro->setY(960);
+    auto b = intro->getBounds(nullptr);
+    EXPECT_DOUBLE_EQ(b.x, -320);
+    EXPECT_DOUBLE_EQ(intro->scaleX(), 1080.0 / 640);
+    EXPECT_DOUBLE_EQ(intro->width(), 1080);
+}
+
+TEST_F(Symbols, AFrameOneEventReachesAListenerAddedAfterConstruction)
+{
+    auto panel = library.createAs<rt::MovieClip>("Panel");
+    int heard = 0;
+    panel->addEventListener("DEFAULT_FRAME", [&] { ++heard; });
+    loop.stepFrames(1);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(panel->currentFrame(), 1);
+    EXPECT_EQ(panel->getMember("position").toNumber(), 7);
+}
+
+TEST_F(Symbols, AWidgetClassBindsItsNamedChildren)
+{
+    library.registerClass("Panel", [] { return PanelWidget::create(); });
+    auto panel = library.createAs<PanelWidget>("Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->constructedWithCaption, 1);
+    ASSERT_TRUE(panel->caption);
+    EXPECT_EQ(panel->captionAsClip, nullptr);
+    EXPECT_EQ(panel->caption->defaultTextFormat().size, 20);
+    EXPECT_DOUBLE_EQ(panel->caption->width(), 180);
+    // A child that exists only on a later frame is null until the playhead gets there.
+    EXPECT_EQ(panel->badge, nullptr);
+    EXPECT_TRUE(panel->getMember("badge").isUndefined());
+    panel->gotoAndStop("open");
+    ASSERT_TRUE(panel->badge);
+    EXPECT_EQ(panel->getMember("badge").as<rt::MovieClip>(), panel->badge);
+    panel->gotoAndStop(1);
+    EXPECT_EQ(panel->badge, nullptr);
+    EXPECT_TRUE(panel->getMember("badge").isNull());
+    // Undeclared children are reached by name.
+    EXPECT_TRUE(panel->getChildByName("inner"));
+    EXPECT_EQ(panel->getChildByName("inner")->name(), "inner");
+}
+
+TEST_F(Symbols, TheScriptVocabulary)
+{
+    auto panel = library.createAs<rt::MovieClip>("Panel");
+    loop.stepFrames(1);
+    panel->gotoAndStop(2);
+    auto caption = std::dynamic_pointer_cast<rt::TextField>(panel->getChildByName("caption"));
+    EXPECT_DOUBLE_EQ(caption->y(), 50);
+    ASSERT_EQ(caption->filters().size(), 1u);
+    auto glow = std::get<rt::GlowFilter>(caption->filters()[0]);
+    EXPECT_EQ(glow.color, 0xFFFFFFu);
+    EXPECT_EQ(glow.blurX, 3);
+    EXPECT_EQ(traces, (std::vector<std::string> { "frame two" }));
+    EXPECT_EQ(hookRuns, 1);
+
+    // A nested symbol's plain event stays on it; its bubbling one reaches the parent.
+    int plain = 0, bubbling = 0;
+    panel->addEventListener("INNER_PLAIN", [&] { ++plain; });
+    panel->addEventListener("INNER_BUBBLES", [&] { ++bubbling; });
+    panel->gotoAndStop(3);
+    auto inner = std::dynamic_pointer_cast<rt::MovieClip>(panel->getChildByName("inner"));
+    EXPECT_EQ(inner->currentFrame(), 2);
+    EXPECT_EQ(plain, 0);
+    EXPECT_EQ(bubbling, 1);
+    auto badge = panel->getChildByName("badge");
+    badge->dispatchEvent("click", true);
+    EXPECT_EQ(panel->getMember("position").toNumber(), 99);
+}
+
+TEST_F(Symbols, SettingsSymbolsScripts)
+{
+    auto btn = library.createAs<rt::MovieClip>("TemporaryItems_AccountSettingsScreen_fla_fla.logOutBTN_16");
+    ASSERT_TRUE(btn);
+    loop.stepFrames(1);
+    auto tf = std::dynamic_pointer_cast<rt::TextField>(btn->getChildByName("textfield"));
+    EXPECT_EQ(tf->textColor(), 0x116785u);
+    btn->gotoAndStop(2);
+    EXPECT_EQ(tf->textColor(), 0x00A1D6u);
+
+    auto row = library.createAs<rt::MovieClip>("LanguageListMiddle");
+    row->gotoAndPlay(2);
+    EXPECT_TRUE(row->isPlaying()); // frame 2 has no stop
+    EXPECT_EQ(std::dynamic_pointer_cast<rt::TextField>(row->getChildByName("textfield"))->textColor(), 0xFFFFFFu);
+
+    for (auto text : { "", "12s" }) {
+        auto photo = library.createAs<rt::MovieClip>("TemporaryItems_WelcomeScreen_fla_fla::DefaultProfilePhoto_33");
+        auto field = std::dynamic_pointer_cast<rt::TextField>(photo->getChildByName("textfield"));
+        field->setText("before");
+        photo->setMember("answerTime", text);
+        photo->gotoAndStop(5);
+        EXPECT_EQ(field->text(), std::string(text).empty() ? "before" : text);
+    }
+}
+
+TEST_F(Symbols, UnknownClassesAndLabels)
+{
+    EXPECT_THROW(library.create("NoSuchSymbol"), rt::ArgumentError);
+    auto panel = library.createAs<rt::MovieClip>("Panel");
+    EXPECT_THROW(panel->gotoAndStop("nope"), rt::ArgumentError);
+}

@@ -31,4 +31,6 @@ list(APPEND RUNTIME_TESTS
   DisplayObject_test.cpp
   Stage_test.cpp
   MovieClip_test.cpp
+  TextField_test.cpp
+  StageText_test.cpp
 )

@@ -7,6 +7,7 @@ const ClassInfo& displayClassInfo(const char* qualifiedName) { return ClassInfo:
 } // namespace rt
 
 #include "Bitmap.h"
+#include "Loader.h"
 #include "DisplayClassInfo.h"
 #include "MovieClip.h"
 #include "Shape.h"
@@ -25,4 +26,5 @@ RT_DISPLAY_CLASS_INFO(Bitmap, "flash.display::Bitmap")
 RT_DISPLAY_CLASS_INFO(Stage, "flash.display::Stage")
 RT_DISPLAY_CLASS_INFO(TextField, "flash.text::TextField")
 RT_DISPLAY_CLASS_INFO(StageText, "flash.text::StageText")
+RT_DISPLAY_CLASS_INFO(Loader, "flash.display::Loader")
 } // namespace rt

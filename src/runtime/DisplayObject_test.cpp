@@ -1,5 +1,6 @@
 #include "DisplayObjectContainer.h"
 #include "Error.h"
+#include "Loader.h"
 #include "ManualLoop.h"
 #include "Shape.h"
 #include "Sprite.h"
@@ -306,4 +307,28 @@ TEST_F(Tree, DynamicMembersByName)
     s->setMember("position", 3);
     EXPECT_EQ(s->getMember("position").toNumber(), 3);
     EXPECT_TRUE(s->getMember("missing").isUndefined());
+}
+
+TEST_F(Tree, LoaderReportsOnALaterTurn)
+{
+    auto loader = Loader::create();
+    std::vector<std::string> events;
+    loader->contentLoaderInfo()->addEventListener("ioError", [&] { events.push_back("ioError"); });
+    loader->contentLoaderInfo()->addEventListener("complete", [&] { events.push_back("complete"); });
+    loader->loadBytes({ 1, 2, 3 });
+    EXPECT_TRUE(events.empty());
+    loop.runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string> { "ioError" }));
+    Loader::setDecoder([](const std::vector<std::uint8_t>&) { return box(0, 0, 8, 4); });
+    loader->loadBytes({ 1 });
+    loader->close();
+    loader->loadBytes({ 1 });
+    loop.runUntilIdle();
+    Loader::setDecoder(nullptr);
+    EXPECT_EQ(events, (std::vector<std::string> { "ioError", "complete" }));
+    ASSERT_TRUE(loader->content());
+    EXPECT_EQ(loader->numChildren(), 1);
+    EXPECT_DOUBLE_EQ(loader->contentLoaderInfo()->width(), 8);
+    loader->unload();
+    EXPECT_EQ(loader->numChildren(), 0);
 }

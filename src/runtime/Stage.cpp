@@ -29,7 +29,7 @@ Matrix inverted(Matrix m)
 
 Hit hitIn(const DisplayObjectContainer& c, const Point& p, const Point& global)
 {
-    auto kids = c.children();
+    const auto& kids = c.children(); // hit testing runs no script, so the list holds still
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto& child = *it;
         if (!child->visible() || child->isMask())

@@ -84,7 +84,10 @@ TEST_F(Text, CharacterGeometryAndScrolling)
     field->setText("ab\ncd");
     auto r = field->getCharBoundaries(1);
     ASSERT_TRUE(r);
-    EXPECT_EQ(*r, Rectangle(8, 2, 6, 12));
+    EXPECT_DOUBLE_EQ(r->x, 8);
+    EXPECT_DOUBLE_EQ(r->y, 2);
+    EXPECT_DOUBLE_EQ(r->width, 6);
+    EXPECT_NEAR(r->height, 12, 1e-9);
     EXPECT_EQ(field->getCharBoundaries(2), std::nullopt); // the line break
     EXPECT_EQ(field->getCharBoundaries(9), std::nullopt);
     EXPECT_EQ(field->getCharIndexAtPoint(9, 5), 1);

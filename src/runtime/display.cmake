@@ -25,6 +25,7 @@ target_sources(brimble_runtime PRIVATE
   StyleSheet.cpp
   TextField.cpp
   StageText.cpp
+  Loader.cpp
   DisplayClasses.cpp
 )
 list(APPEND RUNTIME_TESTS

@@ -1,8 +1,10 @@
 #include "JSON.h"
 
+#include "ByteArray.h"
 #include "Error.h"
 #include "JSONReader.h"
 #include "Number.h"
+#include "Reflection.h"
 #include "ScriptObject.h"
 
 #include <simdjson.h>
@@ -227,9 +229,12 @@ public:
             object(*v.asObject());
             return;
         case Value::Type::ByteArray:
+            // The text its bytes hold, as the original's JSON writer wrote a byte array.
+            quoted(v.asByteArray()->toString());
+            return;
         case Value::Type::Date:
-            // A date as its toString text, a byte array as the text its bytes hold, as the
-            // original's JSON writer did.
+            // Its toString text ("Mon Dec 21 21:45:04 GMT+0000 2026"), as the original's JSON
+            // writer wrote a date, not the ISO text of later ECMAScript.
             quoted(v.toString());
             return;
         case Value::Type::Reference:
@@ -296,23 +301,32 @@ private:
 
     void members(const Object& obj, bool& first)
     {
-        for (const auto& [key, member] : obj.entries()) {
-            if (member.isUndefined())
-                continue;
-            if (!first)
-                out.put(',');
-            first = false;
-            quoted(key);
-            out.put(':');
-            value(member);
-        }
+        for (const auto& [key, v] : obj.entries())
+            member(key, v, first);
     }
 
+    void member(std::string_view key, const Value& v, bool& first)
+    {
+        if (v.isUndefined())
+            return;
+        if (!first)
+            out.put(',');
+        first = false;
+        quoted(key);
+        out.put(':');
+        value(v);
+    }
+
+    // A class instance: its public readable fields in field order, then its dynamic members.
     void instance(const ScriptObject& instance)
     {
         enter(&instance);
         out.put('{');
         bool first = true;
+        for (const FieldInfo* field : instance.classInfo().fields()) {
+            if (field->visibility == Visibility::Public && field->readable() && field->getter)
+                member(field->name, field->getter(instance), first);
+        }
         if (const Object* dynamic = instance.dynamicMembers())
             members(*dynamic, first);
         out.put('}');

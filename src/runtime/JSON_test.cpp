@@ -1,13 +1,43 @@
 #include "runtime/JSON.h"
 
+#include "runtime/ByteArray.h"
 #include "runtime/Error.h"
 #include "runtime/JSONReader.h"
-#include "runtime/ScriptObject.h"
+#include "runtime/Reflection.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+namespace json_test {
+
+// A model-like class: public fields and an accessor, a member kept from the JSON text, dynamic members.
+class Song : public rt::ScriptObject {
+    RT_CLASS(Song)
+public:
+    std::string title;
+    const std::string& id() const { return _id; }
+    void setSecret(std::string s) { _secret = std::move(s); }
+    double plays { 0 };
+    rt::Value extra;
+    std::string _id { "s1" };
+    bool _cached { true };
+    std::string _secret;
+};
+
+RT_REFLECT(Song, "test.json::Song", rt::ScriptObject)
+{
+    c.dynamic();
+    RT_FIELD(title);
+    c.accessor("id", &Song::id);
+    RT_FIELD(plays);
+    RT_FIELD(extra);
+    RT_FIELD(_cached).internal();
+    c.writeOnly("secret", &Song::setSecret);
+}
+
+} // namespace json_test
 
 namespace rt {
 namespace {
@@ -216,10 +246,33 @@ TEST(JSONStringify, LeavesOutUndefinedMembersAndWritesUndefinedItemsAsNull)
 TEST(JSONStringify, DateAsItsTextAndNamedArrayMembersLeftOut)
 {
     Value date = Value::date(NAN);
-    EXPECT_EQ(JSON::stringify(date), "\"" + date.toString() + "\"");
+    EXPECT_EQ(JSON::stringify(date), "\"Invalid Date\"");
+    Value epoch = Value::date(0);
+    EXPECT_EQ(JSON::stringify(Value::object({ { "at", epoch } })), "{\"at\":\"" + epoch.toString() + "\"}");
     Value list = Value::array({ 1, 2 });
     list.asArray()->named().set("extra", 3);
     EXPECT_EQ(JSON::stringify(list), "[1,2]");
+}
+
+TEST(JSONStringify, ClassInstanceAsPublicFieldsThenDynamicMembers)
+{
+    auto song = std::make_shared<json_test::Song>();
+    song->title = "Blue \"Road\"";
+    song->plays = 3;
+    song->setMember("rank", 1);
+    song->setMember("later", Value());
+    // Undefined fields are left out; internal and write-only ones never show.
+    EXPECT_EQ(JSON::stringify(Value(song)), R"({"title":"Blue \"Road\"","id":"s1","plays":3,"rank":1})");
+    song->extra = Value::array({ Value(song) });
+    EXPECT_THROW(JSON::stringify(Value(song)), TypeError);
+    song->extra = Value();
+}
+
+TEST(JSONStringify, ByteArrayAsTheTextOfItsBytes)
+{
+    auto bytes = ByteArray::create();
+    bytes->writeUTFBytes("caf\xC3\xA9 \"1\"");
+    EXPECT_EQ(JSON::stringify(Value::array({ Value(bytes) })), "[\"caf\xC3\xA9 \\\"1\\\"\"]");
 }
 
 TEST(JSONStringify, CycleThrowsTypeError)

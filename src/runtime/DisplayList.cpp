@@ -20,10 +20,11 @@ struct Registry {
     std::weak_ptr<int> installed;
 };
 
+// Never destroyed: display objects held by other statics may die after it at exit.
 Registry& registry()
 {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 template <typename T>

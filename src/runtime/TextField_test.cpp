@@ -13,13 +13,13 @@ using namespace rt;
 // Layouts here use FakeTextMetrics: at the default size 12 every character is 6 wide and a line is
 // 12 high (ascent 9.6, descent 2.4), inside a 2-pixel gutter.
 namespace {
-struct Text : ::testing::Test {
+struct TextLayout : ::testing::Test {
     rt::testing::ManualLoop loop;
     std::shared_ptr<TextField> field = TextField::create();
 };
 } // namespace
 
-TEST_F(Text, WrappedTextLinesAndWidth)
+TEST_F(TextLayout, WrappedTextLinesAndWidth)
 {
     field->setWidth(64); // 60 inside the gutters: ten characters
     field->setWordWrap(true);
@@ -49,7 +49,7 @@ TEST_F(Text, WrappedTextLinesAndWidth)
     EXPECT_DOUBLE_EQ(field->textHeight(), 0);
 }
 
-TEST_F(Text, TheTextSetterResetsFormats)
+TEST_F(TextLayout, TheTextSetterResetsFormats)
 {
     TextFormat def;
     def.size = 20;
@@ -79,7 +79,7 @@ TEST_F(Text, TheTextSetterResetsFormats)
     EXPECT_THROW(field->getTextFormat(0, 9), RangeError);
 }
 
-TEST_F(Text, CharacterGeometryAndScrolling)
+TEST_F(TextLayout, CharacterGeometryAndScrolling)
 {
     field->setText("ab\ncd");
     auto r = field->getCharBoundaries(1);
@@ -105,7 +105,7 @@ TEST_F(Text, CharacterGeometryAndScrolling)
     EXPECT_DOUBLE_EQ(field->getCharBoundaries(6)->y, 2);
 }
 
-TEST_F(Text, AutoSizeAndBox)
+TEST_F(TextLayout, AutoSizeAndBox)
 {
     field->setX(100);
     field->setAutoSize("left");
@@ -126,7 +126,7 @@ TEST_F(Text, AutoSizeAndBox)
     EXPECT_EQ(plain->getBounds(plain.get()), Rectangle(0, 0, 300, 50));
 }
 
-TEST_F(Text, HtmlSubsetStyleSheetAndLinks)
+TEST_F(TextLayout, HtmlSubsetStyleSheetAndLinks)
 {
     field->setMultiline(true);
     field->setHtmlText("<b>Hi</b> <font color=\"#FF0000\" size=\"20\">you</font><br>x &amp; <u>y</u><unknown>z</unknown>");
@@ -164,7 +164,7 @@ TEST_F(Text, HtmlSubsetStyleSheetAndLinks)
     EXPECT_EQ(field->text(), "unclosed x <a href=");
 }
 
-TEST_F(Text, TypingHonoursRestrictAndMaxChars)
+TEST_F(TextLayout, TypingHonoursRestrictAndMaxChars)
 {
     field->setType("input");
     field->setRestrict("a-z");

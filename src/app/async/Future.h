@@ -114,6 +114,8 @@ public:
         requires TakesArgumentsOrNone<F, const T&>
     Ptr onSuccess(F&& f)
     {
+        // A callback run at once may drop the caller's last reference to this future.
+        auto me = self();
         auto cb = [fn = std::decay_t<F>(std::forward<F>(f))](const T& v) mutable { invokeOptionally(fn, v); };
         if (_isComplete) {
             if (_result->isRight())
@@ -121,13 +123,15 @@ public:
         } else {
             _callbacks.push_back(std::move(cb));
         }
-        return self();
+        return me;
     }
 
     template <typename F>
         requires TakesArgumentsOrNone<F, const Failure&>
     Ptr onError(F&& f)
     {
+        // A callback run at once may drop the caller's last reference to this future.
+        auto me = self();
         auto cb = [fn = std::decay_t<F>(std::forward<F>(f))](const Failure& e) mutable { invokeOptionally(fn, e); };
         if (_isComplete) {
             if (_result->isLeft())
@@ -135,19 +139,20 @@ public:
         } else {
             _errorCallbacks.push_back(std::move(cb));
         }
-        return self();
+        return me;
     }
 
     template <typename F>
         requires TakesArgumentsOrNone<F, const Result&>
     Ptr onResult(F&& f)
     {
+        auto me = self();
         auto cb = [fn = std::decay_t<F>(std::forward<F>(f))](const Result& r) mutable { invokeOptionally(fn, r); };
         if (_isComplete)
             cb(*_result);
         else
             _resultCallbacks.push_back(std::move(cb));
-        return self();
+        return me;
     }
 
     // A new future with mapper(value) on success; a failure passes unchanged.
@@ -258,7 +263,9 @@ public:
         };
         auto state = std::make_shared<State>();
         std::weak_ptr<Future<U>> weakOther = other;
-        std::weak_ptr<Future<T>> weakThis = self();
+        // Kept for this call: a callback run at once may drop the caller's reference.
+        auto me = self();
+        std::weak_ptr<Future<T>> weakThis = me;
         onSuccess([n, weakOther, state] {
             state->thisSucceeded = true;
             auto o = weakOther.lock();
@@ -267,8 +274,8 @@ public:
         });
         other->onSuccess([n, weakThis, state] {
             state->otherSucceeded = true;
-            auto me = weakThis.lock();
-            if (me ? me->isComplete() : state->thisSucceeded)
+            auto thisFuture = weakThis.lock();
+            if (thisFuture ? thisFuture->isComplete() : state->thisSucceeded)
                 n->_complete(rt::Value::null());
         });
         onError([n](const Failure& e) { n->_fail(e); });
@@ -290,7 +297,8 @@ public:
         };
         auto state = std::make_shared<State>();
         std::weak_ptr<Future<T>> weakOther = other;
-        std::weak_ptr<Future<T>> weakThis = self();
+        auto me = self();
+        std::weak_ptr<Future<T>> weakThis = me;
         onSuccess([n](const T& v) { n->_complete(v); });
         other->onSuccess([n](const T& v) { n->_complete(v); });
         onError([n, weakOther, state](const Failure& e) {
@@ -302,8 +310,8 @@ public:
         });
         other->onError([n, weakThis, state](const Failure& e) {
             state->otherError = e;
-            auto me = weakThis.lock();
-            std::optional<Failure> thisError = me ? failureOf(*me) : state->thisError;
+            auto thisFuture = weakThis.lock();
+            std::optional<Failure> thisError = thisFuture ? failureOf(*thisFuture) : state->thisError;
             if (thisError)
                 n->_fail(rt::Value::array({ thisError->value(), e.value() }));
         });
@@ -325,9 +333,10 @@ public:
     template <typename X>
     Ptr mutex(const std::shared_ptr<X>& f2)
     {
+        auto me = self();
         unless(f2);
-        f2->unless(self());
-        return self();
+        f2->unless(me);
+        return me;
     }
 
     // Whichever completes first completes the other with the same outcome. Each future holds the

@@ -305,6 +305,33 @@ TEST(Future, ReentrantCompletionThroughCombinators)
     EXPECT_EQ(watch(b)(), "ok:1");
 }
 
+TEST(Future, ACallbackMayDropTheLastReferenceToItsFuture)
+{
+    // Completing: the producer's call runs on a future that only a consumer's holder keeps.
+    auto holder = std::make_shared<FuturePtr<int>>();
+    auto t = TriggerFuture<int>::create();
+    *holder = t;
+    std::vector<std::string> seen;
+    t->onSuccess([&seen, holder] {
+        seen.push_back("drop");
+        holder->reset();
+    });
+    t->onResult([&] { seen.push_back("result"); });
+    std::weak_ptr<Future<int>> weak = t;
+    TriggerFuture<int>* producer = t.get();
+    t.reset();
+    producer->complete(1);
+    EXPECT_EQ(seen, (std::vector<std::string> { "drop", "result" }));
+    EXPECT_TRUE(weak.expired());
+
+    // Registering on a complete future, the callback running at once.
+    auto held = std::make_shared<FuturePtr<int>>(Future<int>::completed(1));
+    bool chained = false;
+    (*held)->onSuccess([held] { held->reset(); })->onResult([&] { chained = true; });
+    EXPECT_TRUE(chained);
+    EXPECT_EQ(*held, nullptr);
+}
+
 TEST(Future, ACombinedFutureOutlivesItsCaller)
 {
     // Only the source's producer holds the source; the derived future and its callbacks live on.

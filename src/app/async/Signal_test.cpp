@@ -232,6 +232,23 @@ TEST(Signal, AThrowingListenerStopsTheDispatch)
     EXPECT_EQ(s.numListeners(), 2); // the once-slot already passed stays removed
 }
 
+TEST(Signal, AListenerMayDestroyTheSignalItHears)
+{
+    struct Model {
+        Signal<int> changed;
+    };
+    auto model = std::make_shared<Model>();
+    Calls calls;
+    model->changed.add([&](int) { calls.push_back("second"); });
+    model->changed.add([&](int) {
+        calls.push_back("first");
+        model.reset();
+    });
+    model->changed.dispatch(1);
+    EXPECT_EQ(calls, (Calls { "first", "second" })); // the walk goes on over the list it took
+    EXPECT_EQ(model, nullptr);
+}
+
 TEST(Signal, ParamsFollowTheDispatchedValues)
 {
     Signal<int> s;

@@ -108,7 +108,9 @@ public:
     Value get(std::string_view key) const;
     Value operator[](std::string_view key) const { return get(key); }
     Value at(std::size_t index) const;
-    // Sets a member; throws rt::TypeError on undefined, null and primitives.
+    // Sets a member; throws rt::TypeError on undefined, null and primitives, rt::ReferenceError
+    // on dates and byte arrays (sealed), and rt::RangeError for an array index or "length" more
+    // than 2^20 past an array's end (arrays are dense; see Array::set).
     void set(std::string_view key, Value v) const;
     // Whether the object (or array index, or instance member) exists as an own member.
     bool hasOwn(std::string_view key) const;
@@ -194,7 +196,8 @@ public:
 
     std::size_t length() const { return items.size(); }
     Value at(std::size_t index) const; // undefined past the end
-    // Setting past the end fills the gap with undefined.
+    // Setting past the end fills the gap with undefined. A gap of more than 2^20 slots throws
+    // rt::RangeError: a dense array would otherwise allocate every slot of a stray huge index.
     void set(std::size_t index, Value v);
     void push(Value v) { items.push_back(std::move(v)); }
     // Named (non-index) members; created on first use.

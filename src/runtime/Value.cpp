@@ -210,6 +210,11 @@ const std::shared_ptr<ScriptObject>& Value::asReference() const
     coercionFailed(type(), "ScriptObject");
 }
 
+const std::shared_ptr<ScriptObject>* Value::referenceOrNull() const
+{
+    return std::get_if<std::shared_ptr<ScriptObject>>(&_v);
+}
+
 Value Value::get(std::string_view key) const
 {
     switch (type()) {

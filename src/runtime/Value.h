@@ -97,10 +97,12 @@ public:
     template <typename T>
     std::shared_ptr<T> as() const
     {
-        if (!isReference())
-            return nullptr;
-        return std::dynamic_pointer_cast<T>(std::get<std::shared_ptr<ScriptObject>>(_v));
+        const std::shared_ptr<ScriptObject>* r = referenceOrNull();
+        return r ? std::dynamic_pointer_cast<T>(*r) : nullptr;
     }
+    // The instance held, or null when this is not a reference. Out of line for the same g++
+    // warning as the destructor.
+    const std::shared_ptr<ScriptObject>* referenceOrNull() const;
 
     // Member access as the original's `v[key]`: members of objects, indices and "length" of
     // arrays, reflected and dynamic members of class instances. Undefined when absent or when

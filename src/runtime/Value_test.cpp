@@ -10,6 +10,7 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -254,6 +255,31 @@ TEST(Value, SetOnPrimitivesThrows)
     EXPECT_THROW(Value("s").set("a", 1), rt::TypeError);
     EXPECT_TRUE(Value(1).get("a").isUndefined());
     EXPECT_TRUE(Value().get("a").isUndefined());
+}
+
+// A class instance with its own text; never asked for its class record here.
+class Probe : public rt::ScriptObject {
+public:
+    const rt::ClassInfo& classInfo() const override { throw std::logic_error("not registered"); }
+    std::string toString() const override { return "probe"; }
+};
+
+TEST(Value, ClassInstancesConvertThroughTheirText)
+{
+    auto probe = std::make_shared<Probe>();
+    Value v = probe;
+    EXPECT_TRUE(v.isReference());
+    EXPECT_EQ(v.as<Probe>(), probe);
+    EXPECT_EQ(Value(1).as<Probe>(), nullptr);
+    EXPECT_EQ(v.toString(), "probe");
+    EXPECT_EQ(Value::array({v, v}).toString(), "probe,probe");
+    EXPECT_TRUE(v.looseEquals(Value("probe")));
+    EXPECT_TRUE(v == Value(std::shared_ptr<rt::ScriptObject>(probe)));
+    EXPECT_FALSE(v == Value(std::make_shared<Probe>()));
+    EXPECT_TRUE(v.toBoolean());
+    EXPECT_EQ(v.typeOf(), "object");
+    EXPECT_TRUE(std::isnan(v.toNumber()));
+    EXPECT_TRUE(Value(std::shared_ptr<Probe>()).isNull());
 }
 
 TEST(Value, SharedReferencesSeeEachOthersChanges)

@@ -123,7 +123,7 @@ TEST(Utf16, ConversionsAndLoneSurrogates)
     EXPECT_EQ(rt::fromCharCode(0), std::string(1, '\0'));
 }
 
-TEST(Text, CaseMapping)
+TEST(TextOps, CaseMapping)
 {
     struct Case {
         const char* lower;
@@ -155,7 +155,7 @@ TEST(Text, CaseMapping)
     EXPECT_EQ(rt::toUpperCase("a\xFF"), "A" + kReplacement);
 }
 
-TEST(Text, ReplaceIsLiteral)
+TEST(TextOps, ReplaceIsLiteral)
 {
     EXPECT_EQ(rt::replaceFirst("a.b.c", ".", "-"), "a-b.c");
     EXPECT_EQ(rt::replaceFirst("price $1", "$1", "$&$&"), "price $&$&");
@@ -167,7 +167,7 @@ TEST(Text, ReplaceIsLiteral)
     EXPECT_EQ(rt::replaceAll("a" + kEAcute, "", "-"), "-a-" + kEAcute + "-");
 }
 
-TEST(Text, Split)
+TEST(TextOps, Split)
 {
     using Pieces = std::vector<std::string>;
     EXPECT_EQ(rt::split("a,b,,c", ","), (Pieces {"a", "b", "", "c"}));
@@ -180,7 +180,7 @@ TEST(Text, Split)
     EXPECT_EQ(rt::split("a\xFF", ""), (Pieces {"a", kReplacement}));
 }
 
-TEST(Text, TrimRemovesEcmaScriptWhiteSpace)
+TEST(TextOps, TrimRemovesEcmaScriptWhiteSpace)
 {
     EXPECT_EQ(rt::trim("  \t\r\n x y \v\f"), "x y");
     EXPECT_EQ(rt::trim("\xC2\xA0\xE2\x80\x83"

@@ -1,5 +1,6 @@
 #include "Value.h"
 
+#include "ByteArray.h"
 #include "Error.h"
 #include "Number.h"
 #include "ScriptObject.h"
@@ -366,7 +367,7 @@ std::string Value::toString() const
     case Type::Object:
         return "[object Object]";
     case Type::ByteArray:
-        return "[object ByteArray]";
+        return std::get<std::shared_ptr<ByteArray>>(_v)->toString();
     case Type::Date:
         return std::get<std::shared_ptr<Date>>(_v)->toString();
     case Type::Reference:
@@ -520,8 +521,10 @@ bool deepEqualsImpl(const Value& a, const Value& b, VisitedPairs& visiting)
             return objectsDeepEqual(nx ? *nx : kNone, ny ? *ny : kNone, visiting);
         });
     }
+    case Value::Type::ByteArray:
+        return a.asByteArray()->bytes() == b.asByteArray()->bytes();
     default:
-        // Primitives by value; byte arrays and class instances by identity.
+        // Primitives by value; class instances by identity.
         return a.strictEquals(b);
     }
 }

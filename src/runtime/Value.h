@@ -132,7 +132,7 @@ public:
 
     // Structural equality (same types, equal primitives, members equal recursively, same
     // order); for tests and caches, not an ECMAScript operation. NaN equals NaN here. Byte arrays
-    // and class instances compare by identity. A pair of containers met again while it is still
+    // compare by content, class instances by identity. A pair of containers met again while it is still
     // being compared counts as equal, so cyclic structures terminate.
     bool deepEquals(const Value& other) const;
 

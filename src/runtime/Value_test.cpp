@@ -1,3 +1,4 @@
+#include "runtime/ByteArray.h"
 #include "runtime/Error.h"
 #include "runtime/ScriptObject.h"
 #include "runtime/Value.h"
@@ -96,6 +97,19 @@ TEST(Date, ToStringInLocalTime)
         TimeZone india("<+0530>-5:30");
         EXPECT_EQ(Value::date(0).toString(), "Thu Jan 1 05:30:00 GMT+0530 1970");
     }
+}
+
+TEST(Value, ByteArraysReadAsTheirTextAndCompareByContent)
+{
+    auto bytes = std::make_shared<rt::ByteArray>();
+    bytes->writeUTFBytes("h\xC3\xA9");
+    auto same = std::make_shared<rt::ByteArray>();
+    same->writeUTFBytes("h\xC3\xA9");
+    EXPECT_EQ(Value(bytes).toString(), "h\xC3\xA9");
+    EXPECT_TRUE(Value(bytes).deepEquals(Value(same)));
+    EXPECT_FALSE(Value(bytes) == Value(same));
+    same->writeUTFBytes("!");
+    EXPECT_FALSE(Value(bytes).deepEquals(Value(same)));
 }
 
 TEST(Value, CyclicArrayJoinsWithoutRecursing)

@@ -9,16 +9,16 @@
 namespace rt::net {
 
 struct CurlDriver::Transfer {
-    std::uint64_t id { 0 };
-    CURL* easy { nullptr };
-    curl_slist* headerList { nullptr };
+    std::uint64_t id {0};
+    CURL* easy {nullptr};
+    curl_slist* headerList {nullptr};
     Sink sink;
     std::vector<Report> pending;
     std::vector<Header> headers;
-    bool statusSent { false };
-    bool tooLarge { false };
-    std::uint64_t received { 0 };
-    std::uint64_t limit { 0 };
+    bool statusSent {false};
+    bool tooLarge {false};
+    std::uint64_t received {0};
+    std::uint64_t limit {0};
     char errorText[CURL_ERROR_SIZE] {};
 
     ~Transfer()
@@ -56,56 +56,56 @@ struct CurlDriver::Transfer {
 
 namespace {
 
-    std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
-    {
-        auto* t = static_cast<CurlDriver::Transfer*>(user);
-        std::size_t n = size * count;
-        if (t->limit && (t->received + n > t->limit || t->received + n < t->received)) {
-            t->tooLarge = true;
-            return CURL_WRITEFUNC_ERROR;
-        }
-        t->received += n;
-        t->sendStatus();
-        // Consecutive chunks of one poll round travel as one report.
-        if (!t->pending.empty() && std::holds_alternative<DataReport>(t->pending.back()))
-            std::get<DataReport>(t->pending.back()).bytes.append(data, n);
-        else
-            t->pending.emplace_back(DataReport { std::string(data, n) });
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* t = static_cast<CurlDriver::Transfer*>(user);
+    std::size_t n = size * count;
+    if (t->limit && (t->received + n > t->limit || t->received + n < t->received)) {
+        t->tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    t->received += n;
+    t->sendStatus();
+    // Consecutive chunks of one poll round travel as one report.
+    if (!t->pending.empty() && std::holds_alternative<DataReport>(t->pending.back()))
+        std::get<DataReport>(t->pending.back()).bytes.append(data, n);
+    else
+        t->pending.emplace_back(DataReport {std::string(data, n)});
+    return n;
+}
+
+std::string trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* t = static_cast<CurlDriver::Transfer*>(user);
+    std::size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.substr(0, 5) == "HTTP/") {
+        // A new response begins (after a redirect or an interim reply): only the last one counts.
+        t->headers.clear();
         return n;
     }
+    auto colon = line.find(':');
+    if (colon != std::string_view::npos && colon > 0)
+        t->headers.push_back({trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1))});
+    return n;
+}
 
-    std::string trimmed(std::string_view s)
-    {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-            s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-            s.remove_suffix(1);
-        return std::string(s);
-    }
-
-    std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user)
-    {
-        auto* t = static_cast<CurlDriver::Transfer*>(user);
-        std::size_t n = size * count;
-        std::string_view line(data, n);
-        if (line.substr(0, 5) == "HTTP/") {
-            // A new response begins (after a redirect or an interim reply): only the last one counts.
-            t->headers.clear();
-            return n;
-        }
-        auto colon = line.find(':');
-        if (colon != std::string_view::npos && colon > 0)
-            t->headers.push_back({ trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)) });
-        return n;
-    }
-
-    const char* systemCAPath()
-    {
-        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-        if (info && info->age >= CURLVERSION_NINTH && info->capath)
-            return info->capath;
-        return "/etc/ssl/certs";
-    }
+const char* systemCAPath()
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (info && info->age >= CURLVERSION_NINTH && info->capath)
+        return info->capath;
+    return "/etc/ssl/certs";
+}
 
 } // namespace
 

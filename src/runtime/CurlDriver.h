@@ -27,28 +27,28 @@ struct Header {
 
 struct TransferSpec {
     std::string url;
-    std::string method { "GET" };
+    std::string method {"GET"};
     std::string body;
-    bool hasBody { false };
+    bool hasBody {false};
     std::vector<Header> headers;
-    bool followRedirects { true };
-    std::uint64_t maxResponseBytes { 0 }; // 0: no limit
+    bool followRedirects {true};
+    std::uint64_t maxResponseBytes {0}; // 0: no limit
     std::string caFile; // trusted in addition to the system store
     std::string userAgent;
 };
 
 struct StatusReport {
-    int status { 0 };
+    int status {0};
     std::vector<Header> headers;
     std::string finalURL;
-    std::int64_t contentLength { -1 };
+    std::int64_t contentLength {-1};
 };
 struct DataReport {
     std::string bytes;
 };
 enum class Outcome { Ok, Failed, TooLarge };
 struct DoneReport {
-    Outcome outcome { Outcome::Ok };
+    Outcome outcome {Outcome::Ok};
     std::string message;
 };
 using Report = std::variant<StatusReport, DataReport, DoneReport>;
@@ -75,10 +75,10 @@ private:
     std::deque<std::pair<std::uint64_t, std::unique_ptr<TransferSpec>>> _toStart;
     std::unordered_map<std::uint64_t, Sink> _pendingSinks;
     std::vector<std::uint64_t> _toCancel;
-    std::atomic<bool> _stopping { false };
-    std::uint64_t _nextId { 1 };
-    void* _multi { nullptr };
-    void* _share { nullptr };
+    std::atomic<bool> _stopping {false};
+    std::uint64_t _nextId {1};
+    void* _multi {nullptr};
+    void* _share {nullptr};
     std::thread _thread;
 };
 

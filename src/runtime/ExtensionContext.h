@@ -29,11 +29,11 @@ public:
     // context has already been disposed." after dispose(). What the native function throws
     // reaches the caller.
     Value call(std::string_view functionName, const std::vector<Value>& arguments);
-    template <typename... Args>
-        requires(!(sizeof...(Args) == 1 && (std::is_same_v<std::remove_cvref_t<Args>, std::vector<Value>> && ...)))
-    Value call(std::string_view functionName, Args&&... arguments)
+    template<typename... Args>
+    requires(!(sizeof...(Args) == 1 && (std::is_same_v<std::remove_cvref_t<Args>, std::vector<Value>> && ...))) Value
+        call(std::string_view functionName, Args&&... arguments)
     {
-        return call(functionName, std::vector<Value> { Value(std::forward<Args>(arguments))... });
+        return call(functionName, std::vector<Value> {Value(std::forward<Args>(arguments))...});
     }
 
     // Runs the native finalizer; afterwards no call is taken and no status is delivered.
@@ -48,7 +48,7 @@ private:
     std::shared_ptr<NativeContext> _native;
     std::unordered_map<std::string, NativeFunction> _functions;
     std::function<void(NativeContext&)> _finalizer;
-    bool _disposed { false };
+    bool _disposed {false};
 };
 
 } // namespace rt

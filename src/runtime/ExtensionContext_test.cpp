@@ -20,9 +20,8 @@ protected:
         half.contextInitializer = [this](const std::shared_ptr<NativeContext>& context, NativeFunctionTable& table) {
             kept = context;
             initializedWith = context->contextType();
-            table.emplace_back("echo", [](NativeContext&, const std::vector<Value>& args) {
-                return args.empty() ? Value::null() : args[0];
-            });
+            table.emplace_back("echo",
+                [](NativeContext&, const std::vector<Value>& args) { return args.empty() ? Value::null() : args[0]; });
             table.emplace_back("sum", [](NativeContext&, const std::vector<Value>& args) {
                 double total = 0;
                 for (const auto& a : args)
@@ -41,8 +40,8 @@ protected:
 
     rt::testing::ManualLoop loop;
     std::shared_ptr<NativeContext> kept;
-    std::string initializedWith { "-" };
-    int finalized { 0 };
+    std::string initializedWith {"-"};
+    int finalized {0};
 };
 
 TEST_F(ExtensionContextTest, NoNativeHalfGivesNull)
@@ -83,7 +82,8 @@ TEST_F(ExtensionContextTest, StatusEventsArriveLaterInOrderNeverInsideCall)
 {
     auto context = ExtensionContext::createExtensionContext(ID);
     std::vector<std::string> statuses;
-    context->addEventListener(StatusEvent::STATUS, [&](StatusEvent& e) { statuses.push_back(e.code() + ":" + e.level()); });
+    context->addEventListener(
+        StatusEvent::STATUS, [&](StatusEvent& e) { statuses.push_back(e.code() + ":" + e.level()); });
 
     context->call("ping", "first");
     EXPECT_TRUE(statuses.empty()) << "not inside call";

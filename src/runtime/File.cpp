@@ -15,63 +15,63 @@ namespace rt {
 
 namespace {
 
-    struct Directories {
-        std::mutex mutex;
-        std::optional<std::string> application;
-        std::optional<std::string> storage;
-        std::optional<std::string> cache;
-    };
+struct Directories {
+    std::mutex mutex;
+    std::optional<std::string> application;
+    std::optional<std::string> storage;
+    std::optional<std::string> cache;
+};
 
-    Directories& directories()
-    {
-        static Directories d;
-        return d;
-    }
+Directories& directories()
+{
+    static Directories d;
+    return d;
+}
 
-    std::string xdg(const char* variable, const char* fallbackUnderHome)
-    {
-        const char* v = std::getenv(variable);
-        if (v && *v && fs::path(v).is_absolute())
-            return (fs::path(v) / "brimble").string();
-        const char* home = std::getenv("HOME");
-        fs::path base = home && *home ? fs::path(home) : fs::temp_directory_path();
-        return (base / fallbackUnderHome / "brimble").string();
-    }
+std::string xdg(const char* variable, const char* fallbackUnderHome)
+{
+    const char* v = std::getenv(variable);
+    if (v && *v && fs::path(v).is_absolute())
+        return (fs::path(v) / "brimble").string();
+    const char* home = std::getenv("HOME");
+    fs::path base = home && *home ? fs::path(home) : fs::temp_directory_path();
+    return (base / fallbackUnderHome / "brimble").string();
+}
 
-    std::string programDirectory()
-    {
-        std::error_code ec;
-        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        if (ec)
-            return fs::current_path(ec).string();
-        return exe.parent_path().string();
-    }
+std::string programDirectory()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return fs::current_path(ec).string();
+    return exe.parent_path().string();
+}
 
-    int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
-    std::string normalised(const fs::path& p)
-    {
-        std::string s = p.lexically_normal().string();
-        while (s.size() > 1 && s.back() == '/')
-            s.pop_back();
-        return s;
-    }
+std::string normalised(const fs::path& p)
+{
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
 
-    File ensured(const std::string& path)
-    {
-        std::error_code ec;
-        fs::create_directories(path, ec);
-        return File(path);
-    }
+File ensured(const std::string& path)
+{
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return File(path);
+}
 
 } // namespace
 
@@ -207,7 +207,10 @@ std::uint64_t File::size() const
     return ec ? 0 : n;
 }
 
-std::string File::name() const { return fs::path(_path).filename().string(); }
+std::string File::name() const
+{
+    return fs::path(_path).filename().string();
+}
 
 std::string File::extension() const
 {

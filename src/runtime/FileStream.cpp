@@ -19,23 +19,32 @@ namespace rt {
 
 namespace {
 
-    [[noreturn]] void accessDenied() { throw IOError("Error #3001: File or directory access denied.", 3001); }
-    [[noreturn]] void missing() { throw IOError("Error #3003: File or directory does not exist.", 3003); }
+[[noreturn]] void accessDenied()
+{
+    throw IOError("Error #3001: File or directory access denied.", 3001);
+}
+[[noreturn]] void missing()
+{
+    throw IOError("Error #3003: File or directory does not exist.", 3003);
+}
 
-    std::vector<std::uint8_t> readWhole(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            accessDenied();
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
-            accessDenied();
-        return bytes;
-    }
+std::vector<std::uint8_t> readWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        accessDenied();
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        accessDenied();
+    return bytes;
+}
 
 } // namespace
 
-std::shared_ptr<FileStream> FileStream::create() { return std::shared_ptr<FileStream>(new FileStream()); }
+std::shared_ptr<FileStream> FileStream::create()
+{
+    return std::shared_ptr<FileStream>(new FileStream());
+}
 
 FileStream::FileStream()
     : _buffer(ByteArray::create())
@@ -131,8 +140,8 @@ void FileStream::postIOError(std::uint64_t token)
     Loop::current().postTask([self, token] {
         auto me = self.lock();
         if (me && me->_token == token)
-            me->dispatchEvent(std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false,
-                "Error #3003: File or directory does not exist.", IO_ERROR_ID));
+            me->dispatchEvent(std::make_shared<IOErrorEvent>(
+                IOErrorEvent::IO_ERROR, false, false, "Error #3003: File or directory does not exist.", IO_ERROR_ID));
     });
 }
 
@@ -198,8 +207,8 @@ void FileStream::close()
         if (!me || me->_token != token)
             return;
         if (failed)
-            me->dispatchEvent(std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false,
-                "Error #3001: File or directory access denied.", 3001));
+            me->dispatchEvent(std::make_shared<IOErrorEvent>(
+                IOErrorEvent::IO_ERROR, false, false, "Error #3001: File or directory access denied.", 3001));
         else
             me->dispatchEvent(std::make_shared<Event>(Event::CLOSE));
     });
@@ -215,8 +224,7 @@ void FileStream::requireReadable()
         throw EOFError("Error #2030: End of file was encountered.", 2030);
 }
 
-template <typename F>
-decltype(auto) FileStream::writing(F&& write)
+template<typename F> decltype(auto) FileStream::writing(F&& write)
 {
     if (!_open)
         throw IOError("Error #2029: This FileStream object does not have a stream opened.", 2029);
@@ -228,9 +236,18 @@ decltype(auto) FileStream::writing(F&& write)
     return write(*_buffer);
 }
 
-std::size_t FileStream::position() const { return _buffer->position(); }
-void FileStream::setPosition(std::size_t position) { _buffer->setPosition(position); }
-std::size_t FileStream::bytesAvailable() const { return _holding ? 0 : _buffer->bytesAvailable(); }
+std::size_t FileStream::position() const
+{
+    return _buffer->position();
+}
+void FileStream::setPosition(std::size_t position)
+{
+    _buffer->setPosition(position);
+}
+std::size_t FileStream::bytesAvailable() const
+{
+    return _holding ? 0 : _buffer->bytesAvailable();
+}
 
 void FileStream::truncate()
 {

@@ -74,20 +74,19 @@ private:
     // Throws rt::IOError; returns nothing when the mode is not known.
     void openNow(const File& file, std::string_view fileMode);
     void requireReadable();
-    template <typename F>
-    decltype(auto) writing(F&& write);
+    template<typename F> decltype(auto) writing(F&& write);
     void commit();
     void postIOError(std::uint64_t token);
 
     std::shared_ptr<ByteArray> _buffer;
     File _file;
     std::string _mode;
-    bool _open { false };
-    bool _async { false };
-    bool _dirty { false };
+    bool _open {false};
+    bool _async {false};
+    bool _dirty {false};
     // An asynchronous read keeps its bytes back until its "progress" turn.
-    bool _holding { false };
-    std::uint64_t _token { 0 };
+    bool _holding {false};
+    std::uint64_t _token {0};
 };
 
 } // namespace rt

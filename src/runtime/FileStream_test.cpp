@@ -67,7 +67,7 @@ TEST_F(FileStreamTest, WritesReplaceTheFileWholeThroughARename)
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(root / "sub"))
         names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string> { "value.txt" });
+    EXPECT_EQ(names, std::vector<std::string> {"value.txt"});
 
     // A stream dropped without close keeps its writes.
     {
@@ -152,7 +152,7 @@ TEST_F(FileStreamTest, AsynchronousReadReportsOnLaterTurns)
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(stream->bytesAvailable(), 0u) << "the content arrives with its event";
     loop.runUntilIdle();
-    EXPECT_EQ(events, (std::vector<std::string> { "progress 11/11", "complete" }));
+    EXPECT_EQ(events, (std::vector<std::string> {"progress 11/11", "complete"}));
     EXPECT_EQ(text, "hello async");
     stream->close();
     EXPECT_EQ(events.size(), 2u) << "a read-only stream has nothing to write";
@@ -163,14 +163,14 @@ TEST_F(FileStreamTest, AsynchronousReadReportsOnLaterTurns)
     stream->openAsync(File(root.string()).resolvePath("missing.txt"), FileMode::READ);
     EXPECT_TRUE(events.empty());
     loop.runUntilIdle();
-    EXPECT_EQ(events, std::vector<std::string> { "ioError" });
+    EXPECT_EQ(events, std::vector<std::string> {"ioError"});
 
     // Closed before its events: nothing is reported.
     events.clear();
     stream->openAsync(file, FileMode::READ);
     stream->close();
     loop.runUntilIdle();
-    EXPECT_EQ(events, std::vector<std::string> { "close" });
+    EXPECT_EQ(events, std::vector<std::string> {"close"});
 }
 
 TEST_F(FileStreamTest, AsynchronousWriteReportsCloseAfterTheWrite)

@@ -40,8 +40,8 @@ TEST_F(FileTest, ResolvesPathsAndURLs)
     EXPECT_EQ(File("file:///tmp/x%C3%A9").nativePath(), "/tmp/x\xC3\xA9");
     EXPECT_EQ(File("file://localhost/tmp/y").nativePath(), "/tmp/y");
 
-    for (const char* bad : { "file://elsewhere/x", "file:///a%2", "file:///a%00b", "http://host/x", "file:relative" })
-        EXPECT_THROW(File { bad }, ArgumentError) << bad;
+    for (const char* bad : {"file://elsewhere/x", "file:///a%2", "file:///a%00b", "http://host/x", "file:relative"})
+        EXPECT_THROW(File {bad}, ArgumentError) << bad;
 }
 
 TEST_F(FileTest, ExistsCreateAndDelete)
@@ -82,7 +82,8 @@ TEST_F(FileTest, DirectoriesComeFromSettingsAndAreCreated)
     EXPECT_TRUE(fs::is_directory(root / "storage"));
     EXPECT_TRUE(File::cacheDirectory().isDirectory());
     EXPECT_EQ(File::applicationDirectory().nativePath(), (root / "app").string());
-    EXPECT_EQ(File::applicationStorageDirectory().resolvePath("data.db").nativePath(), (root / "storage" / "data.db").string());
+    EXPECT_EQ(File::applicationStorageDirectory().resolvePath("data.db").nativePath(),
+        (root / "storage" / "data.db").string());
 }
 
 } // namespace

@@ -24,7 +24,7 @@ public:
 
 private:
     std::mutex _mutex;
-    Loop* _loop { nullptr };
+    Loop* _loop {nullptr};
 };
 
 } // namespace rt

@@ -10,16 +10,16 @@ namespace rt {
 
 namespace {
 
-    struct Registry {
-        std::mutex mutex;
-        std::map<std::string, NativeExtension, std::less<>> halves;
-    };
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, NativeExtension, std::less<>> halves;
+};
 
-    Registry& registry()
-    {
-        static Registry r;
-        return r;
-    }
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
 
 } // namespace
 

@@ -33,11 +33,7 @@ public:
     // Per-context native state, released after the finalizer ran.
     void setNativeData(std::shared_ptr<void> data) { _nativeData = std::move(data); }
     const std::shared_ptr<void>& nativeData() const { return _nativeData; }
-    template <typename T>
-    std::shared_ptr<T> nativeDataAs() const
-    {
-        return std::static_pointer_cast<T>(_nativeData);
-    }
+    template<typename T> std::shared_ptr<T> nativeDataAs() const { return std::static_pointer_cast<T>(_nativeData); }
 
     bool disposed() const { return _disposed.load(); }
 
@@ -45,7 +41,7 @@ private:
     friend class ExtensionContext;
     std::string _contextType;
     std::shared_ptr<void> _nativeData;
-    std::atomic<bool> _disposed { false };
+    std::atomic<bool> _disposed {false};
     std::shared_ptr<IoChannel> _channel;
     std::weak_ptr<ExtensionContext> _owner;
 };
@@ -59,7 +55,8 @@ using NativeFunctionTable = std::vector<std::pair<std::string, NativeFunction>>;
 struct NativeExtension {
     // Runs once per new context with its type (empty when none was given); fills the table of
     // named functions and may set native data or keep the context for status events.
-    std::function<void(const std::shared_ptr<NativeContext>& context, NativeFunctionTable& functions)> contextInitializer;
+    std::function<void(const std::shared_ptr<NativeContext>& context, NativeFunctionTable& functions)>
+        contextInitializer;
     // Runs when the context is disposed (or dropped undisposed); may be empty.
     std::function<void(NativeContext& context)> contextFinalizer;
 };

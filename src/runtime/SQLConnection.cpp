@@ -27,7 +27,8 @@ SQLConnection::~SQLConnection()
 
 std::shared_ptr<const SQLError> SQLConnection::toError(const sql::Failure& f)
 {
-    return std::make_shared<const SQLError>(f.operation, f.details, f.message, f.errorID, f.detailID, f.detailArguments);
+    return std::make_shared<const SQLError>(
+        f.operation, f.details, f.message, f.errorID, f.detailID, f.detailArguments);
 }
 
 void SQLConnection::dispatchFailure(const sql::Failure& failure)
@@ -86,43 +87,43 @@ void SQLConnection::loadSchema(std::string_view database, std::string_view name)
 {
     _channel->attachCurrentLoop();
     std::weak_ptr<SQLConnection> self = weak_from_this();
-    sql::Worker::shared().submit([db = _db, database = std::string(database), name = std::string(name),
-                                     channel = _channel, self] {
-        sql::SchemaOutcome outcome;
-        if (db) {
-            outcome = db->loadSchema(database, name);
-        } else {
-            outcome.ok = false;
-            outcome.failure = { 3104, "Error #3104: A SQLConnection must be open to perform this operation.", "",
-                "schema", -1, {} };
-        }
-        channel->post([self, outcome = std::move(outcome)] {
-            auto me = self.lock();
-            if (!me)
-                return;
-            if (!outcome.ok) {
-                me->dispatchFailure(outcome.failure);
-                return;
+    sql::Worker::shared().submit(
+        [db = _db, database = std::string(database), name = std::string(name), channel = _channel, self] {
+            sql::SchemaOutcome outcome;
+            if (db) {
+                outcome = db->loadSchema(database, name);
+            } else {
+                outcome.ok = false;
+                outcome.failure = {
+                    3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "schema", -1, {}};
             }
-            auto result = std::make_shared<SQLSchemaResult>();
-            auto convert = [](const sql::TableSchema& t) {
-                SQLTableSchema s;
-                s.database = t.database;
-                s.name = t.name;
-                s.sql = t.sql;
-                for (const auto& c : t.columns)
-                    s.columns.push_back({ c.name, c.dataType, c.primaryKey, c.allowNull, c.autoIncrement,
-                        c.defaultCollationType });
-                return s;
-            };
-            for (const auto& t : outcome.tables)
-                result->tables.push_back(convert(t));
-            for (const auto& t : outcome.views)
-                result->views.push_back(convert(t));
-            me->_schema = std::move(result);
-            me->dispatchEvent(std::make_shared<SQLEvent>(SQLEvent::SCHEMA));
+            channel->post([self, outcome = std::move(outcome)] {
+                auto me = self.lock();
+                if (!me)
+                    return;
+                if (!outcome.ok) {
+                    me->dispatchFailure(outcome.failure);
+                    return;
+                }
+                auto result = std::make_shared<SQLSchemaResult>();
+                auto convert = [](const sql::TableSchema& t) {
+                    SQLTableSchema s;
+                    s.database = t.database;
+                    s.name = t.name;
+                    s.sql = t.sql;
+                    for (const auto& c : t.columns)
+                        s.columns.push_back(
+                            {c.name, c.dataType, c.primaryKey, c.allowNull, c.autoIncrement, c.defaultCollationType});
+                    return s;
+                };
+                for (const auto& t : outcome.tables)
+                    result->tables.push_back(convert(t));
+                for (const auto& t : outcome.views)
+                    result->views.push_back(convert(t));
+                me->_schema = std::move(result);
+                me->dispatchEvent(std::make_shared<SQLEvent>(SQLEvent::SCHEMA));
+            });
         });
-    });
 }
 
 void SQLConnection::submitSimple(std::string operation, std::string text, std::string_view eventType)
@@ -136,8 +137,8 @@ void SQLConnection::submitSimple(std::string operation, std::string text, std::s
             outcome = db->execute(text);
         } else {
             outcome.ok = false;
-            outcome.failure = { 3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "",
-                -1, {} };
+            outcome.failure
+                = {3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "", -1, {}};
         }
         outcome.failure.operation = operation;
         channel->post([self, type, outcome = std::move(outcome)] {
@@ -154,10 +155,19 @@ void SQLConnection::submitSimple(std::string operation, std::string text, std::s
     });
 }
 
-void SQLConnection::begin() { submitSimple("begin", "BEGIN DEFERRED TRANSACTION", SQLEvent::BEGIN); }
+void SQLConnection::begin()
+{
+    submitSimple("begin", "BEGIN DEFERRED TRANSACTION", SQLEvent::BEGIN);
+}
 
-void SQLConnection::commit() { submitSimple("commit", "COMMIT TRANSACTION", SQLEvent::COMMIT); }
+void SQLConnection::commit()
+{
+    submitSimple("commit", "COMMIT TRANSACTION", SQLEvent::COMMIT);
+}
 
-void SQLConnection::rollback() { submitSimple("rollback", "ROLLBACK TRANSACTION", SQLEvent::ROLLBACK); }
+void SQLConnection::rollback()
+{
+    submitSimple("rollback", "ROLLBACK TRANSACTION", SQLEvent::ROLLBACK);
+}
 
 } // namespace rt

@@ -15,9 +15,9 @@ namespace rt {
 class IoChannel;
 class SQLError;
 namespace sql {
-    class Database;
-    struct Failure;
-}
+class Database;
+struct Failure;
+} // namespace sql
 
 // An asynchronous connection to one SQLite database. Every operation runs on the SQL worker
 // thread in the order it was asked for, and reports on a later loop turn: "open", "close",
@@ -64,8 +64,8 @@ private:
 
     std::shared_ptr<sql::Database> _db;
     std::shared_ptr<const SQLSchemaResult> _schema;
-    bool _connected { false };
-    bool _inTransaction { false };
+    bool _connected {false};
+    bool _inTransaction {false};
     std::shared_ptr<IoChannel> _channel;
 };
 

@@ -42,7 +42,7 @@ public:
 private:
     std::string _operation;
     std::string _details;
-    int _detailID { -1 };
+    int _detailID {-1};
     std::vector<std::string> _detailArguments;
 };
 

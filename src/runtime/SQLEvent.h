@@ -19,7 +19,10 @@ public:
     {
     }
 
-    std::shared_ptr<Event> clone() const override { return std::make_shared<SQLEvent>(type(), bubbles(), cancelable()); }
+    std::shared_ptr<Event> clone() const override
+    {
+        return std::make_shared<SQLEvent>(type(), bubbles(), cancelable());
+    }
     std::string toString() const override { return formatToString("SQLEvent"); }
 };
 

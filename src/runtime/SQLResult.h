@@ -25,8 +25,8 @@ public:
 
 private:
     Value _data;
-    double _rowsAffected { 0 };
-    double _lastInsertRowID { 0 };
+    double _rowsAffected {0};
+    double _lastInsertRowID {0};
 };
 
 } // namespace rt

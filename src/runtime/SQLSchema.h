@@ -11,10 +11,10 @@ class SQLColumnSchema {
 public:
     std::string name;
     std::string dataType;
-    bool primaryKey { false };
-    bool allowNull { true };
-    bool autoIncrement { false };
-    std::string defaultCollationType { "BINARY" };
+    bool primaryKey {false};
+    bool allowNull {true};
+    bool autoIncrement {false};
+    std::string defaultCollationType {"BINARY"};
 };
 
 class SQLTableSchema {

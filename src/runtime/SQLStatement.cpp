@@ -19,83 +19,86 @@ namespace rt {
 
 namespace {
 
-    sql::Cell toCell(const Value& v)
-    {
-        switch (v.type()) {
-        case Value::Type::Undefined:
-        case Value::Type::Null:
-            return std::monostate {};
-        case Value::Type::Boolean:
-            return v.asBoolean();
-        case Value::Type::Number: {
-            double d = v.asNumber();
-            // Whole numbers travel as integers, so that an INTEGER key compares as one.
-            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0)
-                return static_cast<std::int64_t>(d);
-            return d;
-        }
-        case Value::Type::String:
-            return v.asString();
-        case Value::Type::ByteArray:
+sql::Cell toCell(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Undefined:
+    case Value::Type::Null:
+        return std::monostate {};
+    case Value::Type::Boolean:
+        return v.asBoolean();
+    case Value::Type::Number: {
+        double d = v.asNumber();
+        // Whole numbers travel as integers, so that an INTEGER key compares as one.
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0)
+            return static_cast<std::int64_t>(d);
+        return d;
+    }
+    case Value::Type::String:
+        return v.asString();
+    case Value::Type::ByteArray:
 #ifdef RT_HAS_BYTE_ARRAY
-            return sql::Blob { v.asByteArray() ? v.asByteArray()->bytes() : std::vector<std::uint8_t> {} };
+        return sql::Blob {v.asByteArray() ? v.asByteArray()->bytes() : std::vector<std::uint8_t> {}};
 #else
-            return std::monostate {};
+        return std::monostate {};
 #endif
-        case Value::Type::Date:
-            return v.asDate() ? v.asDate()->time : std::nan("");
-        case Value::Type::Array:
-        case Value::Type::Object:
-        case Value::Type::Reference:
-            break;
-        }
-        // Structured values are kept as their JSON text, which reads back with JSON.parse.
-        try {
-            return JSON::stringify(v);
-        } catch (const Error&) {
-            return v.toString();
-        }
+    case Value::Type::Date:
+        return v.asDate() ? v.asDate()->time : std::nan("");
+    case Value::Type::Array:
+    case Value::Type::Object:
+    case Value::Type::Reference:
+        break;
     }
+    // Structured values are kept as their JSON text, which reads back with JSON.parse.
+    try {
+        return JSON::stringify(v);
+    } catch (const Error&) {
+        return v.toString();
+    }
+}
 
-    Value toValue(const sql::Cell& c)
-    {
-        struct V {
-            Value operator()(std::monostate) const { return Value::null(); }
-            Value operator()(bool b) const { return Value(b); }
-            Value operator()(std::int64_t n) const { return Value(static_cast<double>(n)); }
-            Value operator()(double d) const { return Value(d); }
-            Value operator()(const std::string& s) const { return Value(s); }
-            Value operator()(const sql::Blob& b) const
-            {
+Value toValue(const sql::Cell& c)
+{
+    struct V {
+        Value operator()(std::monostate) const { return Value::null(); }
+        Value operator()(bool b) const { return Value(b); }
+        Value operator()(std::int64_t n) const { return Value(static_cast<double>(n)); }
+        Value operator()(double d) const { return Value(d); }
+        Value operator()(const std::string& s) const { return Value(s); }
+        Value operator()(const sql::Blob& b) const
+        {
 #ifdef RT_HAS_BYTE_ARRAY
-                return Value(ByteArray::create(b.bytes));
+            return Value(ByteArray::create(b.bytes));
 #else
-                return Value(std::string(b.bytes.begin(), b.bytes.end()));
+            return Value(std::string(b.bytes.begin(), b.bytes.end()));
 #endif
-            }
-        };
-        return std::visit(V {}, c);
-    }
-
-    Value rowsToValue(const sql::Rows& rows)
-    {
-        Value list = Value::newArray();
-        auto& items = list.asArray()->items;
-        std::size_t width = rows.columns.size();
-        std::size_t count = rows.rowCount();
-        items.reserve(count);
-        for (std::size_t r = 0; r < count; ++r) {
-            auto row = Object::create();
-            for (std::size_t c = 0; c < width; ++c)
-                row->set(rows.columns[c], toValue(rows.cells[r * width + c]));
-            items.emplace_back(std::move(row));
         }
-        return list;
+    };
+    return std::visit(V {}, c);
+}
+
+Value rowsToValue(const sql::Rows& rows)
+{
+    Value list = Value::newArray();
+    auto& items = list.asArray()->items;
+    std::size_t width = rows.columns.size();
+    std::size_t count = rows.rowCount();
+    items.reserve(count);
+    for (std::size_t r = 0; r < count; ++r) {
+        auto row = Object::create();
+        for (std::size_t c = 0; c < width; ++c)
+            row->set(rows.columns[c], toValue(rows.cells[r * width + c]));
+        items.emplace_back(std::move(row));
     }
+    return list;
+}
 
 } // namespace
 
-std::shared_ptr<SQLStatement> SQLStatement::create() { return std::shared_ptr<SQLStatement>(new SQLStatement()); }
+std::shared_ptr<SQLStatement> SQLStatement::create()
+{
+    return std::shared_ptr<SQLStatement>(new SQLStatement());
+}
 
 SQLStatement::SQLStatement()
     : _native(std::make_shared<sql::Statement>())
@@ -113,14 +116,16 @@ SQLStatement::~SQLStatement()
 void SQLStatement::setText(std::string text)
 {
     if (_executing)
-        throw IllegalOperationError("Error #3106: Property cannot be changed while SQLStatement.executing is true.", 3106);
+        throw IllegalOperationError(
+            "Error #3106: Property cannot be changed while SQLStatement.executing is true.", 3106);
     _text = std::move(text);
 }
 
 void SQLStatement::setSqlConnection(std::shared_ptr<SQLConnection> connection)
 {
     if (_executing)
-        throw IllegalOperationError("Error #3106: Property cannot be changed while SQLStatement.executing is true.", 3106);
+        throw IllegalOperationError(
+            "Error #3106: Property cannot be changed while SQLStatement.executing is true.", 3106);
     _connection = std::move(connection);
 }
 
@@ -128,7 +133,8 @@ void SQLStatement::execute(int prefetch)
 {
     (void)prefetch; // every execution returns all its rows at once
     if (_executing)
-        throw IllegalOperationError("Error #3105: Operation is only allowed while SQLStatement.executing is false.", 3105);
+        throw IllegalOperationError(
+            "Error #3105: Operation is only allowed while SQLStatement.executing is false.", 3105);
     if (!_connection)
         throw IllegalOperationError("Error #3105: Operation is only allowed if a connection is open.", 3105);
     if (_text.empty())

@@ -13,7 +13,7 @@ namespace rt {
 class IoChannel;
 class SQLConnection;
 namespace sql {
-    class Statement;
+class Statement;
 }
 
 // One SQL statement on a connection. Its text is compiled once and reused while it stays the
@@ -46,8 +46,8 @@ private:
 
     std::string _text;
     std::shared_ptr<SQLConnection> _connection;
-    std::shared_ptr<Object> _parameters { Object::create() };
-    bool _executing { false };
+    std::shared_ptr<Object> _parameters {Object::create()};
+    bool _executing {false};
     std::shared_ptr<const SQLResult> _result;
     std::shared_ptr<sql::Statement> _native;
     std::shared_ptr<IoChannel> _channel;

@@ -18,8 +18,9 @@ class SQLTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("brimble-sql-" + std::to_string(::getpid()) + "-"
-            + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path()
+            / ("brimble-sql-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         connection = SQLConnection::create();
@@ -46,7 +47,7 @@ protected:
     struct Outcome {
         std::shared_ptr<const SQLResult> result;
         std::shared_ptr<const SQLError> error;
-        bool done { false };
+        bool done {false};
     };
 
     std::shared_ptr<SQLStatement> statement(const std::string& text)
@@ -80,7 +81,7 @@ protected:
     rt::testing::ManualLoop loop;
     std::filesystem::path dir;
     std::shared_ptr<SQLConnection> connection;
-    bool opened { false };
+    bool opened {false};
     std::shared_ptr<const SQLError> connectionError;
 };
 
@@ -102,7 +103,7 @@ TEST_F(SQLTest, ResultsArriveOnLaterTurnsInSubmissionOrder)
     EXPECT_TRUE(statements[0]->executing());
     EXPECT_TRUE(order.empty()) << "nothing is delivered inside execute()";
     ASSERT_TRUE(pumpUntil([&] { return order.size() == 5; }));
-    EXPECT_EQ(order, (std::vector<std::string> { "result 0", "result 1", "error 2", "result 3", "result 4" }));
+    EXPECT_EQ(order, (std::vector<std::string> {"result 0", "result 1", "error 2", "result 3", "result 4"}));
 
     auto rows = run("SELECT name FROM t ORDER BY id").result;
     ASSERT_TRUE(rows);
@@ -114,7 +115,8 @@ TEST_F(SQLTest, NamedParametersKeepTheirPrefixAndPersistBetweenExecutions)
 {
     open();
     ASSERT_FALSE(run("CREATE TABLE m (id TEXT PRIMARY KEY, flag BOOLEAN, score REAL, count INTEGER, note TEXT)").error);
-    auto insert = statement("INSERT OR REPLACE INTO m (id, flag, score, count, note) VALUES (:id, :flag, :score, :count, :note)");
+    auto insert = statement(
+        "INSERT OR REPLACE INTO m (id, flag, score, count, note) VALUES (:id, :flag, :score, :count, :note)");
     insert->parameters().set(":id", Value("a"));
     insert->parameters().set(":flag", Value(true));
     insert->parameters().set(":score", Value(1.5));
@@ -179,7 +181,8 @@ TEST_F(SQLTest, MissingColumnIsDetail2409WithTableAndColumn)
 {
     open();
     ASSERT_FALSE(run("CREATE TABLE IF NOT EXISTS main.table_App (id TEXT PRIMARY KEY, fullTypeName TEXT)").error);
-    auto insert = statement("INSERT OR REPLACE INTO main.table_App (id, fullTypeName, _name) VALUES (:id, :fullTypeName, :_name)");
+    auto insert = statement(
+        "INSERT OR REPLACE INTO main.table_App (id, fullTypeName, _name) VALUES (:id, :fullTypeName, :_name)");
     insert->parameters().set(":id", Value("1"));
     insert->parameters().set(":fullTypeName", Value("pkg::App"));
     insert->parameters().set(":_name", Value("x"));
@@ -236,7 +239,7 @@ TEST_F(SQLTest, TransactionsAndClose)
     open();
     ASSERT_FALSE(run("CREATE TABLE t (v INTEGER)").error);
     std::vector<std::string> events;
-    for (auto type : { SQLEvent::BEGIN, SQLEvent::COMMIT, SQLEvent::ROLLBACK, SQLEvent::CLOSE })
+    for (auto type : {SQLEvent::BEGIN, SQLEvent::COMMIT, SQLEvent::ROLLBACK, SQLEvent::CLOSE})
         connection->addEventListener(type, [&events, type] { events.emplace_back(type); });
     connection->begin();
     auto insert = statement("INSERT INTO t VALUES (1)");
@@ -257,7 +260,7 @@ TEST_F(SQLTest, TransactionsAndClose)
     connection->close();
     EXPECT_FALSE(connection->connected());
     ASSERT_TRUE(pumpUntil([&] { return events.size() == 5; }));
-    EXPECT_EQ(events, (std::vector<std::string> { "begin", "rollback", "begin", "commit", "close" }));
+    EXPECT_EQ(events, (std::vector<std::string> {"begin", "rollback", "begin", "commit", "close"}));
     auto after = run(insert);
     ASSERT_TRUE(after.error) << "a closed connection runs nothing";
     EXPECT_EQ(after.error->errorID(), 3104);

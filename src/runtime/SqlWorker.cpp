@@ -10,159 +10,161 @@ namespace rt::sql {
 
 namespace {
 
-    constexpr int SQL_ERROR_ID = 3115;
-    constexpr int OPEN_ERROR_ID = 3125;
-    constexpr int MISSING_COLUMN_DETAIL = 2409;
+constexpr int SQL_ERROR_ID = 3115;
+constexpr int OPEN_ERROR_ID = 3125;
+constexpr int MISSING_COLUMN_DETAIL = 2409;
 
-    std::string upper(std::string_view s)
-    {
-        std::string out(s);
-        for (char& c : out)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return out;
-    }
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
 
-    // What the declared type of a column asks the value to come back as. The rules follow
-    // SQLite's own affinity rules, with BOOLEAN recognised ahead of them.
-    enum class Kind { ByStorage, Boolean, Integer, Real, Text, Blob };
+// What the declared type of a column asks the value to come back as. The rules follow
+// SQLite's own affinity rules, with BOOLEAN recognised ahead of them.
+enum class Kind { ByStorage, Boolean, Integer, Real, Text, Blob };
 
-    Kind kindOf(const char* declared)
-    {
-        if (!declared || !*declared)
-            return Kind::ByStorage;
-        std::string d = upper(declared);
-        if (d.find("BOOL") != std::string::npos)
-            return Kind::Boolean;
-        if (d.find("INT") != std::string::npos)
-            return Kind::Integer;
-        if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos || d.find("TEXT") != std::string::npos)
-            return Kind::Text;
-        if (d.find("BLOB") != std::string::npos)
-            return Kind::Blob;
-        if (d.find("REAL") != std::string::npos || d.find("FLOA") != std::string::npos || d.find("DOUB") != std::string::npos
-            || d.find("NUM") != std::string::npos || d.find("DEC") != std::string::npos)
-            return Kind::Real;
+Kind kindOf(const char* declared)
+{
+    if (!declared || !*declared)
         return Kind::ByStorage;
-    }
+    std::string d = upper(declared);
+    if (d.find("BOOL") != std::string::npos)
+        return Kind::Boolean;
+    if (d.find("INT") != std::string::npos)
+        return Kind::Integer;
+    if (d.find("CHAR") != std::string::npos || d.find("CLOB") != std::string::npos
+        || d.find("TEXT") != std::string::npos)
+        return Kind::Text;
+    if (d.find("BLOB") != std::string::npos)
+        return Kind::Blob;
+    if (d.find("REAL") != std::string::npos || d.find("FLOA") != std::string::npos
+        || d.find("DOUB") != std::string::npos || d.find("NUM") != std::string::npos
+        || d.find("DEC") != std::string::npos)
+        return Kind::Real;
+    return Kind::ByStorage;
+}
 
-    std::string columnText(sqlite3_stmt* stmt, int i)
-    {
-        const unsigned char* t = sqlite3_column_text(stmt, i);
+std::string columnText(sqlite3_stmt* stmt, int i)
+{
+    const unsigned char* t = sqlite3_column_text(stmt, i);
+    int n = sqlite3_column_bytes(stmt, i);
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)) : std::string();
+}
+
+Cell byStorage(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, i);
+    case SQLITE_TEXT:
+        return columnText(stmt, i);
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
         int n = sqlite3_column_bytes(stmt, i);
-        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)) : std::string();
+        Blob b;
+        if (p && n > 0)
+            b.bytes.assign(p, p + n);
+        return b;
     }
-
-    Cell byStorage(sqlite3_stmt* stmt, int i)
-    {
-        switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER:
-            return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(stmt, i);
-        case SQLITE_TEXT:
-            return columnText(stmt, i);
-        case SQLITE_BLOB: {
-            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, i));
-            int n = sqlite3_column_bytes(stmt, i);
-            Blob b;
-            if (p && n > 0)
-                b.bytes.assign(p, p + n);
-            return b;
-        }
-        default:
-            return std::monostate {};
-        }
+    default:
+        return std::monostate {};
     }
+}
 
-    Cell typedCell(sqlite3_stmt* stmt, int i, Kind kind)
-    {
-        int storage = sqlite3_column_type(stmt, i);
-        if (storage == SQLITE_NULL)
-            return std::monostate {};
-        bool numeric = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
-        switch (kind) {
-        case Kind::Boolean:
-            if (numeric)
-                return sqlite3_column_double(stmt, i) != 0;
-            return byStorage(stmt, i);
-        case Kind::Integer:
-        case Kind::Real:
-            if (storage == SQLITE_INTEGER && kind == Kind::Integer)
-                return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
-            if (numeric)
-                return sqlite3_column_double(stmt, i);
-            return byStorage(stmt, i);
-        case Kind::Text:
-            if (storage == SQLITE_BLOB)
-                return byStorage(stmt, i);
-            return columnText(stmt, i);
-        case Kind::Blob:
-        case Kind::ByStorage:
-            break;
-        }
+Cell typedCell(sqlite3_stmt* stmt, int i, Kind kind)
+{
+    int storage = sqlite3_column_type(stmt, i);
+    if (storage == SQLITE_NULL)
+        return std::monostate {};
+    bool numeric = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+    switch (kind) {
+    case Kind::Boolean:
+        if (numeric)
+            return sqlite3_column_double(stmt, i) != 0;
         return byStorage(stmt, i);
+    case Kind::Integer:
+    case Kind::Real:
+        if (storage == SQLITE_INTEGER && kind == Kind::Integer)
+            return static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
+        if (numeric)
+            return sqlite3_column_double(stmt, i);
+        return byStorage(stmt, i);
+    case Kind::Text:
+        if (storage == SQLITE_BLOB)
+            return byStorage(stmt, i);
+        return columnText(stmt, i);
+    case Kind::Blob:
+    case Kind::ByStorage:
+        break;
     }
+    return byStorage(stmt, i);
+}
 
-    int bindOne(sqlite3_stmt* stmt, int index, const Cell& value)
-    {
-        struct Binder {
-            sqlite3_stmt* s;
-            int i;
-            int operator()(std::monostate) const { return sqlite3_bind_null(s, i); }
-            int operator()(bool b) const { return sqlite3_bind_int(s, i, b ? 1 : 0); }
-            int operator()(std::int64_t n) const { return sqlite3_bind_int64(s, i, n); }
-            int operator()(double d) const
-            {
-                if (std::isnan(d))
-                    return sqlite3_bind_null(s, i);
-                return sqlite3_bind_double(s, i, d);
-            }
-            int operator()(const std::string& t) const
-            {
-                return sqlite3_bind_text64(s, i, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-            }
-            int operator()(const Blob& b) const
-            {
-                return sqlite3_bind_blob64(s, i, b.bytes.empty() ? "" : static_cast<const void*>(b.bytes.data()),
-                    b.bytes.size(), SQLITE_TRANSIENT);
-            }
-        };
-        return std::visit(Binder { stmt, index }, value);
-    }
+int bindOne(sqlite3_stmt* stmt, int index, const Cell& value)
+{
+    struct Binder {
+        sqlite3_stmt* s;
+        int i;
+        int operator()(std::monostate) const { return sqlite3_bind_null(s, i); }
+        int operator()(bool b) const { return sqlite3_bind_int(s, i, b ? 1 : 0); }
+        int operator()(std::int64_t n) const { return sqlite3_bind_int64(s, i, n); }
+        int operator()(double d) const
+        {
+            if (std::isnan(d))
+                return sqlite3_bind_null(s, i);
+            return sqlite3_bind_double(s, i, d);
+        }
+        int operator()(const std::string& t) const
+        {
+            return sqlite3_bind_text64(s, i, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        int operator()(const Blob& b) const
+        {
+            return sqlite3_bind_blob64(s, i, b.bytes.empty() ? "" : static_cast<const void*>(b.bytes.data()),
+                b.bytes.size(), SQLITE_TRANSIENT);
+        }
+    };
+    return std::visit(Binder {stmt, index}, value);
+}
 
-    // Index of a parameter as the statement's parameters name it: ":name", "@name" and "$name"
-    // by name, a plain number as a zero-based position. Names the text lacks are skipped, so a
-    // parameter map shared between texts binds what each text uses.
-    int parameterIndex(sqlite3_stmt* stmt, const std::string& name)
-    {
-        if (name.empty())
-            return 0;
-        if (name[0] == ':' || name[0] == '@' || name[0] == '$')
-            return sqlite3_bind_parameter_index(stmt, name.c_str());
-        if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) || name.size() > 6)
-            return 0;
-        int position = std::stoi(name) + 1;
-        return position <= sqlite3_bind_parameter_count(stmt) ? position : 0;
-    }
+// Index of a parameter as the statement's parameters name it: ":name", "@name" and "$name"
+// by name, a plain number as a zero-based position. Names the text lacks are skipped, so a
+// parameter map shared between texts binds what each text uses.
+int parameterIndex(sqlite3_stmt* stmt, const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    if (name[0] == ':' || name[0] == '@' || name[0] == '$')
+        return sqlite3_bind_parameter_index(stmt, name.c_str());
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) || name.size() > 6)
+        return 0;
+    int position = std::stoi(name) + 1;
+    return position <= sqlite3_bind_parameter_count(stmt) ? position : 0;
+}
 
-    // "table T has no column named C": the one error the model database repairs by itself.
-    void mapDetail(Failure& f)
-    {
-        static constexpr std::string_view prefix = "table ";
-        static constexpr std::string_view middle = " has no column named ";
-        std::string_view d = f.details;
-        if (d.substr(0, prefix.size()) != prefix)
-            return;
-        auto at = d.find(middle);
-        if (at == std::string_view::npos || at <= prefix.size())
-            return;
-        std::string_view table = d.substr(prefix.size(), at - prefix.size());
-        std::string_view column = d.substr(at + middle.size());
-        if (column.empty())
-            return;
-        f.detailID = MISSING_COLUMN_DETAIL;
-        f.detailArguments = { std::string(table), std::string(column) };
-    }
+// "table T has no column named C": the one error the model database repairs by itself.
+void mapDetail(Failure& f)
+{
+    static constexpr std::string_view prefix = "table ";
+    static constexpr std::string_view middle = " has no column named ";
+    std::string_view d = f.details;
+    if (d.substr(0, prefix.size()) != prefix)
+        return;
+    auto at = d.find(middle);
+    if (at == std::string_view::npos || at <= prefix.size())
+        return;
+    std::string_view table = d.substr(prefix.size(), at - prefix.size());
+    std::string_view column = d.substr(at + middle.size());
+    if (column.empty())
+        return;
+    f.detailID = MISSING_COLUMN_DETAIL;
+    f.detailArguments = {std::string(table), std::string(column)};
+}
 
 } // namespace
 
@@ -177,7 +179,10 @@ Failure failureFromDatabase(sqlite3* db, int rc, std::string operation)
     return f;
 }
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 Failure Database::open(const std::string& path, const std::string& mode, int pageSize, bool autoCompact)
 {
@@ -209,7 +214,8 @@ Failure Database::open(const std::string& path, const std::string& mode, int pag
         // they matter; an existing file keeps the layout it was made with.
         if (pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0)
             sqlite3_exec(db, ("PRAGMA page_size=" + std::to_string(pageSize)).c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, autoCompact ? "PRAGMA auto_vacuum=FULL" : "PRAGMA auto_vacuum=NONE", nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db, autoCompact ? "PRAGMA auto_vacuum=FULL" : "PRAGMA auto_vacuum=NONE", nullptr, nullptr, nullptr);
     }
     // Touch the schema so that a file that is not a database fails the open, not the first statement.
     char* err = nullptr;
@@ -241,7 +247,8 @@ ExecOutcome Database::execute(const std::string& text)
     ExecOutcome out;
     if (!_db) {
         out.ok = false;
-        out.failure = { 3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "execute", -1, {} };
+        out.failure
+            = {3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "execute", -1, {}};
         return out;
     }
     char* err = nullptr;
@@ -259,7 +266,8 @@ SchemaOutcome Database::loadSchema(const std::string& database, const std::strin
     SchemaOutcome out;
     if (!_db) {
         out.ok = false;
-        out.failure = { 3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "schema", -1, {} };
+        out.failure
+            = {3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "schema", -1, {}};
         return out;
     }
     std::string db = database.empty() ? "main" : database;
@@ -276,7 +284,7 @@ SchemaOutcome Database::loadSchema(const std::string& database, const std::strin
     }
     if (!known) {
         out.ok = false;
-        out.failure = { SQL_ERROR_ID, "Error #3115: SQL Error.", "unknown database " + db, "schema", -1, {} };
+        out.failure = {SQL_ERROR_ID, "Error #3115: SQL Error.", "unknown database " + db, "schema", -1, {}};
         return out;
     }
     std::string quoted = "\"" + db + "\"";
@@ -302,7 +310,8 @@ SchemaOutcome Database::loadSchema(const std::string& database, const std::strin
     sqlite3_finalize(s);
     auto columnsOf = [&](TableSchema& t) {
         sqlite3_stmt* c = nullptr;
-        if (sqlite3_prepare_v2(_db, ("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1, ?2)"), -1, &c, nullptr)
+        if (sqlite3_prepare_v2(
+                _db, ("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1, ?2)"), -1, &c, nullptr)
             != SQLITE_OK)
             return;
         sqlite3_bind_text(c, 1, t.name.c_str(), -1, SQLITE_TRANSIENT);
@@ -325,7 +334,10 @@ SchemaOutcome Database::loadSchema(const std::string& database, const std::strin
     return out;
 }
 
-Statement::~Statement() { finalize(); }
+Statement::~Statement()
+{
+    finalize();
+}
 
 void Statement::finalize()
 {
@@ -336,12 +348,14 @@ void Statement::finalize()
     _text.clear();
 }
 
-ExecOutcome Statement::execute(const std::shared_ptr<Database>& db, const std::string& text, const Parameters& parameters)
+ExecOutcome Statement::execute(
+    const std::shared_ptr<Database>& db, const std::string& text, const Parameters& parameters)
 {
     ExecOutcome out;
     if (!db || !db->isOpen()) {
         out.ok = false;
-        out.failure = { 3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "execute", -1, {} };
+        out.failure
+            = {3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "execute", -1, {}};
         return out;
     }
     if (_stmt && (db != _db || text != _text))

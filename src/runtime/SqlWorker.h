@@ -28,11 +28,11 @@ using Cell = std::variant<std::monostate, bool, std::int64_t, double, std::strin
 using Parameters = std::vector<std::pair<std::string, Cell>>;
 
 struct Failure {
-    int errorID { 0 };
+    int errorID {0};
     std::string message;
     std::string details;
     std::string operation;
-    int detailID { -1 };
+    int detailID {-1};
     std::vector<std::string> detailArguments;
 };
 
@@ -43,21 +43,21 @@ struct Rows {
 };
 
 struct ExecOutcome {
-    bool ok { true };
+    bool ok {true};
     Failure failure;
     Rows rows;
-    bool hasRows { false };
-    std::int64_t rowsAffected { 0 };
-    std::int64_t lastInsertRowID { 0 };
+    bool hasRows {false};
+    std::int64_t rowsAffected {0};
+    std::int64_t lastInsertRowID {0};
 };
 
 struct ColumnSchema {
     std::string name;
     std::string dataType;
-    bool primaryKey { false };
-    bool allowNull { true };
-    bool autoIncrement { false };
-    std::string defaultCollationType { "BINARY" };
+    bool primaryKey {false};
+    bool allowNull {true};
+    bool autoIncrement {false};
+    std::string defaultCollationType {"BINARY"};
 };
 struct TableSchema {
     std::string database;
@@ -66,7 +66,7 @@ struct TableSchema {
     std::vector<ColumnSchema> columns;
 };
 struct SchemaOutcome {
-    bool ok { true };
+    bool ok {true};
     Failure failure;
     std::vector<TableSchema> tables;
     std::vector<TableSchema> views;
@@ -86,7 +86,7 @@ public:
     sqlite3* handle() const { return _db; }
 
 private:
-    sqlite3* _db { nullptr };
+    sqlite3* _db {nullptr};
 };
 
 // One compiled statement, prepared on first execution and reused while its text stays the same.
@@ -97,7 +97,7 @@ public:
     void finalize();
 
 private:
-    sqlite3_stmt* _stmt { nullptr };
+    sqlite3_stmt* _stmt {nullptr};
     std::string _text;
     std::shared_ptr<Database> _db;
 };
@@ -117,7 +117,7 @@ private:
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<std::function<void()>> _jobs;
-    bool _stopping { false };
+    bool _stopping {false};
     std::thread _thread;
 };
 

@@ -12,7 +12,10 @@
 
 namespace rt {
 
-std::shared_ptr<URLLoader> URLLoader::create() { return std::shared_ptr<URLLoader>(new URLLoader()); }
+std::shared_ptr<URLLoader> URLLoader::create()
+{
+    return std::shared_ptr<URLLoader>(new URLLoader());
+}
 
 URLLoader::~URLLoader()
 {

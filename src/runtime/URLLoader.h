@@ -42,12 +42,12 @@ private:
     // Sets `data` from the body; false when the body cannot be read in the data format.
     bool takeBody();
 
-    std::string _dataFormat { URLLoaderDataFormat::TEXT };
+    std::string _dataFormat {URLLoaderDataFormat::TEXT};
     Value _data;
     std::shared_ptr<URLVariables> _variables;
     std::string _url;
-    double _bytesLoaded { 0 };
-    double _bytesTotal { 0 };
+    double _bytesLoaded {0};
+    double _bytesTotal {0};
     std::shared_ptr<URLStream> _stream;
 };
 

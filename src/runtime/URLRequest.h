@@ -65,12 +65,12 @@ private:
     std::string dataText() const;
 
     std::string _url;
-    std::string _method { "GET" };
+    std::string _method {"GET"};
     std::variant<std::monostate, std::shared_ptr<URLVariables>, std::string, std::shared_ptr<ByteArray>> _data;
     std::string _contentType;
     std::vector<URLRequestHeader> _requestHeaders;
-    double _idleTimeout { 0 };
-    bool _followRedirects { true };
+    double _idleTimeout {0};
+    bool _followRedirects {true};
 };
 
 } // namespace rt

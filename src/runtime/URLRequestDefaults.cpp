@@ -6,19 +6,19 @@ namespace rt {
 
 namespace {
 
-    struct Defaults {
-        std::mutex mutex;
-        double idleTimeout { 0 };
-        std::string caFile;
-        std::uint64_t maxResponseBytes { URLRequestDefaults::DEFAULT_MAX_RESPONSE_BYTES };
-        std::string userAgent { "Brimble" };
-    };
+struct Defaults {
+    std::mutex mutex;
+    double idleTimeout {0};
+    std::string caFile;
+    std::uint64_t maxResponseBytes {URLRequestDefaults::DEFAULT_MAX_RESPONSE_BYTES};
+    std::string userAgent {"Brimble"};
+};
 
-    Defaults& defaults()
-    {
-        static Defaults d;
-        return d;
-    }
+Defaults& defaults()
+{
+    static Defaults d;
+    return d;
+}
 
 } // namespace
 

@@ -22,20 +22,23 @@ struct URLStream::Batch {
 
 namespace {
 
-    bool fetchable(std::string_view url)
-    {
-        auto colon = url.find(':');
-        if (colon == std::string_view::npos)
-            return false;
-        std::string scheme(url.substr(0, colon));
-        std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return (scheme == "http" || scheme == "https") && url.substr(colon, 3) == "://";
-    }
+bool fetchable(std::string_view url)
+{
+    auto colon = url.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    std::string scheme(url.substr(0, colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return (scheme == "http" || scheme == "https") && url.substr(colon, 3) == "://";
+}
 
 } // namespace
 
-std::shared_ptr<URLStream> URLStream::create() { return std::shared_ptr<URLStream>(new URLStream()); }
+std::shared_ptr<URLStream> URLStream::create()
+{
+    return std::shared_ptr<URLStream>(new URLStream());
+}
 
 URLStream::URLStream()
     : _buffer(ByteArray::create())
@@ -98,15 +101,16 @@ void URLStream::load(const URLRequest& request)
     spec.method = request.method();
     spec.body = request.body(&spec.hasBody);
     for (const auto& h : request.requestHeaders())
-        spec.headers.push_back({ h.name, h.value });
+        spec.headers.push_back({h.name, h.value});
     if (spec.hasBody) {
         bool typed = std::any_of(request.requestHeaders().begin(), request.requestHeaders().end(), [](const auto& h) {
             std::string n = h.name;
-            std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::transform(
+                n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             return n == "content-type";
         });
         if (!typed)
-            spec.headers.push_back({ "Content-Type", request.effectiveContentType() });
+            spec.headers.push_back({"Content-Type", request.effectiveContentType()});
     }
     spec.followRedirects = request.followRedirects();
     spec.maxResponseBytes = URLRequestDefaults::maxResponseBytes();
@@ -115,13 +119,14 @@ void URLStream::load(const URLRequest& request)
     _idleMs = request.idleTimeout() > 0 ? request.idleTimeout() : URLRequestDefaults::idleTimeout();
 
     auto channel = _channel;
-    _transfer = net::CurlDriver::shared().start(std::move(spec), [channel, self, token](std::vector<net::Report>&& reports) {
-        auto batch = std::make_shared<Batch>(Batch { std::move(reports) });
-        channel->post([self, token, batch] {
-            if (auto me = self.lock())
-                me->deliver(token, *batch);
-        });
-    });
+    _transfer
+        = net::CurlDriver::shared().start(std::move(spec), [channel, self, token](std::vector<net::Report>&& reports) {
+              auto batch = std::make_shared<Batch>(Batch {std::move(reports)});
+              channel->post([self, token, batch] {
+                  if (auto me = self.lock())
+                      me->deliver(token, *batch);
+              });
+          });
     armIdle();
 }
 
@@ -137,8 +142,8 @@ void URLStream::deliver(std::uint64_t token, Batch& batch)
             _responseHeaders.clear();
             for (auto& h : s->headers)
                 _responseHeaders.emplace_back(std::move(h.name), std::move(h.value));
-            dispatchEvent(std::make_shared<HTTPStatusEvent>(HTTPStatusEvent::HTTP_STATUS, false, false, _status,
-                s->finalURL.empty() ? _url : s->finalURL));
+            dispatchEvent(std::make_shared<HTTPStatusEvent>(
+                HTTPStatusEvent::HTTP_STATUS, false, false, _status, s->finalURL.empty() ? _url : s->finalURL));
         } else if (auto* d = std::get_if<net::DataReport>(&report)) {
             append(d->bytes);
             _loaded += static_cast<double>(d->bytes.size());
@@ -173,7 +178,10 @@ void URLStream::fail()
         IOErrorEvent::IO_ERROR, false, false, "Error #2032: Stream Error. URL: " + _url, STREAM_ERROR_ID));
 }
 
-void URLStream::close() { stopTransfer(); }
+void URLStream::close()
+{
+    stopTransfer();
+}
 
 void URLStream::armIdle()
 {
@@ -216,10 +224,14 @@ void URLStream::compact()
     if (position < 64 * 1024 || position < _buffer->length() / 2)
         return;
     const auto& all = _buffer->bytes();
-    _buffer = ByteArray::create(std::vector<std::uint8_t>(all.begin() + static_cast<std::ptrdiff_t>(position), all.end()));
+    _buffer
+        = ByteArray::create(std::vector<std::uint8_t>(all.begin() + static_cast<std::ptrdiff_t>(position), all.end()));
 }
 
-std::size_t URLStream::bytesAvailable() const { return _buffer->bytesAvailable(); }
+std::size_t URLStream::bytesAvailable() const
+{
+    return _buffer->bytesAvailable();
+}
 
 void URLStream::readBytes(ByteArray& bytes, std::size_t offset, std::size_t length)
 {
@@ -240,16 +252,49 @@ std::string URLStream::readUTFBytes(std::size_t length)
     return out;
 }
 
-std::string URLStream::readUTF() { return _buffer->readUTF(); }
-bool URLStream::readBoolean() { return _buffer->readBoolean(); }
-std::int32_t URLStream::readByte() { return _buffer->readByte(); }
-std::uint32_t URLStream::readUnsignedByte() { return _buffer->readUnsignedByte(); }
-std::int32_t URLStream::readShort() { return _buffer->readShort(); }
-std::uint32_t URLStream::readUnsignedShort() { return _buffer->readUnsignedShort(); }
-std::int32_t URLStream::readInt() { return _buffer->readInt(); }
-std::uint32_t URLStream::readUnsignedInt() { return _buffer->readUnsignedInt(); }
-double URLStream::readFloat() { return _buffer->readFloat(); }
-double URLStream::readDouble() { return _buffer->readDouble(); }
-Value URLStream::readObject() { return _buffer->readObject(); }
+std::string URLStream::readUTF()
+{
+    return _buffer->readUTF();
+}
+bool URLStream::readBoolean()
+{
+    return _buffer->readBoolean();
+}
+std::int32_t URLStream::readByte()
+{
+    return _buffer->readByte();
+}
+std::uint32_t URLStream::readUnsignedByte()
+{
+    return _buffer->readUnsignedByte();
+}
+std::int32_t URLStream::readShort()
+{
+    return _buffer->readShort();
+}
+std::uint32_t URLStream::readUnsignedShort()
+{
+    return _buffer->readUnsignedShort();
+}
+std::int32_t URLStream::readInt()
+{
+    return _buffer->readInt();
+}
+std::uint32_t URLStream::readUnsignedInt()
+{
+    return _buffer->readUnsignedInt();
+}
+double URLStream::readFloat()
+{
+    return _buffer->readFloat();
+}
+double URLStream::readDouble()
+{
+    return _buffer->readDouble();
+}
+Value URLStream::readObject()
+{
+    return _buffer->readObject();
+}
 
 } // namespace rt

@@ -17,9 +17,9 @@ class IoChannel;
 class Loop;
 class URLRequest;
 namespace net {
-    struct DoneReport;
-    struct Header;
-}
+struct DoneReport;
+struct Header;
+} // namespace net
 
 // An HTTP(S) download read as it arrives. After load(), on later loop turns and in this order:
 // "open", "httpStatus" (once the final reply's headers are in), "progress" for each piece of
@@ -76,18 +76,18 @@ private:
 
     std::shared_ptr<ByteArray> _buffer;
     Utf8Decoder _text;
-    bool _readText { false };
+    bool _readText {false};
     std::string _url;
-    int _status { 0 };
+    int _status {0};
     std::vector<std::pair<std::string, std::string>> _responseHeaders;
-    double _loaded { 0 };
-    double _total { 0 };
-    bool _connected { false };
-    std::uint64_t _token { 0 };
-    std::uint64_t _transfer { 0 };
-    double _idleMs { 0 };
-    std::uint32_t _idleTimer { 0 };
-    Loop* _loop { nullptr };
+    double _loaded {0};
+    double _total {0};
+    bool _connected {false};
+    std::uint64_t _token {0};
+    std::uint64_t _transfer {0};
+    double _idleMs {0};
+    std::uint32_t _idleTimer {0};
+    Loop* _loop {nullptr};
     std::shared_ptr<IoChannel> _channel;
 };
 

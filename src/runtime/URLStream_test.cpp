@@ -23,11 +23,11 @@ using brimble::testing::ScriptedReply;
 struct Recorder {
     std::vector<std::string> events;
     std::string text;
-    int status { 0 };
-    int errorID { 0 };
-    int progressEvents { 0 };
-    double lastLoaded { 0 };
-    bool finished { false };
+    int status {0};
+    int errorID {0};
+    int progressEvents {0};
+    double lastLoaded {0};
+    bool finished {false};
 
     void attach(const std::shared_ptr<URLStream>& stream, bool readText = true)
     {
@@ -73,7 +73,10 @@ protected:
     }
 
     // Waits on real I/O without moving the loop clock.
-    bool pumpUntil(const std::function<bool()>& done, double maxRealMs = 10000) { return loop->runUntil(done, maxRealMs); }
+    bool pumpUntil(const std::function<bool()>& done, double maxRealMs = 10000)
+    {
+        return loop->runUntil(done, maxRealMs);
+    }
 
     std::string url(const std::string& path, const std::string& service = "game") { return server.url(service) + path; }
 
@@ -85,7 +88,7 @@ protected:
         return r;
     }
 
-    DevServer& server { DevServer::shared() };
+    DevServer& server {DevServer::shared()};
     rt::testing::ManualLoop loop;
 };
 
@@ -106,7 +109,7 @@ TEST_F(URLStreamTest, PostsAFormAndReceivesTheEcho)
     EXPECT_TRUE(r.events.empty()) << "nothing is delivered inside load()";
     ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
 
-    ASSERT_EQ(r.events, (std::vector<std::string> { "open", "httpStatus 200", "progress", "complete" }));
+    ASSERT_EQ(r.events, (std::vector<std::string> {"open", "httpStatus 200", "progress", "complete"}));
     EXPECT_NE(r.text.find("\"method\":\"POST\""), std::string::npos) << r.text;
     EXPECT_NE(r.text.find("\"x-test\":\"yes\""), std::string::npos) << r.text;
     auto entries = server.log(mark, "game", "/echo");
@@ -127,7 +130,7 @@ TEST_F(URLStreamTest, ErrorStatusDeliversTheBodyThenIOError)
     r.attach(stream);
     stream->load(URLRequest(url("/echo")));
     ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
-    EXPECT_EQ(r.events, (std::vector<std::string> { "open", "httpStatus 500", "progress", "ioError" }));
+    EXPECT_EQ(r.events, (std::vector<std::string> {"open", "httpStatus 500", "progress", "ioError"}));
     EXPECT_EQ(r.text, "UnexpectedError");
     EXPECT_EQ(r.errorID, URLStream::STREAM_ERROR_ID);
 }
@@ -144,11 +147,11 @@ TEST_F(URLStreamTest, IdleTimeOutFiresOnTheLoopClock)
     request.setIdleTimeout(500);
     stream->load(request);
     ASSERT_TRUE(pumpUntil([&] { return !r.events.empty(); }));
-    EXPECT_EQ(r.events, std::vector<std::string> { "open" });
+    EXPECT_EQ(r.events, std::vector<std::string> {"open"});
     loop.advance(499);
     EXPECT_FALSE(r.finished);
     loop.advance(1);
-    EXPECT_EQ(r.events, (std::vector<std::string> { "open", "ioError" }));
+    EXPECT_EQ(r.events, (std::vector<std::string> {"open", "ioError"}));
     EXPECT_FALSE(stream->connected());
     // Nothing of the abandoned transfer comes later.
     pumpUntil([] { return false; }, 200);
@@ -159,7 +162,7 @@ TEST_F(URLStreamTest, CloseSilencesATransferInFlightAndTheStreamLoadsAgain)
 {
     auto slow = reply("/echo");
     slow.body = std::string(4000, 'x');
-    slow.chunks = { 100, 100, 100, 100, 100, 100 };
+    slow.chunks = {100, 100, 100, 100, 100, 100};
     slow.chunkDelayMs = 60;
     server.script(slow);
     auto stream = URLStream::create();
@@ -172,7 +175,7 @@ TEST_F(URLStreamTest, CloseSilencesATransferInFlightAndTheStreamLoadsAgain)
     stream->load(URLRequest(url("/echo")));
     ASSERT_TRUE(pumpUntil([&] { return r.progressEvents > 0; }));
     pumpUntil([] { return false; }, 500);
-    EXPECT_EQ(r.events, (std::vector<std::string> { "open", "httpStatus 200", "progress" }));
+    EXPECT_EQ(r.events, (std::vector<std::string> {"open", "httpStatus 200", "progress"}));
     EXPECT_EQ(r.progressEvents, 1);
     EXPECT_FALSE(r.finished);
     EXPECT_GT(stream->bytesAvailable(), 0u) << "what arrived before close stays readable";
@@ -191,8 +194,8 @@ TEST_F(URLStreamTest, TextCutInsideACharacterDecodesRight)
     auto split = reply("/split");
     split.status = 200;
     split.body = body;
-    split.headers = { { "Content-Type", "text/plain; charset=utf-8" } };
-    split.chunks = { 2, 6, 3, 4, 1 }; // cuts é, € and the note
+    split.headers = {{"Content-Type", "text/plain; charset=utf-8"}};
+    split.chunks = {2, 6, 3, 4, 1}; // cuts é, € and the note
     split.chunkDelayMs = 40;
     server.script(split);
     auto stream = URLStream::create();
@@ -235,7 +238,7 @@ TEST_F(URLStreamTest, HttpsIsVerifiedAgainstTheConfiguredAuthority)
 
 TEST_F(URLStreamTest, OnlyHttpAndHttpsAreFetched)
 {
-    for (const char* target : { "file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "no-scheme", "" }) {
+    for (const char* target : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "no-scheme", ""}) {
         SCOPED_TRACE(target);
         auto stream = URLStream::create();
         Recorder r;
@@ -243,13 +246,13 @@ TEST_F(URLStreamTest, OnlyHttpAndHttpsAreFetched)
         stream->load(URLRequest(target));
         EXPECT_TRUE(r.events.empty());
         loop.runUntilIdle();
-        EXPECT_EQ(r.events, std::vector<std::string> { "ioError" });
+        EXPECT_EQ(r.events, std::vector<std::string> {"ioError"});
         EXPECT_EQ(stream->bytesAvailable(), 0u);
     }
     // A redirect to another scheme is not followed either.
     auto redirect = reply("/echo");
     redirect.status = 302;
-    redirect.headers = { { "Location", "file:///etc/hostname" } };
+    redirect.headers = {{"Location", "file:///etc/hostname"}};
     server.script(redirect);
     auto stream = URLStream::create();
     Recorder r;
@@ -265,14 +268,14 @@ TEST_F(URLStreamTest, RedirectsAreFollowedAndCookiesKept)
     auto redirect = reply("/moved");
     redirect.status = 302;
     redirect.body = "";
-    redirect.headers = { { "Location", "/echo?after=redirect" }, { "Set-Cookie", "session=abc123; Path=/" } };
+    redirect.headers = {{"Location", "/echo?after=redirect"}, {"Set-Cookie", "session=abc123; Path=/"}};
     server.script(redirect);
     auto stream = URLStream::create();
     Recorder r;
     r.attach(stream);
     stream->load(URLRequest(url("/moved")));
     ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
-    EXPECT_EQ(r.events, (std::vector<std::string> { "open", "httpStatus 200", "progress", "complete" }));
+    EXPECT_EQ(r.events, (std::vector<std::string> {"open", "httpStatus 200", "progress", "complete"}));
     EXPECT_NE(r.text.find("\"after\":\"redirect\""), std::string::npos) << r.text;
 
     // A later request of the process carries the cookie.
@@ -300,9 +303,9 @@ TEST_F(URLStreamTest, BadRepliesEndInIOError)
     notText.status = 200;
     notText.body = "{\"a\":\"\xC3\x28\xFF\"}";
     const Case cases[] = {
-        { "reset connection", dropped, 0 },
-        { "body larger than the limit", large, 1000 },
-        { "invalid UTF-8", notText, 0 },
+        {"reset connection", dropped, 0},
+        {"body larger than the limit", large, 1000},
+        {"invalid UTF-8", notText, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,7 +330,7 @@ TEST_F(URLStreamTest, BadRepliesEndInIOError)
     loader->addEventListener(IOErrorEvent::IO_ERROR, [&] { events.emplace_back("ioError"); });
     loader->load(URLRequest(url("/bad")));
     ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
-    EXPECT_EQ(events, std::vector<std::string> { "ioError" });
+    EXPECT_EQ(events, std::vector<std::string> {"ioError"});
 }
 
 TEST_F(URLStreamTest, LoaderKeepsTheBodyAsData)
@@ -335,9 +338,8 @@ TEST_F(URLStreamTest, LoaderKeepsTheBodyAsData)
     auto loader = URLLoader::create();
     std::vector<std::string> events;
     loader->addEventListener(Event::OPEN, [&] { events.emplace_back("open"); });
-    loader->addEventListener(HTTPStatusEvent::HTTP_STATUS, [&](HTTPStatusEvent& e) {
-        events.push_back("httpStatus " + std::to_string(e.status()));
-    });
+    loader->addEventListener(HTTPStatusEvent::HTTP_STATUS,
+        [&](HTTPStatusEvent& e) { events.push_back("httpStatus " + std::to_string(e.status())); });
     loader->addEventListener(ProgressEvent::PROGRESS, [&](ProgressEvent& e) {
         events.emplace_back("progress");
         EXPECT_EQ(e.currentTarget(), loader.get());
@@ -350,8 +352,9 @@ TEST_F(URLStreamTest, LoaderKeepsTheBodyAsData)
     URLRequest request(url("/echo"));
     request.setData(vars);
     loader->load(request);
-    ASSERT_TRUE(pumpUntil([&] { return !events.empty() && (events.back() == "complete" || events.back() == "ioError"); }));
-    EXPECT_EQ(events, (std::vector<std::string> { "open", "httpStatus 200", "progress", "complete" }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return !events.empty() && (events.back() == "complete" || events.back() == "ioError"); }));
+    EXPECT_EQ(events, (std::vector<std::string> {"open", "httpStatus 200", "progress", "complete"}));
     ASSERT_TRUE(loader->data().isString());
     EXPECT_NE(loader->data().asString().find("\"q\":\"x y\""), std::string::npos);
     EXPECT_EQ(loader->bytesLoaded(), static_cast<double>(loader->data().asString().size()));

@@ -8,52 +8,55 @@ namespace rt {
 
 namespace {
 
-    int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
-    std::string formDecode(std::string_view s)
-    {
-        std::string bytes;
-        bytes.reserve(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            char c = s[i];
-            if (c == '+') {
-                bytes += ' ';
-            } else if (c == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
-                bytes += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
-                i += 2;
-            } else {
-                bytes += c;
-            }
+std::string formDecode(std::string_view s)
+{
+    std::string bytes;
+    bytes.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '+') {
+            bytes += ' ';
+        } else if (c == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
+            bytes += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
+            i += 2;
+        } else {
+            bytes += c;
         }
-        // Text is UTF-8 throughout; bytes that are not become U+FFFD.
-        Utf8Decoder d;
-        std::string out;
-        d.decode(bytes, out);
-        d.finish(out);
-        return out;
     }
+    // Text is UTF-8 throughout; bytes that are not become U+FFFD.
+    Utf8Decoder d;
+    std::string out;
+    d.decode(bytes, out);
+    d.finish(out);
+    return out;
+}
 
-    void appendPair(std::string& out, const std::string& name, const Value& v)
-    {
-        if (!out.empty())
-            out += '&';
-        out += encodeURIComponent(name);
-        out += '=';
-        out += encodeURIComponent(v.toString());
-    }
+void appendPair(std::string& out, const std::string& name, const Value& v)
+{
+    if (!out.empty())
+        out += '&';
+    out += encodeURIComponent(name);
+    out += '=';
+    out += encodeURIComponent(v.toString());
+}
 
 } // namespace
 
-URLVariables::URLVariables(std::string_view source) { decode(source); }
+URLVariables::URLVariables(std::string_view source)
+{
+    decode(source);
+}
 
 void URLVariables::decode(std::string_view source)
 {

@@ -32,7 +32,7 @@ public:
     std::string toString() const;
 
 private:
-    std::shared_ptr<Object> _variables { Object::create() };
+    std::shared_ptr<Object> _variables {Object::create()};
 };
 
 } // namespace rt

@@ -14,7 +14,7 @@ TEST(URLVariables, EncodesPairsInInsertionOrder)
     v.set("name", Value("Zoë & co"));
     v.set("count", Value(3));
     v.set("flag", Value(true));
-    v.set("list", Value::array({ Value("a"), Value("b c") }));
+    v.set("list", Value::array({Value("a"), Value("b c")}));
     v.set("name", Value("again")); // an existing name keeps its place
     EXPECT_EQ(v.toString(), "name=again&count=3&flag=true&list=a&list=b%20c");
 

@@ -4,56 +4,56 @@ namespace rt {
 
 namespace {
 
-    constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
+constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
 
-    // Length of the sequence a lead byte starts; 0 for a byte that cannot start one.
-    std::size_t sequenceLength(std::uint8_t b)
-    {
-        if (b < 0x80)
-            return 1;
-        if (b >= 0xC2 && b <= 0xDF)
-            return 2;
-        if (b >= 0xE0 && b <= 0xEF)
-            return 3;
-        if (b >= 0xF0 && b <= 0xF4)
-            return 4;
-        return 0;
+// Length of the sequence a lead byte starts; 0 for a byte that cannot start one.
+std::size_t sequenceLength(std::uint8_t b)
+{
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        return 2;
+    if (b >= 0xE0 && b <= 0xEF)
+        return 3;
+    if (b >= 0xF0 && b <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// Whether `b` may follow `lead` as the second byte (the tighter ranges of RFC 3629).
+bool validSecond(std::uint8_t lead, std::uint8_t b)
+{
+    switch (lead) {
+    case 0xE0:
+        return b >= 0xA0 && b <= 0xBF;
+    case 0xED:
+        return b >= 0x80 && b <= 0x9F;
+    case 0xF0:
+        return b >= 0x90 && b <= 0xBF;
+    case 0xF4:
+        return b >= 0x80 && b <= 0x8F;
+    default:
+        return b >= 0x80 && b <= 0xBF;
     }
+}
 
-    // Whether `b` may follow `lead` as the second byte (the tighter ranges of RFC 3629).
-    bool validSecond(std::uint8_t lead, std::uint8_t b)
-    {
-        switch (lead) {
-        case 0xE0:
-            return b >= 0xA0 && b <= 0xBF;
-        case 0xED:
-            return b >= 0x80 && b <= 0x9F;
-        case 0xF0:
-            return b >= 0x90 && b <= 0xBF;
-        case 0xF4:
-            return b >= 0x80 && b <= 0x8F;
-        default:
-            return b >= 0x80 && b <= 0xBF;
+// How many bytes of `p[0..n)` form a valid prefix of one sequence (n < full length), or
+// the full length when complete; 0 when ill-formed, with `bad` set to the length of the
+// ill-formed start, which becomes one U+FFFD.
+std::size_t checkSequence(const std::uint8_t* p, std::size_t n, std::size_t full, std::size_t* bad = nullptr)
+{
+    for (std::size_t i = 1; i < full; ++i) {
+        if (i >= n)
+            return i;
+        bool ok = i == 1 ? validSecond(p[0], p[1]) : (p[i] >= 0x80 && p[i] <= 0xBF);
+        if (!ok) {
+            if (bad)
+                *bad = i;
+            return 0;
         }
     }
-
-    // How many bytes of `p[0..n)` form a valid prefix of one sequence (n < full length), or
-    // the full length when complete; 0 when ill-formed, with `bad` set to the length of the
-    // ill-formed start, which becomes one U+FFFD.
-    std::size_t checkSequence(const std::uint8_t* p, std::size_t n, std::size_t full, std::size_t* bad = nullptr)
-    {
-        for (std::size_t i = 1; i < full; ++i) {
-            if (i >= n)
-                return i;
-            bool ok = i == 1 ? validSecond(p[0], p[1]) : (p[i] >= 0x80 && p[i] <= 0xBF);
-            if (!ok) {
-                if (bad)
-                    *bad = i;
-                return 0;
-            }
-        }
-        return full;
-    }
+    return full;
+}
 
 } // namespace
 

@@ -29,8 +29,8 @@ public:
 
 private:
     std::uint8_t _pending[4] {};
-    std::size_t _pendingSize { 0 };
-    bool _invalid { false };
+    std::size_t _pendingSize {0};
+    bool _invalid {false};
 };
 
 } // namespace rt

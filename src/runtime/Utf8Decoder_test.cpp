@@ -9,7 +9,7 @@ using rt::Utf8Decoder;
 // Every way of cutting a text into two pieces decodes to the same text.
 TEST(Utf8Decoder, CharactersCutBetweenPiecesComeOutWhole)
 {
-    const std::string texts[] = { "h\xC3\xA9llo", "\xE2\x82\xAC 5", "\xF0\x9F\x8E\xB5 music \xF0\x9F\x8E\xB6", "abc" };
+    const std::string texts[] = {"h\xC3\xA9llo", "\xE2\x82\xAC 5", "\xF0\x9F\x8E\xB5 music \xF0\x9F\x8E\xB6", "abc"};
     for (const auto& text : texts) {
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
             Utf8Decoder d;
@@ -40,13 +40,16 @@ TEST(Utf8Decoder, IllFormedBytesBecomeReplacementAndAreRemembered)
     };
     const std::string R = "\xEF\xBF\xBD";
     const Case cases[] = {
-        { "stray continuation", "a\x80z", "a" + R + "z" },
-        { "overlong slash", "\xC0\xAF", R + R },
-        { "surrogate", "\xED\xA0\x80", R + R + R },
-        { "past U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R },
-        { "cut then ASCII", "\xE2\x82" "A", R + "A" },
-        { "truncated at end", "ok\xE2\x82", "ok" + R },
-        { "0xFF", "\xFF", R },
+        {"stray continuation", "a\x80z", "a" + R + "z"},
+        {"overlong slash", "\xC0\xAF", R + R},
+        {"surrogate", "\xED\xA0\x80", R + R + R},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+        {"cut then ASCII",
+            "\xE2\x82"
+            "A",
+            R + "A"},
+        {"truncated at end", "ok\xE2\x82", "ok" + R},
+        {"0xFF", "\xFF", R},
     };
     for (const auto& c : cases) {
         Utf8Decoder d;

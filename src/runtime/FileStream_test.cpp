@@ -120,14 +120,19 @@ TEST_F(FileStreamTest, WholeValuesRoundTrip)
     File file = File(root.string()).resolvePath("record.amf");
     auto out = FileStream::create();
     out->open(file, FileMode::WRITE);
+    Value record = Value::object({ { "authToken", Value("t0k") }, { "emails", Value::array({ Value("a@b.c") }) },
+        { "count", Value(3) } });
+    out->writeObject(record);
     out->writeObject(Value("a stored text"));
     out->close();
 
     auto in = FileStream::create();
     in->open(file, FileMode::READ);
+    EXPECT_TRUE(in->readObject().deepEquals(record));
     Value v = in->readObject();
     ASSERT_TRUE(v.isString());
     EXPECT_EQ(v.asString(), "a stored text");
+    EXPECT_EQ(in->bytesAvailable(), 0u);
     in->close();
 }
 

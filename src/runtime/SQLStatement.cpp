@@ -1,9 +1,6 @@
 #include "SQLStatement.h"
 
-#if __has_include("ByteArray.h")
 #include "ByteArray.h"
-#define RT_HAS_BYTE_ARRAY 1
-#endif
 #include "Error.h"
 #include "IoChannel.h"
 #include "JSON.h"
@@ -37,11 +34,7 @@ sql::Cell toCell(const Value& v)
     case Value::Type::String:
         return v.asString();
     case Value::Type::ByteArray:
-#ifdef RT_HAS_BYTE_ARRAY
         return sql::Blob {v.asByteArray() ? v.asByteArray()->bytes() : std::vector<std::uint8_t> {}};
-#else
-        return std::monostate {};
-#endif
     case Value::Type::Date:
         return v.asDate() ? v.asDate()->time : std::nan("");
     case Value::Type::Array:
@@ -67,11 +60,7 @@ Value toValue(const sql::Cell& c)
         Value operator()(const std::string& s) const { return Value(s); }
         Value operator()(const sql::Blob& b) const
         {
-#ifdef RT_HAS_BYTE_ARRAY
             return Value(ByteArray::create(b.bytes));
-#else
-            return Value(std::string(b.bytes.begin(), b.bytes.end()));
-#endif
         }
     };
     return std::visit(V {}, c);

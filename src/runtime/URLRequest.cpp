@@ -1,9 +1,6 @@
 #include "URLRequest.h"
 
-#if __has_include("ByteArray.h")
 #include "ByteArray.h"
-#define RT_HAS_BYTE_ARRAY 1
-#endif
 #include "Error.h"
 
 #include <algorithm>
@@ -34,14 +31,12 @@ std::string URLRequest::dataText() const
         return *v ? (*v)->toString() : std::string();
     if (auto* s = std::get_if<std::string>(&_data))
         return *s;
-#ifdef RT_HAS_BYTE_ARRAY
     if (auto* b = std::get_if<std::shared_ptr<ByteArray>>(&_data)) {
         if (!*b)
             return {};
         const auto& bytes = (*b)->bytes();
         return std::string(bytes.begin(), bytes.end());
     }
-#endif
     return {};
 }
 

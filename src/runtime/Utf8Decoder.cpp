@@ -1,5 +1,7 @@
 #include "Utf8Decoder.h"
 
+#include <cstring>
+
 namespace rt {
 
 namespace {
@@ -63,6 +65,10 @@ void Utf8Decoder::decode(const std::uint8_t* bytes, std::size_t size, std::strin
     // Finish a character that the previous piece cut.
     while (_pendingSize > 0 && i < size) {
         std::size_t full = sequenceLength(_pending[0]);
+        if (_pendingSize >= sizeof(_pending) || full <= _pendingSize) {
+            _pendingSize = 0; // cannot happen: only a cut character waits here
+            break;
+        }
         _pending[_pendingSize++] = bytes[i++];
         std::size_t ok = checkSequence(_pending, _pendingSize, full);
         if (ok == 0) {
@@ -99,10 +105,9 @@ void Utf8Decoder::decode(const std::uint8_t* bytes, std::size_t size, std::strin
         if (ok == full) {
             out.append(reinterpret_cast<const char*>(bytes + i), full);
             i += full;
-        } else if (ok > 0 && ok == left) {
+        } else if (ok > 0 && ok == left && left < sizeof(_pending)) {
             // Cut at the end of this piece: keep it for the next.
-            for (std::size_t k = 0; k < left; ++k)
-                _pending[k] = bytes[i + k];
+            std::memcpy(_pending, bytes + i, left);
             _pendingSize = left;
             i = size;
         } else {

@@ -7,6 +7,7 @@ target_sources(brimble_runtime PRIVATE
   IoChannel.cpp
   Utf8Decoder.cpp
   File.cpp
+  FileStream.cpp
   SqlWorker.cpp
   SQLConnection.cpp
   SQLStatement.cpp
@@ -14,25 +15,17 @@ target_sources(brimble_runtime PRIVATE
   URLVariables.cpp
   URLRequest.cpp
   URLRequestDefaults.cpp
+  URLStream.cpp
+  URLLoader.cpp
   NativeExtension.cpp
   ExtensionContext.cpp
 )
 list(APPEND RUNTIME_TESTS
   Utf8Decoder_test.cpp
   File_test.cpp
+  FileStream_test.cpp
   URLVariables_test.cpp
   SQLStatement_test.cpp
   ExtensionContext_test.cpp
+  URLStream_test.cpp
 )
-# The streams read and write through ByteArray.
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/ByteArray.h)
-  target_sources(brimble_runtime PRIVATE
-    FileStream.cpp
-    URLStream.cpp
-    URLLoader.cpp
-  )
-  list(APPEND RUNTIME_TESTS
-    FileStream_test.cpp
-    URLStream_test.cpp
-  )
-endif()

@@ -1,0 +1,245 @@
+// Network and SQL through the runtime beside the raw libraries doing the same work:
+// 1,000 sequential loopback requests through URLLoader beside raw libcurl easy requests, and
+// 10,000 inserts through the asynchronous SQLStatement beside raw prepared SQLite inserts.
+// The requests go to the devserver's echo, which the bench starts itself.
+#include "runtime/File.h"
+#include "runtime/IOErrorEvent.h"
+#include "runtime/Loop.h"
+#include "runtime/SQLConnection.h"
+#include "runtime/SQLErrorEvent.h"
+#include "runtime/SQLEvent.h"
+#include "runtime/SQLStatement.h"
+#include "runtime/URLLoader.h"
+#include "runtime/URLRequest.h"
+#include "runtime/URLRequestDefaults.h"
+#include "testing/DevServer.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Counts can be lowered on a busy machine: BRIMBLE_IOBENCH_REQUESTS, BRIMBLE_IOBENCH_INSERTS.
+int countFrom(const char* variable, int fallback)
+{
+    const char* v = std::getenv(variable);
+    int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : fallback;
+}
+const int REQUESTS = countFrom("BRIMBLE_IOBENCH_REQUESTS", 1000);
+const int INSERTS = countFrom("BRIMBLE_IOBENCH_INSERTS", 10000);
+
+brimble::testing::DevServer& server()
+{
+    static brimble::testing::DevServer s;
+    return s;
+}
+
+std::string echoURL()
+{
+    return server().url("game") + "/echo?bench=1";
+}
+
+std::filesystem::path scratch(const char* name)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("brimble-iobench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto p = dir / name;
+    std::filesystem::remove(p);
+    std::filesystem::remove(p.string() + "-journal");
+    return p;
+}
+
+void BM_URLLoaderRequests(benchmark::State& state)
+{
+    rt::Loop loop(rt::Loop::Driver::Manual);
+    rt::Loop* previous = rt::Loop::install(&loop);
+    rt::URLRequestDefaults::setCAFile(server().caFile());
+    auto loader = rt::URLLoader::create();
+    bool done = false;
+    bool failed = false;
+    loader->addEventListener(rt::Event::COMPLETE, [&] { done = true; });
+    loader->addEventListener(rt::IOErrorEvent::IO_ERROR, [&] { done = failed = true; });
+    rt::URLRequest request(echoURL());
+    for (auto _ : state) {
+        for (int i = 0; i < REQUESTS; ++i) {
+            done = false;
+            loader->load(request);
+            loop.runUntil([&] { return done; }, 10000);
+            benchmark::DoNotOptimize(loader->data());
+        }
+    }
+    if (failed)
+        state.SkipWithError("a request failed");
+    loader.reset();
+    rt::Loop::install(previous);
+}
+BENCHMARK(BM_URLLoaderRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+void BM_RawCurlRequests(benchmark::State& state)
+{
+    CURL* curl = curl_easy_init();
+    std::string body;
+    std::string url = echoURL();
+    std::string ca = server().caFile();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    bool failed = false;
+    for (auto _ : state) {
+        for (int i = 0; i < REQUESTS; ++i) {
+            body.clear();
+            failed |= curl_easy_perform(curl) != CURLE_OK;
+            benchmark::DoNotOptimize(body);
+        }
+    }
+    if (failed)
+        state.SkipWithError("a request failed");
+    curl_easy_cleanup(curl);
+}
+BENCHMARK(BM_RawCurlRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+constexpr const char* CREATE = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, flag BOOLEAN, score REAL)";
+constexpr const char* INSERT = "INSERT INTO t (id, name, flag, score) VALUES (:id, :name, :flag, :score)";
+
+// One insert after the other, each in its own implicit transaction, as the model database
+// writes. Both sides skip the disk flush so that the per-statement cost shows.
+void BM_SQLStatementInserts(benchmark::State& state)
+{
+    rt::Loop loop(rt::Loop::Driver::Manual);
+    rt::Loop* previous = rt::Loop::install(&loop);
+    bool failed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto connection = rt::SQLConnection::create();
+        rt::File file(scratch("ours.db").string());
+        bool open = false;
+        connection->addEventListener(rt::SQLEvent::OPEN, [&] { open = true; });
+        connection->openAsync(&file, rt::SQLMode::CREATE, false, 1024);
+        loop.runUntil([&] { return open; }, 10000);
+        bool ready = false;
+        for (const char* text : {"PRAGMA synchronous=OFF", CREATE}) {
+            auto s = rt::SQLStatement::create();
+            s->setSqlConnection(connection);
+            s->setText(text);
+            s->addEventListener(rt::SQLEvent::RESULT, [&] { ready = true; });
+            ready = false;
+            s->execute();
+            loop.runUntil([&] { return ready; }, 10000);
+        }
+        auto insert = rt::SQLStatement::create();
+        insert->setSqlConnection(connection);
+        insert->setText(INSERT);
+        bool done = false;
+        insert->addEventListener(rt::SQLEvent::RESULT, [&] { done = true; });
+        insert->addEventListener(rt::SQLErrorEvent::ERROR, [&] { done = failed = true; });
+        insert->parameters().set(":name", rt::Value("a model name"));
+        insert->parameters().set(":score", rt::Value(12.5));
+        state.ResumeTiming();
+        for (int i = 0; i < INSERTS; ++i) {
+            insert->parameters().set(":id", rt::Value(i));
+            insert->parameters().set(":flag", rt::Value(i % 2 == 0));
+            done = false;
+            insert->execute();
+            loop.runUntil([&] { return done; }, 10000);
+        }
+        state.PauseTiming();
+        insert.reset();
+        connection.reset();
+        state.ResumeTiming();
+    }
+    if (failed)
+        state.SkipWithError("an insert failed");
+    rt::Loop::install(previous);
+}
+BENCHMARK(BM_SQLStatementInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_RawSQLiteInserts(benchmark::State& state)
+{
+    bool failed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3* db = nullptr;
+        sqlite3_open(scratch("raw.db").c_str(), &db);
+        sqlite3_exec(db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, CREATE, nullptr, nullptr, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, INSERT, -1, &stmt, nullptr);
+        int id = sqlite3_bind_parameter_index(stmt, ":id");
+        int name = sqlite3_bind_parameter_index(stmt, ":name");
+        int flag = sqlite3_bind_parameter_index(stmt, ":flag");
+        int score = sqlite3_bind_parameter_index(stmt, ":score");
+        state.ResumeTiming();
+        for (int i = 0; i < INSERTS; ++i) {
+            sqlite3_bind_int64(stmt, id, i);
+            sqlite3_bind_text(stmt, name, "a model name", -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(stmt, flag, i % 2 == 0);
+            sqlite3_bind_double(stmt, score, 12.5);
+            failed |= sqlite3_step(stmt) != SQLITE_DONE;
+            sqlite3_reset(stmt);
+        }
+        state.PauseTiming();
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    if (failed)
+        state.SkipWithError("an insert failed");
+}
+BENCHMARK(BM_RawSQLiteInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    struct Pair {
+        const char* ours;
+        const char* raw;
+        double goal;
+    };
+    for (const Pair& p :
+        {Pair {"BM_URLLoaderRequests/iterations:3/real_time", "BM_RawCurlRequests/iterations:3/real_time", 1.2},
+            Pair {
+                "BM_SQLStatementInserts/iterations:3/real_time", "BM_RawSQLiteInserts/iterations:3/real_time", 2.0}}) {
+        auto a = reporter.times.find(p.ours);
+        auto b = reporter.times.find(p.raw);
+        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
+            continue;
+        std::printf("%s / %s: %.2f (goal %.1f)\n", p.ours, p.raw, a->second / b->second, p.goal);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(scratch("x").parent_path(), ec);
+    return 0;
+}

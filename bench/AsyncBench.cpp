@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "BenchRatio.h"
+
 
 namespace {
 
@@ -74,34 +76,12 @@ void BM_TenStdFunctionSteps(benchmark::State& state)
 }
 BENCHMARK(BM_TenStdFunctionSteps);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const std::pair<const char*, const char*> pairs[] = {
-        { "BM_SignalToTenListeners", "BM_TenStdFunctions" },
-        { "BM_ChainOfTenFutures", "BM_TenStdFunctionSteps" },
-    };
-    for (const auto& [ours, raw] : pairs) {
-        auto a = reporter.times.find(ours);
-        auto b = reporter.times.find(raw);
-        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-            std::printf("%s / %s: %.2f\n", ours, raw, a->second / b->second);
-    }
+    auto times = brimble::bench::runBenchmarks(argc, argv);
+    times.printRatio("BM_SignalToTenListeners", "BM_TenStdFunctions");
+    times.printRatio("BM_ChainOfTenFutures", "BM_TenStdFunctionSteps");
     return 0;
 }

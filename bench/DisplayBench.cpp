@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "BenchRatio.h"
+
 
 namespace {
 
@@ -135,34 +137,15 @@ void BM_PlainRectScan60Points(benchmark::State& state)
 }
 BENCHMARK(BM_PlainRectScan60Points);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto ratio = [&](const char* ours, const char* plain) {
-        auto a = reporter.times.find(ours), b = reporter.times.find(plain);
-        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-            std::printf("%s / %s: %.1f\n", ours, plain, a->second / b->second);
-    };
-    ratio("BM_DisplayFrameTick", "BM_PlainFrameLoop");
-    ratio("BM_HitTest60Points", "BM_PlainRectScan60Points");
-    if (auto t = reporter.times.find("BM_DisplayFrameTick"); t != reporter.times.end())
+    auto times = brimble::bench::runBenchmarks(argc, argv);
+    times.printRatio("BM_DisplayFrameTick", "BM_PlainFrameLoop");
+    times.printRatio("BM_HitTest60Points", "BM_PlainRectScan60Points");
+    if (auto t = times.time("BM_DisplayFrameTick"))
         std::printf("one frame tick of %d objects, %d playing clips: %.3f ms (budget at 24 fps: 41.7 ms)\n", Objects,
-            Clips, t->second / 1e6);
+            Clips, *t / 1e6);
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "BenchRatio.h"
+
 
 namespace {
 
@@ -59,32 +61,12 @@ void BM_TenStdFunctions(benchmark::State& state)
 }
 BENCHMARK(BM_TenStdFunctions);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto base = reporter.times.find("BM_TenStdFunctions");
-    if (base == reporter.times.end() || base->second <= 0)
-        return 0;
-    for (const char* name : {"BM_DispatchToTenLambdas", "BM_DispatchToTenMembers"}) {
-        auto it = reporter.times.find(name);
-        if (it != reporter.times.end())
-            std::printf("%s / BM_TenStdFunctions: %.2f\n", name, it->second / base->second);
-    }
+    auto times = brimble::bench::runBenchmarks(argc, argv);
+    times.printRatio("BM_DispatchToTenLambdas", "BM_TenStdFunctions");
+    times.printRatio("BM_DispatchToTenMembers", "BM_TenStdFunctions");
     return 0;
 }

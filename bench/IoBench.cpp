@@ -24,6 +24,8 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include "BenchRatio.h"
+
 
 namespace {
 
@@ -205,40 +207,14 @@ void BM_RawSQLiteInserts(benchmark::State& state)
 }
 BENCHMARK(BM_RawSQLiteInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    struct Pair {
-        const char* ours;
-        const char* raw;
-        double goal;
-    };
-    for (const Pair& p :
-        {Pair {"BM_URLLoaderRequests/iterations:3/real_time", "BM_RawCurlRequests/iterations:3/real_time", 1.2},
-            Pair {
-                "BM_SQLStatementInserts/iterations:3/real_time", "BM_RawSQLiteInserts/iterations:3/real_time", 2.0}}) {
-        auto a = reporter.times.find(p.ours);
-        auto b = reporter.times.find(p.raw);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
-            continue;
-        std::printf("%s / %s: %.2f (goal %.1f)\n", p.ours, p.raw, a->second / b->second, p.goal);
-    }
+    auto times = brimble::bench::runBenchmarks(argc, argv);
+    times.printRatio("BM_URLLoaderRequests/iterations:3/real_time", "BM_RawCurlRequests/iterations:3/real_time", 1.2);
+    times.printRatio(
+        "BM_SQLStatementInserts/iterations:3/real_time", "BM_RawSQLiteInserts/iterations:3/real_time", 2.0);
     std::error_code ec;
     std::filesystem::remove_all(scratch("x").parent_path(), ec);
     return 0;

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include "BenchRatio.h"
+
 
 namespace {
 
@@ -177,33 +179,15 @@ void BM_RtJsonStringify(benchmark::State& state)
 }
 BENCHMARK(BM_RtJsonStringify)->Unit(benchmark::kMicrosecond);
 
-// The console report, plus the time per iteration of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     std::printf("reply: %zu bytes\n", replyText().size());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ours = reporter.times.find("BM_RtJsonParse");
-    auto library = reporter.times.find("BM_SimdjsonDomParse");
-    if (ours != reporter.times.end() && library != reporter.times.end() && ours->second > 0)
-        std::printf("ratio rt::JSON::parse / simdjson DOM throughput: %.2f (goal 0.5)\n", library->second / ours->second);
-    benchmark::Shutdown();
+    auto times = brimble::bench::runBenchmarks(argc, argv);
+    auto ours = times.time("BM_RtJsonParse");
+    auto library = times.time("BM_SimdjsonDomParse");
+    if (ours && library)
+        std::printf("ratio rt::JSON::parse / simdjson DOM throughput: %.2f (goal 0.5)\n", *library / *ours);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "File.h"
 
 #include "Error.h"
+#include "Text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,17 +48,6 @@ std::string programDirectory()
     return exe.parent_path().string();
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string normalised(const fs::path& p)
 {
     std::string s = p.lexically_normal().string();
@@ -92,8 +82,8 @@ File::File(std::string_view pathOrURL)
         std::string decoded;
         for (std::size_t i = 0; i < s.size(); ++i) {
             if (s[i] == '%') {
-                int hi = i + 2 < s.size() ? hexValue(s[i + 1]) : -1;
-                int lo = i + 2 < s.size() ? hexValue(s[i + 2]) : -1;
+                int hi = i + 2 < s.size() ? hexDigitValue(s[i + 1]) : -1;
+                int lo = i + 2 < s.size() ? hexDigitValue(s[i + 2]) : -1;
                 if (hi < 0 || lo < 0)
                     throw ArgumentError("Error #2004: One of the parameters is invalid.", 2004);
                 char c = static_cast<char>(hi * 16 + lo);

@@ -1,6 +1,7 @@
 #include "JSONReader.h"
 
 #include "Error.h"
+#include "Text.h"
 
 #include <simdjson.h>
 
@@ -16,23 +17,12 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Four hex digits at p (the caller has checked that they are there); -1 when one is not a digit.
 long hex4(const char* p)
 {
     long v = 0;
     for (int i = 0; i < 4; ++i) {
-        int h = hexValue(p[i]);
+        int h = hexDigitValue(p[i]);
         if (h < 0)
             return -1;
         v = v * 16 + h;

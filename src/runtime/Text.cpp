@@ -265,17 +265,6 @@ std::string mapCase(std::string_view s, const CaseRun (&runs)[R], const CaseSpec
     return out;
 }
 
-int hexValue(char32_t c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<int>(c - 'A' + 10);
-    return -1;
-}
-
 constexpr char kHex[] = "0123456789ABCDEF";
 
 void appendPercent(std::string& out, unsigned char b)
@@ -333,8 +322,8 @@ int percentByte(std::string_view s, std::size_t i)
         return -1;
     if (s[i] != '%')
         return -1;
-    int hi = hexValue(static_cast<unsigned char>(s[i + 1]));
-    int lo = hexValue(static_cast<unsigned char>(s[i + 2]));
+    int hi = hexDigitValue(static_cast<unsigned char>(s[i + 1]));
+    int lo = hexDigitValue(static_cast<unsigned char>(s[i + 2]));
     if (hi < 0 || lo < 0)
         return -1;
     return hi * 16 + lo;
@@ -685,7 +674,7 @@ std::string unescape(std::string_view s)
     std::u16string in = toUtf16(s);
     std::u16string out;
     out.reserve(in.size());
-    auto hexAt = [&](std::size_t i) { return i < in.size() ? hexValue(in[i]) : -1; };
+    auto hexAt = [&](std::size_t i) { return i < in.size() ? hexDigitValue(in[i]) : -1; };
     for (std::size_t i = 0; i < in.size(); ++i) {
         if (in[i] == '%') {
             if (i + 5 < in.size() && in[i + 1] == 'u' && hexAt(i + 2) >= 0 && hexAt(i + 3) >= 0 && hexAt(i + 4) >= 0

@@ -8,6 +8,18 @@
 
 namespace rt {
 
+// The value of one hexadecimal digit, or -1 for any other character.
+constexpr int hexDigitValue(char32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
+    return -1;
+}
+
 // Text is stored as UTF-8, but the game counts, cuts and indexes in UTF-16 code units as the
 // original did. Indices and lengths below are UTF-16 code units. Ill-formed UTF-8 bytes count
 // as one unit each (U+FFFD) so that no input can make these throw.

@@ -1,5 +1,16 @@
 # Sources and tests of this folder (paths relative to src/brimsdk).
 target_sources(brimsdk PRIVATE
+  services/AppService.cpp
+  services/ChatService.cpp
+  services/ClientService.cpp
+  services/DuoService.cpp
+  services/GroupService.cpp
+  services/LoginService.cpp
+  services/MultiplayerGameService.cpp
+  services/NotificationService.cpp
+  services/RealTimeService.cpp
+  services/TrackingService.cpp
 )
 list(APPEND BRIMSDK_TESTS
+  services/Services_test.cpp
 )

@@ -1,0 +1,84 @@
+#include "brimsdk/services/AppService.h"
+#include "brimsdk/services/ChatService.h"
+#include "brimsdk/services/ClientService.h"
+#include "brimsdk/services/DuoService.h"
+#include "brimsdk/services/GroupService.h"
+#include "brimsdk/services/LoginService.h"
+#include "brimsdk/services/MultiplayerGameService.h"
+#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/TrackingService.h"
+#include "runtime/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace brim {
+
+namespace {
+
+struct SingletonCase {
+    std::string name;
+    std::function<const void*()> instance;
+    std::function<void()> constructAnother;
+    std::function<void()> reset;
+    std::string message;
+};
+
+template<typename T> SingletonCase singleton(std::string name, std::string message)
+{
+    return {std::move(name), [] { return static_cast<const void*>(&T::instance()); }, [] { T another; },
+        [] { T::resetForTesting(); }, std::move(message)};
+}
+
+} // namespace
+
+TEST(ServiceSingletons, AreBuiltOnceAndRefuseASecondConstruction)
+{
+    const std::vector<SingletonCase> cases {
+        singleton<AppService>("AppService", "AppService should only be accessed via Brim.appService"),
+        singleton<ChatService>("ChatService", "ChatService should only be accessed via Brim.chatService"),
+        singleton<ClientService>("ClientService", "ClientService should only be accessed by the sdk."),
+        singleton<DuoService>("DuoService", "ContactService is a singleton, use .instance"),
+        singleton<GroupService>("GroupService", "GroupService should only be accessed via Brim.groupService"),
+        singleton<LoginService>("LoginService", "LoginService should only be accessed via Brim.loginService"),
+        singleton<MultiplayerGameService>(
+            "MultiplayerGameService", "MultiplayerGameService should only be accessed via Brim.multiplayerGameService"),
+        singleton<RealTimeService>("RealTimeService", "RealTimeService should only be accessed by the sdk"),
+        singleton<TrackingService>("TrackingService", "TrackingService is a singleton"),
+    };
+    for (const SingletonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.reset();
+        const void* first = c.instance();
+        EXPECT_EQ(c.instance(), first);
+        try {
+            c.constructAnother();
+            ADD_FAILURE() << "a second instance was built";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_EQ(c.instance(), first);
+        c.reset();
+    }
+}
+
+TEST(TrackingServiceStandIn, KeepsItsSettingsAndBatch)
+{
+    TrackingService::resetForTesting();
+    TrackingService& tracking = TrackingService::instance();
+    tracking.setBatchTimer(true);
+    EXPECT_TRUE(tracking.batchTimerEnabled());
+    EXPECT_EQ(tracking.batchTimerDelay(), 10000u);
+    tracking.setSendBatchOnFocusOut(true);
+    EXPECT_TRUE(tracking.sendBatchOnFocusOut());
+    tracking.trackEvent("log", rt::Value::object({{"title", "x"}}), true);
+    ASSERT_EQ(tracking.batch().size(), 1u);
+    EXPECT_EQ(tracking.batch()[0].name, "log");
+    EXPECT_TRUE(tracking.batch()[0].forceSend);
+    TrackingService::resetForTesting();
+}
+
+} // namespace brim

@@ -1,5 +1,6 @@
 # Sources and tests of this folder (paths relative to src/brimsdk).
+# Model database.
 target_sources(brimsdk PRIVATE
-)
-list(APPEND BRIMSDK_TESTS
+  datastore/LocalDatabase.cpp
+  datastore/ModelDatabaseService.cpp
 )

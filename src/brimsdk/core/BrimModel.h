@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/async/Signal.h"
+#include "runtime/Reflection.h"
+#include "runtime/Value.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace brim {
+
+class BrimModel;
+using BrimModelPtr = std::shared_ptr<BrimModel>;
+// Every model signal carries the model it announces.
+using ModelSignal = brimble::Signal<BrimModelPtr>;
+using ModelSignalPtr = std::shared_ptr<ModelSignal>;
+
+// Base of every record the platform library keeps in its model store. Services never assign
+// fields directly: the change operations compare, assign what differs and move `_state`, which
+// tells the store whether to announce and write the model. Fields are reached by their declared
+// names (with the leading underscore) through the class registry, so subclasses declare their
+// fields with RT_FIELD(...).internal().
+class BrimModel : public rt::ScriptObject {
+    RT_CLASS(BrimModel)
+public:
+    static constexpr std::string_view STATE_IDLE = "STATE_IDLE";
+    static constexpr std::string_view STATE_SUBCHANGE = "STATE_SUBCHANGE";
+    static constexpr std::string_view STATE_CHANGED = "STATE_CHANGED";
+    static constexpr std::string_view STATE_WRITTEN = "STATE_WRITTEN";
+
+    explicit BrimModel(std::string identity = "");
+    ~BrimModel() override = default;
+
+    const std::string& id() const { return _id; }
+    // Created on first use.
+    virtual const ModelSignalPtr& updated();
+    virtual void dispatchUpdated();
+    virtual const ModelSignalPtr& removed();
+    virtual void dispatchRemoved();
+    // Whether anybody asked for the signal yet (the store queues only a created one).
+    bool hasUpdatedSignal() const { return _updated != nullptr; }
+
+    // Takes the model out of the store: the removed model, or null when the store did not hold it.
+    virtual BrimModelPtr remove();
+    // Fields the model database never writes or reads back; a new set on every read.
+    virtual std::set<std::string> doNotParse() const;
+    // The database table shared by several classes; none derives it from the class name.
+    virtual std::optional<std::string> tableOverride() const { return std::nullopt; }
+
+    rt::Value getData(std::string_view key) const;
+    virtual bool changeProperty(std::string_view propName, const rt::Value& newValue);
+    virtual bool changeIterableProperty(std::string_view propName, const rt::Value& newData, bool allowDelete = false);
+    virtual bool changeDynamicProperty(std::string_view propName, const rt::Value& newData);
+
+    // Library-internal state, read and moved by the store, the database and the services.
+    const std::string& state() const { return _state; }
+    void setState(std::string_view state) { _state = std::string(state); }
+    bool isGarbage() const { return _isGarbage; }
+    void setIsGarbage(bool value) { _isGarbage = value; }
+    bool isDirty() const { return _state == STATE_CHANGED || _state == STATE_SUBCHANGE; }
+
+    // Field access by declared name; throws rt::ReferenceError for a name the class lacks.
+    rt::Value getField(std::string_view name) const;
+    void setField(std::string_view name, const rt::Value& value);
+
+    // The model a value holds, or null.
+    static BrimModelPtr fromValue(const rt::Value& value) { return value.as<BrimModel>(); }
+
+    // Emptiness of the change rules: null, false, 0, NaN and "" are empty.
+    static bool isEmptyValue(const rt::Value& v);
+
+protected:
+    std::string _id;
+
+private:
+    // Merge codes of _changeDynamicObj.
+    enum : unsigned { MERGE_NONE = 0, MERGE_REPLACE = 1, MERGE_DELETE = 2, MERGE_CHANGED = 3 };
+    unsigned _changeDynamicObj(const rt::Value& oldObj, const rt::Value& newObj);
+    void resetWrittenState();
+
+    bool _isGarbage { false };
+    std::string _state { STATE_CHANGED };
+    ModelSignalPtr _updated;
+    ModelSignalPtr _removed;
+    rt::Value _data { rt::Value::null() };
+
+    friend class Store;
+};
+
+} // namespace brim

@@ -1,0 +1,617 @@
+#include "brimsdk/datastore/LocalDatabase.h"
+
+#include "brimsdk/constants/BrimSdkStorageConstants.h"
+#include "brimsdk/utils/BrimLogger.h"
+#include "runtime/Error.h"
+#include "runtime/JSON.h"
+#include "runtime/Reflection.h"
+#include "runtime/SQLErrorEvent.h"
+#include "runtime/SQLEvent.h"
+#include "runtime/SQLMode.h"
+
+#if __has_include("brimsdk/datastore/StorageManager.h")
+#include "brimsdk/datastore/StorageManager.h"
+#define BRIMSDK_HAS_STORAGE_MANAGER 1
+#endif
+
+#include <exception>
+
+namespace brim {
+
+using brimble::Future;
+using brimble::FuturePtr;
+using brimble::TriggerFuture;
+
+namespace {
+
+    std::shared_ptr<LocalDatabase>& slot()
+    {
+        static std::shared_ptr<LocalDatabase> instance;
+        return instance;
+    }
+    bool constructed = false;
+    // A purge in progress: a new instance opens the files only once they are deleted.
+    FuturePtr<rt::Value>& pendingPurge()
+    {
+        static FuturePtr<rt::Value> purge;
+        return purge;
+    }
+    // A connection being closed by a purge, kept until its close has been reported.
+    std::shared_ptr<rt::SQLConnection>& closingConnection()
+    {
+        static std::shared_ptr<rt::SQLConnection> connection;
+        return connection;
+    }
+    std::shared_ptr<IStorageManager>& storageOverride()
+    {
+        static std::shared_ptr<IStorageManager> storage;
+        return storage;
+    }
+
+    rt::Value errorValue(const std::shared_ptr<const rt::SQLError>& error)
+    {
+        if (!error)
+            return rt::Value::null();
+        return rt::Value::object({
+            { "message", rt::Value(error->message()) },
+            { "details", rt::Value(error->details()) },
+            { "detailID", rt::Value(error->detailID()) },
+            { "detailArguments", error->detailArgumentsValue() },
+            { "operation", rt::Value(error->operation()) },
+        });
+    }
+
+    // Names that can stand in a parameter name (":" + name) unquoted.
+    bool isPlainName(std::string_view name)
+    {
+        if (name.empty())
+            return false;
+        for (char c : name) {
+            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+
+    const void* identityOf(const rt::Value& v)
+    {
+        switch (v.type()) {
+        case rt::Value::Type::Array:
+            return v.asArray().get();
+        case rt::Value::Type::Object:
+            return v.asObject().get();
+        case rt::Value::Type::Reference:
+            return v.asReference().get();
+        case rt::Value::Type::ByteArray:
+            return v.asByteArray().get();
+        case rt::Value::Type::Date:
+            return v.asDate().get();
+        default:
+            return nullptr;
+        }
+    }
+
+    class StoreConnection final : public IModelDatabase {
+    public:
+        void insertModel(const BrimModelPtr& model) override { LocalDatabase::instance().insertModel(rt::Value(model)); }
+        void removeModelRows(const BrimModelPtr& model) override
+        {
+            LocalDatabase::removeEntriesOfTableWithValue(
+                LocalDatabase::tableNameForObj(*model), "id", rt::Value(model->id()));
+        }
+    };
+
+    constexpr std::string_view MAIN = "\"main\".";
+
+} // namespace
+
+std::string LocalDatabase::quoteIdentifier(std::string_view name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+LocalDatabase& LocalDatabase::instance()
+{
+    auto& s = slot();
+    if (!s) {
+        auto db = std::make_shared<LocalDatabase>();
+        s = db;
+        auto purge = pendingPurge();
+        if (purge && !purge->isComplete()) {
+            std::weak_ptr<LocalDatabase> weak = db;
+            purge->onResult([weak] {
+                if (auto me = weak.lock())
+                    me->_loadDB();
+            });
+        } else {
+            db->_loadDB();
+        }
+    }
+    return *s;
+}
+
+LocalDatabase::LocalDatabase()
+    : _sqlConnection(rt::SQLConnection::create())
+{
+    if (constructed)
+        throw rt::Error("singleton, use .instance");
+    constructed = true;
+}
+
+LocalDatabase::~LocalDatabase() = default;
+
+bool LocalDatabase::hasInstance() { return slot() != nullptr; }
+
+void LocalDatabase::resetForTesting()
+{
+    slot().reset();
+    constructed = false;
+    pendingPurge().reset();
+    closingConnection().reset();
+}
+
+void LocalDatabase::setStorageManager(std::shared_ptr<IStorageManager> storage)
+{
+    storageOverride() = std::move(storage);
+}
+
+IStorageManager& LocalDatabase::storage()
+{
+    if (auto& s = storageOverride())
+        return *s;
+#ifdef BRIMSDK_HAS_STORAGE_MANAGER
+    return StorageManager::instance();
+#else
+    throw rt::Error("LocalDatabase has no storage manager");
+#endif
+}
+
+std::shared_ptr<IModelDatabase> LocalDatabase::storeConnection() { return std::make_shared<StoreConnection>(); }
+
+void LocalDatabase::_loadDB()
+{
+    auto& st = storage();
+    const std::string dbKey(BrimSdkStorageConstants::DB_KEY);
+    const std::string versionKey(BrimSdkStorageConstants::DB_VERSION_KEY);
+    rt::File file = st.resolvePath(dbKey);
+    const bool current = st.exists(versionKey) && st.loadText(versionKey) == BrimSdkStorageConstants::DB_VERSION;
+    if (!current) {
+        // No migration: a layout of another version is discarded.
+        if (file.exists()) {
+            try {
+                file.deleteFile();
+            } catch (const std::exception& e) {
+                BrimLogger::error(e.what());
+            }
+        }
+        st.storeText(versionKey, std::string(BrimSdkStorageConstants::DB_VERSION));
+    }
+    std::weak_ptr<LocalDatabase> weak = weak_from_this();
+    _sqlConnection->addEventListener(rt::SQLEvent::OPEN, [weak] {
+        if (auto me = weak.lock())
+            me->_isReady->complete(nullptr);
+    });
+    _sqlConnection->addEventListener(rt::SQLEvent::SCHEMA, [weak] {
+        if (auto me = weak.lock())
+            me->onSchema();
+    });
+    _sqlConnection->addEventListener(rt::SQLErrorEvent::ERROR, [weak](rt::SQLErrorEvent& e) {
+        if (auto me = weak.lock())
+            me->onConnectionError(errorValue(e.error()));
+    });
+    _sqlConnection->openAsync(file, rt::SQLMode::CREATE, false, 1024);
+}
+
+void LocalDatabase::onSchema()
+{
+    _schemaRequested = false;
+    rt::Value tables = rt::Value::newArray();
+    if (_sqlConnection) {
+        if (auto schema = _sqlConnection->getSchemaResult()) {
+            for (const auto& t : schema->tables) {
+                rt::Value columns = rt::Value::newArray();
+                for (const auto& c : t.columns)
+                    columns.asArray()->push(rt::Value::object({ { "name", rt::Value(c.name) }, { "dataType", rt::Value(c.dataType) } }));
+                tables.asArray()->push(rt::Value::object({ { "name", rt::Value(t.name) }, { "columns", columns } }));
+            }
+        }
+    }
+    auto ready = _schemaReady;
+    _schemaReady = TriggerFuture<rt::Value>::create();
+    ready->complete(tables);
+}
+
+void LocalDatabase::onConnectionError(const rt::Value& error)
+{
+    if (!_isReady->isComplete()) {
+        _isReady->fail(error);
+    } else if (_schemaRequested) {
+        _schemaRequested = false;
+        auto ready = _schemaReady;
+        _schemaReady = TriggerFuture<rt::Value>::create();
+        ready->fail(error);
+    }
+    _sqlError(error);
+}
+
+void LocalDatabase::_sqlError(const rt::Value& error, const std::string& additional)
+{
+    if (error.isNullish()) {
+        BrimLogger::error("SQL FAILURE W/NO EVENT", additional);
+        return;
+    }
+    BrimLogger::error(error.get("message").toString() + " - " + error.get("details").toString(), additional);
+}
+
+LocalDatabase::Rows LocalDatabase::_executeStatement(
+    const std::string& text, const rt::Value& parameters, std::shared_ptr<rt::SQLStatement> statement)
+{
+    if (!_sqlConnection)
+        return Future<rt::Value>::failed(rt::Value::null());
+    if (!statement) {
+        statement = rt::SQLStatement::create();
+        statement->setSqlConnection(_sqlConnection);
+        statement->setText(text);
+    }
+    if (parameters.isObject()) {
+        for (const auto& [key, value] : parameters.asObject()->entries())
+            statement->parameters().set(key, value);
+    }
+    auto result = TriggerFuture<rt::Value>::create();
+    std::weak_ptr<rt::SQLStatement> weakStatement = statement;
+    auto resultId = statement->addEventListener(rt::SQLEvent::RESULT, [result, weakStatement] {
+        auto s = weakStatement.lock();
+        auto r = s ? s->getResult() : nullptr;
+        result->complete(r ? r->data() : rt::Value::null());
+    });
+    auto errorId = statement->addEventListener(
+        rt::SQLErrorEvent::ERROR, [result](rt::SQLErrorEvent& e) { result->fail(errorValue(e.error())); });
+    // The statement is kept until it settles; a prepared one is reused by later executions.
+    result->onResult([statement, resultId, errorId] {
+        statement->removeEventListener(resultId);
+        statement->removeEventListener(errorId);
+    });
+    _isReady->onResult([statement, result](const brimble::Either<brimble::Failure, rt::Value>& ready) {
+        if (ready.isLeft()) {
+            // A database that never opened runs nothing: its statements fail instead of waiting.
+            result->fail(ready.left());
+            return;
+        }
+        try {
+            statement->execute();
+        } catch (const std::exception& e) {
+            result->fail(rt::Value::object({ { "message", rt::Value(e.what()) }, { "details", rt::Value(e.what()) } }));
+        }
+    });
+    return result;
+}
+
+LocalDatabase::Rows LocalDatabase::_executeStatementInQueue(
+    const std::string& text, const rt::Value& parameters, bool handleError)
+{
+    return _queueWrite({}, text, parameters, handleError ? 0 : -1);
+}
+
+// retriesLeft: -1 no repair; 0 one repair, then the retry is not repaired; n > 0 repairs again
+// (n times more), so that a write of a class that gained several fields adds all its columns.
+LocalDatabase::Rows LocalDatabase::_queueWrite(
+    const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft)
+{
+    auto result = TriggerFuture<rt::Value>::create();
+    auto tail = TriggerFuture<rt::Value>::create();
+    std::shared_ptr<rt::SQLStatement> statement;
+    if (_sqlConnection) {
+        auto& prepared = _preparedStatements[text];
+        if (!prepared) {
+            prepared = rt::SQLStatement::create();
+            prepared->setSqlConnection(_sqlConnection);
+            prepared->setText(text);
+        }
+        statement = prepared;
+    }
+    auto self = shared_from_this();
+    std::weak_ptr<LocalDatabase> weak = self;
+    _lastExecutionInQueue->onSuccess([weak, tail, result, text, parameters, statement] {
+        auto me = weak.lock();
+        if (!me) {
+            result->fail(rt::Value::null());
+            return;
+        }
+        me->_currentExecution = tail;
+        result->bind(me->_executeStatement(text, parameters, statement));
+    });
+    tail->bind(result->chainResult(
+        [weak, table, text, parameters, retriesLeft](const brimble::Either<brimble::Failure, rt::Value>& r) {
+            auto me = weak.lock();
+            if (r.isLeft() && retriesLeft >= 0 && me) {
+                return me->repair(r.left().value(), text, parameters, table, retriesLeft)
+                    ->mapResult([] { return brimble::Either<brimble::Failure, rt::Value>::Right(rt::Value::null()); });
+            }
+            return Future<rt::Value>::completed(rt::Value::null());
+        }));
+    _lastExecutionInQueue = tail;
+    return result;
+}
+
+FuturePtr<rt::Value> LocalDatabase::sqlErrorInterrupt(
+    const rt::Value& error, const std::string& text, const rt::Value& parameters)
+{
+    return repair(error, text, parameters, {}, 0);
+}
+
+FuturePtr<rt::Value> LocalDatabase::repair(const rt::Value& error, const std::string& text,
+    const rt::Value& parameters, const std::string& table, int retriesLeft)
+{
+    if (error.isNullish())
+        return Future<rt::Value>::failed(rt::Value::null());
+    const rt::Value args = error.get("detailArguments");
+    if (error.get("detailID").toNumber() != rt::SQLError::MISSING_COLUMN_DETAIL_ID || !args.isArray()
+        || args.asArray()->length() < 2)
+        return Future<rt::Value>::completed(rt::Value::null());
+    const std::string missingTable = args.at(0).toString();
+    const std::string column = args.at(1).toString();
+    // Only a column the failed write itself names, of the table it writes, is added.
+    if (!table.empty() && missingTable != table)
+        return Future<rt::Value>::completed(rt::Value::null());
+    if (!parameters.isObject() || !parameters.asObject()->has(":" + column))
+        return Future<rt::Value>::completed(rt::Value::null());
+    const std::string correction = "ALTER TABLE " + std::string(MAIN) + quoteIdentifier(missingTable) + " ADD "
+        + quoteIdentifier(column) + " TEXT";
+    BrimLogger::warn("SQL correcting...", correction);
+    auto done = _executeStatement(correction, rt::Value::null(), nullptr);
+    std::weak_ptr<LocalDatabase> weak = weak_from_this();
+    done->onSuccess([weak, table, text, parameters, retriesLeft] {
+        if (auto me = weak.lock())
+            me->_queueWrite(table, text, parameters, retriesLeft > 0 ? retriesLeft - 1 : -1);
+    });
+    return done;
+}
+
+FuturePtr<rt::Value> LocalDatabase::_tablesSchema()
+{
+    auto result = TriggerFuture<rt::Value>::create();
+    std::weak_ptr<LocalDatabase> weak = weak_from_this();
+    _isReady->onResult([weak, result](const brimble::Either<brimble::Failure, rt::Value>& ready) {
+        auto me = weak.lock();
+        if (!me || !me->_sqlConnection) {
+            result->fail(rt::Value::null());
+            return;
+        }
+        if (ready.isLeft()) {
+            result->fail(ready.left());
+            return;
+        }
+        me->_schemaRequested = true;
+        result->bind(me->_schemaReady);
+        me->_sqlConnection->loadSchema("main");
+    });
+    return result;
+}
+
+LocalDatabase::Rows LocalDatabase::executeStatement(const std::string& text, const rt::Value& parameters)
+{
+    return instance()._executeStatement(text, parameters, nullptr);
+}
+
+LocalDatabase::Rows LocalDatabase::executeStatementInQueue(const std::string& text, const rt::Value& parameters)
+{
+    return instance()._executeStatementInQueue(text, parameters, false);
+}
+
+LocalDatabase::Rows LocalDatabase::getEntriesOfTable(const std::string& table)
+{
+    return executeStatementInQueue("SELECT * FROM " + std::string(MAIN) + quoteIdentifier(table));
+}
+
+LocalDatabase::Rows LocalDatabase::getEntriesWithValue(
+    const std::string& table, const std::string& column, const rt::Value& value)
+{
+    return executeStatementInQueue(
+        "SELECT * FROM " + std::string(MAIN) + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + "=:val",
+        rt::Value::object({ { ":val", value } }));
+}
+
+LocalDatabase::Rows LocalDatabase::removeEntriesOfTableWithValue(
+    const std::string& table, const std::string& column, const rt::Value& value)
+{
+    return executeStatementInQueue(
+        "DELETE FROM " + std::string(MAIN) + quoteIdentifier(table) + " WHERE " + quoteIdentifier(column) + "=:val",
+        rt::Value::object({ { ":val", value } }));
+}
+
+FuturePtr<rt::Value> LocalDatabase::tableNames()
+{
+    return instance()._tablesSchema()->map([](const rt::Value& tables) {
+        rt::Value names = rt::Value::newArray();
+        if (tables.isArray()) {
+            for (const auto& t : tables.asArray()->items)
+                names.asArray()->push(t.get("name"));
+        }
+        return names;
+    });
+}
+
+std::string LocalDatabase::tableNameForObj(const BrimModel& model) { return instance()._getDictForObj(model).table; }
+
+FuturePtr<rt::Value> LocalDatabase::purgeDatabase()
+{
+    auto db = slot();
+    if (!db)
+        return Future<rt::Value>::completed(rt::Value::null());
+    auto done = TriggerFuture<rt::Value>::create();
+    auto connection = db->_sqlConnection;
+    db->_sqlConnection = nullptr;
+    if (db->_currentExecution)
+        db->_currentExecution->fail(rt::Value::null());
+    slot().reset();
+    constructed = false;
+    pendingPurge() = done;
+    auto finish = [done] {
+        try {
+            storage().remove(BrimSdkStorageConstants::DB_KEY);
+            storage().remove(BrimSdkStorageConstants::DB_VERSION_KEY);
+        } catch (const std::exception& e) {
+            BrimLogger::error(e.what());
+        }
+        done->complete(rt::Value::null());
+    };
+    if (connection) {
+        closingConnection() = connection;
+        connection->addEventListener(rt::SQLEvent::CLOSE, finish);
+        connection->close();
+    } else {
+        finish();
+    }
+    return done;
+}
+
+const std::string& LocalDatabase::_formatTypeName(const std::string& qualified)
+{
+    auto it = _typeFormats.find(qualified);
+    if (it != _typeFormats.end())
+        return it->second;
+    auto at = qualified.find("::");
+    std::string shortName = at == std::string::npos ? qualified : qualified.substr(at + 2);
+    return _typeFormats.emplace(qualified, std::move(shortName)).first->second;
+}
+
+const LocalDatabase::ClassRecord& LocalDatabase::_getDictForObj(const BrimModel& model)
+{
+    const rt::ClassInfo& cls = model.classInfo();
+    auto it = _classDefinitions.find(cls.qualifiedName);
+    if (it != _classDefinitions.end())
+        return it->second;
+    ClassRecord record;
+    auto override = model.tableOverride();
+    record.table = (override && !override->empty()) ? *override : "table_" + _formatTypeName(cls.qualifiedName);
+    record.type = cls.qualifiedName;
+    for (const rt::FieldInfo* f : cls.fields()) {
+        if (f->kind == rt::FieldInfo::Kind::Variable && f->described())
+            record.vars.push_back(f->name);
+    }
+    record.noparse = model.doNotParse();
+    for (const auto& name : record.vars) {
+        if (record.noparse.count(name) || name == "id" || name == "fullTypeName")
+            continue;
+        if (!isPlainName(name)) {
+            BrimLogger::error("field name cannot be stored", name, record.type);
+            continue;
+        }
+        record.stored.push_back(name);
+    }
+    return _classDefinitions.emplace(cls.qualifiedName, std::move(record)).first->second;
+}
+
+std::string LocalDatabase::_insertStatmentForObject(const BrimModel& model)
+{
+    const ClassRecord& record = _getDictForObj(model);
+    auto it = _insertTexts.find(record.table);
+    if (it != _insertTexts.end())
+        return it->second;
+    const std::string table = std::string(MAIN) + quoteIdentifier(record.table);
+    std::string columns = "INSERT OR REPLACE INTO " + table + " (\"id\", \"fullTypeName\"";
+    std::string values = "VALUES (:id, :fullTypeName";
+    std::string create = "CREATE TABLE IF NOT EXISTS " + table + " (\"id\" TEXT PRIMARY KEY, \"fullTypeName\" TEXT";
+    for (const auto& name : record.stored) {
+        columns += ", " + quoteIdentifier(name);
+        values += ", :" + name;
+        rt::Value v;
+        try {
+            v = model.getField(name);
+        } catch (const std::exception&) {
+        }
+        const char* type = v.isBoolean() ? " BOOLEAN" : v.isNumber() ? " REAL" : " TEXT";
+        create += ", " + quoteIdentifier(name) + type;
+    }
+    std::string insert = columns + ") " + values + ")";
+    create += ")";
+    _insertTexts.emplace(record.table, insert);
+    _executeStatementInQueue(create, rt::Value::null(), false);
+    return insert;
+}
+
+void LocalDatabase::insertModel(const rt::Value& value)
+{
+    std::unordered_map<const void*, rt::Value> handled;
+    _insertModel(value, handled);
+}
+
+rt::Value LocalDatabase::_insertModel(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled)
+{
+    const void* identity = identityOf(value);
+    if (identity) {
+        auto it = handled.find(identity);
+        if (it != handled.end() && it->second.toBoolean())
+            return it->second;
+    }
+    try {
+        if (auto model = BrimModel::fromValue(value)) {
+            const ClassRecord& record = _getDictForObj(*model);
+            if (model->id().empty()) {
+                BrimLogger::error("attempting to write model with no id ", record.type);
+                return rt::Value::null();
+            }
+            const rt::Value reference(record.table + "|" + model->id());
+            handled[identity] = reference;
+            if (model->state() == BrimModel::STATE_CHANGED) {
+                const std::string text = _insertStatmentForObject(*model);
+                rt::Value params = rt::Value::newObject();
+                auto& p = *params.asObject();
+                p.set(":id", rt::Value(model->id()));
+                p.set(":fullTypeName", rt::Value(record.type));
+                for (const auto& name : record.stored)
+                    p.set(":" + name, _insertModel(model->getField(name), handled));
+                // Enough repairs for every column the table may lack.
+                _queueWrite(record.table, text, params, static_cast<int>(record.stored.size()));
+            } else if (model->state() == BrimModel::STATE_SUBCHANGE) {
+                // The model's own row is current, but models it holds changed: write those.
+                for (const auto& name : record.stored)
+                    _insertModel(model->getField(name), handled);
+            }
+            return reference;
+        }
+        if (value.isArray()) {
+            const auto& items = value.asArray()->items;
+            std::string text;
+            if (items.empty()) {
+                text = "empty^[]";
+            } else {
+                text = BrimModel::fromValue(items.front()) ? "model^[" : "basic^[";
+                bool first = true;
+                for (const auto& item : items) {
+                    rt::Value encoded = _insertModel(item, handled);
+                    if (!first)
+                        text += ", ";
+                    first = false;
+                    text += rt::JSON::stringify(rt::Value(encoded.toString()));
+                }
+                text += "]";
+            }
+            handled[identity] = rt::Value(text);
+            return handled[identity];
+        }
+        if (identity && !rt::enumerableKeys(value).empty()) {
+            handled[identity] = rt::Value(rt::JSON::stringify(value));
+            return handled[identity];
+        }
+        return value;
+    } catch (const std::exception& e) {
+        BrimLogger::error("SQL stringify failure", e);
+        if (identity) {
+            auto it = handled.find(identity);
+            if (it != handled.end())
+                return it->second;
+        }
+        return rt::Value::null();
+    }
+}
+
+} // namespace brim

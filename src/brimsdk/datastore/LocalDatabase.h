@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app/async/Future.h"
+#include "app/async/TriggerFuture.h"
+#include "brimsdk/anes/IStorageManager.h"
+#include "brimsdk/core/BrimModel.h"
+#include "brimsdk/core/IModelDatabase.h"
+#include "runtime/SQLConnection.h"
+#include "runtime/SQLStatement.h"
+#include "runtime/Value.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace brim {
+
+// The local copy of the platform library's models: one SQLite table per model class (or per
+// shared table name), one row per model, one column per stored field. Statements run one after
+// another in a single queue on one asynchronous connection.
+//
+// Table and column names come only from the class registry and are quoted as identifiers; every
+// value is a bound parameter.
+//
+// A future of rows completes with the rows (a list of records) or null; a failed statement fails
+// it with an error record: "message", "details", "detailID", "detailArguments", "operation".
+class LocalDatabase : public std::enable_shared_from_this<LocalDatabase> {
+public:
+    using Rows = brimble::FuturePtr<rt::Value>;
+
+    struct ClassRecord {
+        std::string table;
+        std::string type;
+        std::vector<std::string> vars;
+        std::set<std::string> noparse;
+        // vars minus noparse, in order.
+        std::vector<std::string> stored;
+    };
+
+    static LocalDatabase& instance();
+    // Throws "singleton, use .instance" when the singleton exists already.
+    LocalDatabase();
+    ~LocalDatabase();
+    LocalDatabase(const LocalDatabase&) = delete;
+    LocalDatabase& operator=(const LocalDatabase&) = delete;
+
+    // Writes the value (normally a model) and the changed models it refers to.
+    void insertModel(const rt::Value& value);
+    // The value's stored encoding; each object is encoded once per write.
+    rt::Value _insertModel(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled);
+    std::string _insertStatmentForObject(const BrimModel& model);
+    const ClassRecord& _getDictForObj(const BrimModel& model);
+    const std::string& _formatTypeName(const std::string& qualified);
+
+    Rows _executeStatement(
+        const std::string& text, const rt::Value& parameters, std::shared_ptr<rt::SQLStatement> statement);
+    Rows _executeStatementInQueue(const std::string& text, const rt::Value& parameters, bool handleError = false);
+    brimble::FuturePtr<rt::Value> sqlErrorInterrupt(
+        const rt::Value& error, const std::string& text, const rt::Value& parameters);
+    brimble::FuturePtr<rt::Value> _tablesSchema();
+
+    static Rows executeStatement(const std::string& text, const rt::Value& parameters = nullptr);
+    static Rows executeStatementInQueue(const std::string& text, const rt::Value& parameters = nullptr);
+    static Rows getEntriesOfTable(const std::string& table);
+    static Rows getEntriesWithValue(const std::string& table, const std::string& column, const rt::Value& value);
+    static Rows removeEntriesOfTableWithValue(
+        const std::string& table, const std::string& column, const rt::Value& value);
+    // The names of the tables of "main", in the schema's order.
+    static brimble::FuturePtr<rt::Value> tableNames();
+    static std::string tableNameForObj(const BrimModel& model);
+    // Completes with null once the database files are deleted.
+    static brimble::FuturePtr<rt::Value> purgeDatabase();
+    static void _sqlError(const rt::Value& error, const std::string& additional = {});
+
+    // An identifier as SQL text: "name", with inner quotes doubled.
+    static std::string quoteIdentifier(std::string_view name);
+
+    // The store's view of the database (the singleton of the moment).
+    static std::shared_ptr<IModelDatabase> storeConnection();
+    // Where "data.db" and "dataVersion.txt" live: the library's storage unless replaced.
+    static void setStorageManager(std::shared_ptr<IStorageManager> storage);
+    static IStorageManager& storage();
+
+    // Whether a singleton exists now (tests).
+    static bool hasInstance();
+    static void resetForTesting();
+
+private:
+    void _loadDB();
+    void onSchema();
+    void onConnectionError(const rt::Value& error);
+    brimble::FuturePtr<rt::Value> repair(const rt::Value& error, const std::string& text, const rt::Value& parameters,
+        const std::string& table, int retriesLeft);
+    Rows _queueWrite(const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
+
+    std::shared_ptr<rt::SQLConnection> _sqlConnection;
+    std::shared_ptr<brimble::TriggerFuture<rt::Value>> _isReady { brimble::TriggerFuture<rt::Value>::create() };
+    std::shared_ptr<brimble::TriggerFuture<rt::Value>> _schemaReady { brimble::TriggerFuture<rt::Value>::create() };
+    bool _schemaRequested { false };
+    std::unordered_map<std::string, std::string> _insertTexts;
+    std::unordered_map<std::string, std::shared_ptr<rt::SQLStatement>> _preparedStatements;
+    brimble::FuturePtr<rt::Value> _lastExecutionInQueue { brimble::Future<rt::Value>::completed(nullptr) };
+    std::shared_ptr<brimble::TriggerFuture<rt::Value>> _currentExecution;
+    std::unordered_map<std::string, ClassRecord> _classDefinitions;
+    std::unordered_map<std::string, std::string> _typeFormats;
+};
+
+} // namespace brim

@@ -356,7 +356,10 @@ FuturePtr<rt::Value> LocalDatabase::repair(const rt::Value& error, const std::st
     if (error.get("detailID").toNumber() != rt::SQLError::MISSING_COLUMN_DETAIL_ID || !args.isArray()
         || args.asArray()->length() < 2)
         return Future<rt::Value>::completed(rt::Value::null());
-    const std::string missingTable = args.at(0).toString();
+    std::string missingTable = args.at(0).toString();
+    // The database names the table with its schema.
+    if (missingTable.rfind("main.", 0) == 0)
+        missingTable = missingTable.substr(5);
     const std::string column = args.at(1).toString();
     // Only a column the failed write itself names, of the table it writes, is added.
     if (!table.empty() && missingTable != table)

@@ -4,3 +4,6 @@ target_sources(brimsdk PRIVATE
   datastore/LocalDatabase.cpp
   datastore/ModelDatabaseService.cpp
 )
+list(APPEND BRIMSDK_TESTS
+  datastore/LocalDatabase_test.cpp
+)

@@ -1,0 +1,316 @@
+#include "brimsdk/datastore/LocalDatabase.h"
+
+#include "brimsdk/core/BrimSignalQueue.h"
+#include "brimsdk/core/Store.h"
+#include "brimsdk/core/TestModels.h"
+#include "brimsdk/datastore/ModelDatabaseService.h"
+#include "brimsdk/datastore/TextFileStorage.h"
+#include "brimsdk/utils/BrimLogCapture.h"
+#include "runtime/ManualLoop.h"
+#include "runtime/JSON.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+using namespace brim;
+using brim::testing::TestApp;
+using brim::testing::TestAppV2;
+using brim::testing::TestUser;
+using rt::Value;
+
+// A database in a fresh temporary directory, the store writing to it.
+class LocalDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path()
+            / ("brimsdk-db-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        LocalDatabase::resetForTesting();
+        LocalDatabase::setStorageManager(std::make_shared<brim::testing::TextFileStorage>(dir));
+        Store::resetForTesting();
+        BrimSignalQueue::resetForTesting();
+    }
+    void TearDown() override
+    {
+        Store::resetForTesting();
+        BrimSignalQueue::resetForTesting();
+        settle();
+        LocalDatabase::resetForTesting();
+        LocalDatabase::setStorageManager(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    bool pumpUntil(const std::function<bool()>& done) { return loop->runUntil(done, 10000); }
+    // Waits until everything queued so far has run.
+    void settle()
+    {
+        if (!LocalDatabase::hasInstance())
+            return;
+        bool done = false;
+        LocalDatabase::executeStatementInQueue("SELECT 1")->onResult([&] { done = true; });
+        ASSERT_TRUE(pumpUntil([&] { return done; }));
+    }
+    template <typename T>
+    T await(const brimble::FuturePtr<T>& f)
+    {
+        EXPECT_TRUE(pumpUntil([&] { return f->isComplete(); }));
+        T value {};
+        f->onSuccess([&](const T& v) { value = v; });
+        return value;
+    }
+    // Column name to declared type, per table.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> schema()
+    {
+        std::map<std::string, std::vector<std::pair<std::string, std::string>>> out;
+        Value tables = await(LocalDatabase::instance()._tablesSchema());
+        for (const auto& t : tables.asArray()->items) {
+            auto& cols = out[t.get("name").toString()];
+            for (const auto& c : t.get("columns").asArray()->items)
+                cols.emplace_back(c.get("name").toString(), c.get("dataType").toString());
+        }
+        return out;
+    }
+    Value rows(const std::string& table) { return await(LocalDatabase::getEntriesOfTable(table)); }
+    std::string file(const std::string& name)
+    {
+        std::ifstream in(dir / name);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Ends this run: the next use of the database opens the files again.
+    void restart()
+    {
+        settle();
+        LocalDatabase::resetForTesting();
+        LocalDatabase::setStorageManager(std::make_shared<brim::testing::TextFileStorage>(dir));
+        Store::resetForTesting();
+    }
+
+    // Two users holding each other, two apps in a list, texts and a free-form object.
+    std::pair<std::shared_ptr<TestUser>, std::shared_ptr<TestUser>> writeFamily()
+    {
+        auto a = std::make_shared<TestUser>("a");
+        auto b = std::make_shared<TestUser>("b");
+        auto app1 = std::make_shared<TestApp>("1");
+        auto app2 = std::make_shared<TestApp>("2");
+        app1->_displayName = "One";
+        app2->_displayName = "Two";
+        a->_name = "Ann";
+        a->_score = 2.5;
+        a->_flag = true;
+        a->_friend = b;
+        a->_apps->push(Value(app1));
+        a->_apps->push(Value(app2));
+        a->_tags->push(Value("x"));
+        a->_tags->push(Value("y"));
+        a->setField("_data", Value::object({ { "level", 3 } }));
+        a->_memoryOnly = "never stored";
+        b->_name = "Bob";
+        b->_friend = a;
+        LocalDatabase::instance().insertModel(Value(a));
+        settle();
+        // The two hold each other; let them go once written.
+        a->_friend = nullptr;
+        b->_friend = nullptr;
+        return { a, b };
+    }
+
+    rt::testing::ManualLoop loop;
+    std::filesystem::path dir;
+};
+
+TEST_F(LocalDatabaseTest, WritesTablesRowsAndTheVersionFile)
+{
+    writeFamily();
+    EXPECT_EQ(file("dataVersion.txt"), "6");
+    EXPECT_TRUE(std::filesystem::exists(dir / "data.db"));
+    auto s = schema();
+    using Cols = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(s["table_TestUser"],
+        (Cols { { "id", "TEXT" }, { "fullTypeName", "TEXT" }, { "_data", "TEXT" }, { "_name", "TEXT" },
+            { "_score", "REAL" }, { "_flag", "BOOLEAN" }, { "_tags", "TEXT" }, { "_apps", "TEXT" },
+            { "_friend", "TEXT" } }));
+    EXPECT_EQ(s["table_TestApp"],
+        (Cols { { "id", "TEXT" }, { "fullTypeName", "TEXT" }, { "_data", "TEXT" }, { "_displayName", "TEXT" } }));
+
+    Value users = rows("table_TestUser");
+    ASSERT_EQ(users.asArray()->length(), 2u);
+    Value b = users.at(0); // written first: a's fields are encoded before its own row
+    Value a = users.at(1);
+    EXPECT_EQ(b.get("id").toString(), "b");
+    EXPECT_EQ(b.get("_friend").toString(), "table_TestUser|a") << "the cycle ends in a reference";
+    EXPECT_EQ(b.get("_apps").toString(), "empty^[]");
+    EXPECT_EQ(a.get("fullTypeName").toString(), "com.corvane.brimsdk.test::TestUser");
+    EXPECT_EQ(a.get("_apps").toString(), "model^[\"table_TestApp|1\", \"table_TestApp|2\"]");
+    EXPECT_EQ(a.get("_tags").toString(), "basic^[\"x\", \"y\"]");
+    EXPECT_EQ(a.get("_data").toString(), "{\"level\":3}");
+    EXPECT_TRUE(a.get("_flag").asBoolean());
+    EXPECT_EQ(a.get("_score").asNumber(), 2.5);
+    EXPECT_EQ(rows("table_TestApp").asArray()->length(), 2u);
+}
+
+TEST_F(LocalDatabaseTest, StoreWritesTakenInModelsAndDeletesRemovedOnes)
+{
+    Store& store = Store::instance();
+    auto u = std::make_shared<TestUser>("1");
+    store.updateModel(u);
+    settle();
+    EXPECT_TRUE(schema().empty()) << "a first registration writes nothing";
+    u->changeProperty("_name", Value("x"));
+    store.updateModel(u);
+    settle();
+    EXPECT_EQ(rows("table_TestUser").at(0).get("_name").toString(), "x");
+    u->remove();
+    settle();
+    EXPECT_TRUE(rows("table_TestUser").isNull());
+}
+
+TEST_F(LocalDatabaseTest, ClassThatGainedTwoFieldsGetsBothColumnsAndItsRow)
+{
+    BrimLogCapture log;
+    auto v1 = std::make_shared<TestApp>("1");
+    v1->_displayName = "old";
+    LocalDatabase::instance().insertModel(Value(v1));
+    restart();
+    auto v2 = std::make_shared<TestAppV2>("2");
+    v2->_displayName = "new";
+    v2->_iconURL = "icon.png";
+    v2->_rank = 4;
+    LocalDatabase::instance().insertModel(Value(v2));
+    settle();
+    auto cols = schema()["table_TestApp"];
+    ASSERT_EQ(cols.size(), 6u);
+    EXPECT_EQ(cols[4], std::make_pair(std::string("_iconURL"), std::string("TEXT")));
+    EXPECT_EQ(cols[5], std::make_pair(std::string("_rank"), std::string("TEXT")));
+    Value all = rows("table_TestApp");
+    ASSERT_EQ(all.asArray()->length(), 2u);
+    EXPECT_EQ(all.at(1).get("_iconURL").toString(), "icon.png");
+    EXPECT_EQ(all.at(1).get("_rank").toString(), "4") << "a repaired column is TEXT";
+    int corrections = 0;
+    for (const auto& l : log.lines())
+        corrections += l.find("SQL correcting...") != std::string::npos;
+    EXPECT_EQ(corrections, 2);
+}
+
+TEST_F(LocalDatabaseTest, AnotherVersionDiscardsTheDatabase)
+{
+    for (const char* version : { "5", "" }) {
+        SCOPED_TRACE(version);
+        writeFamily();
+        restart();
+        if (*version)
+            brim::testing::TextFileStorage(dir).storeText("dataVersion.txt", std::string(version));
+        else
+            std::filesystem::remove(dir / "dataVersion.txt");
+        EXPECT_TRUE(schema().empty());
+        EXPECT_EQ(file("dataVersion.txt"), "6");
+        restart();
+    }
+}
+
+TEST_F(LocalDatabaseTest, NamesAreQuotedAndValuesBound)
+{
+    EXPECT_EQ(LocalDatabase::quoteIdentifier("a\"b"), "\"a\"\"b\"");
+    writeFamily();
+    // A value that looks like SQL is only ever data.
+    Value found = await(LocalDatabase::getEntriesWithValue("table_TestUser", "id", Value("a' OR '1'='1")));
+    EXPECT_TRUE(found.isNull());
+    Value failed;
+    auto bad = LocalDatabase::getEntriesOfTable("table_TestUser\"; DROP TABLE \"table_TestUser");
+    pumpUntil([&] { return bad->isComplete(); });
+    bad->onError([&](const brimble::Failure& f) { failed = f.value(); });
+    EXPECT_FALSE(failed.isNull());
+    EXPECT_EQ(rows("table_TestUser").asArray()->length(), 2u);
+}
+
+TEST_F(LocalDatabaseTest, ModelWithoutIdIsNotWritten)
+{
+    BrimLogCapture log;
+    LocalDatabase::instance().insertModel(Value(std::make_shared<TestUser>("")));
+    settle();
+    EXPECT_TRUE(schema().empty());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines()[0].find("attempting to write model with no id "), std::string::npos);
+}
+
+TEST_F(LocalDatabaseTest, PurgeDeletesTheFilesAndANewInstanceStartsAfresh)
+{
+    writeFamily();
+    auto purged = LocalDatabase::purgeDatabase();
+    EXPECT_TRUE(LocalDatabase::purgeDatabase()->isComplete()) << "a second purge has nothing to do";
+    EXPECT_TRUE(schema().empty()) << "the new instance waited for the files to go";
+    EXPECT_TRUE(purged->isComplete());
+    EXPECT_EQ(file("dataVersion.txt"), "6");
+}
+
+TEST_F(LocalDatabaseTest, LoaderRebuildsModelsWithReferencesCyclesAndLists)
+{
+    writeFamily();
+    Store::resetForTesting();
+    for (const auto& exclusions : { std::vector<std::string> {}, std::vector<std::string> { "table_TestApp" } }) {
+        SCOPED_TRACE(exclusions.size());
+        Store::instance().purgeStore();
+        auto loaded = ModelDatabaseService::loadModelsFromDatabase(exclusions);
+        ASSERT_TRUE(pumpUntil([&] { return loaded->isComplete(); }));
+        bool ok = false;
+        loaded->onSuccess([&] { ok = true; });
+        ASSERT_TRUE(ok);
+        auto a = Store::instance().getModel<TestUser>("a");
+        auto b = Store::instance().getModel<TestUser>("b");
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->_friend, b);
+        EXPECT_EQ(b->_friend, a);
+        EXPECT_EQ(a->_name, "Ann");
+        EXPECT_EQ(a->_score, 2.5);
+        EXPECT_TRUE(a->_flag);
+        EXPECT_EQ(a->_memoryOnly, "");
+        EXPECT_EQ(a->getData("level").asNumber(), 3);
+        ASSERT_EQ(a->_tags->length(), 2u);
+        EXPECT_EQ(a->_tags->at(1).toString(), "y");
+        ASSERT_EQ(a->_apps->length(), 2u);
+        auto app2 = a->_apps->at(1).as<TestApp>();
+        ASSERT_TRUE(app2);
+        EXPECT_EQ(app2->_displayName, "Two");
+        EXPECT_EQ(Store::instance().getModel<TestApp>("2"), app2);
+        EXPECT_TRUE(b->_apps->items.empty());
+        EXPECT_EQ(a->state(), BrimModel::STATE_IDLE);
+        a->_friend = nullptr;
+        b->_friend = nullptr;
+    }
+}
+
+TEST_F(LocalDatabaseTest, LoaderFailuresPurgeEverything)
+{
+    BrimLogCapture log;
+    auto orphan = std::make_shared<TestUser>("o");
+    orphan->_friend = std::make_shared<TestUser>("gone");
+    orphan->_friend->setState(BrimModel::STATE_IDLE); // referred to, never written
+    LocalDatabase::instance().insertModel(Value(orphan));
+    settle();
+    auto loaded = ModelDatabaseService::loadModelsFromDatabase();
+    ASSERT_TRUE(pumpUntil([&] { return loaded->isComplete(); }));
+    EXPECT_EQ(Store::instance().getModel<TestUser>("o"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "data.db"));
+    bool warned = false;
+    for (const auto& l : log.lines())
+        warned |= l.find("model table_TestUser(gone) is not found!") != std::string::npos;
+    EXPECT_TRUE(warned);
+
+    auto unknown = ModelDatabaseService::modelFromSqlResponse(
+        Value::object({ { "id", "1" }, { "fullTypeName", "nowhere::Nothing" } }));
+    brimble::Failure failure;
+    unknown->onError([&](const brimble::Failure& f) { failure = f; });
+    EXPECT_EQ(failure.toString(), "INVALID_TYPE");
+    auto none = ModelDatabaseService::modelFromSqlResponse(Value::null());
+    EXPECT_TRUE(none->isComplete());
+}
+
+} // namespace

@@ -158,6 +158,24 @@ void LocalDatabase::resetForTesting()
     closingConnection().reset();
 }
 
+FuturePtr<rt::Value> LocalDatabase::closeForTesting()
+{
+    auto db = slot();
+    slot().reset();
+    constructed = false;
+    auto done = TriggerFuture<rt::Value>::create();
+    if (!db || !db->_sqlConnection) {
+        done->complete(rt::Value::null());
+        return done;
+    }
+    auto connection = db->_sqlConnection;
+    closingConnection() = connection;
+    connection->addEventListener(rt::SQLEvent::CLOSE, [done] { done->complete(rt::Value::null()); });
+    connection->addEventListener(rt::SQLErrorEvent::ERROR, [done] { done->complete(rt::Value::null()); });
+    connection->close();
+    return done;
+}
+
 void LocalDatabase::setStorageManager(std::shared_ptr<IStorageManager> storage)
 {
     storageOverride() = std::move(storage);

@@ -87,6 +87,9 @@ public:
     // Whether a singleton exists now (tests).
     static bool hasInstance();
     static void resetForTesting();
+    // Closes the connection and drops the singleton, keeping the files: the next use starts a new
+    // run on the same database. Completes once the close has been reported.
+    static brimble::FuturePtr<rt::Value> closeForTesting();
 
 private:
     void _loadDB();

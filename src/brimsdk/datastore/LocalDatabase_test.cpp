@@ -43,7 +43,7 @@ protected:
     {
         Store::resetForTesting();
         BrimSignalQueue::resetForTesting();
-        settle();
+        close();
         LocalDatabase::resetForTesting();
         LocalDatabase::setStorageManager(nullptr);
         std::filesystem::remove_all(dir);
@@ -86,9 +86,15 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // Ends this run: the next use of the database opens the files again.
-    void restart()
+    void close()
     {
         settle();
+        auto closed = LocalDatabase::closeForTesting();
+        ASSERT_TRUE(pumpUntil([&] { return closed->isComplete(); }));
+    }
+    void restart()
+    {
+        close();
         LocalDatabase::resetForTesting();
         LocalDatabase::setStorageManager(std::make_shared<brim::testing::TextFileStorage>(dir));
         Store::resetForTesting();
@@ -185,7 +191,9 @@ TEST_F(LocalDatabaseTest, ClassThatGainedTwoFieldsGetsBothColumnsAndItsRow)
     v2->_iconURL = "icon.png";
     v2->_rank = 4;
     LocalDatabase::instance().insertModel(Value(v2));
-    settle();
+    // Each repair queues the write again behind what was queued meanwhile.
+    for (int i = 0; i < 3; ++i)
+        settle();
     auto cols = schema()["table_TestApp"];
     ASSERT_EQ(cols.size(), 6u);
     EXPECT_EQ(cols[4], std::make_pair(std::string("_iconURL"), std::string("TEXT")));

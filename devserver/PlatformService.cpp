@@ -21,7 +21,7 @@ constexpr const char* API_VERSION = "1.3.0";
 // A failed platform call: the platform answers errors as 200 with the code in "error".
 json apiError(const std::string& code)
 {
-    return json { { "error", code } };
+    return json {{"error", code}};
 }
 
 struct BadInput : std::runtime_error {
@@ -77,7 +77,7 @@ void ensureModels(Database& db)
 
 json storedModel(Database& db, const std::string& field, const std::string& id)
 {
-    auto rows = db.query("SELECT data FROM platform_models WHERE field = ? AND id = ?", json::array({ field, id }));
+    auto rows = db.query("SELECT data FROM platform_models WHERE field = ? AND id = ?", json::array({field, id}));
     if (rows.empty())
         return json::object();
     json data = json::parse(rows.front()["data"].get<std::string>(), nullptr, false);
@@ -101,7 +101,7 @@ json modelsGet(Call& call)
         }
         update[field] = std::move(byId);
     }
-    return json { { "update", std::move(update) } };
+    return json {{"update", std::move(update)}};
 }
 
 // "update": {field: {id: {"data": fields}}} merges the fields into what is stored and answers
@@ -124,12 +124,12 @@ json modelsSet(Call& call)
                 stored[key] = value;
             db.run("INSERT INTO platform_models (field, id, data) VALUES (?, ?, ?) "
                    "ON CONFLICT (field, id) DO UPDATE SET data = excluded.data",
-                json::array({ field, id, dumpJson(stored) }));
+                json::array({field, id, dumpJson(stored)}));
             byId[id] = std::move(stored);
         }
         update[field] = std::move(byId);
     }
-    return json { { "update", std::move(update) } };
+    return json {{"update", std::move(update)}};
 }
 
 } // namespace

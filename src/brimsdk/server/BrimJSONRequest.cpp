@@ -71,7 +71,7 @@ void BrimJSONRequest::_onLoaderComplete()
     try {
         parsed = rt::JSON::parse(_responseString);
     } catch (const std::exception& e) {
-        _fail(brimble::Failure(rt::Value::object({ { "name", "SyntaxError" }, { "message", std::string(e.what()) } })));
+        _fail(brimble::Failure(rt::Value::object({{"name", "SyntaxError"}, {"message", std::string(e.what())}})));
         return;
     }
     _complete(std::move(parsed));

@@ -10,8 +10,8 @@ namespace brim {
 // and a JSON reply, parsed before the request completes.
 class BrimJSONRequest : public BrimURLRequest {
 public:
-    BrimJSONRequest(std::string url, const rt::Value& data = rt::Value::null(), std::string method = "POST",
-        int timeout = 0);
+    BrimJSONRequest(
+        std::string url, const rt::Value& data = rt::Value::null(), std::string method = "POST", int timeout = 0);
 
     static std::shared_ptr<BrimURLRequest> call(
         std::string url, const rt::Value& data = rt::Value::null(), std::string method = "POST", int timeout = 0);

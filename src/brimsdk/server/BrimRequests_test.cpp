@@ -81,19 +81,19 @@ protected:
     DevServer& server = DevServer::shared();
     rt::testing::ManualLoop loop;
     std::shared_ptr<brim::testing::FakeNetworkInfo> network = std::make_shared<brim::testing::FakeNetworkInfo>();
-    BrimANEManager anes { nullptr, network };
+    BrimANEManager anes {nullptr, network};
     std::shared_ptr<brimble::TriggerFuture<Value>> configured = brimble::TriggerFuture<Value>::create();
-    Value app = Value::object({ { "host", Value(host()) }, { "authToken", "app-token" } });
+    Value app = Value::object({{"host", Value(host())}, {"authToken", "app-token"}});
     BrimLogCapture logs;
-    int64_t mark { 0 };
+    int64_t mark {0};
 };
 
 TEST_F(BrimRequests, FormBodyFollowsTheEncodingTableAndCarriesTheCommonMembers)
 {
     server.script(ScriptedReply("platform", "/api/probe").withBody(R"({"ok":true})"));
-    Value data = Value::object({ { "name", "Ann" }, { "age", 30 }, { "ratio", 1.5 }, { "flag", false }, { "zero", 0 },
-        { "empty", "" }, { "ids", Value::array({ "a", "b" }) }, { "opts", Value::object({ { "x", 1 } }) },
-        { "none", Value::null() }, { "missing", Value::undefined() } });
+    Value data = Value::object({{"name", "Ann"}, {"age", 30}, {"ratio", 1.5}, {"flag", false}, {"zero", 0},
+        {"empty", ""}, {"ids", Value::array({"a", "b"})}, {"opts", Value::object({{"x", 1}})}, {"none", Value::null()},
+        {"missing", Value::undefined()}});
     auto r = BrimSDKRequest::call("/probe", data);
     EXPECT_EQ(r->url(), server.url("platform") + "/api/probe");
     ASSERT_TRUE(settle(r));
@@ -101,9 +101,9 @@ TEST_F(BrimRequests, FormBodyFollowsTheEncodingTableAndCarriesTheCommonMembers)
 
     auto entries = sent("/api/probe");
     ASSERT_EQ(entries.size(), 1u);
-    brimble::testing::Fields expected = { { "name", "Ann" }, { "age", "30" }, { "ratio", "1.5" },
-        { "flag", "false" }, { "zero", "0" }, { "empty", "" }, { "ids", R"(["a","b"])" }, { "opts", R"({"x":1})" },
-        { "authToken", "user-token-1" }, { "clientVersion", "2.4.0" }, { "apiVersion", "1.3.0" } };
+    brimble::testing::Fields expected = {{"name", "Ann"}, {"age", "30"}, {"ratio", "1.5"}, {"flag", "false"},
+        {"zero", "0"}, {"empty", ""}, {"ids", R"(["a","b"])"}, {"opts", R"({"x":1})"}, {"authToken", "user-token-1"},
+        {"clientVersion", "2.4.0"}, {"apiVersion", "1.3.0"}};
     auto form = entries[0].form;
     std::sort(form.begin(), form.end());
     std::sort(expected.begin(), expected.end());
@@ -116,17 +116,17 @@ TEST_F(BrimRequests, FormBodyFollowsTheEncodingTableAndCarriesTheCommonMembers)
 TEST_F(BrimRequests, AppRecordsChooseHostAndToken)
 {
     server.script(ScriptedReply("platform", "/api/user/get").withBody("{}").usedTimes(2));
-    Value other = Value::object({ { "host", Value(host()) }, { "authToken", "other-app-token" } });
-    auto own = BrimServerRequest::call("/user/get", Value::object({ { "k", 1 } }));
-    auto foreign = BrimServerRequest::call("/user/get", Value::object({ { "k", 1 } }), other);
+    Value other = Value::object({{"host", Value(host())}, {"authToken", "other-app-token"}});
+    auto own = BrimServerRequest::call("/user/get", Value::object({{"k", 1}}));
+    auto foreign = BrimServerRequest::call("/user/get", Value::object({{"k", 1}}), other);
     EXPECT_NE(own, foreign); // same path and parameters, another record: another token
     EXPECT_EQ(own->url(), "https://" + host() + "/api/user/get");
     ASSERT_TRUE(settle(own));
     ASSERT_TRUE(settle(foreign));
     auto entries = sent("/api/user/get");
     ASSERT_EQ(entries.size(), 2u);
-    std::set<std::string> tokens = { *entries[0].field("authToken"), *entries[1].field("authToken") };
-    EXPECT_EQ(tokens, (std::set<std::string> { "user-token-1", "other-app-token" }));
+    std::set<std::string> tokens = {*entries[0].field("authToken"), *entries[1].field("authToken")};
+    EXPECT_EQ(tokens, (std::set<std::string> {"user-token-1", "other-app-token"}));
 }
 
 TEST_F(BrimRequests, WithoutAHostNothingIsSent)
@@ -184,8 +184,8 @@ TEST_F(BrimRequests, ErrorMemberDecidesFailure)
     EXPECT_EQ(e->data().get("count").toNumber(), 3);
     EXPECT_FALSE(e->data().hasOwn("error"));
 
-    for (const char* body : { R"({"error":false,"n":1})", R"({"error":null,"n":1})", R"({"error":0,"n":1})",
-             R"({"error":"","n":1})" }) {
+    for (const char* body :
+        {R"({"error":false,"n":1})", R"({"error":null,"n":1})", R"({"error":0,"n":1})", R"({"error":"","n":1})"}) {
         server.script(ScriptedReply("platform", "/api/ok").withBody(body));
         auto ok = BrimSDKRequest::call("/ok");
         ASSERT_TRUE(settle(ok)) << body;
@@ -206,12 +206,12 @@ TEST_F(BrimRequests, ErrorMemberDecidesFailure)
 TEST_F(BrimRequests, IdenticalPendingCallsReachTheServerOnce)
 {
     server.script(ScriptedReply("platform", "/api/user/get").withBody(R"({"id":"u1"})").withDelay(200).usedTimes(2));
-    auto a = BrimSDKRequest::call("/user/get", Value::object({ { "id", "u1" } }));
-    auto b = BrimSDKRequest::call("/user/get", Value::object({ { "id", "u1" } }), "GET");
+    auto a = BrimSDKRequest::call("/user/get", Value::object({{"id", "u1"}}));
+    auto b = BrimSDKRequest::call("/user/get", Value::object({{"id", "u1"}}), "GET");
     EXPECT_EQ(a, b);
     ASSERT_TRUE(settle(a));
     EXPECT_EQ(sent("/api/user/get").size(), 1u);
-    auto c = BrimSDKRequest::call("/user/get", Value::object({ { "id", "u1" } }));
+    auto c = BrimSDKRequest::call("/user/get", Value::object({{"id", "u1"}}));
     EXPECT_NE(c, a);
     ASSERT_TRUE(settle(c));
     EXPECT_EQ(sent("/api/user/get").size(), 2u);
@@ -238,7 +238,7 @@ TEST_F(BrimRequests, PurgeFailsPendingCallsAndClosesTheirTransfers)
     configured = brimble::TriggerFuture<Value>::create();
     auto waiting = BrimServerRequest::call("/waiting");
     BrimSDKRequest::purgeCalls();
-    for (const auto& req : { r, waiting }) {
+    for (const auto& req : {r, waiting}) {
         ASSERT_TRUE(req->isComplete());
         EXPECT_EQ(errorOf(req)->type().toString(), "REQUEST_PURGED");
         EXPECT_FALSE(req->hasTransfer());
@@ -279,21 +279,21 @@ TEST_F(BrimRequests, TimeOutFailsAndClosesTheTransferAndSharedCallsKeepTheShorte
 
 TEST_F(BrimRequests, ModelsAreStoredAndReadOnTheAppHost)
 {
-    Value update = Value::object({ { "update",
-        Value::object({ { "quiz", Value::object({ { "m1", Value::object({ { "data", Value::object({ { "score", 5 } }) } }) } }) } }) } });
+    Value update = Value::object({{"update",
+        Value::object({{"quiz", Value::object({{"m1", Value::object({{"data", Value::object({{"score", 5}})}})}})}})}});
     auto set = BrimServerRequest::call("/models/set", update);
     ASSERT_TRUE(settle(set));
     ASSERT_FALSE(errorOf(set));
     EXPECT_EQ(valueOf(set).get("update").get("quiz").get("m1").get("score").toNumber(), 5);
 
     auto get = BrimServerRequest::call(
-        "/models/get", Value::object({ { "batch", Value::object({ { "quiz", Value::array({ "m1", "m2" }) } }) } }));
+        "/models/get", Value::object({{"batch", Value::object({{"quiz", Value::array({"m1", "m2"})}})}}));
     ASSERT_TRUE(settle(get));
     Value quiz = valueOf(get).get("update").get("quiz");
     EXPECT_EQ(quiz.get("m1").get("score").toNumber(), 5);
     EXPECT_TRUE(quiz.get("m2").isObject());
 
-    auto bad = BrimServerRequest::call("/models/get", Value::object({ { "batch", "not json" } }));
+    auto bad = BrimServerRequest::call("/models/get", Value::object({{"batch", "not json"}}));
     ASSERT_TRUE(settle(bad));
     EXPECT_EQ(errorOf(bad)->type().toString(), "INVALID_INPUT");
 }
@@ -303,18 +303,18 @@ TEST_F(BrimRequests, NoLogLineShowsTokensPasswordsOrHashes)
     server.script(ScriptedReply("platform", "/api/login/email")
                       .withBody(R"({"authToken":"reply-token-77","user":{"id":"u1","passwordHash":"9f86d081hash"}})"));
     auto r = BrimSDKRequest::call("/login/email",
-        Value::object({ { "email", "ann@example.org" }, { "password", "hunter2" }, { "passwordHash", "c0ffee55" } }));
+        Value::object({{"email", "ann@example.org"}, {"password", "hunter2"}, {"passwordHash", "c0ffee55"}}));
     ASSERT_TRUE(settle(r));
     ASSERT_FALSE(errorOf(r));
-    server.script(ScriptedReply("platform", "/api/login/fail")
-                      .withBody(R"({"error":"INVALID_PASSWORD","password":"hunter2"})"));
-    auto failed = BrimSDKRequest::call("/login/fail", Value::object({ { "password", "hunter2" } }));
+    server.script(
+        ScriptedReply("platform", "/api/login/fail").withBody(R"({"error":"INVALID_PASSWORD","password":"hunter2"})"));
+    auto failed = BrimSDKRequest::call("/login/fail", Value::object({{"password", "hunter2"}}));
     ASSERT_TRUE(settle(failed));
 
     ASSERT_FALSE(logs.lines().empty());
     bool sawSend = false, sawResponse = false;
     for (const auto& line : logs.lines()) {
-        for (const char* secret : { "user-token-1", "hunter2", "c0ffee55", "reply-token-77", "9f86d081hash" })
+        for (const char* secret : {"user-token-1", "hunter2", "c0ffee55", "reply-token-77", "9f86d081hash"})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         sawSend = sawSend || line.find("SEND") != std::string::npos;
         sawResponse = sawResponse || line.find("RESPONSE") != std::string::npos;
@@ -330,7 +330,7 @@ TEST(ServerError, FromTextAndFromObjects)
     EXPECT_EQ(timeout.data().toString(), "REQUEST_TIMEOUT");
     EXPECT_EQ(timeout.toString(), "REQUEST_TIMEOUT");
 
-    Value plain = Value::object({ { "a", 1 } });
+    Value plain = Value::object({{"a", 1}});
     ServerError noCode(plain);
     EXPECT_TRUE(noCode.type().isNull());
     EXPECT_TRUE(noCode.data().strictEquals(plain));

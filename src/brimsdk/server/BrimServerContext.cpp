@@ -10,7 +10,7 @@ namespace {
 
 struct State {
     BrimServerContext::Facade facade;
-    bool isConnected { true };
+    bool isConnected {true};
 };
 
 State& state()

@@ -21,8 +21,7 @@ namespace {
 
 constexpr std::string_view NO_HOST = "Tried to make a server request before app.host was set";
 
-template <typename List, typename T>
-bool removeFrom(List& list, const T* item)
+template<typename List, typename T> bool removeFrom(List& list, const T* item)
 {
     auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
     if (it == list.end())
@@ -50,7 +49,7 @@ BrimServerRequest::Prepared BrimServerRequest::prepare(std::string url, std::str
         version = *preInitVersion;
     data.set("clientVersion", version.empty() ? rt::Value::null() : rt::Value(version));
     data.set("apiVersion", rt::Value(BrimSdkConstants::API_VERSION));
-    return { std::move(url), std::move(auth), std::move(data) };
+    return {std::move(url), std::move(auth), std::move(data)};
 }
 
 std::shared_ptr<BrimURLRequest> BrimServerRequest::call(
@@ -62,14 +61,14 @@ std::shared_ptr<BrimURLRequest> BrimServerRequest::call(
     const std::string host = BrimServerContext::hostOf(app);
     if (host.empty()) {
         BrimLogger::error("BrimServerRequest", "app or app.host cannot be null!");
-        auto failed = std::make_shared<BrimServerRequest>(Prepared { {}, {}, rt::Value::null() }, "POST", 0);
+        auto failed = std::make_shared<BrimServerRequest>(Prepared {{}, {}, rt::Value::null()}, "POST", 0);
         failed->_setUp();
         failed->_fail(brimble::Failure(rt::Value(NO_HOST)));
         return failed;
     }
     std::string fullUrl = "https://" + hostVersionPrefix + host + "/api" + url;
     std::string auth = !BrimServerContext::isSameApp(app, brimApp) ? BrimServerContext::authTokenOf(app)
-                                                                    : BrimServerContext::authToken();
+                                                                   : BrimServerContext::authToken();
     return callPrepared(prepare(std::move(fullUrl), std::move(auth), std::move(data)), timeout,
         [&](Prepared p) { return std::make_shared<BrimServerRequest>(std::move(p), method, timeout); });
 }

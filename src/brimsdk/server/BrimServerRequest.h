@@ -44,7 +44,7 @@ protected:
     // Adds the common members to `data` (a new object when it is null) and fixes the token.
     static Prepared prepare(std::string url, std::string auth, rt::Value data);
     // Shares a pending identical request or creates one with `make`, sent once configured.
-    template <typename Make>
+    template<typename Make>
     static std::shared_ptr<BrimURLRequest> callPrepared(Prepared prepared, int timeout, Make make);
 
     void _complete(rt::Value result) override;
@@ -62,7 +62,7 @@ protected:
     friend class BrimSDKRequest;
 };
 
-template <typename Make>
+template<typename Make>
 std::shared_ptr<BrimURLRequest> BrimServerRequest::callPrepared(Prepared prepared, int timeout, Make make)
 {
     auto paramString = _stringify(prepared.data);

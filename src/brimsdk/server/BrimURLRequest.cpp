@@ -76,8 +76,7 @@ std::shared_ptr<BrimURLRequest> BrimURLRequest::_send()
     if (!_isSettled && !_urlStream) {
         _urlStream = rt::URLStream::create();
         // The listeners hold the request while its transfer runs; completion removes them.
-        _listeners.push_back(
-            _urlStream->addEventListener(rt::Event::COMPLETE, [me] { me->_onLoaderComplete(); }));
+        _listeners.push_back(_urlStream->addEventListener(rt::Event::COMPLETE, [me] { me->_onLoaderComplete(); }));
         _listeners.push_back(_urlStream->addEventListener(
             rt::IOErrorEvent::IO_ERROR, [me](rt::IOErrorEvent& e) { me->_onLoaderIOError(e); }));
         _listeners.push_back(_urlStream->addEventListener(

@@ -17,7 +17,7 @@ namespace rt {
 class IOErrorEvent;
 class HTTPStatusEvent;
 class ProgressEvent;
-}
+} // namespace rt
 
 namespace brim {
 
@@ -36,8 +36,8 @@ public:
 
     static std::shared_ptr<BrimURLRequest> create(std::string url,
         std::shared_ptr<rt::URLVariables> urlVariables = nullptr, std::string method = "POST", int timeout = 0);
-    static std::shared_ptr<BrimURLRequest> call(std::string url,
-        std::shared_ptr<rt::URLVariables> data = nullptr, std::string method = "POST", int timeout = 0);
+    static std::shared_ptr<BrimURLRequest> call(std::string url, std::shared_ptr<rt::URLVariables> data = nullptr,
+        std::string method = "POST", int timeout = 0);
 
     // Registered as an error callback of every request created afterwards.
     static const ErrorHandler& genericErrorHandler();
@@ -75,17 +75,17 @@ protected:
     void _closeTransfer();
     bool _settled() const { return _isSettled; }
 
-    std::uint32_t _numAttempts { 0 };
+    std::uint32_t _numAttempts {0};
     std::shared_ptr<rt::URLRequest> _urlRequest;
     std::shared_ptr<rt::URLStream> _urlStream;
     std::shared_ptr<brimble::FutureTimer> _delay;
     std::shared_ptr<brimble::FutureTimer> _timeout;
-    std::int32_t _status { -1 };
+    std::int32_t _status {-1};
     std::string _responseString;
     std::string _url;
 
 private:
-    bool _isSettled { false };
+    bool _isSettled {false};
     std::vector<rt::ListenerId> _listeners;
 };
 

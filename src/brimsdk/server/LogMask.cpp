@@ -25,7 +25,7 @@ bool LogMask::isSensitiveName(std::string_view name)
     lower.reserve(name.size());
     for (char c : name)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    static constexpr std::array<std::string_view, 6> parts { "token", "password", "passwd", "hash", "secret", "pwd" };
+    static constexpr std::array<std::string_view, 6> parts {"token", "password", "passwd", "hash", "secret", "pwd"};
     for (auto part : parts) {
         if (lower.find(part) != std::string::npos)
             return true;

@@ -34,8 +34,8 @@ public:
     static brimble::Failure failure(const rt::Value& err);
 
 private:
-    rt::Value _type { rt::Value::null() };
-    rt::Value _data { rt::Value::null() };
+    rt::Value _type {rt::Value::null()};
+    rt::Value _data {rt::Value::null()};
 };
 
 } // namespace brim

@@ -6,9 +6,11 @@ target_sources(brimsdk PRIVATE
   server/BrimURLRequest.cpp
   server/BrimJSONRequest.cpp
   server/BrimServerRequest.cpp
+  server/ServerRequest.cpp
 )
 target_link_libraries(brimsdk PUBLIC app_async)
 list(APPEND BRIMSDK_TESTS
   server/LogMask_test.cpp
   server/BrimRequests_test.cpp
+  server/ServerRequest_test.cpp
 )

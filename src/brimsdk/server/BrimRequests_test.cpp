@@ -4,6 +4,7 @@
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/server/BrimSDKRequest.h"
 #include "brimsdk/server/BrimServerRequest.h"
+#include "brimsdk/server/BrimServerRequestSender.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/utils/BrimLogCapture.h"
 

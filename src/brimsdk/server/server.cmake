@@ -7,6 +7,7 @@ target_sources(brimsdk PRIVATE
   server/BrimJSONRequest.cpp
   server/BrimServerRequest.cpp
   server/ServerRequest.cpp
+  server/BrimServerRequestSender.cpp
 )
 target_link_libraries(brimsdk PUBLIC app_async)
 list(APPEND BRIMSDK_TESTS

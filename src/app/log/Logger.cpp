@@ -1,5 +1,10 @@
 #include "app/log/Logger.h"
 
+#include "app/seams/IGame.h"
+#include "runtime/Error.h"
+#include "runtime/JSON.h"
+#include "runtime/Text.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -9,8 +14,10 @@ namespace {
 
 int s_traceLevel = 0;
 int s_trackingLevel = 0;
-Logger::Receiver s_remoteSender;
-std::function<void(const std::string&, const std::string&)> s_errorForwarder;
+std::unique_ptr<BQLogger> s_bqLogger;
+BQLogger::TrackEvent s_trackEvent;
+Logger::Mask s_mask;
+Logger::Console s_console;
 
 std::string_view prefix(int level)
 {
@@ -31,20 +38,51 @@ std::string_view prefix(int level)
     return "";
 }
 
+std::string masked(std::string_view text)
+{
+    return s_mask ? s_mask(text) : std::string(text);
+}
+
+void print(const std::string& line)
+{
+    if (s_console) {
+        s_console(line);
+        return;
+    }
+    std::string out = line;
+    out += '\n';
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 Logger::Receiver Logger::logCallback;
 
-void Logger::init(int traceLevel, int trackingLevel, Receiver remoteSender)
+void Logger::init(std::shared_ptr<brim::IDeviceIdProvider> deviceIdProvider,
+    std::shared_ptr<brim::IAirCapabilities> airCapabilities, int traceLevel, int trackingLevel)
 {
     s_traceLevel = traceLevel;
     s_trackingLevel = trackingLevel;
-    s_remoteSender = std::move(remoteSender);
+    s_bqLogger = std::make_unique<BQLogger>();
+    s_bqLogger->init(std::move(deviceIdProvider), std::move(airCapabilities));
+    s_bqLogger->setTrackEvent(s_trackEvent);
 }
 
-void Logger::setErrorForwarder(std::function<void(const std::string&, const std::string&)> forwarder)
+void Logger::setTrackEvent(BQLogger::TrackEvent trackEvent)
 {
-    s_errorForwarder = std::move(forwarder);
+    s_trackEvent = std::move(trackEvent);
+    if (s_bqLogger)
+        s_bqLogger->setTrackEvent(s_trackEvent);
+}
+
+void Logger::setMask(Mask mask)
+{
+    s_mask = std::move(mask);
+}
+void Logger::setConsole(Console console)
+{
+    s_console = std::move(console);
 }
 
 std::string Logger::formatLine(std::string_view title, std::string_view additionalInfo, int level)
@@ -58,23 +96,25 @@ std::string Logger::formatLine(std::string_view title, std::string_view addition
     return line;
 }
 
-void Logger::log(std::string_view title, std::string_view additionalInfo, int level)
+void Logger::log(std::string_view rawTitle, std::string_view rawInfo, int level)
 {
-    if (level >= s_traceLevel) {
-        std::string line = formatLine(title, additionalInfo, level);
-        line += '\n';
-        std::fputs(line.c_str(), stdout);
-        std::fflush(stdout);
+    std::string title = masked(rawTitle);
+    std::string info = masked(rawInfo);
+    if (level >= s_traceLevel)
+        print(formatLine(title, info, level));
+    if (level >= s_trackingLevel && s_bqLogger)
+        s_bqLogger->log(title, info, level);
+    if (logCallback) {
+        // A copy, so a callback that replaces or clears itself does not destroy the running one.
+        Receiver callback = logCallback;
+        callback(title, info, level);
     }
-    std::string t(title);
-    std::string info(additionalInfo);
-    if (level >= s_trackingLevel && s_remoteSender)
-        s_remoteSender(t, info, level);
-    if (logCallback)
-        logCallback(t, info, level);
 }
 
-void Logger::info(std::string_view title, std::string_view additionalInfo) { log(title, additionalInfo, LEVEL_INFO); }
+void Logger::info(std::string_view title, std::string_view additionalInfo)
+{
+    log(title, additionalInfo, LEVEL_INFO);
+}
 void Logger::server(std::string_view title, std::string_view additionalInfo)
 {
     log(title, additionalInfo, LEVEL_SERVER);
@@ -83,7 +123,10 @@ void Logger::debug(std::string_view title, std::string_view additionalInfo)
 {
     log(title, additionalInfo, LEVEL_DEBUG);
 }
-void Logger::warn(std::string_view title, std::string_view additionalInfo) { log(title, additionalInfo, LEVEL_WARN); }
+void Logger::warn(std::string_view title, std::string_view additionalInfo)
+{
+    log(title, additionalInfo, LEVEL_WARN);
+}
 void Logger::milestone(std::string_view title, std::string_view additionalInfo)
 {
     log(title, additionalInfo, LEVEL_MILESTONE);
@@ -92,16 +135,56 @@ void Logger::milestone(std::string_view title, std::string_view additionalInfo)
 void Logger::error(std::string_view title, std::string_view additionalInfo)
 {
     log(title, additionalInfo, LEVEL_ERROR);
-    if (s_errorForwarder)
-        s_errorForwarder(std::string(title), std::string(additionalInfo));
+    if (IGame* game = IGame::instance())
+        game->logError(masked(title), masked(additionalInfo));
+}
+
+void Logger::raiseError(const ErrorReport& rawErr)
+{
+    ErrorReport err = rawErr;
+    err.message = masked(err.message);
+    err.stackTrace = masked(err.stackTrace);
+    if (s_bqLogger)
+        s_bqLogger->error(err);
+    std::string title = std::to_string(err.errorID) + " : " + err.name;
+    std::string info = rt::JSON::stringify(rt::Value::object({
+        {"stack", rt::utf16Substring(err.stackTrace, 0, 500)},
+        {"message", err.message},
+    }));
+    error(title, rt::utf16Substring(info, 0, 700));
+}
+
+void Logger::raiseError(const std::exception& err, std::string_view stackTrace)
+{
+    ErrorReport report;
+    if (const auto* runtimeError = dynamic_cast<const rt::Error*>(&err)) {
+        report.errorID = runtimeError->errorID();
+        report.name = runtimeError->name();
+    }
+    report.message = err.what();
+    report.stackTrace = std::string(stackTrace);
+    raiseError(report);
+}
+
+void Logger::uncaughtError(const std::exception& err, std::shared_ptr<brim::IDeviceIdProvider>,
+    std::shared_ptr<brim::IAirCapabilities>, std::string_view stackTrace)
+{
+    raiseError(err, stackTrace);
+}
+
+std::string Logger::lastMilestone()
+{
+    return s_bqLogger ? s_bqLogger->lastMilestone() : std::string();
 }
 
 void Logger::resetForTesting()
 {
     s_traceLevel = 0;
     s_trackingLevel = 0;
-    s_remoteSender = nullptr;
-    s_errorForwarder = nullptr;
+    s_bqLogger.reset();
+    s_trackEvent = nullptr;
+    s_mask = nullptr;
+    s_console = nullptr;
     logCallback = nullptr;
 }
 

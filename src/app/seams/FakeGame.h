@@ -1,0 +1,51 @@
+#pragma once
+
+// A stand-in for the running game, for tests: records every call and registers itself while alive.
+
+#include "app/seams/IGame.h"
+
+#include <string>
+#include <vector>
+
+namespace brimble::testing {
+
+class FakeGame : public IGame {
+public:
+    struct Popup {
+        std::string title;
+        std::string message;
+        std::function<void()> callback;
+    };
+
+    FakeGame() { IGame::setInstance(this); }
+    ~FakeGame() override
+    {
+        if (IGame::instance() == this)
+            IGame::setInstance(nullptr);
+    }
+
+    std::vector<std::string> loggedErrors; // "title|info"
+    std::vector<Popup> popups;
+    std::vector<std::string> events;
+    std::vector<std::string> calls; // "showMainScreen", "showNoInternetConnectionPopup", "logoutSession"
+    brim::INetworkInfo* network {nullptr};
+
+    void logError(const std::string& title, const std::string& info) override
+    {
+        loggedErrors.push_back(title + "|" + info);
+    }
+    brim::INetworkInfo* networkInfo() override { return network; }
+    void showErrorPopup(
+        const std::string& title, const std::string& message, std::function<void()> callback, bool) override
+    {
+        popups.push_back({title, message, std::move(callback)});
+    }
+    void showMainScreen() override { calls.push_back("showMainScreen"); }
+    void showNoInternetConnectionPopup() override { calls.push_back("showNoInternetConnectionPopup"); }
+    void logoutSession() override { calls.push_back("logoutSession"); }
+    void logEvent(const std::string& eventName, const rt::Value&) override { events.push_back(eventName); }
+    // Translations come back as "T(key)" so tests can see which key was asked for.
+    std::string getText(const std::string& key) override { return "T(" + key + ")"; }
+};
+
+} // namespace brimble::testing

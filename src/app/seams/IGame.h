@@ -1,0 +1,48 @@
+#pragma once
+
+#include "runtime/Value.h"
+
+#include <functional>
+#include <string>
+
+namespace brim {
+class INetworkInfo;
+}
+
+namespace brimble {
+
+// What the logger and the controllers need of the running game. The game object implements it and
+// registers itself first thing in its constructor, so that parts it builds can already reach it;
+// tests put a fake behind it.
+class IGame {
+public:
+    virtual ~IGame() = default;
+
+    // The running game, or null before it exists.
+    static IGame* instance() { return s_instance; }
+    // The game sets itself here when it is built and clears it (null) when it goes away.
+    static void setInstance(IGame* game) { s_instance = game; }
+
+    // Error lines reach the analytics trackers through this.
+    virtual void logError(const std::string& title, const std::string& info) = 0;
+    // The network-status service; null until the game has stored it.
+    virtual brim::INetworkInfo* networkInfo() = 0;
+
+    // The generic popups and flows the shared error mapping opens.
+    virtual void showErrorPopup(
+        const std::string& title, const std::string& message, std::function<void()> callback, bool useNative)
+        = 0;
+    virtual void showMainScreen() = 0;
+    virtual void showNoInternetConnectionPopup() = 0;
+    // The session controller's logout.
+    virtual void logoutSession() = 0;
+    // The tracking controller's analytics event.
+    virtual void logEvent(const std::string& eventName, const rt::Value& properties) = 0;
+    // The translation service's text for a key.
+    virtual std::string getText(const std::string& key) = 0;
+
+private:
+    static inline IGame* s_instance {nullptr};
+};
+
+} // namespace brimble

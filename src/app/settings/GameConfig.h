@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+namespace brimble {
+
+// Identifiers and addresses of the outside services and the version-check address. The service
+// keys and ad-unit ids are settings, not constants: the program sets them at start-up from its
+// deployment configuration (setServiceKeys); until then they hold the built-in defaults. None of
+// them is ever written to a log line.
+class GameConfig {
+public:
+    GameConfig() = delete;
+
+    static inline const std::string CHECK_VERSION_URL {"https://api.brimble.example/version/"};
+    static inline const std::string BRIM_ENVIRONMENT {"prod"};
+    static inline const std::string FB_APP_ID {"100000000000002"};
+    static inline const std::string FB_APP_NAMESPACE {"brimble"};
+    static inline const std::string OPEN_GRAPH_OBJECT_DIRECTORY_URL {"https://api.brimble.example/facebook/opengraph/"};
+    static inline const std::string FACEBOOK_APP_PAGE_URL {"https://apps.facebook.com/brimble/"};
+    static inline const std::string FLICKORY_FB_URL {"https://apps.facebook.com/flickory/"};
+    static inline const std::string FB_REQUESTS_OGTYPEID_CHALLENGE {"100000000000003"};
+    static inline const std::string FB_REQUESTS_OGTYPEID_NUDGE {"100000000000004"};
+    static constexpr bool FB_REQUESTS_SEND_TO_NON_FRIENDS = false;
+    static inline const std::string AMAZON_MP3_REFERRER_NAME {"brimble-20"};
+
+    // The service keys and ids, as one set the program hands over at start-up.
+    struct ServiceKeys {
+        std::string FLURRY_IOS_API_KEY;
+        std::string FLURRY_PREMIUM_IOS_API_KEY;
+        std::string FLURRY_ANDROID_API_KEY;
+        std::string FLURRY_PREMIUM_ANDROID_API_KEY;
+        std::string FLURRY_AMAZON_API_KEY;
+        std::string FLURRY_PREMIUM_AMAZON_API_KEY;
+        std::string MOPUB_IOS_PHONE_BANNER_ZONE_ID;
+        std::string MOPUB_IOS_PHONE_INTERSTITIAL_ZONE_ID;
+        std::string MOPUB_IOS_TABLET_BANNER_ZONE_ID;
+        std::string MOPUB_IOS_TABLET_INTERSTITIAL_ZONE_ID;
+        std::string MOPUB_ANDROID_PHONE_BANNER_ZONE_ID;
+        std::string MOPUB_ANDROID_PHONE_INTERSTITIAL_ZONE_ID;
+        std::string MOPUB_ANDROID_TABLET_BANNER_ZONE_ID;
+        std::string MOPUB_ANDROID_TABLET_INTERSTITIAL_ZONE_ID;
+        std::string TAPJOY_IOS_APP_ID;
+        std::string TAPJOY_ANDROID_APP_ID;
+        std::string TAPJOY_IOS_APP_SECRET_KEY;
+        std::string TAPJOY_ANDROID_APP_SECRET_KEY;
+    };
+
+    // The built-in defaults of the keys.
+    static ServiceKeys defaultServiceKeys();
+    // The keys in force; read them at the moment they are needed.
+    static const ServiceKeys& serviceKeys();
+    // The start-up hook: replaces the keys in force.
+    static void setServiceKeys(ServiceKeys keys);
+};
+
+} // namespace brimble

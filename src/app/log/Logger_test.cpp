@@ -6,6 +6,7 @@
 #include "app/settings/GameConstants.h"
 #include "brimsdk/anes/FakeDeviceIdProvider.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
+#include "brimsdk/server/LogMask.h"
 #include "runtime/Error.h"
 #include "runtime/JSON.h"
 #include "runtime/Text.h"
@@ -178,6 +179,15 @@ TEST_F(LoggerTest, TheMaskHidesSecretsEverywhere)
         EXPECT_EQ(text.find("tok123"), std::string::npos);
     for (const auto& text : game.loggedErrors)
         EXPECT_EQ(text.find("tok123"), std::string::npos);
+}
+
+TEST_F(LoggerTest, ThePlatformMaskPlugsIn)
+{
+    Logger::setMask(&brim::LogMask::mask);
+    Logger::info("request", "authToken=abc123&clientVersion=1");
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].find("abc123"), std::string::npos) << printed[0];
+    EXPECT_NE(printed[0].find("clientVersion=1"), std::string::npos);
 }
 
 TEST(AnalyticsConstantsTest, NamesAreTheTrackersOwn)

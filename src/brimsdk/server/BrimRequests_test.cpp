@@ -278,6 +278,22 @@ TEST_F(BrimRequests, TimeOutFailsAndClosesTheTransferAndSharedCallsKeepTheShorte
     EXPECT_FALSE(first->hasTransfer());
 }
 
+TEST_F(BrimRequests, ResponseDelayHoldsTheResultButNotTheTransfer)
+{
+    server.script(ScriptedReply("platform", "/api/quick").withBody(R"({"n":1})"));
+    auto r = BrimSDKRequest::call("/quick");
+    r->setResponseDelay(500);
+    ASSERT_TRUE(loop->runUntil([&] { return !r->hasTransfer(); }, 10000));
+    EXPECT_FALSE(r->isComplete());
+    loop.advance(500);
+    ASSERT_TRUE(r->isComplete());
+    EXPECT_EQ(valueOf(r).get("n").toNumber(), 1);
+    logs.clear();
+    r->setResponseDelay(100);
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].find("request completed, cannot set responseDelay"), std::string::npos);
+}
+
 TEST_F(BrimRequests, ModelsAreStoredAndReadOnTheAppHost)
 {
     Value update = Value::object({{"update",

@@ -104,6 +104,19 @@ namespace {
 
     constexpr std::string_view MAIN = "\"main\".";
 
+    // The write-ahead log and its index belong to the database file and go with it.
+    void removeLogFiles(IStorageManager& storage, const std::string& dbKey)
+    {
+        for (const char* suffix : { "-wal", "-shm" }) {
+            try {
+                if (storage.resolvePath(dbKey + suffix).exists())
+                    storage.resolvePath(dbKey + suffix).deleteFile();
+            } catch (const std::exception& e) {
+                BrimLogger::error(e.what());
+            }
+        }
+    }
+
 } // namespace
 
 std::string LocalDatabase::quoteIdentifier(std::string_view name)
@@ -210,6 +223,7 @@ void LocalDatabase::_loadDB()
                 BrimLogger::error(e.what());
             }
         }
+        removeLogFiles(st, dbKey);
         st.storeText(versionKey, std::string(BrimSdkStorageConstants::DB_VERSION));
     }
     std::weak_ptr<LocalDatabase> weak = weak_from_this();
@@ -226,6 +240,11 @@ void LocalDatabase::_loadDB()
             me->onConnectionError(errorValue(e.error()));
     });
     _sqlConnection->openAsync(file, rt::SQLMode::CREATE, false, 1024);
+    // Every model write commits on its own; with a write-ahead log a commit needs no sync of the
+    // file, which keeps thousands of small writes from waiting on the disk. The file stays
+    // consistent; a crash of the machine may lose the last writes of this local copy.
+    _executeStatementInQueue("PRAGMA journal_mode=WAL", rt::Value::null(), false);
+    _executeStatementInQueue("PRAGMA synchronous=NORMAL", rt::Value::null(), false);
 }
 
 void LocalDatabase::onSchema()
@@ -478,6 +497,7 @@ FuturePtr<rt::Value> LocalDatabase::purgeDatabase()
     auto finish = [done] {
         try {
             storage().remove(BrimSdkStorageConstants::DB_KEY);
+            removeLogFiles(storage(), std::string(BrimSdkStorageConstants::DB_KEY));
             storage().remove(BrimSdkStorageConstants::DB_VERSION_KEY);
         } catch (const std::exception& e) {
             BrimLogger::error(e.what());

@@ -1,5 +1,6 @@
 #include "brimsdk/anes/BrimANEManager.h"
 
+#include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/utils/BrimLogger.h"
 
 namespace brim {
@@ -69,6 +70,11 @@ void BrimANEManager::setDeviceIDProvider(std::shared_ptr<IDeviceIdProvider> valu
 void BrimANEManager::setSingleSignOn(std::shared_ptr<ISingleSignOn> value)
 {
     replaceSlot(_singleSignOn, std::move(value), "ISingleSignOn has already been set! Overwriting...");
+}
+
+IStorageManager& BrimANEManager::storage() const
+{
+    return StorageManager::instance();
 }
 
 } // namespace brim

@@ -46,6 +46,9 @@ public:
     const std::shared_ptr<ISingleSignOn>& singleSignOn() const { return _singleSignOn; }
     void setSingleSignOn(std::shared_ptr<ISingleSignOn> value);
 
+    // The library's own storage, StorageManager::instance().
+    IStorageManager& storage() const;
+
 private:
     std::shared_ptr<IFacebook> _facebook;
     std::shared_ptr<IGoogleCloudStorageUpload> _googleCloudStorageUploadManager;

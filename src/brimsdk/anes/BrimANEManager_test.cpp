@@ -1,6 +1,8 @@
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
+#include "brimsdk/anes/FakeDeviceIdProvider.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
+#include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/utils/BrimLogCapture.h"
 
 #include "runtime/Error.h"
@@ -14,6 +16,7 @@ TEST(BrimANEManager, SlotsStartEmptyOrAsConstructed)
 {
     auto util = std::make_shared<FakeDeviceUtil>();
     auto network = std::make_shared<FakeNetworkInfo>();
+    auto ids = std::make_shared<FakeDeviceIdProvider>();
     auto caps = std::make_shared<FakeAirCapabilities>();
     auto facebook = std::make_shared<FakeFacebook>();
     auto sso = std::make_shared<FakeSingleSignOn>();
@@ -23,9 +26,10 @@ TEST(BrimANEManager, SlotsStartEmptyOrAsConstructed)
     EXPECT_FALSE(empty.deviceIDProvider());
     EXPECT_FALSE(empty.pinterest());
     EXPECT_FALSE(empty.googleCloudStorageUploadManager());
-    BrimANEManager full(util, network, nullptr, caps, facebook, nullptr, sso);
+    BrimANEManager full(util, network, ids, caps, facebook, nullptr, sso);
     EXPECT_EQ(full.deviceUtil(), util);
     EXPECT_EQ(full.networkInfo(), network);
+    EXPECT_EQ(full.deviceIDProvider(), ids);
     EXPECT_EQ(full.airCapabilities(), caps);
     EXPECT_EQ(full.facebook(), facebook);
     EXPECT_EQ(full.singleSignOn(), sso);
@@ -54,11 +58,13 @@ TEST(BrimANEManager, ReplacingAFilledSlotWithAnotherObjectWarnsAndReplaces)
 
 TEST(BrimANEManager, EachSlotWarnsUnderItsInterfaceName)
 {
-    BrimANEManager anes(std::make_shared<FakeDeviceUtil>(), std::make_shared<FakeNetworkInfo>(), nullptr,
-        std::make_shared<FakeAirCapabilities>(), nullptr, nullptr, std::make_shared<FakeSingleSignOn>());
+    BrimANEManager anes(std::make_shared<FakeDeviceUtil>(), std::make_shared<FakeNetworkInfo>(),
+        std::make_shared<FakeDeviceIdProvider>(), std::make_shared<FakeAirCapabilities>(), nullptr, nullptr,
+        std::make_shared<FakeSingleSignOn>());
     BrimLogCapture log;
     anes.setDeviceUtil(std::make_shared<FakeDeviceUtil>());
     anes.setNetworkInfo(std::make_shared<FakeNetworkInfo>());
+    anes.setDeviceIDProvider(std::make_shared<FakeDeviceIdProvider>());
     anes.setAirCapabilities(std::make_shared<FakeAirCapabilities>());
     anes.setSingleSignOn(nullptr);
     anes.setPinterest(nullptr);
@@ -67,6 +73,7 @@ TEST(BrimANEManager, EachSlotWarnsUnderItsInterfaceName)
         (std::vector<std::string> {
             "[Warn][BrimSdk] - IDeviceUtil has already been set! Overwriting...",
             "[Warn][BrimSdk] - INetworkInfo has already been set! Overwriting...",
+            "[Warn][BrimSdk] - IDeviceIdProvider has already been set! Overwriting...",
             "[Warn][BrimSdk] - IAirCapabilities has already been set! Overwriting...",
             "[Warn][BrimSdk] - ISingleSignOn has already been set! Overwriting...",
         }));
@@ -85,4 +92,12 @@ TEST(BrimSdkContext, TheRegistryIsNeededBeforeUse)
     BrimSdkContext::setANEManager(&anes);
     EXPECT_EQ(&BrimSdkContext::anes(), &anes);
     BrimSdkContext::resetForTesting();
+}
+
+TEST(BrimANEManager, StorageIsTheLibrarysOwnSingleton)
+{
+    StorageTestDirectory dirs;
+    BrimANEManager anes;
+    EXPECT_EQ(&anes.storage(), static_cast<IStorageManager*>(&StorageManager::instance()));
+    EXPECT_EQ(&BrimANEManager().storage(), &anes.storage());
 }

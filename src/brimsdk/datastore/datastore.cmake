@@ -1,4 +1,11 @@
 # Sources and tests of this folder (paths relative to src/brimsdk).
+# File storage.
+target_sources(brimsdk PRIVATE
+  datastore/StorageManager.cpp
+)
+list(APPEND BRIMSDK_TESTS
+  datastore/StorageManager_test.cpp
+)
 # Model database.
 target_sources(brimsdk PRIVATE
   datastore/LocalDatabase.cpp

@@ -1,6 +1,7 @@
 #include "brimsdk/utils/SHA256.h"
 
 #include "brimsdk/utils/IntUtil.h"
+#include "runtime/ByteArray.h"
 #include "runtime/Error.h"
 #include "runtime/Text.h"
 
@@ -60,6 +61,11 @@ std::string SHA256::hash(std::string_view s)
     return hexOf(digestOf(bytes.data(), bytes.size()));
 }
 
+std::string SHA256::hashBytes(const rt::ByteArray& data)
+{
+    return hashBytes(data.bytes().data(), data.length());
+}
+
 std::string SHA256::hashBytes(const std::uint8_t* data, std::size_t size)
 {
     return hexOf(digestOf(data, size));
@@ -77,6 +83,11 @@ std::vector<std::uint32_t> SHA256::createBlocksFromBytes(const std::uint8_t* dat
     words[words.size() - 2] = static_cast<std::uint32_t>(bits >> 32);
     words[words.size() - 1] = static_cast<std::uint32_t>(bits);
     return words;
+}
+
+std::vector<std::uint32_t> SHA256::createBlocksFromByteArray(const rt::ByteArray& data)
+{
+    return createBlocksFromBytes(data.bytes().data(), data.length());
 }
 
 std::vector<std::uint32_t> SHA256::createBlocksFromString(std::string_view s)
@@ -104,9 +115,10 @@ std::array<std::uint8_t, 32> SHA256::hashBlocks(const std::vector<std::uint32_t>
     return digestOf(bytes.data(), bytes.size());
 }
 
-const std::array<std::uint8_t, 32>& SHA256::digest()
+std::shared_ptr<rt::ByteArray> SHA256::digest()
 {
-    return lastDigest();
+    const auto& d = lastDigest();
+    return rt::ByteArray::create(std::vector<std::uint8_t>(d.begin(), d.end()));
 }
 
 } // namespace brim

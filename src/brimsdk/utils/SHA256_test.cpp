@@ -3,6 +3,7 @@
 #include "brimsdk/utils/IntUtil.h"
 #include "brimsdk/utils/SHA256.h"
 
+#include "runtime/ByteArray.h"
 #include "runtime/Error.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,12 @@ TEST(SHA256, KnownAnswers)
         auto blocks = SHA256::createBlocksFromString(row.text);
         EXPECT_EQ(blocks.size() % 16, 0u);
         auto digest = SHA256::hashBlocks(blocks);
-        EXPECT_EQ(digest, SHA256::digest());
+        EXPECT_EQ(std::vector<std::uint8_t>(digest.begin(), digest.end()), SHA256::digest()->bytes());
+        rt::ByteArray data(bytes);
+        data.setPosition(2);
+        EXPECT_EQ(SHA256::hashBytes(data), row.digest) << "from the start, whatever the position";
+        EXPECT_EQ(data.position(), 2u);
+        EXPECT_EQ(SHA256::createBlocksFromByteArray(data), blocks);
         EXPECT_EQ(
             SHA256::hashBytes(digest.data(), 0), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     }

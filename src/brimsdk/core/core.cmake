@@ -11,3 +11,13 @@ list(APPEND BRIMSDK_TESTS
   core/BrimSignalQueue_test.cpp
   core/Store_test.cpp
 )
+
+# The facade, and the account and app records it reads (stand-ins until the account services
+# bring the full models).
+target_sources(brimsdk PRIVATE
+  core/Brim.cpp
+  core/BrimModelsStandIn.cpp
+)
+list(APPEND BRIMSDK_TESTS
+  core/Brim_test.cpp
+)

@@ -1,5 +1,6 @@
 # Sources and tests of this folder (paths relative to src/brimsdk).
 target_sources(brimsdk PRIVATE
+  services/AccountService.cpp
   services/AppService.cpp
   services/ChatService.cpp
   services/ClientService.cpp

@@ -1,0 +1,398 @@
+#include "brimsdk/core/Brim.h"
+
+#include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/anes/BrimSdkContext.h"
+#include "brimsdk/constants/BrimSdkConfig.h"
+#include "brimsdk/core/BrimApp.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimSignalQueue.h"
+#include "brimsdk/core/Store.h"
+#include "brimsdk/datastore/LocalDatabase.h"
+#include "brimsdk/datastore/StorageManager.h"
+#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "brimsdk/server/BrimServerContext.h"
+#include "brimsdk/services/ClientService.h"
+#include "brimsdk/services/NotificationService.h"
+#include "brimsdk/services/TrackingService.h"
+#include "brimsdk/utils/BrimLogger.h"
+#include "runtime/Error.h"
+#include "runtime/ManualLoop.h"
+#include "runtime/Reflection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace brim {
+
+namespace {
+
+// A model with a read-write accessor and a plain field, for copying data onto a new model.
+class FacadeTestModel : public BrimModel {
+    RT_CLASS(FacadeTestModel)
+public:
+    explicit FacadeTestModel(std::string identity = "")
+        : BrimModel(std::move(identity))
+    {
+    }
+    const std::string& name() const { return _name; }
+    void setName(const std::string& value) { _name = value; }
+    double _score {0};
+
+private:
+    std::string _name;
+};
+
+RT_REFLECT(FacadeTestModel, "brim.testing::FacadeTestModel", BrimModel)
+{
+    RT_FIELD(_score);
+    c.accessor("name", &FacadeTestModel::name, &FacadeTestModel::setName);
+}
+
+void resetLibrary()
+{
+    Brim::resetForTesting();
+    Store::resetForTesting();
+    BrimSignalQueue::resetForTesting();
+    LocalDatabase::resetForTesting();
+    BrimSdkConfig::resetForTesting();
+}
+
+std::string errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const rt::Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+class BrimTest : public ::testing::Test {
+protected:
+    BrimTest() { resetLibrary(); }
+    ~BrimTest() override
+    {
+        // The database connection closes on the loop it was opened on.
+        auto purged = LocalDatabase::purgeDatabase();
+        loop->runUntil([&] { return purged->isComplete(); });
+        resetLibrary();
+    }
+
+    brimble::FuturePtr<rt::Value> configure(bool loadLocal, std::string environment = "prod")
+    {
+        return Brim::config("Brimble", "desktop", "1.2.3", environment, anes, {}, false, loadLocal);
+    }
+
+    void settle(const brimble::FuturePtr<rt::Value>& f)
+    {
+        ASSERT_TRUE(loop->runUntil([&] { return f->isComplete(); }));
+    }
+
+    void storeCachedUser(const std::string& userId)
+    {
+        StorageManager::instance().storeObject("brimMyUserData.amf",
+            rt::Value::object({{"userId", userId}, {"username", "quizzer"}, {"authToken", "t0k3n"}}));
+    }
+
+    rt::testing::ManualLoop loop;
+    testing::StorageTestDirectory directory;
+    std::shared_ptr<BrimANEManager> anes {std::make_shared<BrimANEManager>()};
+};
+
+} // namespace
+
+TEST_F(BrimTest, BeforeConfigOnlyTheSingletonsAndTheConnectionFlagWork)
+{
+    const std::string callConfig = "call .config before using any services.";
+    EXPECT_EQ(errorOf([] { Brim::appId(); }), callConfig);
+    EXPECT_EQ(errorOf([] { Brim::clientType(); }), callConfig);
+    EXPECT_EQ(errorOf([] { Brim::me(); }), callConfig);
+    EXPECT_EQ(errorOf([] { Brim::app(); }), callConfig);
+    EXPECT_EQ(errorOf([] { Brim::initialize(); }), callConfig);
+    EXPECT_EQ(errorOf([] { Brim::loginService(); }), callConfig);
+    EXPECT_EQ(errorOf([] { Brim::notifications(); }), callConfig);
+    EXPECT_EQ(errorOf([] { Brim::reset(); }), callConfig);
+    EXPECT_EQ(Brim::authToken(), std::nullopt);
+    EXPECT_EQ(Brim::clientVersion(), std::nullopt);
+    EXPECT_EQ(Brim::environment(), std::nullopt);
+
+    auto configured = Brim::configured();
+    ASSERT_TRUE(configured->isComplete());
+    bool failedWithNull = false;
+    configured->onError([&](const brimble::Failure& e) { failedWithNull = e.value().isNull(); });
+    EXPECT_TRUE(failedWithNull);
+
+    // The application root records its application for tracking before configuring.
+    Brim::tracking().preInitConfig("Brimble", "prod", "1.2.3");
+    EXPECT_EQ(TrackingService::instance().appVersion(), "1.2.3");
+    EXPECT_EQ(&Brim::tracking(), &TrackingService::instance());
+    EXPECT_EQ(&Brim::client(), &ClientService::instance());
+    EXPECT_TRUE(Brim::isConnected());
+}
+
+TEST_F(BrimTest, SecondConfigThrowsAndKeepsTheFirst)
+{
+    auto first = configure(false);
+    EXPECT_EQ(errorOf([&] { Brim::config("Other", "web", "9", "dev", anes); }),
+        "Brim should be accessed only in a static way.");
+    EXPECT_EQ(Brim::appId(), "Brimble");
+    EXPECT_EQ(Brim::environment(), "prod");
+    EXPECT_EQ(Brim::configured(), first);
+}
+
+TEST_F(BrimTest, WithoutLocalLoadingOrCachedUserNobodyIsSignedInUntilClientInit)
+{
+    auto configured = configure(false);
+    settle(configured);
+    rt::Value user = rt::Value::undefined();
+    configured->onSuccess([&](const rt::Value& v) { user = v; });
+    EXPECT_TRUE(user.isNull());
+    EXPECT_EQ(Brim::me(), nullptr);
+    EXPECT_EQ(Brim::authToken(), std::nullopt);
+    EXPECT_EQ(Brim::app(), nullptr);
+    EXPECT_FALSE(Brim::initialize()->isComplete());
+
+    // Configuration wires the services it builds to the registry and the tracking service.
+    EXPECT_EQ(&Brim::anes(), anes.get());
+    EXPECT_EQ(&BrimSdkContext::anes(), anes.get());
+    EXPECT_EQ(Brim::clientType(), "desktop");
+    EXPECT_EQ(Brim::clientVersion(), "1.2.3");
+    EXPECT_FALSE(Brim::chatSync());
+    EXPECT_TRUE(TrackingService::instance().sdkConfigured());
+    EXPECT_EQ(TrackingService::instance().configured(), configured);
+
+    auto init = Brim::clientInit(rt::Value::array({"me"}), std::string("push"));
+    ASSERT_EQ(ClientService::instance().pendingInits().size(), 1u);
+    EXPECT_EQ(ClientService::instance().pendingInits()[0].pushToken, "push");
+    EXPECT_FALSE(Brim::initialize()->isComplete());
+    ClientService::instance().pendingInits()[0].future->complete(rt::Value::null());
+    EXPECT_TRUE(Brim::initialize()->isComplete());
+}
+
+TEST_F(BrimTest, FailedClientInitLeavesInitializeIncomplete)
+{
+    settle(configure(false));
+    Brim::clientInit(rt::Value::newArray());
+    ClientService::instance().pendingInits()[0].future->fail("NOT_CONNECTED_ERROR");
+    EXPECT_FALSE(Brim::initialize()->isComplete());
+}
+
+TEST_F(BrimTest, CachedUserFileDecidesWithoutLocalLoading)
+{
+    storeCachedUser("u-17");
+    auto configured = configure(false);
+    settle(configured);
+    std::shared_ptr<BrimMe> user;
+    configured->onSuccess([&](const rt::Value& v) { user = v.as<BrimMe>(); });
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->id(), "u-17");
+    EXPECT_EQ(Brim::me(), user);
+    EXPECT_EQ(Brim::authToken(), "t0k3n");
+    EXPECT_EQ(BrimServerContext::authToken(), "t0k3n");
+    EXPECT_FALSE(Brim::initialize()->isComplete());
+}
+
+TEST_F(BrimTest, DamagedCachedUserFileCountsAsNobody)
+{
+    testing::StorageTestDirectory::write(directory.storage() / "brimMyUserData.amf", {0x0a, 0xff, 0x13});
+    auto configured = configure(false);
+    settle(configured);
+    bool succeeded = false;
+    configured->onSuccess([&](const rt::Value& v) { succeeded = v.isNull(); });
+    EXPECT_TRUE(succeeded);
+    EXPECT_EQ(Brim::me(), nullptr);
+}
+
+TEST_F(BrimTest, DatabaseWithTheUserCompletesBothFutures)
+{
+    // A previous run wrote the signed-in user to the model database.
+    {
+        auto me = std::make_shared<BrimMe>("u-db");
+        LocalDatabase::instance().insertModel(rt::Value(me));
+        auto rows = LocalDatabase::executeStatementInQueue("SELECT 1");
+        settle(rows);
+        LocalDatabase::resetForTesting();
+        Store::resetForTesting();
+    }
+    auto configured = configure(true);
+    settle(configured);
+    std::shared_ptr<BrimMe> user;
+    configured->onSuccess([&](const rt::Value& v) { user = v.as<BrimMe>(); });
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->id(), "u-db");
+    EXPECT_EQ(Brim::me(), user);
+    EXPECT_TRUE(Brim::initialize()->isComplete());
+}
+
+TEST_F(BrimTest, DatabaseWithoutTheUserIsPurgedAndTheCachedFileDecides)
+{
+    storeCachedUser("u-file");
+    auto configured = configure(true);
+    settle(configured);
+    std::shared_ptr<BrimMe> user;
+    configured->onSuccess([&](const rt::Value& v) { user = v.as<BrimMe>(); });
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->id(), "u-file");
+    EXPECT_FALSE(Brim::initialize()->isComplete());
+    EXPECT_FALSE(std::filesystem::exists(directory.storage() / "data.db"));
+}
+
+TEST_F(BrimTest, DatabaseWithoutTheUserAndNoCachedFileGivesNull)
+{
+    auto configured = configure(true);
+    settle(configured);
+    bool nobody = false;
+    configured->onSuccess([&](const rt::Value& v) { nobody = v.isNull(); });
+    EXPECT_TRUE(nobody);
+    EXPECT_FALSE(Brim::initialize()->isComplete());
+}
+
+TEST_F(BrimTest, ResetForgetsTheUserAndStartsInitializeOver)
+{
+    storeCachedUser("u-17");
+    auto configured = configure(false);
+    settle(configured);
+    Brim::clientInit(rt::Value::newArray());
+    ClientService::instance().pendingInits()[0].future->complete(rt::Value::null());
+    auto firstInitialize = Brim::initialize();
+    ASSERT_TRUE(firstInitialize->isComplete());
+
+    Brim::reset();
+    EXPECT_EQ(Brim::me(), nullptr);
+    EXPECT_FALSE(StorageManager::instance().exists("brimMyUserData.amf"));
+    EXPECT_FALSE(Brim::initialize()->isComplete());
+    EXPECT_NE(Brim::initialize(), firstInitialize);
+    EXPECT_EQ(Brim::configured(), configured);
+    EXPECT_EQ(Brim::appId(), "Brimble");
+
+    Brim::clientInit(rt::Value::newArray());
+    ClientService::instance().pendingInits()[1].future->complete(rt::Value::null());
+    EXPECT_TRUE(Brim::initialize()->isComplete());
+}
+
+TEST_F(BrimTest, SetMeIDPointsAtTheStoredUser)
+{
+    settle(configure(false));
+    auto me = Store::instance().updateModel(std::make_shared<BrimMe>("u-9"));
+    Brim::setMeID("u-9");
+    EXPECT_EQ(Brim::me(), me);
+    Brim::setMeID("u-unknown");
+    EXPECT_EQ(Brim::me(), nullptr);
+}
+
+TEST_F(BrimTest, AppIsThisGamesRecordInTheStore)
+{
+    settle(configure(false));
+    auto other = Store::instance().updateModel(std::make_shared<BrimApp>("Other"));
+    EXPECT_EQ(Brim::app(), nullptr);
+    auto mine = Store::instance().updateModel(std::make_shared<BrimApp>("Brimble"));
+    EXPECT_EQ(Brim::app(), mine);
+}
+
+TEST_F(BrimTest, ConnectionChangesAreAnnouncedOnce)
+{
+    std::vector<bool> announced;
+    Brim::onConnectionStatusChange()->add([&](bool v) { announced.push_back(v); });
+    Brim::setIsConnected(true);
+    EXPECT_TRUE(announced.empty());
+    Brim::setIsConnected(false);
+    Brim::setIsConnected(false);
+    Brim::setIsConnected(true);
+    EXPECT_EQ(announced, (std::vector<bool> {false, true}));
+    EXPECT_TRUE(Brim::isConnected());
+
+    // The request classes clear the flag through their context; the facade announces it.
+    BrimServerContext::setIsConnected(false);
+    EXPECT_FALSE(Brim::isConnected());
+    EXPECT_EQ(announced, (std::vector<bool> {false, true, false}));
+}
+
+TEST_F(BrimTest, RequestsSeeTheConfiguredFacade)
+{
+    EXPECT_TRUE(BrimServerContext::configured()->isComplete());
+    EXPECT_EQ(BrimServerContext::clientVersion(), "");
+    bool handled = false;
+    Brim::config(
+        "Brimble", "desktop", "1.2.3", "prod", anes, [&](const brimble::Failure&) { handled = true; }, false, false);
+    EXPECT_EQ(BrimServerContext::configured(), Brim::configured());
+    EXPECT_EQ(BrimServerContext::clientVersion(), "1.2.3");
+    EXPECT_EQ(BrimServerContext::authToken(), "");
+    EXPECT_TRUE(BrimServerContext::app().isNull());
+    auto mine = Store::instance().updateModel(std::make_shared<BrimApp>("Brimble"));
+    EXPECT_TRUE(BrimServerContext::isSameApp(BrimServerContext::app(), rt::Value(mine)));
+    auto handler = BrimServerContext::genericErrorHandler();
+    ASSERT_TRUE(handler);
+    handler(brimble::Failure("SERVER_ERROR"));
+    EXPECT_TRUE(handled);
+}
+
+TEST_F(BrimTest, EnvironmentSelectsThePlatformServer)
+{
+    struct Case {
+        std::string environment;
+        std::string url;
+    };
+    const std::vector<Case> cases {
+        {"dev", "https://platform-dev.brimble.example"},
+        {"test", "https://platform-test.brimble.example"},
+        {"stage", "https://stage.platform.brimble.example"},
+        {"prod", "https://platform-prod.brimble.example"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        resetLibrary();
+        configure(false, c.environment);
+        EXPECT_EQ(Brim::environment(), c.environment);
+        EXPECT_EQ(BrimSdkConfig::SERVER_URL(), c.url);
+        // The hosts are settings: the local servers answer for every environment.
+        BrimSdkConfig::setServerOverride("https://127.0.0.1:8443");
+        EXPECT_EQ(BrimSdkConfig::SERVER_URL(), "https://127.0.0.1:8443");
+    }
+}
+
+TEST_F(BrimTest, RefreshAndDeviceLoginGoToTheirServices)
+{
+    settle(configure(false));
+    Brim::setRefresh(true);
+    EXPECT_TRUE(ClientService::instance().refreshEnabled());
+    EXPECT_EQ(ClientService::instance().refreshDelay(), 15000u);
+    Brim::setRefresh(false);
+    EXPECT_FALSE(ClientService::instance().refreshEnabled());
+
+    Brim::deviceLogin("apns-token");
+    EXPECT_EQ(Brim::notifications().lastPushToken(), "apns-token");
+
+    auto init = Brim::init(rt::Value::newArray());
+    ASSERT_TRUE(init->isComplete());
+    bool failed = false;
+    init->onError([&](const brimble::Failure& e) { failed = e.value().isNull(); });
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(ClientService::instance().pendingInits().empty());
+}
+
+TEST_F(BrimTest, UnmanagedModelsTakeWhatTheirClassAccepts)
+{
+    std::vector<std::string> lines;
+    auto previous = BrimLogger::setSink([&](const std::string& line) { lines.push_back(line); });
+    auto model = Brim::createUnmanagedModel(FacadeTestModel::staticClassInfo(),
+        rt::Value::object({{"id", ""}, {"name", "Ada"}, {"colour", "red"}, {"_score", 7}}));
+
+    auto typed = std::dynamic_pointer_cast<FacadeTestModel>(model);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->id(), "");
+    EXPECT_EQ(typed->name(), "Ada");
+    EXPECT_EQ(typed->_score, 7);
+    EXPECT_EQ(lines,
+        (std::vector<std::string> {"[Warn][BrimSdk] - property id is not accessible or does not exist",
+            "[Warn][BrimSdk] - property colour is not accessible or does not exist"}));
+    EXPECT_EQ(Store::instance().getModel(FacadeTestModel::staticClassInfo(), ""), nullptr);
+
+    auto withId = Brim::createUnmanagedModel(FacadeTestModel::staticClassInfo(), rt::Value::object({{"id", "m-1"}}));
+    BrimLogger::setSink(previous);
+    EXPECT_EQ(withId->id(), "m-1");
+}
+
+} // namespace brim

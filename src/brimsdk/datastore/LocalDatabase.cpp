@@ -1,6 +1,7 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 
 #include "brimsdk/constants/BrimSdkStorageConstants.h"
+#include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/Error.h"
 #include "runtime/JSON.h"
@@ -9,10 +10,6 @@
 #include "runtime/SQLEvent.h"
 #include "runtime/SQLMode.h"
 
-#if __has_include("brimsdk/datastore/StorageManager.h")
-#include "brimsdk/datastore/StorageManager.h"
-#define BRIMSDK_HAS_STORAGE_MANAGER 1
-#endif
 
 #include <exception>
 
@@ -198,11 +195,7 @@ IStorageManager& LocalDatabase::storage()
 {
     if (auto& s = storageOverride())
         return *s;
-#ifdef BRIMSDK_HAS_STORAGE_MANAGER
     return StorageManager::instance();
-#else
-    throw rt::Error("LocalDatabase has no storage manager");
-#endif
 }
 
 std::shared_ptr<IModelDatabase> LocalDatabase::storeConnection() { return std::make_shared<StoreConnection>(); }

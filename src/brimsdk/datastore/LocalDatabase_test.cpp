@@ -46,7 +46,9 @@ protected:
         close();
         LocalDatabase::resetForTesting();
         LocalDatabase::setStorageManager(nullptr);
-        std::filesystem::remove_all(dir);
+        // The database's worker may still be taking its log file away as it closes.
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
 
     bool pumpUntil(const std::function<bool()>& done) { return loop->runUntil(done, 10000); }

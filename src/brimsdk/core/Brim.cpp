@@ -11,6 +11,7 @@
 #include "brimsdk/datastore/ModelDatabaseService.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/server/BrimServerContext.h"
+#include "brimsdk/server/BrimServerRequestSender.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/ChatService.h"
@@ -75,6 +76,8 @@ void installServerFacade()
         = [] { return state().instance ? Brim::genericErrorHandler() : BrimServerContext::ErrorHandler(); };
     facade.onConnectionStatusChange = [](bool value) { state().onConnectionStatusChange->dispatch(value); };
     BrimServerContext::setFacade(std::move(facade));
+    // The store's custom models travel as platform requests to this game's own app host.
+    Store::instance().setRequestSender(std::make_shared<BrimServerRequestSender>());
 }
 
 Brim& configuredInstance()

@@ -144,13 +144,13 @@ void CurlDriver::ensureThread()
         _thread = std::thread([this] { run(); });
 }
 
-std::uint64_t CurlDriver::start(TransferSpec spec, Sink sink)
+std::uint64_t CurlDriver::start(TransferSpec transfer, Sink sink)
 {
     std::uint64_t id;
     {
         std::lock_guard lock(_mutex);
         id = _nextId++;
-        _toStart.emplace_back(id, std::make_unique<TransferSpec>(std::move(spec)));
+        _toStart.emplace_back(id, std::make_unique<TransferSpec>(std::move(transfer)));
         _pendingSinks.emplace(id, std::move(sink));
         ensureThread();
     }
@@ -179,41 +179,41 @@ void CurlDriver::run()
         live.erase(t->id);
     };
 
-    auto begin = [&](std::uint64_t id, const TransferSpec& spec, Sink sink) {
+    auto begin = [&](std::uint64_t id, const TransferSpec& transfer, Sink sink) {
         auto t = std::make_unique<Transfer>();
         t->id = id;
         t->sink = std::move(sink);
-        t->limit = spec.maxResponseBytes;
+        t->limit = transfer.maxResponseBytes;
         CURL* e = curl_easy_init();
         t->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, spec.url.c_str());
+        curl_easy_setopt(e, CURLOPT_URL, transfer.url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, spec.followRedirects ? 1L : 0L);
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, transfer.followRedirects ? 1L : 0L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(_share));
         curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!spec.caFile.empty()) {
-            curl_easy_setopt(e, CURLOPT_CAINFO, spec.caFile.c_str());
+        if (!transfer.caFile.empty()) {
+            curl_easy_setopt(e, CURLOPT_CAINFO, transfer.caFile.c_str());
             curl_easy_setopt(e, CURLOPT_CAPATH, systemCAPath());
         }
-        if (!spec.userAgent.empty())
-            curl_easy_setopt(e, CURLOPT_USERAGENT, spec.userAgent.c_str());
+        if (!transfer.userAgent.empty())
+            curl_easy_setopt(e, CURLOPT_USERAGENT, transfer.userAgent.c_str());
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
         curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        std::string method = spec.method;
+        std::string method = transfer.method;
         for (char& c : method)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (method == "POST" || spec.hasBody) {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
-            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, spec.body.c_str());
+        if (method == "POST" || transfer.hasBody) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, transfer.body.c_str());
             if (method != "POST")
                 curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
         } else if (method == "HEAD") {
@@ -222,7 +222,7 @@ void CurlDriver::run()
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
         }
         curl_slist* list = curl_slist_append(nullptr, "Expect:");
-        for (const auto& h : spec.headers) {
+        for (const auto& h : transfer.headers) {
             std::string line = h.name + ": " + h.value;
             // A header value never carries a line break into the request.
             if (line.find_first_of("\r\n") != std::string::npos)
@@ -244,7 +244,7 @@ void CurlDriver::run()
             std::lock_guard lock(_mutex);
             starting.swap(_toStart);
             cancelling.swap(_toCancel);
-            for (auto& [id, spec] : starting) {
+            for (auto& [id, transfer] : starting) {
                 auto it = _pendingSinks.find(id);
                 sinks.emplace_back(id, std::move(it->second));
                 _pendingSinks.erase(it);

@@ -61,7 +61,7 @@ public:
 
     // Starts a transfer. The sink runs on the driver thread; a batch may still be on its way
     // when cancel() is called, so the receiver keeps its own record of what it still wants.
-    std::uint64_t start(TransferSpec spec, Sink sink);
+    std::uint64_t start(TransferSpec transfer, Sink sink);
     void cancel(std::uint64_t id);
 
     struct Transfer;

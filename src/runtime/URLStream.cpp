@@ -96,13 +96,13 @@ void URLStream::load(const URLRequest& request)
             me->dispatchEvent(std::make_shared<Event>(Event::OPEN));
     });
 
-    net::TransferSpec spec;
-    spec.url = _url;
-    spec.method = request.method();
-    spec.body = request.body(&spec.hasBody);
+    net::TransferSpec transfer;
+    transfer.url = _url;
+    transfer.method = request.method();
+    transfer.body = request.body(&transfer.hasBody);
     for (const auto& h : request.requestHeaders())
-        spec.headers.push_back({h.name, h.value});
-    if (spec.hasBody) {
+        transfer.headers.push_back({h.name, h.value});
+    if (transfer.hasBody) {
         bool typed = std::any_of(request.requestHeaders().begin(), request.requestHeaders().end(), [](const auto& h) {
             std::string n = h.name;
             std::transform(
@@ -110,17 +110,17 @@ void URLStream::load(const URLRequest& request)
             return n == "content-type";
         });
         if (!typed)
-            spec.headers.push_back({"Content-Type", request.effectiveContentType()});
+            transfer.headers.push_back({"Content-Type", request.effectiveContentType()});
     }
-    spec.followRedirects = request.followRedirects();
-    spec.maxResponseBytes = URLRequestDefaults::maxResponseBytes();
-    spec.caFile = URLRequestDefaults::caFile();
-    spec.userAgent = URLRequestDefaults::userAgent();
+    transfer.followRedirects = request.followRedirects();
+    transfer.maxResponseBytes = URLRequestDefaults::maxResponseBytes();
+    transfer.caFile = URLRequestDefaults::caFile();
+    transfer.userAgent = URLRequestDefaults::userAgent();
     _idleMs = request.idleTimeout() > 0 ? request.idleTimeout() : URLRequestDefaults::idleTimeout();
 
     auto channel = _channel;
     _transfer
-        = net::CurlDriver::shared().start(std::move(spec), [channel, self, token](std::vector<net::Report>&& reports) {
+        = net::CurlDriver::shared().start(std::move(transfer), [channel, self, token](std::vector<net::Report>&& reports) {
               auto batch = std::make_shared<Batch>(Batch {std::move(reports)});
               channel->post([self, token, batch] {
                   if (auto me = self.lock())

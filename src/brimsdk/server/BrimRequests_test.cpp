@@ -2,6 +2,9 @@
 #include "brimsdk/anes/BrimSdkContext.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
+#include "brimsdk/core/BrimSignalQueue.h"
+#include "brimsdk/core/Store.h"
+#include "brimsdk/core/TestModels.h"
 #include "brimsdk/server/BrimSDKRequest.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/server/BrimServerRequestSender.h"
@@ -313,6 +316,43 @@ TEST_F(BrimRequests, ModelsAreStoredAndReadOnTheAppHost)
     auto bad = BrimServerRequest::call("/models/get", Value::object({{"batch", "not json"}}));
     ASSERT_TRUE(settle(bad));
     EXPECT_EQ(errorOf(bad)->type().toString(), "INVALID_INPUT");
+}
+
+// The store's custom models, end to end: written on the app host, then fetched into the store.
+TEST_F(BrimRequests, StoreCustomModelsAreSetAndFetchedFromTheAppHost)
+{
+    Store::resetForTesting();
+    BrimSignalQueue::resetForTesting();
+    Store& store = Store::instance();
+    store.setDatabase(std::make_shared<brim::testing::FakeDatabase>());
+    store.setRequestSender(std::make_shared<BrimServerRequestSender>());
+
+    auto ann = std::make_shared<brim::testing::TestUser>("ann-1");
+    store.updateModel(ann, true, false);
+    auto set = store.setCustomModel(ann, Value::object({{"name", "Ann"}, {"score", 7}}), "user");
+    ASSERT_TRUE(loop->runUntil([&] { return set->isComplete(); }, 10000));
+    bool stored = false;
+    set->onSuccess([&] { stored = true; });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(ann->_name, "Ann");
+
+    Store::resetForTesting();
+    BrimSignalQueue::resetForTesting();
+    Store::instance().setDatabase(std::make_shared<brim::testing::FakeDatabase>());
+    Store::instance().setRequestSender(std::make_shared<BrimServerRequestSender>());
+    auto got = Store::instance().getCustomModels(
+        brim::testing::TestUser::staticClassInfo(), Value::array({"ann-1"}), "user");
+    ASSERT_TRUE(loop->runUntil([&] { return got->isComplete(); }, 10000));
+    Store::ModelList models;
+    got->onSuccess([&](const Store::ModelList& l) { models = l; });
+    ASSERT_EQ(models.size(), 1u);
+    auto fetched = std::dynamic_pointer_cast<brim::testing::TestUser>(models[0]);
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->_name, "Ann");
+    EXPECT_EQ(fetched->_score, 7);
+    EXPECT_EQ(sent("/api/models/get").size(), 1u);
+    Store::resetForTesting();
+    BrimSignalQueue::resetForTesting();
 }
 
 TEST_F(BrimRequests, NoLogLineShowsTokensPasswordsOrHashes)

@@ -211,6 +211,24 @@ const std::shared_ptr<ScriptObject>& Value::asReference() const
     coercionFailed(type(), "ScriptObject");
 }
 
+const void* Value::identity() const
+{
+    switch (type()) {
+    case Type::Array:
+        return std::get<std::shared_ptr<Array>>(_v).get();
+    case Type::Object:
+        return std::get<std::shared_ptr<Object>>(_v).get();
+    case Type::ByteArray:
+        return std::get<std::shared_ptr<ByteArray>>(_v).get();
+    case Type::Date:
+        return std::get<std::shared_ptr<Date>>(_v).get();
+    case Type::Reference:
+        return std::get<std::shared_ptr<ScriptObject>>(_v).get();
+    default:
+        return nullptr;
+    }
+}
+
 const std::shared_ptr<ScriptObject>* Value::referenceOrNull() const
 {
     return std::get_if<std::shared_ptr<ScriptObject>>(&_v);

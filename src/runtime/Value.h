@@ -126,6 +126,10 @@ public:
     // typeof: "undefined", "object" (null included), "boolean", "number", "string".
     std::string_view typeOf() const;
 
+    // The object a reference-type value points at (array, object, byte array, date, instance);
+    // null for primitives. Two values share an object exactly when their identities are equal.
+    const void* identity() const;
+
     bool strictEquals(const Value& other) const; // ===
     bool looseEquals(const Value& other) const; // ==
     friend bool operator==(const Value& a, const Value& b) { return a.strictEquals(b); }

@@ -71,24 +71,6 @@ namespace {
         return true;
     }
 
-    const void* identityOf(const rt::Value& v)
-    {
-        switch (v.type()) {
-        case rt::Value::Type::Array:
-            return v.asArray().get();
-        case rt::Value::Type::Object:
-            return v.asObject().get();
-        case rt::Value::Type::Reference:
-            return v.asReference().get();
-        case rt::Value::Type::ByteArray:
-            return v.asByteArray().get();
-        case rt::Value::Type::Date:
-            return v.asDate().get();
-        default:
-            return nullptr;
-        }
-    }
-
     class StoreConnection final : public IModelDatabase {
     public:
         void insertModel(const BrimModelPtr& model) override { LocalDatabase::instance().insertModel(rt::Value(model)); }
@@ -580,7 +562,7 @@ void LocalDatabase::insertModel(const rt::Value& value)
 
 rt::Value LocalDatabase::_insertModel(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled)
 {
-    const void* identity = identityOf(value);
+    const void* identity = value.identity();
     if (identity) {
         auto it = handled.find(identity);
         if (it != handled.end() && it->second.toBoolean())

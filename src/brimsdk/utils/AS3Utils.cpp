@@ -21,24 +21,6 @@ namespace {
 
     using VisitedPairs = std::vector<std::pair<const void*, const void*>>;
 
-    const void* identity(const rt::Value& v)
-    {
-        switch (v.type()) {
-        case rt::Value::Type::Array:
-            return v.asArray().get();
-        case rt::Value::Type::Object:
-            return v.asObject().get();
-        case rt::Value::Type::Reference:
-            return v.asReference().get();
-        case rt::Value::Type::ByteArray:
-            return v.asByteArray().get();
-        case rt::Value::Type::Date:
-            return v.asDate().get();
-        default:
-            return nullptr;
-        }
-    }
-
     bool compare(const rt::Value& a, const rt::Value& b, VisitedPairs& visiting)
     {
         if (a.looseEquals(b))
@@ -49,7 +31,7 @@ namespace {
             return false;
         // Data that loops back to a pair already being compared matches so far; without this a
         // cyclic structure would recurse for ever.
-        const std::pair<const void*, const void*> pair { identity(a), identity(b) };
+        const std::pair<const void*, const void*> pair { a.identity(), b.identity() };
         for (const auto& p : visiting)
             if (p == pair)
                 return true;

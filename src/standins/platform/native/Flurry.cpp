@@ -1,0 +1,16 @@
+#include "platform/native/Flurry.h"
+
+namespace brimble {
+
+Flurry& Flurry::getInstance()
+{
+    static Flurry instance;
+    return instance;
+}
+
+void Flurry::resetForTesting()
+{
+    getInstance() = Flurry();
+}
+
+} // namespace brimble

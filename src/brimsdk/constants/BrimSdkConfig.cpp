@@ -27,10 +27,14 @@ Hosts& hosts()
 
 std::string BrimSdkConfig::SERVER_URL()
 {
+    return serverURLForEnvironment(BrimSdkContext::environment());
+}
+
+std::string BrimSdkConfig::serverURLForEnvironment(const std::optional<std::string>& environment)
+{
     const Hosts& h = hosts();
     if (h.serverOverride)
         return *h.serverOverride;
-    const std::optional<std::string>& environment = BrimSdkContext::environment();
     if (environment && *environment == "stage")
         return h.stagingURL;
     // The original concatenated the environment as text, so an unconfigured library names "null".

@@ -15,6 +15,9 @@ public:
     // unconfigured) gives "https://" + host prefix + environment + domain suffix, without a
     // trailing slash. A server override, when set, answers for every environment.
     static std::string SERVER_URL();
+    // The base URL of one named environment, whatever the library is configured with (the same
+    // rules as SERVER_URL); the start-up requests go to "prod" before the library is configured.
+    static std::string serverURLForEnvironment(const std::optional<std::string>& environment);
 
     static void setStagingURL(std::string url);
     static void setHostPattern(std::string prefix, std::string domainSuffix);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "runtime/Value.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt {
+class URLStream;
+class URLVariables;
+} // namespace rt
+
+namespace brimble {
+
+// One form-encoded POST whose JSON answer is kept for callbacks. The answer is handed out once:
+// to the callbacks registered when it arrives, or else to the first callback registered after
+// it; after that hand-over the holder forgets it. An answer that is not JSON, and a transfer that
+// fails, complete with null.
+class MiniRequest : public std::enable_shared_from_this<MiniRequest> {
+public:
+    using Callback = std::function<void(const rt::Value& result)>;
+
+    static std::shared_ptr<MiniRequest> create(std::string url, rt::Value data);
+    // A holder complete at once with a null result; it sends nothing.
+    static std::shared_ptr<MiniRequest> failed();
+
+    // Sends the request.
+    void call();
+    // Registers a callback for the answer (see the class comment).
+    void push(Callback callback);
+
+    bool complete() const { return _complete; }
+    const rt::Value& result() const { return _result; }
+    const std::optional<std::string>& url() const { return _url; }
+
+    // The form fields of a parameter object: texts as they are, null members left out, anything
+    // else as its JSON text.
+    static std::shared_ptr<rt::URLVariables> _objectToURLVariables(const rt::Value& object);
+
+    MiniRequest(std::optional<std::string> url, rt::Value data); // use create()
+
+private:
+    void _onProgress();
+    void _onComplete();
+    void _completeRequest(rt::Value result);
+    void _stopListening();
+
+    bool _complete {false};
+    rt::Value _result {rt::Value::null()};
+    std::optional<std::string> _url;
+    rt::Value _data;
+    std::shared_ptr<rt::URLStream> _urlStream;
+    std::optional<std::string> _responseString {std::string()};
+    std::vector<Callback> _callbacks;
+    std::vector<std::uint64_t> _listeners;
+};
+
+} // namespace brimble

@@ -27,22 +27,26 @@ public:
     std::vector<std::string> loggedErrors; // "title|info"
     std::vector<Popup> popups;
     std::vector<std::string> events;
-    std::vector<std::string> calls; // "showMainScreen", "showNoInternetConnectionPopup", "logoutSession"
+    // "showMainScreen", "showNoInternetConnectionPopup", "logoutSession", "logout"
+    std::vector<std::string> calls;
     brim::INetworkInfo* network {nullptr};
+    std::string version {"1.0.0"};
 
     void logError(const std::string& title, const std::string& info) override
     {
         loggedErrors.push_back(title + "|" + info);
     }
     brim::INetworkInfo* networkInfo() override { return network; }
-    void showErrorPopup(
-        const std::string& title, const std::string& message, std::function<void()> callback, bool) override
+    void showErrorPopup(const std::string& title, const std::optional<std::string>& message,
+        std::function<void()> callback, bool) override
     {
-        popups.push_back({title, message, std::move(callback)});
+        popups.push_back({title, message.value_or(std::string()), std::move(callback)});
     }
     void showMainScreen() override { calls.push_back("showMainScreen"); }
     void showNoInternetConnectionPopup() override { calls.push_back("showNoInternetConnectionPopup"); }
     void logoutSession() override { calls.push_back("logoutSession"); }
+    void logout() override { calls.push_back("logout"); }
+    std::string appVersion() override { return version; }
     void logEvent(const std::string& eventName, const rt::Value&) override { events.push_back(eventName); }
     // Translations come back as "T(key)" so tests can see which key was asked for.
     std::string getText(const std::string& key) override { return "T(" + key + ")"; }

@@ -3,6 +3,7 @@
 #include "runtime/Value.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace brim {
@@ -28,14 +29,19 @@ public:
     // The network-status service; null until the game has stored it.
     virtual brim::INetworkInfo* networkInfo() = 0;
 
-    // The generic popups and flows the shared error mapping opens.
-    virtual void showErrorPopup(
-        const std::string& title, const std::string& message, std::function<void()> callback, bool useNative)
+    // The generic popups and flows the shared error mapping opens. Without a message the popup
+    // says that the session has ended.
+    virtual void showErrorPopup(const std::string& title, const std::optional<std::string>& message,
+        std::function<void()> callback, bool useNative)
         = 0;
     virtual void showMainScreen() = 0;
     virtual void showNoInternetConnectionPopup() = 0;
     // The session controller's logout.
     virtual void logoutSession() = 0;
+    // The game's own logout: platform and game server sign-out, local data and state cleared.
+    virtual void logout() = 0;
+    // The application's version number, sent with the version check.
+    virtual std::string appVersion() = 0;
     // The tracking controller's analytics event.
     virtual void logEvent(const std::string& eventName, const rt::Value& properties) = 0;
     // The translation service's text for a key.

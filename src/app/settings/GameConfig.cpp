@@ -12,7 +12,23 @@ GameConfig::ServiceKeys& keysInForce()
     return keys;
 }
 
+std::string& checkVersionUrlInForce()
+{
+    static std::string url {GameConfig::DEFAULT_CHECK_VERSION_URL};
+    return url;
+}
+
 } // namespace
+
+const std::string& GameConfig::CHECK_VERSION_URL()
+{
+    return checkVersionUrlInForce();
+}
+
+void GameConfig::setCHECK_VERSION_URL(std::string url)
+{
+    checkVersionUrlInForce() = std::move(url);
+}
 
 GameConfig::ServiceKeys GameConfig::defaultServiceKeys()
 {
@@ -46,6 +62,12 @@ const GameConfig::ServiceKeys& GameConfig::serviceKeys()
 void GameConfig::setServiceKeys(ServiceKeys keys)
 {
     keysInForce() = std::move(keys);
+}
+
+void GameConfig::resetForTesting()
+{
+    checkVersionUrlInForce() = std::string(DEFAULT_CHECK_VERSION_URL);
+    keysInForce() = defaultServiceKeys();
 }
 
 } // namespace brimble

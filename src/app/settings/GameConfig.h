@@ -1,18 +1,23 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace brimble {
 
-// Identifiers and addresses of the outside services and the version-check address. The service
-// keys and ad-unit ids are settings, not constants: the program sets them at start-up from its
-// deployment configuration (setServiceKeys); until then they hold the built-in defaults. None of
-// them is ever written to a log line.
+// Identifiers and addresses of the outside services and the version-check address. The version-check
+// address, the service keys and the ad-unit ids are settings, not constants: the program sets them at
+// start-up from its deployment configuration (setCHECK_VERSION_URL, setServiceKeys); until then they
+// hold the built-in defaults. No key is ever written to a log line.
 class GameConfig {
 public:
     GameConfig() = delete;
 
-    static inline const std::string CHECK_VERSION_URL {"https://api.brimble.example/version/"};
+    // The built-in version-check address.
+    static constexpr std::string_view DEFAULT_CHECK_VERSION_URL = "https://api.brimble.example/version/";
+    // The version-check address in force; read it at the moment it is needed.
+    static const std::string& CHECK_VERSION_URL();
+    static void setCHECK_VERSION_URL(std::string url);
     static inline const std::string BRIM_ENVIRONMENT {"prod"};
     static inline const std::string FB_APP_ID {"100000000000002"};
     static inline const std::string FB_APP_NAMESPACE {"brimble"};
@@ -52,6 +57,9 @@ public:
     static const ServiceKeys& serviceKeys();
     // The start-up hook: replaces the keys in force.
     static void setServiceKeys(ServiceKeys keys);
+
+    // Every setting back to its built-in default.
+    static void resetForTesting();
 };
 
 } // namespace brimble

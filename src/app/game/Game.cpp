@@ -1,0 +1,957 @@
+#include "app/game/Game.h"
+
+#include "app/async/FutureTimer.h"
+#include "app/async/Scheduler.h"
+#include "app/async/TriggerFuture.h"
+#include "app/display/BrimUtil.h"
+#include "app/log/AnalyticsConstants.h"
+#include "app/log/Logger.h"
+#include "app/log/Milestones.h"
+#include "app/settings/GameConfig.h"
+#include "app/settings/GameConstants.h"
+#include "app/util/DeviceUtil.h"
+#include "brimsdk/anes/IDeviceIdProvider.h"
+#include "brimsdk/anes/IDeviceUtil.h"
+#include "brimsdk/anes/INetworkInfo.h"
+#include "brimsdk/anes/IStorageManager.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/services/LoginService.h"
+#include "brimsdk/services/TrackingService.h"
+#include "live/BBLiveManager.h"
+#include "logic/ServerCallManager.h"
+#include "logic/User.h"
+#include "logic/controller/ABTestingController.h"
+#include "logic/controller/AchievementController.h"
+#include "logic/controller/CarouselController.h"
+#include "logic/controller/ChatController.h"
+#include "logic/controller/DailySpinController.h"
+#include "logic/controller/DeepLinkingController.h"
+#include "logic/controller/InGameMsgController.h"
+#include "logic/controller/InterstitialController.h"
+#include "logic/controller/MusicShopController.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
+#include "logic/controller/RegionController.h"
+#include "logic/controller/ScreenshotController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/controller/SettingsController.h"
+#include "logic/controller/ShareController.h"
+#include "logic/controller/ShopController.h"
+#include "logic/controller/TrackingController.h"
+#include "logic/controller/UserFlagsController.h"
+#include "logic/controller/WeeklyTournamentController.h"
+#include "logic/proxy/MatchProxy.h"
+#include "logic/proxy/OffersProxy.h"
+#include "logic/proxy/ProfileProxy.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
+#include "media/Song.h"
+#include "media/SongPlayerManager.h"
+#include "music/LikeManager.h"
+#include "platform/IAmazonMP3.h"
+#include "platform/IBBFacebook.h"
+#include "platform/IJsonUtil.h"
+#include "platform/ILocalDiscovery.h"
+#include "platform/IPushNotificationManager.h"
+#include "runtime/Error.h"
+#include "runtime/KeyboardEvent.h"
+#include "runtime/Loop.h"
+#include "runtime/Stage.h"
+#include "runtime/Text.h"
+#include "ui/SmileyManager.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/interstitials/AdManager.h"
+#include "ui/interstitials/InterstitialManager.h"
+#include "ui/popups/IScreenManager.h"
+#include "ui/popups/header/BestMatchesClockUIManager.h"
+#include "ui/popups/header/BestWeeklyScoreUIManager.h"
+#include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/popups/header/ClockUIManager.h"
+#include "ui/popups/header/GenreCountUIManager.h"
+#include "ui/popups/header/NotTriedPlaylistUIManager.h"
+#include "ui/popups/header/PowerUpUIManager.h"
+#include "ui/popups/header/VipTimeUIManager.h"
+#include "ui/shop/PlaylistPurchaseManager.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace brimble {
+
+namespace {
+
+// How long the remote log callback stays installed after start: two hours.
+constexpr double LOG_CALLBACK_LIFETIME_MS = 7200000;
+// On Android a return shortly after a nudge leaves the chat and the clocks alone.
+constexpr int NUDGE_GRACE_MS = 30000;
+// Texts sent with a remote log line are cut to this many UTF-16 units.
+constexpr double FRONTEND_LOG_MESSAGE_LIMIT = 5000;
+
+struct Links {
+    std::string helpUrl {"https://www.brimble.example/help/"};
+    std::string privacyPolicyUrl {"https://www.brimble.example/privacy/"};
+    std::string tosUrl {"https://www.brimble.example/terms/"};
+    std::string googlePlayAccount {"100000000005"};
+    std::string defaultAppUrl {"https://www.brimble.example/"};
+    std::string imageCdnRootPath {"https://images.brimble.example/covers/"};
+};
+
+Links& links()
+{
+    static Links l;
+    return l;
+}
+
+Game::UrlOpener& urlOpener()
+{
+    static Game::UrlOpener opener;
+    return opener;
+}
+
+std::function<void(std::string_view)>& stepListener()
+{
+    static std::function<void(std::string_view)> listener;
+    return listener;
+}
+
+// The signed-in platform user, or null (also while the library is not configured).
+std::shared_ptr<brim::BrimMe> signedInMe()
+{
+    if (!brim::Brim::environment())
+        return nullptr;
+    return brim::Brim::me();
+}
+
+bool isProdEnvironment()
+{
+    return brim::Brim::environment().value_or(std::string()) == brim::Brim::ENVIRONMENT_PROD;
+}
+
+// Straight to the console: the debug keys' lines bypass the logger and its callback.
+void printLine(const std::string& line)
+{
+    std::string out = line;
+    out += '\n';
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+template<typename T> void require(const std::shared_ptr<T>& service, const char* name)
+{
+    if (!service)
+        throw rt::ArgumentError(std::string("Game needs ") + name);
+}
+
+} // namespace
+
+const std::string& Game::HELP_URL()
+{
+    return links().helpUrl;
+}
+const std::string& Game::PRIVACY_POLICY_URL()
+{
+    return links().privacyPolicyUrl;
+}
+const std::string& Game::TOS_URL()
+{
+    return links().tosUrl;
+}
+const std::string& Game::GOOGLE_PLAY_ACCOUNT()
+{
+    return links().googlePlayAccount;
+}
+const std::string& Game::DEFAULT_APP_URL()
+{
+    return links().defaultAppUrl;
+}
+const std::string& Game::IMAGE_CDN_ROOT_PATH()
+{
+    return links().imageCdnRootPath;
+}
+void Game::setHELP_URL(std::string value)
+{
+    links().helpUrl = std::move(value);
+}
+void Game::setPRIVACY_POLICY_URL(std::string value)
+{
+    links().privacyPolicyUrl = std::move(value);
+}
+void Game::setTOS_URL(std::string value)
+{
+    links().tosUrl = std::move(value);
+}
+void Game::setGOOGLE_PLAY_ACCOUNT(std::string value)
+{
+    links().googlePlayAccount = std::move(value);
+}
+void Game::setDEFAULT_APP_URL(std::string value)
+{
+    links().defaultAppUrl = std::move(value);
+}
+void Game::setIMAGE_CDN_ROOT_PATH(std::string value)
+{
+    links().imageCdnRootPath = std::move(value);
+}
+
+void Game::setUrlOpener(UrlOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+void Game::openUrl(const std::string& url)
+{
+    Logger::info("Game.openUrl", url);
+    if (urlOpener())
+        urlOpener()(url);
+}
+
+void Game::setConstructionStepListenerForTesting(std::function<void(std::string_view step)> listener)
+{
+    stepListener() = std::move(listener);
+}
+
+void Game::constructionStep(std::string_view step)
+{
+    if (stepListener())
+        stepListener()(step);
+}
+
+Game::Game(std::string appVersion, std::shared_ptr<rt::Stage> stage, std::shared_ptr<IScreenManager> screenManager,
+    std::shared_ptr<IBBFacebook> facebookInterface, std::shared_ptr<brim::IStorageManager> storageManager,
+    std::shared_ptr<brim::INetworkInfo> networkInfo, std::shared_ptr<IPushNotificationManager> pushNotificationManager,
+    std::shared_ptr<brim::IDeviceUtil> deviceUtil, std::shared_ptr<brim::IDeviceIdProvider> deviceIdProvider,
+    std::shared_ptr<PlaylistPurchaseManager> playlistPurchaseManager, std::shared_ptr<AdManager> adManager,
+    std::shared_ptr<IJsonUtil> jsonUtil, std::shared_ptr<IAmazonMP3> amazonMP3Interface,
+    std::shared_ptr<SongPlayerManager> songPlayerManager, std::shared_ptr<ILocalDiscovery> localDiscoveryManager,
+    std::vector<std::shared_ptr<Interstitial>> interstitials, rt::Value carousels)
+{
+    // The arguments are checked before anything is built, so a refused construction leaves no
+    // half-built game behind as the instance.
+    require(stage, "a stage");
+    require(screenManager, "a screen manager");
+    require(facebookInterface, "a social-network service");
+    require(storageManager, "a storage manager");
+    require(networkInfo, "a network-status service");
+    require(pushNotificationManager, "a push-notification manager");
+    require(deviceUtil, "a device utility");
+    require(deviceIdProvider, "a device-id provider");
+    require(playlistPurchaseManager, "a playlist purchase manager");
+    require(adManager, "an ad manager");
+    require(jsonUtil, "a JSON utility");
+    require(amazonMP3Interface, "a music-store service");
+    require(localDiscoveryManager, "a nearby-player discovery manager");
+
+    // 1. The instance first: everything built below may already reach it.
+    s_instance = this;
+    IGame::setInstance(this);
+    // 2.
+    Logger::info(Milestones::GAME_INIT);
+    // 3.
+    _appVersion = std::move(appVersion);
+    _stage = std::move(stage);
+    Scheduler::setStage(_stage);
+    // 4.
+    _session = std::make_shared<SessionProxy>();
+    _offers = std::make_shared<OffersProxy>();
+    _matchProxy = std::make_shared<MatchProxy>();
+    _profileProxy = std::make_shared<ProfileProxy>();
+    constructionStep("proxies");
+    // 5. The controllers see the game under construction, without its services yet.
+    _achievementController = std::make_shared<AchievementController>();
+    _chatController = std::make_shared<ChatController>();
+    _interstitialController = std::make_shared<InterstitialController>();
+    _pvpController = std::make_shared<PvPController>();
+    _quizController = std::make_shared<QuizController>();
+    _screenshotController = std::make_shared<ScreenshotController>();
+    _sessionController = std::make_shared<SessionController>();
+    _settingsController = std::make_shared<SettingsController>();
+    _shopController = std::make_shared<ShopController>();
+    _weeklyTournamentController = std::make_shared<WeeklyTournamentController>();
+    _profileController = std::make_shared<ProfileController>();
+    _shareController = std::make_shared<ShareController>();
+    _userFlagsController = std::make_shared<UserFlagsController>();
+    _carouselController = std::make_shared<CarouselController>(std::move(carousels));
+    _musicShopController = std::make_shared<MusicShopController>();
+    _regionController = std::make_shared<RegionController>();
+    _deepLinkingController = DeepLinkingController::create();
+    _dailySpinController = std::make_shared<DailySpinController>();
+    _abTestingController = std::make_shared<ABTestingController>(storageManager);
+    _inGameMsgController = std::make_shared<InGameMsgController>();
+    _trackingController = std::make_shared<TrackingController>();
+    constructionStep("controllers");
+    // 6.
+    _serverCallManager = std::make_shared<ServerCallManager>();
+    _soundManager = std::make_shared<SoundManager>();
+    SmileyManager::init();
+    constructionStep("serverCallManager");
+    // 7.
+    _screenManager = std::move(screenManager);
+    _facebookInterface = std::move(facebookInterface);
+    _storageManager = std::move(storageManager);
+    _networkInfo = std::move(networkInfo);
+    _pushNotificationManager = std::move(pushNotificationManager);
+    _deviceUtil = std::move(deviceUtil);
+    _deviceIdProvider = std::move(deviceIdProvider);
+    _playlistPurchaseManager = std::move(playlistPurchaseManager);
+    _adManager = std::move(adManager);
+    constructionStep("services");
+    // 8.
+    _trackingController->init();
+    _adManager->init();
+    constructionStep("trackingInit");
+    // 9.
+    _jsonUtil = std::move(jsonUtil);
+    _songPlayerManager = std::move(songPlayerManager);
+    _localDiscoveryManager = std::move(localDiscoveryManager);
+    _amazonMP3Interface = std::move(amazonMP3Interface);
+    constructionStep("moreServices");
+    // 10.
+    _liveManager = std::make_shared<BBLiveManager>();
+    _liveManager->init();
+    if (!_songPlayerManager)
+        _songPlayerManager = std::make_shared<SongPlayerManager>();
+    constructionStep("liveManager");
+    // 11.
+    if (auto suffix = urlSchemeSuffix())
+        _facebookInterface->registerSuffix(*suffix);
+    _facebookInterface->initFacebook(GameConfig::FB_APP_ID);
+    constructionStep("socialNetwork");
+    // 12.
+    _interstitialManager = std::make_shared<InterstitialManager>(std::move(interstitials));
+    auto likeManager = std::make_shared<LikeManager>();
+    likeManager->setFacebookInterface(_facebookInterface);
+    _likeManager = likeManager;
+    constructionStep("interstitialsAndLikes");
+    // 13.
+    _session->setUser(User::getStoredUser());
+    // 14.
+    TranslationManager::init();
+    // 15.
+    setupLogCallback();
+    // 16.
+    if (!isProdEnvironment()) {
+        std::weak_ptr<int> alive = _alive;
+        _stage->addEventListener(
+            rt::KeyboardEvent::KEY_UP, alive, [this](rt::KeyboardEvent& event) { onDebugKey(event); });
+    }
+    // 17.
+    brim::Brim::tracking().setBatchTimer(true, 10000);
+    brim::Brim::tracking().setSendBatchOnFocusOut(true);
+    // 18.
+    Logger::info(Milestones::GAME_INIT_COMPLETE);
+    constructionStep("complete");
+}
+
+Game::~Game()
+{
+    if (_logCallbackInstalled)
+        Logger::logCallback = nullptr;
+    if (s_instance == this)
+        s_instance = nullptr;
+    if (IGame::instance() == this)
+        IGame::setInstance(nullptr);
+}
+
+std::optional<std::string> Game::urlSchemeSuffix()
+{
+    const std::string id = GameConstants::bundleId.value_or(std::string());
+    auto contains = [&](std::string_view part) { return id.find(part) != std::string::npos; };
+    if (contains("BrimbleTest"))
+        return "bbtest";
+    if (contains("BrimbleAlpha"))
+        return "bbalpha";
+    if (contains("Brimble2"))
+        return "bb2";
+    if (contains("inhouse"))
+        return "bbbeta";
+    if (GameConstants::isPremium)
+        return "premium";
+    return std::nullopt;
+}
+
+void Game::setupLogCallback()
+{
+    std::weak_ptr<int> alive = _alive;
+    Logger::logCallback = [this, alive](const std::string& title, const std::string& additionalInfo, int level) {
+        if (alive.expired())
+            return;
+        bool enabled = brim::Brim::environment().value_or(std::string()) == brim::Brim::ENVIRONMENT_STAGE
+            || (_abTestingController && _abTestingController->isTestEnabled("trackFrontendLogs"));
+        if (!enabled)
+            return;
+        // The logger hands over its texts masked already: no secret reaches the event.
+        std::string message = additionalInfo.empty()
+            ? std::string()
+            : rt::utf16Substring(additionalInfo, 0, FRONTEND_LOG_MESSAGE_LIMIT);
+        brim::Brim::tracking().trackEvent(
+            "Frontend Log", rt::Value::object({{"title", title}, {"message", message}, {"level", level}}), false);
+    };
+    _logCallbackInstalled = true;
+    FutureTimer::delay(LOG_CALLBACK_LIFETIME_MS)->onSuccess([this, alive] {
+        if (alive.expired())
+            return;
+        Logger::logCallback = nullptr;
+        _logCallbackInstalled = false;
+    });
+}
+
+void Game::onDebugKey(rt::KeyboardEvent& event)
+{
+    if (event.keyCode == 49) {
+        printLine("-----------------------------------");
+        printLine("BestMatchesClockUIManager: - " + std::to_string(BestMatchesClockUIManager::getCount()));
+        printLine("BestWeeklyScoreUIManager:  - " + std::to_string(BestWeeklyScoreUIManager::getCount()));
+        printLine("CashAmountUIManager:       - " + std::to_string(CashAmountUIManager::getCount()));
+        printLine("ClockUIManager:            - " + std::to_string(ClockUIManager::getCount()));
+        printLine("GenreCountUIManager:       - " + std::to_string(GenreCountUIManager::getCount()));
+        printLine("NotTriedPlaylistUIManager: - " + std::to_string(NotTriedPlaylistUIManager::getCount()));
+        printLine("PowerUpUIManager:          - " + std::to_string(PowerUpUIManager::getCount()));
+        printLine("VipTimeUIManager:          - " + std::to_string(VipTimeUIManager::getCount()));
+    } else if (event.keyCode == 50) {
+        printLine("-----------------------------------");
+        printLine("MatchProxy:   - " + std::to_string(_matchProxy->getCount()));
+        printLine("OffersProxy:  - " + std::to_string(_offers->getCount()));
+        printLine("ProfileProxy: - " + std::to_string(_profileProxy->getCount()));
+        printLine("SessionProxy: - " + std::to_string(_session->getCount()));
+    }
+}
+
+void Game::showMainScreen()
+{
+    _screenManager->removeLowPopup();
+    showLoadingScreen();
+    if (PvPController* pvp = PvPController::instance())
+        pvp->disableDiscovery();
+
+    using Result = Either<Failure, rt::Value>;
+    std::weak_ptr<int> alive = _alive;
+    brim::LoginService::instance()
+        .isUserLoggedIn()
+        ->mapResult([](const Result& result) {
+            // A guest made without sign-up is sent to the sign-up screen even when signed in.
+            return GameConstants::isTrial ? Result::Left(Failure()) : result;
+        })
+        ->onResult([this, alive](const Result& result) {
+            if (alive.expired())
+                return;
+            removeLoadingScreen();
+            if (result.isLeft()) {
+                _screenManager->showSignupScreen();
+                return;
+            }
+            auto user = getUser();
+            if (user && user->hasFlag("NewTrialAccount")) {
+                GameConstants::isTrial = true;
+                _screenManager->showSignupScreen();
+                return;
+            }
+            _screenManager->showPlayScreen(_session->getFriendsArray(), _session->getDisplayedFriends());
+            _sessionController->refreshSession(false);
+        });
+}
+
+FuturePtr<rt::Value> Game::checkVersion()
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    Logger::info("checkVersion");
+    std::weak_ptr<int> alive = _alive;
+    _serverCallManager->checkVersion([this, alive, future](const rt::Value& answer) {
+        if (alive.expired())
+            return;
+        if (answer.get("isRightVersion").strictEquals(rt::Value(true))) {
+            Logger::info("checkVersion - SUCCESS", "isRightVersion = true");
+            GameConstants::update(answer);
+            if (answer.hasOwn("interstitials") && answer.get("interstitials").toBoolean()) {
+                if (InterstitialManager* manager = InterstitialManager::instance()) {
+                    manager->updateInterstitialsFromBackend(
+                        answer.get("interstitials"), isCurrentUserVip() || GameConstants::isPremium);
+                }
+            }
+            future->complete(true);
+            return;
+        }
+        Logger::info("checkVersion - SUCCESS", "isRightVersion = false");
+        logout();
+        _screenManager->showOneButtonPopup(
+            TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_TITLE"),
+            TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_BODY"),
+            [alive] {
+                if (!alive.expired() && s_instance)
+                    s_instance->goToAppStore();
+            },
+            TranslationManager::getText("UPDATE_BTN"));
+        future->fail(true);
+    });
+    return future;
+}
+
+void Game::logout()
+{
+    showLoadingScreen();
+    logEvent(std::string(AnalyticsConstants::LOG_OUT_EVENT));
+
+    // 2. The platform logout, once the sign-in state is known.
+    brim::LoginService& login = brim::LoginService::instance();
+    FuturePtr<rt::Value> platformLogout
+        = login.isUserLoggedIn()->chain([] { return brim::LoginService::instance().logOut(); });
+
+    // 3. The device ids again, then the accounts this device can sign in with.
+    std::weak_ptr<int> alive = _alive;
+    FuturePtr<rt::Value> deviceFuture;
+    if (_deviceIdProvider) {
+        deviceFuture = _deviceIdProvider->init()->chainResult([this, alive] {
+            if (!alive.expired()) {
+                _trackingController->logEvent(std::string(AnalyticsConstants::IDFA_TRACKING),
+                    rt::Value::object({{"isPresent", _deviceIdProvider->getIDFA().has_value()}}));
+            }
+            return brim::LoginService::instance().getPotentialAccounts();
+        });
+    }
+
+    // 4.
+    auto user = getUser();
+    if (user && !user->serverToken().empty())
+        _serverCallManager->logout(user->getUserId(), getDeviceType());
+    // 5.
+    if (user)
+        user->removeLocally();
+    _facebookInterface->logout();
+    GameConstants::isTrial = false;
+    // 6.
+    _session->purge();
+    _offers->purge();
+    _matchProxy->purge();
+    _profileProxy->purge();
+    if (MusicShopController* musicShop = MusicShopController::instance())
+        musicShop->purge();
+    // 7.
+    _quizController->lastFetchFeaturedPlaylistTS = 0;
+    _chatController->nudgedFriends = rt::Value::newObject();
+    _chatController->messagesManager->emptyMessage();
+    _pvpController->deletedPvps = rt::Value::newObject();
+    _pvpController->bestMatchFetched = false;
+    _pvpController->opponentsDetailsCache = rt::Value::newArray();
+    _sessionController->lastGetUserDataCallTimestamp = 0;
+    // 8.
+    _localDiscoveryManager->stopAssistant();
+    // 9.
+    FuturePtr<rt::Value> joined = deviceFuture ? platformLogout->join(deviceFuture) : platformLogout;
+    joined->onResult([this, alive] {
+        if (alive.expired())
+            return;
+        _screenManager->showSignupScreen();
+        removeLoadingScreen();
+    });
+}
+
+void Game::onFocusIn()
+{
+    _facebookInterface->activateApp();
+    removeYoutubeVideo();
+    _liveManager->checkEnabled();
+
+    if (DeviceUtil::isAndroid() && rt::getTimer() - _chatController->lastNudgeTimestamp < NUDGE_GRACE_MS)
+        return;
+    if (_screenManager->isChatScreen())
+        _chatController->refreshMessages();
+    BestMatchesClockUIManager::sync();
+    ClockUIManager::sync();
+    VipTimeUIManager::sync();
+    clearFacebookRequests();
+    auto me = signedInMe();
+    auto user = getUser();
+    if (_localDiscoveryManager->isSupported() && me && user && user->getIsLocalDiscoveryEnabled())
+        _localDiscoveryManager->startAssistant(GameConstants::LOCAL_DISCOVERY_SERVICE_NAME, me->id());
+    if (DeviceUtil::isAndroid() && !_screenManager->getCurrentPopUp()) {
+        if (QuizController* quiz = QuizController::instance())
+            quiz->resumeGame();
+    }
+}
+
+void Game::goToAppStore()
+{
+    const bool premium = GameConstants::isPremium;
+    if (DeviceUtil::isAndroid()) {
+        if (isAmazon())
+            openUrl(premium ? GameConstants::PREMIUM_AMAZON_APP_URL : GameConstants::FREE_AMAZON_APP_URL);
+        else
+            openUrl(premium ? GameConstants::PREMIUM_GOOGLE_PLAY_APP_URL : GameConstants::FREE_GOOGLE_PLAY_APP_URL);
+    } else if (DeviceUtil::isiOS()) {
+        openUrl(premium ? GameConstants::PREMIUM_ITUNES_APP_URL : GameConstants::FREE_ITUNES_APP_URL);
+    } else {
+        openUrl(DEFAULT_APP_URL());
+    }
+}
+
+void Game::showNoInternetConnectionPopup()
+{
+    std::weak_ptr<int> alive = _alive;
+    showErrorPopup(TranslationManager::getText("NO_NETWORK_POPUP_TITLE"),
+        TranslationManager::getText("NO_NETWORK_POPUP_BODY"), [this, alive] {
+            if (!alive.expired())
+                onShowNoInternetConnectionPopupDismissed();
+        });
+}
+
+void Game::onShowNoInternetConnectionPopupDismissed()
+{
+    if (_serverCallManager->hasInternetConnection())
+        _serverCallManager->checkVersion([](const rt::Value&) {});
+    else
+        showNoInternetConnectionPopup();
+}
+
+void Game::processYouTubePermalink(const std::string& songId)
+{
+    _screenManager->showSongDetailScreen(nullptr);
+    std::weak_ptr<int> alive = _alive;
+    _serverCallManager->processYouTubePermalink(songId, getUserId(), [this, alive](const rt::Value& data) {
+        if (!alive.expired())
+            onYouTubePermalinkDataFromServer(data);
+    });
+}
+
+void Game::onYouTubePermalinkDataFromServer(const rt::Value& data)
+{
+    rt::Value object;
+    try {
+        object = _jsonUtil->decode(data.isString() ? data.asString() : data.toString());
+    } catch (const std::exception&) {
+        Logger::error("youtube permalink", "Wrong data sent");
+        return;
+    }
+    // Only an object can describe a song; anything else leaves the empty screen as it is.
+    if (!object.isObject())
+        return;
+    object.set("songUrl", object.get("soundUrl"));
+    _screenManager->showSongDetailScreen(std::make_shared<Song>(object), false);
+}
+
+void Game::showErrorPopup(
+    const std::string& title, const std::optional<std::string>& msg, Callback callback, bool useNative)
+{
+    std::string text = msg ? *msg : TranslationManager::getText("AUTHENTICATION_ERROR_POPUP_BODY");
+    _screenManager->showErrorPopup(title, text, std::move(callback), useNative);
+}
+
+void Game::showOneButtonPopup(const std::string& title, const std::string& text, Callback buttonCallback,
+    const std::optional<std::string>& buttonText, bool error, bool useNative)
+{
+    std::string button = buttonText && !buttonText->empty() ? *buttonText : TranslationManager::getText("OK_BTN");
+    _screenManager->showOneButtonPopup(title, text, std::move(buttonCallback), button, error, useNative);
+}
+
+void Game::showTwoButtonPopup(const std::string& title, const std::string& text, Callback buttonYesCallback,
+    Callback buttonNoCallback, const std::optional<std::string>& buttonYesText,
+    const std::optional<std::string>& buttonNoText, bool useNative, TextProcessFunction textProcessFunction)
+{
+    _screenManager->showTwoButtonPopup(title, text, std::move(buttonYesCallback), std::move(buttonNoCallback),
+        buttonYesText, buttonNoText, useNative, std::move(textProcessFunction));
+}
+
+void Game::showLoadingScreen()
+{
+    Logger::info("showLoadingScreen");
+    _screenManager->showLoadingScreen();
+}
+void Game::removeLoadingScreen()
+{
+    _screenManager->removeLoadingScreen();
+}
+void Game::removePopup()
+{
+    _screenManager->removePopup();
+}
+void Game::showPreviousScreen()
+{
+    _screenManager->showPreviousScreen();
+}
+void Game::showReturningUser()
+{
+    _screenManager->showReturningUser();
+}
+void Game::removePullUp()
+{
+    _screenManager->removePullUp();
+}
+void Game::showFreeCoinsPopUp()
+{
+    _screenManager->showFreeCoinsPopUp();
+}
+void Game::cancelYouTubeSearch()
+{
+    _screenManager->cancelYouTubeSearch();
+}
+void Game::removeYoutubeVideo()
+{
+    _screenManager->removeYoutubeVideo();
+}
+std::shared_ptr<rt::Sprite> Game::showPostToFriendPopUp(bool setupPopUp)
+{
+    return _screenManager->showPostToFriendPopUp(setupPopUp);
+}
+void Game::showSongDetails(const std::shared_ptr<Song>& song, bool startPlayingSong)
+{
+    _screenManager->showSongDetailScreen(song, startPlayingSong);
+}
+
+std::shared_ptr<User> Game::getUser() const
+{
+    return _session ? _session->getUser() : nullptr;
+}
+
+std::string Game::getUserId() const
+{
+    auto user = getUser();
+    if (!user) {
+        Logger::warn("No User", "cannot get user id");
+        return {};
+    }
+    return user->getUserId();
+}
+
+std::optional<std::string> Game::getUserFacebookId() const
+{
+    auto user = getUser();
+    if (!user)
+        return std::nullopt;
+    return user->getFacebookId();
+}
+
+std::optional<std::string> Game::getUserName() const
+{
+    if (auto me = signedInMe())
+        return BrimUtil::getBrimDisplayName(me->profile().get());
+    auto user = getUser();
+    if (!user)
+        return std::nullopt;
+    if (!user->getFirstName().empty() && !user->getLastName().empty())
+        return User::getFbName(user->getFirstName(), user->getLastName());
+    return user->getLogin();
+}
+
+bool Game::isNewPlayer() const
+{
+    auto user = getUser();
+    if (!user || !(user->getCreationTimestamp() > 0))
+        return true;
+    return rt::now() / 1000 - user->getCreationTimestamp() < GameConstants::newUserTimeFrame;
+}
+
+bool Game::isBeginnerPlayer() const
+{
+    const auto& list = _session->getPvpStatusArray();
+    return list && list->size() <= static_cast<std::size_t>(GameConstants::MAX_PVP_AS_BEGINNER);
+}
+
+bool Game::isCurrentUserVip() const
+{
+    auto me = signedInMe();
+    return me && me->vip() && me->vip()->isActive;
+}
+
+bool Game::isCurrentUserOnline() const
+{
+    auto user = getUser();
+    return user && user->getIsOnlineStatusShown();
+}
+
+bool Game::hasInternetConnection() const
+{
+    return _serverCallManager->hasInternetConnection();
+}
+
+std::string Game::getDeviceModel() const
+{
+    return _deviceUtil->getDeviceModel();
+}
+
+std::string Game::getDeviceType() const
+{
+    return DeviceUtil::getManufacturer() + _deviceUtil->getDeviceModel();
+}
+
+bool Game::isAmazon() const
+{
+    return getDeviceModel().find("Amazon") != std::string::npos;
+}
+
+bool Game::isAndroidWithoutAmazon() const
+{
+    return DeviceUtil::isAndroid() && !isAmazon();
+}
+
+void Game::logEvent(const std::string& type, const rt::Value& properties)
+{
+    if (_trackingController)
+        _trackingController->logEvent(type, properties);
+}
+
+void Game::logError(const std::string& errorId, const std::string& message)
+{
+    // Errors logged while the controllers are still being built have nowhere to go yet.
+    if (_trackingController)
+        _trackingController->logError(errorId, message);
+}
+
+void Game::logStartTimedEvent(const std::string& id)
+{
+    _trackingController->startTimedEvent(id);
+}
+
+void Game::logEndTimedEvent(const std::string& id)
+{
+    _trackingController->stopTimedEvent(id);
+}
+
+void Game::trackCampaignClick(int counter, const std::string& campaignId)
+{
+    _serverCallManager->trackCampaignClick(counter, campaignId);
+}
+
+void Game::sendRateFeedback(const std::string& feedback, int rate)
+{
+    _serverCallManager->sendRateFeedback(getUserId(), feedback, rate);
+}
+
+void Game::sendMobileVersionText(const std::string& phoneNumber, DataCallback callback)
+{
+    _serverCallManager->sendMobileVersionText(getUserId(), phoneNumber, std::move(callback));
+}
+
+void Game::sendMobileVersionEmail(const std::string& emailAddress, DataCallback callback)
+{
+    _serverCallManager->sendMobileVersionEmail(getUserId(), emailAddress, std::move(callback));
+}
+
+void Game::getPushToken(DataCallback callback)
+{
+    rt::Value data = rt::Value::object({
+        {"userId", getUserId()},
+        {"deviceType", getDeviceType()},
+        {"isPremium", GameConstants::isPremium},
+        {"isDev", GameConstants::isDev},
+    });
+    _serverCallManager->getPushToken(data, std::move(callback));
+}
+
+void Game::sendUnblockRequest()
+{
+    openUrl(HELP_URL());
+}
+
+bool Game::hasFbPermissions(const rt::Value& permissions)
+{
+    return _facebookInterface->hasPermissions(permissions);
+}
+
+bool Game::userLikePage(const std::string& pageId)
+{
+    return _facebookInterface->isLikingPageOnFacebook(pageId);
+}
+
+void Game::postOnWallWithoutUI(const std::string& name, const std::string& picture, const std::string& link,
+    const std::string& caption, const std::string& description, const std::optional<std::string>& to,
+    DataCallback callback, const std::string& message, const rt::Value& actions)
+{
+    _facebookInterface->postWithGraphApi(
+        name, picture, link, caption, description, to, std::move(callback), message, actions);
+}
+
+void Game::storeFbPostStatus(bool value, const std::string& opponentId)
+{
+    auto user = getUser();
+    if (!user)
+        return;
+    user->setPostOnFbWallForOpponentId(value, opponentId);
+    if (auto status = _pvpController->getPvpStatus(opponentId))
+        status->setFbPostSettings(value);
+}
+
+void Game::clearFacebookRequests()
+{
+    if (getUser() && _facebookInterface->isLogIn()) {
+        _facebookInterface->deleteInvites();
+        _sessionController->fetchDisplayedFriends(true);
+    }
+}
+
+std::string Game::accessToken() const
+{
+    return _facebookInterface->getAccessToken().value_or(std::string());
+}
+
+void Game::like(const rt::Value& object)
+{
+    std::weak_ptr<int> alive = _alive;
+    _likeManager->like(object, [this, alive](const rt::Value& objects) {
+        if (!alive.expired())
+            likeOnBackend(objects);
+    });
+}
+
+void Game::unlike(const rt::Value& object)
+{
+    std::weak_ptr<int> alive = _alive;
+    _likeManager->unlike(object, [this, alive](const rt::Value& objects) {
+        if (!alive.expired())
+            unlikeOnBackend(objects);
+    });
+}
+
+void Game::isLiked(const rt::Value& objects, const std::string& userId)
+{
+    std::weak_ptr<int> alive = _alive;
+    _likeManager->isLiked(objects, userId,
+        [this, alive](const std::string& user, const rt::Value& liked, DataCallback callback, DataCallback fail) {
+            if (!alive.expired())
+                isLikedOnBackend(user, liked, std::move(callback), std::move(fail));
+        });
+}
+
+void Game::isLikedDataReady(std::function<void()> isReadyCallback)
+{
+    _likeManager->isLikedDataReady(std::move(isReadyCallback));
+}
+
+void Game::likeOnBackend(const rt::Value& objects)
+{
+    _serverCallManager->like(objects, getUserId(), accessToken());
+}
+
+void Game::unlikeOnBackend(const rt::Value& objects)
+{
+    _serverCallManager->unlike(objects, getUserId(), accessToken());
+}
+
+void Game::isLikedOnBackend(
+    const std::string& userId, const rt::Value& objects, DataCallback callback, DataCallback failCallback)
+{
+    std::string ownId = getUserId();
+    rt::Value users = userId == ownId ? rt::Value::array({userId}) : rt::Value::array({userId, ownId});
+    _serverCallManager->getLikedObjects(users, objects, accessToken(), std::move(callback), std::move(failCallback));
+}
+
+void Game::logoutSession()
+{
+    if (SessionController* session = SessionController::instance())
+        session->logout();
+}
+
+std::string Game::getText(const std::string& key)
+{
+    return TranslationManager::getText(key);
+}
+
+void Game::resetForTesting()
+{
+    links() = Links();
+    urlOpener() = nullptr;
+    stepListener() = nullptr;
+    s_instance = nullptr;
+}
+
+} // namespace brimble

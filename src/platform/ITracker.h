@@ -1,0 +1,22 @@
+#pragma once
+
+#include "runtime/Value.h"
+
+#include <string>
+
+namespace brimble {
+
+// An analytics tracker that the tracking controller fans its events out to.
+class ITracker {
+public:
+    virtual ~ITracker() = default;
+
+    // Starts the tracker's service; called once, when the game is built.
+    virtual void init() = 0;
+    virtual void logEvent(const std::string& type, const rt::Value& properties = rt::Value::null()) = 0;
+    virtual void logError(const std::string& errorId, const std::string& message) = 0;
+    virtual void startTimedEvent(const std::string& type) = 0;
+    virtual void stopTimedEvent(const std::string& type) = 0;
+};
+
+} // namespace brimble

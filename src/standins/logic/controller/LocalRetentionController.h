@@ -1,0 +1,14 @@
+#pragma once
+
+// Stand-in of a controller, kept to the operations the start-up calls.
+
+#include "app/controller/AbstractController.h"
+
+namespace brimble {
+
+class LocalRetentionController : public AbstractController {
+public:
+    LocalRetentionController() = default;
+};
+
+} // namespace brimble

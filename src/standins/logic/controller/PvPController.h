@@ -1,0 +1,44 @@
+#pragma once
+
+// Stand-in of the challenge controller, kept to the operations the start-up calls.
+
+#include "app/controller/AbstractController.h"
+#include "logic/controller/SingleInstance.h"
+#include "logic/pvp/PvPStatus.h"
+#include "runtime/Value.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brimble {
+
+class PvPController : public AbstractController, public SingleInstance<PvPController> {
+public:
+    PvPController() = default;
+
+    // Stops nearby-player discovery and its timer.
+    void disableDiscovery() { ++_discoveryDisabled; }
+    int discoveryDisabled() const { return _discoveryDisabled; }
+
+    // The challenge entry with that opponent, or null.
+    std::shared_ptr<PvPStatus> getPvpStatus(const std::string& opponentId) const
+    {
+        for (const auto& status : pvpStatuses) {
+            if (status && status->opponentId() == opponentId)
+                return status;
+        }
+        return nullptr;
+    }
+
+    rt::Value deletedPvps {rt::Value::newObject()};
+    bool bestMatchFetched {false};
+    rt::Value opponentsDetailsCache {rt::Value::newArray()};
+    // The challenge entries getPvpStatus looks through.
+    std::vector<std::shared_ptr<PvPStatus>> pvpStatuses;
+
+private:
+    int _discoveryDisabled {0};
+};
+
+} // namespace brimble

@@ -1,0 +1,41 @@
+#pragma once
+
+// Stand-in of the session controller, kept to the operations the start-up calls.
+
+#include "app/async/Future.h"
+#include "app/controller/AbstractController.h"
+#include "logic/controller/SingleInstance.h"
+
+#include <vector>
+
+namespace brimble {
+
+class SessionController : public AbstractController, public SingleInstance<SessionController> {
+public:
+    SessionController() = default;
+
+    // Starts the player's session with the platform's client initialisation; the future completes
+    // once it is done.
+    FuturePtr<rt::Value> startSession();
+    // Refreshes the session; nothing to refresh yet, so it completes at once.
+    FuturePtr<rt::Value> refreshSession(bool force = false);
+    // Shows the weekly-reset or daily-spin event when the player's data call for it.
+    void displaySpecialEventIfNecessary() { ++_specialEventChecks; }
+    void fetchDisplayedFriends(bool forceRefresh) { displayedFriendsFetches.push_back(forceRefresh); }
+    // Logs the player out (the authentication-error popup's button).
+    void logout();
+
+    int sessionStarts() const { return _sessionStarts; }
+    // The force flags refreshSession was asked with, oldest first.
+    std::vector<bool> refreshes;
+    std::vector<bool> displayedFriendsFetches;
+    int specialEventChecks() const { return _specialEventChecks; }
+
+    int lastGetUserDataCallTimestamp {0};
+
+private:
+    int _sessionStarts {0};
+    int _specialEventChecks {0};
+};
+
+} // namespace brimble

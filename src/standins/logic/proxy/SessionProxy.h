@@ -1,0 +1,58 @@
+#pragma once
+
+// Stand-in of the session proxy, kept to the operations the start-up calls.
+
+#include "logic/proxy/AbstractProxy.h"
+#include "runtime/Value.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brimble {
+
+class PvPStatus;
+class User;
+
+class SessionProxy : public AbstractProxy {
+public:
+    using PvPStatusList = std::vector<std::shared_ptr<PvPStatus>>;
+
+    SessionProxy() = default;
+
+    // The signed-in player record, or null.
+    const std::shared_ptr<User>& getUser() const { return _user; }
+    // Sets the player record and tells the listeners.
+    void setUser(std::shared_ptr<User> value)
+    {
+        _user = std::move(value);
+        notify();
+    }
+
+    // The player's social-network friends, and those the home screen displays.
+    const rt::Value& getFriendsArray() const { return _friends; }
+    const rt::Value& getDisplayedFriends() const { return _displayedFriends; }
+    void setFriendsArray(rt::Value value) { _friends = std::move(value); }
+    void setDisplayedFriends(rt::Value value) { _displayedFriends = std::move(value); }
+
+    // The challenge entries, or none before the first session data.
+    const std::optional<PvPStatusList>& getPvpStatusArray() const { return _pvpStatusArray; }
+    void setPvpStatusArray(std::optional<PvPStatusList> value) { _pvpStatusArray = std::move(value); }
+
+    void purge() override
+    {
+        AbstractProxy::purge();
+        _user.reset();
+        _friends = rt::Value::newArray();
+        _displayedFriends = rt::Value::newArray();
+        _pvpStatusArray.reset();
+    }
+
+private:
+    std::shared_ptr<User> _user;
+    rt::Value _friends {rt::Value::newArray()};
+    rt::Value _displayedFriends {rt::Value::newArray()};
+    std::optional<PvPStatusList> _pvpStatusArray;
+};
+
+} // namespace brimble

@@ -1,0 +1,36 @@
+#pragma once
+
+// The song-likes service's interface, kept to the operations the service locator calls.
+
+#include "runtime/Value.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace brim {
+class IFacebook;
+}
+
+namespace brimble {
+
+class ILikeManager {
+public:
+    using Callback = std::function<void(const rt::Value&)>;
+    // The game server part of a like or an unlike, given the liked objects.
+    using BackEndFunction = std::function<void(const rt::Value& objects)>;
+    // The game server part of the liked-objects question.
+    using IsLikedBackEndFunction = std::function<void(
+        const std::string& userId, const rt::Value& objects, Callback callback, Callback failCallback)>;
+
+    virtual ~ILikeManager() = default;
+
+    virtual void setFacebookInterface(std::shared_ptr<brim::IFacebook> value) = 0;
+    virtual void like(const rt::Value& object, BackEndFunction backEndFunction) = 0;
+    virtual void unlike(const rt::Value& object, BackEndFunction backEndFunction) = 0;
+    virtual void isLiked(const rt::Value& objects, const std::string& userId, IsLikedBackEndFunction backEndFunction)
+        = 0;
+    virtual void isLikedDataReady(std::function<void()> isReadyCallback) = 0;
+};
+
+} // namespace brimble

@@ -1,0 +1,85 @@
+#include "ui/TranslationManager.h"
+
+#include "runtime/TextField.h"
+
+#include <map>
+
+namespace brimble {
+
+namespace {
+
+bool s_initialized = false;
+
+const std::map<std::string, std::string, std::less<>>& englishTable()
+{
+    static const std::map<std::string, std::string, std::less<>> table {
+        {"LOADING_DATA", "Loading..."},
+        {"OK_BTN", "OK"},
+        {"UPDATE_BTN", "Update"},
+        {"UNSUPPORTED_VERSION_POPUP_TITLE", "Update required"},
+        {"UNSUPPORTED_VERSION_POPUP_BODY", "This version of Brimble is no longer supported. Please update the game."},
+        {"NO_NETWORK_POPUP_TITLE", "No connection"},
+        {"NO_NETWORK_POPUP_BODY", "Brimble needs an internet connection. Please check your network and try again."},
+        {"AUTHENTICATION_ERROR_POPUP_TITLE", "Signed out"},
+        {"AUTHENTICATION_ERROR_POPUP_BODY", "Your session has expired. Please sign in again."},
+        {"SERVER_ERROR_POPUP_TITLE", "Something went wrong"},
+        {"SERVER_ERROR_POPUP_BODY", "The server could not handle the request. Please try again later."},
+        {"USERNAME_INVALID_POPUP_TITLE", "Invalid username"},
+        {"USERNAME_INVALID_LENGTH_ERROR", "Your username must be between 3 and 20 characters long."},
+        {"USERNAME_LEADING_LETTER_ERROR", "Your username must start with a letter."},
+        {"USERNAME_INVALID_CHARACTERS_ERROR", "Your username may only contain letters, digits and underscores."},
+        {"USERNAME_TAKEN_ERROR", "This username is already taken."},
+        {"INVALID_EMAIL_ERROR_POPUP_TITLE", "Invalid e-mail address"},
+        {"INVALID_EMAIL_ERROR_POPUP_BODY", "Please enter a valid e-mail address."},
+    };
+    return table;
+}
+
+void replaceAll(std::string& text, std::string_view pattern, std::string_view replacement)
+{
+    if (pattern.empty())
+        return;
+    std::size_t at = 0;
+    while ((at = text.find(pattern, at)) != std::string::npos) {
+        text.replace(at, pattern.size(), replacement);
+        at += replacement.size();
+    }
+}
+
+} // namespace
+
+void TranslationManager::init()
+{
+    s_initialized = true;
+}
+
+std::string TranslationManager::getText(std::string_view key, const rt::Value& values)
+{
+    const auto& table = englishTable();
+    auto found = table.find(key);
+    std::string text = found == table.end() ? std::string(key) : found->second;
+    if (values.isObject()) {
+        for (const auto& [name, value] : values.asObject()->entries())
+            replaceAll(text, "{" + name + "}", value.toString());
+    }
+    return text;
+}
+
+void TranslationManager::setText(const std::shared_ptr<rt::TextField>& textfield, std::string_view translationKey,
+    const rt::Value& values, bool, bool)
+{
+    if (textfield)
+        textfield->setText(getText(translationKey, values));
+}
+
+bool TranslationManager::initialized()
+{
+    return s_initialized;
+}
+
+void TranslationManager::resetForTesting()
+{
+    s_initialized = false;
+}
+
+} // namespace brimble

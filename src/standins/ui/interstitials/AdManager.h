@@ -1,0 +1,20 @@
+#pragma once
+
+// Stand-in of the ad service, kept to the operations the start-up calls.
+
+namespace brimble {
+
+class AdManager {
+public:
+    AdManager() = default;
+    virtual ~AdManager() = default;
+
+    // Sets up the ad mediation; here it only notes that it was asked.
+    virtual void init() { ++_inits; }
+    int inits() const { return _inits; }
+
+private:
+    int _inits {0};
+};
+
+} // namespace brimble

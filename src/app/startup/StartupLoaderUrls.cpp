@@ -41,7 +41,7 @@ std::string StartupLoaderUrls::BRIMBLE_URL()
     if (urls().brimble)
         return *urls().brimble;
     // Read at each call, so a version-check address set at start-up is followed.
-    return originOf(GameConfig::CHECK_VERSION_URL);
+    return originOf(GameConfig::CHECK_VERSION_URL());
 }
 
 std::string StartupLoaderUrls::GRANDWELL_URL()

@@ -4,6 +4,7 @@
 #include "app/seams/IGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
+#include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/anes/INetworkInfo.h"
 #include "runtime/Event.h"
 #include "runtime/JSON.h"
@@ -50,9 +51,21 @@ void ServerCallManager::checkVersion(Callback callback)
 
 void ServerCallManager::doCheckVersion()
 {
-    // Only the first outcome of this run counts.
+    // Only the first outcome of this run counts: the start-up loader's early answer, or this
+    // object's own request, whichever comes first.
     auto answered = std::make_shared<bool>(false);
-    sendVersionRequest(answered);
+    std::weak_ptr<int> alive = _alive;
+    BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+    loader.onVersion([this, alive, answered](const rt::Value& answer) {
+        if (alive.expired() || *answered || answer.isNullish())
+            return;
+        *answered = true;
+        _checkingVersion = false;
+        onCheckVersion(answer);
+    });
+    // The loader hands its answer out once: after the hand-over above it no longer reports success.
+    if (!*answered && !loader.versionSuccess())
+        sendVersionRequest(answered);
 }
 
 void ServerCallManager::sendVersionRequest(const std::shared_ptr<bool>& answered)

@@ -4,8 +4,14 @@
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
+#include "app/startup/BrimbleStartupLoader.h"
+#include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
+#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "runtime/ByteArray.h"
+#include "runtime/Capabilities.h"
 #include "runtime/ManualLoop.h"
+#include "runtime/NativeApplication.h"
 #include "runtime/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
@@ -26,6 +32,7 @@ protected:
     {
         Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
         ServerCallManager::resetForTesting();
+        BrimbleStartupLoader::resetForTesting();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
         server.clearScripts("game");
@@ -35,7 +42,9 @@ protected:
     }
     ~ServerCallManagerTest() override
     {
-        server.clearScripts("game");
+        server.clearScripts();
+        BrimbleStartupLoader::resetForTesting();
+        StartupLoaderUrls::resetForTesting();
         GameConfig::resetForTesting();
         GameConstants::resetToDefaults();
         ServerCallManager::resetForTesting();
@@ -53,6 +62,7 @@ protected:
     }
 
     rt::testing::ManualLoop loop;
+    brim::testing::StorageTestDirectory storage;
     testing::DevServer& server;
     int64_t mark {0};
     std::vector<std::string> printed;
@@ -120,6 +130,39 @@ TEST_F(ServerCallManagerTest, AnswersWithoutARootUrlAreWrongVersions)
         EXPECT_EQ(jsonError, c.jsonError);
         EXPECT_EQ(ServerCallManager::serverUrl(), std::nullopt);
     }
+}
+
+TEST_F(ServerCallManagerTest, EarlyAnswerOfTheStartupLoaderIsTakenWithoutAskingAgain)
+{
+    // A returning player: the pre-loader sent the version check from the cached record.
+    rt::ByteArray bytes;
+    bytes.writeObject(rt::Value::object({{"userId", "u-1"}, {"authToken", "tok-1"}}));
+    storage.write(storage.storage() / std::string(BrimbleStartupLoader::USER_DATA_FILE),
+        std::vector<unsigned char>(bytes.bytes().begin(), bytes.bytes().end()));
+    rt::NativeApplication::instance().setDescriptor({"com.quillbrooke.brimble", "Brimble", "4.5.6", std::string()});
+    StartupLoaderUrls::setBRIMBLE_URL(server.url("game"));
+    StartupLoaderUrls::setGRANDWELL_URL(server.url("platform"));
+    answerVersion(R"({"serverUrl":"https://early.example/"})");
+    BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+    loader.init();
+    ASSERT_TRUE(loop->runUntil([&] { return loader.versionSuccess(); }));
+    int64_t afterEarly = server.logMark();
+
+    rt::Value answer;
+    calls.checkVersion([&](const rt::Value& a) { answer = a; });
+    // Answered inside the call, from the early answer.
+    EXPECT_TRUE(answer.get("isRightVersion").strictEquals(rt::Value(true)));
+    EXPECT_EQ(ServerCallManager::serverUrl(), "https://early.example/");
+    EXPECT_FALSE(calls.checkingVersion());
+    loop->runUntilIdle();
+    EXPECT_TRUE(server.log(afterEarly, "game", "/version/").empty());
+
+    // The early answer is handed out once: the next check asks the server itself.
+    answerVersion(R"({"serverUrl":"https://later.example/"})");
+    rt::Value second;
+    calls.checkVersion([&](const rt::Value& a) { second = a; });
+    ASSERT_TRUE(loop->runUntil([&] { return !second.isUndefined(); }));
+    EXPECT_EQ(ServerCallManager::serverUrl(), "https://later.example/");
 }
 
 TEST_F(ServerCallManagerTest, TransportFailureShowsAPopupAndKeepsTheCallbacksForTheNextCheck)

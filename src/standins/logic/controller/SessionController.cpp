@@ -1,6 +1,8 @@
 #include "logic/controller/SessionController.h"
 
+#include "app/async/TriggerFuture.h"
 #include "app/seams/IGame.h"
+#include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/core/Brim.h"
 
 namespace brimble {
@@ -8,9 +10,24 @@ namespace brimble {
 FuturePtr<rt::Value> SessionController::startSession()
 {
     ++_sessionStarts;
-    // The platform data the session needs, in the order the platform expects them.
-    rt::Value fields = rt::Value::array({"appsActivity", "pendingReminders", "users", "contacts", "app"});
-    return brim::Brim::clientInit(fields);
+    auto future = TriggerFuture<rt::Value>::create();
+    // The platform initialisation the start-up loader sent early is taken when it is there.
+    auto taken = std::make_shared<bool>(false);
+    BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+    loader.onGrandwellInit([future, taken](const rt::Value& answer) {
+        if (answer.isNullish() || future->isComplete())
+            return;
+        *taken = true;
+        if (brim::Brim::environment())
+            brim::Brim::initialize()->complete(rt::Value::null());
+        future->complete(answer);
+    });
+    if (!*taken && !loader.grandwellInitSuccess()) {
+        // The platform data the session needs, in the order the platform expects them.
+        rt::Value fields = rt::Value::array({"appsActivity", "pendingReminders", "users", "contacts", "app"});
+        future->bind(brim::Brim::clientInit(fields));
+    }
+    return future;
 }
 
 FuturePtr<rt::Value> SessionController::refreshSession(bool force)

@@ -21,6 +21,7 @@ target_sources(brimble_runtime PRIVATE
   Multitouch.cpp
   TextFormat.cpp
   TextMetricsProvider.cpp
+  Font.cpp
   TextRestrict.cpp
   StyleSheet.cpp
   TextField.cpp
@@ -33,5 +34,6 @@ list(APPEND RUNTIME_TESTS
   Stage_test.cpp
   MovieClip_test.cpp
   TextField_test.cpp
+  Font_test.cpp
   StageText_test.cpp
 )

@@ -1,0 +1,70 @@
+#include "render/PngDecoder.h"
+
+#include "runtime/Bitmap.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <new>
+
+namespace brimble {
+
+namespace {
+
+// The bounds rt::BitmapData::create accepts; checked before any pixel memory is taken.
+constexpr png_uint_32 MAX_SIDE = 8191;
+constexpr std::uint64_t MAX_PIXELS = 16777215;
+
+// Owns the reader so that every way out frees it.
+struct Reader {
+    png_image image {};
+    Reader() { image.version = PNG_IMAGE_VERSION; }
+    ~Reader() { png_image_free(&image); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+};
+
+} // namespace
+
+std::shared_ptr<rt::BitmapData> PngDecoder::decode(const std::uint8_t* bytes, std::size_t size)
+{
+    // libpng would look at the signature too; an empty buffer must not reach it as a null pointer.
+    if (!bytes || size < 8 || png_sig_cmp(bytes, 0, 8) != 0)
+        return nullptr;
+    try {
+        Reader reader;
+        png_image& image = reader.image;
+        if (!png_image_begin_read_from_memory(&image, bytes, size))
+            return nullptr;
+        if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE || image.height > MAX_SIDE
+            || std::uint64_t(image.width) * image.height > MAX_PIXELS)
+            return nullptr;
+        bool transparent = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
+            return nullptr;
+        auto bitmap = rt::BitmapData::create(int(image.width), int(image.height), transparent, 0);
+        auto& pixels = bitmap->pixels();
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const png_byte* p = &rgba[i * 4];
+            std::uint32_t alpha = transparent ? p[3] : 0xFF;
+            pixels[i] = alpha << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+        }
+        return bitmap;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+rt::Loader::Decoder PngDecoder::loaderDecoder()
+{
+    return [](const std::vector<std::uint8_t>& bytes) -> std::shared_ptr<rt::DisplayObject> {
+        auto data = decode(bytes);
+        if (!data)
+            return nullptr;
+        return rt::Bitmap::create(std::move(data));
+    };
+}
+
+} // namespace brimble

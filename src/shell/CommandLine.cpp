@@ -1,0 +1,123 @@
+#include "shell/CommandLine.h"
+
+#include "shell/SettingsError.h"
+
+#include <charconv>
+#include <filesystem>
+
+namespace brimble {
+
+namespace {
+
+double milliseconds(const std::string& flag, const std::string& value)
+{
+    long long ms = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
+    // Below a year of loop time, so the sum with the clock stays exact.
+    if (ec != std::errc() || end != value.data() + value.size() || ms < 0 || ms > 31536000000LL)
+        throw SettingsError(flag + " wants a whole number of milliseconds, got \"" + value + "\"");
+    return double(ms);
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(int argc, const char* const* argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return parse(arguments);
+}
+
+CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
+{
+    CommandLine line;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() < 3 || argument.compare(0, 2, "--") != 0)
+            throw SettingsError("unexpected argument \"" + argument + "\" (see --help)");
+        std::string flag = argument;
+        std::optional<std::string> value;
+        if (auto eq = argument.find('='); eq != std::string::npos) {
+            flag = argument.substr(0, eq);
+            value = argument.substr(eq + 1);
+        }
+        if (flag == "--help" || flag == "--headless") {
+            if (value)
+                throw SettingsError(flag + " takes no value");
+            (flag == "--help" ? line.help : line.headless) = true;
+            continue;
+        }
+        std::string name = flag.substr(2);
+        bool known = name == "settings" || name == "exit-after" || name == "exit-after-ms" || Settings::findKey(name);
+        if (!known)
+            throw SettingsError("unknown option " + flag + " (see --help)");
+        if (!value) {
+            // A flag's value never starts with "--": that is the next flag, and this one lacks its value.
+            if (i + 1 >= arguments.size() || arguments[i + 1].compare(0, 2, "--") == 0)
+                throw SettingsError(flag + " needs a value");
+            value = arguments[++i];
+        }
+        if (value->empty())
+            throw SettingsError(flag + " needs a value");
+        if (name == "settings")
+            line.settingsFile = *value;
+        else if (name == "exit-after")
+            line.exitAfter = *value;
+        else if (name == "exit-after-ms")
+            line.exitAfterMs = milliseconds(flag, *value);
+        else
+            line.overrides.emplace_back(name, *value);
+    }
+    return line;
+}
+
+Settings CommandLine::settings() const
+{
+    Settings settings;
+    if (settingsFile)
+        settings.load(*settingsFile);
+    std::error_code ec;
+    std::filesystem::path workingDirectory = std::filesystem::current_path(ec);
+    for (const auto& [key, value] : overrides) {
+        try {
+            settings.set(key, value, workingDirectory);
+        } catch (const SettingsError& e) {
+            throw SettingsError("--" + key + ": " + e.what());
+        }
+    }
+    settings.check();
+    return settings;
+}
+
+std::string CommandLine::usage()
+{
+    std::string text = "Usage: brimble [options]\n"
+                       "Runs the game. Settings come from the settings file, and flags override them.\n\n"
+                       "  --help                 show this text\n"
+                       "  --headless             run without a window\n"
+                       "  --settings FILE        read settings from FILE (\"key = value\" lines, '#' comments)\n"
+                       "  --exit-after MILESTONE quit once the log shows this milestone (e.g. gameReady)\n"
+                       "  --exit-after-ms N      quit after N milliseconds\n\n"
+                       "Settings (as \"key = value\" in the file, or as --key VALUE):\n";
+    const Settings defaults;
+    for (const auto& key : Settings::keys()) {
+        std::string kind = key.kind == Settings::Kind::Url ? "URL"
+            : key.kind == Settings::Kind::File             ? "FILE"
+            : key.kind == Settings::Kind::Directory        ? "DIR"
+                                                           : "NAME";
+        std::string left = "  --" + std::string(key.name) + " " + kind;
+        left.resize(std::max<std::size_t>(left.size() + 1, 25), ' ');
+        text += left + std::string(key.help);
+        const std::string& value = defaults.*(key.member);
+        if (!value.empty())
+            text += " (default " + value + ")";
+        else if (key.member == &Settings::appDir)
+            text += " (default: the folder the build writes)";
+        text += "\n";
+    }
+    text += "\nExit status: 0 after a clean quit, 1 when the program cannot start, 2 for bad settings or flags.\n";
+    return text;
+}
+
+} // namespace brimble

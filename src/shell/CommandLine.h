@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shell/Settings.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brimble {
+
+// The program's flags:
+//   --help, --headless, --settings FILE, --exit-after MILESTONE, --exit-after-ms N, and one flag
+//   per setting ("--game-url URL", "--device NAME", ...). A value follows its flag as the next
+//   argument or after '=' ("--device=iPad2"). Flags over settings win over the settings file,
+//   wherever they stand.
+class CommandLine {
+public:
+    // The arguments after the program's name. Throws SettingsError for an unknown flag, a flag
+    // without its value, a bad number or a stray argument.
+    static CommandLine parse(const std::vector<std::string>& arguments);
+    static CommandLine parse(int argc, const char* const* argv);
+    static std::string usage();
+
+    // The settings file (when given), then the flags over it, checked against the file system.
+    // Throws SettingsError.
+    Settings settings() const;
+
+    bool help {false};
+    bool headless {false};
+    std::optional<std::string> settingsFile;
+    // (key, value) of each setting given as a flag, in the order given.
+    std::vector<std::pair<std::string, std::string>> overrides;
+    // Quit once the logger has logged this milestone; empty: never.
+    std::string exitAfter;
+    // Quit after this many milliseconds of loop time.
+    std::optional<double> exitAfterMs;
+};
+
+} // namespace brimble

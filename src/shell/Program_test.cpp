@@ -1,0 +1,156 @@
+#include "shell/Program.h"
+#include "shell/SettingsError.h"
+
+#include "app/log/Logger.h"
+#include "brimsdk/constants/BrimSdkConfig.h"
+#include "render/PngEncoder.h"
+#include "runtime/Bitmap.h"
+#include "runtime/Capabilities.h"
+#include "runtime/File.h"
+#include "runtime/Font.h"
+#include "runtime/Loader.h"
+#include "runtime/ManualLoop.h"
+#include "runtime/NativeApplication.h"
+#include "runtime/Stage.h"
+#include "runtime/URLRequestDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using brimble::CommandLine;
+using brimble::Logger;
+using brimble::Program;
+using brimble::Settings;
+namespace fs = std::filesystem;
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("brimble-program-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "app");
+        std::ofstream(root / "app" / "application.txt") << "id = com.example.test\nversionNumber = 1.2.3\n";
+        std::ofstream(root / "ca.pem") << "-----BEGIN CERTIFICATE-----\n";
+        settings.appDir = (root / "app").string();
+        settings.storageDir = (root / "storage").string();
+        settings.cacheDir = (root / "cache").string();
+        settings.caFile = (root / "ca.pem").string();
+        settings.platformUrl = "https://127.0.0.1:4001";
+        settings.gameUrl = "https://127.0.0.1:4000";
+        settings.device = "iPhone4";
+        settings.fontDir = root.string();
+        Logger::resetForTesting();
+    }
+    void TearDown() override
+    {
+        Logger::resetForTesting();
+        brim::BrimSdkConfig::resetForTesting();
+        rt::URLRequestDefaults::setCAFile({});
+        rt::Font::resetForTesting();
+        fs::remove_all(root);
+    }
+
+    fs::path root;
+    Settings settings;
+    rt::testing::ManualLoop loop;
+};
+
+TEST_F(ProgramTest, StartAppliesTheSettingsAndHandsTheStageToTheHook)
+{
+    Program program(settings, CommandLine {}, loop.loop());
+    std::vector<std::shared_ptr<rt::Stage>> started;
+    program.setStartHook([&](const std::shared_ptr<rt::Stage>& stage) {
+        // Everything is in place when the game starts.
+        EXPECT_EQ(rt::NativeApplication::instance().descriptor().versionNumber, "1.2.3");
+        started.push_back(stage);
+    });
+    program.start();
+
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], program.stage());
+    EXPECT_EQ(started[0]->fullScreenWidth(), 640);
+    EXPECT_EQ(started[0]->fullScreenHeight(), 960);
+    EXPECT_EQ(started[0]->stageWidth(), 640);
+    EXPECT_EQ(started[0]->stageHeight(), 960);
+    EXPECT_EQ(started[0]->frameRate(), 24);
+    EXPECT_EQ(rt::NativeApplication::instance().applicationID(), "com.example.test");
+    EXPECT_EQ(rt::Capabilities::profile().name, "iPhone4");
+    EXPECT_EQ(rt::File::applicationDirectory().nativePath(), (root / "app").string());
+    EXPECT_EQ(rt::File::applicationStorageDirectory().nativePath(), (root / "storage").string());
+    EXPECT_EQ(rt::File::cacheDirectory().nativePath(), (root / "cache").string());
+    EXPECT_TRUE(fs::is_directory(root / "storage"));
+    EXPECT_EQ(rt::URLRequestDefaults::caFile(), (root / "ca.pem").string());
+    EXPECT_EQ(brim::BrimSdkConfig::SERVER_URL(), "https://127.0.0.1:4001");
+    EXPECT_EQ(rt::Font::fontDirectory(), root.string());
+    EXPECT_EQ(&rt::Loop::current(), &loop.loop());
+
+    // Images load through the PNG decoder.
+    auto loader = rt::Loader::create();
+    loader->loadBytes(brimble::PngEncoder::encode(*rt::BitmapData::create(3, 2)));
+    loop.runUntilIdle();
+    EXPECT_NE(std::dynamic_pointer_cast<rt::Bitmap>(loader->content()), nullptr);
+    EXPECT_FALSE(program.quitRequested());
+}
+
+TEST_F(ProgramTest, QuitsAfterTheGivenLoopTime)
+{
+    CommandLine options;
+    options.exitAfterMs = 3000;
+    Program program(settings, options, loop.loop());
+    program.start();
+    loop.advance(2999);
+    EXPECT_FALSE(program.quitRequested());
+    loop.advance(1);
+    EXPECT_TRUE(program.quitRequested());
+}
+
+TEST_F(ProgramTest, QuitsOnceTheMilestoneIsLoggedAndKeepsPrintingLines)
+{
+    CommandLine options;
+    options.exitAfter = "gameReady";
+    Program program(settings, options, loop.loop());
+    program.start();
+
+    ::testing::internal::CaptureStdout();
+    Logger::milestone("gameReadyish");
+    Logger::info("gameReady");
+    bool early = program.quitRequested();
+    Logger::milestone("gameReady", "after 3 s");
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(program.quitRequested());
+    EXPECT_EQ(printed, "[Milestone] - gameReadyish\n[Info] - gameReady\n[Milestone] - gameReady - after 3 s\n");
+}
+
+TEST_F(ProgramTest, ADirectoryThatIsNotThereOrABadDescriptorStopsTheStart)
+{
+    {
+        Settings missing = settings;
+        missing.appDir = (root / "gone").string();
+        Program program(missing, CommandLine {}, loop.loop());
+        EXPECT_THROW(program.start(), brimble::SettingsError);
+    }
+    {
+        std::ofstream(root / "plain") << "x";
+        Settings blocked = settings;
+        blocked.cacheDir = (root / "plain" / "cache").string();
+        Program program(blocked, CommandLine {}, loop.loop());
+        EXPECT_THROW(program.start(), brimble::SettingsError);
+    }
+    {
+        std::ofstream(root / "app" / "application.txt") << "filename = Brimble\n"; // no id
+        Program program(settings, CommandLine {}, loop.loop());
+        bool hooked = false;
+        program.setStartHook([&](const auto&) { hooked = true; });
+        EXPECT_THROW(program.start(), rt::ArgumentError);
+        EXPECT_FALSE(hooked);
+    }
+}
+
+} // namespace

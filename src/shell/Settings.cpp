@@ -1,0 +1,194 @@
+#include "shell/Settings.h"
+
+#include "runtime/Capabilities.h"
+#include "runtime/Font.h"
+#include "shell/SettingsError.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#ifndef BRIMBLE_APP_DIR_FROM_PROGRAM
+#error "BRIMBLE_APP_DIR_FROM_PROGRAM must give the application folder relative to the program's folder"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace brimble {
+
+namespace {
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string inQuotes(std::string_view s)
+{
+    return "\"" + std::string(s) + "\"";
+}
+
+std::string checkedUrl(std::string_view value)
+{
+    std::string_view rest;
+    if (value.substr(0, 8) == "https://")
+        rest = value.substr(8);
+    else if (value.substr(0, 7) == "http://")
+        rest = value.substr(7);
+    else
+        throw SettingsError("expected an http:// or https:// URL, got " + inQuotes(value));
+    for (char c : value) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == '?' || c == '#' || c == 0x7F)
+            throw SettingsError("a base URL has no blanks, query or fragment, got " + inQuotes(value));
+    }
+    std::string_view host = rest.substr(0, rest.find_first_of("/:"));
+    if (host.empty())
+        throw SettingsError("the URL names no host: " + inQuotes(value));
+    // Paths are appended to the base ("/version/"), so it ends without a slash.
+    std::string url(value);
+    while (url.back() == '/')
+        url.pop_back();
+    return url;
+}
+
+std::string knownDevices()
+{
+    std::string names;
+    for (const auto& p : rt::Capabilities::profiles())
+        names += (names.empty() ? "" : ", ") + p.name;
+    return names;
+}
+
+} // namespace
+
+const std::vector<Settings::Key>& Settings::keys()
+{
+    static const std::vector<Key> all = {
+        {"game-url", Kind::Url, "base URL of the game server", &Settings::gameUrl},
+        {"platform-url", Kind::Url, "base URL of the platform server", &Settings::platformUrl},
+        {"realtime-url", Kind::Url, "base URL of the publish/subscribe service", &Settings::realtimeUrl},
+        {"music-url", Kind::Url, "base URL of the music services", &Settings::musicUrl},
+        {"storage-url", Kind::Url, "base URL of the cloud storage", &Settings::storageUrl},
+        {"ca-file", Kind::File, "PEM file of certificate authorities to trust as well", &Settings::caFile},
+        {"app-dir", Kind::Directory, "the application's own files (descriptor, splash images)", &Settings::appDir},
+        {"storage-dir", Kind::Directory, "the application's private storage", &Settings::storageDir},
+        {"cache-dir", Kind::Directory, "the application's cache", &Settings::cacheDir},
+        {"device", Kind::Device, "device profile the program presents itself as", &Settings::device},
+        {"font-dir", Kind::Directory, "where the font files are", &Settings::fontDir},
+    };
+    return all;
+}
+
+const Settings::Key* Settings::findKey(std::string_view name)
+{
+    for (const Key& key : keys()) {
+        if (key.name == name)
+            return &key;
+    }
+    return nullptr;
+}
+
+Settings::Settings()
+    : fontDir(rt::Font::DEFAULT_DIRECTORY)
+{
+}
+
+void Settings::set(std::string_view name, std::string_view value, const fs::path& base)
+{
+    const Key* key = findKey(name);
+    if (!key)
+        throw SettingsError("unknown setting " + inQuotes(name));
+    if (value.empty())
+        throw SettingsError("missing value for " + inQuotes(name));
+    std::string& field = this->*(key->member);
+    switch (key->kind) {
+    case Kind::Url:
+        field = checkedUrl(value);
+        break;
+    case Kind::File:
+    case Kind::Directory:
+        field = (base / fs::path(value)).lexically_normal().string();
+        if (field.size() > 1 && field.back() == '/')
+            field.pop_back();
+        break;
+    case Kind::Device:
+        if (!rt::Capabilities::findProfile(value))
+            throw SettingsError("unknown device " + inQuotes(value) + " (known: " + knownDevices() + ")");
+        field = std::string(value);
+        break;
+    }
+}
+
+void Settings::read(std::string_view text, std::string_view source, const fs::path& base)
+{
+    std::map<std::string, int, std::less<>> seen;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view {} : text.substr(end + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#')
+            continue;
+        std::string where = std::string(source) + " line " + std::to_string(lineNumber) + ": ";
+        std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            throw SettingsError(where + "expected \"key = value\", got " + inQuotes(line));
+        std::string key(trim(line.substr(0, eq)));
+        if (key.empty())
+            throw SettingsError(where + "no key before '='");
+        if (auto first = seen.find(key); first != seen.end())
+            throw SettingsError(
+                where + inQuotes(key) + " is set twice (first on line " + std::to_string(first->second) + ")");
+        seen.emplace(key, lineNumber);
+        try {
+            set(key, trim(line.substr(eq + 1)), base);
+        } catch (const SettingsError& e) {
+            throw SettingsError(where + e.what());
+        }
+    }
+}
+
+void Settings::load(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!in || fs::is_directory(file, ec))
+        throw SettingsError("cannot read the settings file " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    fs::path base = fs::absolute(file, ec).parent_path();
+    read(text.str(), file.string(), base);
+}
+
+void Settings::check() const
+{
+    std::error_code ec;
+    if (!appDir.empty() && !fs::is_directory(appDir, ec))
+        throw SettingsError("app-dir: no such directory " + appDir);
+    if (!fontDir.empty() && !fs::is_directory(fontDir, ec))
+        throw SettingsError("font-dir: no such directory " + fontDir);
+    if (!caFile.empty() && (!fs::is_regular_file(caFile, ec) || !std::ifstream(caFile).is_open()))
+        throw SettingsError("ca-file: no readable file " + caFile);
+    for (const auto* dir : {&storageDir, &cacheDir}) {
+        if (!dir->empty() && fs::exists(*dir, ec) && !fs::is_directory(*dir, ec))
+            throw SettingsError(
+                std::string(dir == &storageDir ? "storage-dir" : "cache-dir") + ": not a directory " + *dir);
+    }
+}
+
+std::string Settings::generatedAppDir()
+{
+    std::error_code ec;
+    fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    return (program.parent_path() / BRIMBLE_APP_DIR_FROM_PROGRAM).lexically_normal().string();
+}
+
+} // namespace brimble

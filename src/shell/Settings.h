@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brimble {
+
+// What the program needs to know about the machine and the hosts it runs against. The same keys
+// are read from a settings file ("key = value" lines) and given as flags ("--key value").
+// Paths are kept absolute: a relative one is taken from the settings file's folder, or from the
+// working directory for a flag.
+struct Settings {
+    // Base URLs without a trailing slash; empty: the built-in hosts.
+    std::string gameUrl;
+    std::string platformUrl;
+    std::string realtimeUrl;
+    std::string musicUrl;
+    std::string storageUrl;
+    // Certificate authorities trusted besides the system store; empty: none.
+    std::string caFile;
+    // The application's own files; empty: the folder the build writes beside the program.
+    std::string appDir;
+    // Empty: the runtime's defaults under $XDG_DATA_HOME and $XDG_CACHE_HOME.
+    std::string storageDir;
+    std::string cacheDir;
+    std::string device {"iPhone5"};
+    std::string fontDir;
+
+    enum class Kind { Url, File, Directory, Device };
+    struct Key {
+        std::string_view name;
+        Kind kind;
+        std::string_view help;
+        std::string Settings::*member;
+    };
+    // Every key, in the order the help lists them.
+    static const std::vector<Key>& keys();
+    static const Key* findKey(std::string_view name);
+
+    Settings();
+
+    // Sets one key after checking the value's form; a relative path is resolved against `base`.
+    // Throws SettingsError (without a location: the caller adds it) for an unknown key, an empty
+    // value or a value of the wrong form.
+    void set(std::string_view key, std::string_view value, const std::filesystem::path& base);
+    // Reads settings text over these settings: one "key = value" per line; blank lines and lines
+    // starting with '#' are skipped; blanks around key and value are trimmed. `source` names the
+    // text in errors ("FILE line N: ..."); relative paths are resolved against `base`. A key given
+    // twice is an error.
+    void read(std::string_view text, std::string_view source, const std::filesystem::path& base);
+    // Reads a settings file; throws SettingsError when it cannot be read.
+    void load(const std::filesystem::path& file);
+    // Checks what the file system must hold: the application and font directories and the CA
+    // file exist. Throws SettingsError naming the key.
+    void check() const;
+
+    // The folder the build writes the application files into, found from the program's location.
+    static std::string generatedAppDir();
+};
+
+} // namespace brimble

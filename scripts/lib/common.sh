@@ -10,6 +10,7 @@ BRIMBLE_PACKAGES=(
   libsimdjson-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev
   libcpp-httplib-dev nlohmann-json3-dev
   fonts-dejavu-core
+  libpng-dev
 )
 
 brimble_missing_packages() {

@@ -1,0 +1,116 @@
+# The launcher of scripts/play, shared with its test: starts the local servers, points brimble at
+# them through a settings file, runs brimble, and stops the servers when brimble ends.
+#
+#   brimble_launch BRIMBLE DEVSERVER RUN_DIR [brimble arguments...]
+#
+# RUN_DIR (under the build folder) receives the servers' data directory (kept, so their CA is made
+# once), their printed lines (devserver.out) and messages (devserver.log), the pid of the server
+# process (devserver.pid), the settings file (brimble.conf) and fresh storage and cache
+# directories. Returns brimble's exit status; 1 when the servers do not come up within
+# BRIMBLE_DEVSERVER_TIMEOUT seconds (default 30).
+
+_brimble_devserver_pid=""
+_brimble_pid=""
+
+_brimble_stop_devserver() {
+  local pid="$_brimble_devserver_pid"
+  [ -n "$pid" ] || return 0
+  _brimble_devserver_pid=""
+  kill -TERM "$pid" 2>/dev/null || true
+  local i
+  for i in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "launcher: the devserver did not stop within 10 s; killing it" >&2
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+
+# A signal to the launcher goes on to brimble, which quits cleanly; without brimble running yet,
+# the launcher stops the servers and ends.
+_brimble_on_signal() {
+  local signal="$1" code="$2"
+  if [ -n "$_brimble_pid" ]; then
+    kill -"$signal" "$_brimble_pid" 2>/dev/null || true
+    return 0
+  fi
+  _brimble_stop_devserver
+  exit "$code"
+}
+
+brimble_launch() {
+  local brimble="$1" devserver="$2" run="$3"
+  shift 3
+  local out="$run/devserver.out" log="$run/devserver.log" conf="$run/brimble.conf"
+  mkdir -p "$run/devserver-data"
+  rm -rf "$run/storage" "$run/cache"
+  mkdir -p "$run/storage" "$run/cache"
+  : > "$out"
+
+  trap _brimble_stop_devserver EXIT
+  trap '_brimble_on_signal TERM 143' TERM
+  trap '_brimble_on_signal INT 130' INT
+  "$devserver" --data-dir "$run/devserver-data" --host 127.0.0.1 > "$out" 2> "$log" &
+  _brimble_devserver_pid=$!
+  echo "$_brimble_devserver_pid" > "$run/devserver.pid"
+
+  local deadline=$((SECONDS + ${BRIMBLE_DEVSERVER_TIMEOUT:-30}))
+  until grep -qx ready "$out"; do
+    if ! kill -0 "$_brimble_devserver_pid" 2>/dev/null; then
+      echo "launcher: the devserver ended before it was ready; its messages:" >&2
+      cat "$log" >&2
+      _brimble_devserver_pid=""
+      trap - EXIT INT TERM
+      return 1
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "launcher: the devserver printed no ready line within ${BRIMBLE_DEVSERVER_TIMEOUT:-30} s; its messages:" >&2
+      cat "$log" >&2
+      _brimble_stop_devserver
+      trap - EXIT INT TERM
+      return 1
+    fi
+    sleep 0.1
+  done
+
+  local line ca="" rest
+  declare -A urls=()
+  while IFS= read -r line; do
+    case "$line" in
+      "ca "*) ca="${line#ca }" ;;
+      "service "*)
+        rest="${line#service }"
+        urls["${rest%% *}"]="${rest#* }"
+        ;;
+    esac
+  done < "$out"
+  {
+    echo "# Written by the launcher for this run: the local servers and fresh storage."
+    local name
+    for name in game platform realtime music storage; do
+      if [ -n "${urls[$name]:-}" ]; then
+        echo "$name-url = ${urls[$name]}"
+      fi
+    done
+    echo "ca-file = $ca"
+    echo "storage-dir = $run/storage"
+    echo "cache-dir = $run/cache"
+  } > "$conf"
+
+  local status=0
+  "$brimble" --settings "$conf" "$@" &
+  _brimble_pid=$!
+  wait "$_brimble_pid" || status=$?
+  # A trapped signal ends the wait early; brimble is still quitting then.
+  while kill -0 "$_brimble_pid" 2>/dev/null; do
+    status=0
+    wait "$_brimble_pid" || status=$?
+  done
+  _brimble_pid=""
+  _brimble_stop_devserver
+  trap - EXIT INT TERM
+  return "$status"
+}

@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "app/log/Logger.h"
+#include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "render/PngDecoder.h"
 #include "runtime/Capabilities.h"
@@ -86,12 +87,16 @@ void Program::applySettings()
     applyGameServerSettings();
 }
 
-// FINAL WIRING: the game server's addresses. The version check's address (GameConfig) and the
-// start-up loader's addresses (StartupLoaderUrls) are to be set here from the settings, once
-// they can be set: check-version URL = game url + "/version/", BRIMBLE_URL = game url,
-// GRANDWELL_URL = platform url. Until then they keep their built-in hosts.
+// The game server's addresses for the start-up requests. The platform server's address reaches
+// them as well, since they do not go through the platform library.
+// FINAL WIRING: the version check's own address (GameConfig's check-version URL) is to be set
+// here too, once it can be set: game url + "/version/". Until then it keeps its built-in host.
 void Program::applyGameServerSettings()
 {
+    if (!_settings.gameUrl.empty())
+        StartupLoaderUrls::setBRIMBLE_URL(_settings.gameUrl);
+    if (!_settings.platformUrl.empty())
+        StartupLoaderUrls::setGRANDWELL_URL(_settings.platformUrl);
 }
 
 void Program::start()

@@ -2,6 +2,7 @@
 
 #include "runtime/Capabilities.h"
 #include "runtime/Font.h"
+#include "runtime/Text.h"
 #include "shell/SettingsError.h"
 
 #include <fstream>
@@ -18,15 +19,6 @@ namespace fs = std::filesystem;
 namespace brimble {
 
 namespace {
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 std::string inQuotes(std::string_view s)
 {
@@ -130,7 +122,7 @@ void Settings::read(std::string_view text, std::string_view source, const fs::pa
     int lineNumber = 0;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
-        std::string_view line = trim(text.substr(0, end));
+        std::string_view line = rt::trimmedView(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view {} : text.substr(end + 1);
         ++lineNumber;
         if (line.empty() || line.front() == '#')
@@ -139,7 +131,7 @@ void Settings::read(std::string_view text, std::string_view source, const fs::pa
         std::size_t eq = line.find('=');
         if (eq == std::string_view::npos)
             throw SettingsError(where + "expected \"key = value\", got " + inQuotes(line));
-        std::string key(trim(line.substr(0, eq)));
+        std::string key(rt::trimmedView(line.substr(0, eq)));
         if (key.empty())
             throw SettingsError(where + "no key before '='");
         if (auto first = seen.find(key); first != seen.end())
@@ -147,7 +139,7 @@ void Settings::read(std::string_view text, std::string_view source, const fs::pa
                 where + inQuotes(key) + " is set twice (first on line " + std::to_string(first->second) + ")");
         seen.emplace(key, lineNumber);
         try {
-            set(key, trim(line.substr(eq + 1)), base);
+            set(key, rt::trimmedView(line.substr(eq + 1)), base);
         } catch (const SettingsError& e) {
             throw SettingsError(where + e.what());
         }

@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "app/log/Logger.h"
+#include "app/settings/GameConfig.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "render/PngDecoder.h"
@@ -87,14 +88,15 @@ void Program::applySettings()
     applyGameServerSettings();
 }
 
-// The game server's addresses for the start-up requests. The platform server's address reaches
-// them as well, since they do not go through the platform library.
-// FINAL WIRING: the version check's own address (GameConfig's check-version URL) is to be set
-// here too, once it can be set: game url + "/version/". Until then it keeps its built-in host.
+// The game server's addresses: the version check's and the start-up requests'. The platform
+// server's address reaches the start-up requests as well, since they do not go through the
+// platform library.
 void Program::applyGameServerSettings()
 {
-    if (!_settings.gameUrl.empty())
+    if (!_settings.gameUrl.empty()) {
+        GameConfig::setCHECK_VERSION_URL(_settings.gameUrl + "/version/");
         StartupLoaderUrls::setBRIMBLE_URL(_settings.gameUrl);
+    }
     if (!_settings.platformUrl.empty())
         StartupLoaderUrls::setGRANDWELL_URL(_settings.platformUrl);
 }

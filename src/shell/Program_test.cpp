@@ -2,6 +2,7 @@
 #include "shell/SettingsError.h"
 
 #include "app/log/Logger.h"
+#include "app/settings/GameConfig.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "render/PngEncoder.h"
@@ -53,6 +54,7 @@ protected:
         Logger::resetForTesting();
         brim::BrimSdkConfig::resetForTesting();
         brimble::StartupLoaderUrls::resetForTesting();
+        brimble::GameConfig::resetForTesting();
         rt::URLRequestDefaults::setCAFile({});
         rt::Font::resetForTesting();
         fs::remove_all(root);
@@ -89,6 +91,7 @@ TEST_F(ProgramTest, StartAppliesTheSettingsAndHandsTheStageToTheHook)
     EXPECT_TRUE(fs::is_directory(root / "storage"));
     EXPECT_EQ(rt::URLRequestDefaults::caFile(), (root / "ca.pem").string());
     EXPECT_EQ(brim::BrimSdkConfig::SERVER_URL(), "https://127.0.0.1:4001");
+    EXPECT_EQ(brimble::GameConfig::CHECK_VERSION_URL(), "https://127.0.0.1:4000/version/");
     EXPECT_EQ(brimble::StartupLoaderUrls::BRIMBLE_URL(), "https://127.0.0.1:4000");
     EXPECT_EQ(brimble::StartupLoaderUrls::GRANDWELL_URL(), "https://127.0.0.1:4001");
     EXPECT_EQ(rt::Font::fontDirectory(), root.string());

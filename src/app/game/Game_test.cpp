@@ -1,6 +1,7 @@
 #include "app/game/Game.h"
 
 #include "app/async/Scheduler.h"
+#include "app/async/TriggerFuture.h"
 #include "app/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
@@ -38,6 +39,9 @@
 #include "runtime/Capabilities.h"
 #include "runtime/ManualLoop.h"
 #include "runtime/Stage.h"
+#include "runtime/Text.h"
+#include "runtime/URLRequestDefaults.h"
+#include "testing/DevServer.h"
 #include "ui/SmileyManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/interstitials/AdManager.h"
@@ -51,12 +55,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace brimble {
 namespace {
+
+// A device-id provider whose init the test completes by hand.
+class PendingDeviceIdProvider : public brim::testing::FakeDeviceIdProvider {
+public:
+    brimble::FuturePtr<rt::Value> init() override
+    {
+        ++initCalls;
+        pending = TriggerFuture<rt::Value>::create();
+        return pending;
+    }
+    std::shared_ptr<TriggerFuture<rt::Value>> pending;
+};
 
 // An ad manager that looks at the game when it is initialised.
 class ObservingAdManager : public AdManager {
@@ -161,6 +178,37 @@ protected:
     std::vector<std::shared_ptr<Interstitial>> interstitials {std::make_shared<Interstitial>("welcome")};
     std::unique_ptr<Game> game;
 };
+
+// Version checks against the local game server.
+class GameVersionTest : public GameTest {
+protected:
+    GameVersionTest()
+        : server(testing::DevServer::shared())
+    {
+        rt::URLRequestDefaults::setCAFile(server.caFile());
+        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
+        server.clearScripts("game");
+    }
+    ~GameVersionTest() override { server.clearScripts("game"); }
+
+    // Checks the version against `answer`; the outcome of the game's future.
+    Either<Failure, rt::Value> check(const std::string& answer)
+    {
+        server.script(testing::ScriptedReply("game", "/version/").withBody(answer));
+        auto future = game->checkVersion();
+        EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
+        std::optional<Either<Failure, rt::Value>> outcome;
+        future->onResult([&](const Either<Failure, rt::Value>& r) { outcome = r; });
+        return outcome.value_or(Either<Failure, rt::Value>::Left(Failure("incomplete")));
+    }
+
+    testing::DevServer& server;
+};
+
+std::size_t count(const std::vector<std::string>& calls, const std::string& name)
+{
+    return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), name));
+}
 
 TEST_F(GameTest, ControllersAreBuiltAfterTheProxiesAndBeforeAnyService)
 {
@@ -285,6 +333,561 @@ TEST_F(GameTest, DebugKeysDoNothingInProd)
     stage->keyUp(49);
     stage->keyUp(50);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(GameVersionTest, RightVersionAppliesTheSettingsAndOnlyATruthyInterstitialTable)
+{
+    configure();
+    build();
+    InterstitialManager& interstitialsOf = *InterstitialManager::instance();
+
+    auto result = check(R"({"serverUrl":"https://game.example/","shopHomeScreenCount":14})");
+    ASSERT_TRUE(result.isRight());
+    EXPECT_TRUE(result.right().strictEquals(rt::Value(true)));
+    EXPECT_EQ(GameConstants::shopHomeScreenCount, 14);
+    EXPECT_EQ(interstitialsOf.updates(), 0);
+
+    for (const char* ignored : {R"("interstitials":null)", R"("interstitials":"")", R"("interstitials":0)"}) {
+        SCOPED_TRACE(ignored);
+        EXPECT_TRUE(check(std::string(R"({"serverUrl":"https://game.example/",)") + ignored + "}").isRight());
+        EXPECT_EQ(interstitialsOf.updates(), 0);
+    }
+
+    GameConstants::isPremium = true;
+    EXPECT_TRUE(check(R"({"serverUrl":"https://game.example/","interstitials":[{"id":"b","priority":2},)"
+                      R"({"id":"a","priority":1}]})")
+                    .isRight());
+    ASSERT_EQ(interstitialsOf.updates(), 1);
+    EXPECT_TRUE(interstitialsOf.isVipOrPremium());
+    ASSERT_EQ(interstitialsOf.backEndInterstitials().size(), 2u);
+    EXPECT_EQ(interstitialsOf.backEndInterstitials()[0].get("id").toString(), "a");
+    EXPECT_TRUE(screens->popups.empty());
+}
+
+TEST_F(GameVersionTest, WrongVersionLogsOutShowsTheUpdatePopupAndFailsWithTrue)
+{
+    configure("prod", "me-1");
+    build();
+    player()->setServerToken("server-token");
+    std::vector<std::string> opened;
+    Game::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
+
+    auto result = check(R"({"error":"DeprecatedVersion","shopHomeScreenCount":99})");
+    ASSERT_TRUE(result.isLeft());
+    EXPECT_TRUE(result.left().value().strictEquals(rt::Value(true)));
+    // The answer's settings are not applied.
+    EXPECT_EQ(GameConstants::shopHomeScreenCount, 10);
+    // Logged out: the player record is gone and the game server was told.
+    EXPECT_EQ(game->getUser(), nullptr);
+    EXPECT_EQ(game->serverCallManager()->callsNamed("logout").size(), 1u);
+    ASSERT_EQ(screens->popups.size(), 1u);
+    const auto& popup = screens->popups[0];
+    EXPECT_EQ(popup.kind, "oneButton");
+    EXPECT_EQ(popup.title, TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_TITLE"));
+    EXPECT_EQ(popup.text, TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_BODY"));
+    EXPECT_EQ(popup.buttonText, "Update");
+    popup.yes();
+    EXPECT_EQ(opened, (std::vector<std::string> {Game::DEFAULT_APP_URL()}));
+}
+
+TEST_F(GameVersionTest, NoNetworkPopupReturnsUntilTheDeviceIsOnlineThenChecksQuietly)
+{
+    configure();
+    build();
+    network->connected = false;
+    game->showNoInternetConnectionPopup();
+    ASSERT_EQ(screens->popups.size(), 1u);
+    EXPECT_EQ(screens->popups[0].title, "No connection");
+    screens->popups[0].yes();
+    ASSERT_EQ(screens->popups.size(), 2u);
+    EXPECT_EQ(screens->popups[1].title, "No connection");
+
+    network->connected = true;
+    server.script(testing::ScriptedReply("game", "/version/").withBody(R"({"serverUrl":"https://game.example/"})"));
+    int64_t mark = server.logMark();
+    screens->popups[1].yes();
+    EXPECT_EQ(screens->popups.size(), 2u);
+    ASSERT_TRUE(loop->runUntil([&] { return !game->serverCallManager()->checkingVersion(); }));
+    EXPECT_EQ(server.log(mark, "game", "/version/").size(), 1u);
+    EXPECT_EQ(screens->popups.size(), 2u);
+}
+
+TEST_F(GameTest, MainScreenFollowsTheSignInStateTheGuestFlagAndTheTrialAccount)
+{
+    struct Case {
+        const char* name;
+        bool signedIn;
+        bool isTrial;
+        bool newTrialAccount;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"nobody signed in", false, false, false, "showSignupScreen"},
+        {"signed in", true, false, false, "showPlayScreen"},
+        {"guest without sign-up", true, true, false, "showSignupScreen"},
+        {"new trial account", true, false, true, "showSignupScreen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        resetEverything();
+        configure("prod", c.signedIn ? "me-1" : "");
+        build();
+        auto user = player();
+        if (c.newTrialAccount)
+            user->setFlags({"NewTrialAccount"});
+        GameConstants::isTrial = c.isTrial;
+        screens->calls.clear();
+
+        game->showMainScreen();
+        ASSERT_GE(screens->calls.size(), 4u);
+        EXPECT_EQ(screens->calls[0], "removeLowPopup");
+        EXPECT_EQ(screens->calls[1], "showLoadingScreen");
+        EXPECT_EQ(screens->calls[screens->calls.size() - 2], "removeLoadingScreen");
+        EXPECT_EQ(screens->calls.back(), c.screen);
+        EXPECT_EQ(game->pvpController()->discoveryDisabled(), 1);
+        EXPECT_EQ(GameConstants::isTrial, c.isTrial || c.newTrialAccount);
+        EXPECT_EQ(game->sessionController()->refreshes,
+            std::string(c.screen) == "showPlayScreen" ? std::vector<bool> {false} : std::vector<bool> {});
+    }
+}
+
+TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
+{
+    configure("prod", "me-1");
+    auto ids = std::make_shared<PendingDeviceIdProvider>();
+    ids->idfa = "idfa-1";
+    deviceIds = ids;
+    build();
+    auto tracker = std::make_shared<testing::FakeTracker>();
+    game->trackingController()->addTracker(tracker);
+    auto user = player();
+    user->setServerToken("server-token");
+    user->saveLocally();
+    GameConstants::isTrial = true;
+    game->quizController()->lastFetchFeaturedPlaylistTS = 5;
+    game->chatController()->nudgedFriends.set("f", true);
+    game->pvpController()->deletedPvps.set("p", true);
+    game->pvpController()->bestMatchFetched = true;
+    game->pvpController()->opponentsDetailsCache.asArray()->push(1);
+    game->sessionController()->lastGetUserDataCallTimestamp = 9;
+    screens->calls.clear();
+
+    game->logout();
+    EXPECT_EQ(tracker->calls.front(), "event:Log Out");
+    auto logouts = game->serverCallManager()->callsNamed("logout");
+    ASSERT_EQ(logouts.size(), 1u);
+    EXPECT_EQ(logouts[0].args.get("userId").toString(), "p-1");
+    EXPECT_EQ(User::getStoredUser(), nullptr);
+    EXPECT_EQ(game->getUser(), nullptr);
+    EXPECT_EQ(brim::Brim::me(), nullptr);
+    EXPECT_EQ(count(facebook->calls, "logout"), 1u);
+    EXPECT_FALSE(GameConstants::isTrial);
+    EXPECT_EQ(game->session()->purges(), 1);
+    EXPECT_EQ(game->offers()->purges(), 1);
+    EXPECT_EQ(game->matchProxy()->purges(), 1);
+    EXPECT_EQ(game->profileProxy()->purges(), 1);
+    EXPECT_EQ(game->musicShopController()->purges(), 1);
+    EXPECT_EQ(game->quizController()->lastFetchFeaturedPlaylistTS, 0);
+    EXPECT_TRUE(game->chatController()->nudgedFriends.asObject()->empty());
+    EXPECT_EQ(game->chatController()->messagesManager->empties(), 1);
+    EXPECT_TRUE(game->pvpController()->deletedPvps.asObject()->empty());
+    EXPECT_FALSE(game->pvpController()->bestMatchFetched);
+    EXPECT_EQ(game->pvpController()->opponentsDetailsCache.asArray()->length(), 0u);
+    EXPECT_EQ(game->sessionController()->lastGetUserDataCallTimestamp, 0);
+    EXPECT_EQ(discovery->calls, (std::vector<std::string> {"stop"}));
+
+    // The platform logout is done; the device ids are not yet.
+    EXPECT_EQ(count(screens->calls, "showSignupScreen"), 0u);
+    ids->pending->complete();
+    EXPECT_EQ(tracker->calls.back(), "event:IDFA presence tracking");
+    ASSERT_GE(screens->calls.size(), 2u);
+    EXPECT_EQ(screens->calls[screens->calls.size() - 2], "showSignupScreen");
+    EXPECT_EQ(screens->calls.back(), "removeLoadingScreen");
+}
+
+TEST_F(GameTest, LogoutWithoutAServerTokenLeavesTheGameServerAlone)
+{
+    configure();
+    build();
+    player();
+    game->logout();
+    EXPECT_TRUE(game->serverCallManager()->callsNamed("logout").empty());
+    // Nobody was signed in on the platform: the sign-up screen still follows.
+    EXPECT_EQ(count(screens->calls, "showSignupScreen"), 1u);
+}
+
+TEST_F(GameTest, UrlSchemeSuffixByBundleIdInTheOrderOfTheTests)
+{
+    struct Case {
+        std::optional<std::string> bundleId;
+        bool premium;
+        std::optional<std::string> suffix;
+    };
+    const Case cases[] = {
+        {"com.x.BrimbleTest.inhouse", false, "bbtest"},
+        {"com.x.BrimbleAlpha", true, "bbalpha"},
+        {"com.x.Brimble2", false, "bb2"},
+        {"com.x.brimble.inhouse", false, "bbbeta"},
+        {"com.x.brimble", true, "premium"},
+        {"com.x.brimble", false, std::nullopt},
+        {std::nullopt, false, std::nullopt},
+        {std::nullopt, true, "premium"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundleId.value_or("(none)"));
+        GameConstants::bundleId = c.bundleId;
+        GameConstants::isPremium = c.premium;
+        EXPECT_EQ(Game::urlSchemeSuffix(), c.suffix);
+    }
+}
+
+TEST_F(GameTest, WithoutASuffixOnlyTheSocialNetworkIsStarted)
+{
+    configure();
+    build();
+    EXPECT_EQ(facebook->calls, (std::vector<std::string> {"initFacebook"}));
+}
+
+TEST_F(GameTest, StorePageByDeviceAndEdition)
+{
+    configure();
+    build();
+    std::vector<std::string> opened;
+    Game::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    struct Case {
+        const char* profile;
+        const char* model;
+        bool premium;
+        std::string page;
+    };
+    const Case cases[] = {
+        {"KindleFire", "Amazon Kindle Fire", true, GameConstants::PREMIUM_AMAZON_APP_URL},
+        {"KindleFire", "Amazon Kindle Fire", false, GameConstants::FREE_AMAZON_APP_URL},
+        {"Android", "Nexus 5", true, GameConstants::PREMIUM_GOOGLE_PLAY_APP_URL},
+        {"Android", "Nexus 5", false, GameConstants::FREE_GOOGLE_PLAY_APP_URL},
+        {"iPhone4", "iPhone3,1", true, GameConstants::PREMIUM_ITUNES_APP_URL},
+        {"iPad2", "iPad2,1", false, GameConstants::FREE_ITUNES_APP_URL},
+        {"Desktop", "Desktop", true, Game::DEFAULT_APP_URL()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + (c.premium ? " paid" : " free"));
+        rt::Capabilities::useProfile(c.profile);
+        deviceUtil->model = c.model;
+        GameConstants::isPremium = c.premium;
+        opened.clear();
+        game->goToAppStore();
+        EXPECT_EQ(opened, (std::vector<std::string> {c.page}));
+    }
+    // The support page goes the same way.
+    opened.clear();
+    game->sendUnblockRequest();
+    EXPECT_EQ(opened, (std::vector<std::string> {Game::HELP_URL()}));
+}
+
+TEST_F(GameTest, DeviceTypeJoinsManufacturerAndModelWithoutSeparator)
+{
+    configure();
+    build();
+    rt::Capabilities::useProfile("Android");
+    deviceUtil->model = "Nexus 5";
+    EXPECT_EQ(game->getDeviceType(), rt::Capabilities::manufacturer() + "Nexus 5");
+    EXPECT_FALSE(game->isAmazon());
+    EXPECT_TRUE(game->isAndroidWithoutAmazon());
+    deviceUtil->model = "Amazon Kindle Fire";
+    EXPECT_TRUE(game->isAmazon());
+    EXPECT_FALSE(game->isAndroidWithoutAmazon());
+
+    player("p-9");
+    GameConstants::isPremium = true;
+    game->getPushToken([](const rt::Value&) {});
+    auto sent = game->serverCallManager()->callsNamed("getPushToken");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].args.deepEquals(
+        rt::Value::object({{"userId", "p-9"}, {"deviceType", rt::Capabilities::manufacturer() + "Amazon Kindle Fire"},
+            {"isPremium", true}, {"isDev", false}})));
+}
+
+TEST_F(GameTest, NewPlayerByCreationTimeAndTheServerTimeFrame)
+{
+    configure();
+    build();
+    EXPECT_TRUE(game->isNewPlayer()); // no player at all
+    auto user = player();
+    EXPECT_TRUE(game->isNewPlayer()); // no creation time stamp
+    double nowSeconds = rt::now() / 1000;
+    user->setCreationTimestamp(nowSeconds - 100);
+    // With the default time frame of 0 nobody with a creation time is new.
+    EXPECT_FALSE(game->isNewPlayer());
+    GameConstants::newUserTimeFrame = 100.5;
+    EXPECT_TRUE(game->isNewPlayer());
+    GameConstants::newUserTimeFrame = 100;
+    EXPECT_FALSE(game->isNewPlayer());
+}
+
+TEST_F(GameTest, PlayerShortcutsWithAndWithoutAPlayer)
+{
+    configure();
+    build();
+    printed.clear();
+    EXPECT_EQ(game->getUserId(), "");
+    EXPECT_EQ(printed, (std::vector<std::string> {"[Warn] - No User - cannot get user id"}));
+    EXPECT_EQ(game->getUserFacebookId(), std::nullopt);
+    EXPECT_EQ(game->getUserName(), std::nullopt);
+    EXPECT_FALSE(game->isBeginnerPlayer());
+    EXPECT_FALSE(game->isCurrentUserOnline());
+    EXPECT_FALSE(game->isCurrentUserVip());
+
+    auto user = player();
+    user->setLogin("quizzer");
+    EXPECT_EQ(game->getUserName(), "quizzer");
+    user->setFirstName("Ada");
+    EXPECT_EQ(game->getUserName(), "quizzer");
+    user->setLastName("Lovelace");
+    EXPECT_EQ(game->getUserName(), "Ada L.");
+    user->setIsOnlineStatusShown(true);
+    EXPECT_TRUE(game->isCurrentUserOnline());
+
+    SessionProxy::PvPStatusList list(3, std::make_shared<PvPStatus>("o"));
+    game->session()->setPvpStatusArray(list);
+    EXPECT_TRUE(game->isBeginnerPlayer());
+    list.push_back(std::make_shared<PvPStatus>("o2"));
+    game->session()->setPvpStatusArray(list);
+    EXPECT_FALSE(game->isBeginnerPlayer());
+}
+
+TEST_F(GameTest, SignedInPlatformUserNamesThePlayerAndDecidesVip)
+{
+    configure("prod", "me-1");
+    build();
+    player()->setLogin("quizzer");
+    auto me = brim::Brim::me();
+    ASSERT_NE(me, nullptr);
+    auto profile = std::make_shared<brim::BrimProfile>();
+    profile->firstName = "Grace";
+    profile->lastName = "Hopper";
+    me->setProfile(profile);
+    EXPECT_EQ(game->getUserName(), "Grace H.");
+    EXPECT_FALSE(game->isCurrentUserVip());
+    auto vip = std::make_shared<brim::BrimVip>();
+    me->setVip(vip);
+    EXPECT_FALSE(game->isCurrentUserVip());
+    vip->isActive = true;
+    EXPECT_TRUE(game->isCurrentUserVip());
+}
+
+TEST_F(GameTest, PopupsFillInTheirDefaultTexts)
+{
+    configure();
+    build();
+    game->showErrorPopup("Oops");
+    game->showErrorPopup("Oops", std::string("Broken"));
+    game->showOneButtonPopup("Title", "Text");
+    game->showOneButtonPopup("Title", "Text", nullptr, std::string());
+    game->showOneButtonPopup("Title", "Text", nullptr, std::string("Go"));
+    ASSERT_EQ(screens->popups.size(), 5u);
+    EXPECT_EQ(screens->popups[0].text, TranslationManager::getText("AUTHENTICATION_ERROR_POPUP_BODY"));
+    EXPECT_EQ(screens->popups[1].text, "Broken");
+    EXPECT_EQ(screens->popups[2].buttonText, "OK");
+    EXPECT_EQ(screens->popups[3].buttonText, "OK");
+    EXPECT_EQ(screens->popups[4].buttonText, "Go");
+}
+
+TEST_F(GameTest, ReturnToTheForegroundOnAndroidWaitsOutTheNudgeGrace)
+{
+    configure("prod", "me-1");
+    build();
+    rt::Capabilities::useProfile("Android");
+    auto user = player();
+    user->setIsLocalDiscoveryEnabled(true);
+    facebook->accessToken = "fb";
+    screens->chatScreen = true;
+    loop.advance(10000);
+    game->chatController()->lastNudgeTimestamp = rt::getTimer();
+
+    loop.advance(29999);
+    game->onFocusIn();
+    EXPECT_EQ(count(facebook->calls, "activateApp"), 1u);
+    EXPECT_EQ(game->liveManager()->checks(), 1);
+    EXPECT_EQ(count(screens->calls, "removeYoutubeVideo"), 1u);
+    EXPECT_TRUE(game->chatController()->refreshes.empty());
+    EXPECT_EQ(ClockUIManager::syncCount(), 0);
+
+    loop.advance(1);
+    game->onFocusIn();
+    ASSERT_EQ(game->chatController()->refreshes.size(), 1u);
+    EXPECT_EQ(game->chatController()->refreshes[0], std::nullopt);
+    EXPECT_EQ(BestMatchesClockUIManager::syncCount(), 1);
+    EXPECT_EQ(ClockUIManager::syncCount(), 1);
+    EXPECT_EQ(VipTimeUIManager::syncCount(), 1);
+    EXPECT_EQ(count(facebook->calls, "deleteInvites"), 1u);
+    EXPECT_EQ(game->sessionController()->displayedFriendsFetches, (std::vector<bool> {true}));
+    EXPECT_EQ(discovery->calls, (std::vector<std::string> {"start:brimdiscovery:me-1"}));
+    EXPECT_EQ(game->quizController()->resumes(), 1);
+
+    // A popup on screen keeps the quiz paused.
+    game->showErrorPopup("t");
+    game->onFocusIn();
+    EXPECT_EQ(game->quizController()->resumes(), 1);
+}
+
+TEST_F(GameTest, ReturnToTheForegroundOnIosIgnoresTheNudgeAndNeverResumesTheQuiz)
+{
+    configure();
+    build();
+    rt::Capabilities::useProfile("iPhone5");
+    game->onFocusIn();
+    EXPECT_EQ(ClockUIManager::syncCount(), 1);
+    EXPECT_EQ(game->quizController()->resumes(), 0);
+    // Nobody signed in on the platform: no discovery advertising.
+    EXPECT_TRUE(discovery->calls.empty());
+}
+
+TEST_F(GameTest, PermalinkOpensTheEmptyDetailScreenThenTheDecodedSong)
+{
+    configure();
+    build();
+    player("p-3");
+    game->processYouTubePermalink("s-42");
+    ASSERT_EQ(screens->calls.back(), "showSongDetailScreen");
+    EXPECT_EQ(screens->lastSong, nullptr);
+    auto sent = game->serverCallManager()->callsNamed("processYouTubePermalink");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].args.deepEquals(rt::Value::object({{"userId", "p-3"}, {"songId", "s-42"}})));
+
+    printed.clear();
+    sent[0].loadCallback(rt::Value("not json"));
+    EXPECT_EQ(printed, (std::vector<std::string> {"[Error] - youtube permalink - Wrong data sent"}));
+    EXPECT_EQ(screens->lastSong, nullptr);
+    sent[0].loadCallback(rt::Value("null"));
+    EXPECT_EQ(screens->lastSong, nullptr);
+
+    sent[0].loadCallback(rt::Value(R"({"id":"s-42","soundUrl":"https://samples.example/s-42.mp3"})"));
+    ASSERT_NE(screens->lastSong, nullptr);
+    EXPECT_EQ(screens->lastSong->songUrl(), "https://samples.example/s-42.mp3");
+    EXPECT_FALSE(screens->lastSongStartPlaying);
+}
+
+TEST_F(GameTest, LikesGoToTheGameServerWithTheAccessToken)
+{
+    configure();
+    build();
+    player("me");
+    facebook->accessToken = "fb-token";
+    game->like(rt::Value("song-1"));
+    game->unlike(rt::Value("song-2"));
+    game->isLiked(rt::Value::array({"song-3"}), "me");
+    game->isLiked(rt::Value::array({"song-3"}), "friend");
+    auto likes = game->serverCallManager()->callsNamed("like");
+    ASSERT_EQ(likes.size(), 1u);
+    EXPECT_TRUE(likes[0].args.deepEquals(
+        rt::Value::object({{"userId", "me"}, {"songs", rt::Value::array({"song-1"})}, {"fbAccessToken", "fb-token"}})));
+    EXPECT_EQ(game->serverCallManager()->callsNamed("unlike").size(), 1u);
+    auto asked = game->serverCallManager()->callsNamed("getLikedObjects");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[0].args.get("users").deepEquals(rt::Value::array({"me"})));
+    EXPECT_TRUE(asked[1].args.get("users").deepEquals(rt::Value::array({"friend", "me"})));
+}
+
+TEST_F(GameTest, SocialNetworkShortcutsForwardAndStoreThePostStatus)
+{
+    configure();
+    build();
+    game->storeFbPostStatus(true, "o-1"); // no player: nothing to store
+    auto user = player();
+    auto status = std::make_shared<PvPStatus>("o-1");
+    game->pvpController()->pvpStatuses.push_back(status);
+    game->storeFbPostStatus(true, "o-1");
+    ASSERT_NE(user->postOnFbWallForOpponentId("o-1"), nullptr);
+    EXPECT_TRUE(*user->postOnFbWallForOpponentId("o-1"));
+    EXPECT_TRUE(status->fbPostSettings());
+
+    game->postOnWallWithoutUI("name", "picture");
+    EXPECT_EQ(facebook->lastPost, (std::vector<std::string> {"name", "picture", "", " ", "", "(none)", ""}));
+    facebook->permissions = true;
+    EXPECT_TRUE(game->hasFbPermissions(rt::Value::array({"publish_actions"})));
+    EXPECT_FALSE(game->userLikePage("page"));
+
+    // Logged out of the social network: the requests stay.
+    game->clearFacebookRequests();
+    EXPECT_EQ(count(facebook->calls, "deleteInvites"), 0u);
+}
+
+TEST_F(GameTest, TrackingShortcutsReachEveryTracker)
+{
+    configure();
+    build();
+    auto tracker = std::make_shared<testing::FakeTracker>();
+    game->trackingController()->addTracker(tracker);
+    game->logEvent("Open Help");
+    game->logError("e-1", "broken");
+    game->logStartTimedEvent("quiz");
+    game->logEndTimedEvent("quiz");
+    Logger::error("title", "info");
+    EXPECT_EQ(tracker->calls,
+        (std::vector<std::string> {
+            "event:Open Help", "error:e-1:broken", "start:quiz", "stop:quiz", "error:title:info"}));
+    game->trackCampaignClick(3, "c-1");
+    EXPECT_EQ(game->serverCallManager()->callsNamed("trackCampaignClick").size(), 1u);
+}
+
+std::vector<brim::TrackingService::Event> frontendLogs()
+{
+    std::vector<brim::TrackingService::Event> found;
+    for (const auto& event : brim::TrackingService::instance().batch()) {
+        if (event.name == "Frontend Log")
+            found.push_back(event);
+    }
+    return found;
+}
+
+TEST_F(GameTest, FrontendLogIsSentOnStageMaskedAndCutForTwoHours)
+{
+    configure("stage");
+    Logger::setMask([](std::string_view text) { return brim::LogMask::mask(text); });
+    build();
+    const auto before = frontendLogs().size();
+
+    Logger::warn("request", "authToken=abc123secret&page=2");
+    auto logs = frontendLogs();
+    ASSERT_EQ(logs.size(), before + 1);
+    const auto& sent = logs.back();
+    EXPECT_FALSE(sent.forceSend);
+    EXPECT_EQ(sent.data.get("title").toString(), "request");
+    EXPECT_EQ(sent.data.get("level").toNumber(), Logger::LEVEL_WARN);
+    std::string message = sent.data.get("message").toString();
+    EXPECT_EQ(message.find("abc123secret"), std::string::npos);
+    EXPECT_NE(message.find("page=2"), std::string::npos);
+
+    // Cut to 5000 UTF-16 units, not bytes; an empty info sends the empty text.
+    std::string longInfo;
+    for (int i = 0; i < 5001; ++i)
+        longInfo += "\xc3\xa9";
+    Logger::info("long", longInfo);
+    EXPECT_EQ(rt::utf16Length(frontendLogs().back().data.get("message").toString()), 5000u);
+    Logger::info("short");
+    EXPECT_EQ(frontendLogs().back().data.get("message").toString(), "");
+
+    loop.advance(7199999);
+    Logger::info("still");
+    EXPECT_EQ(frontendLogs().back().data.get("title").toString(), "still");
+    loop.advance(1);
+    const auto atEnd = frontendLogs().size();
+    Logger::info("too late");
+    EXPECT_EQ(frontendLogs().size(), atEnd);
+    EXPECT_FALSE(static_cast<bool>(Logger::logCallback));
+}
+
+TEST_F(GameTest, FrontendLogInProdOnlyWithItsABTest)
+{
+    configure("prod");
+    build();
+    Logger::info("quiet");
+    EXPECT_TRUE(frontendLogs().empty());
+    game->abTestingController()->setTestEnabled("trackFrontendLogs", true);
+    Logger::info("heard");
+    ASSERT_EQ(frontendLogs().size(), 1u);
+    EXPECT_EQ(frontendLogs()[0].data.get("title").toString(), "heard");
 }
 
 } // namespace

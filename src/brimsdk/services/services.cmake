@@ -14,4 +14,5 @@ target_sources(brimsdk PRIVATE
 )
 list(APPEND BRIMSDK_TESTS
   services/Services_test.cpp
+  services/LoginService_test.cpp
 )

@@ -35,15 +35,30 @@ const std::map<std::string, std::string, std::less<>>& englishTable()
     return table;
 }
 
-void replaceAll(std::string& text, std::string_view pattern, std::string_view replacement)
+// One pass over the text, so that a filled-in value (a player's name, say) is never read as a
+// placeholder itself.
+std::string fill(const std::string& text, const rt::Object& values)
 {
-    if (pattern.empty())
-        return;
+    std::string out;
     std::size_t at = 0;
-    while ((at = text.find(pattern, at)) != std::string::npos) {
-        text.replace(at, pattern.size(), replacement);
-        at += replacement.size();
+    while (at < text.size()) {
+        std::size_t open = text.find('{', at);
+        std::size_t close = open == std::string::npos ? std::string::npos : text.find('}', open + 1);
+        if (close == std::string::npos) {
+            out.append(text, at, std::string::npos);
+            break;
+        }
+        out.append(text, at, open - at);
+        std::string_view name(text.data() + open + 1, close - open - 1);
+        if (const rt::Value* value = values.find(name)) {
+            out += value->toString();
+            at = close + 1;
+        } else {
+            out += '{';
+            at = open + 1;
+        }
     }
+    return out;
 }
 
 } // namespace
@@ -58,11 +73,7 @@ std::string TranslationManager::getText(std::string_view key, const rt::Value& v
     const auto& table = englishTable();
     auto found = table.find(key);
     std::string text = found == table.end() ? std::string(key) : found->second;
-    if (values.isObject()) {
-        for (const auto& [name, value] : values.asObject()->entries())
-            replaceAll(text, "{" + name + "}", value.toString());
-    }
-    return text;
+    return values.isObject() ? fill(text, *values.asObject()) : text;
 }
 
 void TranslationManager::setText(const std::shared_ptr<rt::TextField>& textfield, std::string_view translationKey,

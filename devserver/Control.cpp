@@ -1,7 +1,9 @@
 #include "Control.h"
 
+#include "Accounts.h"
 #include "App.h"
 #include "FormDecoder.h"
+#include "GameSettings.h"
 #include "Service.h"
 
 #include <charconv>
@@ -176,6 +178,29 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         nlohmann::ordered_json body;
         body["cleared"] = _app.log().clear();
         body["last"] = _app.log().lastSeq();
+        return Reply::json(body);
+    }
+    if (path == "/users" && post) {
+        try {
+            return Reply::json(Accounts(_app.database()).seed(bodyJson(text, true)));
+        } catch (const AccountError& e) {
+            throw BadRequest(e.what());
+        }
+    }
+    if (path == "/game/settings" && (post || get)) {
+        GameSettings settings(_app.database());
+        if (post) {
+            nlohmann::json json = bodyJson(text, true);
+            if (!json.is_object())
+                throw BadRequest("the body must be a JSON object");
+            if (json.contains("minClientVersion")) {
+                std::string version = textMember(json, "minClientVersion");
+                settings.setMinClientVersion(version.empty() ? std::nullopt : std::optional(version));
+            }
+        }
+        nlohmann::ordered_json body;
+        auto minimum = settings.minClientVersion();
+        body["minClientVersion"] = minimum ? nlohmann::ordered_json(*minimum) : nlohmann::ordered_json(nullptr);
         return Reply::json(body);
     }
     if (path == "/stop" && post) {

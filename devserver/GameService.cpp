@@ -1,12 +1,217 @@
+#include "Accounts.h"
+#include "App.h"
+#include "Call.h"
+#include "Database.h"
+#include "Digest.h"
+#include "GameSettings.h"
+#include "Reply.h"
 #include "Service.h"
 #include "Services.h"
 
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <string>
+
 namespace devserver {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// The game server answers errors as 200 with the code in "error".
+json gameError(const std::string& code)
+{
+    return json {{"error", code}};
+}
+
+int64_t nowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The next weekly score reset: Monday 00:00 UTC.
+int64_t nextWeeklyReset(int64_t now)
+{
+    constexpr int64_t day = 86400;
+    // 1970-01-01 was a Thursday: days since the epoch plus 3, modulo 7, is 0 on Mondays.
+    int64_t days = now / day;
+    int64_t sinceMonday = (days + 3) % 7;
+    return (days - sinceMonday + 7) * day;
+}
+
+// The server-driven settings a served client receives with its version answer.
+json configuration()
+{
+    json config;
+    config["shopHomeScreenCount"] = 10;
+    config["showPlaylistTrialsOnPlaylistSelect"] = true;
+    config["termsOfUseRawUrl"] = "https://www.brimble.example/legal/terms.txt";
+    config["privacyPolicyRawUrl"] = "https://www.brimble.example/legal/privacy.txt";
+    config["facebookFriendDisplayCount"] = 12;
+    config["useM4aLoading"] = true;
+    config["useM4aOnAndroid"] = false;
+    config["noM4aDevices"] = json::array({"GT-I9000", "GT-S5830"});
+    config["slowSongLoadingTime"] = 4000;
+    config["fastSongLoadingTime"] = 1000;
+    // The real server sends this one as a text.
+    config["chatActivated"] = "false";
+    config["randomVersion"] = 2;
+    config["MAX_CHALLENGES_FREE"] = 30;
+    config["MAX_CHALLENGES_PREMIUM"] = 100;
+    config["MAX_CHALLENGES_PREMIUM_NO_VIP"] = 50;
+    config["nextChallengeVersion"] = 1;
+    config["mobileYouTubeActivated"] = true;
+    config["mobileBandsInTownActivated"] = true;
+    config["location"] = false;
+    config["secondsBeforeExpiration"] = 172800;
+    config["secondsAfterExpiration"] = 604800;
+    config["nudgeVersion"] = 1;
+    config["newUserTimeFrame"] = 259200;
+    config["capForSameInterstitialTimeFrame"] = 3;
+    // The permission lists travel as the JSON text of a list.
+    config["facebookReadPermissions"] = R"(["email","user_birthday","user_friends"])";
+    config["facebookPublishPermissions"] = R"(["publish_actions"])";
+    config["deviceIdSalt"] = "org.quillbrooke";
+    config["intervalBetweenShopPopUps"] = 10;
+    config["isNatterlyOut"] = true;
+    config["isFlickoryOut"] = true;
+    config["gamesBeforePickAPlaylistPopup"] = 10;
+    config["playlistDeactivationPrice"] = 100;
+    config["carouselAutoScrollInterval"] = 7;
+    config["localRetentionParams"] = json {{"notifDailySpin", json {{"enabled", true}, {"hour", 20}}},
+        {"notifPlaylistsTrial", json {{"enabled", true}, {"hour", 9}, {"day", 3}}}};
+    config["discountedPlaylistPrice"] = 299;
+    config["quizPreloadingEnabled"] = true;
+    config["loadInterstitialAfterQuiz"] = true;
+    return config;
+}
+
+json interstitials()
+{
+    auto entry = [](const char* id, int period, int periodVip, int priority, int offset) {
+        json e;
+        e["id"] = id;
+        e["period"] = period;
+        e["periodVip"] = periodVip;
+        e["priority"] = priority;
+        e["offset"] = offset;
+        e["params"] = json::object();
+        return e;
+    };
+    json list = json::array();
+    list.push_back(entry("rateAppCustom", 8, 12, 30, 3));
+    list.push_back(entry("conversationStarter", 5, 5, 20, 1));
+    list.push_back(entry("buyPlaylist", 6, -1, 10, 2));
+    list.push_back(entry("buyTriedNewPlaylist", 4, -1, 15, 0));
+    list.push_back(entry("thankyou2", -1, 10, 5, 4));
+    return list;
+}
+
+// "/version/": a served client learns the root of every relative call path ("quiz/get/" is
+// appended to it, hence the trailing slash) and the settings; an older one is told to update.
+Reply version(Call& call)
+{
+    std::string clientVersion = call.param("version").value_or("");
+    auto minimum = GameSettings(call.app.database()).minClientVersion();
+    if (minimum && (clientVersion.empty() || GameSettings::compareVersions(clientVersion, *minimum) < 0))
+        return Reply::json(gameError("DeprecatedVersion"));
+    json reply;
+    reply["serverUrl"] = call.app.service(call.service)->url() + "/";
+    json config = configuration();
+    for (auto& [key, value] : config.items())
+        reply[key] = value;
+    reply["interstitials"] = interstitials();
+    return Reply::json(reply);
+}
+
+void ensureGameUsers(Database& db)
+{
+    db.exec("CREATE TABLE IF NOT EXISTS game_users (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "platform_id TEXT NOT NULL UNIQUE, record TEXT NOT NULL, token_hash TEXT)");
+}
+
+// A new player's game record, from the platform profile and what the client sent.
+json newRecord(const Accounts::User& account, const Call& call)
+{
+    auto pick = [&](const char* param, const char* profileMember) -> json {
+        if (auto value = call.param(param); value && !value->empty())
+            return *value;
+        if (account.profile.contains(profileMember))
+            return account.profile[profileMember];
+        return nullptr;
+    };
+    json record;
+    record["login"] = pick("username", "username");
+    record["email"] = pick("email", "email");
+    record["validatedEmail"] = call.param("validatedEmail").has_value();
+    record["fuid"] = pick("fuid", "facebookId");
+    record["firstName"] = pick("firstName", "firstName");
+    record["lastName"] = pick("lastName", "lastName");
+    record["gender"] = pick("gender", "gender");
+    record["age"] = 0;
+    record["cash"] = 250;
+    record["powerups"] = 5;
+    record["genres"] = json::array();
+    record["newReleasesTried"] = json::array();
+    record["soundsFX"] = true;
+    record["bestWeeklyScore"] = 0;
+    record["shouldPostOGActions"] = true;
+    record["pushEnabled"] = true;
+    record["opponentAnswerShown"] = true;
+    record["chatFiltered"] = false;
+    record["showChatConfirmationPowerUp"] = true;
+    record["locationShown"] = true;
+    record["shouldRemainOffline"] = false;
+    record["numberOfFreePlaylistsAvailable"] = 2;
+    record["created"] = nowSeconds();
+    record["flags"] = json::object();
+    return record;
+}
+
+// "/user/get-create-grando/": the player's game record for a platform auth token, made on the
+// first call. The record's "id" is the game's own user id; "token" a new session token for the
+// game server's later calls (only its hash is kept).
+Reply getCreateGrando(Call& call)
+{
+    auto account = Accounts(call.app.database()).byToken(call.param("authToken").value_or(""));
+    if (!account)
+        return Reply::json(gameError("UnknownUser"));
+    Database& db = call.app.database();
+    ensureGameUsers(db);
+    db.run("INSERT INTO game_users (platform_id, record) VALUES (?, ?) ON CONFLICT (platform_id) DO NOTHING",
+        json::array({account->id, dumpJson(newRecord(*account, call))}));
+    auto rows = db.query("SELECT id, record FROM game_users WHERE platform_id = ?", json::array({account->id}));
+    if (rows.empty())
+        return Reply::json(gameError("GENERIC_ERROR"));
+    json stored = json::parse(rows.front()["record"].get<std::string>(), nullptr, false);
+    if (!stored.is_object())
+        return Reply::json(gameError("GENERIC_ERROR"));
+    json user;
+    user["id"] = std::to_string(rows.front()["id"].get<int64_t>());
+    for (auto& [key, value] : stored.items())
+        user[key] = value;
+    std::string session = randomHex(16);
+    db.run("UPDATE game_users SET token_hash = ? WHERE id = ?", json::array({sha256Hex(session), rows.front()["id"]}));
+    user["token"] = session;
+    json reply;
+    reply["user"] = user;
+    reply["pvp"] = json::array();
+    reply["timestamp"] = nextWeeklyReset(nowSeconds());
+    reply["quizToCreate"] = 3;
+    reply["newChallenges"] = json::array();
+    return Reply::json(reply);
+}
+
+} // namespace
 
 // The "game" service: the game server: version check, user calls, quizzes, challenges.
 // Its paths are registered here as the client comes to call them.
-void installGame(Service&)
+void installGame(Service& service)
 {
+    service.routes().add("POST", "/version/", version);
+    service.routes().add("POST", "/user/get-create-grando/", getCreateGrando);
 }
 
 } // namespace devserver

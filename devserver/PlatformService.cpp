@@ -1,3 +1,4 @@
+#include "Accounts.h"
 #include "App.h"
 #include "Call.h"
 #include "Database.h"
@@ -7,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -132,6 +135,86 @@ json modelsSet(Call& call)
     return json {{"update", std::move(update)}};
 }
 
+// The requested kinds: the JSON text of a list of names; none when absent.
+std::vector<std::string> requestedFields(const Call& call)
+{
+    std::vector<std::string> fields;
+    auto text = formValue(call.form, "fields");
+    if (!text)
+        return fields;
+    json value = json::parse(*text);
+    if (!value.is_array())
+        throw BadInput("fields must be a list");
+    for (const auto& item : value) {
+        if (!item.is_string())
+            throw BadInput("fields must be names");
+        fields.push_back(item.get<std::string>());
+    }
+    return fields;
+}
+
+// The signed-in user as the platform describes a user object.
+json userObject(const Accounts::User& account)
+{
+    json user;
+    user["userId"] = account.id;
+    for (const char* member :
+        {"username", "firstName", "lastName", "pictureUrl", "facebookId", "gender", "birthdate"}) {
+        if (account.profile.contains(member))
+            user[member] = account.profile[member];
+    }
+    user["appIds"] = json::array({"Brimble", "Grandwell"});
+    user["vip"] = json {{"isActive", false}};
+    return user;
+}
+
+// The maker's family of apps; the game's own app is served by this service.
+json apps(const Call& call, bool withActivity)
+{
+    auto app = [&](const char* id, const char* name, int pending) {
+        json entry;
+        entry["appName"] = name;
+        entry["iconUrl"] = std::string("https://cdn.brimble.example/apps/") + id + "/icon.png";
+        entry["installUrl"] = std::string("https://apps.brimble.example/install/") + id;
+        if (withActivity)
+            entry["nbPendingEvents"] = pending;
+        return entry;
+    };
+    json all;
+    all["Brimble"] = app("Brimble", "Brimble", 0);
+    std::string own = call.app.service(call.service)->url();
+    all["Brimble"]["host"] = own.substr(own.find("://") + 3);
+    all["Flickory"] = app("Flickory", "Flickory", 2);
+    all["Flickory"]["openUrls"] = json::array({"flickory://"});
+    all["Grandwell"] = app("Grandwell", "Natterly", 0);
+    return all;
+}
+
+// "/client/init": the signed-in user's platform data, by the kinds named in "fields".
+json clientInit(Call& call)
+{
+    auto account = Accounts(call.app.database()).byToken(formValue(call.form, "authToken").value_or(""));
+    if (!account)
+        return apiError("INVALID_AUTH_TOKEN");
+    std::vector<std::string> fields = requestedFields(call);
+    auto wants = [&](const char* kind) { return std::find(fields.begin(), fields.end(), kind) != fields.end(); };
+    json reply;
+    if (wants("users"))
+        reply["users"] = json {{account->id, userObject(*account)}};
+    if (wants("contacts"))
+        reply["contacts"] = json::object();
+    if (wants("pendingReminders"))
+        reply["pendingReminders"] = json::object();
+    if (wants("app")) {
+        reply["app"] = apps(call, wants("appsActivity"));
+        reply["availableAppIds"] = json::array({"Brimble", "Flickory"});
+    }
+    auto ms
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    reply["updateTime"] = std::to_string(ms.count());
+    return reply;
+}
+
 } // namespace
 
 // The "platform" service: the platform server of the maker, and the application hosts that speak
@@ -141,6 +224,7 @@ void installPlatform(Service& service)
 {
     addApi(service, "/models/get", modelsGet);
     addApi(service, "/models/set", modelsSet);
+    addApi(service, "/client/init", clientInit);
 }
 
 } // namespace devserver

@@ -1,5 +1,9 @@
 #include "RequestLog.h"
 
+#include "Digest.h"
+
+#include <array>
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -81,6 +85,41 @@ void RequestLog::close()
         std::fclose(_out);
         _out = nullptr;
     }
+}
+
+bool isSecretFieldName(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static constexpr std::array<std::string_view, 5> parts {"token", "password", "passwd", "secret", "hash"};
+    for (std::string_view part : parts) {
+        if (lower.find(part) != std::string::npos)
+            return true;
+    }
+    return lower == "pw" || lower == "pwd" || lower == "pass";
+}
+
+std::string secretFingerprint(std::string_view value)
+{
+    return "masked:" + sha256Hex(value).substr(0, 12);
+}
+
+nlohmann::ordered_json maskSecretFields(nlohmann::ordered_json fields)
+{
+    for (auto& [name, value] : fields.items()) {
+        if (!isSecretFieldName(name))
+            continue;
+        if (value.is_string()) {
+            value = secretFingerprint(value.get<std::string>());
+        } else if (value.is_array()) {
+            for (auto& item : value) {
+                if (item.is_string())
+                    item = secretFingerprint(item.get<std::string>());
+            }
+        }
+    }
+    return fields;
 }
 
 std::string isoTimeNow()

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace devserver {
@@ -44,6 +45,15 @@ private:
     std::vector<nlohmann::ordered_json> _entries;
     int64_t _lastSeq {0};
 };
+
+// Credentials never reach the log in clear: a query or form field whose name says it holds one
+// (it contains "token", "password", "passwd", "secret" or "hash", or is "pw", "pwd" or "pass",
+// in any case) is logged as its fingerprint, "masked:" and the first 12 hexadecimal digits of
+// its SHA-256, which tells two values apart without giving either away.
+bool isSecretFieldName(std::string_view name);
+std::string secretFingerprint(std::string_view value);
+// The fields (as the log writes them: name to text, or to a list of texts) with secrets masked.
+nlohmann::ordered_json maskSecretFields(nlohmann::ordered_json fields);
 
 // Time as "2026-01-31T12:34:56.789Z".
 std::string isoTimeNow();

@@ -188,7 +188,7 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
         return;
     }
     call.query = std::move(*query);
-    entry["query"] = fieldsToJson(call.query);
+    entry["query"] = maskSecretFields(fieldsToJson(call.query));
     if (isFormBody(request)) {
         auto form = decodeForm(call.body, &error);
         if (!form) {
@@ -199,7 +199,7 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
             return;
         }
         call.form = std::move(*form);
-        entry["form"] = fieldsToJson(call.form);
+        entry["form"] = maskSecretFields(fieldsToJson(call.form));
     } else if (!call.parts.empty()) {
         auto parts = nlohmann::ordered_json::array();
         for (const auto& part : call.parts)

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 
 #include <cerrno>
 #include <chrono>
@@ -321,6 +322,21 @@ std::vector<LoggedRequest> DevServer::log(int64_t since, const std::string& serv
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+std::string DevServer::masked(std::string_view secret)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!EVP_Digest(secret.data(), secret.size(), digest, &length, EVP_sha256(), nullptr))
+        throw std::runtime_error("DevServer: SHA-256 failed");
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text = "masked:";
+    for (unsigned int i = 0; i < 6; ++i) {
+        text += digits[digest[i] >> 4];
+        text += digits[digest[i] & 15];
+    }
+    return text;
 }
 
 int64_t DevServer::logMark() const

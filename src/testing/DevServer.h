@@ -120,6 +120,10 @@ public:
     // A raw control call (see devserver/README.md); returns the reply body, throws on a status other than 200.
     std::string control(const std::string& method, const std::string& path, const std::string& jsonBody = {}) const;
 
+    // How the request log shows the value of a credential field (authToken, fbToken, a password,
+    // ...): "masked:" and the first 12 hexadecimal digits of its SHA-256.
+    static std::string masked(std::string_view secret);
+
     // Asks the program to stop (SIGTERM) and waits for it; returns its exit status.
     int stop();
 

@@ -159,7 +159,8 @@ TEST_F(StartupLoaderTest, ACachedTokenSendsTheThreeRequestsWithExactlyTheirField
     EXPECT_EQ(names(record[0]),
         (std::set<std::string> {"authToken", "deviceType", "isPremium", "isDev", "v", "version", "fuid", "username",
             "locale", "birthdate", "gender", "email", "validatedEmail"}));
-    EXPECT_TRUE(record[0].field("authToken").has_value());
+    // The local servers log credentials as fingerprints only.
+    EXPECT_EQ(record[0].field("authToken"), DevServer::masked(TOKEN));
     EXPECT_EQ(record[0].field("deviceType"), "Adobe Linux Desktop");
     EXPECT_EQ(record[0].field("isDev"), "false");
     EXPECT_EQ(record[0].field("fuid"), "100004");
@@ -173,6 +174,7 @@ TEST_F(StartupLoaderTest, ACachedTokenSendsTheThreeRequestsWithExactlyTheirField
     EXPECT_EQ(names(init[0]),
         (std::set<std::string> {"fields", "deviceOSVersion", "authToken", "apiVersion", "deviceType", "appBuildKind",
             "clientVersion", "timezoneOffset", "deviceIds"}));
+    EXPECT_EQ(init[0].field("authToken"), DevServer::masked(TOKEN));
     EXPECT_EQ(init[0].field("fields"), R"(["appsActivity","pendingReminders","users","contacts","app"])");
     EXPECT_EQ(init[0].field("deviceOSVersion"), "Linux");
     EXPECT_EQ(init[0].field("apiVersion"), "1.3.0");
@@ -198,7 +200,7 @@ TEST_F(StartupLoaderTest, ASocialNetworkTokenTravelsAsFbTokenAndAFacebookIdOnlyT
     ASSERT_TRUE(settle());
     auto init = sent("platform", "/api/client/init");
     ASSERT_EQ(init.size(), 1u);
-    EXPECT_TRUE(init[0].field("fbToken").has_value());
+    EXPECT_EQ(init[0].field("fbToken"), DevServer::masked("EAAB-fb-token"));
     EXPECT_FALSE(init[0].field("fuid").has_value());
     auto record = sent("game", "/user/get-create-grando/");
     ASSERT_EQ(record.size(), 1u);
@@ -386,6 +388,35 @@ TEST_F(StartupLoaderTest, BuildKindsAndTheRecordDirectoryFollowTheDescriptorAndT
         EXPECT_EQ(record[0].field("deviceType"), rt::Capabilities::manufacturer() + " " + rt::Capabilities::model())
             << c.name;
     }
+}
+
+TEST_F(StartupLoaderTest, TheLocalServersAnswerAKnownPlayerAndRefuseAnUnknownToken)
+{
+    Value seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":"quizzer","firstName":"Ann"})"));
+    const std::string token = seeded.get("authToken").toString();
+    const std::string userId = seeded.get("userId").toString();
+    writeRecord(Value::object({{"authToken", token}, {"username", "quizzer"}}));
+    BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+    loader.init();
+    ASSERT_TRUE(settle());
+    Value version, record, init;
+    loader.onVersion([&](const Value& v) { version = v; });
+    loader.onBrimbleInit([&](const Value& v) { record = v; });
+    loader.onGrandwellInit([&](const Value& v) { init = v; });
+    EXPECT_EQ(version.get("serverUrl").toString(), server.url("game") + "/");
+    EXPECT_FALSE(record.get("user").get("id").isNullish());
+    EXPECT_EQ(record.get("user").get("login").toString(), "quizzer");
+    EXPECT_EQ(init.get("users").get(userId).get("firstName").toString(), "Ann");
+
+    // An error reply is still an answer: the game reads it and decides.
+    BrimbleStartupLoader::resetForTesting();
+    writeRecord(Value::object({{"authToken", "tok-nobody-knows"}}));
+    BrimbleStartupLoader::instance().init();
+    ASSERT_TRUE(settle());
+    BrimbleStartupLoader::instance().onBrimbleInit([&](const Value& v) { record = v; });
+    BrimbleStartupLoader::instance().onGrandwellInit([&](const Value& v) { init = v; });
+    EXPECT_EQ(record.get("error").toString(), "UnknownUser");
+    EXPECT_EQ(init.get("error").toString(), "INVALID_AUTH_TOKEN");
 }
 
 TEST_F(StartupLoaderTest, ASecondInstanceIsRefused)

@@ -106,8 +106,8 @@ TEST_F(BrimRequests, FormBodyFollowsTheEncodingTableAndCarriesTheCommonMembers)
     auto entries = sent("/api/probe");
     ASSERT_EQ(entries.size(), 1u);
     brimble::testing::Fields expected = {{"name", "Ann"}, {"age", "30"}, {"ratio", "1.5"}, {"flag", "false"},
-        {"zero", "0"}, {"empty", ""}, {"ids", R"(["a","b"])"}, {"opts", R"({"x":1})"}, {"authToken", "user-token-1"},
-        {"clientVersion", "2.4.0"}, {"apiVersion", "1.3.0"}};
+        {"zero", "0"}, {"empty", ""}, {"ids", R"(["a","b"])"}, {"opts", R"({"x":1})"},
+        {"authToken", DevServer::masked("user-token-1")}, {"clientVersion", "2.4.0"}, {"apiVersion", "1.3.0"}};
     auto form = entries[0].form;
     std::sort(form.begin(), form.end());
     std::sort(expected.begin(), expected.end());
@@ -130,7 +130,8 @@ TEST_F(BrimRequests, AppRecordsChooseHostAndToken)
     auto entries = sent("/api/user/get");
     ASSERT_EQ(entries.size(), 2u);
     std::set<std::string> tokens = {*entries[0].field("authToken"), *entries[1].field("authToken")};
-    EXPECT_EQ(tokens, (std::set<std::string> {"user-token-1", "other-app-token"}));
+    EXPECT_EQ(
+        tokens, (std::set<std::string> {DevServer::masked("user-token-1"), DevServer::masked("other-app-token")}));
 }
 
 TEST_F(BrimRequests, WithoutAHostNothingIsSent)

@@ -89,7 +89,7 @@ TEST_F(ServerRequests, AbsoluteURLsGoAsGivenAndSdkCallsCarryTheCommonMembers)
     ASSERT_TRUE(settle(update));
     auto entries = sent("/api/user/account/update");
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].field("authToken"), "user-token-2");
+    EXPECT_EQ(entries[0].field("authToken"), DevServer::masked("user-token-2"));
     EXPECT_EQ(entries[0].field("apiVersion"), "1.3.0");
     EXPECT_EQ(entries[0].field("clientVersion"), "2.4.0");
 

@@ -1,0 +1,71 @@
+#include "GameSettings.h"
+
+#include "Database.h"
+
+#include <vector>
+
+namespace devserver {
+
+namespace {
+
+constexpr const char* MIN_CLIENT_VERSION = "minClientVersion";
+
+std::vector<unsigned long long> parts(std::string_view version)
+{
+    std::vector<unsigned long long> out;
+    size_t start = 0;
+    while (start <= version.size()) {
+        size_t end = version.find('.', start);
+        if (end == std::string_view::npos)
+            end = version.size();
+        unsigned long long number = 0;
+        for (size_t i = start; i < end && version[i] >= '0' && version[i] <= '9'; ++i)
+            number = number * 10 + static_cast<unsigned long long>(version[i] - '0');
+        out.push_back(number);
+        start = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+GameSettings::GameSettings(Database& database)
+    : _db(database)
+{
+    _db.exec("CREATE TABLE IF NOT EXISTS game_settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+}
+
+std::optional<std::string> GameSettings::minClientVersion()
+{
+    auto rows = _db.query("SELECT value FROM game_settings WHERE key = ?", nlohmann::json::array({MIN_CLIENT_VERSION}));
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front()["value"].get<std::string>();
+}
+
+void GameSettings::setMinClientVersion(const std::optional<std::string>& version)
+{
+    if (!version) {
+        _db.run("DELETE FROM game_settings WHERE key = ?", nlohmann::json::array({MIN_CLIENT_VERSION}));
+        return;
+    }
+    _db.run("INSERT INTO game_settings (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = "
+            "excluded.value",
+        nlohmann::json::array({MIN_CLIENT_VERSION, *version}));
+}
+
+int GameSettings::compareVersions(std::string_view a, std::string_view b)
+{
+    auto left = parts(a);
+    auto right = parts(b);
+    size_t count = std::max(left.size(), right.size());
+    left.resize(count, 0);
+    right.resize(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        if (left[i] != right[i])
+            return left[i] < right[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+} // namespace devserver

@@ -1,0 +1,228 @@
+// The paths the client calls first, answered by the services of an App run in this process.
+#include "App.h"
+#include "GameSettings.h"
+#include "RequestLog.h"
+#include "Service.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+using devserver::App;
+using devserver::GameSettings;
+using nlohmann::json;
+
+class StartupPathsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "devserver-startup-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dir = pattern;
+        devserver::Options options;
+        options.dataDir = dir;
+        options.listener.threads = 4;
+        app = std::make_unique<App>(options);
+        app->start();
+    }
+    void TearDown() override
+    {
+        app.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::string url(const char* service) const { return app->service(service)->url(); }
+    httplib::Client client(const std::string& base) const
+    {
+        httplib::Client c(base);
+        c.set_ca_cert_path(app->tls().caCert.string());
+        c.enable_server_certificate_verification(true);
+        c.set_read_timeout(30);
+        return c;
+    }
+    json post(const char* service, const std::string& path, const httplib::Params& form) const
+    {
+        auto result = client(url(service)).Post(path, form);
+        if (!result)
+            throw std::runtime_error("no reply from " + path);
+        EXPECT_EQ(result->status, 200) << path << ": " << result->body;
+        return json::parse(result->body);
+    }
+    json control(const std::string& path, const json& body, int status = 200) const
+    {
+        auto result = client(app->controlUrl()).Post(path, body.dump(), "application/json");
+        if (!result)
+            throw std::runtime_error("no reply from control " + path);
+        EXPECT_EQ(result->status, status) << path << ": " << result->body;
+        return json::parse(result->body);
+    }
+    // A platform account, as tests and launchers make one.
+    std::string seedUser(json profile = json::object())
+    {
+        return control("/users", profile)["authToken"].get<std::string>();
+    }
+    json clientInit(const std::string& token, const std::string& fields)
+    {
+        return post(
+            "platform", "/api/client/init", {{"authToken", token}, {"apiVersion", "1.3.0"}, {"fields", fields}});
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<App> app;
+};
+
+TEST_F(StartupPathsTest, VersionServesEveryVersionUntilAMinimumIsSet)
+{
+    json served = post("game", "/version/", {{"version", "2.4.0"}, {"https", "true"}, {"isPremium", "false"}});
+    EXPECT_EQ(served["serverUrl"], url("game") + "/");
+    EXPECT_FALSE(served.contains("error"));
+    EXPECT_EQ(served["chatActivated"], "false");
+    EXPECT_EQ(served["MAX_CHALLENGES_FREE"], 30);
+    EXPECT_EQ(served["deviceIdSalt"], "org.quillbrooke");
+    EXPECT_TRUE(json::parse(served["facebookReadPermissions"].get<std::string>()).is_array());
+    ASSERT_TRUE(served["interstitials"].is_array());
+    ASSERT_FALSE(served["interstitials"].empty());
+    for (const auto& entry : served["interstitials"])
+        EXPECT_TRUE(entry["id"].is_string() && entry["period"].is_number_integer()) << entry.dump();
+
+    EXPECT_EQ(control("/game/settings", {{"minClientVersion", "2.5"}})["minClientVersion"], "2.5");
+    struct Case {
+        const char* version;
+        bool served;
+    };
+    for (const Case& c : {Case {"2.4.0", false}, Case {"2.5", true}, Case {"2.5.0", true}, Case {"2.10.1", true},
+             Case {"1.99", false}, Case {"", false}}) {
+        json reply = post("game", "/version/", {{"version", c.version}});
+        EXPECT_EQ(reply.contains("serverUrl"), c.served) << c.version;
+        if (!c.served) {
+            EXPECT_EQ(reply, json({{"error", "DeprecatedVersion"}})) << c.version;
+        }
+    }
+    EXPECT_EQ(control("/game/settings", {{"minClientVersion", nullptr}})["minClientVersion"], nullptr);
+    EXPECT_TRUE(post("game", "/version/", {{"version", "1.0"}}).contains("serverUrl"));
+}
+
+TEST(GameSettingsTest, VersionsCompareAsNumbersPartByPart)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    for (const Case& c : {Case {"2.4.0", "2.4", 0}, Case {"2.10", "2.9", 1}, Case {"2.4.1", "2.4.10", -1},
+             Case {"3", "2.99.99", 1}, Case {"2.4.0b", "2.4.0", 0}, Case {"", "0", 0}})
+        EXPECT_EQ(GameSettings::compareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
+}
+
+TEST_F(StartupPathsTest, GetCreateGrandoGivesAKnownPlayerOneRecord)
+{
+    std::string token = seedUser({{"userId", "u-981"}, {"username", "quizzer"}, {"email", "ann@example.com"},
+        {"firstName", "Ann"}, {"facebookId", "100004"}});
+    json first = post("game", "/user/get-create-grando/",
+        {{"authToken", token}, {"deviceType", "Adobe iOS iPhone7,2"}, {"version", "2.4.0"},
+            {"validatedEmail", "ann@example.com"}, {"email", "ann@example.com"}});
+    ASSERT_TRUE(first["user"].is_object()) << first.dump();
+    const json& user = first["user"];
+    EXPECT_TRUE(user["id"].is_string() && !user["id"].get<std::string>().empty());
+    EXPECT_EQ(user["login"], "quizzer");
+    EXPECT_EQ(user["email"], "ann@example.com");
+    EXPECT_EQ(user["validatedEmail"], true);
+    EXPECT_EQ(user["fuid"], "100004");
+    EXPECT_EQ(user["firstName"], "Ann");
+    EXPECT_TRUE(user["cash"].is_number_integer() && user["powerups"].is_number_integer());
+    EXPECT_TRUE(user["token"].is_string());
+    EXPECT_TRUE(first["pvp"].is_array());
+    EXPECT_TRUE(first["timestamp"].is_number_integer());
+
+    json again = post("game", "/user/get-create-grando/", {{"authToken", token}});
+    EXPECT_EQ(again["user"]["id"], user["id"]);
+    EXPECT_EQ(again["user"]["login"], "quizzer");
+    EXPECT_NE(again["user"]["token"], user["token"]) << "each call opens a new game session";
+
+    std::string other = seedUser();
+    EXPECT_NE(post("game", "/user/get-create-grando/", {{"authToken", other}})["user"]["id"], user["id"]);
+    for (const char* bad : {"not-a-token", ""})
+        EXPECT_EQ(post("game", "/user/get-create-grando/", {{"authToken", bad}}), json({{"error", "UnknownUser"}}));
+    EXPECT_EQ(post("game", "/user/get-create-grando/", {{"version", "2.4.0"}}), json({{"error", "UnknownUser"}}));
+}
+
+TEST_F(StartupPathsTest, ClientInitAnswersTheRequestedKindsForAKnownToken)
+{
+    std::string token = seedUser({{"userId", "u-981"}, {"username", "quizzer"}, {"firstName", "Ann"}});
+    json all = clientInit(token, R"(["appsActivity","pendingReminders","users","contacts","app"])");
+    EXPECT_FALSE(all.contains("error")) << all.dump();
+    ASSERT_TRUE(all["users"].contains("u-981")) << all.dump();
+    EXPECT_EQ(all["users"]["u-981"]["userId"], "u-981");
+    EXPECT_EQ(all["users"]["u-981"]["username"], "quizzer");
+    EXPECT_EQ(all["contacts"], json::object());
+    EXPECT_EQ(all["pendingReminders"], json::object());
+    ASSERT_TRUE(all["app"].contains("Brimble"));
+    EXPECT_EQ("https://" + all["app"]["Brimble"]["host"].get<std::string>(), url("platform"));
+    EXPECT_TRUE(all["app"]["Flickory"]["nbPendingEvents"].is_number_integer());
+    EXPECT_TRUE(all["availableAppIds"].is_array());
+    EXPECT_TRUE(all["updateTime"].is_string());
+
+    json some = clientInit(token, R"(["users","app"])");
+    EXPECT_FALSE(some.contains("contacts") || some.contains("pendingReminders"));
+    EXPECT_FALSE(some["app"]["Flickory"].contains("nbPendingEvents"));
+
+    EXPECT_EQ(clientInit("not-a-token", R"(["users"])"), json({{"error", "INVALID_AUTH_TOKEN"}}));
+    EXPECT_EQ(clientInit(token, R"({"users":1})"), json({{"error", "INVALID_INPUT"}}));
+    EXPECT_EQ(
+        post("platform", "/api/client/init", {{"authToken", token}}), json({{"error", "DEPRECATED_API_VERSION"}}));
+}
+
+TEST_F(StartupPathsTest, SeedingRefusesWhatItCannotTakeAndAReseedReplacesTheToken)
+{
+    EXPECT_TRUE(control("/users", {{"nickname", "x"}}, 400).contains("error"));
+    EXPECT_TRUE(control("/users", {{"username", 7}}, 400).contains("error"));
+    EXPECT_TRUE(control("/users", json::array(), 400).contains("error"));
+    std::string token = seedUser({{"userId", "u-1"}, {"authToken", "tok-one"}});
+    EXPECT_EQ(token, "tok-one");
+    EXPECT_TRUE(control("/users", {{"userId", "u-2"}, {"authToken", "tok-one"}}, 400).contains("error"));
+
+    seedUser({{"userId", "u-1"}, {"authToken", "tok-two"}});
+    EXPECT_TRUE(clientInit("tok-one", R"(["users"])").contains("error"));
+    EXPECT_TRUE(clientInit("tok-two", R"(["users"])")["users"].contains("u-1"));
+}
+
+TEST_F(StartupPathsTest, CredentialsReachNeitherTheLogNorTheStateFileInClear)
+{
+    std::string token = seedUser({{"authToken", "tok-4f1c9a77e2b0"}});
+    post("game", "/user/get-create-grando/", {{"authToken", token}, {"username", "quizzer"}});
+    auto result = client(url("platform"))
+                      .Post("/api/client/init?pushToken=push-77",
+                          httplib::Params {{"authToken", token}, {"apiVersion", "1.3.0"}, {"fbToken", "EAAB-fb"},
+                              {"passwordHash", "9f86d081"}});
+    ASSERT_TRUE(result);
+
+    auto entries = app->log().entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]["form"]["authToken"], devserver::secretFingerprint(token));
+    EXPECT_EQ(entries[0]["form"]["username"], "quizzer");
+    EXPECT_EQ(entries[1]["form"]["fbToken"], devserver::secretFingerprint("EAAB-fb"));
+    EXPECT_EQ(entries[1]["form"]["passwordHash"], devserver::secretFingerprint("9f86d081"));
+    EXPECT_EQ(entries[1]["form"]["apiVersion"], "1.3.0");
+    EXPECT_EQ(entries[1]["query"]["pushToken"], devserver::secretFingerprint("push-77"));
+    EXPECT_NE(devserver::secretFingerprint("a"), devserver::secretFingerprint("b"));
+
+    app->stop();
+    for (const auto& file : {dir / "requests.jsonl", dir / "state.db"}) {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty()) << file;
+        for (const char* secret : {"tok-4f1c9a77e2b0", "EAAB-fb", "9f86d081", "push-77"})
+            EXPECT_EQ(bytes.find(secret), std::string::npos) << secret << " in " << file;
+    }
+}
+
+} // namespace

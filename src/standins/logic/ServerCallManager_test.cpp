@@ -167,7 +167,8 @@ TEST_F(ServerCallManagerTest, EarlyAnswerOfTheStartupLoaderIsTakenWithoutAskingA
 
 TEST_F(ServerCallManagerTest, TransportFailureShowsAPopupAndKeepsTheCallbacksForTheNextCheck)
 {
-    server.script(testing::ScriptedReply("game", "/version/").dropped());
+    // Until cleared: curl sends a request again once when a reused connection closes without a reply.
+    server.script(testing::ScriptedReply("game", "/version/").dropped().untilCleared());
     int answered = 0;
     calls.checkVersion([&](const rt::Value&) { ++answered; });
     network.connected = false;
@@ -177,6 +178,7 @@ TEST_F(ServerCallManagerTest, TransportFailureShowsAPopupAndKeepsTheCallbacksFor
 
     // Online again: a new check answers the waiting callback too.
     network.connected = true;
+    server.clearScripts("game", "/version/");
     answerVersion(R"({"serverUrl":"https://game.example/"})");
     int second = 0;
     calls.checkVersion([&](const rt::Value&) { ++second; });

@@ -51,6 +51,9 @@ public:
     void setQuality(std::string q) { _quality = std::move(q); }
     const std::string& displayState() const { return _displayState; }
     void setDisplayState(std::string s) { _displayState = std::move(s); }
+    // The orientation the stage keeps ("portrait", "landscape" or "any"); the window follows it.
+    const std::string& aspectRatio() const { return _aspectRatio; }
+    void setAspectRatio(std::string r) { _aspectRatio = std::move(r); }
     std::uint32_t color() const { return _color; }
     void setColor(std::uint32_t c) { _color = c; }
 
@@ -103,6 +106,7 @@ private:
     std::string _align { "TL" };
     std::string _quality { "high" };
     std::string _displayState { "normal" };
+    std::string _aspectRatio { "any" };
     std::uint32_t _color { 0xFFFFFF };
     std::weak_ptr<InteractiveObject> _focus;
     Point _pointer;

@@ -34,7 +34,6 @@ public:
 
     bool complete() const { return _complete; }
     const rt::Value& result() const { return _result; }
-    const std::optional<std::string>& url() const { return _url; }
 
     // The form fields of a parameter object: texts as they are, null members left out, anything
     // else as its JSON text.

@@ -34,6 +34,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
     CommandLine line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (argument == "--") {
+            line.launchArguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
+            break;
+        }
         if (argument.size() < 3 || argument.compare(0, 2, "--") != 0)
             throw SettingsError("unexpected argument \"" + argument + "\" (see --help)");
         std::string flag = argument;
@@ -92,13 +96,14 @@ Settings CommandLine::settings() const
 
 std::string CommandLine::usage()
 {
-    std::string text = "Usage: brimble [options]\n"
+    std::string text = "Usage: brimble [options] [-- launch arguments]\n"
                        "Runs the game. Settings come from the settings file, and flags override them.\n\n"
                        "  --help                 show this text\n"
                        "  --headless             run without a window\n"
                        "  --settings FILE        read settings from FILE (\"key = value\" lines, '#' comments)\n"
                        "  --exit-after MILESTONE quit once the log shows this milestone (e.g. gameReady)\n"
-                       "  --exit-after-ms N      quit after N milliseconds\n\n"
+                       "  --exit-after-ms N      quit after N milliseconds\n"
+                       "  -- ARGUMENTS           launch the game with these (a brimble:// URL it is opened with)\n\n"
                        "Settings (as \"key = value\" in the file, or as --key VALUE):\n";
     const Settings defaults;
     for (const auto& key : Settings::keys()) {

@@ -13,7 +13,8 @@ namespace brimble {
 //   --help, --headless, --settings FILE, --exit-after MILESTONE, --exit-after-ms N, and one flag
 //   per setting ("--game-url URL", "--device NAME", ...). A value follows its flag as the next
 //   argument or after '=' ("--device=iPad2"). Flags over settings win over the settings file,
-//   wherever they stand.
+//   wherever they stand. Everything after a lone "--" is the application's launch arguments
+//   ("-- brimble://challenge/42").
 class CommandLine {
 public:
     // The arguments after the program's name. Throws SettingsError for an unknown flag, a flag
@@ -35,6 +36,8 @@ public:
     std::string exitAfter;
     // Quit after this many milliseconds of loop time.
     std::optional<double> exitAfterMs;
+    // What the application is launched with (a URL it is opened with), as given after "--".
+    std::vector<std::string> launchArguments;
 };
 
 } // namespace brimble

@@ -130,6 +130,14 @@ TEST_F(SettingsTest, FlagsOverTheFileWinWhereverTheyStand)
     EXPECT_TRUE(CommandLine::parse({"--help"}).help);
 }
 
+TEST_F(SettingsTest, ArgumentsAfterADoubleDashAreTheLaunchArguments)
+{
+    auto line = CommandLine::parse({"--headless", "--", "brimble://challenge/42", "--device"});
+    EXPECT_TRUE(line.headless);
+    EXPECT_EQ(line.launchArguments, (std::vector<std::string> {"brimble://challenge/42", "--device"}));
+    EXPECT_TRUE(CommandLine::parse({"--headless"}).launchArguments.empty());
+}
+
 TEST_F(SettingsTest, BadFlagsAreClearErrors)
 {
     struct Case {

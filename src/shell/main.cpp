@@ -1,5 +1,9 @@
 // The brimble program: reads the flags and the settings, starts the game and runs it.
+#include "app/main/Main.h"
+#include "app/preloader/BrimblePreloader.h"
+#include "runtime/Event.h"
 #include "runtime/Loop.h"
+#include "runtime/NativeApplication.h"
 #include "runtime/Stage.h"
 #include "shell/CommandLine.h"
 #include "shell/Program.h"
@@ -10,10 +14,15 @@
 
 namespace {
 
-// FINAL WIRING: puts the game on the stage (the pre-loader as the stage's root child). Until the
-// game's root is wired in here, the program runs an empty stage.
-void startGame(const std::shared_ptr<rt::Stage>& /*stage*/)
+// Puts the game on the stage: the pre-loader first, which makes the game's root once the early
+// requests are on their way. Then the application is launched, with the arguments given after
+// "--" (the pre-loader hands them to the root), and the stage reports its size, on which the
+// pre-loader starts.
+void startGame(const std::shared_ptr<rt::Stage>& stage, const std::vector<std::string>& launchArguments)
 {
+    brimble::BrimblePreloader::create(stage, [] { return brimble::Main::create(); });
+    rt::NativeApplication::instance().invoke(launchArguments);
+    stage->dispatchEvent(rt::Event::RESIZE);
 }
 
 } // namespace
@@ -37,7 +46,8 @@ int main(int argc, char** argv)
     try {
         rt::Loop loop(rt::Loop::Driver::Real);
         brimble::Program program(std::move(settings), commandLine, loop);
-        program.setStartHook(startGame);
+        program.setStartHook(
+            [&commandLine](const std::shared_ptr<rt::Stage>& stage) { startGame(stage, commandLine.launchArguments); });
         program.start();
         return program.run();
     } catch (const brimble::SettingsError& e) {

@@ -2,6 +2,7 @@
 
 #include "app/async/Scheduler.h"
 #include "app/async/TriggerFuture.h"
+#include "app/game/GameResetForTesting.h"
 #include "app/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
@@ -91,25 +92,7 @@ public:
 
 void resetEverything()
 {
-    brim::Brim::resetForTesting();
-    brim::Store::resetForTesting();
-    brim::BrimSignalQueue::resetForTesting();
-    brim::LocalDatabase::resetForTesting();
-    brim::BrimSdkConfig::resetForTesting();
-    GameConstants::resetToDefaults();
-    GameConfig::resetForTesting();
-    Game::resetForTesting();
-    Logger::resetForTesting();
-    Scheduler::resetForTesting();
-    User::resetForTesting();
-    ServerCallManager::resetForTesting();
-    InterstitialManager::resetForTesting();
-    TranslationManager::resetForTesting();
-    SmileyManager::resetForTesting();
-    SongPlayerManager::resetForTesting();
-    BestMatchesClockUIManager::resetForTesting();
-    ClockUIManager::resetForTesting();
-    VipTimeUIManager::resetForTesting();
+    testing::resetGameForTesting();
 }
 
 class GameTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "app/async/Scheduler.h"
 #include "app/game/Game.h"
+#include "app/game/GameResetForTesting.h"
 #include "app/log/Logger.h"
 #include "app/preloader/BrimblePreloader.h"
 #include "app/settings/GameConfig.h"
@@ -75,22 +76,7 @@ using testing::ScriptedReply;
 
 void resetEverything()
 {
-    brim::Brim::resetForTesting();
-    brim::Store::resetForTesting();
-    brim::BrimSignalQueue::resetForTesting();
-    brim::LocalDatabase::resetForTesting();
-    brim::BrimSdkConfig::resetForTesting();
-    GameConstants::resetToDefaults();
-    GameConfig::resetForTesting();
-    Game::resetForTesting();
-    Logger::resetForTesting();
-    Scheduler::resetForTesting();
-    User::resetForTesting();
-    ServerCallManager::resetForTesting();
-    InterstitialManager::resetForTesting();
-    TranslationManager::resetForTesting();
-    SmileyManager::resetForTesting();
-    SongPlayerManager::resetForTesting();
+    testing::resetGameForTesting();
     BrimbleStartupLoader::resetForTesting();
     StartupLoaderUrls::resetForTesting();
     AirDeviceId::resetForTesting();

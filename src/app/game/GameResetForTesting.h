@@ -1,0 +1,51 @@
+#pragma once
+
+// For tests that build a game: every singleton the game and the platform library keep, back to
+// where a fresh program starts.
+
+#include "app/async/Scheduler.h"
+#include "app/game/Game.h"
+#include "app/log/Logger.h"
+#include "app/settings/GameConfig.h"
+#include "app/settings/GameConstants.h"
+#include "brimsdk/constants/BrimSdkConfig.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimSignalQueue.h"
+#include "brimsdk/core/Store.h"
+#include "brimsdk/datastore/LocalDatabase.h"
+#include "logic/ServerCallManager.h"
+#include "logic/User.h"
+#include "media/SongPlayerManager.h"
+#include "ui/SmileyManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/interstitials/InterstitialManager.h"
+#include "ui/popups/header/BestMatchesClockUIManager.h"
+#include "ui/popups/header/ClockUIManager.h"
+#include "ui/popups/header/VipTimeUIManager.h"
+
+namespace brimble::testing {
+
+inline void resetGameForTesting()
+{
+    brim::Brim::resetForTesting();
+    brim::Store::resetForTesting();
+    brim::BrimSignalQueue::resetForTesting();
+    brim::LocalDatabase::resetForTesting();
+    brim::BrimSdkConfig::resetForTesting();
+    GameConstants::resetToDefaults();
+    GameConfig::resetForTesting();
+    Game::resetForTesting();
+    Logger::resetForTesting();
+    Scheduler::resetForTesting();
+    User::resetForTesting();
+    ServerCallManager::resetForTesting();
+    InterstitialManager::resetForTesting();
+    TranslationManager::resetForTesting();
+    SmileyManager::resetForTesting();
+    SongPlayerManager::resetForTesting();
+    BestMatchesClockUIManager::resetForTesting();
+    ClockUIManager::resetForTesting();
+    VipTimeUIManager::resetForTesting();
+}
+
+} // namespace brimble::testing

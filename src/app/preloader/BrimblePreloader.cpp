@@ -15,6 +15,7 @@
 #include "runtime/Loader.h"
 #include "runtime/NativeApplication.h"
 #include "runtime/Stage.h"
+#include "runtime/StageOrientationEvent.h"
 
 #include <algorithm>
 #include <exception>
@@ -51,7 +52,8 @@ void BrimblePreloader::construct(const std::shared_ptr<rt::Stage>& stage)
     stage->setScaleMode("noScale");
     stage->setAlign("TL");
     stage->setAspectRatio("portrait");
-    stage->addEventListener(ORIENTATION_CHANGE, me, &BrimblePreloader::_onStageChange, false, 0, true);
+    stage->addEventListener(
+        rt::StageOrientationEvent::ORIENTATION_CHANGE, me, &BrimblePreloader::_onStageChange, false, 0, true);
     stage->addEventListener(rt::Event::RESIZE, me, &BrimblePreloader::_onStageChange, false, 0, true);
 }
 
@@ -73,7 +75,7 @@ void BrimblePreloader::_onStageChange()
     auto stage = _stage.lock();
     if (_started || !stage || !(stage->stageWidth() < stage->stageHeight()))
         return;
-    stage->removeEventListener(ORIENTATION_CHANGE, this, &BrimblePreloader::_onStageChange);
+    stage->removeEventListener(rt::StageOrientationEvent::ORIENTATION_CHANGE, this, &BrimblePreloader::_onStageChange);
     stage->removeEventListener(rt::Event::RESIZE, this, &BrimblePreloader::_onStageChange);
     _started = true;
     _start();

@@ -42,7 +42,6 @@ public:
     static constexpr std::string_view SPLASH_16_9 = "Splash-568h@2x.png";
     static constexpr std::string_view SPLASH_3_2 = "Splash@2x.png";
     static constexpr std::string_view SPLASH_4_3 = "Splash-Portrait@2x~ipad.png";
-    static constexpr std::string_view ORIENTATION_CHANGE = "orientationChange";
     static constexpr std::uint32_t WHITE = 0xFFFFFF;
 
     // Adds the pre-loader to `stage` and waits there for a portrait stage.

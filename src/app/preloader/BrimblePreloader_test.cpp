@@ -12,6 +12,7 @@
 #include "runtime/ManualLoop.h"
 #include "runtime/NativeApplication.h"
 #include "runtime/Stage.h"
+#include "runtime/StageOrientationEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST_F(PreloaderTest, WaitsForAStrictlyTallerThanWideStageThenStartsOnce)
     EXPECT_EQ(stage->align(), "TL");
     EXPECT_EQ(stage->aspectRatio(), "portrait");
 
-    stage->dispatchEvent(BrimblePreloader::ORIENTATION_CHANGE);
+    stage->dispatchEvent(rt::StageOrientationEvent::ORIENTATION_CHANGE);
     stage->setStageSize(900, 900);
     loop.stepFrames(3);
     EXPECT_FALSE(preloader->started());
@@ -113,12 +114,12 @@ TEST_F(PreloaderTest, WaitsForAStrictlyTallerThanWideStageThenStartsOnce)
     EXPECT_TRUE(preloader->started());
     EXPECT_EQ(preloader->splashImagePath(), BrimblePreloader::SPLASH_4_3);
     EXPECT_FALSE(stage->hasEventListener(rt::Event::RESIZE));
-    EXPECT_FALSE(stage->hasEventListener(BrimblePreloader::ORIENTATION_CHANGE));
+    EXPECT_FALSE(stage->hasEventListener(rt::StageOrientationEvent::ORIENTATION_CHANGE));
 
     // A later qualifying change starts nothing again.
     stage->setFullScreenSize(640, 1136);
     stage->setStageSize(640, 1136);
-    stage->dispatchEvent(BrimblePreloader::ORIENTATION_CHANGE);
+    stage->dispatchEvent(rt::StageOrientationEvent::ORIENTATION_CHANGE);
     loop.runUntilIdle();
     EXPECT_EQ(decoded, (std::vector<std::string> {std::string(BrimblePreloader::SPLASH_4_3)}));
 }

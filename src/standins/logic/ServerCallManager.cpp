@@ -6,6 +6,7 @@
 #include "app/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/anes/INetworkInfo.h"
+#include "runtime/Error.h"
 #include "runtime/Event.h"
 #include "runtime/JSON.h"
 #include "runtime/Loop.h"
@@ -95,8 +96,8 @@ void ServerCallManager::sendVersionRequest(const std::shared_ptr<bool>& answered
         if (auto loader = weakLoader.lock()) {
             try {
                 data = rt::JSON::parse(loader->data().isString() ? loader->data().asString() : std::string());
-            } catch (const std::exception& e) {
-                Logger::error("onCheckVersion - Wrong Formatted JSON data", e.what());
+            } catch (const rt::Error& e) {
+                Logger::error("onCheckVersion - Wrong Formatted JSON data", e.name());
             }
         }
         onCheckVersion(data);

@@ -125,7 +125,7 @@ TEST_F(ServerCallManagerTest, AnswersWithoutARootUrlAreWrongVersions)
         EXPECT_TRUE(answer.get("isRightVersion").strictEquals(rt::Value(false)));
         EXPECT_TRUE(printedLine(c.logged));
         bool jsonError = std::any_of(printed.begin(), printed.end(), [](const std::string& line) {
-            return line.rfind("[Error] - onCheckVersion - Wrong Formatted JSON data", 0) == 0;
+            return line == "[Error] - onCheckVersion - Wrong Formatted JSON data - SyntaxError";
         });
         EXPECT_EQ(jsonError, c.jsonError);
         EXPECT_EQ(ServerCallManager::serverUrl(), std::nullopt);

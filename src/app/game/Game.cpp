@@ -227,7 +227,7 @@ Game::Game(std::string appVersion, std::shared_ptr<rt::Stage> stage, std::shared
     std::shared_ptr<IJsonUtil> jsonUtil, std::shared_ptr<IAmazonMP3> amazonMP3Interface,
     std::shared_ptr<SongPlayerManager> songPlayerManager, std::shared_ptr<ILocalDiscovery> localDiscoveryManager,
     std::vector<std::shared_ptr<Interstitial>> interstitials, rt::Value carousels)
-{
+try {
     // The arguments are checked before anything is built, so a refused construction leaves no
     // half-built game behind as the instance.
     require(stage, "a stage");
@@ -343,6 +343,13 @@ Game::Game(std::string appVersion, std::shared_ptr<rt::Stage> stage, std::shared
     // 18.
     Logger::info(Milestones::GAME_INIT_COMPLETE);
     constructionStep("complete");
+} catch (...) {
+    // A step that throws leaves no game behind: the instance must not point at the freed object.
+    // The callbacks installed so far hold the game weakly and are dead already.
+    if (s_instance == this)
+        s_instance = nullptr;
+    if (IGame::instance() == this)
+        IGame::setInstance(nullptr);
 }
 
 Game::~Game()

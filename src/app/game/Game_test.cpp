@@ -38,6 +38,7 @@
 #include "media/SongPlayerManager.h"
 #include "platform/FakePlatformServices.h"
 #include "runtime/Capabilities.h"
+#include "runtime/Error.h"
 #include "runtime/ManualLoop.h"
 #include "runtime/Stage.h"
 #include "runtime/Text.h"
@@ -82,12 +83,15 @@ public:
     void init() override
     {
         AdManager::init();
+        if (failInit)
+            throw rt::Error("ad mediation unavailable");
         Game* game = Game::instance();
         trackingInitializedFirst = game && game->trackingController() && game->trackingController()->initialized();
         jsonUtilStoredYet = game && game->jsonUtil() != nullptr;
     }
     bool trackingInitializedFirst {false};
     bool jsonUtilStoredYet {true};
+    bool failInit {false};
 };
 
 void resetEverything()
@@ -277,6 +281,15 @@ TEST_F(GameTest, MissingRequiredServiceIsRefusedBeforeAnythingIsBuilt)
     configure();
     json = nullptr;
     EXPECT_THROW(build(), rt::ArgumentError);
+    EXPECT_EQ(Game::instance(), nullptr);
+    EXPECT_EQ(IGame::instance(), nullptr);
+}
+
+TEST_F(GameTest, StepThatThrowsLeavesNoInstanceBehind)
+{
+    configure();
+    ads->failInit = true;
+    EXPECT_THROW(build(), rt::Error);
     EXPECT_EQ(Game::instance(), nullptr);
     EXPECT_EQ(IGame::instance(), nullptr);
 }

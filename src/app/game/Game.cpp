@@ -630,9 +630,14 @@ void Game::onYouTubePermalinkDataFromServer(const rt::Value& data)
         Logger::error("youtube permalink", "Wrong data sent");
         return;
     }
-    // Only an object can describe a song; anything else leaves the empty screen as it is.
-    if (!object.isObject())
+    // A null answer has no song to show. Only an object can describe one: any other answer is as
+    // wrong as text that is not JSON, and both leave the empty screen as it is.
+    if (object.isNullish())
         return;
+    if (!object.isObject()) {
+        Logger::error("youtube permalink", "Wrong data sent");
+        return;
+    }
     object.set("songUrl", object.get("soundUrl"));
     _screenManager->showSongDetailScreen(std::make_shared<Song>(object), false);
 }

@@ -751,11 +751,16 @@ TEST_F(GameTest, PermalinkOpensTheEmptyDetailScreenThenTheDecodedSong)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(sent[0].args.deepEquals(rt::Value::object({{"userId", "p-3"}, {"songId", "s-42"}})));
 
+    for (const char* wrong : {"not json", "5", R"("a song")", R"([{"soundUrl":"x"}])", "true"}) {
+        SCOPED_TRACE(wrong);
+        printed.clear();
+        sent[0].loadCallback(rt::Value(wrong));
+        EXPECT_EQ(printed, (std::vector<std::string> {"[Error] - youtube permalink - Wrong data sent"}));
+        EXPECT_EQ(screens->lastSong, nullptr);
+    }
     printed.clear();
-    sent[0].loadCallback(rt::Value("not json"));
-    EXPECT_EQ(printed, (std::vector<std::string> {"[Error] - youtube permalink - Wrong data sent"}));
-    EXPECT_EQ(screens->lastSong, nullptr);
     sent[0].loadCallback(rt::Value("null"));
+    EXPECT_TRUE(printed.empty());
     EXPECT_EQ(screens->lastSong, nullptr);
 
     sent[0].loadCallback(rt::Value(R"({"id":"s-42","soundUrl":"https://samples.example/s-42.mp3"})"));

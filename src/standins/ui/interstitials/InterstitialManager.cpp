@@ -24,9 +24,12 @@ void InterstitialManager::updateInterstitialsFromBackend(const rt::Value& backEn
         Logger::info("Interstitials data are null");
         return;
     }
-    std::vector<rt::Value> entries;
-    if (backEndInterstitials.isArray())
-        entries = backEndInterstitials.asArray()->items;
+    // Anything but a list is a broken answer; the table in force stays.
+    if (!backEndInterstitials.isArray()) {
+        Logger::error("Interstitials data are not a list");
+        return;
+    }
+    std::vector<rt::Value> entries = backEndInterstitials.asArray()->items;
     // A server list is no place to trust a comparator: priorities that are not numbers sort as 0.
     auto priority = [](const rt::Value& entry) {
         double p = entry.get("priority").toNumber();

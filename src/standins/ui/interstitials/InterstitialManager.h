@@ -22,7 +22,8 @@ public:
     static InterstitialManager* instance() { return s_instance; }
 
     // Replaces the server part of the table with the entries sorted by their "priority"; a null
-    // list is logged ("Interstitials data are null") and changes nothing.
+    // list is logged ("Interstitials data are null") and changes nothing, as does (with an error) a
+    // value that is not a list.
     void updateInterstitialsFromBackend(const rt::Value& backEndInterstitials, bool isVipOrPremium);
 
     const std::vector<std::shared_ptr<Interstitial>>& frontendInterstitials() const { return _frontend; }

@@ -30,6 +30,16 @@ TEST(InterstitialManager, ServerTableSortedByPriorityAndNullIgnored)
         EXPECT_EQ(manager.backEndInterstitials()[1].get("id").toString(), "a");
         EXPECT_EQ(manager.backEndInterstitials()[2].get("id").toString(), "c");
         EXPECT_TRUE(manager.isVipOrPremium());
+
+        for (const char* wrong : {R"({"id":"b"})", R"("all")", "7", "true"}) {
+            SCOPED_TRACE(wrong);
+            printed.clear();
+            manager.updateInterstitialsFromBackend(rt::JSON::parse(wrong), false);
+            EXPECT_EQ(printed, (std::vector<std::string> {"[Error] - Interstitials data are not a list"}));
+            EXPECT_EQ(manager.updates(), 1);
+            EXPECT_EQ(manager.backEndInterstitials().size(), 3u);
+            EXPECT_TRUE(manager.isVipOrPremium());
+        }
     }
     EXPECT_EQ(InterstitialManager::instance(), nullptr);
     Logger::resetForTesting();

@@ -1,8 +1,8 @@
 // A signal dispatched to ten listeners and a chain of ten futures, each beside ten plain
 // std::function calls doing the same work.
-#include "app/async/Future.h"
-#include "app/async/Signal.h"
-#include "app/async/TriggerFuture.h"
+#include "async/Future.h"
+#include "async/Signal.h"
+#include "async/TriggerFuture.h"
 
 #include <benchmark/benchmark.h>
 

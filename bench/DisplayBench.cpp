@@ -1,12 +1,12 @@
 // One frame tick of a display list of 2,000 objects with 200 playing clips (timelines, enterFrame
 // broadcast, frame scripts), beside a plain loop doing the same bookkeeping over the same objects;
 // and 60 pointer hit tests over the tree.
-#include "runtime/DisplayList.h"
-#include "runtime/ManualLoop.h"
-#include "runtime/MovieClip.h"
-#include "runtime/Shape.h"
-#include "runtime/Sprite.h"
-#include "runtime/Stage.h"
+#include "runtime/display/DisplayList.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Dispatching one event to ten listeners, beside ten plain std::function calls doing the same work.
-#include "runtime/EventDispatcher.h"
+#include "runtime/loop/EventDispatcher.h"
 
 #include <benchmark/benchmark.h>
 

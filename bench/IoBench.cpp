@@ -2,16 +2,16 @@
 // 1,000 sequential loopback requests through URLLoader beside raw libcurl easy requests, and
 // 10,000 inserts through the asynchronous SQLStatement beside raw prepared SQLite inserts.
 // The requests go to the devserver's echo, which the bench starts itself.
-#include "runtime/File.h"
-#include "runtime/IOErrorEvent.h"
-#include "runtime/Loop.h"
-#include "runtime/SQLConnection.h"
-#include "runtime/SQLErrorEvent.h"
-#include "runtime/SQLEvent.h"
-#include "runtime/SQLStatement.h"
-#include "runtime/URLLoader.h"
-#include "runtime/URLRequest.h"
-#include "runtime/URLRequestDefaults.h"
+#include "runtime/files/File.h"
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/sql/SQLConnection.h"
+#include "runtime/sql/SQLErrorEvent.h"
+#include "runtime/sql/SQLEvent.h"
+#include "runtime/sql/SQLStatement.h"
+#include "runtime/net/URLLoader.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // the same text. Ours includes everything a caller pays: the padded copy, building the Values and
 // freeing them again. The library gets its best case: a padded string made once and a warm parser.
 // The last line prints ours / library throughput (goal: at least 0.5).
-#include "runtime/JSON.h"
+#include "runtime/json/JSON.h"
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>

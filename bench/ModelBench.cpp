@@ -6,8 +6,8 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/TextFileStorage.h"
-#include "runtime/Loop.h"
-#include "runtime/Reflection.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/reflect/Reflection.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

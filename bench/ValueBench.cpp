@@ -1,7 +1,7 @@
 // Dynamic objects against std::unordered_map doing the same work: building an object member by
 // member (as the JSON reader does) and looking every member up again, for small and large objects.
-#include "runtime/Number.h"
-#include "runtime/Value.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Value.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Text conversions over arbitrary bytes: URI and escape decoding, number parsing, UTF-16 helpers.
 // None may crash; decoders either throw URIError or give well-formed UTF-8; encoders round-trip.
-#include "runtime/Error.h"
-#include "runtime/Number.h"
-#include "runtime/Text.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,10 +1,10 @@
 // AMF 3 reading over arbitrary bytes: readObject either gives values or throws an rt::Error,
 // never crashes. What it gives is written again, and the written form is stable: reading and
 // writing it once more yields the same bytes.
-#include "runtime/ByteArray.h"
-#include "runtime/Error.h"
-#include "runtime/ScriptObject.h"
-#include "runtime/Value.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/ScriptObject.h"
+#include "runtime/values/Value.h"
 
 #include <cstddef>
 #include <cstdint>

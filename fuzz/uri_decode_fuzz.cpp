@@ -1,8 +1,8 @@
 // decodeURIComponent and the form decoder on any bytes: a URIError or a result, never a crash.
 // Decoded text that is plain ASCII encodes and decodes back to itself.
-#include "runtime/Error.h"
-#include "runtime/FormEncoding.h"
-#include "runtime/Text.h"
+#include "runtime/values/Error.h"
+#include "runtime/json/FormEncoding.h"
+#include "runtime/values/Text.h"
 
 #include <cstddef>
 #include <cstdint>

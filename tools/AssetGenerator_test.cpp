@@ -1,7 +1,7 @@
 #include "tools/AssetGenerator.h"
 
 #include "render/PngDecoder.h"
-#include "runtime/NativeApplication.h"
+#include "runtime/loop/NativeApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "FrameScript.h"
 
-#include "runtime/BitmapFilter.h"
-#include "runtime/DisplayObjectContainer.h"
-#include "runtime/Error.h"
-#include "runtime/MovieClip.h"
-#include "runtime/Number.h"
-#include "runtime/TextField.h"
+#include "runtime/display/BitmapFilter.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/values/Error.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/values/Number.h"
+#include "runtime/display/TextField.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "SymbolLibrary.h"
 
-#include "runtime/Error.h"
-#include "runtime/MovieClip.h"
+#include "runtime/values/Error.h"
+#include "runtime/display/MovieClip.h"
 
 #include <exception>
 

@@ -1,8 +1,8 @@
 #include "ManifestValidator.h"
 #include "SymbolLibrary.h"
 
-#include "runtime/Error.h"
-#include "runtime/ManualLoop.h"
+#include "runtime/values/Error.h"
+#include "runtime/loop/ManualLoop.h"
 
 #include <gtest/gtest.h>
 

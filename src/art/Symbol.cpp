@@ -1,6 +1,6 @@
 #include "Symbol.h"
 
-#include "runtime/DisplayClassInfo.h"
+#include "runtime/display/DisplayClassInfo.h"
 
 namespace brimble {
 

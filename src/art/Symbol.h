@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/MovieClip.h"
+#include "runtime/display/MovieClip.h"
 
 #include <functional>
 #include <map>

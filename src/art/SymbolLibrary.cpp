@@ -2,14 +2,14 @@
 
 #include "Symbol.h"
 
-#include "runtime/Bitmap.h"
-#include "runtime/Error.h"
-#include "runtime/JSON.h"
-#include "runtime/MovieClip.h"
-#include "runtime/Number.h"
-#include "runtime/Shape.h"
-#include "runtime/SimpleButton.h"
-#include "runtime/TextField.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/values/Error.h"
+#include "runtime/json/JSON.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/values/Number.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/SimpleButton.h"
+#include "runtime/display/TextField.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "FrameScript.h"
 #include "SymbolManifest.h"
 
-#include "runtime/DisplayObject.h"
+#include "runtime/display/DisplayObject.h"
 
 #include <filesystem>
 #include <functional>

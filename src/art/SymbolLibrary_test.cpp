@@ -1,12 +1,12 @@
 #include "Symbol.h"
 #include "SymbolLibrary.h"
 
-#include "runtime/BitmapFilter.h"
-#include "runtime/Error.h"
-#include "runtime/ManualLoop.h"
-#include "runtime/MovieClip.h"
-#include "runtime/Stage.h"
-#include "runtime/TextField.h"
+#include "runtime/display/BitmapFilter.h"
+#include "runtime/values/Error.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "FrameScript.h"
 
-#include "runtime/Error.h"
-#include "runtime/Number.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Number.h"
 
 #include <cmath>
 

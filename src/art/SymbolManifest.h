@@ -1,9 +1,9 @@
 #pragma once
 
-#include "runtime/Rectangle.h"
-#include "runtime/TextFormat.h"
-#include "runtime/Timeline.h"
-#include "runtime/Value.h"
+#include "runtime/geom/Rectangle.h"
+#include "runtime/text/TextFormat.h"
+#include "runtime/display/Timeline.h"
+#include "runtime/values/Value.h"
 
 #include <map>
 #include <optional>

@@ -9,7 +9,7 @@
 #include "platform/ILocalDiscovery.h"
 #include "platform/IPushNotificationManager.h"
 #include "platform/ITracker.h"
-#include "runtime/JSON.h"
+#include "runtime/json/JSON.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "brimsdk/anes/IFacebook.h"
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <string>
 

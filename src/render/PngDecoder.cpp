@@ -1,6 +1,6 @@
 #include "render/PngDecoder.h"
 
-#include "runtime/Bitmap.h"
+#include "runtime/display/Bitmap.h"
 
 #include <png.h>
 

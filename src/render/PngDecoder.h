@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/BitmapData.h"
-#include "runtime/Loader.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Loader.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "render/PngDecoder.h"
 #include "render/PngEncoder.h"
 
-#include "runtime/Bitmap.h"
-#include "runtime/IOErrorEvent.h"
-#include "runtime/Loader.h"
-#include "runtime/ManualLoop.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/display/Loader.h"
+#include "runtime/loop/ManualLoop.h"
 
 #include <gtest/gtest.h>
 

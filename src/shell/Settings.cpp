@@ -1,8 +1,8 @@
 #include "shell/Settings.h"
 
-#include "runtime/Capabilities.h"
-#include "runtime/Font.h"
-#include "runtime/Text.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/text/Font.h"
+#include "runtime/values/Text.h"
 #include "shell/SettingsError.h"
 
 #include <fstream>

@@ -3,7 +3,7 @@
 #include "app/log/AnalyticsConstants.h"
 #include "app/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "runtime/Error.h"
+#include "runtime/values/Error.h"
 
 namespace brimble {
 

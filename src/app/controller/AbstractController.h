@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/async/Either.h"
+#include "async/Either.h"
 
 #include <functional>
 #include <string>

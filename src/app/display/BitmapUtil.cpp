@@ -1,10 +1,10 @@
 #include "app/display/BitmapUtil.h"
 
-#include "runtime/Bitmap.h"
-#include "runtime/BitmapData.h"
-#include "runtime/DisplayObject.h"
-#include "runtime/Number.h"
-#include "runtime/Transform.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/DisplayObject.h"
+#include "runtime/values/Number.h"
+#include "runtime/display/Transform.h"
 
 namespace brimble {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/Rectangle.h"
+#include "runtime/geom/Rectangle.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "app/display/BrimUtil.h"
 
-#include "runtime/Text.h"
+#include "runtime/values/Text.h"
 
 namespace brimble {
 

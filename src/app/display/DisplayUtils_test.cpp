@@ -3,12 +3,12 @@
 #include "app/display/MovieClipUtil.h"
 #include "app/display/TextUtil.h"
 
-#include "runtime/Bitmap.h"
-#include "runtime/BitmapData.h"
-#include "runtime/Error.h"
-#include "runtime/MovieClip.h"
-#include "runtime/Shape.h"
-#include "runtime/Sprite.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/values/Error.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/display/MovieClipUtil.h"
 
-#include "runtime/MovieClip.h"
+#include "runtime/display/MovieClip.h"
 
 #include <memory>
 

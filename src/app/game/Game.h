@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/async/Future.h"
+#include "async/Future.h"
 #include "app/seams/IGame.h"
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <functional>
 #include <memory>

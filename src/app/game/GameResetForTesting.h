@@ -3,7 +3,7 @@
 // For tests that build a game: every singleton the game and the platform library keep, back to
 // where a fresh program starts.
 
-#include "app/async/Scheduler.h"
+#include "app/scheduler/Scheduler.h"
 #include "app/game/Game.h"
 #include "app/log/Logger.h"
 #include "app/settings/GameConfig.h"

@@ -6,9 +6,9 @@
 #include "brimsdk/anes/IAirCapabilities.h"
 #include "brimsdk/anes/IDeviceIdProvider.h"
 #include "brimsdk/anes/INetworkInfo.h"
-#include "runtime/Capabilities.h"
-#include "runtime/Loop.h"
-#include "runtime/Text.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/values/Text.h"
 
 namespace brimble {
 

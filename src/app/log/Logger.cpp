@@ -1,9 +1,9 @@
 #include "app/log/Logger.h"
 
 #include "app/seams/IGame.h"
-#include "runtime/Error.h"
-#include "runtime/JSON.h"
-#include "runtime/Text.h"
+#include "runtime/values/Error.h"
+#include "runtime/json/JSON.h"
+#include "runtime/values/Text.h"
 
 #include <cstdio>
 #include <utility>

@@ -7,9 +7,9 @@
 #include "brimsdk/anes/FakeDeviceIdProvider.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
 #include "brimsdk/server/LogMask.h"
-#include "runtime/Error.h"
-#include "runtime/JSON.h"
-#include "runtime/Text.h"
+#include "runtime/values/Error.h"
+#include "runtime/json/JSON.h"
+#include "runtime/values/Text.h"
 
 #include <gtest/gtest.h>
 

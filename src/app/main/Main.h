@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/async/Future.h"
-#include "runtime/Sprite.h"
+#include "async/Future.h"
+#include "runtime/display/Sprite.h"
 
 #include <memory>
 #include <string>

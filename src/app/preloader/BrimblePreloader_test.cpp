@@ -4,15 +4,15 @@
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
 
-#include "runtime/Bitmap.h"
-#include "runtime/BitmapData.h"
-#include "runtime/File.h"
-#include "runtime/InvokeEvent.h"
-#include "runtime/Loader.h"
-#include "runtime/ManualLoop.h"
-#include "runtime/NativeApplication.h"
-#include "runtime/Stage.h"
-#include "runtime/StageOrientationEvent.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/files/File.h"
+#include "runtime/loop/InvokeEvent.h"
+#include "runtime/display/Loader.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/NativeApplication.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageOrientationEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "app/settings/GameConstants.h"
 
 #include "app/util/DeviceUtil.h"
-#include "runtime/Error.h"
-#include "runtime/JSON.h"
+#include "runtime/values/Error.h"
+#include "runtime/json/JSON.h"
 
 namespace brimble {
 

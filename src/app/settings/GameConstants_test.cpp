@@ -1,8 +1,8 @@
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
 
-#include "runtime/Capabilities.h"
-#include "runtime/JSON.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/json/JSON.h"
 
 #include <gtest/gtest.h>
 

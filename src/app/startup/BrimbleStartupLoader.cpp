@@ -6,13 +6,13 @@
 #include "platform/native/AirDeviceId.h"
 #include "platform/native/Facebook.h"
 
-#include "runtime/Capabilities.h"
-#include "runtime/Error.h"
-#include "runtime/File.h"
-#include "runtime/FileMode.h"
-#include "runtime/FileStream.h"
-#include "runtime/Loop.h"
-#include "runtime/NativeApplication.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/values/Error.h"
+#include "runtime/files/File.h"
+#include "runtime/files/FileMode.h"
+#include "runtime/files/FileStream.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/loop/NativeApplication.h"
 
 #include <cmath>
 #include <exception>

@@ -2,7 +2,7 @@
 
 #include "app/startup/MiniRequest.h"
 
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <functional>
 #include <memory>

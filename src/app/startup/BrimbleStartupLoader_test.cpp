@@ -6,13 +6,13 @@
 #include "platform/native/AirDeviceId.h"
 #include "platform/native/Facebook.h"
 
-#include "runtime/ByteArray.h"
-#include "runtime/Capabilities.h"
-#include "runtime/Error.h"
-#include "runtime/JSON.h"
-#include "runtime/ManualLoop.h"
-#include "runtime/NativeApplication.h"
-#include "runtime/URLRequestDefaults.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/values/Error.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/NativeApplication.h"
+#include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
 #include <gtest/gtest.h>

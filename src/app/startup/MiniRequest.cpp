@@ -1,12 +1,12 @@
 #include "app/startup/MiniRequest.h"
 
 #include "brimsdk/server/BrimJSONRequest.h"
-#include "runtime/Event.h"
-#include "runtime/IOErrorEvent.h"
-#include "runtime/JSON.h"
-#include "runtime/ProgressEvent.h"
-#include "runtime/URLRequest.h"
-#include "runtime/URLStream.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/ProgressEvent.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLStream.h"
 
 #include <exception>
 

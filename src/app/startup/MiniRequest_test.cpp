@@ -1,7 +1,7 @@
 #include "app/startup/MiniRequest.h"
 
-#include "runtime/ManualLoop.h"
-#include "runtime/URLRequestDefaults.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/util/DeviceUtil.h"
 
-#include "runtime/Capabilities.h"
+#include "runtime/loop/Capabilities.h"
 
 #include <cstdint>
 #include <string_view>

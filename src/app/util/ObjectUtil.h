@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/Reflection.h"
-#include "runtime/Value.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/values/Value.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/Reflection.h"
-#include "runtime/Value.h"
-#include "runtime/XmlElement.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/values/Value.h"
+#include "runtime/reflect/XmlElement.h"
 
 #include <memory>
 #include <string>

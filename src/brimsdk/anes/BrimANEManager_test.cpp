@@ -5,7 +5,7 @@
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/utils/BrimLogCapture.h"
 
-#include "runtime/Error.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 

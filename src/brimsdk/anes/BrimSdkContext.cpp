@@ -1,6 +1,6 @@
 #include "brimsdk/anes/BrimSdkContext.h"
 
-#include "runtime/Error.h"
+#include "runtime/values/Error.h"
 
 namespace brim {
 

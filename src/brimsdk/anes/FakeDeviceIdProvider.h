@@ -4,7 +4,7 @@
 
 #include "brimsdk/anes/IDeviceIdProvider.h"
 
-#include "app/async/TriggerFuture.h"
+#include "async/TriggerFuture.h"
 
 #include <optional>
 #include <string>

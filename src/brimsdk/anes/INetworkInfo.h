@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/EventDispatcher.h"
+#include "runtime/loop/EventDispatcher.h"
 
 namespace brim {
 

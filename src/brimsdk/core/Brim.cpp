@@ -30,8 +30,8 @@
 #include "brimsdk/utils/BrimPasswordUtil.h"
 #include "brimsdk/utils/BrimTools.h"
 #include "brimsdk/utils/BrimUtils.h"
-#include "runtime/Error.h"
-#include "runtime/Reflection.h"
+#include "runtime/values/Error.h"
+#include "runtime/reflect/Reflection.h"
 
 namespace brim {
 

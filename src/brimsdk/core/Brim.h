@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/async/Future.h"
-#include "app/async/Signal.h"
-#include "app/async/TriggerFuture.h"
-#include "runtime/Value.h"
+#include "async/Future.h"
+#include "async/Signal.h"
+#include "async/TriggerFuture.h"
+#include "runtime/values/Value.h"
 
 #include <functional>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "brimsdk/core/Store.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/Error.h"
-#include "runtime/JSON.h"
-#include "runtime/Number.h"
+#include "runtime/values/Error.h"
+#include "runtime/json/JSON.h"
+#include "runtime/values/Number.h"
 
 #include <cmath>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 
-#include "runtime/Error.h"
+#include "runtime/values/Error.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/async/Signal.h"
-#include "runtime/Reflection.h"
-#include "runtime/Value.h"
+#include "async/Signal.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/values/Value.h"
 
 #include <cstdint>
 #include <functional>

@@ -15,9 +15,9 @@
 #include "brimsdk/services/NotificationService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/Error.h"
-#include "runtime/ManualLoop.h"
-#include "runtime/Reflection.h"
+#include "runtime/values/Error.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/reflect/Reflection.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/Error.h"
+#include "runtime/values/Error.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/async/Future.h"
+#include "async/Future.h"
 #include "brimsdk/core/BrimModel.h"
 #include "brimsdk/core/IModelDatabase.h"
 #include "brimsdk/core/IModelRequestSender.h"
-#include "runtime/Reflection.h"
-#include "runtime/Value.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/values/Value.h"
 
 #include <functional>
 #include <memory>

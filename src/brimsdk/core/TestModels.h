@@ -3,7 +3,7 @@
 #include "brimsdk/core/BrimModel.h"
 #include "brimsdk/core/IModelDatabase.h"
 #include "brimsdk/core/IModelRequestSender.h"
-#include "app/async/TriggerFuture.h"
+#include "async/TriggerFuture.h"
 
 #include <memory>
 #include <string>

@@ -3,12 +3,12 @@
 #include "brimsdk/constants/BrimSdkStorageConstants.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/Error.h"
-#include "runtime/JSON.h"
-#include "runtime/Reflection.h"
-#include "runtime/SQLErrorEvent.h"
-#include "runtime/SQLEvent.h"
-#include "runtime/SQLMode.h"
+#include "runtime/values/Error.h"
+#include "runtime/json/JSON.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/sql/SQLErrorEvent.h"
+#include "runtime/sql/SQLEvent.h"
+#include "runtime/sql/SQLMode.h"
 
 
 #include <exception>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/async/Future.h"
-#include "app/async/TriggerFuture.h"
+#include "async/Future.h"
+#include "async/TriggerFuture.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimModel.h"
 #include "brimsdk/core/IModelDatabase.h"
-#include "runtime/SQLConnection.h"
-#include "runtime/SQLStatement.h"
-#include "runtime/Value.h"
+#include "runtime/sql/SQLConnection.h"
+#include "runtime/sql/SQLStatement.h"
+#include "runtime/values/Value.h"
 
 #include <memory>
 #include <optional>

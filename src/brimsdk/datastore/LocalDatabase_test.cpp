@@ -6,8 +6,8 @@
 #include "brimsdk/datastore/ModelDatabaseService.h"
 #include "brimsdk/datastore/TextFileStorage.h"
 #include "brimsdk/utils/BrimLogCapture.h"
-#include "runtime/ManualLoop.h"
-#include "runtime/JSON.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/json/JSON.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "brimsdk/datastore/ModelDatabaseService.h"
 
-#include "app/async/TriggerFuture.h"
+#include "async/TriggerFuture.h"
 #include "brimsdk/core/BrimModel.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/JSON.h"
-#include "runtime/Reflection.h"
+#include "runtime/json/JSON.h"
+#include "runtime/reflect/Reflection.h"
 
 #include <algorithm>
 #include <exception>

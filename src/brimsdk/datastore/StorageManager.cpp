@@ -3,9 +3,9 @@
 #include "brimsdk/utils/BrimLogger.h"
 #include "brimsdk/utils/BrimTools.h"
 
-#include "runtime/ByteArray.h"
-#include "runtime/Error.h"
-#include "runtime/FileStream.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
+#include "runtime/files/FileStream.h"
 
 namespace brim {
 

@@ -2,7 +2,7 @@
 
 #include "brimsdk/anes/IStorageManager.h"
 
-#include "runtime/File.h"
+#include "runtime/files/File.h"
 
 #include <memory>
 

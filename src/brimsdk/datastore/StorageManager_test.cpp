@@ -2,10 +2,10 @@
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/utils/BrimLogCapture.h"
 
-#include "runtime/ByteArray.h"
-#include "runtime/Capabilities.h"
-#include "runtime/Error.h"
-#include "runtime/File.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/values/Error.h"
+#include "runtime/files/File.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "brimsdk/server/LogMask.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/FormEncoding.h"
-#include "runtime/JSON.h"
+#include "runtime/json/FormEncoding.h"
+#include "runtime/json/JSON.h"
 
 #include <exception>
 

@@ -11,10 +11,10 @@
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/utils/BrimLogCapture.h"
 
-#include "app/async/TriggerFuture.h"
-#include "runtime/JSON.h"
-#include "runtime/ManualLoop.h"
-#include "runtime/URLRequestDefaults.h"
+#include "async/TriggerFuture.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "brimsdk/server/LogMask.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/Event.h"
-#include "runtime/HTTPStatusEvent.h"
-#include "runtime/IOErrorEvent.h"
-#include "runtime/ProgressEvent.h"
+#include "runtime/loop/Event.h"
+#include "runtime/net/HTTPStatusEvent.h"
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/loop/ProgressEvent.h"
 
 namespace brim {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/async/FutureTimer.h"
-#include "app/async/Progressor.h"
+#include "async/FutureTimer.h"
+#include "async/Progressor.h"
 #include "brimsdk/server/BrimServerContext.h"
-#include "runtime/EventDispatcher.h"
-#include "runtime/URLRequest.h"
-#include "runtime/URLStream.h"
-#include "runtime/URLVariables.h"
+#include "runtime/loop/EventDispatcher.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLStream.h"
+#include "runtime/net/URLVariables.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/async/Failure.h"
-#include "runtime/Reflection.h"
-#include "runtime/ScriptObject.h"
-#include "runtime/Value.h"
+#include "async/Failure.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/values/ScriptObject.h"
+#include "runtime/values/Value.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "brimsdk/server/ServerRequest.h"
 
-#include "app/async/FutureTimer.h"
+#include "async/FutureTimer.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/constants/BrimSdkConstants.h"
 #include "brimsdk/constants/BrimSdkErrors.h"
@@ -9,11 +9,11 @@
 #include "brimsdk/server/LogMask.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/utils/BrimLogger.h"
-#include "runtime/Event.h"
-#include "runtime/HTTPStatusEvent.h"
-#include "runtime/IOErrorEvent.h"
-#include "runtime/JSON.h"
-#include "runtime/ProgressEvent.h"
+#include "runtime/loop/Event.h"
+#include "runtime/net/HTTPStatusEvent.h"
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/ProgressEvent.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/async/Future.h"
-#include "app/async/Signal.h"
-#include "runtime/EventDispatcher.h"
-#include "runtime/URLRequest.h"
-#include "runtime/URLStream.h"
+#include "async/Future.h"
+#include "async/Signal.h"
+#include "runtime/loop/EventDispatcher.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLStream.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,10 +4,10 @@
 #include "brimsdk/server/ServerRequest.h"
 #include "brimsdk/utils/BrimLogCapture.h"
 
-#include "app/async/Listener.h"
-#include "app/async/TriggerFuture.h"
-#include "runtime/ManualLoop.h"
-#include "runtime/URLRequestDefaults.h"
+#include "async/Listener.h"
+#include "async/TriggerFuture.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
 #include <gtest/gtest.h>

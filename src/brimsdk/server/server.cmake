@@ -9,7 +9,7 @@ target_sources(brimsdk PRIVATE
   server/ServerRequest.cpp
   server/BrimServerRequestSender.cpp
 )
-target_link_libraries(brimsdk PUBLIC app_async)
+target_link_libraries(brimsdk PUBLIC brimble_async)
 list(APPEND BRIMSDK_TESTS
   server/LogMask_test.cpp
   server/BrimRequests_test.cpp

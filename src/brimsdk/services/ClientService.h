@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/async/Future.h"
-#include "app/async/TriggerFuture.h"
-#include "runtime/Value.h"
+#include "async/Future.h"
+#include "async/TriggerFuture.h"
+#include "runtime/values/Value.h"
 
 #include <cstdint>
 #include <memory>

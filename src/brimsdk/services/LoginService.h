@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/async/Future.h"
+#include "async/Future.h"
 
 namespace brim {
 

@@ -9,7 +9,7 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
-#include "runtime/ManualLoop.h"
+#include "runtime/loop/ManualLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/async/Future.h"
-#include "runtime/Value.h"
+#include "async/Future.h"
+#include "runtime/values/Value.h"
 
 #include <optional>
 #include <string>

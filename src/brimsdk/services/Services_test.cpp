@@ -7,7 +7,7 @@
 #include "brimsdk/services/MultiplayerGameService.h"
 #include "brimsdk/services/RealTimeService.h"
 #include "brimsdk/services/TrackingService.h"
-#include "runtime/Error.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "AS3Utils.h"
 
-#include "runtime/Error.h"
+#include "runtime/values/Error.h"
 
 #include <utility>
 #include <vector>

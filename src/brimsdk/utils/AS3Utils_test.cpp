@@ -1,7 +1,7 @@
 #include "brimsdk/utils/AS3Utils.h"
 
-#include "runtime/Error.h"
-#include "runtime/JSON.h"
+#include "runtime/values/Error.h"
+#include "runtime/json/JSON.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "brimsdk/utils/BrimLogger.h"
 
-#include "runtime/Error.h"
-#include "runtime/Number.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Number.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include "brimsdk/utils/BrimLogCapture.h"
 #include "brimsdk/utils/BrimLogger.h"
 
-#include "runtime/Error.h"
-#include "runtime/Value.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/Rectangle.h"
-#include "runtime/Value.h"
+#include "runtime/geom/Rectangle.h"
+#include "runtime/values/Value.h"
 
 #include <optional>
 #include <string>

@@ -6,10 +6,10 @@
 #include "brimsdk/utils/BrimLogCapture.h"
 #include "brimsdk/utils/BrimTools.h"
 
-#include "runtime/ByteArray.h"
-#include "runtime/Capabilities.h"
-#include "runtime/Error.h"
-#include "runtime/Stage.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/values/Error.h"
+#include "runtime/display/Stage.h"
 
 #include <gtest/gtest.h>
 

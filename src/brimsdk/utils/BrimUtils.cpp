@@ -1,6 +1,6 @@
 #include "brimsdk/utils/BrimUtils.h"
 
-#include "runtime/FormEncoding.h"
+#include "runtime/json/FormEncoding.h"
 
 namespace brim {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/URLVariables.h"
-#include "runtime/Value.h"
+#include "runtime/net/URLVariables.h"
+#include "runtime/values/Value.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "brimsdk/utils/BrimUtils.h"
 
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "GUID.h"
 
-#include "runtime/Capabilities.h"
-#include "runtime/Error.h"
-#include "runtime/Loop.h"
-#include "runtime/Number.h"
-#include "runtime/Random.h"
-#include "runtime/Text.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/values/Error.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Random.h"
+#include "runtime/values/Text.h"
 
 #include <openssl/evp.h>
 

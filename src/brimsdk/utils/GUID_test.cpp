@@ -1,7 +1,7 @@
 #include "brimsdk/utils/GUID.h"
 
-#include "runtime/ManualLoop.h"
-#include "runtime/Random.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/values/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "brimsdk/utils/SHA256.h"
 
 #include "brimsdk/utils/IntUtil.h"
-#include "runtime/ByteArray.h"
-#include "runtime/Error.h"
-#include "runtime/Text.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Text.h"
 
 #include <openssl/evp.h>
 

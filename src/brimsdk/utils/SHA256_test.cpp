@@ -3,8 +3,8 @@
 #include "brimsdk/utils/IntUtil.h"
 #include "brimsdk/utils/SHA256.h"
 
-#include "runtime/ByteArray.h"
-#include "runtime/Error.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 

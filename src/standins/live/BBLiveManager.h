@@ -2,7 +2,7 @@
 
 // Stand-in of the live tournament mode, kept to the operations the start-up calls.
 
-#include "app/async/Future.h"
+#include "async/Future.h"
 
 namespace brimble {
 

@@ -6,14 +6,14 @@
 #include "app/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/anes/INetworkInfo.h"
-#include "runtime/Error.h"
-#include "runtime/Event.h"
-#include "runtime/JSON.h"
-#include "runtime/Loop.h"
-#include "runtime/URLLoader.h"
-#include "runtime/URLRequest.h"
-#include "runtime/URLRequestMethod.h"
-#include "runtime/URLVariables.h"
+#include "runtime/values/Error.h"
+#include "runtime/loop/Event.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/net/URLLoader.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLRequestMethod.h"
+#include "runtime/net/URLVariables.h"
 
 namespace brimble {
 

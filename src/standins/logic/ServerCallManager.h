@@ -4,7 +4,7 @@
 // handshake is real (one check in flight, waiting callbacks answered by the same reply); every
 // other call is recorded and answered by nobody until the game server client exists.
 
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <functional>
 #include <memory>

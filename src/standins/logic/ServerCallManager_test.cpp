@@ -8,11 +8,11 @@
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
-#include "runtime/ByteArray.h"
-#include "runtime/Capabilities.h"
-#include "runtime/ManualLoop.h"
-#include "runtime/NativeApplication.h"
-#include "runtime/URLRequestDefaults.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/NativeApplication.h"
+#include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
 #include <gtest/gtest.h>

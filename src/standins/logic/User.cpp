@@ -1,6 +1,6 @@
 #include "logic/User.h"
 
-#include "runtime/Text.h"
+#include "runtime/values/Text.h"
 
 namespace brimble {
 

@@ -2,7 +2,7 @@
 
 // Stand-in of a question's song, kept to the operations the start-up calls.
 
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <string>
 

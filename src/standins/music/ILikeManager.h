@@ -2,7 +2,7 @@
 
 // The song-likes service's interface, kept to the operations the service locator calls.
 
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "platform/DeviceIdProvider.h"
 
-#include "app/async/FutureTimer.h"
-#include "app/async/TriggerFuture.h"
+#include "async/FutureTimer.h"
+#include "async/TriggerFuture.h"
 #include "brimsdk/constants/BrimSdkConstants.h"
 #include "platform/native/AirDeviceId.h"
 

@@ -1,8 +1,8 @@
 #include "platform/DeviceIdProvider.h"
 
 #include "platform/native/AirDeviceId.h"
-#include "runtime/JSON.h"
-#include "runtime/ManualLoop.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/ManualLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
-#include "runtime/Capabilities.h"
-#include "runtime/ManualLoop.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/loop/ManualLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/IJsonUtil.h"
-#include "runtime/JSON.h"
+#include "runtime/json/JSON.h"
 
 namespace brimble {
 

@@ -1,6 +1,6 @@
 #include "ui/TranslationManager.h"
 
-#include "runtime/TextField.h"
+#include "runtime/display/TextField.h"
 
 #include <map>
 

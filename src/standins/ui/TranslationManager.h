@@ -3,7 +3,7 @@
 // Stand-in of the translation service, kept to the operations the start-up calls: an English
 // table with the texts the start-up and the controllers' shared error popups show.
 
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "ui/UIUtils.h"
 
-#include "runtime/DisplayObject.h"
-#include "runtime/DisplayObjectContainer.h"
-#include "runtime/Stage.h"
+#include "runtime/display/DisplayObject.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Stage.h"
 
 namespace brimble {
 

@@ -1,8 +1,8 @@
 #include "ObjectUtil.h"
 
-#include "runtime/ByteArray.h"
-#include "runtime/Reflection.h"
-#include "runtime/Text.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/values/Text.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // Stand-in of the home screen's carousel controller, kept to the operations the start-up calls.
 
 #include "app/controller/AbstractController.h"
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 namespace brimble {
 

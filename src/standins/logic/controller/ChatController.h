@@ -4,7 +4,7 @@
 
 #include "app/controller/AbstractController.h"
 #include "logic/managers/MessagesManager.h"
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <memory>
 #include <optional>

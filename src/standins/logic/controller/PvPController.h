@@ -5,7 +5,7 @@
 #include "app/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 #include "logic/pvp/PvPStatus.h"
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "logic/controller/SessionController.h"
 
-#include "app/async/TriggerFuture.h"
+#include "async/TriggerFuture.h"
 #include "app/seams/IGame.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/core/Brim.h"

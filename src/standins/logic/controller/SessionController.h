@@ -2,7 +2,7 @@
 
 // Stand-in of the session controller, kept to the operations the start-up calls.
 
-#include "app/async/Future.h"
+#include "async/Future.h"
 #include "app/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 

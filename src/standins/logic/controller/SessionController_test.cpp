@@ -9,10 +9,10 @@
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/services/ClientService.h"
 #include "platform/native/AirDeviceId.h"
-#include "runtime/ByteArray.h"
-#include "runtime/ManualLoop.h"
-#include "runtime/NativeApplication.h"
-#include "runtime/URLRequestDefaults.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/NativeApplication.h"
+#include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
 #include <gtest/gtest.h>

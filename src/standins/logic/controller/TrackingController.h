@@ -5,7 +5,7 @@
 
 #include "app/controller/AbstractController.h"
 #include "platform/ITracker.h"
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 // Stand-in of the chat message list, kept to the operations the start-up calls.
 
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 namespace brimble {
 

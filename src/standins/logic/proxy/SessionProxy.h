@@ -3,7 +3,7 @@
 // Stand-in of the session proxy, kept to the operations the start-up calls.
 
 #include "logic/proxy/AbstractProxy.h"
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <memory>
 #include <optional>

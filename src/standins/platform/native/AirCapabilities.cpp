@@ -1,6 +1,6 @@
 #include "platform/native/AirCapabilities.h"
 
-#include "runtime/Capabilities.h"
+#include "runtime/loop/Capabilities.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
 #include "platform/native/AirCapabilities.h"
 
-#include "runtime/Capabilities.h"
-#include "runtime/ManualLoop.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/loop/ManualLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/native/AirDeviceId.h"
 
-#include "runtime/Loop.h"
+#include "runtime/loop/Loop.h"
 
 namespace brimble {
 

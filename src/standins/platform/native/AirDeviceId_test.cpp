@@ -1,6 +1,6 @@
 #include "platform/native/AirDeviceId.h"
 
-#include "runtime/ManualLoop.h"
+#include "runtime/loop/ManualLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // Stand-in of the interstitial choice, kept to the operations the start-up calls.
 
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 #include "ui/interstitials/Interstitial.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "ui/interstitials/InterstitialManager.h"
 
 #include "app/log/Logger.h"
-#include "runtime/JSON.h"
+#include "runtime/json/JSON.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // The screen manager's interface, kept to the operations the start-up and the service locator
 // call; the screen manager brings the rest of its operations with it.
 
-#include "runtime/Value.h"
+#include "runtime/values/Value.h"
 
 #include <functional>
 #include <memory>

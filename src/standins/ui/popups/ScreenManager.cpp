@@ -1,8 +1,8 @@
 #include "ui/popups/ScreenManager.h"
 
 #include "app/log/Logger.h"
-#include "runtime/Sprite.h"
-#include "runtime/Stage.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
 
 namespace brimble {
 

@@ -1,0 +1,347 @@
+#include "runtime/display/DisplayObject.h"
+
+#include "runtime/display/DisplayList.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Stage.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace rt {
+
+namespace {
+void unite(std::optional<Rectangle>& acc, const Rectangle& r)
+{
+    if (!acc) {
+        acc = r;
+        return;
+    }
+    double l = std::min(acc->x, r.x), t = std::min(acc->y, r.y);
+    double rr = std::max(acc->right(), r.right()), b = std::max(acc->bottom(), r.bottom());
+    acc = Rectangle { l, t, rr - l, b - t };
+}
+
+Matrix inverted(Matrix m)
+{
+    m.invert();
+    return m;
+}
+} // namespace
+
+DisplayObject::DisplayObject() { _serial = DisplayList::add(this); }
+DisplayObject::~DisplayObject() { DisplayList::remove(this); }
+
+std::shared_ptr<DisplayObject> DisplayObject::sharedDisplayObject() const
+{
+    return std::static_pointer_cast<DisplayObject>(std::const_pointer_cast<ScriptObject>(shared_from_this()));
+}
+
+std::shared_ptr<DisplayObject> DisplayObject::root() const
+{
+    auto self = sharedDisplayObject();
+    for (auto p = self->parent(); p; p = p->parent())
+        self = p;
+    return self;
+}
+
+std::shared_ptr<Stage> DisplayObject::stage() const
+{
+    const DisplayObject* top = this;
+    std::shared_ptr<DisplayObjectContainer> p = parent();
+    std::shared_ptr<DisplayObjectContainer> last;
+    while (p) {
+        last = p;
+        p = p->parent();
+    }
+    if (last)
+        return std::dynamic_pointer_cast<Stage>(last);
+    if (dynamic_cast<const Stage*>(top))
+        return std::static_pointer_cast<Stage>(top->sharedDisplayObject());
+    return nullptr;
+}
+
+void DisplayObject::setX(double v)
+{
+    if (!std::isnan(v))
+        _matrix.tx = v;
+}
+
+void DisplayObject::setY(double v)
+{
+    if (!std::isnan(v))
+        _matrix.ty = v;
+}
+
+void DisplayObject::setScaleX(double v)
+{
+    if (std::isnan(v))
+        return;
+    _scaleX = v;
+    updateMatrixFromComponents();
+}
+
+void DisplayObject::setScaleY(double v)
+{
+    if (std::isnan(v))
+        return;
+    _scaleY = v;
+    updateMatrixFromComponents();
+}
+
+void DisplayObject::setRotation(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return;
+    double r = std::fmod(degrees, 360.0);
+    if (r > 180)
+        r -= 360;
+    else if (r < -180)
+        r += 360;
+    _rotation = r;
+    updateMatrixFromComponents();
+}
+
+void DisplayObject::updateMatrixFromComponents()
+{
+    double rad = _rotation * std::numbers::pi / 180;
+    double cs = std::cos(rad), sn = std::sin(rad);
+    if (_rotation == 0) {
+        cs = 1;
+        sn = 0;
+    }
+    _matrix.a = _scaleX * cs;
+    _matrix.b = _scaleX * sn;
+    _matrix.c = -_scaleY * sn;
+    _matrix.d = _scaleY * cs;
+}
+
+void DisplayObject::setMatrix(const Matrix& m)
+{
+    _matrix = m;
+    _scaleX = std::hypot(m.a, m.b);
+    _scaleY = std::hypot(m.c, m.d);
+    if (m.a * m.d - m.b * m.c < 0)
+        _scaleY = -_scaleY;
+    _rotation = (m.a == 0 && m.b == 0) ? 0 : std::atan2(m.b, m.a) * 180 / std::numbers::pi;
+}
+
+Matrix DisplayObject::localMatrix() const
+{
+    if (!_scrollRect)
+        return _matrix;
+    Matrix m(1, 0, 0, 1, -_scrollRect->x, -_scrollRect->y);
+    m.concat(_matrix);
+    return m;
+}
+
+Matrix DisplayObject::concatenatedMatrix() const
+{
+    Matrix m = localMatrix();
+    for (auto p = parent(); p; p = p->parent())
+        m.concat(p->localMatrix());
+    return m;
+}
+
+ColorTransform DisplayObject::concatenatedColorTransform() const
+{
+    ColorTransform c = _colorTransform;
+    for (auto p = parent(); p; p = p->parent()) {
+        ColorTransform outer = p->colorTransform();
+        outer.concat(c);
+        c = outer;
+    }
+    return c;
+}
+
+std::optional<Rectangle> DisplayObject::contentBounds(bool) const { return std::nullopt; }
+
+bool DisplayObject::hitTestContent(double, double) const { return false; }
+
+std::optional<Rectangle> DisplayObject::boundsUnder(const Matrix& m, bool strokes) const
+{
+    std::optional<Rectangle> acc;
+    if (_scrollRect) {
+        acc = m.transformRect(*_scrollRect);
+    } else {
+        if (auto c = contentBounds(strokes))
+            acc = m.transformRect(*c);
+        if (auto container = dynamic_cast<const DisplayObjectContainer*>(this)) {
+            for (auto& child : container->children()) {
+                if (auto r = child->boundsUnder(Matrix::multiply(child->localMatrix(), m), strokes))
+                    unite(acc, *r);
+            }
+        }
+    }
+    if (acc && _mask) {
+        Matrix maskToTarget = Matrix::multiply(
+            Matrix::multiply(_mask->concatenatedMatrix(), inverted(concatenatedMatrix())), m);
+        auto mb = _mask->boundsUnder(maskToTarget, strokes);
+        Rectangle clipped = mb ? acc->intersection(*mb) : Rectangle();
+        acc = clipped;
+    }
+    return acc;
+}
+
+namespace {
+Matrix spaceChange(const DisplayObject& from, const DisplayObject* target)
+{
+    if (!target)
+        return Matrix();
+    Matrix m = from.concatenatedMatrix();
+    m.concat(inverted(target->concatenatedMatrix()));
+    return m;
+}
+} // namespace
+
+Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const
+{
+    auto r = boundsUnder(spaceChange(*this, targetSpace), true);
+    return r ? *r : Rectangle();
+}
+
+Rectangle DisplayObject::getRect(const DisplayObject* targetSpace) const
+{
+    auto r = boundsUnder(spaceChange(*this, targetSpace), false);
+    return r ? *r : Rectangle();
+}
+
+double DisplayObject::width() const
+{
+    auto r = boundsUnder(localMatrix(), true);
+    return r ? r->width : 0;
+}
+
+double DisplayObject::height() const
+{
+    auto r = boundsUnder(localMatrix(), true);
+    return r ? r->height : 0;
+}
+
+void DisplayObject::setWidth(double w)
+{
+    if (std::isnan(w))
+        return;
+    auto b = boundsUnder(Matrix(), true);
+    if (!b || b->width == 0)
+        return;
+    double rad = _rotation * std::numbers::pi / 180;
+    double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
+    if (_rotation == 0) {
+        cs = 1;
+        sn = 0;
+    }
+    if (cs < 1e-12)
+        return;
+    // Width in the parent is |cos| * scaleX * w + |sin| * scaleY * h; solve it for scaleX.
+    double sx = (w - sn * std::abs(_scaleY) * b->height) / (cs * b->width);
+    setScaleX(sx);
+}
+
+void DisplayObject::setHeight(double h)
+{
+    if (std::isnan(h))
+        return;
+    auto b = boundsUnder(Matrix(), true);
+    if (!b || b->height == 0)
+        return;
+    double rad = _rotation * std::numbers::pi / 180;
+    double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
+    if (_rotation == 0) {
+        cs = 1;
+        sn = 0;
+    }
+    if (cs < 1e-12)
+        return;
+    double sy = (h - sn * std::abs(_scaleX) * b->width) / (cs * b->height);
+    setScaleY(sy);
+}
+
+Point DisplayObject::localToGlobal(const Point& p) const { return concatenatedMatrix().transformPoint(p); }
+
+Point DisplayObject::globalToLocal(const Point& p) const
+{
+    return inverted(concatenatedMatrix()).transformPoint(p);
+}
+
+double DisplayObject::mouseX() const
+{
+    auto s = stage();
+    return s ? globalToLocal(s->pointerPosition()).x : 0;
+}
+
+double DisplayObject::mouseY() const
+{
+    auto s = stage();
+    return s ? globalToLocal(s->pointerPosition()).y : 0;
+}
+
+Rectangle DisplayObject::pixelBounds() const
+{
+    auto r = boundsUnder(concatenatedMatrix(), true);
+    if (!r)
+        return {};
+    double l = std::floor(r->x), t = std::floor(r->y);
+    return { l, t, std::ceil(r->right()) - l, std::ceil(r->bottom()) - t };
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> m)
+{
+    if (_mask)
+        _mask->_maskOwner.reset();
+    _mask = std::move(m);
+    if (_mask)
+        _mask->_maskOwner = sharedDisplayObject();
+}
+
+bool DisplayObject::maskAdmits(const Point& global) const
+{
+    if (!_mask)
+        return true;
+    Point p = _mask->globalToLocal(global);
+    return _mask->hitTestLocal(p.x, p.y, false);
+}
+
+bool DisplayObject::hitTestLocal(double lx, double ly, bool visibleOnly) const
+{
+    if (visibleOnly && !_visible)
+        return false;
+    if (_scrollRect && !_scrollRect->contains(lx, ly))
+        return false;
+    if (_mask && !maskAdmits(concatenatedMatrix().transformPoint({ lx, ly })))
+        return false;
+    if (hitTestContent(lx, ly))
+        return true;
+    if (auto container = dynamic_cast<const DisplayObjectContainer*>(this)) {
+        auto& kids = container->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            auto& child = *it;
+            if (child->isMask())
+                continue;
+            Point p = inverted(child->localMatrix()).transformPoint({ lx, ly });
+            if (child->hitTestLocal(p.x, p.y, visibleOnly))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const
+{
+    if (!shapeFlag) {
+        auto r = boundsUnder(concatenatedMatrix(), true);
+        return r && r->contains(x, y);
+    }
+    Point p = globalToLocal({ x, y });
+    return hitTestLocal(p.x, p.y, false);
+}
+
+bool DisplayObject::hitTestObject(const DisplayObject& other) const
+{
+    auto a = boundsUnder(concatenatedMatrix(), true);
+    auto b = other.boundsUnder(other.concatenatedMatrix(), true);
+    return a && b && a->intersects(*b);
+}
+
+EventDispatcher* DisplayObject::propagationParent() const { return _parent.lock().get(); }
+
+} // namespace rt

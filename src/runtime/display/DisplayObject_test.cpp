@@ -1,0 +1,334 @@
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/values/Error.h"
+#include "runtime/display/Loader.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+namespace {
+
+std::shared_ptr<Shape> box(double x, double y, double w, double h, double alpha = 1)
+{
+    auto s = Shape::create();
+    s->graphics().beginFill(0x336699, alpha);
+    s->graphics().drawRect(x, y, w, h);
+    s->graphics().endFill();
+    return s;
+}
+
+void expectRect(const Rectangle& r, double x, double y, double w, double h)
+{
+    EXPECT_NEAR(r.x, x, 1e-9);
+    EXPECT_NEAR(r.y, y, 1e-9);
+    EXPECT_NEAR(r.width, w, 1e-9);
+    EXPECT_NEAR(r.height, h, 1e-9);
+}
+
+struct Fixture : ::testing::Test {
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<Stage> stage = Stage::create(640, 960);
+};
+
+using Geometry = Fixture;
+using Tree = Fixture;
+
+} // namespace
+
+TEST_F(Geometry, BoundsThroughNestedScaleAndTranslation)
+{
+    auto outer = Sprite::create();
+    auto inner = Sprite::create();
+    auto shape = box(10, 20, 30, 40);
+    inner->addChild(shape);
+    outer->addChild(inner);
+    stage->addChild(outer);
+    outer->setX(100);
+    outer->setScaleX(2);
+    inner->setY(5);
+    inner->setScaleY(0.5);
+
+    expectRect(shape->getBounds(shape.get()), 10, 20, 30, 40);
+    expectRect(inner->getBounds(inner.get()), 10, 20, 30, 40);
+    expectRect(inner->getBounds(outer.get()), 10, 15, 30, 20);
+    expectRect(outer->getBounds(stage.get()), 120, 15, 60, 20);
+    expectRect(shape->getBounds(stage.get()), 120, 15, 60, 20);
+    EXPECT_DOUBLE_EQ(outer->width(), 60);
+    EXPECT_DOUBLE_EQ(outer->height(), 20);
+    // From the stage back into the shape's space.
+    expectRect(stage->getBounds(shape.get()), 10, 20, 30, 40);
+}
+
+TEST_F(Geometry, StrokesWidenBoundsAndTransparentFillsCount)
+{
+    auto s = Shape::create();
+    s->graphics().lineStyle(4, 0xFF0000);
+    s->graphics().moveTo(0, 0);
+    s->graphics().lineTo(100, 0);
+    expectRect(s->getBounds(s.get()), -2, -2, 104, 4);
+    expectRect(s->getRect(s.get()), 0, 0, 100, 0);
+
+    auto pad = box(0, 300, 1, 1, 0);
+    expectRect(pad->getBounds(pad.get()), 0, 300, 1, 1);
+    auto c = Sprite::create();
+    c->graphics().beginFill(0, 0);
+    c->graphics().drawCircle(50, 50, 10);
+    expectRect(c->getBounds(c.get()), 40, 40, 20, 20);
+    c->graphics().clear();
+    expectRect(c->getBounds(c.get()), 0, 0, 0, 0);
+}
+
+TEST_F(Geometry, CurvesAndRoundRectsMeasureTheirExtent)
+{
+    auto s = Shape::create();
+    s->graphics().beginFill(0);
+    s->graphics().moveTo(0, 0);
+    s->graphics().curveTo(50, 100, 100, 0);
+    s->graphics().endFill();
+    expectRect(s->getBounds(s.get()), 0, 0, 100, 50);
+    auto r = Shape::create();
+    r->graphics().beginFill(0);
+    r->graphics().drawRoundRect(0, 0, 80, 40, 20);
+    expectRect(r->getBounds(r.get()), 0, 0, 80, 40);
+    Matrix m;
+    m.createGradientBox(200, 100, 0, 10, 20);
+    EXPECT_DOUBLE_EQ(m.a, 200 / 1638.4);
+    EXPECT_DOUBLE_EQ(m.tx, 110);
+    EXPECT_DOUBLE_EQ(m.ty, 70);
+}
+
+TEST_F(Geometry, WidthAndHeightSettersRescaleFromUnscaledBounds)
+{
+    auto s = Sprite::create();
+    s->addChild(box(0, 0, 50, 20));
+    s->setWidth(200);
+    s->setHeight(10);
+    EXPECT_DOUBLE_EQ(s->scaleX(), 4);
+    EXPECT_DOUBLE_EQ(s->scaleY(), 0.5);
+    EXPECT_DOUBLE_EQ(s->width(), 200);
+    auto empty = Sprite::create();
+    empty->setWidth(100);
+    EXPECT_DOUBLE_EQ(empty->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(empty->width(), 0);
+}
+
+TEST_F(Geometry, ScrollRectClipsAndOffsets)
+{
+    auto content = Sprite::create();
+    content->addChild(box(0, 0, 100, 1000));
+    stage->addChild(content);
+    content->setY(50);
+    content->setScrollRect(Rectangle(0, 200, 100, 300));
+    // Bounds are the window, at the object's position.
+    expectRect(content->getBounds(stage.get()), 0, 50, 100, 300);
+    EXPECT_DOUBLE_EQ(content->height(), 300);
+    // Content at y 200 shows at the top of the window.
+    Point g = content->localToGlobal({ 10, 200 });
+    EXPECT_DOUBLE_EQ(g.y, 50);
+    EXPECT_DOUBLE_EQ(content->globalToLocal({ 10, 50 }).y, 200);
+    EXPECT_TRUE(content->hitTestPoint(10, 60, true));
+    EXPECT_FALSE(content->hitTestPoint(10, 360, true)); // content there, but clipped
+    EXPECT_EQ(stage->hitTarget(10, 60), content);
+    EXPECT_EQ(stage->hitTarget(10, 400), stage);
+}
+
+TEST_F(Geometry, MasksClipBoundsAndHits)
+{
+    auto content = Sprite::create();
+    content->addChild(box(0, 0, 200, 200));
+    auto m = box(50, 50, 20, 20);
+    stage->addChild(content);
+    stage->addChild(m);
+    content->setMask(m);
+    expectRect(content->getBounds(stage.get()), 50, 50, 20, 20);
+    EXPECT_EQ(stage->hitTarget(60, 60), content);
+    EXPECT_EQ(stage->hitTarget(10, 10), stage);
+    // Moving the mask moves the window.
+    m->setX(100);
+    EXPECT_EQ(stage->hitTarget(160, 60), content);
+    EXPECT_EQ(stage->hitTarget(60, 60), stage);
+    // The mask itself is never a target.
+    content->setMask(nullptr);
+    auto holder = Sprite::create();
+    holder->addChild(box(0, 0, 10, 10));
+    stage->addChild(holder);
+    auto masked = Sprite::create();
+    masked->setMask(holder);
+    EXPECT_NE(stage->hitTarget(5, 5), holder);
+}
+
+TEST_F(Geometry, LocalToGlobalAndBackWithRotation)
+{
+    auto a = Sprite::create();
+    auto b = Sprite::create();
+    a->addChild(b);
+    stage->addChild(a);
+    a->setX(100);
+    a->setY(100);
+    a->setRotation(90);
+    b->setX(10);
+    Point g = b->localToGlobal({ 5, 0 });
+    EXPECT_NEAR(g.x, 100, 1e-9);
+    EXPECT_NEAR(g.y, 115, 1e-9);
+    Point back = b->globalToLocal(g);
+    EXPECT_NEAR(back.x, 5, 1e-9);
+    EXPECT_NEAR(back.y, 0, 1e-9);
+    a->setRotation(270);
+    EXPECT_DOUBLE_EQ(a->rotation(), -90);
+    Matrix m(1, 0, 0, -1, 3, 4);
+    a->setMatrix(m);
+    EXPECT_DOUBLE_EQ(a->scaleY(), -1);
+    EXPECT_DOUBLE_EQ(a->x(), 3);
+    EXPECT_EQ(a->matrix(), m);
+}
+
+TEST_F(Geometry, ColorTransformColorSetter)
+{
+    auto s = Sprite::create();
+    ColorTransform ct;
+    ct.setColor(0x4C626D);
+    s->transform().setColorTransform(ct);
+    EXPECT_EQ(s->transform().colorTransform().color(), 0x4C626Du);
+    EXPECT_EQ(s->colorTransform().redMultiplier, 0);
+    s->setAlpha(0.5);
+    EXPECT_EQ(s->transform().colorTransform().alphaMultiplier, 1);
+}
+
+TEST_F(Tree, ChildOperationsAndTheirErrors)
+{
+    auto p = Sprite::create();
+    auto a = Sprite::create(), b = Sprite::create(), c = Sprite::create();
+    a->setName("a");
+    b->setName("b");
+    p->addChild(a);
+    p->addChild(b);
+    p->addChildAt(c, 0);
+    EXPECT_EQ(p->numChildren(), 3);
+    EXPECT_EQ(p->getChildAt(0), c);
+    EXPECT_EQ(p->getChildIndex(b), 2);
+    EXPECT_EQ(p->getChildByName("a"), a);
+    EXPECT_EQ(p->getChildByName("zz"), nullptr);
+    p->swapChildren(a, c);
+    EXPECT_EQ(p->getChildAt(0), a);
+    p->setChildIndex(a, 2);
+    EXPECT_EQ(p->getChildAt(2), a);
+    EXPECT_TRUE(p->contains(p.get()));
+    EXPECT_TRUE(p->contains(a.get()));
+
+    // addChild moves a child from its old parent.
+    auto q = Sprite::create();
+    q->addChild(a);
+    EXPECT_EQ(a->parent(), q);
+    EXPECT_EQ(p->numChildren(), 2);
+
+    auto expectThrow = [](auto fn, const char* type, const char* message) {
+        try {
+            fn();
+            ADD_FAILURE() << "no error for " << message;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.name(), type);
+            EXPECT_EQ(e.message(), message);
+        }
+    };
+    const char* range = "Error #2006: The supplied index is out of bounds.";
+    const char* notChild = "Error #2025: The supplied DisplayObject must be a child of the caller.";
+    expectThrow([&] { p->getChildAt(5); }, "RangeError", range);
+    expectThrow([&] { p->getChildAt(-1); }, "RangeError", range);
+    expectThrow([&] { p->addChildAt(Sprite::create(), 3); }, "RangeError", range);
+    expectThrow([&] { p->removeChildAt(2); }, "RangeError", range);
+    expectThrow([&] { p->removeChild(a); }, "ArgumentError", notChild);
+    expectThrow([&] { p->getChildIndex(a); }, "ArgumentError", notChild);
+    expectThrow([&] { p->setChildIndex(b, 7); }, "RangeError", range);
+    expectThrow([&] { p->addChild(p); }, "ArgumentError", "Error #2024: An object cannot be added as a child of itself.");
+    q->addChild(p);
+    expectThrow([&] { p->addChild(q); }, "ArgumentError",
+        "Error #2150: An object cannot be added as a child to one of it's children (or children's children, etc.).");
+    expectThrow([&] { p->removeChildren(1, 5); }, "RangeError", range);
+    p->removeChildren();
+    EXPECT_EQ(p->numChildren(), 0);
+    p->removeChildren(); // empty, defaults: fine
+}
+
+TEST_F(Tree, StageEventsReachTheWholeSubtreeParentFirst)
+{
+    std::vector<std::string> log;
+    auto p = Sprite::create();
+    auto c = Sprite::create();
+    auto g = Shape::create();
+    p->setName("p");
+    c->setName("c");
+    g->setName("g");
+    c->addChild(g);
+    p->addChild(c);
+    for (auto o : std::vector<std::shared_ptr<DisplayObject>> { p, c, g }) {
+        for (auto type : { "added", "addedToStage", "removed", "removedFromStage" }) {
+            std::string name = o->name();
+            o->addEventListener(type, [&log, name](Event& e) {
+                if (e.eventPhase() == Event::Phase::AtTarget)
+                    log.push_back(e.type() + ":" + name);
+            });
+        }
+    }
+    stage->addChild(p);
+    EXPECT_EQ(log, (std::vector<std::string> { "added:p", "addedToStage:p", "addedToStage:c", "addedToStage:g" }));
+    log.clear();
+    stage->removeChild(p);
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "removed:p", "removedFromStage:p", "removedFromStage:c", "removedFromStage:g" }));
+    EXPECT_EQ(g->stage(), nullptr);
+    log.clear();
+    // Off stage only "added".
+    auto q = Sprite::create();
+    q->addChild(p);
+    EXPECT_EQ(log, (std::vector<std::string> { "added:p" }));
+}
+
+TEST_F(Tree, EnterFrameReachesEveryListenerOnStageOrNot)
+{
+    auto on = Sprite::create(), off = Sprite::create();
+    stage->addChild(on);
+    int a = 0, b = 0;
+    on->addEventListener(Event::ENTER_FRAME, [&] { ++a; });
+    off->addEventListener(Event::ENTER_FRAME, [&] { ++b; });
+    loop.stepFrames(3);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 3);
+    stage->setFrameRate(60);
+    EXPECT_EQ(loop->frameRate(), 60);
+}
+
+TEST_F(Tree, DynamicMembersByName)
+{
+    auto s = Sprite::create();
+    s->setMember("position", 3);
+    EXPECT_EQ(s->getMember("position").toNumber(), 3);
+    EXPECT_TRUE(s->getMember("missing").isUndefined());
+}
+
+TEST_F(Tree, LoaderReportsOnALaterTurn)
+{
+    auto loader = Loader::create();
+    std::vector<std::string> events;
+    loader->contentLoaderInfo()->addEventListener("ioError", [&] { events.push_back("ioError"); });
+    loader->contentLoaderInfo()->addEventListener("complete", [&] { events.push_back("complete"); });
+    loader->loadBytes({ 1, 2, 3 });
+    EXPECT_TRUE(events.empty());
+    loop.runUntilIdle();
+    EXPECT_EQ(events, (std::vector<std::string> { "ioError" }));
+    Loader::setDecoder([](const std::vector<std::uint8_t>&) { return box(0, 0, 8, 4); });
+    loader->loadBytes({ 1 });
+    loader->close();
+    loader->loadBytes({ 1 });
+    loop.runUntilIdle();
+    Loader::setDecoder(nullptr);
+    EXPECT_EQ(events, (std::vector<std::string> { "ioError", "complete" }));
+    ASSERT_TRUE(loader->content());
+    EXPECT_EQ(loader->numChildren(), 1);
+    EXPECT_DOUBLE_EQ(loader->contentLoaderInfo()->width(), 8);
+    loader->unload();
+    EXPECT_EQ(loader->numChildren(), 0);
+}

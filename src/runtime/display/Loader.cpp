@@ -1,0 +1,104 @@
+#include "runtime/display/Loader.h"
+
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/loop/Loop.h"
+
+namespace rt {
+
+namespace {
+Loader::Decoder& decoder()
+{
+    static Loader::Decoder d;
+    return d;
+}
+Loader::Fetcher& fetcher()
+{
+    static Loader::Fetcher f;
+    return f;
+}
+} // namespace
+
+std::shared_ptr<Loader> Loader::create() { return std::shared_ptr<Loader>(new Loader()); }
+
+void Loader::setDecoder(Decoder d) { decoder() = std::move(d); }
+void Loader::setFetcher(Fetcher f) { fetcher() = std::move(f); }
+
+void Loader::loadBytes(std::vector<std::uint8_t> bytes)
+{
+    std::uint64_t generation = ++_generation;
+    std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(sharedDisplayObject());
+    auto data = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
+    postTask([weak, generation, data] {
+        if (auto self = weak.lock())
+            self->finish(generation, *data);
+    });
+}
+
+void Loader::load(const std::string& url)
+{
+    std::uint64_t generation = ++_generation;
+    _info->_url = url;
+    std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(sharedDisplayObject());
+    if (!fetcher()) {
+        postTask([weak, generation, url] {
+            if (auto self = weak.lock())
+                self->fail(generation, "Error #2035: URL Not Found. URL: " + url, 2035);
+        });
+        return;
+    }
+    fetcher()(
+        url,
+        [weak, generation](std::vector<std::uint8_t> bytes) {
+            if (auto self = weak.lock())
+                self->finish(generation, bytes);
+        },
+        [weak, generation](std::string text) {
+            if (auto self = weak.lock())
+                self->fail(generation, text, 2035);
+        });
+}
+
+void Loader::finish(std::uint64_t generation, const std::vector<std::uint8_t>& bytes)
+{
+    if (generation != _generation)
+        return;
+    std::shared_ptr<DisplayObject> content = decoder() ? decoder()(bytes) : nullptr;
+    if (!content) {
+        fail(generation, "Error #2124: Loaded file is an unknown type.", 2124);
+        return;
+    }
+    if (_content && _content->parent().get() == this)
+        removeChild(_content);
+    _content = content;
+    addChild(content);
+    _info->_content = content;
+    _info->_bytesLoaded = _info->_bytesTotal = bytes.size();
+    auto b = content->getBounds(content.get());
+    _info->_width = b.width;
+    _info->_height = b.height;
+    _info->dispatchEvent(Event::INIT);
+    _info->dispatchEvent(Event::COMPLETE);
+}
+
+void Loader::fail(std::uint64_t generation, const std::string& text, int errorID)
+{
+    if (generation != _generation)
+        return;
+    _info->dispatchEvent(std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, text, errorID));
+}
+
+void Loader::close() { ++_generation; }
+
+void Loader::unload()
+{
+    ++_generation;
+    if (!_content)
+        return;
+    if (_content->parent().get() == this)
+        removeChild(_content);
+    _content.reset();
+    _info->_content.reset();
+    _info->dispatchEvent(Event::UNLOAD);
+}
+
+} // namespace rt

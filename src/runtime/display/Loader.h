@@ -1,0 +1,73 @@
+#pragma once
+
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/loop/EventDispatcher.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class Loader;
+
+// What a Loader reports its progress on: "open", "progress", "init", "complete", "ioError", "unload".
+class LoaderInfo : public EventDispatcher {
+public:
+    std::shared_ptr<DisplayObject> content() const { return _content.lock(); }
+    std::uint64_t bytesLoaded() const { return _bytesLoaded; }
+    std::uint64_t bytesTotal() const { return _bytesTotal; }
+    const std::string& url() const { return _url; }
+    double width() const { return _width; }
+    double height() const { return _height; }
+
+private:
+    friend class Loader;
+    std::weak_ptr<DisplayObject> _content;
+    std::uint64_t _bytesLoaded { 0 };
+    std::uint64_t _bytesTotal { 0 };
+    std::string _url;
+    double _width { 0 };
+    double _height { 0 };
+};
+
+// Loads an image into the display list. Fetching and decoding are not part of the runtime yet: they
+// plug in through setDecoder. Without a decoder every load ends, on a later loop turn, in "ioError"
+// ("Error #2124: Loaded file is an unknown type.").
+class Loader : public DisplayObjectContainer {
+public:
+    // Turns bytes into a display object (null: not an image it knows).
+    using Decoder = std::function<std::shared_ptr<DisplayObject>(const std::vector<std::uint8_t>& bytes)>;
+
+    static std::shared_ptr<Loader> create();
+    const ClassInfo& classInfo() const override;
+
+    std::shared_ptr<DisplayObject> content() const { return _content; }
+    const std::shared_ptr<LoaderInfo>& contentLoaderInfo() const { return _info; }
+    void loadBytes(std::vector<std::uint8_t> bytes);
+    // Only the decoder's fetch (when it has one) can load from a url; see setFetcher.
+    void load(const std::string& url);
+    // Stops a load in progress: nothing more is reported for it.
+    void close();
+    // Removes the content and sends "unload".
+    void unload();
+
+    static void setDecoder(Decoder decoder);
+    // Fetches a url's bytes, calling back with them or with an error text.
+    using Fetcher = std::function<void(const std::string& url,
+        std::function<void(std::vector<std::uint8_t>)> done, std::function<void(std::string)> failed)>;
+    static void setFetcher(Fetcher fetcher);
+
+private:
+    Loader() = default;
+    void finish(std::uint64_t generation, const std::vector<std::uint8_t>& bytes);
+    void fail(std::uint64_t generation, const std::string& text, int errorID);
+
+    std::shared_ptr<DisplayObject> _content;
+    std::shared_ptr<LoaderInfo> _info { std::make_shared<LoaderInfo>() };
+    std::uint64_t _generation { 0 };
+};
+
+} // namespace rt

@@ -1,0 +1,220 @@
+#include "runtime/display/FocusEvent.h"
+#include "runtime/display/KeyboardEvent.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/Multitouch.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextEvent.h"
+#include "runtime/display/TextField.h"
+#include "runtime/display/TransformGestureEvent.h"
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+namespace {
+
+// A stage with two boxes side by side, A at 0..100 and B at 100..200 (y 0..100), inside a holder;
+// every mouse event on any of them is logged as "type:currentTarget>target".
+struct Pointer : ::testing::Test {
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<Stage> stage = Stage::create(640, 960);
+    std::shared_ptr<Sprite> holder = Sprite::create();
+    std::shared_ptr<Sprite> a = Sprite::create();
+    std::shared_ptr<Sprite> b = Sprite::create();
+    std::vector<std::string> log;
+
+    static std::shared_ptr<Sprite> square(const std::shared_ptr<Sprite>& s, double x, const char* name)
+    {
+        s->setName(name);
+        s->graphics().beginFill(0, 0); // invisible, still hit
+        s->graphics().drawRect(0, 0, 100, 100);
+        s->setX(x);
+        return s;
+    }
+
+    void SetUp() override
+    {
+        stage->setName("stage");
+        holder->setName("holder");
+        holder->addChild(square(a, 0, "a"));
+        holder->addChild(square(b, 100, "b"));
+        stage->addChild(holder);
+        for (auto d : std::vector<std::shared_ptr<DisplayObject>> { stage, holder, a, b }) {
+            for (auto type : { "mouseOver", "mouseOut", "mouseDown", "mouseUp", "click", "mouseMove", "rollOver",
+                     "rollOut", "releaseOutside" }) {
+                std::string name = d->name();
+                d->addEventListener(type, [this, name](MouseEvent& e) {
+                    if (name != "stage" && e.eventPhase() == Event::Phase::Bubbling)
+                        return; // the stage's bubbling copy is enough
+                    auto* t = e.targetAs<DisplayObject>();
+                    log.push_back(e.type() + ":" + name + ">" + (t ? t->name() : "?"));
+                });
+            }
+        }
+    }
+    std::vector<std::string> take()
+    {
+        auto out = std::move(log);
+        log.clear();
+        return out;
+    }
+};
+
+using V = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(Pointer, TouchOnOneObjectGivesTheExactOrder)
+{
+    stage->touchBegin(50, 50);
+    EXPECT_EQ(take(), (V { "mouseOver:a>a", "mouseOver:stage>a", "rollOver:holder>holder", "rollOver:a>a",
+                          "mouseDown:a>a", "mouseDown:stage>a" }));
+    stage->touchEnd(50, 50);
+    EXPECT_EQ(take(), (V { "mouseUp:a>a", "mouseUp:stage>a", "click:a>a", "click:stage>a", "mouseOut:a>a",
+                          "mouseOut:stage>a", "rollOut:a>a", "rollOut:holder>holder" }));
+}
+
+TEST_F(Pointer, PressOnAReleaseOnBGivesNoClick)
+{
+    stage->touchBegin(50, 50);
+    take();
+    stage->touchEnd(150, 50);
+    EXPECT_EQ(take(), (V { "mouseOut:a>a", "mouseOut:stage>a", "rollOut:a>a", "mouseOver:b>b", "mouseOver:stage>b",
+                          "rollOver:b>b", "mouseUp:b>b", "mouseUp:stage>b", "releaseOutside:a>a",
+                          "releaseOutside:stage>a", "mouseOut:b>b", "mouseOut:stage>b", "rollOut:b>b",
+                          "rollOut:holder>holder" }));
+}
+
+TEST_F(Pointer, DragAcrossSiblingsCrossesObjects)
+{
+    stage->touchBegin(50, 50);
+    take();
+    stage->touchMove(60, 50);
+    EXPECT_EQ(take(), (V { "mouseMove:a>a", "mouseMove:stage>a" }));
+    stage->touchMove(150, 50);
+    EXPECT_EQ(take(), (V { "mouseOut:a>a", "mouseOut:stage>a", "rollOut:a>a", "mouseOver:b>b", "mouseOver:stage>b",
+                          "rollOver:b>b", "mouseMove:b>b", "mouseMove:stage>b" }));
+    stage->touchMove(400, 50);
+    EXPECT_EQ(take(), (V { "mouseOut:b>b", "mouseOut:stage>b", "rollOut:b>b", "rollOut:holder>holder",
+                          "mouseOver:stage>stage", "mouseMove:stage>stage" }));
+    // A release over nothing targets the stage.
+    stage->touchEnd(400, 50);
+    EXPECT_EQ(take(), (V { "mouseUp:stage>stage", "releaseOutside:a>a", "releaseOutside:stage>a",
+                          "mouseOut:stage>stage" }));
+}
+
+TEST_F(Pointer, MouseChildrenOffMakesTheContainerTheTarget)
+{
+    holder->setMouseChildren(false);
+    EXPECT_EQ(stage->hitTarget(50, 50), holder);
+    stage->touchBegin(150, 50);
+    auto got = take();
+    EXPECT_EQ(got.back(), "mouseDown:stage>holder");
+    holder->setMouseChildren(true);
+    a->setMouseEnabled(false);
+    // a's own drawing lets the pointer through to what lies below: the holder has nothing there.
+    EXPECT_EQ(stage->hitTarget(50, 50), stage);
+    a->setMouseEnabled(true);
+    // A disabled overlay lets the pointer through to the sibling below it.
+    auto overlay = square(Sprite::create(), 0, "overlay");
+    stage->addChild(overlay);
+    overlay->setMouseEnabled(false);
+    EXPECT_EQ(stage->hitTarget(50, 50), a);
+    overlay->setMouseEnabled(true);
+    EXPECT_EQ(stage->hitTarget(50, 50), overlay);
+    stage->removeChild(overlay);
+    a->setVisible(false);
+    EXPECT_EQ(stage->hitTarget(50, 50), stage);
+}
+
+TEST_F(Pointer, MouseCoordinatesAndStagePoints)
+{
+    holder->setX(10);
+    holder->setY(20);
+    double lx = -1, sx = -1;
+    b->addEventListener("mouseDown", [&](MouseEvent& e) {
+        lx = e.localX;
+        sx = e.stageX;
+    });
+    stage->touchBegin(130, 40);
+    EXPECT_DOUBLE_EQ(lx, 20);
+    EXPECT_DOUBLE_EQ(sx, 130);
+    EXPECT_DOUBLE_EQ(b->mouseX(), 20);
+    EXPECT_DOUBLE_EQ(b->mouseY(), 20);
+}
+
+TEST_F(Pointer, QuickDragSwipes)
+{
+    struct Case {
+        const char* name;
+        double dx, dy, ms;
+        double ox, oy;
+    } cases[] = {
+        { "right", 80, 5, 100, 1, 0 },
+        { "left", -60, 0, 200, -1, 0 },
+        { "down", 0, 45, 100, 0, 1 },
+        { "too slow", 80, 0, 600, 0, 0 },
+        { "too short", 30, 0, 100, 0, 0 },
+        { "diagonal", 60, 50, 100, 0, 0 },
+    };
+    for (auto& c : cases) {
+        double ox = 0, oy = 0;
+        int n = 0;
+        auto id = holder->addEventListener(TransformGestureEvent::GESTURE_SWIPE, [&](TransformGestureEvent& e) {
+            ox = e.offsetX;
+            oy = e.offsetY;
+            ++n;
+        });
+        stage->touchBegin(50, 50);
+        loop.advance(c.ms);
+        stage->touchEnd(50 + c.dx, 50 + c.dy);
+        EXPECT_EQ(n, (c.ox != 0 || c.oy != 0) ? 1 : 0) << c.name;
+        EXPECT_EQ(ox, c.ox) << c.name;
+        EXPECT_EQ(oy, c.oy) << c.name;
+        holder->removeEventListener(id);
+    }
+    Multitouch::setInputMode("touchPoint");
+    int n = 0;
+    holder->addEventListener(TransformGestureEvent::GESTURE_SWIPE, [&] { ++n; });
+    stage->touchBegin(50, 50);
+    stage->touchEnd(150, 50);
+    EXPECT_EQ(n, 0);
+    Multitouch::setInputMode("gesture");
+}
+
+TEST_F(Pointer, FocusAndTypingIntoAnInputField)
+{
+    auto tf = TextField::create();
+    tf->setType("input");
+    tf->setX(300);
+    stage->addChild(tf);
+    std::vector<std::string> events;
+    tf->addEventListener(FocusEvent::FOCUS_IN, [&] { events.push_back("focusIn"); });
+    tf->addEventListener(FocusEvent::FOCUS_OUT, [&] { events.push_back("focusOut"); });
+    tf->addEventListener(TextEvent::TEXT_INPUT, [&](TextEvent& e) {
+        events.push_back("textInput:" + e.text);
+        if (e.text == "x")
+            e.preventDefault();
+    });
+    tf->addEventListener(Event::CHANGE, [&] { events.push_back("change"); });
+    stage->touchBegin(310, 10);
+    stage->touchEnd(310, 10);
+    EXPECT_EQ(stage->focus(), tf);
+    stage->typeText("ax\n");
+    EXPECT_EQ(tf->text(), "a");
+    stage->keyDown(8);
+    EXPECT_EQ(tf->text(), "");
+    stage->touchBegin(50, 50);
+    EXPECT_EQ(stage->focus(), nullptr);
+    EXPECT_EQ(events, (V { "focusIn", "textInput:a", "change", "textInput:x", "textInput:\n", "change", "focusOut" }));
+    // Keys without focus go to the stage, and can be cancelled.
+    bool prevented = false;
+    stage->addEventListener(KeyboardEvent::KEY_DOWN, [&](KeyboardEvent& e) {
+        e.preventDefault();
+        prevented = e.keyCode == 16777238;
+    });
+    stage->keyDown(16777238);
+    EXPECT_TRUE(prevented);
+}

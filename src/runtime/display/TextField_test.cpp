@@ -1,0 +1,182 @@
+#include "runtime/values/Error.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/display/Stage.h"
+#include "runtime/text/StyleSheet.h"
+#include "runtime/display/TextEvent.h"
+#include "runtime/display/TextField.h"
+#include "runtime/text/TextMetricsProvider.h"
+
+#include <gtest/gtest.h>
+
+using namespace rt;
+
+// Layouts here use FakeTextMetrics: at the default size 12 every character is 6 wide and a line is
+// 12 high (ascent 9.6, descent 2.4), inside a 2-pixel gutter.
+namespace {
+struct TextLayout : ::testing::Test {
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<TextField> field = TextField::create();
+};
+} // namespace
+
+TEST_F(TextLayout, WrappedTextLinesAndWidth)
+{
+    field->setWidth(64); // 60 inside the gutters: ten characters
+    field->setWordWrap(true);
+    field->setText("aaa bbb ccc ddd");
+    EXPECT_EQ(field->numLines(), 2);
+    EXPECT_DOUBLE_EQ(field->textWidth(), 42);
+    EXPECT_DOUBLE_EQ(field->textHeight(), 24);
+    EXPECT_EQ(field->getLineText(0), "aaa bbb ");
+    EXPECT_EQ(field->getLineOffset(1), 8);
+    auto m = field->getLineMetrics(1);
+    EXPECT_DOUBLE_EQ(m.x, 2);
+    EXPECT_DOUBLE_EQ(m.width, 42);
+    EXPECT_DOUBLE_EQ(m.height, 12);
+    EXPECT_DOUBLE_EQ(m.ascent, 9.6);
+    EXPECT_THROW(field->getLineMetrics(2), RangeError);
+
+    // A word longer than the line breaks inside it; without wrap everything stays on one line.
+    field->setText("abcdefghijklmno");
+    EXPECT_EQ(field->numLines(), 2);
+    field->setWordWrap(false);
+    EXPECT_EQ(field->numLines(), 1);
+    EXPECT_DOUBLE_EQ(field->textWidth(), 90);
+    field->setText("one\ntwo\n");
+    EXPECT_EQ(field->numLines(), 3);
+    field->setText("");
+    EXPECT_EQ(field->numLines(), 1);
+    EXPECT_DOUBLE_EQ(field->textHeight(), 0);
+}
+
+TEST_F(TextLayout, TheTextSetterResetsFormats)
+{
+    TextFormat def;
+    def.size = 20;
+    def.color = 0x4C626D;
+    field->setDefaultTextFormat(def);
+    field->setText("hello");
+    EXPECT_EQ(field->getTextFormat().size, 20);
+    TextFormat bold;
+    bold.bold = true;
+    bold.size = 30;
+    field->setTextFormat(bold, 0, 2);
+    EXPECT_EQ(field->getTextFormat(0, 2).bold, true);
+    EXPECT_EQ(field->getTextFormat().size, std::nullopt); // mixed
+    EXPECT_DOUBLE_EQ(field->textHeight(), 30);
+    field->setText("again");
+    EXPECT_EQ(field->getTextFormat().bold, false);
+    EXPECT_EQ(field->getTextFormat().size, 20);
+    EXPECT_DOUBLE_EQ(field->textWidth(), 50);
+    field->setTextColor(0x112233);
+    EXPECT_EQ(field->getTextFormat().color, 0x112233u);
+    EXPECT_EQ(field->defaultTextFormat().color, 0x112233u);
+    field->appendText("!");
+    EXPECT_EQ(field->getTextFormat(5).color, 0x112233u);
+    field->replaceText(0, 5, "ok");
+    EXPECT_EQ(field->text(), "ok!");
+    EXPECT_EQ(field->length(), 3);
+    EXPECT_THROW(field->getTextFormat(0, 9), RangeError);
+}
+
+TEST_F(TextLayout, CharacterGeometryAndScrolling)
+{
+    field->setText("ab\ncd");
+    auto r = field->getCharBoundaries(1);
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ(r->x, 8);
+    EXPECT_DOUBLE_EQ(r->y, 2);
+    EXPECT_DOUBLE_EQ(r->width, 6);
+    EXPECT_NEAR(r->height, 12, 1e-9);
+    EXPECT_EQ(field->getCharBoundaries(2), std::nullopt); // the line break
+    EXPECT_EQ(field->getCharBoundaries(9), std::nullopt);
+    EXPECT_EQ(field->getCharIndexAtPoint(9, 5), 1);
+    EXPECT_EQ(field->getCharIndexAtPoint(3, 15), 3);
+    EXPECT_EQ(field->getCharIndexAtPoint(80, 5), -1);
+
+    field->setHeight(30); // two lines fit
+    field->setText("1\n2\n3\n4\n5");
+    EXPECT_EQ(field->maxScrollV(), 4);
+    field->setScrollV(10);
+    EXPECT_EQ(field->scrollV(), 4);
+    EXPECT_EQ(field->bottomScrollV(), 5);
+    EXPECT_EQ(field->getCharBoundaries(0), std::nullopt); // scrolled out of view
+    ASSERT_TRUE(field->getCharBoundaries(6));
+    EXPECT_DOUBLE_EQ(field->getCharBoundaries(6)->y, 2);
+}
+
+TEST_F(TextLayout, AutoSizeAndBox)
+{
+    field->setX(100);
+    field->setAutoSize("left");
+    field->setText("abcd");
+    EXPECT_DOUBLE_EQ(field->width(), 28);
+    EXPECT_DOUBLE_EQ(field->height(), 16);
+    EXPECT_DOUBLE_EQ(field->x(), 100);
+    field->setAutoSize("center");
+    field->setText("abcdef"); // 40 wide: grows 6 on each side
+    EXPECT_DOUBLE_EQ(field->width(), 40);
+    EXPECT_DOUBLE_EQ(field->x(), 94);
+    EXPECT_THROW(field->setAutoSize("middle"), ArgumentError);
+    auto plain = TextField::create();
+    plain->setWidth(300);
+    plain->setHeight(50);
+    EXPECT_DOUBLE_EQ(plain->width(), 300);
+    EXPECT_DOUBLE_EQ(plain->scaleX(), 1);
+    EXPECT_EQ(plain->getBounds(plain.get()), Rectangle(0, 0, 300, 50));
+}
+
+TEST_F(TextLayout, HtmlSubsetStyleSheetAndLinks)
+{
+    field->setMultiline(true);
+    field->setHtmlText("<b>Hi</b> <font color=\"#FF0000\" size=\"20\">you</font><br>x &amp; <u>y</u><unknown>z</unknown>");
+    EXPECT_EQ(field->text(), "Hi you\nx & yz");
+    EXPECT_EQ(field->getTextFormat(0).bold, true);
+    EXPECT_EQ(field->getTextFormat(2).bold, false);
+    EXPECT_EQ(field->getTextFormat(3).color, 0xFF0000u);
+    EXPECT_EQ(field->getTextFormat(3).size, 20);
+    EXPECT_EQ(field->getTextFormat(11).underline, true);
+    EXPECT_EQ(field->numLines(), 2);
+
+    auto css = StyleSheet::create();
+    css->parseCSS("a { color: #00A1D6; text-decoration: underline; } .big { font-size: 20 }");
+    field->setStyleSheet(css);
+    field->setHtmlText("go <a href=\"event:open\">here</a> <span class=\"big\">now</span>");
+    EXPECT_EQ(field->getTextFormat(3).color, 0x00A1D6u);
+    EXPECT_EQ(field->getTextFormat(3).underline, true);
+    EXPECT_EQ(field->getTextFormat(3).url, "event:open");
+    EXPECT_EQ(field->getTextFormat(8).size, 20);
+    EXPECT_EQ(field->getTextFormat(0).url, "");
+
+    auto stage = Stage::create();
+    stage->addChild(field);
+    std::vector<std::string> links;
+    field->addEventListener(TextEvent::LINK, [&](TextEvent& e) { links.push_back(e.text); });
+    auto b = field->getCharBoundaries(4);
+    ASSERT_TRUE(b);
+    stage->touchBegin(b->x + 1, b->y + 1);
+    stage->touchEnd(b->x + 1, b->y + 1);
+    stage->touchBegin(3, 5); // "g": no link
+    stage->touchEnd(3, 5);
+    EXPECT_EQ(links, (std::vector<std::string> { "open" }));
+    // Malformed html never throws.
+    field->setHtmlText("<b>unclosed <font color=\"zz\">x</b></i> <a href=");
+    EXPECT_EQ(field->text(), "unclosed x <a href=");
+}
+
+TEST_F(TextLayout, TypingHonoursRestrictAndMaxChars)
+{
+    field->setType("input");
+    field->setRestrict("a-z");
+    field->setMaxChars(3);
+    field->typeText("ab1cde");
+    EXPECT_EQ(field->text(), "abc");
+    field->setRestrict("^ \r\n,");
+    field->setMaxChars(0);
+    field->typeText("x y,z");
+    EXPECT_EQ(field->text(), "abcxyz");
+    field->setSelection(0, 3);
+    field->typeText("Q");
+    EXPECT_EQ(field->text(), "Qxyz");
+    EXPECT_THROW(field->setType("password"), ArgumentError);
+}

@@ -1,0 +1,437 @@
+#include "runtime/json/JSON.h"
+
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
+#include "runtime/json/JSONReader.h"
+#include "runtime/values/Number.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/values/ScriptObject.h"
+
+#include <simdjson.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+// The fast path: simdjson's DOM, then one walk over its tape into Values. The parser and a
+// padded copy of the text are kept per thread so that a reply costs no set-up.
+class FastReader {
+public:
+    FastReader() { reset(); }
+
+    // Null when simdjson refuses the text or may have read it differently from the strict reader.
+    std::optional<Value> read(std::string_view text)
+    {
+        if (!_buffer || text.size() > _capacity) {
+            _capacity = std::max({ text.size(), 2 * _capacity, std::size_t { 4096 } });
+            _buffer = std::make_unique<char[]>(_capacity + simdjson::SIMDJSON_PADDING);
+        }
+        if (!text.empty())
+            std::memcpy(_buffer.get(), text.data(), text.size());
+        std::memset(_buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+        simdjson::dom::element root;
+        if (_parser.parse(_buffer.get(), text.size(), false).get(root) != simdjson::SUCCESS)
+            return std::nullopt;
+        _sawZero = false;
+        Value v = convert(root);
+        // The DOM reads "-0" as the integer 0; the original kept the sign. Only a text with a
+        // zero that may be "-0" takes the strict reader.
+        if (_sawZero && mayHoldNegativeZero(text))
+            return std::nullopt;
+        return v;
+    }
+
+    // A huge reply must not pin its buffers for the rest of the run.
+    void trim()
+    {
+        if (_capacity <= largeText)
+            return;
+        _parser = simdjson::dom::parser();
+        reset();
+        _buffer.reset();
+        _capacity = 0;
+    }
+
+private:
+    static constexpr std::size_t initialCapacity = 64 * 1024;
+    static constexpr std::size_t largeText = 8 * 1024 * 1024;
+
+    simdjson::dom::parser _parser;
+    std::unique_ptr<char[]> _buffer;
+
+    // The depth limit holds from here on, as the parser keeps it when it grows. Should this
+    // allocation fail, the first parse allocates again and reports the failure.
+    void reset()
+    {
+        [[maybe_unused]] simdjson::error_code error = _parser.allocate(initialCapacity, JSONReader::maxDepth);
+    }
+
+    std::size_t _capacity { 0 };
+    bool _sawZero { false };
+    std::vector<std::string_view> _names;
+
+    Value convert(simdjson::dom::element e)
+    {
+        using simdjson::dom::element_type;
+        switch (e.type()) {
+        case element_type::ARRAY: {
+            simdjson::dom::array items = e.get_array().value_unsafe();
+            auto arr = Array::create();
+            arr->items.reserve(items.size());
+            for (simdjson::dom::element item : items)
+                arr->items.push_back(convert(item));
+            return Value(std::move(arr));
+        }
+        case element_type::OBJECT: {
+            simdjson::dom::object members = e.get_object().value_unsafe();
+            auto obj = Object::create();
+            obj->reserve(members.size());
+            if (distinctNames(members)) {
+                for (simdjson::dom::key_value_pair member : members)
+                    obj->append(std::string(member.key), convert(member.value));
+            } else {
+                // A repeated name keeps its first place and takes the last value, as Object::set does.
+                for (simdjson::dom::key_value_pair member : members)
+                    obj->set(member.key, convert(member.value));
+            }
+            return Value(std::move(obj));
+        }
+        case element_type::INT64: {
+            std::int64_t n = e.get_int64().value_unsafe();
+            _sawZero |= n == 0;
+            return Value(static_cast<double>(n));
+        }
+        case element_type::UINT64:
+            return Value(static_cast<double>(e.get_uint64().value_unsafe()));
+        case element_type::DOUBLE:
+            return Value(e.get_double().value_unsafe());
+        case element_type::STRING:
+            return Value(e.get_string().value_unsafe());
+        case element_type::BOOL:
+            return Value(e.get_bool().value_unsafe());
+        case element_type::NULL_VALUE:
+            break;
+        }
+        return Value(nullptr);
+    }
+
+    // Whether no member name repeats, checked up front so that the common case appends without
+    // a lookup per member.
+    bool distinctNames(simdjson::dom::object members)
+    {
+        _names.clear();
+        for (simdjson::dom::key_value_pair member : members)
+            _names.push_back(member.key);
+        if (_names.size() <= 16) {
+            for (std::size_t i = 1; i < _names.size(); ++i) {
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (_names[i] == _names[j])
+                        return false;
+                }
+            }
+            return true;
+        }
+        std::sort(_names.begin(), _names.end());
+        return std::adjacent_find(_names.begin(), _names.end()) == _names.end();
+    }
+
+    // A "-0" that stands where a number may start and is not followed by more of a number. Text
+    // inside strings may match too; that only costs the strict reader's slower pass.
+    static bool mayHoldNegativeZero(std::string_view text)
+    {
+        for (std::size_t i = text.find("-0"); i != std::string_view::npos; i = text.find("-0", i + 2)) {
+            char before = i > 0 ? text[i - 1] : ' ';
+            char after = i + 2 < text.size() ? text[i + 2] : ' ';
+            bool starts = before == '[' || before == ',' || before == ':' || before == ' ' || before == '\n'
+                || before == '\r' || before == '\t';
+            bool ends = after != '.' && after != 'e' && after != 'E' && !(after >= '0' && after <= '9');
+            if (starts && ends)
+                return true;
+        }
+        return false;
+    }
+};
+
+FastReader& fastReader()
+{
+    thread_local FastReader reader;
+    return reader;
+}
+
+// A growing text buffer written through a pointer: a reply-sized text takes a few hundred
+// thousand small appends, which std::string's own append checks would dominate.
+class Output {
+public:
+    Output() { _buffer.resize(256); }
+
+    void put(char c)
+    {
+        reserve(1);
+        _buffer[_size++] = c;
+    }
+    void put(std::string_view s)
+    {
+        reserve(s.size());
+        std::memcpy(_buffer.data() + _size, s.data(), s.size());
+        _size += s.size();
+    }
+    std::string take()
+    {
+        _buffer.resize(_size);
+        return std::move(_buffer);
+    }
+
+private:
+    std::string _buffer;
+    std::size_t _size { 0 };
+
+    void reserve(std::size_t n)
+    {
+        if (_size + n > _buffer.size())
+            _buffer.resize(std::max(2 * _buffer.size(), _size + n));
+    }
+};
+
+// The writer of JSON.stringify. Containers being written sit on a stack, which finds cycles and
+// bounds the depth the writer recurses to.
+class Writer {
+public:
+    Output out;
+
+    void value(const Value& v)
+    {
+        switch (v.type()) {
+        case Value::Type::Undefined:
+        case Value::Type::Null:
+            out.put("null");
+            return;
+        case Value::Type::Boolean:
+            out.put(v.asBoolean() ? "true" : "false");
+            return;
+        case Value::Type::Number:
+            number(v.asNumber());
+            return;
+        case Value::Type::String:
+            quoted(v.asString());
+            return;
+        case Value::Type::Array:
+            array(*v.asArray());
+            return;
+        case Value::Type::Object:
+            object(*v.asObject());
+            return;
+        case Value::Type::ByteArray:
+            // The text its bytes hold, as the original's JSON writer wrote a byte array.
+            quoted(v.asByteArray()->toString());
+            return;
+        case Value::Type::Date:
+            // Its toString text ("Mon Dec 21 21:45:04 GMT+0000 2026"), as the original's JSON
+            // writer wrote a date, not the ISO text of later ECMAScript.
+            quoted(v.toString());
+            return;
+        case Value::Type::Reference:
+            instance(*v.asReference());
+            return;
+        }
+    }
+
+private:
+    std::vector<const void*> _stack;
+
+    void enter(const void* container)
+    {
+        for (const void* open : _stack) {
+            if (open == container)
+                throw TypeError("Cyclic structure cannot be converted to JSON string", 1129);
+        }
+        if (_stack.size() >= JSONReader::maxDepth)
+            throw RangeError("Structure nested too deeply to be converted to JSON string");
+        _stack.push_back(container);
+    }
+
+    void leave() { _stack.pop_back(); }
+
+    void number(double n)
+    {
+        if (!std::isfinite(n)) {
+            out.put("null");
+        } else if (n == std::trunc(n) && std::fabs(n) < 9007199254740992.0) {
+            // Below 2^53 every integer is a double of its own, so its shortest text is its digits
+            // (and -0 is "0"): the common case, without the general shortest-digits search.
+            char digits[24];
+            auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(n)).ptr;
+            out.put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        } else {
+            out.put(numberToString(n));
+        }
+    }
+
+    void array(const Array& arr)
+    {
+        enter(&arr);
+        out.put('[');
+        bool first = true;
+        for (const Value& item : arr.items) {
+            if (!first)
+                out.put(',');
+            first = false;
+            value(item);
+        }
+        out.put(']');
+        leave();
+    }
+
+    void object(const Object& obj)
+    {
+        enter(&obj);
+        out.put('{');
+        bool first = true;
+        members(obj, first);
+        out.put('}');
+        leave();
+    }
+
+    void members(const Object& obj, bool& first)
+    {
+        for (const auto& [key, v] : obj.entries())
+            member(key, v, first);
+    }
+
+    void member(std::string_view key, const Value& v, bool& first)
+    {
+        if (v.isUndefined())
+            return;
+        if (!first)
+            out.put(',');
+        first = false;
+        quoted(key);
+        out.put(':');
+        value(v);
+    }
+
+    // A class instance: its public readable fields in field order, then its dynamic members.
+    void instance(const ScriptObject& instance)
+    {
+        enter(&instance);
+        out.put('{');
+        bool first = true;
+        for (const FieldInfo* field : instance.classInfo().fields()) {
+            if (field->visibility == Visibility::Public && field->readable() && field->getter)
+                member(field->name, field->getter(instance), first);
+        }
+        if (const Object* dynamic = instance.dynamicMembers())
+            members(*dynamic, first);
+        out.put('}');
+        leave();
+    }
+
+    // Length of the well-formed UTF-8 sequence at p, 0 when it is ill-formed.
+    static std::size_t sequenceLength(const unsigned char* p, const unsigned char* end)
+    {
+        auto continuation = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
+            return p + i < end && p[i] >= low && p[i] <= high;
+        };
+        unsigned char c = p[0];
+        if (c >= 0xC2 && c <= 0xDF)
+            return continuation(1) ? 2 : 0;
+        if (c >= 0xE0 && c <= 0xEF) {
+            unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
+            unsigned char high = c == 0xED ? 0x9F : 0xBF;
+            return continuation(1, low, high) && continuation(2) ? 3 : 0;
+        }
+        if (c >= 0xF0 && c <= 0xF4) {
+            unsigned char low = c == 0xF0 ? 0x90 : 0x80;
+            unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
+            return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    void quoted(std::string_view s)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        out.put('"');
+        auto p = reinterpret_cast<const unsigned char*>(s.data());
+        auto end = p + s.size();
+        while (p < end) {
+            auto run = p;
+            while (p < end && *p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\')
+                ++p;
+            out.put(std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)));
+            if (p == end)
+                break;
+            unsigned char c = *p;
+            if (c >= 0x80) {
+                // Text from outside may hold bytes that are not UTF-8; each becomes U+FFFD so
+                // that what we write is always valid JSON text.
+                if (std::size_t n = sequenceLength(p, end)) {
+                    out.put(std::string_view(reinterpret_cast<const char*>(p), n));
+                    p += n;
+                } else {
+                    out.put("\xEF\xBF\xBD");
+                    ++p;
+                }
+                continue;
+            }
+            switch (c) {
+            case '"':
+                out.put("\\\"");
+                break;
+            case '\\':
+                out.put("\\\\");
+                break;
+            case '\b':
+                out.put("\\b");
+                break;
+            case '\f':
+                out.put("\\f");
+                break;
+            case '\n':
+                out.put("\\n");
+                break;
+            case '\r':
+                out.put("\\r");
+                break;
+            case '\t':
+                out.put("\\t");
+                break;
+            default:
+                out.put("\\u00");
+                out.put(hex[c >> 4]);
+                out.put(hex[c & 0xF]);
+            }
+            ++p;
+        }
+        out.put('"');
+    }
+};
+
+} // namespace
+
+Value JSON::parse(std::string_view text)
+{
+    FastReader& reader = fastReader();
+    std::optional<Value> v = reader.read(text);
+    reader.trim();
+    if (v)
+        return std::move(*v);
+    // Refused or doubtful: the strict reader decides, and words the error when there is one.
+    return JSONReader::parse(text);
+}
+
+std::string JSON::stringify(const Value& value)
+{
+    Writer writer;
+    writer.value(value);
+    return writer.out.take();
+}
+
+} // namespace rt

@@ -1,0 +1,340 @@
+#include "runtime/json/JSON.h"
+
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
+#include "runtime/json/JSONReader.h"
+#include "runtime/reflect/Reflection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace json_test {
+
+// A model-like class: public fields and an accessor, a member kept from the JSON text, dynamic members.
+class Song : public rt::ScriptObject {
+    RT_CLASS(Song)
+public:
+    std::string title;
+    const std::string& id() const { return _id; }
+    void setSecret(std::string s) { _secret = std::move(s); }
+    double plays { 0 };
+    rt::Value extra;
+    std::string _id { "s1" };
+    bool _cached { true };
+    std::string _secret;
+};
+
+RT_REFLECT(Song, "test.json::Song", rt::ScriptObject)
+{
+    c.dynamic();
+    RT_FIELD(title);
+    c.accessor("id", &Song::id);
+    RT_FIELD(plays);
+    RT_FIELD(extra);
+    RT_FIELD(_cached).internal();
+    c.writeOnly("secret", &Song::setSecret);
+}
+
+} // namespace json_test
+
+namespace rt {
+namespace {
+
+struct BadText {
+    const char* name;
+    std::string text;
+    const char* detail; // a piece the message must hold
+    friend void PrintTo(const BadText& c, std::ostream* os) { *os << c.name; }
+};
+
+class JSONBadText : public testing::TestWithParam<BadText> { };
+
+TEST_P(JSONBadText, ThrowsJSONError)
+{
+    const BadText& bad = GetParam();
+    try {
+        JSON::parse(bad.text);
+        FAIL() << "accepted: " << bad.text;
+    } catch (const JSONError& e) {
+        EXPECT_EQ(e.name(), "SyntaxError");
+        EXPECT_NE(e.message().find(bad.detail), std::string::npos) << e.message();
+    }
+    // The strict reader alone refuses it too.
+    EXPECT_THROW(JSONReader::parse(bad.text), JSONError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, JSONBadText,
+    testing::Values(BadText { "Empty", "", "empty" }, BadText { "WhiteSpaceOnly", " \n\t\r ", "white space" },
+        BadText { "TrailingGarbage", "{\"a\":1} x", "after the value" },
+        BadText { "TwoValues", "1 2", "after the value" }, BadText { "TrailingComma", "[1,]", "position 3" },
+        BadText { "MissingColon", "{\"a\" 1}", "':'" }, BadText { "UnquotedKey", "{a:1}", "member name" },
+        BadText { "SingleQuotes", "'a'", "unexpected character" },
+        BadText { "Unterminated", "\"abc", "unterminated" }, BadText { "UnclosedArray", "[1,2", "end of text" },
+        BadText { "BadEscape", "\"a\\x\"", "bad escape" }, BadText { "ShortUnicodeEscape", "\"\\u12\"", "\\u" },
+        BadText { "NonHexUnicodeEscape", "\"\\u12g4\"", "\\u" },
+        BadText { "RawControlCharacter", "\"a\tb\"", "control character" },
+        BadText { "InvalidUtf8", "\"\xC3\x28\"", "UTF-8" }, BadText { "OverlongUtf8", "\"\xC0\xAF\"", "UTF-8" },
+        BadText { "EncodedSurrogate", "\"\xED\xA0\x80\"", "UTF-8" },
+        BadText { "LeadingZero", "0123", "leading zero" }, BadText { "BareMinus", "-", "digit" },
+        BadText { "DotWithoutDigits", "1.", "digit" }, BadText { "ExponentWithoutDigits", "1e+", "exponent" },
+        BadText { "PlusSign", "+1", "unexpected character" }, BadText { "NaNWord", "NaN", "unexpected" },
+        BadText { "TruncatedLiteral", "tru", "unexpected" }, BadText { "Comment", "[1 /* x */]", "','" },
+        BadText { "NulByte", std::string("[1]\0", 4), "after the value" },
+        BadText { "TooDeep", std::string(JSONReader::maxDepth + 1, '['), "nested deeper" }),
+    [](const auto& info) { return info.param.name; });
+
+TEST(JSONParse, NestingUpToTheLimitIsRead)
+{
+    std::string text = std::string(JSONReader::maxDepth, '[') + std::string(JSONReader::maxDepth, ']');
+    Value v = JSON::parse(text);
+    for (std::size_t i = 1; i < JSONReader::maxDepth; ++i)
+        v = v.at(0);
+    ASSERT_TRUE(v.isArray());
+    EXPECT_EQ(v.asArray()->length(), 0u);
+}
+
+TEST(JSONParse, HostileNestingFailsWithoutExhaustingTheStack)
+{
+    EXPECT_THROW(JSON::parse(std::string(1'000'000, '[')), JSONError);
+    std::string objects;
+    for (int i = 0; i < 200'000; ++i)
+        objects += "{\"a\":";
+    EXPECT_THROW(JSON::parse(objects), JSONError);
+}
+
+TEST(JSONParse, AHugeTextIsReadAndTheNextSmallOneToo)
+{
+    // Past a few megabytes the reader lets its buffers go after the parse; the next parse starts afresh.
+    std::string big = "[\"" + std::string(9 * 1024 * 1024, 'x') + "\",1]";
+    Value v = JSON::parse(big);
+    EXPECT_EQ(v.at(0).asString().size(), 9u * 1024 * 1024);
+    EXPECT_EQ(JSON::parse("[2]").at(0).asNumber(), 2);
+    EXPECT_THROW(JSON::parse("[2"), JSONError);
+}
+
+TEST(JSONParse, KeysKeepTheirOrderAndARepeatedKeyTakesTheLastValue)
+{
+    Value v = JSON::parse(R"({"z":1,"a":2,"m":{"y":true,"b":null},"a":3})");
+    ASSERT_TRUE(v.isObject());
+    EXPECT_EQ(v.asObject()->keys(), (std::vector<std::string> { "z", "a", "m" }));
+    EXPECT_EQ(v["a"].asNumber(), 3);
+    EXPECT_EQ(v["m"].asObject()->keys(), (std::vector<std::string> { "y", "b" }));
+    EXPECT_TRUE(v["m"].hasOwn("b"));
+    EXPECT_TRUE(v["m"]["b"].isNull());
+    EXPECT_EQ(JSON::stringify(v), R"({"z":1,"a":3,"m":{"y":true,"b":null}})");
+}
+
+TEST(JSONParse, ManyMembersKeepOrderAndRepeatsInALargeObject)
+{
+    std::string text = "{";
+    for (int i = 0; i < 100; ++i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k7\":\"last\"}";
+    Value v = JSON::parse(text);
+    ASSERT_EQ(v.asObject()->size(), 100u);
+    EXPECT_EQ(v.asObject()->entries()[7].first, "k7");
+    EXPECT_EQ(v["k7"].asString(), "last");
+    EXPECT_EQ(v.asObject()->entries()[99].first, "k99");
+}
+
+struct StringCase {
+    const char* name;
+    const char* json;
+    std::string expected; // UTF-8
+    friend void PrintTo(const StringCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class JSONStrings : public testing::TestWithParam<StringCase> { };
+
+TEST_P(JSONStrings, ParsesToUtf8)
+{
+    EXPECT_EQ(JSON::parse(GetParam().json).asString(), GetParam().expected);
+    EXPECT_EQ(JSONReader::parse(GetParam().json).asString(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Escapes, JSONStrings,
+    testing::Values(StringCase { "Short", R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t" },
+        StringCase { "Latin", R"("caf\u00e9")", "caf\xC3\xA9" }, StringCase { "RawUtf8", "\"caf\xC3\xA9\"", "caf\xC3\xA9" },
+        StringCase { "Nul", R"("a\u0000b")", std::string("a\0b", 3) },
+        StringCase { "ThreeBytes", R"("\u20AC")", "\xE2\x82\xAC" },
+        StringCase { "SurrogatePair", R"("\ud83d\ude00")", "\xF0\x9F\x98\x80" },
+        StringCase { "LoneHighSurrogate", R"("\ud800")", "\xEF\xBF\xBD" },
+        StringCase { "LoneLowSurrogate", R"("x\udc00y")", "x\xEF\xBF\xBDy" },
+        StringCase { "HighThenLetter", R"("\ud800A")", "\xEF\xBF\xBD"
+                                                         "A" },
+        StringCase { "HighThenEscapedLetter", R"("\ud800\u0041")", "\xEF\xBF\xBD"
+                                                                    "A" },
+        StringCase { "TwoHighsThenLow", R"("\ud800\ud83d\ude00")", "\xEF\xBF\xBD\xF0\x9F\x98\x80" },
+        StringCase { "ReversedPair", R"("\ude00\ud83d")", "\xEF\xBF\xBD\xEF\xBF\xBD" }),
+    [](const auto& info) { return info.param.name; });
+
+struct NumberCase {
+    const char* name;
+    const char* json;
+    double expected;
+    const char* written; // stringify of the parsed number
+    friend void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class JSONNumbers : public testing::TestWithParam<NumberCase> { };
+
+TEST_P(JSONNumbers, ParseAsECMAScriptAndWriteBack)
+{
+    const NumberCase& c = GetParam();
+    for (const Value& v : { JSON::parse(c.json), JSONReader::parse(c.json) }) {
+        ASSERT_TRUE(v.isNumber());
+        EXPECT_EQ(v.asNumber(), c.expected);
+        EXPECT_EQ(std::signbit(v.asNumber()), std::signbit(c.expected));
+        EXPECT_EQ(JSON::stringify(v), c.written);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, JSONNumbers,
+    testing::Values(NumberCase { "Zero", "0", 0.0, "0" }, NumberCase { "NegativeZero", "-0", -0.0, "0" },
+        NumberCase { "Tenth", "0.1", 0.1, "0.1" },
+        NumberCase { "Large", "1e21", 1e21, "1e+21" }, NumberCase { "BelowExponentForm", "1e20", 1e20, "100000000000000000000" },
+        NumberCase { "Small", "1e-7", 1e-7, "1e-7" }, NumberCase { "Negative", "-12.5", -12.5, "-12.5" },
+        NumberCase { "MaxUint64", "18446744073709551615", 18446744073709551615.0, "18446744073709552000" },
+        NumberCase { "BeyondUint64", "123456789012345678901234567890", 1.2345678901234568e29, "1.2345678901234568e+29" },
+        NumberCase { "BeyondInt64Negative", "-9223372036854775809", -9223372036854775808.0, "-9223372036854776000" },
+        NumberCase { "Overflow", "1e400", INFINITY, "null" }, NumberCase { "NegativeOverflow", "-1.5e999", -INFINITY, "null" },
+        NumberCase { "Underflow", "1e-400", 0.0, "0" }, NumberCase { "NegativeUnderflow", "-0.0001e-400", -0.0, "0" },
+        NumberCase { "Subnormal", "5e-324", 5e-324, "5e-324" }),
+    [](const auto& info) { return info.param.name; });
+
+TEST(JSONParse, NegativeZeroInsideAContainer)
+{
+    // The fast path reads "-0" as 0; the sign must survive wherever the number stands.
+    Value v = JSON::parse(R"({"a":[1,-0],"b":0,"c":"x-0","d": -0,"e":-0})");
+    EXPECT_TRUE(std::signbit(v["a"].at(1).asNumber()));
+    EXPECT_TRUE(std::signbit(v["d"].asNumber()));
+    EXPECT_TRUE(std::signbit(v["e"].asNumber()));
+    EXPECT_FALSE(std::signbit(v["b"].asNumber()));
+    EXPECT_EQ(v["c"].asString(), "x-0");
+}
+
+TEST(JSONParse, ScalarDocumentsAndWhiteSpace)
+{
+    EXPECT_TRUE(JSON::parse(" null ").isNull());
+    EXPECT_EQ(JSON::parse("\ttrue\r\n").asBoolean(), true);
+    EXPECT_EQ(JSON::parse("false").asBoolean(), false);
+    EXPECT_EQ(JSON::parse(R"("")").asString(), "");
+    EXPECT_EQ(JSON::parse("[]").asArray()->length(), 0u);
+    EXPECT_TRUE(JSON::parse("{}").asObject()->empty());
+}
+
+TEST(JSONStringify, EscapesAsECMAScript)
+{
+    EXPECT_EQ(JSON::stringify(Value("a\"b\\c/d")), R"("a\"b\\c/d")");
+    EXPECT_EQ(JSON::stringify(Value("\b\f\n\r\t")), R"("\b\f\n\r\t")");
+    EXPECT_EQ(JSON::stringify(Value(std::string("\x01\x1f\0", 3))), R"("\u0001\u001f\u0000")");
+    EXPECT_EQ(JSON::stringify(Value("\x7f caf\xC3\xA9 \xF0\x9F\x98\x80")), "\"\x7f caf\xC3\xA9 \xF0\x9F\x98\x80\"");
+    // Bytes that are not UTF-8 never leave as invalid text.
+    EXPECT_EQ(JSON::stringify(Value("a\xFF\xC3")), "\"a\xEF\xBF\xBD\xEF\xBF\xBD\"");
+}
+
+TEST(JSONStringify, LeavesOutUndefinedMembersAndWritesUndefinedItemsAsNull)
+{
+    Value v = Value::object({ { "a", Value() }, { "b", Value(nullptr) }, { "c", Value::array({ Value(), 1, NAN }) },
+        { "d", INFINITY }, { "e", -INFINITY }, { "f", -0.0 } });
+    EXPECT_EQ(JSON::stringify(v), R"({"b":null,"c":[null,1,null],"d":null,"e":null,"f":0})");
+    EXPECT_EQ(JSON::stringify(Value()), "null");
+}
+
+TEST(JSONStringify, DateAsItsTextAndNamedArrayMembersLeftOut)
+{
+    Value date = Value::date(NAN);
+    EXPECT_EQ(JSON::stringify(date), "\"Invalid Date\"");
+    Value epoch = Value::date(0);
+    EXPECT_EQ(JSON::stringify(Value::object({ { "at", epoch } })), "{\"at\":\"" + epoch.toString() + "\"}");
+    Value list = Value::array({ 1, 2 });
+    list.asArray()->named().set("extra", 3);
+    EXPECT_EQ(JSON::stringify(list), "[1,2]");
+}
+
+TEST(JSONStringify, ClassInstanceAsPublicFieldsThenDynamicMembers)
+{
+    auto song = std::make_shared<json_test::Song>();
+    song->title = "Blue \"Road\"";
+    song->plays = 3;
+    song->setMember("rank", 1);
+    song->setMember("later", Value());
+    // Undefined fields are left out; internal and write-only ones never show.
+    EXPECT_EQ(JSON::stringify(Value(song)), R"({"title":"Blue \"Road\"","id":"s1","plays":3,"rank":1})");
+    song->extra = Value::array({ Value(song) });
+    EXPECT_THROW(JSON::stringify(Value(song)), TypeError);
+    song->extra = Value();
+}
+
+TEST(JSONStringify, ByteArrayAsTheTextOfItsBytes)
+{
+    auto bytes = ByteArray::create();
+    bytes->writeUTFBytes("caf\xC3\xA9 \"1\"");
+    EXPECT_EQ(JSON::stringify(Value::array({ Value(bytes) })), "[\"caf\xC3\xA9 \\\"1\\\"\"]");
+}
+
+TEST(JSONStringify, CycleThrowsTypeError)
+{
+    Value a = Value::newObject();
+    Value b = Value::newArray();
+    a.set("list", b);
+    b.asArray()->push(Value::object({ { "back", a } }));
+    EXPECT_THROW(JSON::stringify(a), TypeError);
+    Value self = Value::newArray();
+    self.asArray()->push(self);
+    EXPECT_THROW(JSON::stringify(self), TypeError);
+    // Breaking the cycles lets the shared_ptrs free the structures.
+    a.asObject()->clear();
+    self.asArray()->items.clear();
+}
+
+TEST(JSONStringify, SharedButAcyclicStructureIsWrittenTwice)
+{
+    Value shared = Value::object({ { "x", 1 } });
+    Value v = Value::array({ shared, shared, Value::object({ { "again", shared } }) });
+    EXPECT_EQ(JSON::stringify(v), R"([{"x":1},{"x":1},{"again":{"x":1}}])");
+}
+
+TEST(JSONStringify, TooDeepStructureThrowsInsteadOfOverflowing)
+{
+    Value root = Value::newArray();
+    Value cur = root;
+    for (std::size_t i = 0; i < JSONReader::maxDepth + 10; ++i) {
+        Value next = Value::newArray();
+        cur.asArray()->push(next);
+        cur = next;
+    }
+    EXPECT_THROW(JSON::stringify(root), RangeError);
+}
+
+TEST(JSONRoundTrip, NestedDataSurvives)
+{
+    const std::string texts[] = {
+        R"({"users":[{"id":17,"name":"Ann \"A\" B\u00e9","score":12.5,"active":true,"tags":["x","y"],)"
+        R"("meta":{"level":3,"friends":[],"extra":{}},"none":null}],"total":1e+21,"page":-1})",
+        R"([[],[[]],{"":""},"\u001f",0.1,-5e-7,true,false,null])",
+    };
+    for (const std::string& text : texts) {
+        Value v = JSON::parse(text);
+        std::string written = JSON::stringify(v);
+        Value again = JSON::parse(written);
+        EXPECT_TRUE(v.deepEquals(again)) << written;
+        EXPECT_EQ(JSON::stringify(again), written);
+    }
+    EXPECT_EQ(JSON::stringify(JSON::parse(texts[0])),
+        R"({"users":[{"id":17,"name":"Ann \"A\" B)"
+        "\xC3\xA9"
+        R"(","score":12.5,"active":true,"tags":["x","y"],"meta":{"level":3,"friends":[],"extra":{}},"none":null}],)"
+        R"("total":1e+21,"page":-1})");
+}
+
+TEST(JSONRoundTrip, FastAndStrictReadersAgree)
+{
+    std::string text = R"({"a":[1,2.5,-3,1e300,"s\n",{"b":null}],"c":"\u00e9\ud83d\ude00","a":false})";
+    EXPECT_TRUE(JSON::parse(text).deepEquals(JSONReader::parse(text)));
+}
+
+} // namespace
+} // namespace rt

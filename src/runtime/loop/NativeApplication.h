@@ -1,0 +1,58 @@
+#pragma once
+
+#include "runtime/loop/EventDispatcher.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// What the application descriptor file says about the application.
+struct ApplicationDescriptor {
+    std::string id;
+    std::string filename;
+    std::string versionNumber;
+    // The iOS entitlements text (a property-list fragment), empty elsewhere.
+    std::string entitlements;
+
+    // Reads the descriptor text: one "key=value" per line; blank lines and lines starting with
+    // '#' are skipped; blanks around keys and values are trimmed; in values "\n" stands for a
+    // line break and "\\" for a backslash. Keys: id, filename, versionNumber, entitlements.
+    // Throws rt::ArgumentError naming the line for a line without '=', an unknown key or a
+    // missing id.
+    static ApplicationDescriptor parse(std::string_view text);
+    // Throws rt::IOError when the file cannot be read.
+    static ApplicationDescriptor load(const std::filesystem::path& path);
+};
+
+// The application object: launch ("invoke"), "activate" and "deactivate" events, the
+// descriptor, and the dispatcher of uncaught errors.
+class NativeApplication : public EventDispatcher {
+public:
+    static NativeApplication& instance();
+    // Tests: forgets every listener, the descriptor and the state.
+    static void resetForTesting();
+
+    const ApplicationDescriptor& descriptor() const { return _descriptor; }
+    void setDescriptor(ApplicationDescriptor descriptor) { _descriptor = std::move(descriptor); }
+    const std::string& applicationID() const { return _descriptor.id; }
+
+    // Where "uncaughtError" (UncaughtErrorEvent) goes.
+    EventDispatcher& uncaughtErrorEvents() { return _uncaughtErrorEvents; }
+
+    // Called by the shell when the system reports it, and by tests; each call dispatches.
+    void invoke(std::vector<std::string> arguments, std::string currentDirectory = {});
+    void activate();
+    void deactivate();
+    bool active() const { return _active; }
+
+private:
+    NativeApplication() = default;
+
+    ApplicationDescriptor _descriptor;
+    EventDispatcher _uncaughtErrorEvents;
+    bool _active {true};
+};
+
+} // namespace rt

@@ -1,0 +1,125 @@
+#include "runtime/net/URLLoader.h"
+
+#include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
+#include "runtime/net/HTTPStatusEvent.h"
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/loop/ProgressEvent.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLStream.h"
+#include "runtime/net/URLVariables.h"
+#include "runtime/values/Utf8Decoder.h"
+
+namespace rt {
+
+std::shared_ptr<URLLoader> URLLoader::create()
+{
+    return std::shared_ptr<URLLoader>(new URLLoader());
+}
+
+URLLoader::~URLLoader()
+{
+    if (_stream)
+        _stream->close();
+}
+
+void URLLoader::setDataFormat(std::string_view format)
+{
+    if (format != URLLoaderDataFormat::TEXT && format != URLLoaderDataFormat::BINARY
+        && format != URLLoaderDataFormat::VARIABLES)
+        throw ArgumentError("Error #2008: Parameter dataFormat must be one of the accepted values.", 2008);
+    _dataFormat = std::string(format);
+}
+
+void URLLoader::close()
+{
+    if (_stream)
+        _stream->close();
+}
+
+void URLLoader::load(const URLRequest& request)
+{
+    if (_stream)
+        _stream->close();
+    // A fresh stream per load: the previous one, and whatever it still had on its way, is
+    // dropped with it.
+    _stream = URLStream::create();
+    _bytesLoaded = 0;
+    _bytesTotal = 0;
+    std::weak_ptr<URLLoader> self = weak_from_this();
+    std::weak_ptr<URLStream> stream = _stream;
+    auto mine = [self, stream]() -> std::shared_ptr<URLLoader> {
+        auto me = self.lock();
+        if (!me || me->_stream != stream.lock())
+            return nullptr;
+        return me;
+    };
+    _stream->addEventListener(Event::OPEN, [mine] {
+        if (auto me = mine())
+            me->dispatchEvent(std::make_shared<Event>(Event::OPEN));
+    });
+    _stream->addEventListener(HTTPStatusEvent::HTTP_STATUS, [mine](HTTPStatusEvent& e) {
+        if (auto me = mine())
+            me->dispatchEvent(e.clone());
+    });
+    _stream->addEventListener(ProgressEvent::PROGRESS, [mine](ProgressEvent& e) {
+        if (auto me = mine()) {
+            me->_bytesLoaded = e.bytesLoaded();
+            me->_bytesTotal = e.bytesTotal();
+            me->dispatchEvent(e.clone());
+        }
+    });
+    _stream->addEventListener(Event::COMPLETE, [mine] {
+        auto me = mine();
+        if (!me)
+            return;
+        if (me->takeBody()) {
+            me->dispatchEvent(std::make_shared<Event>(Event::COMPLETE));
+        } else {
+            me->dispatchEvent(std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false,
+                "Error #2032: Stream Error. URL: " + me->_url, URLStream::STREAM_ERROR_ID));
+        }
+    });
+    _stream->addEventListener(IOErrorEvent::IO_ERROR, [mine](IOErrorEvent& e) {
+        auto me = mine();
+        if (!me)
+            return;
+        if (me->_stream->status() >= 400)
+            me->takeBody();
+        me->dispatchEvent(e.clone());
+    });
+    _url = request.effectiveURL();
+    _stream->load(request);
+}
+
+bool URLLoader::takeBody()
+{
+    std::size_t n = _stream->bytesAvailable();
+    auto bytes = ByteArray::create();
+    if (n > 0)
+        _stream->readBytes(*bytes, 0, n);
+    if (_dataFormat == URLLoaderDataFormat::BINARY) {
+        _data = Value(bytes);
+        return true;
+    }
+    const auto& raw = bytes->bytes();
+    std::string_view view(reinterpret_cast<const char*>(raw.data()), raw.size());
+    Utf8Decoder decoder;
+    std::string text;
+    decoder.decode(view, text);
+    decoder.finish(text);
+    _data = Value(text);
+    if (decoder.sawInvalid())
+        return false;
+    if (_dataFormat == URLLoaderDataFormat::VARIABLES) {
+        try {
+            _variables = std::make_shared<URLVariables>(text);
+        } catch (const Error&) {
+            _variables.reset();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace rt

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "runtime/loop/EventDispatcher.h"
+#include "runtime/values/Utf8Decoder.h"
+#include "runtime/values/Value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class ByteArray;
+class IoChannel;
+class Loop;
+class URLRequest;
+namespace net {
+struct DoneReport;
+struct Header;
+} // namespace net
+
+// An HTTP(S) download read as it arrives. After load(), on later loop turns and in this order:
+// "open", "httpStatus" (once the final reply's headers are in), "progress" for each piece of
+// the body (bytesLoaded/bytesTotal; bytesTotal 0 when unknown), then "complete" or "ioError".
+// A status of 400 or more still delivers its body, then ends in "ioError" instead of
+// "complete". Only http and https URLs are fetched.
+//
+// Text read with readUTFBytes is decoded across piece boundaries: a character cut at the end
+// of the available bytes comes out with the next read. A body whose text turns out not to be
+// UTF-8 ends in "ioError".
+class URLStream : public EventDispatcher, public std::enable_shared_from_this<URLStream> {
+public:
+    static constexpr int STREAM_ERROR_ID = 2032;
+
+    static std::shared_ptr<URLStream> create();
+    ~URLStream() override;
+
+    // A transfer still running is dropped first, and what it left unread is discarded.
+    void load(const URLRequest& request);
+    // Stops the transfer; nothing more of it is delivered. Bytes already received stay readable.
+    void close();
+    bool connected() const { return _connected; }
+    // The status of the final reply; 0 before the headers arrive.
+    int status() const { return _status; }
+    const std::vector<std::pair<std::string, std::string>>& responseHeaders() const { return _responseHeaders; }
+
+    std::size_t bytesAvailable() const;
+    // Reading past the available bytes throws rt::EOFError.
+    void readBytes(ByteArray& bytes, std::size_t offset = 0, std::size_t length = 0);
+    std::string readUTFBytes(std::size_t length);
+    std::string readUTF();
+    bool readBoolean();
+    std::int32_t readByte();
+    std::uint32_t readUnsignedByte();
+    std::int32_t readShort();
+    std::uint32_t readUnsignedShort();
+    std::int32_t readInt();
+    std::uint32_t readUnsignedInt();
+    double readFloat();
+    double readDouble();
+    Value readObject();
+
+private:
+    URLStream();
+    struct Batch;
+    void deliver(std::uint64_t token, Batch& batch);
+    void finish(const net::DoneReport& done);
+    void fail();
+    void stopTransfer();
+    void armIdle();
+    void clearIdle();
+    void append(const std::string& bytes);
+    void compact();
+
+    std::shared_ptr<ByteArray> _buffer;
+    Utf8Decoder _text;
+    bool _readText {false};
+    std::string _url;
+    int _status {0};
+    std::vector<std::pair<std::string, std::string>> _responseHeaders;
+    double _loaded {0};
+    double _total {0};
+    bool _connected {false};
+    std::uint64_t _token {0};
+    std::uint64_t _transfer {0};
+    double _idleMs {0};
+    std::uint32_t _idleTimer {0};
+    Loop* _loop {nullptr};
+    std::shared_ptr<IoChannel> _channel;
+};
+
+} // namespace rt

@@ -1,0 +1,384 @@
+#include "runtime/net/HTTPStatusEvent.h"
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/ProgressEvent.h"
+#include "runtime/net/URLLoader.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "runtime/net/URLStream.h"
+#include "runtime/net/URLVariables.h"
+
+#include "testing/DevServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace rt;
+using brimble::testing::DevServer;
+using brimble::testing::ScriptedReply;
+
+// Records what a stream (or loader) reports, reading the body as text as it arrives, the way
+// the platform requests read it.
+struct Recorder {
+    std::vector<std::string> events;
+    std::string text;
+    int status {0};
+    int errorID {0};
+    int progressEvents {0};
+    double lastLoaded {0};
+    bool finished {false};
+
+    void attach(const std::shared_ptr<URLStream>& stream, bool readText = true)
+    {
+        std::weak_ptr<URLStream> weak = stream;
+        stream->addEventListener(Event::OPEN, [this] { events.emplace_back("open"); });
+        stream->addEventListener(HTTPStatusEvent::HTTP_STATUS, [this](HTTPStatusEvent& e) {
+            status = e.status();
+            events.push_back("httpStatus " + std::to_string(e.status()));
+        });
+        stream->addEventListener(ProgressEvent::PROGRESS, [this, weak, readText](ProgressEvent& e) {
+            if (events.empty() || events.back() != "progress")
+                events.emplace_back("progress");
+            ++progressEvents;
+            EXPECT_GE(e.bytesLoaded(), lastLoaded);
+            lastLoaded = e.bytesLoaded();
+            if (auto s = weak.lock(); s && readText)
+                text += s->readUTFBytes(s->bytesAvailable());
+        });
+        stream->addEventListener(Event::COMPLETE, [this] {
+            events.emplace_back("complete");
+            finished = true;
+        });
+        stream->addEventListener(IOErrorEvent::IO_ERROR, [this](IOErrorEvent& e) {
+            errorID = e.errorID();
+            events.emplace_back("ioError");
+            finished = true;
+        });
+    }
+};
+
+class URLStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.clearScripts();
+        URLRequestDefaults::setCAFile(server.caFile());
+    }
+    void TearDown() override
+    {
+        server.clearScripts();
+        URLRequestDefaults::setCAFile("");
+        URLRequestDefaults::setMaxResponseBytes(URLRequestDefaults::DEFAULT_MAX_RESPONSE_BYTES);
+    }
+
+    // Waits on real I/O without moving the loop clock.
+    bool pumpUntil(const std::function<bool()>& done, double maxRealMs = 10000)
+    {
+        return loop->runUntil(done, maxRealMs);
+    }
+
+    std::string url(const std::string& path, const std::string& service = "game") { return server.url(service) + path; }
+
+    ScriptedReply reply(const std::string& path)
+    {
+        ScriptedReply r;
+        r.service = "game";
+        r.path = path;
+        return r;
+    }
+
+    DevServer& server {DevServer::shared()};
+    rt::testing::ManualLoop loop;
+};
+
+TEST_F(URLStreamTest, PostsAFormAndReceivesTheEcho)
+{
+    auto mark = server.logMark();
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream);
+    auto vars = std::make_shared<URLVariables>();
+    vars->set("name", Value("Zo\xC3\xAB & co"));
+    vars->set("n", Value(42));
+    URLRequest request(url("/echo"));
+    request.setMethod(URLRequestMethod::POST);
+    request.setData(vars);
+    request.requestHeaders().emplace_back("X-Test", "yes");
+    stream->load(request);
+    EXPECT_TRUE(r.events.empty()) << "nothing is delivered inside load()";
+    ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+
+    ASSERT_EQ(r.events, (std::vector<std::string> {"open", "httpStatus 200", "progress", "complete"}));
+    EXPECT_NE(r.text.find("\"method\":\"POST\""), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("\"x-test\":\"yes\""), std::string::npos) << r.text;
+    auto entries = server.log(mark, "game", "/echo");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].field("name"), "Zo\xC3\xAB & co");
+    EXPECT_EQ(entries[0].field("n"), "42");
+    EXPECT_FALSE(stream->connected());
+}
+
+TEST_F(URLStreamTest, ErrorStatusDeliversTheBodyThenIOError)
+{
+    auto r500 = reply("/echo");
+    r500.status = 500;
+    r500.body = "UnexpectedError";
+    server.script(r500);
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream);
+    stream->load(URLRequest(url("/echo")));
+    ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+    EXPECT_EQ(r.events, (std::vector<std::string> {"open", "httpStatus 500", "progress", "ioError"}));
+    EXPECT_EQ(r.text, "UnexpectedError");
+    EXPECT_EQ(r.errorID, URLStream::STREAM_ERROR_ID);
+}
+
+TEST_F(URLStreamTest, IdleTimeOutFiresOnTheLoopClock)
+{
+    auto slow = reply("/echo");
+    slow.delayMs = 4000;
+    server.script(slow);
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream);
+    URLRequest request(url("/echo"));
+    request.setIdleTimeout(500);
+    stream->load(request);
+    ASSERT_TRUE(pumpUntil([&] { return !r.events.empty(); }));
+    EXPECT_EQ(r.events, std::vector<std::string> {"open"});
+    loop.advance(499);
+    EXPECT_FALSE(r.finished);
+    loop.advance(1);
+    EXPECT_EQ(r.events, (std::vector<std::string> {"open", "ioError"}));
+    EXPECT_FALSE(stream->connected());
+    // Nothing of the abandoned transfer comes later.
+    pumpUntil([] { return false; }, 200);
+    EXPECT_EQ(r.events.size(), 2u);
+}
+
+TEST_F(URLStreamTest, CloseSilencesATransferInFlightAndTheStreamLoadsAgain)
+{
+    auto slow = reply("/echo");
+    slow.body = std::string(4000, 'x');
+    slow.chunks = {100, 100, 100, 100, 100, 100};
+    slow.chunkDelayMs = 60;
+    server.script(slow);
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream, false);
+    stream->addEventListener(ProgressEvent::PROGRESS, [&] {
+        if (r.progressEvents == 1)
+            stream->close();
+    });
+    stream->load(URLRequest(url("/echo")));
+    ASSERT_TRUE(pumpUntil([&] { return r.progressEvents > 0; }));
+    pumpUntil([] { return false; }, 500);
+    EXPECT_EQ(r.events, (std::vector<std::string> {"open", "httpStatus 200", "progress"}));
+    EXPECT_EQ(r.progressEvents, 1);
+    EXPECT_FALSE(r.finished);
+    EXPECT_GT(stream->bytesAvailable(), 0u) << "what arrived before close stays readable";
+
+    Recorder again;
+    again.attach(stream);
+    stream->load(URLRequest(url("/echo?second=1")));
+    ASSERT_TRUE(pumpUntil([&] { return again.finished; }));
+    EXPECT_EQ(again.events.back(), "complete");
+    EXPECT_NE(again.text.find("\"second\":\"1\""), std::string::npos);
+}
+
+TEST_F(URLStreamTest, TextCutInsideACharacterDecodesRight)
+{
+    const std::string body = "h\xC3\xA9llo \xE2\x82\xAC \xF0\x9F\x8E\xB5!";
+    auto split = reply("/split");
+    split.status = 200;
+    split.body = body;
+    split.headers = {{"Content-Type", "text/plain; charset=utf-8"}};
+    split.chunks = {2, 6, 3, 4, 1}; // cuts é, € and the note
+    split.chunkDelayMs = 40;
+    server.script(split);
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream);
+    stream->load(URLRequest(url("/split")));
+    ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+    EXPECT_EQ(r.events.back(), "complete");
+    EXPECT_GE(r.progressEvents, 3) << "the pieces came separately";
+    EXPECT_EQ(r.text, body);
+
+    // A loader decodes the whole body the same way.
+    server.script(split);
+    auto loader = URLLoader::create();
+    bool done = false;
+    loader->addEventListener(Event::COMPLETE, [&] { done = true; });
+    loader->load(URLRequest(url("/split")));
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    EXPECT_EQ(loader->data().asString(), body);
+}
+
+TEST_F(URLStreamTest, HttpsIsVerifiedAgainstTheConfiguredAuthority)
+{
+    URLRequestDefaults::setCAFile("");
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream);
+    stream->load(URLRequest(url("/echo")));
+    ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+    EXPECT_EQ(r.events.back(), "ioError") << "the test authority is not in the system store";
+    EXPECT_EQ(r.status, 0);
+
+    URLRequestDefaults::setCAFile(server.caFile());
+    Recorder ok;
+    ok.attach(stream);
+    stream->load(URLRequest(url("/echo")));
+    ASSERT_TRUE(pumpUntil([&] { return ok.finished; }));
+    EXPECT_EQ(ok.events.back(), "complete");
+}
+
+TEST_F(URLStreamTest, OnlyHttpAndHttpsAreFetched)
+{
+    for (const char* target : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "no-scheme", ""}) {
+        SCOPED_TRACE(target);
+        auto stream = URLStream::create();
+        Recorder r;
+        r.attach(stream);
+        stream->load(URLRequest(target));
+        EXPECT_TRUE(r.events.empty());
+        loop.runUntilIdle();
+        EXPECT_EQ(r.events, std::vector<std::string> {"ioError"});
+        EXPECT_EQ(stream->bytesAvailable(), 0u);
+    }
+    // A redirect to another scheme is not followed either.
+    auto redirect = reply("/echo");
+    redirect.status = 302;
+    redirect.headers = {{"Location", "file:///etc/hostname"}};
+    server.script(redirect);
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream);
+    stream->load(URLRequest(url("/echo")));
+    ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+    EXPECT_EQ(r.events.back(), "ioError");
+    EXPECT_EQ(r.text.find("localhost"), std::string::npos);
+}
+
+TEST_F(URLStreamTest, RedirectsAreFollowedAndCookiesKept)
+{
+    auto redirect = reply("/moved");
+    redirect.status = 302;
+    redirect.body = "";
+    redirect.headers = {{"Location", "/echo?after=redirect"}, {"Set-Cookie", "session=abc123; Path=/"}};
+    server.script(redirect);
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream);
+    stream->load(URLRequest(url("/moved")));
+    ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+    EXPECT_EQ(r.events, (std::vector<std::string> {"open", "httpStatus 200", "progress", "complete"}));
+    EXPECT_NE(r.text.find("\"after\":\"redirect\""), std::string::npos) << r.text;
+
+    // A later request of the process carries the cookie.
+    Recorder next;
+    auto other = URLStream::create();
+    next.attach(other);
+    other->load(URLRequest(url("/echo")));
+    ASSERT_TRUE(pumpUntil([&] { return next.finished; }));
+    EXPECT_NE(next.text.find("session=abc123"), std::string::npos) << next.text;
+}
+
+TEST_F(URLStreamTest, BadRepliesEndInIOError)
+{
+    struct Case {
+        const char* name;
+        ScriptedReply script;
+        std::uint64_t limit;
+    };
+    auto dropped = reply("/bad");
+    dropped.drop = true;
+    auto large = reply("/bad");
+    large.status = 200;
+    large.body = std::string(5000, 'b');
+    auto notText = reply("/bad");
+    notText.status = 200;
+    notText.body = "{\"a\":\"\xC3\x28\xFF\"}";
+    const Case cases[] = {
+        {"reset connection", dropped, 0},
+        {"body larger than the limit", large, 1000},
+        {"invalid UTF-8", notText, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        URLRequestDefaults::setMaxResponseBytes(c.limit);
+        server.script(c.script);
+        auto stream = URLStream::create();
+        Recorder r;
+        r.attach(stream);
+        stream->load(URLRequest(url("/bad")));
+        ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+        EXPECT_EQ(r.events.back(), "ioError");
+        EXPECT_EQ(r.errorID, URLStream::STREAM_ERROR_ID);
+        EXPECT_LE(stream->bytesAvailable() + r.text.size(), c.limit ? c.limit : 1u << 20);
+    }
+    URLRequestDefaults::setMaxResponseBytes(URLRequestDefaults::DEFAULT_MAX_RESPONSE_BYTES);
+
+    // A loader refuses text that is not UTF-8 too, and a refused URL.
+    server.script(notText);
+    auto loader = URLLoader::create();
+    std::vector<std::string> events;
+    loader->addEventListener(Event::COMPLETE, [&] { events.emplace_back("complete"); });
+    loader->addEventListener(IOErrorEvent::IO_ERROR, [&] { events.emplace_back("ioError"); });
+    loader->load(URLRequest(url("/bad")));
+    ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
+    EXPECT_EQ(events, std::vector<std::string> {"ioError"});
+}
+
+TEST_F(URLStreamTest, LoaderKeepsTheBodyAsData)
+{
+    auto loader = URLLoader::create();
+    std::vector<std::string> events;
+    loader->addEventListener(Event::OPEN, [&] { events.emplace_back("open"); });
+    loader->addEventListener(HTTPStatusEvent::HTTP_STATUS,
+        [&](HTTPStatusEvent& e) { events.push_back("httpStatus " + std::to_string(e.status())); });
+    loader->addEventListener(ProgressEvent::PROGRESS, [&](ProgressEvent& e) {
+        events.emplace_back("progress");
+        EXPECT_EQ(e.currentTarget(), loader.get());
+    });
+    loader->addEventListener(Event::COMPLETE, [&] { events.emplace_back("complete"); });
+    loader->addEventListener(IOErrorEvent::IO_ERROR, [&] { events.emplace_back("ioError"); });
+
+    URLVariables vars;
+    vars.set("q", Value("x y"));
+    URLRequest request(url("/echo"));
+    request.setData(vars);
+    loader->load(request);
+    ASSERT_TRUE(
+        pumpUntil([&] { return !events.empty() && (events.back() == "complete" || events.back() == "ioError"); }));
+    EXPECT_EQ(events, (std::vector<std::string> {"open", "httpStatus 200", "progress", "complete"}));
+    ASSERT_TRUE(loader->data().isString());
+    EXPECT_NE(loader->data().asString().find("\"q\":\"x y\""), std::string::npos);
+    EXPECT_EQ(loader->bytesLoaded(), static_cast<double>(loader->data().asString().size()));
+
+    auto missing = reply("/gone");
+    missing.status = 404;
+    missing.body = "{\"error\":\"not here\"}";
+    server.script(missing);
+    events.clear();
+    loader->load(URLRequest(url("/gone")));
+    ASSERT_TRUE(pumpUntil([&] { return !events.empty() && events.back() == "ioError"; }));
+    EXPECT_EQ(loader->data().asString(), "{\"error\":\"not here\"}") << "the body of an error status is kept";
+
+    auto form = reply("/form");
+    form.status = 200;
+    form.body = "a=1&b=two+words";
+    server.script(form);
+    events.clear();
+    loader->setDataFormat(URLLoaderDataFormat::VARIABLES);
+    loader->load(URLRequest(url("/form")));
+    ASSERT_TRUE(pumpUntil([&] { return !events.empty() && events.back() == "complete"; }));
+    ASSERT_TRUE(loader->variables());
+    EXPECT_EQ(loader->variables()->get("b").asString(), "two words");
+    EXPECT_THROW(loader->setDataFormat("xml"), ArgumentError);
+}
+
+} // namespace

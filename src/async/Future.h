@@ -266,16 +266,18 @@ public:
         // Kept for this call: a callback run at once may drop the caller's reference.
         auto me = self();
         std::weak_ptr<Future<T>> weakThis = me;
+        // The other must have succeeded, not merely completed: when both are complete already, one
+        // of them failed, and the error registered below decides.
         onSuccess([n, weakOther, state] {
             state->thisSucceeded = true;
             auto o = weakOther.lock();
-            if (o ? o->isComplete() : state->otherSucceeded)
+            if (o ? o->_succeeded() : state->otherSucceeded)
                 n->_complete(rt::Value::null());
         });
         other->onSuccess([n, weakThis, state] {
             state->otherSucceeded = true;
             auto thisFuture = weakThis.lock();
-            if (thisFuture ? thisFuture->isComplete() : state->thisSucceeded)
+            if (thisFuture ? thisFuture->_succeeded() : state->thisSucceeded)
                 n->_complete(rt::Value::null());
         });
         onError([n](const Failure& e) { n->_fail(e); });
@@ -408,11 +410,12 @@ public:
     }
 
 protected:
-    void _complete(T value) { _completeEither(Result::Right(std::move(value))); }
-    void _fail(Failure error) { _completeEither(Result::Left(std::move(error))); }
+    // The three completion hooks a subclass may override: every completion path (the combinators,
+    // the statics, the triggers) reaches them by dynamic dispatch, so an override sees them all.
+    virtual void _complete(T value) { _completeEither(Result::Right(std::move(value))); }
+    virtual void _fail(Failure error) { _completeEither(Result::Left(std::move(error))); }
 
-    // The one completion path: every completion of this future comes here by dynamic dispatch, so a
-    // subclass that overrides it sees them all. A second completion is ignored.
+    // Every completion of this future ends here. A second completion is ignored.
     virtual void _completeEither(Result res)
     {
         if (_isComplete)
@@ -463,6 +466,8 @@ protected:
     const std::optional<Result>& result() const { return _result; }
 
     Ptr self() { return this->shared_from_this(); }
+
+    bool _succeeded() const { return _isComplete && _result->isRight(); }
 
     // The error of a future that has completed with a failure.
     static std::optional<Failure> failureOf(const Future& f)

@@ -375,6 +375,55 @@ TEST(Future, JoinAndOrNeitherLeakNorForgetAFutureThatIsGone)
     EXPECT_EQ(joinedAfter(), "ok:null");
 }
 
+TEST(Future, JoinOfTwoCompleteFuturesFailsWhenEitherFailed)
+{
+    EXPECT_EQ(watch(Future<int>::completed(1)->join(Future<int>::failed(2)))(), "err:2");
+    EXPECT_EQ(watch(Future<int>::failed(2)->join(Future<int>::completed(1)))(), "err:2");
+    EXPECT_EQ(watch(Future<int>::failed(2)->join(Future<int>::failed(3)))(), "err:2");
+    EXPECT_EQ(watch(Future<int>::completed(1)->join(Future<int>::completed(2)))(), "ok:null");
+}
+
+// Records which completion hook each completion reached.
+class HookedFuture : public TriggerFuture<int> {
+public:
+    static std::shared_ptr<HookedFuture> create() { return std::make_shared<HookedFuture>(); }
+    std::vector<std::string> hooks;
+
+protected:
+    void _complete(int value) override
+    {
+        hooks.push_back("complete");
+        TriggerFuture<int>::_complete(value);
+    }
+    void _fail(Failure error) override
+    {
+        hooks.push_back("fail");
+        TriggerFuture<int>::_fail(std::move(error));
+    }
+    void _completeEither(Result res) override
+    {
+        hooks.push_back("either");
+        TriggerFuture<int>::_completeEither(std::move(res));
+    }
+};
+
+TEST(Future, CombinatorsReachTheOverriddenHooks)
+{
+    auto a = HookedFuture::create();
+    auto b = TriggerFuture<int>::create();
+    a->unless(b);
+    b->complete(5);
+    EXPECT_EQ(a->hooks, (std::vector<std::string> { "fail", "either" }));
+
+    auto c = HookedFuture::create();
+    auto d = HookedFuture::create();
+    c->mutex(d);
+    c->complete(1);
+    EXPECT_EQ(c->hooks, (std::vector<std::string> { "either" }));
+    EXPECT_EQ(d->hooks, (std::vector<std::string> { "fail", "either" }));
+    EXPECT_EQ(watch(d)(), "err:1");
+}
+
 TEST(Future, TypeConstraint)
 {
     TypeConstraint strings { "String", [](const rt::Value& v) { return v.isString(); } };

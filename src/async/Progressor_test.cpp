@@ -57,6 +57,23 @@ TEST(Progressor, AutoCompleteAfterTheListenersSawOne)
     EXPECT_EQ(order, (std::vector<std::string> { "progress 1.0", "success null" }));
 }
 
+TEST(Progressor, AutoCompleteReachesTheOverriddenHook)
+{
+    struct Hooked : TestProgressor {
+        int completions { 0 };
+        void _complete(rt::Value value) override
+        {
+            ++completions;
+            TestProgressor::_complete(std::move(value));
+        }
+    };
+    auto p = std::make_shared<Hooked>();
+    p->setAutoComplete(true);
+    p->_updateProgress(1);
+    EXPECT_EQ(p->completions, 1);
+    EXPECT_TRUE(p->isComplete());
+}
+
 TEST(Progressor, PauseAndResume)
 {
     auto p = TestProgressor::create();

@@ -64,8 +64,8 @@ protected:
     virtual void _onStreamProgress(rt::ProgressEvent& event);
     virtual void _delegateCompleteEither(Result either);
     // Success: the connection flag is set and the reply logged (credentials masked).
-    virtual void _complete(rt::Value result);
-    virtual void _fail(brimble::Failure error);
+    void _complete(rt::Value result) override;
+    void _fail(brimble::Failure error) override;
     // Every completion passes here: a failure becomes a ServerError; the transfer is closed.
     void _completeEither(Result either) override;
 

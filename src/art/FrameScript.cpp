@@ -234,6 +234,14 @@ struct Runner {
                 env.trace(a.get("message").toString());
         } else if (op == "listen") {
             auto t = target(a);
+            auto& listening = *env.listening;
+            std::erase_if(listening, [](const auto& l) { return l.target.expired(); });
+            const void* action = a.asObject().get();
+            for (auto& l : listening) {
+                if (l.action == action && l.target.lock() == t)
+                    return;
+            }
+            listening.push_back({ action, t });
             rt::Value body = a.get("do");
             std::weak_ptr<rt::DisplayObject> weak = symbol.sharedDisplayObject();
             FrameScript::Environment envCopy = env;
@@ -375,6 +383,22 @@ rt::Value FrameScript::getProperty(const rt::DisplayObject& o, std::string_view 
     if (auto m = dynamic_cast<const rt::MovieClip*>(&o); m && n == "currentFrame")
         return m->currentFrame();
     return o.getMember(n);
+}
+
+bool FrameScript::hasProperty(std::string_view kind, std::string_view n)
+{
+    for (const char* p : { "x", "y", "width", "height", "alpha", "visible", "scaleX", "scaleY", "rotation",
+             "cacheAsBitmap" }) {
+        if (n == p)
+            return true;
+    }
+    bool interactive = kind == "TextField" || kind == "MovieClip" || kind == "Sprite" || kind == "SimpleButton";
+    bool container = kind == "MovieClip" || kind == "Sprite";
+    if (interactive && n == "mouseEnabled")
+        return true;
+    if (container && (n == "mouseChildren" || n == "buttonMode"))
+        return true;
+    return kind == "TextField" && (n == "text" || n == "textColor");
 }
 
 void FrameScript::setProperty(rt::DisplayObject& o, std::string_view n, const rt::Value& v)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 class DisplayObject;
@@ -40,6 +41,13 @@ public:
     struct Environment {
         std::function<void(std::string_view)> trace;
         std::function<std::function<void(rt::MovieClip&)>(std::string_view)> hook;
+        // The listeners that the "listen" actions of one symbol instance have added, by action and
+        // target: entering the frame again must not add another.
+        struct Listening {
+            const void* action;
+            std::weak_ptr<rt::DisplayObject> target;
+        };
+        std::shared_ptr<std::vector<Listening>> listening { std::make_shared<std::vector<Listening>>() };
     };
 
     // Empty when the actions are well formed; otherwise what is wrong.
@@ -50,6 +58,9 @@ public:
     // fall back to the object's dynamic members.
     static rt::Value getProperty(const rt::DisplayObject& object, std::string_view name);
     static void setProperty(rt::DisplayObject& object, std::string_view name, const rt::Value& value);
+    // Whether setProperty knows `name` on an object of this kind ("TextField", "MovieClip", "Sprite",
+    // "Shape", "SimpleButton", "Bitmap"), without falling back to a dynamic member.
+    static bool hasProperty(std::string_view kind, std::string_view name);
     // A child by dotted instance-name path from `from`; null when a step is missing.
     static std::shared_ptr<rt::DisplayObject> resolve(rt::DisplayObject& from, std::string_view path);
 };

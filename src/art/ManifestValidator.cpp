@@ -1,11 +1,16 @@
 #include "ManifestValidator.h"
 
+#include "FrameScript.h"
 #include "SymbolLibrary.h"
+#include "SymbolManifest.h"
 
 #include "runtime/values/Error.h"
 #include "runtime/display/MovieClip.h"
 
+#include <algorithm>
 #include <exception>
+#include <functional>
+#include <set>
 
 namespace brimble {
 
@@ -22,6 +27,108 @@ std::string describe(std::exception_ptr e)
         return "unknown error";
     }
 }
+// The names a symbol declares as its own dynamic members: its timeline variables, and the names
+// its scripts give them.
+void declaredMembers(const rt::Value& actions, std::set<std::string>& names)
+{
+    if (!actions.isArray())
+        return;
+    for (auto& a : actions.asArray()->items) {
+        if (a.get("op").toString() == "var" && a.get("name").isString())
+            names.insert(a.get("name").asString());
+        for (const char* k : { "then", "else", "do" })
+            declaredMembers(a.get(k), names);
+    }
+}
+
+std::set<std::string> declaredMembers(const SymbolManifest& m)
+{
+    std::set<std::string> names;
+    for (auto& v : m.variables)
+        names.insert(v.name);
+    for (auto& [frame, actions] : m.scripts)
+        declaredMembers(actions, names);
+    return names;
+}
+
+// Whether the symbol's class (a widget base or a registered class) has the member of its own.
+bool classHasMember(SymbolLibrary& library, const SymbolManifest& symbol, const std::string& name)
+{
+    try {
+        auto instance = library.create(symbol.qualifiedName());
+        return instance && instance->hasMember(name);
+    } catch (...) {
+        return false; // a symbol that does not build is reported as such
+    }
+}
+
+// Every "set" action of a script, with the frame it belongs to (bodies of "if" and "listen" included).
+void setActions(const rt::Value& actions, std::vector<rt::Value>& out)
+{
+    if (!actions.isArray())
+        return;
+    for (auto& a : actions.asArray()->items) {
+        if (a.get("op").toString() == "set")
+            out.push_back(a);
+        for (const char* k : { "then", "else", "do" })
+            setActions(a.get(k), out);
+    }
+}
+
+// A property that a "set" names must exist on its target's kind; a name the kind does not have
+// would only become a dynamic member and change nothing that shows (a misspelt "textColour").
+void checkSetProperties(SymbolLibrary& library, const SymbolManifest& m,
+    const std::function<void(int, const std::string&)>& problem)
+{
+    for (auto& [frame, actions] : m.scripts) {
+        std::vector<rt::Value> sets;
+        setActions(actions, sets);
+        for (auto& a : sets) {
+            std::string path = a.get("target").isString() ? a.get("target").asString() : "";
+            std::string property = a.get("property").toString();
+            const SymbolManifest* symbol = &m;
+            std::string kind;
+            std::string what = "the symbol";
+            std::size_t pos = 0;
+            bool known = true;
+            while (known && pos < path.size()) {
+                std::size_t dot = std::min(path.find('.', pos), path.size());
+                std::string name = path.substr(pos, dot - pos);
+                pos = dot + 1;
+                known = false;
+                if (!symbol)
+                    break;
+                for (auto& c : symbol->children) {
+                    if (c.name != name)
+                        continue;
+                    known = true;
+                    what = "child \"" + name + "\"";
+                    if (c.className.empty()) {
+                        kind = c.kind;
+                        symbol = nullptr;
+                    } else {
+                        symbol = library.manifest(c.className);
+                        kind.clear();
+                        known = symbol != nullptr;
+                    }
+                    break;
+                }
+            }
+            if (!known || (symbol == nullptr && kind.empty()))
+                continue; // a missing child: running the frame reports it
+            if (symbol)
+                kind = symbol->base == "SimpleButton" ? "SimpleButton" : "MovieClip";
+            if (FrameScript::hasProperty(kind, property))
+                continue;
+            if (symbol && declaredMembers(*symbol).count(property))
+                continue;
+            if (symbol && classHasMember(library, *symbol, property))
+                continue;
+            problem(frame, "set of \"" + property + "\", which " + what + " (" + kind + ") does not have");
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::string> ManifestValidator::validate(SymbolLibrary& library, std::string_view className)
@@ -53,6 +160,8 @@ std::vector<std::string> ManifestValidator::validate(SymbolLibrary& library, std
                 problem(0, "child \"" + child + "\" required by " + m->base + " is missing");
         }
     }
+
+    checkSetProperties(library, *m, problem);
 
     auto fresh = [&]() -> std::shared_ptr<rt::MovieClip> {
         auto obj = library.create(id);

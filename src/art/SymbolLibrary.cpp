@@ -242,6 +242,11 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::build(const std::shared_ptr<co
             symbol->childPlaced(name, child);
         raw->setMember(name, child ? rt::Value(child) : rt::Value::null());
     };
+    // A declared child is a field of the class: null until the art places it, never undefined.
+    for (auto& c : m->children) {
+        if (c.declared)
+            clip->setMember(c.name, rt::Value::null());
+    }
     clip->setTimeline(timeline);
     for (auto& v : m->variables)
         clip->setMember(v.name, v.defaultValue);

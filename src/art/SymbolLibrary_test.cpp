@@ -35,13 +35,15 @@ protected:
 
 constexpr const char* Family = R"({"symbols": [
   {"name": "Panel", "totalFrames": 3, "bounds": [0, 0, 200, 100],
-   "labels": [{"name": "open", "frame": 3}],
+   "labels": [{"name": "open", "frame": 3}, {"name": "half", "frame": 2}],
    "children": [
      {"name": "caption", "kind": "TextField", "rect": [10, 10, 180, 30], "format": {"size": 20, "color": "0x4C626D"}},
      {"name": "badge", "kind": "MovieClip", "frames": [3, 3], "rect": [150, 0, 50, 50]},
      {"name": "inner", "class": "TemporaryItems_Panel_fla_fla.Inner", "rect": [0, 50, 0, 0], "declared": false}
    ],
-   "variables": [{"name": "position", "type": "int", "default": 7}],
+   "variables": [{"name": "position", "type": "int", "default": 7}, {"name": "count", "type": "int", "default": "3"},
+                 {"name": "ratio", "type": "Number", "default": "0.5"}, {"name": "shown", "type": "Boolean"},
+                 {"name": "localeCode", "type": "String", "default": 12}, {"name": "anything", "default": "3"}],
    "scripts": {
      "1": [{"op": "stop"}, {"op": "dispatch", "event": "DEFAULT_FRAME"}],
      "2": [{"op": "set", "target": "caption", "property": "y", "from": "inner.y"},
@@ -49,7 +51,8 @@ constexpr const char* Family = R"({"symbols": [
            {"op": "trace", "message": "frame two"},
            {"op": "hook", "name": "Panel.frame2"}],
      "3": [{"op": "stop"}, {"op": "goto", "target": "inner", "label": "lit"},
-           {"op": "listen", "target": "badge", "event": "click", "do": [{"op": "var", "name": "position", "value": 99}]}]
+           {"op": "listen", "target": "badge", "event": "click", "do": [{"op": "var", "name": "position", "value": 99}]},
+           {"op": "listen", "target": "caption", "event": "click", "do": [{"op": "trace", "message": "caption clicked"}]}]
    }},
   {"name": "Inner", "package": "TemporaryItems_Panel_fla_fla", "totalFrames": 2, "bounds": [0, 0, 20, 20],
    "labels": [{"name": "lit", "frame": 2}],
@@ -126,7 +129,7 @@ TEST_F(Symbols, AWidgetClassBindsItsNamedChildren)
     EXPECT_DOUBLE_EQ(panel->caption->width(), 180);
     // A child that exists only on a later frame is null until the playhead gets there.
     EXPECT_EQ(panel->badge, nullptr);
-    EXPECT_TRUE(panel->getMember("badge").isUndefined());
+    EXPECT_TRUE(panel->getMember("badge").isNull());
     panel->gotoAndStop("open");
     ASSERT_TRUE(panel->badge);
     EXPECT_EQ(panel->getMember("badge").as<rt::MovieClip>(), panel->badge);
@@ -164,6 +167,38 @@ TEST_F(Symbols, TheScriptVocabulary)
     auto badge = panel->getChildByName("badge");
     badge->dispatchEvent("click", true);
     EXPECT_EQ(panel->getMember("position").toNumber(), 99);
+
+    // Entering the frame again adds no second listener to a child that stayed.
+    panel->gotoAndStop(2);
+    panel->gotoAndStop(3);
+    traces.clear();
+    panel->getChildByName("caption")->dispatchEvent("click", true);
+    EXPECT_EQ(traces, (std::vector<std::string> { "caption clicked" }));
+}
+
+TEST_F(Symbols, TimelineVariablesTakeTheirDeclaredTypeAndLabelsTheTimelineOrder)
+{
+    auto panel = library.createAs<rt::MovieClip>("Panel");
+    struct Row {
+        const char* name;
+        rt::Value expected;
+    } rows[] = {
+        { "position", rt::Value(7) },
+        { "count", rt::Value(3) },
+        { "ratio", rt::Value(0.5) },
+        { "shown", rt::Value(false) },
+        { "localeCode", rt::Value("12") },
+        { "anything", rt::Value("3") },
+    };
+    for (auto& row : rows)
+        EXPECT_TRUE(panel->getMember(row.name).strictEquals(row.expected)) << row.name;
+
+    auto labels = panel->currentLabels();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].name, "half");
+    EXPECT_EQ(labels[1].name, "open");
+    EXPECT_THROW(library.loadText(R"({"name": "Typo", "variables": [{"name": "n", "type": "integer"}]})"),
+        rt::ArgumentError);
 }
 
 TEST_F(Symbols, SettingsSymbolsScripts)

@@ -5,6 +5,7 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brimble {
@@ -89,6 +90,25 @@ rt::TextFormat format(const rt::Value& v, const std::string& symbol, const std::
     return f;
 }
 
+// A timeline variable holds a value of its declared type: the default is converted as an
+// assignment to a typed variable would convert it; an absent default is the type's own.
+rt::Value typedDefault(const std::string& type, const rt::Value& v, const std::string& symbol, const std::string& name)
+{
+    if (type == "*")
+        return v.isUndefined() ? rt::Value::null() : v;
+    if (type == "String")
+        return v.isNullish() ? rt::Value::null() : rt::Value(v.toString());
+    if (type == "Boolean")
+        return rt::Value(v.toBoolean());
+    if (type == "Number")
+        return rt::Value(v.isUndefined() ? std::nan("") : v.toNumber());
+    if (type == "int")
+        return rt::Value(rt::toInt32(v.toNumber()));
+    if (type == "uint")
+        return rt::Value(static_cast<double>(rt::toUint32(v.toNumber())));
+    fail(symbol, "timeline variable \"" + name + "\" has the unknown type \"" + type + "\"");
+}
+
 const char* const Kinds[] = { "TextField", "MovieClip", "Sprite", "Shape", "SimpleButton", "Bitmap" };
 
 } // namespace
@@ -125,6 +145,9 @@ SymbolManifest SymbolManifest::fromValue(const rt::Value& s, std::string_view so
                         + " is past the last frame");
             m.labels.push_back({ l.get("name").asString(), f });
         }
+        // The timeline lists its labels in frame order, whatever order the manifest gives them in.
+        std::stable_sort(m.labels.begin(), m.labels.end(),
+            [](const rt::FrameLabel& a, const rt::FrameLabel& b) { return a.frame < b.frame; });
     }
 
     if (auto children = s.get("children"); !children.isUndefined()) {
@@ -172,8 +195,10 @@ SymbolManifest SymbolManifest::fromValue(const rt::Value& s, std::string_view so
         for (auto& v : vars.asArray()->items) {
             if (!v.get("name").isString())
                 fail(id, "a timeline variable has no name");
-            m.variables.push_back({ v.get("name").asString(), v.get("type").isString() ? v.get("type").asString() : "*",
-                v.hasOwn("default") ? v.get("default") : rt::Value::null() });
+            std::string name = v.get("name").asString();
+            std::string type = v.get("type").isString() ? v.get("type").asString() : "*";
+            m.variables.push_back({ name, type,
+                typedDefault(type, v.hasOwn("default") ? v.get("default") : rt::Value(), id, name) });
         }
     }
 

@@ -19,7 +19,11 @@ RT_REFLECT(BrimModel, "com.corvane.brimsdk.models::BrimModel", rt::ScriptObject)
     RT_FIELD(_isGarbage).internal();
     RT_FIELD(_state).internal();
     RT_FIELD(_data).internal();
+    RT_FIELD(_updated).internal();
+    RT_FIELD(_removed).internal();
 }
+
+RT_REFLECT(ModelSignal, "com.corvane.brimsdk.utils.func::Signal", rt::ScriptObject) { }
 
 namespace {
 
@@ -111,6 +115,29 @@ namespace {
         }
     }
 
+    // A number, a text or a boolean as the change rules compare it with a value of another of
+    // the three kinds.
+    double comparedNumber(const rt::Value& v)
+    {
+        if (v.isBoolean())
+            return v.asBoolean() ? 1 : 0;
+        if (v.isNumber())
+            return v.asNumber();
+        std::string_view text = v.asString();
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+        while (!text.empty() && blank(text.front()))
+            text.remove_prefix(1);
+        while (!text.empty() && blank(text.back()))
+            text.remove_suffix(1);
+        std::string_view digits = text;
+        if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+            digits.remove_prefix(1);
+        // Only a decimal numeral: the hexadecimal form the language's own conversion reads is NaN here.
+        if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+            return std::nan("");
+        return rt::stringToNumber(text);
+    }
+
     bool isBusyModel(const rt::Value& v)
     {
         auto model = BrimModel::fromValue(v);
@@ -188,6 +215,17 @@ void BrimModel::setField(std::string_view name, const rt::Value& value) { classI
 
 bool BrimModel::isEmptyValue(const rt::Value& v) { return !v.toBoolean(); }
 
+bool BrimModel::looselyEqual(const rt::Value& a, const rt::Value& b)
+{
+    if (a.isNullish() || b.isNullish())
+        return a.isNullish() && b.isNullish();
+    if (a.isReferenceType() || b.isReferenceType())
+        return a.strictEquals(b);
+    if (a.type() == b.type())
+        return a.strictEquals(b);
+    return comparedNumber(a) == comparedNumber(b);
+}
+
 void BrimModel::resetWrittenState()
 {
     if (_state == STATE_WRITTEN)
@@ -199,7 +237,7 @@ bool BrimModel::changeProperty(std::string_view propName, const rt::Value& newVa
     resetWrittenState();
     try {
         rt::Value oldValue = getField(propName);
-        if (!oldValue.looseEquals(newValue)) {
+        if (!looselyEqual(oldValue, newValue)) {
             if (propName == "_id") {
                 // The store moves its entry first, while the model still answers to its old id.
                 auto self = std::static_pointer_cast<BrimModel>(shared_from_this());
@@ -320,7 +358,7 @@ unsigned BrimModel::_changeDynamicObj(const rt::Value& oldObj, const rt::Value& 
     }
     if (visited)
         return result;
-    if (oldObj.looseEquals(newObj))
+    if (looselyEqual(oldObj, newObj))
         return result;
     if (isEmptyObject(newObj))
         return result;

@@ -14,8 +14,12 @@ namespace brim {
 
 class BrimModel;
 using BrimModelPtr = std::shared_ptr<BrimModel>;
-// Every model signal carries the model it announces.
-using ModelSignal = brimble::Signal<BrimModelPtr>;
+
+// Every model signal carries the model it announces. It is a value as well, so that a model's
+// `_updated` and `_removed` are reached by name like its other fields.
+class ModelSignal : public brimble::Signal<BrimModelPtr>, public rt::ScriptObject {
+    RT_CLASS(ModelSignal)
+};
 using ModelSignalPtr = std::shared_ptr<ModelSignal>;
 
 // Base of every record the platform library keeps in its model store. Services never assign
@@ -71,6 +75,10 @@ public:
 
     // Emptiness of the change rules: null, false, 0, NaN and "" are empty.
     static bool isEmptyValue(const rt::Value& v);
+    // Loose equality of the change rules and the store's filters: lists, dynamic objects and
+    // models equal only themselves; numbers, texts and booleans of different kinds compare as
+    // numbers, a text read as a decimal numeral only ("0x10" is not 16).
+    static bool looselyEqual(const rt::Value& a, const rt::Value& b);
 
 protected:
     std::string _id;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace brim;
@@ -75,6 +77,53 @@ TEST_F(BrimModelTest, ChangePropertyComparesLooselyAndMovesTheState)
         EXPECT_EQ(u->changeProperty(c.field, c.value), c.result);
         EXPECT_EQ(u->state(), c.after);
     }
+}
+
+TEST_F(BrimModelTest, LooseEqualityOfTheChangeRules)
+{
+    auto list = Value::array({ 1 });
+    auto object = rt::JSON::parse(R"({"a":1})");
+    auto model = Value(std::make_shared<TestUser>("m"));
+    struct Case {
+        const char* name;
+        Value a;
+        Value b;
+        bool equal;
+    };
+    const Case cases[] = {
+        { "two nulls", Value::null(), Value(), true },
+        { "null and zero", Value::null(), Value(0), false },
+        { "decimal text and number", Value(" 16 "), Value(16), true },
+        { "hexadecimal text is no decimal numeral", Value("0x10"), Value(16), false },
+        { "empty text and zero", Value(""), Value(0), true },
+        { "text one and true", Value("1"), Value(true), true },
+        { "NaN equals nothing", Value(std::nan("")), Value(std::nan("")), false },
+        { "a list only itself", list, list, true },
+        { "a list never its text", list, Value("1"), false },
+        { "an equal list is another list", list, Value::array({ 1 }), false },
+        { "an object never its text", object, Value("[object Object]"), false },
+        { "a model never its text", model, Value("[object TestUser]"), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BrimModel::looselyEqual(c.a, c.b), c.equal);
+        EXPECT_EQ(BrimModel::looselyEqual(c.b, c.a), c.equal);
+    }
+
+    auto u = userIn(BrimModel::STATE_IDLE);
+    u->setField("_score", Value(16));
+    EXPECT_TRUE(u->changeProperty("_score", Value("0x10")));
+    u->setField("_data", list);
+    EXPECT_TRUE(u->changeProperty("_data", Value("1")));
+}
+
+TEST_F(BrimModelTest, TheSignalsAreFieldsByName)
+{
+    auto u = std::make_shared<TestUser>("u");
+    EXPECT_TRUE(u->getField("_updated").isNull());
+    EXPECT_TRUE(u->getField("_removed").isNull());
+    EXPECT_EQ(u->getField("_updated").as<ModelSignal>(), u->updated());
+    EXPECT_EQ(u->getField("_removed").as<ModelSignal>(), u->removed());
 }
 
 TEST_F(BrimModelTest, ChangePropertyWithTheHeldModelReportsItsState)

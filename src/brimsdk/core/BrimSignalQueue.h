@@ -44,6 +44,17 @@ public:
     {
         return signal && _isQueued(signal.get(), value);
     }
+    // A signal of a class built on Signal (a model's signal) is queued as that Signal.
+    template <typename S>
+    bool queueSignalWithValue(const std::shared_ptr<S>& signal, const rt::Value& value)
+    {
+        return queueSignalWithValue(asSignal(signal, signal.get()), value);
+    }
+    template <typename S>
+    bool signalIsQueued(const std::shared_ptr<S>& signal, const rt::Value& value) const
+    {
+        return signalIsQueued(asSignal(signal, signal.get()), value);
+    }
 
     void releaseSignalDispatchQueue();
     // Drops every queued pair without dispatching; the list of changed classes stays.
@@ -57,6 +68,12 @@ public:
     static void resetForTesting();
 
 private:
+    template <typename S, typename... Args>
+    static std::shared_ptr<brimble::Signal<Args...>> asSignal(const std::shared_ptr<S>& signal, brimble::Signal<Args...>*)
+    {
+        return signal;
+    }
+
     struct Queued {
         const void* identity;
         std::shared_ptr<const void> keepAlive;

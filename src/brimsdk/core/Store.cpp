@@ -85,7 +85,7 @@ Store::ModelList Store::getModelsOfType(const rt::ClassInfo& type, const Filter&
     for (const auto& [id, model] : it->second) {
         if (!model)
             continue;
-        if (!propName || model->getField(*propName).looseEquals(propVal))
+        if (!propName || BrimModel::looselyEqual(model->getField(*propName), propVal))
             out.push_back(model);
     }
     // By id, so that sweeps and their signals run in an order that does not depend on hashing.
@@ -164,9 +164,10 @@ void Store::changeID(const std::string& newID, const BrimModelPtr& model)
     auto m = it->second.find(model->id());
     if (m == it->second.end())
         return;
-    BrimModelPtr held = std::move(m->second);
+    // The entry may hold another instance with the same id: the model that changes is the one
+    // that answers to the new id from now on.
     it->second.erase(m);
-    it->second[newID] = std::move(held);
+    it->second[newID] = model;
 }
 
 void Store::flagGarbage(const rt::ClassInfo& type, const Filter& propName, const rt::Value& propVal)
@@ -188,7 +189,7 @@ void Store::sync(const rt::ClassInfo& type, const ModelList* keep, const Filter&
     if (!keep)
         return;
     for (const auto& model : getModelsOfType(type)) {
-        if (hasFilter(propName) && !model->getField(*propName).looseEquals(propVal))
+        if (hasFilter(propName) && !BrimModel::looselyEqual(model->getField(*propName), propVal))
             continue;
         if (std::find(keep->begin(), keep->end(), model) == keep->end())
             model->remove();
@@ -212,6 +213,27 @@ void Store::applyServerFields(const BrimModelPtr& model, const rt::Value& fields
     }
 }
 
+void Store::setRequestSender(std::shared_ptr<IModelRequestSender> sender)
+{
+    _requestSender = std::move(sender);
+    if (_requestSender && _senderSet) {
+        auto waiting = std::move(_senderSet);
+        _senderSet.reset();
+        waiting->complete(_requestSender);
+    }
+}
+
+brimble::FuturePtr<rt::Value> Store::_call(std::string_view path, const rt::Value& params)
+{
+    if (_requestSender)
+        return _requestSender->call(path, params, "POST", 0);
+    if (!_senderSet)
+        _senderSet = brimble::TriggerFuture<std::shared_ptr<IModelRequestSender>>::create();
+    return _senderSet->chain([path = std::string(path), params](const std::shared_ptr<IModelRequestSender>& sender) {
+        return sender->call(path, params, "POST", 0);
+    });
+}
+
 brimble::FuturePtr<Store::ModelList> Store::getCustomModels(
     const rt::ClassInfo& type, const rt::Value& ids, const Filter& fieldName, bool dispatchSignals)
 {
@@ -220,10 +242,8 @@ brimble::FuturePtr<Store::ModelList> Store::getCustomModels(
     rt::Value batch = rt::Value::newObject();
     batch.set(fieldKey, ids);
     rt::Value params = rt::Value::object({ { "batch", batch } });
-    if (!_requestSender)
-        return brimble::Future<ModelList>::failed(rt::Value(BrimSdkErrors::NOT_CONNECTED));
     const rt::ClassInfo* cls = &type;
-    return _requestSender->call("/models/get", params, "POST", 0)->map([cls, ids, fieldKey, dispatchSignals](const rt::Value& res) {
+    return _call("/models/get", params)->map([cls, ids, fieldKey, dispatchSignals](const rt::Value& res) {
         Store& store = Store::instance();
         const rt::Value values = member(member(res, "update"), fieldKey);
         ModelList result;
@@ -262,9 +282,7 @@ brimble::FuturePtr<BrimModelPtr> Store::setCustomModel(const BrimModelPtr& model
     rt::Value update = rt::Value::newObject();
     update.set(fieldKey, byId);
     rt::Value params = rt::Value::object({ { "update", update } });
-    if (!_requestSender)
-        return brimble::Future<BrimModelPtr>::failed(rt::Value(BrimSdkErrors::NOT_CONNECTED));
-    return _requestSender->call("/models/set", params, "POST", 0)
+    return _call("/models/set", params)
         ->mapResult([model, fieldKey, delegate](const brimble::Either<brimble::Failure, rt::Value>& r) {
             using Result = brimble::Either<brimble::Failure, BrimModelPtr>;
             if (r.isLeft())

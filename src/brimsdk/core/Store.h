@@ -4,6 +4,7 @@
 #include "brimsdk/core/BrimModel.h"
 #include "brimsdk/core/IModelDatabase.h"
 #include "brimsdk/core/IModelRequestSender.h"
+#include "async/TriggerFuture.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Value.h"
 
@@ -83,7 +84,9 @@ public:
 
     // The collaborators above the store's own library layer: the request classes, and the model
     // database (the local one unless replaced).
-    void setRequestSender(std::shared_ptr<IModelRequestSender> sender) { _requestSender = std::move(sender); }
+    // Custom-model calls made before the sender is set wait for it (the facade sets it when its
+    // state is first built; the requests then wait until the library is configured).
+    void setRequestSender(std::shared_ptr<IModelRequestSender> sender);
     void setDatabase(std::shared_ptr<IModelDatabase> database) { _database = std::move(database); }
 
     static void resetForTesting();
@@ -99,7 +102,11 @@ private:
 
     std::unordered_map<const rt::ClassInfo*, Registry> _models;
     std::unordered_map<const rt::ClassInfo*, std::unordered_map<std::string, ModelSignalPtr>> _signals;
+    brimble::FuturePtr<rt::Value> _call(std::string_view path, const rt::Value& params);
+
     std::shared_ptr<IModelRequestSender> _requestSender;
+    // Completed with the sender once it is set; only while calls wait for it.
+    std::shared_ptr<brimble::TriggerFuture<std::shared_ptr<IModelRequestSender>>> _senderSet;
     std::shared_ptr<IModelDatabase> _database;
 };
 

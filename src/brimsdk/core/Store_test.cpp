@@ -138,6 +138,7 @@ TEST_F(StoreTest, PropertyFiltersCompareLoosely)
     auto found = store().getModelsOfType(TestUser::staticClassInfo(), "_score", Value("5"));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], a);
+    EXPECT_TRUE(store().getModelsOfType(TestUser::staticClassInfo(), "_score", Value("0x5")).empty());
     EXPECT_EQ(store().getModelsOfType(TestUser::staticClassInfo()).size(), 2u);
     EXPECT_TRUE(store().getModelsOfType(TestApp::staticClassInfo()).empty());
 }
@@ -192,6 +193,28 @@ TEST_F(StoreTest, ChangeIdOntoATakenIdDropsTheOtherSilently)
     EXPECT_EQ(store().getModel<TestUser>("b"), a);
     EXPECT_EQ(store().getModelsOfType(TestUser::staticClassInfo()).size(), 1u);
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(StoreTest, ChangeIdOfASecondInstanceEntersThatInstance)
+{
+    auto held = stored("a");
+    auto second = std::make_shared<TestUser>("a"); // never registered
+    EXPECT_TRUE(second->changeProperty("_id", Value("b")));
+    EXPECT_EQ(store().getModel<TestUser>("b"), second);
+    EXPECT_EQ(store().getModel<TestUser>("a"), nullptr);
+    EXPECT_EQ(held->id(), "a");
+}
+
+TEST_F(StoreTest, CustomModelCallsWaitForTheSender)
+{
+    Store::resetForTesting();
+    auto got = store().getCustomModels(TestUser::staticClassInfo(), Value::array({ "a" }), "user");
+    auto set = store().setCustomModel(std::make_shared<TestUser>("b"), Value::object({ { "x", 1 } }), "user");
+    EXPECT_FALSE(got->isComplete());
+    EXPECT_FALSE(set->isComplete());
+    EXPECT_TRUE(sender->paths.empty());
+    store().setRequestSender(sender);
+    EXPECT_EQ(sender->paths, (std::vector<std::string> { "/models/get", "/models/set" }));
 }
 
 TEST_F(StoreTest, GetCustomModelsBuildsMissingModelsAndAppliesTheReply)

@@ -273,6 +273,9 @@ LocalDatabase::Rows LocalDatabase::_executeStatement(
         statement->setSqlConnection(_sqlConnection);
         statement->setText(text);
     }
+    // A prepared statement keeps the bindings of its last run: a model written through the
+    // shared INSERT of a wider class must not store the other model's values.
+    statement->clearParameters();
     if (parameters.isObject()) {
         for (const auto& [key, value] : parameters.asObject()->entries())
             statement->parameters().set(key, value);

@@ -4,6 +4,8 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
 #include "brimsdk/datastore/ModelDatabaseService.h"
+#include "brimsdk/datastore/StorageManager.h"
+#include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/datastore/TextFileStorage.h"
 #include "brimsdk/utils/BrimLogCapture.h"
 #include "runtime/loop/ManualLoop.h"
@@ -210,6 +212,25 @@ TEST_F(LocalDatabaseTest, ClassThatGainedTwoFieldsGetsBothColumnsAndItsRow)
     EXPECT_EQ(corrections, 2);
 }
 
+TEST_F(LocalDatabaseTest, ANarrowerClassInASharedTableStoresNoneOfTheWiderOnesValues)
+{
+    auto wide = std::make_shared<TestAppV2>("2");
+    wide->_displayName = "wide";
+    wide->_iconURL = "icon.png";
+    wide->_rank = 4;
+    LocalDatabase::instance().insertModel(Value(wide));
+    auto narrow = std::make_shared<TestApp>("1");
+    narrow->_displayName = "narrow";
+    LocalDatabase::instance().insertModel(Value(narrow));
+    settle();
+    Value all = rows("table_TestApp");
+    ASSERT_EQ(all.asArray()->length(), 2u);
+    Value row = all.at(0).get("id").toString() == "1" ? all.at(0) : all.at(1);
+    EXPECT_EQ(row.get("_displayName").toString(), "narrow");
+    EXPECT_TRUE(row.get("_iconURL").isNull()) << row.get("_iconURL").toString();
+    EXPECT_TRUE(row.get("_rank").isNull()) << row.get("_rank").toString();
+}
+
 TEST_F(LocalDatabaseTest, AnotherVersionDiscardsTheDatabase)
 {
     for (const char* version : { "5", "" }) {
@@ -224,6 +245,26 @@ TEST_F(LocalDatabaseTest, AnotherVersionDiscardsTheDatabase)
         EXPECT_EQ(file("dataVersion.txt"), "6");
         restart();
     }
+}
+
+TEST_F(LocalDatabaseTest, TheLibrarysOwnStorageKeepsTheDatabaseAcrossRuns)
+{
+    // The real storage: "dataVersion.txt" holds the version as an AMF 3 text, as every file does.
+    brim::testing::StorageTestDirectory storageDirs;
+    close();
+    LocalDatabase::resetForTesting();
+    LocalDatabase::setStorageManager(nullptr);
+    writeFamily();
+    EXPECT_EQ(brim::testing::StorageTestDirectory::read(storageDirs.storage() / "dataVersion.txt"),
+        (std::vector<unsigned char> { 0x06, 0x03, '6' }));
+    close();
+    LocalDatabase::resetForTesting();
+    StorageManager::resetForTesting();
+    Store::resetForTesting();
+    EXPECT_EQ(rows("table_TestUser").asArray()->length(), 2u);
+    close();
+    LocalDatabase::resetForTesting();
+    LocalDatabase::setStorageManager(std::make_shared<brim::testing::TextFileStorage>(dir));
 }
 
 TEST_F(LocalDatabaseTest, NamesAreQuotedAndValuesBound)

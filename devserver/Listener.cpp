@@ -2,7 +2,9 @@
 
 #include "Reply.h"
 
+#include <charconv>
 #include <chrono>
+#include <climits>
 #include <stdexcept>
 #include <sys/socket.h>
 
@@ -17,6 +19,22 @@ thread_local bool tHandled = false;
 // Paths longer than this are refused before routing: route patterns are regular expressions,
 // whose matcher recurses once per character.
 constexpr size_t maxPathBytes = 4096;
+
+// The body length the request's header announces; 0 without one, or when it is no number (the
+// library answers that itself).
+unsigned long long announcedLength(const httplib::Request& request)
+{
+    if (!request.has_header("Content-Length"))
+        return 0;
+    std::string text = request.get_header_value("Content-Length");
+    unsigned long long length = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (ec == std::errc::result_out_of_range)
+        return ULLONG_MAX;
+    if (ec != std::errc() || end != text.data() + text.size())
+        return 0;
+    return length;
+}
 
 } // namespace
 
@@ -48,9 +66,15 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
     _server->set_write_timeout(10);
     _server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         tHandled = false;
-        if (request.path.size() <= maxPathBytes)
+        if (request.path.size() > maxPathBytes)
+            response.status = 414;
+        else if (announcedLength(request) > _settings.maxBodyBytes)
+            // Refused before the body is read: the library would otherwise wait for all of it (or
+            // for its read time-out, when the body never comes) before answering. The connection
+            // stays open, so that a client still sending the body is not cut off mid-write.
+            response.status = 413;
+        else
             return httplib::Server::HandlerResponse::Unhandled;
-        response.status = 414;
         _onRejected(request, response);
         tHandled = true;
         return httplib::Server::HandlerResponse::Handled;

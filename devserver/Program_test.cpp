@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -172,9 +177,45 @@ private:
     std::string _pending;
 };
 
+// Sends `text` as it stands over TLS to the service at `url` (certificate not checked) and
+// returns the first bytes of the answer, or "" when none comes within `timeoutMs`.
+std::string rawExchange(const std::string& url, const std::string& text, int timeoutMs)
+{
+    int port = std::stoi(url.substr(url.rfind(':') + 1));
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error("cannot connect");
+    timeval timeout {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    SSL* ssl = SSL_new(context);
+    SSL_set_fd(ssl, fd);
+    std::string answer;
+    if (SSL_connect(ssl) == 1 && SSL_write(ssl, text.data(), static_cast<int>(text.size())) > 0) {
+        char buffer[512];
+        int got = SSL_read(ssl, buffer, sizeof buffer);
+        if (got > 0)
+            answer.assign(buffer, static_cast<size_t>(got));
+    }
+    SSL_free(ssl);
+    SSL_CTX_free(context);
+    ::close(fd);
+    return answer;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override { dir = temporaryDirectory(); }
+    void SetUp() override
+    {
+        dir = temporaryDirectory();
+        // The server may refuse a request before reading its body and close the connection: the
+        // client library's closing write then meets a closed socket, which must not end the run.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
     void TearDown() override
     {
         program.reset();
@@ -384,6 +425,16 @@ TEST_F(ProgramTest, ScriptsCountTheirUsesAndMatchPrefixesAndMethods)
     EXPECT_EQ(server.control("/scripts/clear", json::parse(R"({"service":"storage"})"))["cleared"], 1);
     EXPECT_EQ(client.Get("/samples/1.m4a")->status, 404); // the service's own "no such path"
     EXPECT_EQ(server.logSince(0)["entries"].back()["script"], nullptr);
+}
+
+TEST_F(ProgramTest, AnOversizeContentLengthIsRefusedBeforeTheBody)
+{
+    Program& server = start({"--max-body-bytes", "1024"});
+    // The body never comes: the answer must not wait for it.
+    std::string answer = rawExchange(server.urls.at("game"),
+        "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n", 3000);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+    EXPECT_EQ(server.client("game").Post("/echo", std::string(1024, 'a'), "text/plain")->status, 200);
 }
 
 TEST_F(ProgramTest, BadInputGetsErrorRepliesAndTheProgramCarriesOn)

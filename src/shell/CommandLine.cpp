@@ -1,5 +1,6 @@
 #include "shell/CommandLine.h"
 
+#include "app/log/Milestones.h"
 #include "shell/SettingsError.h"
 
 #include <charconv>
@@ -17,6 +18,20 @@ double milliseconds(const std::string& flag, const std::string& value)
     if (ec != std::errc() || end != value.data() + value.size() || ms < 0 || ms > 31536000000LL)
         throw SettingsError(flag + " wants a whole number of milliseconds, got \"" + value + "\"");
     return double(ms);
+}
+
+// The names the game logs at the milestone level: any other text would never end the run.
+std::string milestone(const std::string& name)
+{
+    const std::string_view known[] = {Milestones::START_EXECUTION, Milestones::ON_START,
+        Milestones::SHOW_MAIN_SCREEN, "onFocusIn", Milestones::GAME_READY};
+    std::string list;
+    for (std::string_view k : known) {
+        if (k == name)
+            return name;
+        list += (list.empty() ? "" : ", ") + std::string(k);
+    }
+    throw SettingsError("--exit-after: unknown milestone \"" + name + "\" (known: " + list + ")");
 }
 
 } // namespace
@@ -67,7 +82,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
         if (name == "settings")
             line.settingsFile = *value;
         else if (name == "exit-after")
-            line.exitAfter = *value;
+            line.exitAfter = milestone(*value);
         else if (name == "exit-after-ms")
             line.exitAfterMs = milliseconds(flag, *value);
         else
@@ -110,12 +125,15 @@ std::string CommandLine::usage()
         std::string kind = key.kind == Settings::Kind::Url ? "URL"
             : key.kind == Settings::Kind::File             ? "FILE"
             : key.kind == Settings::Kind::Directory        ? "DIR"
+            : key.kind == Settings::Kind::Secret           ? "KEY"
                                                            : "NAME";
         std::string left = "  --" + std::string(key.name) + " " + kind;
         left.resize(std::max<std::size_t>(left.size() + 1, 25), ' ');
         text += left + std::string(key.help);
-        const std::string& value = defaults.*(key.member);
-        if (!value.empty())
+        const std::string& value = defaults.valueOf(key);
+        if (key.kind == Settings::Kind::Secret)
+            text += " (default built in, not shown)";
+        else if (!value.empty())
             text += " (default " + value + ")";
         else if (key.member == &Settings::appDir)
             text += " (default: the folder the build writes)";

@@ -38,9 +38,7 @@ bool displayPresent()
 
 void ensureDirectory(const char* key, const std::string& path)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (!std::filesystem::is_directory(path, ec))
+    if (!rt::File::createPrivateDirectory(path))
         throw SettingsError(std::string(key) + ": cannot create the directory " + path);
 }
 
@@ -81,6 +79,7 @@ void Program::applySettings()
         rt::File::setCacheDirectory(_settings.cacheDir);
     }
     rt::Capabilities::useProfile(_settings.device);
+    GameConfig::setServiceKeys(_settings.serviceKeys);
     rt::URLRequestDefaults::setCAFile(_settings.caFile);
     rt::Font::setFontDirectory(_settings.fontDir);
     if (!_settings.platformUrl.empty())

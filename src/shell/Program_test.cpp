@@ -67,6 +67,7 @@ protected:
 
 TEST_F(ProgramTest, StartAppliesTheSettingsAndHandsTheStageToTheHook)
 {
+    settings.serviceKeys.TAPJOY_ANDROID_APP_SECRET_KEY = "fromSettings";
     Program program(settings, CommandLine {}, loop.loop());
     std::vector<std::shared_ptr<rt::Stage>> started;
     program.setStartHook([&](const std::shared_ptr<rt::Stage>& stage) {
@@ -89,6 +90,11 @@ TEST_F(ProgramTest, StartAppliesTheSettingsAndHandsTheStageToTheHook)
     EXPECT_EQ(rt::File::applicationStorageDirectory().nativePath(), (root / "storage").string());
     EXPECT_EQ(rt::File::cacheDirectory().nativePath(), (root / "cache").string());
     EXPECT_TRUE(fs::is_directory(root / "storage"));
+    // Private to the player: the storage will hold the credential file.
+    for (const char* dir : {"storage", "cache"})
+        EXPECT_EQ(fs::status(root / dir).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+            << dir;
+    EXPECT_EQ(brimble::GameConfig::serviceKeys().TAPJOY_ANDROID_APP_SECRET_KEY, "fromSettings");
     EXPECT_EQ(rt::URLRequestDefaults::caFile(), (root / "ca.pem").string());
     EXPECT_EQ(brim::BrimSdkConfig::SERVER_URL(), "https://127.0.0.1:4001");
     EXPECT_EQ(brimble::GameConfig::CHECK_VERSION_URL(), "https://127.0.0.1:4000/version/");

@@ -58,6 +58,13 @@ std::string knownDevices()
 
 } // namespace
 
+using K = GameConfig::ServiceKeys;
+
+static Settings::Key secret(std::string_view name, std::string_view help, std::string K::*member)
+{
+    return {name, Settings::Kind::Secret, help, nullptr, member};
+}
+
 const std::vector<Settings::Key>& Settings::keys()
 {
     static const std::vector<Key> all = {
@@ -72,8 +79,42 @@ const std::vector<Settings::Key>& Settings::keys()
         {"cache-dir", Kind::Directory, "the application's cache", &Settings::cacheDir},
         {"device", Kind::Device, "device profile the program presents itself as", &Settings::device},
         {"font-dir", Kind::Directory, "where the font files are", &Settings::fontDir},
+        secret("flurry-ios-api-key", "analytics key, iOS", &K::FLURRY_IOS_API_KEY),
+        secret("flurry-premium-ios-api-key", "analytics key, iOS premium", &K::FLURRY_PREMIUM_IOS_API_KEY),
+        secret("flurry-android-api-key", "analytics key, Android", &K::FLURRY_ANDROID_API_KEY),
+        secret("flurry-premium-android-api-key", "analytics key, Android premium", &K::FLURRY_PREMIUM_ANDROID_API_KEY),
+        secret("flurry-amazon-api-key", "analytics key, Amazon", &K::FLURRY_AMAZON_API_KEY),
+        secret("flurry-premium-amazon-api-key", "analytics key, Amazon premium", &K::FLURRY_PREMIUM_AMAZON_API_KEY),
+        secret("mopub-ios-phone-banner-zone-id", "ad unit, iOS phone banner", &K::MOPUB_IOS_PHONE_BANNER_ZONE_ID),
+        secret("mopub-ios-phone-interstitial-zone-id", "ad unit, iOS phone interstitial",
+            &K::MOPUB_IOS_PHONE_INTERSTITIAL_ZONE_ID),
+        secret("mopub-ios-tablet-banner-zone-id", "ad unit, iOS tablet banner", &K::MOPUB_IOS_TABLET_BANNER_ZONE_ID),
+        secret("mopub-ios-tablet-interstitial-zone-id", "ad unit, iOS tablet interstitial",
+            &K::MOPUB_IOS_TABLET_INTERSTITIAL_ZONE_ID),
+        secret("mopub-android-phone-banner-zone-id", "ad unit, Android phone banner",
+            &K::MOPUB_ANDROID_PHONE_BANNER_ZONE_ID),
+        secret("mopub-android-phone-interstitial-zone-id", "ad unit, Android phone interstitial",
+            &K::MOPUB_ANDROID_PHONE_INTERSTITIAL_ZONE_ID),
+        secret("mopub-android-tablet-banner-zone-id", "ad unit, Android tablet banner",
+            &K::MOPUB_ANDROID_TABLET_BANNER_ZONE_ID),
+        secret("mopub-android-tablet-interstitial-zone-id", "ad unit, Android tablet interstitial",
+            &K::MOPUB_ANDROID_TABLET_INTERSTITIAL_ZONE_ID),
+        secret("tapjoy-ios-app-id", "offer-wall application id, iOS", &K::TAPJOY_IOS_APP_ID),
+        secret("tapjoy-android-app-id", "offer-wall application id, Android", &K::TAPJOY_ANDROID_APP_ID),
+        secret("tapjoy-ios-app-secret-key", "offer-wall secret key, iOS", &K::TAPJOY_IOS_APP_SECRET_KEY),
+        secret("tapjoy-android-app-secret-key", "offer-wall secret key, Android", &K::TAPJOY_ANDROID_APP_SECRET_KEY),
     };
     return all;
+}
+
+std::string& Settings::valueOf(const Key& key)
+{
+    return key.secret ? serviceKeys.*(key.secret) : this->*(key.member);
+}
+
+const std::string& Settings::valueOf(const Key& key) const
+{
+    return key.secret ? serviceKeys.*(key.secret) : this->*(key.member);
 }
 
 const Settings::Key* Settings::findKey(std::string_view name)
@@ -97,8 +138,16 @@ void Settings::set(std::string_view name, std::string_view value, const fs::path
         throw SettingsError("unknown setting " + inQuotes(name));
     if (value.empty())
         throw SettingsError("missing value for " + inQuotes(name));
-    std::string& field = this->*(key->member);
+    std::string& field = valueOf(*key);
     switch (key->kind) {
+    case Kind::Secret:
+        // Checked for form only: the message never repeats a secret.
+        for (char c : value) {
+            if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
+                throw SettingsError("a key or id has no blanks or control characters");
+        }
+        field = std::string(value);
+        break;
     case Kind::Url:
         field = checkedUrl(value);
         break;

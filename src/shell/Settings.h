@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/settings/GameConfig.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,19 +29,28 @@ struct Settings {
     std::string cacheDir;
     std::string device {"iPhone5"};
     std::string fontDir;
+    // The analytics, ad and offer-wall keys and ids; the built-in ones unless set. Secrets: no
+    // message, help text or log line shows their values.
+    GameConfig::ServiceKeys serviceKeys { GameConfig::defaultServiceKeys() };
 
-    enum class Kind { Url, File, Directory, Device };
+    enum class Kind { Url, File, Directory, Device, Secret };
     struct Key {
         std::string_view name;
         Kind kind;
         std::string_view help;
-        std::string Settings::*member;
+        std::string Settings::*member { nullptr };
+        // Set for Kind::Secret in place of `member`.
+        std::string GameConfig::ServiceKeys::*secret { nullptr };
     };
     // Every key, in the order the help lists them.
     static const std::vector<Key>& keys();
     static const Key* findKey(std::string_view name);
 
     Settings();
+
+    // The value a key holds in these settings.
+    std::string& valueOf(const Key& key);
+    const std::string& valueOf(const Key& key) const;
 
     // Sets one key after checking the value's form; a relative path is resolved against `base`.
     // Throws SettingsError (without a location: the caller adds it) for an unknown key, an empty

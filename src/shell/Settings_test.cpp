@@ -155,6 +155,9 @@ TEST_F(SettingsTest, BadFlagsAreClearErrors)
         {{"--exit-after-ms", "soon"}, "--exit-after-ms wants a whole number"},
         {{"--exit-after-ms", "-5"}, "--exit-after-ms wants a whole number"},
         {{"--exit-after-ms", "10x"}, "--exit-after-ms wants a whole number"},
+        {{"--exit-after", "[Milestone] - gameReady"},
+            "--exit-after: unknown milestone \"[Milestone] - gameReady\" (known: startExecution, Main.onStart, "
+            "Main.showMainScreen, onFocusIn, gameReady)"},
     };
     for (const auto& c : cases) {
         std::string error = errorOf([&] { CommandLine::parse(c.args); });
@@ -190,6 +193,24 @@ TEST_F(SettingsTest, ValuesThatDoNotFitTheMachineAreClearErrors)
         "");
 }
 
+TEST_F(SettingsTest, ServiceKeysAreSettingsWithBuiltInDefaults)
+{
+    const auto builtIn = brimble::GameConfig::defaultServiceKeys();
+    EXPECT_EQ(Settings().serviceKeys.TAPJOY_IOS_APP_SECRET_KEY, builtIn.TAPJOY_IOS_APP_SECRET_KEY);
+    EXPECT_EQ(Settings().serviceKeys.FLURRY_AMAZON_API_KEY, builtIn.FLURRY_AMAZON_API_KEY);
+
+    std::string file = write("keys.conf", "tapjoy-android-app-secret-key = fromDeployment\nflurry-ios-api-key = FILEKEY\n");
+    Settings s = CommandLine::parse({"--settings", file, "--flurry-ios-api-key", "FLAGKEY"}).settings();
+    EXPECT_EQ(s.serviceKeys.TAPJOY_ANDROID_APP_SECRET_KEY, "fromDeployment");
+    EXPECT_EQ(s.serviceKeys.FLURRY_IOS_API_KEY, "FLAGKEY");
+    EXPECT_EQ(s.serviceKeys.TAPJOY_IOS_APP_SECRET_KEY, builtIn.TAPJOY_IOS_APP_SECRET_KEY);
+
+    // A refused value is not repeated in the message.
+    std::string error = errorOf([&] { CommandLine::parse({"--tapjoy-ios-app-secret-key=se cret"}).settings(); });
+    EXPECT_EQ(error.rfind("--tapjoy-ios-app-secret-key: ", 0), 0u) << error;
+    EXPECT_EQ(error.find("se cret"), std::string::npos) << error;
+}
+
 TEST(CommandLineUsage, ListsEveryFlag)
 {
     std::string usage = CommandLine::usage();
@@ -197,6 +218,13 @@ TEST(CommandLineUsage, ListsEveryFlag)
         EXPECT_NE(usage.find("--" + std::string(key.name) + " "), std::string::npos) << key.name;
     for (const char* flag : {"--help", "--headless", "--settings FILE", "--exit-after MILESTONE", "--exit-after-ms N"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    // The keys are listed, their values are not.
+    const Settings defaults;
+    for (const auto& key : Settings::keys()) {
+        if (key.kind == Settings::Kind::Secret) {
+            EXPECT_EQ(usage.find(defaults.valueOf(key)), std::string::npos) << key.name;
+        }
+    }
 }
 
 } // namespace

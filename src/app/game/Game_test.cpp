@@ -77,6 +77,25 @@ public:
     std::shared_ptr<TriggerFuture<rt::Value>> pending;
 };
 
+// Keeps each event's data as well.
+class EventDataTracker : public testing::FakeTracker {
+public:
+    void logEvent(const std::string& type, const rt::Value& data) override
+    {
+        FakeTracker::logEvent(type, data);
+        events.emplace_back(type, data);
+    }
+    rt::Value dataOf(const std::string& type) const
+    {
+        for (const auto& [t, data] : events) {
+            if (t == type)
+                return data;
+        }
+        return rt::Value();
+    }
+    std::vector<std::pair<std::string, rt::Value>> events;
+};
+
 // An ad manager that looks at the game when it is initialised.
 class ObservingAdManager : public AdManager {
 public:
@@ -455,7 +474,7 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     ids->idfa = "idfa-1";
     deviceIds = ids;
     build();
-    auto tracker = std::make_shared<testing::FakeTracker>();
+    auto tracker = std::make_shared<EventDataTracker>();
     game->trackingController()->addTracker(tracker);
     auto user = player();
     user->setServerToken("server-token");
@@ -497,9 +516,50 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     EXPECT_EQ(count(screens->calls, "showSignupScreen"), 0u);
     ids->pending->complete();
     EXPECT_EQ(tracker->calls.back(), "event:IDFA presence tracking");
+    EXPECT_TRUE(tracker->dataOf("IDFA presence tracking").get("isPresent").strictEquals(rt::Value(true)));
     ASSERT_GE(screens->calls.size(), 2u);
     EXPECT_EQ(screens->calls[screens->calls.size() - 2], "showSignupScreen");
     EXPECT_EQ(screens->calls.back(), "removeLoadingScreen");
+}
+
+TEST_F(GameTest, LogoutTracksThatTheDeviceHasNoAdvertisingId)
+{
+    configure();
+    auto ids = std::make_shared<PendingDeviceIdProvider>();
+    deviceIds = ids;
+    build();
+    auto tracker = std::make_shared<EventDataTracker>();
+    game->trackingController()->addTracker(tracker);
+    player();
+    game->logout();
+    ids->pending->complete();
+    EXPECT_TRUE(tracker->dataOf("IDFA presence tracking").get("isPresent").strictEquals(rt::Value(false)));
+}
+
+TEST_F(GameTest, GameServerShortcutsPassThePlayersIdFirst)
+{
+    configure();
+    build();
+    player("p-7");
+    game->sendRateFeedback("great", 5);
+    game->sendMobileVersionText("5550100", nullptr);
+    game->sendMobileVersionEmail("ada@example.com", nullptr);
+    struct Row {
+        const char* call;
+        const char* field;
+        rt::Value value;
+    } rows[] = {
+        {"sendRateFeedback", "feedback", rt::Value("great")},
+        {"sendRateFeedback", "rate", rt::Value(5)},
+        {"sendMobileVersionText", "phoneNumber", rt::Value("5550100")},
+        {"sendMobileVersionEmail", "emailAddress", rt::Value("ada@example.com")},
+    };
+    for (const auto& row : rows) {
+        auto calls = game->serverCallManager()->callsNamed(row.call);
+        ASSERT_EQ(calls.size(), 1u) << row.call;
+        EXPECT_EQ(calls[0].args.get("userId").toString(), "p-7") << row.call;
+        EXPECT_TRUE(calls[0].args.get(row.field).strictEquals(row.value)) << row.call << " " << row.field;
+    }
 }
 
 TEST_F(GameTest, LogoutWithoutAServerTokenLeavesTheGameServerAlone)

@@ -19,6 +19,7 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
+#include "brimsdk/services/ClientService.h"
 #include "brimsdk/services/RealTimeService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "logic/ServerCallManager.h"
@@ -479,6 +480,36 @@ TEST_F(MainTest, AReturnWithin400msOfThePreviousStartsNoVersionCheck)
     }
     EXPECT_EQ(activations(), 1);
     EXPECT_EQ(countPrinted("[Info] - checkVersion - SUCCESS - isRightVersion = true"), 2);
+}
+
+TEST_F(MainTest, AReturnToTheForegroundRunsTheSessionChainForASignedInPlayer)
+{
+    seedReturningPlayer();
+    startThroughPreloader();
+    ASSERT_TRUE(runUntilPrinted("[Milestone] - gameReady")) << "got as far as " << Logger::lastMilestone();
+    ASSERT_TRUE(runUntilPrinted("[Info] - show special event if necessary", 5));
+    SessionController& session = *Game::instance()->sessionController();
+    const int sessions = session.sessionStarts();
+    const int consumed = root().backgroundFetchController()->consumed();
+    const int specialEvents = session.specialEventChecks();
+    ASSERT_EQ(sessions, 1);
+
+    loop.advance(1000);
+    rt::NativeApplication& application = rt::NativeApplication::instance();
+    application.deactivate();
+    application.activate();
+    // The version answer, then the session: its platform initialisation is answered here.
+    for (int i = 0; i < 100 && session.sessionStarts() == sessions; ++i) {
+        loop->runUntil([&] { return session.sessionStarts() > sessions; }, 50);
+        loop.stepFrames(1);
+    }
+    EXPECT_EQ(root().backgroundFetchController()->consumed(), consumed + 1);
+    ASSERT_EQ(session.sessionStarts(), sessions + 1);
+    EXPECT_EQ(session.specialEventChecks(), specialEvents);
+    const auto& inits = brim::ClientService::instance().pendingInits();
+    ASSERT_FALSE(inits.empty());
+    inits.back().future->complete(rt::Value::object({}));
+    EXPECT_EQ(session.specialEventChecks(), specialEvents + 1);
 }
 
 TEST_F(MainTest, GoingToTheBackgroundQuietensAndroidOnly)

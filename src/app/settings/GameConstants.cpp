@@ -52,7 +52,6 @@ std::optional<std::string> GameConstants::deviceIdSalt;
 std::int32_t GameConstants::intervalBetweenShopPopUps;
 bool GameConstants::isNatterlyOut;
 bool GameConstants::isFlickoryOut;
-bool GameConstants::isSharedVIPAdvertised;
 std::int32_t GameConstants::messagesBetweenNatterlyPowerUpPopUp;
 std::int32_t GameConstants::gamesBetweenValidateEmailPopUp;
 std::int32_t GameConstants::rewardForEmailValidation;
@@ -68,6 +67,8 @@ std::int32_t GameConstants::discountedPlaylistPrice;
 bool GameConstants::quizPreloadingEnabled;
 bool GameConstants::loadInterstitialAfterQuiz;
 bool GameConstants::disableAdInterstitialsOnIOS5;
+
+bool GameConstants::isSharedVIPAdvertised() { return !DeviceUtil::isiOS() && isFlickoryOut; }
 
 void GameConstants::resetToDefaults()
 {
@@ -117,7 +118,6 @@ void GameConstants::resetToDefaults()
     intervalBetweenShopPopUps = 10;
     isNatterlyOut = true;
     isFlickoryOut = true;
-    isSharedVIPAdvertised = !DeviceUtil::isiOS() && isFlickoryOut;
     messagesBetweenNatterlyPowerUpPopUp = 5;
     gamesBetweenValidateEmailPopUp = 10;
     rewardForEmailValidation = 250;
@@ -267,10 +267,7 @@ void GameConstants::update(const rt::Value& data)
     r.textSetting("deviceIdSalt", G::deviceIdSalt);
     r.intSetting("intervalBetweenShopPopUps", G::intervalBetweenShopPopUps);
     r.boolSetting("isNatterlyOut", G::isNatterlyOut);
-    r.with("isFlickoryOut", [](const rt::Value& v) {
-        isFlickoryOut = v.toBoolean();
-        isSharedVIPAdvertised = !DeviceUtil::isiOS() && isFlickoryOut;
-    });
+    r.boolSetting("isFlickoryOut", G::isFlickoryOut);
     r.intSetting("messagesBetweenNatterlyPowerUpPopUp", G::messagesBetweenNatterlyPowerUpPopUp);
     r.boolSetting("showPickAPlaylistPopup", G::showPickAPlaylistPopup);
     r.intSetting("gamesBeforePickAPlaylistPopup", G::gamesBeforePickAPlaylistPopup);

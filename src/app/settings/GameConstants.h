@@ -85,8 +85,9 @@ public:
     static std::int32_t intervalBetweenShopPopUps;
     static bool isNatterlyOut;
     static bool isFlickoryOut;
-    // False on iOS, isFlickoryOut elsewhere; follows isFlickoryOut whenever update() sets it.
-    static bool isSharedVIPAdvertised;
+    // False on iOS, isFlickoryOut elsewhere. Worked out when read, so that it follows the device
+    // profile (which the program sets after the defaults, and tests switch) as well as isFlickoryOut.
+    static bool isSharedVIPAdvertised();
     static std::int32_t messagesBetweenNatterlyPowerUpPopUp;
     static std::int32_t gamesBetweenValidateEmailPopUp;
     static std::int32_t rewardForEmailValidation;
@@ -108,8 +109,7 @@ public:
     // of the wrong shape for a list setting leaves that setting as it was.
     static void update(const rt::Value& data);
 
-    // Every setting and build fact back to its default, isSharedVIPAdvertised recomputed for the
-    // current device.
+    // Every setting and build fact back to its default.
     static void resetToDefaults();
 };
 

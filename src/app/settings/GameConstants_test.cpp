@@ -1,4 +1,3 @@
-#include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
 
 #include "runtime/loop/Capabilities.h"
@@ -87,27 +86,24 @@ TEST_F(GameConstantsTest, SharedVipFollowsFlickoryOutButNeverOnIOS)
 {
     rt::Capabilities::useProfile("Android");
     GameConstants::resetToDefaults();
-    EXPECT_TRUE(GameConstants::isSharedVIPAdvertised);
+    EXPECT_TRUE(GameConstants::isSharedVIPAdvertised());
     GameConstants::update(rt::JSON::parse(R"({"isFlickoryOut": false})"));
-    EXPECT_FALSE(GameConstants::isSharedVIPAdvertised);
+    EXPECT_FALSE(GameConstants::isSharedVIPAdvertised());
 
     rt::Capabilities::useProfile("iPhone5");
     GameConstants::resetToDefaults();
-    EXPECT_FALSE(GameConstants::isSharedVIPAdvertised);
+    EXPECT_FALSE(GameConstants::isSharedVIPAdvertised());
     GameConstants::update(rt::JSON::parse(R"({"isFlickoryOut": true})"));
-    EXPECT_FALSE(GameConstants::isSharedVIPAdvertised);
+    EXPECT_FALSE(GameConstants::isSharedVIPAdvertised());
     EXPECT_TRUE(GameConstants::isFlickoryOut);
-}
 
-TEST(GameConfigTest, ServiceKeysAreSettingsWithBuiltInDefaults)
-{
-    EXPECT_EQ(GameConfig::serviceKeys().TAPJOY_IOS_APP_SECRET_KEY,
-        GameConfig::defaultServiceKeys().TAPJOY_IOS_APP_SECRET_KEY);
-    auto keys = GameConfig::defaultServiceKeys();
-    keys.TAPJOY_ANDROID_APP_SECRET_KEY = "fromDeployment";
-    GameConfig::setServiceKeys(keys);
-    EXPECT_EQ(GameConfig::serviceKeys().TAPJOY_ANDROID_APP_SECRET_KEY, "fromDeployment");
-    GameConfig::setServiceKeys(GameConfig::defaultServiceKeys());
+    // The defaults are set before the program picks the device: the profile set later counts.
+    rt::Capabilities::useProfile("Desktop");
+    GameConstants::resetToDefaults();
+    rt::Capabilities::useProfile("iPhone5");
+    EXPECT_FALSE(GameConstants::isSharedVIPAdvertised());
+    rt::Capabilities::useProfile("Android");
+    EXPECT_TRUE(GameConstants::isSharedVIPAdvertised());
 }
 
 } // namespace

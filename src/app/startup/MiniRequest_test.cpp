@@ -123,6 +123,34 @@ TEST_F(MiniRequestTest, AnAnswerThatArrivedFirstGoesToTheFirstCallbackOnly)
     EXPECT_EQ(handed.size(), 1u);
 }
 
+TEST_F(MiniRequestTest, AFalsyAnswerReachesOnlyTheCallbacksThatWaitedForIt)
+{
+    struct Case {
+        const char* body;
+        Value value;
+    } cases[] = {{"0", Value(0)}, {"false", Value(false)}, {R"("")", Value("")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        // Waiting when it arrives: handed the answer as it is.
+        handed.clear();
+        server.script(ScriptedReply("game", "/probe").withBody(c.body));
+        auto waiting = MiniRequest::create(server.url("game") + "/probe", Value::object({{"k", "v"}}));
+        waiting->call();
+        record(*waiting);
+        ASSERT_TRUE(loop->runUntil([&] { return waiting->complete(); }));
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_TRUE(handed[0].strictEquals(c.value));
+
+        // Registered after it arrived: a falsy answer is not handed out.
+        handed.clear();
+        server.script(ScriptedReply("game", "/probe").withBody(c.body));
+        auto late = sent("/probe");
+        EXPECT_TRUE(late->result().strictEquals(c.value));
+        record(*late);
+        EXPECT_TRUE(handed.empty());
+    }
+}
+
 TEST_F(MiniRequestTest, ACallbackThatRegistersAgainWhileBeingHandedTheAnswerGetsNothingMore)
 {
     server.script(ScriptedReply("game", "/probe").withBody(R"({"a":1})"));

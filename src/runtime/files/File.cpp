@@ -4,11 +4,15 @@
 #include "runtime/values/Text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -58,8 +62,7 @@ std::string normalised(const fs::path& p)
 
 File ensured(const std::string& path)
 {
-    std::error_code ec;
-    fs::create_directories(path, ec);
+    File::createPrivateDirectory(path);
     return File(path);
 }
 
@@ -108,6 +111,28 @@ File::File(std::string_view pathOrURL)
     if (s.find('\0') != std::string_view::npos)
         throw ArgumentError("Error #2004: One of the parameters is invalid.", 2004);
     _path = s.empty() ? std::string() : normalised(fs::path(s));
+}
+
+bool File::createPrivateDirectory(const std::string& path)
+{
+    std::error_code ec;
+    if (path.empty())
+        return false;
+    fs::path target = fs::absolute(fs::path(path), ec).lexically_normal();
+    if (ec)
+        return false;
+    // The missing components, outermost first.
+    std::vector<fs::path> missing;
+    for (fs::path p = target; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return fs::is_directory(target, ec);
 }
 
 File File::applicationDirectory()

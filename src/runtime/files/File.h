@@ -26,6 +26,10 @@ public:
     static void setApplicationDirectory(std::string path);
     static void setApplicationStorageDirectory(std::string path);
     static void setCacheDirectory(std::string path);
+    // Creates a private directory: every missing component with mode 0700 (owner only), since
+    // the storage and cache hold the player's credentials. An existing one is left as it is.
+    // Whether the path is a directory afterwards.
+    static bool createPrivateDirectory(const std::string& path);
 
     // This path joined with `path` (an absolute path replaces it), "." and ".." folded.
     File resolvePath(std::string_view path) const;

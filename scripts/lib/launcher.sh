@@ -47,7 +47,8 @@ brimble_launch() {
   local out="$run/devserver.out" log="$run/devserver.log" conf="$run/brimble.conf"
   mkdir -p "$run/devserver-data"
   rm -rf "$run/storage" "$run/cache"
-  mkdir -p "$run/storage" "$run/cache"
+  # Owner-only, as the program makes them: the storage holds the credential file.
+  mkdir -p -m 700 "$run/storage" "$run/cache"
   : > "$out"
 
   trap _brimble_stop_devserver EXIT

@@ -144,22 +144,30 @@ std::vector<std::string> ManifestValidator::validate(SymbolLibrary& library, std
 
     if (!library.knowsBase(m->base))
         problem(0, "unknown base " + m->base);
-    if (auto req = library.requirements(m->base)) {
-        for (auto& label : req->labels) {
+    auto require = [&](const SymbolLibrary::BaseRequirements& req, const std::string& by) {
+        for (auto& label : req.labels) {
             bool found = false;
             for (auto& l : m->labels)
                 found |= l.name == label;
             if (!found)
-                problem(0, "label \"" + label + "\" required by " + m->base + " is missing");
+                problem(0, "label \"" + label + "\" required by " + by + " is missing");
         }
-        for (auto& child : req->children) {
+        for (auto& child : req.children) {
             bool found = false;
             for (auto& c : m->children)
                 found |= c.name == child;
             if (!found)
-                problem(0, "child \"" + child + "\" required by " + m->base + " is missing");
+                problem(0, "child \"" + child + "\" required by " + by + " is missing");
         }
-    }
+        if (req.check) {
+            for (auto& p : req.check(*m, library))
+                problem(0, p);
+        }
+    };
+    if (auto req = library.requirements(m->base))
+        require(*req, m->base);
+    if (auto req = library.symbolRequirements(id))
+        require(*req, id);
 
     checkSetProperties(library, *m, problem);
 

@@ -1,5 +1,6 @@
 #include "ManifestValidator.h"
 #include "SymbolLibrary.h"
+#include "widgets/WidgetBases.h"
 
 #include "runtime/values/Error.h"
 #include "runtime/loop/ManualLoop.h"
@@ -12,6 +13,7 @@ TEST(ManifestValidator, EveryManifestInTheAssetsValidates)
 {
     rt::testing::ManualLoop loop;
     SymbolLibrary library;
+    WidgetBases::registerAll(library);
     ASSERT_GT(library.loadDirectory(BRIMBLE_SYMBOLS_DIR), 0u);
     library.setTrace([](std::string_view) { });
     auto problems = ManifestValidator::validateAll(library);
@@ -64,7 +66,7 @@ TEST(ManifestValidator, BrokenManifestsAreNamedBySymbolAndFrame)
     for (auto& c : cases) {
         rt::testing::ManualLoop loop;
         SymbolLibrary library;
-        library.registerBase("Widgety", [] { return nullptr; }, { { "normal" }, {} });
+        library.registerBase("Widgety", [] { return nullptr; }, { { "normal" }, {}, {} });
         if (c.loadError) {
             try {
                 library.loadText(c.json, "broken.json");

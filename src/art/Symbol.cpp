@@ -1,6 +1,9 @@
 #include "Symbol.h"
 
+#include "SymbolManifest.h"
+
 #include "runtime/display/DisplayClassInfo.h"
+#include "runtime/values/Error.h"
 
 namespace brimble {
 
@@ -9,6 +12,20 @@ void Symbol::childPlaced(const std::string& name, const std::shared_ptr<rt::Disp
     auto [from, to] = _bindings.equal_range(name);
     for (auto it = from; it != to; ++it)
         it->second(child);
+}
+
+void Symbol::trace(std::string_view message) const
+{
+    if (_trace)
+        _trace(message);
+}
+
+void Symbol::requireChild(bool placed, std::string_view child) const
+{
+    if (placed)
+        return;
+    std::string symbol = _manifest ? _manifest->qualifiedName() : std::string("(unbuilt)");
+    throw rt::ArgumentError("symbol " + symbol + ": required child \"" + std::string(child) + "\" is missing");
 }
 
 const rt::ClassInfo& SymbolClip::classInfo() const { return rt::displayClassInfo("brimble::SymbolClip"); }

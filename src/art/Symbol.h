@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace brimble {
 
@@ -34,11 +35,19 @@ public:
 
     // Called by the library for every timeline change of a named child.
     void childPlaced(const std::string& name, const std::shared_ptr<rt::DisplayObject>& child);
+    // The library's debug trace channel, for messages only a developer reads.
+    void trace(std::string_view message) const;
+
+protected:
+    // A child the class cannot do without: rt::ArgumentError naming the symbol and the child when
+    // the art does not place it.
+    void requireChild(bool placed, std::string_view child) const;
 
 private:
     friend class SymbolLibrary;
     std::multimap<std::string, std::function<void(const std::shared_ptr<rt::DisplayObject>&)>> _bindings;
     std::shared_ptr<const SymbolManifest> _manifest;
+    std::function<void(std::string_view)> _trace;
 };
 
 // The class of every timeline symbol that has no C++ class of its own.

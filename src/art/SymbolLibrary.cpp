@@ -32,6 +32,22 @@ std::shared_ptr<rt::Shape> placeholder(const rt::Rectangle& r, std::uint32_t fil
     return s;
 }
 
+// A child whose manifest names a "mask" is masked by that sibling whenever both stand on the
+// timeline; `placed` is the child that just came or went.
+void applyMasks(rt::MovieClip& clip, const SymbolManifest& m, const std::string& placed)
+{
+    for (auto& c : m.children) {
+        if (!c.properties.hasOwn("mask"))
+            continue;
+        const std::string maskName = c.properties.get("mask").toString();
+        if (c.name != placed && maskName != placed)
+            continue;
+        auto target = clip.timelineChild(c.name);
+        if (target)
+            target->setMask(clip.timelineChild(maskName));
+    }
+}
+
 std::unique_ptr<SymbolLibrary>& slot()
 {
     static std::unique_ptr<SymbolLibrary> library;
@@ -108,6 +124,17 @@ void SymbolLibrary::registerClass(const std::string& qualifiedName, Factory fact
 void SymbolLibrary::registerBase(const std::string& base, Factory factory, BaseRequirements requirements)
 {
     _bases[base] = { std::move(factory), std::move(requirements) };
+}
+
+void SymbolLibrary::registerRequirements(const std::string& qualifiedName, BaseRequirements requirements)
+{
+    _symbolRequirements[qualifiedName] = std::move(requirements);
+}
+
+const SymbolLibrary::BaseRequirements* SymbolLibrary::symbolRequirements(std::string_view className) const
+{
+    auto it = _symbolRequirements.find(key(className));
+    return it == _symbolRequirements.end() ? nullptr : &it->second;
 }
 
 void SymbolLibrary::registerHook(const std::string& name, Hook hook) { _hooks[name] = std::move(hook); }
@@ -237,10 +264,11 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::build(const std::shared_ptr<co
         timeline->placements.push_back(std::move(p));
     }
     rt::MovieClip* raw = clip.get();
-    clip->onTimelineChild = [raw, symbol](const std::string& name, const std::shared_ptr<rt::DisplayObject>& child) {
+    clip->onTimelineChild = [raw, symbol, m](const std::string& name, const std::shared_ptr<rt::DisplayObject>& child) {
         if (symbol)
             symbol->childPlaced(name, child);
         raw->setMember(name, child ? rt::Value(child) : rt::Value::null());
+        applyMasks(*raw, *m, name);
     };
     // A declared child is a field of the class: null until the art places it, never undefined.
     for (auto& c : m->children) {
@@ -250,9 +278,11 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::build(const std::shared_ptr<co
     clip->setTimeline(timeline);
     for (auto& v : m->variables)
         clip->setMember(v.name, v.defaultValue);
-    if (symbol)
-        symbol->symbolConstructed();
     auto env = environment();
+    if (symbol) {
+        symbol->_trace = env.trace;
+        symbol->symbolConstructed();
+    }
     for (auto& [frame, actions] : m->scripts) {
         rt::Value script = actions;
         clip->addFrameScript(frame - 1, [raw, script, env] { FrameScript::run(script, *raw, env); });

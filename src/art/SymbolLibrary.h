@@ -33,6 +33,8 @@ public:
     struct BaseRequirements {
         std::vector<std::string> labels;
         std::vector<std::string> children;
+        // Further checks of a symbol's manifest; each returned text is one problem.
+        std::function<std::vector<std::string>(const SymbolManifest&, const SymbolLibrary&)> check;
     };
 
     SymbolLibrary() = default;
@@ -57,6 +59,9 @@ public:
     void registerClass(const std::string& qualifiedName, Factory factory);
     void registerBase(const std::string& base, Factory factory, BaseRequirements requirements = {});
     void registerHook(const std::string& name, Hook hook);
+    // What one symbol (by its qualified name) must carry, whatever its base.
+    void registerRequirements(const std::string& qualifiedName, BaseRequirements requirements);
+    const BaseRequirements* symbolRequirements(std::string_view className) const;
     // The debug trace channel of frame scripts (stderr by default).
     void setTrace(std::function<void(std::string_view)> trace) { _trace = std::move(trace); }
 
@@ -84,6 +89,7 @@ private:
     std::map<std::string, Factory, std::less<>> _classes;
     std::map<std::string, std::pair<Factory, BaseRequirements>, std::less<>> _bases;
     std::map<std::string, Hook, std::less<>> _hooks;
+    std::map<std::string, BaseRequirements, std::less<>> _symbolRequirements;
     std::function<void(std::string_view)> _trace;
     // Timelines built here reach back for their children only while this library lives.
     std::shared_ptr<int> _alive { std::make_shared<int>(0) };

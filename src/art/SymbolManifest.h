@@ -26,7 +26,8 @@ namespace brimble {
 //                   "Bitmap") or "class" (another symbol), "declared" (default true; false: reached
 //                   by name only), "frames": [first, last] (default the whole timeline), "rect":
 //                   [x, y, w, h], "format" (font, size, color, bold, italic, underline, align,
-//                   leading), "text", "multiline", "wordWrap", "type", "autoSize"}]
+//                   leading), "text", "multiline", "wordWrap", "type", "autoSize", "mask" (the
+//                   instance name of a sibling that masks this child while both stand)}]
 //   "variables"   [{"name", "type" ("String", "int", "Number", "Boolean", "*"), "default"}]
 //   "scripts"     {"1": [action, ...], "11": [...]}: frame scripts in the vocabulary of FrameScript
 //   "events"      [{"type": "FLASH_END", "frame": 11, "bubbles": false}]: timeline events the

@@ -13,6 +13,7 @@
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"
+#include "art/widgets/WidgetBases.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/datastore/StorageManager.h"
@@ -236,6 +237,8 @@ void Main::onStart()
     // 1.
     Logger::milestone(Milestones::ON_START);
     initFonts();
+    // Symbols built on the widget bases get their behaviour from here on.
+    WidgetBases::registerAll(SymbolLibrary::instance());
     // 2.
     rt::NativeApplication& application = rt::NativeApplication::instance();
     application.addEventListener(rt::Event::DEACTIVATE, this, &Main::onFocusOut, false, 0, true);

@@ -1,0 +1,9 @@
+#include "KivTextField.h"
+
+#include "runtime/display/DisplayClassInfo.h"
+
+namespace brimble {
+
+RT_DISPLAY_CLASS_INFO(KivTextField, "brimble::KivTextField")
+
+} // namespace brimble

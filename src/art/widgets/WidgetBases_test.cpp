@@ -1,0 +1,148 @@
+#include "WidgetTestFixture.h"
+
+#include "art/ManifestValidator.h"
+
+#include "runtime/display/TextField.h"
+
+using namespace brimble;
+using brimble::testing::WidgetTest;
+
+namespace {
+
+struct Library : WidgetTest {
+    void SetUp() override { load(nullptr, true); }
+};
+
+} // namespace
+
+TEST_F(Library, BrokenManifestsAreNamedBySymbolAndLabel)
+{
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* problem;
+    } cases[] = {
+        { "a button without its pressed look",
+            R"({"name": "B1", "base": "Button", "totalFrames": 2, "labels": [{"name": "normal", "frame": 1}]})",
+            "symbol B1: label \"clicked\" required by Button is missing" },
+        { "an input box whose text comes late",
+            R"({"name": "K1", "base": "KivTextField", "totalFrames": 3,
+                "labels": [{"name": "normal", "frame": 1}, {"name": "clicked", "frame": 2}, {"name": "wrong", "frame": 3}],
+                "children": [{"name": "text", "kind": "TextField", "frames": [2, 3]}]})",
+            "symbol K1: child \"text\" must be a text field on frame 1" },
+        { "a meter whose star is too short",
+            R"({"symbols": [{"name": "S1", "totalFrames": 20, "labels": [{"name": "Mastered", "frame": 2}]},
+                {"name": "M1", "base": "MasteryMeter", "children": [{"name": "star0", "class": "S1"},
+                 {"name": "star1", "class": "S1"}, {"name": "star2", "class": "S1"}, {"name": "star3", "class": "S1"},
+                 {"name": "star4", "class": "S1"}]}]})",
+            "symbol M1: star S1 has 20 frames, fewer than 148" },
+        { "a meter whose star cannot complete", nullptr, "symbol M1: star S1 lacks the label \"Completed\"" },
+        { "a badge without its background", R"({"name": "P1", "base": "PowerUpCount",
+                "children": [{"name": "textfield", "kind": "TextField"}]})",
+            "symbol P1: child \"background\" required by PowerUpCount is missing" },
+    };
+    const char* last = nullptr;
+    for (auto& c : cases) {
+        if (c.json && c.json != last)
+            library.loadText(c.json);
+        last = c.json ? c.json : last;
+        auto problems = ManifestValidator::validateAll(library);
+        bool found = false;
+        for (auto& p : problems)
+            found |= p == c.problem;
+        EXPECT_TRUE(found) << c.name << ": got " << (problems.empty() ? "(none)" : problems.back());
+    }
+}
+
+TEST_F(Library, BrokenSelfSymbolsAreNamed)
+{
+    // The shipped symbols, each spoiled in one place.
+    struct Case {
+        const char* name;
+        const char* symbol;
+        const char* json;
+        const char* problem;
+    } cases[] = {
+        { "a play button without NudgeClicked", "PlayQuizButton",
+            R"({"name": "PlayQuizButton", "totalFrames": 22, "labels": [{"name": "PlayNormal", "frame": 1},
+                {"name": "PlayClicked", "frame": 2}, {"name": "ChallengeNormal", "frame": 3}, {"name": "ChallengeClicked", "frame": 4},
+                {"name": "NudgeNormal", "frame": 5}, {"name": "GameOverNormal", "frame": 7}, {"name": "GameOverClicked", "frame": 8},
+                {"name": "FBChallengeNormal", "frame": 9}, {"name": "FBChallengeClicked", "frame": 10},
+                {"name": "BestNormal", "frame": 11}, {"name": "BestClicked", "frame": 12}, {"name": "DeletePlay", "frame": 13},
+                {"name": "DeleteNormal", "frame": 20}, {"name": "DeleteClicked", "frame": 22}],
+                "scripts": {"15": [{"op": "stop"}]}})",
+            "symbol PlayQuizButton: label \"NudgeClicked\" for \"NudgeNormal\" is missing" },
+        { "a play button stopping inside its delete animation", "PlayQuizButton", nullptr,
+            "symbol PlayQuizButton: frame 15 stops inside the delete animation" },
+        { "a popup container that exits on frame 25", "PopUpContainer",
+            R"({"name": "PopUpContainer", "totalFrames": 30, "labels": [{"name": "exit", "frame": 25}],
+                "children": [{"name": "popup", "kind": "MovieClip"}]})",
+            "symbol PopUpContainer: label \"exit\" must stand on a frame from 11 to 20" },
+    };
+    const char* json = nullptr;
+    for (auto& c : cases) {
+        json = c.json ? c.json : json;
+        SymbolLibrary spoiled;
+        WidgetBases::registerAll(spoiled);
+        spoiled.setTrace([](std::string_view) { });
+        spoiled.loadText(json);
+        auto problems = ManifestValidator::validate(spoiled, c.symbol);
+        bool found = false;
+        for (auto& p : problems)
+            found |= p == c.problem;
+        EXPECT_TRUE(found) << c.name << ": got " << (problems.empty() ? "(none)" : problems.front());
+    }
+}
+
+TEST_F(Library, PopupsCloseByTheirHandshake)
+{
+    struct Case {
+        const char* symbol;
+        const char* exitLabel;
+        int rest;
+        int end;
+        bool stoppedWhenHeard; // dispatched after the stop
+    } cases[] = {
+        { "PopUpContainer", "exit", 10, 20, false },
+        { "PopUpAnimation", "Exit", 11, 19, true },
+    };
+    for (auto& c : cases) {
+        auto clip = make<rt::MovieClip>(c.symbol);
+        loop.stepFrames(30);
+        EXPECT_EQ(clip->currentFrame(), c.rest) << c.symbol << " rests after its entry";
+        int heard = 0;
+        std::vector<bool> playing;
+        auto id = clip->addEventListener("ExitAnimationCompleted", [&] {
+            ++heard;
+            playing.push_back(clip->isPlaying());
+            EXPECT_EQ(clip->currentFrame(), c.end) << c.symbol;
+        });
+        clip->gotoAndPlay(c.exitLabel);
+        loop.stepFrames(30);
+        EXPECT_EQ(heard, 1) << c.symbol;
+        EXPECT_EQ(clip->currentFrame(), c.end) << c.symbol;
+        EXPECT_FALSE(clip->isPlaying()) << c.symbol;
+        EXPECT_EQ(playing, std::vector<bool> { !c.stoppedWhenHeard }) << c.symbol;
+        // A second close played through announces itself again.
+        clip->gotoAndPlay(c.exitLabel);
+        loop.stepFrames(30);
+        EXPECT_EQ(heard, 2) << c.symbol;
+        clip->removeEventListener(id);
+    }
+
+    auto frame = make<rt::MovieClip>("PopUpNormal");
+    for (auto look : { "twoButton", "error" }) {
+        frame->gotoAndPlay(look);
+        loop.stepFrames(2);
+        EXPECT_EQ(label(*frame), look);
+    }
+    auto button = make<Button>("MediumBlueButton2PopUps");
+    EXPECT_TRUE(button->getChildByName("buttonText"));
+    auto slot = make<Button>("PopUpNudgeSlot");
+    auto caption = std::dynamic_pointer_cast<rt::TextField>(slot->textfield);
+    ASSERT_TRUE(caption);
+    slot->gotoAndStop("clicked");
+    EXPECT_EQ(caption->textColor(), 0xFFFFFFu);
+    slot->gotoAndStop("normal");
+    EXPECT_EQ(caption->textColor(), 0x4C626Du);
+}

@@ -13,6 +13,21 @@ namespace brimble {
 
 namespace {
 
+// A filter kept in a timeline variable ("keep": "glow"): a new description of the first filter on
+// each run, replacing the one before, so code can read what the frame made.
+void keepFilter(rt::MovieClip& symbol, const rt::Value& action)
+{
+    rt::Value kept = rt::Value::null();
+    auto& filters = action.get("filters").asArray()->items;
+    if (!filters.empty() && filters.front().isObject()) {
+        kept = rt::Value::newObject();
+        for (auto& entry : filters.front().asObject()->entries())
+            kept.set(entry.first, entry.second);
+    }
+    symbol.setMember(action.get("keep").toString(), kept);
+}
+
+
 [[noreturn]] void nullReference()
 {
     throw rt::TypeError("Error #1009: Cannot access a property or method of a null object reference.", 1009);
@@ -220,6 +235,8 @@ struct Runner {
             for (auto& f : a.get("filters").asArray()->items)
                 list.push_back(filterOf(f));
             t->setFilters(std::move(list));
+            if (a.hasOwn("keep"))
+                keepFilter(symbol, a);
         } else if (op == "cacheAsBitmap") {
             auto t = target(a);
             t->setCacheAsBitmap(true);

@@ -26,7 +26,8 @@ namespace brimble {
 //   {"op": "var", "name": "position", "value": 3}                   a timeline variable
 //   {"op": "filters", "target": "tab", "filters": [{"type": "glow", "color": ..., "alpha": ...,
 //       "blurX": ..., "blurY": ..., "strength": ..., "quality": ..., "inner": ..., "knockout": ...},
-//       {"type": "dropShadow", "distance": ..., "angle": ..., ...}]}     the child's only filters
+//       {"type": "dropShadow", "distance": ..., "angle": ..., ...}]}     the child's only filters;
+//       with "keep": "glow", a new description of the first filter goes into that timeline variable
 //   {"op": "cacheAsBitmap", "target": "x"}    cacheAsBitmap on, with its concatenated matrix
 //   {"op": "if", "cond": <condition>, "then": [...], "else": [...]}
 //       conditions: {"exists": "path"}, {"truthy": <operand>}, {"nonEmpty": <operand>},

@@ -1,6 +1,8 @@
 #include "ShopTab.h"
 #include "WidgetTestFixture.h"
 
+#include "runtime/display/TextField.h"
+
 using namespace brimble;
 using brimble::testing::WidgetTest;
 
@@ -53,4 +55,29 @@ TEST_F(Tabs, TouchShowsSelectionAClickKeepsIt)
     off->deselect();
     EXPECT_FALSE(off->getIsSelected());
     EXPECT_EQ(off->currentFrame(), 1);
+}
+
+TEST_F(Tabs, TheFooterTabsKeepOneGlow)
+{
+    load(nullptr, true);
+    auto footer = make<rt::MovieClip>("ShopFooter");
+    stage->addChild(footer);
+    for (auto name : { "coinsButton", "playlistButton", "powerUpButton" }) {
+        auto tab = std::dynamic_pointer_cast<ShopTab>(footer->getChildByName(name));
+        ASSERT_TRUE(tab) << name;
+        EXPECT_TRUE(tab->getMember("glow").isNull()) << name;
+        tab->select();
+        rt::Value first = tab->getMember("glow");
+        tab->gotoAndStop(1);
+        tab->select();
+        rt::Value second = tab->getMember("glow");
+        EXPECT_EQ(tab->currentFrame(), 2) << name << ": stays without a stop of its own";
+        EXPECT_EQ(tab->textfield->textColor(), 0xFFFFFFu) << name;
+        ASSERT_EQ(tab->textfield->filters().size(), 1u) << name;
+        EXPECT_NE(first.identity(), second.identity()) << name << ": a new glow each time";
+        EXPECT_EQ(second.get("color").toString(), "0x00FFFF") << name;
+        tab->deselect();
+        EXPECT_TRUE(tab->textfield->filters().empty()) << name;
+        EXPECT_EQ(tab->textfield->textColor(), 0xA3DEFDu) << name;
+    }
 }

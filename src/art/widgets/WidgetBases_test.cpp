@@ -1,6 +1,20 @@
 #include "WidgetTestFixture.h"
 
+#include "BaseGenreButton.h"
+#include "BasePlayMusicButton.h"
+#include "FBListItem.h"
+#include "KivTextField.h"
+#include "MasteryMeter.h"
+#include "MusicCompatibilityButton.h"
+#include "PowerUpCount.h"
+#include "ReportButton.h"
+#include "ScrollingButton.h"
+#include "SendButton.h"
+#include "ShopTab.h"
+#include "ToggleButton.h"
+
 #include "art/ManifestValidator.h"
+#include "art/SymbolManifest.h"
 
 #include "runtime/display/TextField.h"
 
@@ -145,4 +159,41 @@ TEST_F(Library, PopupsCloseByTheirHandshake)
     EXPECT_EQ(caption->textColor(), 0xFFFFFFu);
     slot->gotoAndStop("normal");
     EXPECT_EQ(caption->textColor(), 0x4C626Du);
+}
+
+TEST_F(Library, EverySymbolOnABaseIsBuiltAsThatBase)
+{
+    using Check = bool (*)(const std::shared_ptr<rt::DisplayObject>&);
+    const std::map<std::string, Check> bases {
+        { "Button", [](auto& o) { return std::dynamic_pointer_cast<Button>(o) != nullptr; } },
+        { "ToggleButton", [](auto& o) { return std::dynamic_pointer_cast<ToggleButton>(o) != nullptr; } },
+        { "KivTextField", [](auto& o) { return std::dynamic_pointer_cast<KivTextField>(o) != nullptr; } },
+        { "MasteryMeter", [](auto& o) { return std::dynamic_pointer_cast<MasteryMeter>(o) != nullptr; } },
+        { "PowerUpCount", [](auto& o) { return std::dynamic_pointer_cast<PowerUpCount>(o) != nullptr; } },
+        { "ShopTab", [](auto& o) { return std::dynamic_pointer_cast<ShopTab>(o) != nullptr; } },
+        { "SendButton", [](auto& o) { return std::dynamic_pointer_cast<SendButton>(o) != nullptr; } },
+        { "ScrollingButton", [](auto& o) { return std::dynamic_pointer_cast<ScrollingButton>(o) != nullptr; } },
+        { "ReportButton", [](auto& o) { return std::dynamic_pointer_cast<ReportButton>(o) != nullptr; } },
+        { "BaseGenreButton", [](auto& o) { return std::dynamic_pointer_cast<BaseGenreButton>(o) != nullptr; } },
+        { "MusicCompatibilityButton",
+            [](auto& o) { return std::dynamic_pointer_cast<MusicCompatibilityButton>(o) != nullptr; } },
+        { "BasePlayMusicButton", [](auto& o) { return std::dynamic_pointer_cast<BasePlayMusicButton>(o) != nullptr; } },
+    };
+    std::map<std::string, int> counts;
+    for (auto& name : library.classNames()) {
+        auto base = library.manifest(name)->base;
+        auto check = bases.find(base);
+        if (check == bases.end())
+            continue;
+        ++counts[base];
+        EXPECT_TRUE(check->second(library.create(name))) << name << " on " << base;
+    }
+    // The symbols each base lists as built on it.
+    const std::map<std::string, int> listed { { "ToggleButton", 5 }, { "KivTextField", 10 }, { "MasteryMeter", 9 },
+        { "PowerUpCount", 5 }, { "ShopTab", 3 }, { "SendButton", 6 }, { "ScrollingButton", 5 }, { "ReportButton", 1 },
+        { "BaseGenreButton", 4 }, { "MusicCompatibilityButton", 1 }, { "BasePlayMusicButton", 4 } };
+    for (auto& [base, n] : listed)
+        EXPECT_EQ(counts[base], n) << base;
+    auto genre = library.createAs<BaseGenreButton>("GenreButton");
+    EXPECT_TRUE(genre->stars) << "its meter is a mastery meter";
 }

@@ -23,8 +23,9 @@ struct Registry {
 
 Registry& registry()
 {
-    static Registry r;
-    return r;
+    // Never destroyed: a button that outlives the statics at exit still finds it.
+    static Registry* r = new Registry;
+    return *r;
 }
 
 bool same(const std::weak_ptr<Button>& entry, const Button* button)
@@ -57,8 +58,8 @@ Button::Button()
 
 Button::~Button()
 {
-    auto& list = registry().activeButtons;
-    std::erase_if(list, [this](const std::weak_ptr<Button>& e) { return e.expired() || same(e, this); });
+    // This button's own entry has expired by now; drop it with any other.
+    std::erase_if(registry().activeButtons, [](const std::weak_ptr<Button>& e) { return e.expired(); });
 }
 
 void Button::setDisabled(bool value)

@@ -8,6 +8,7 @@
 #include "runtime/display/InteractiveObject.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Rectangle.h"
@@ -174,6 +175,56 @@ void UIUtils::delayWithFrames(std::function<void()> callback, int frames)
         if (callback)
             callback();
     });
+}
+
+void UIUtils::takeScreenshot(
+    const std::shared_ptr<rt::Sprite>& source, std::function<void(const std::shared_ptr<rt::BitmapData>&)> callback)
+{
+    requireNonNull(source.get());
+    requireNonNull(stage.get());
+    auto bitmapData = rt::BitmapData::create(stageWidth, stageHeight, true, 0x00FFFFFF);
+    bitmapData->draw(*source);
+    auto bitmap = rt::Bitmap::create(bitmapData, "auto", false);
+    if (SoundManager* sounds = SoundManager::instance())
+        sounds->play(SoundBundler::SoundCamera);
+    auto counter = std::make_shared<int>(1);
+    auto flash = rt::Shape::create();
+    flash->graphics().beginFill(0xFFFFFF, 1);
+    flash->graphics().drawRect(0, 0, stageWidth, stageHeight);
+    flash->graphics().endFill();
+    source->setVisible(false);
+    for (const std::shared_ptr<rt::DisplayObject>& top : {std::static_pointer_cast<rt::DisplayObject>(bitmap),
+             std::static_pointer_cast<rt::DisplayObject>(flash)}) {
+        stage->addChild(top);
+        top->setX(0);
+        top->setY(0);
+    }
+    auto id = std::make_shared<rt::ListenerId>();
+    std::weak_ptr<rt::Stage> weakStage = stage;
+    std::weak_ptr<rt::Sprite> weakSource = source;
+    // Held by the flash, which the stage holds until the fade ends: the listener lives as long
+    // as the flash is shown.
+    *id = stage->addEventListener(rt::Event::ENTER_FRAME, std::weak_ptr<rt::Shape>(flash),
+        [id, counter, flash = std::weak_ptr<rt::Shape>(flash), bitmap = std::weak_ptr<rt::Bitmap>(bitmap), weakStage,
+            weakSource, bitmapData, callback]() {
+            auto shown = flash.lock();
+            auto s = weakStage.lock();
+            if (!shown || !s)
+                return;
+            shown->setAlpha(shown->alpha() - *counter / 250.0);
+            ++*counter;
+            if (shown->alpha() > 0.1)
+                return;
+            if (s->contains(shown))
+                s->removeChild(shown);
+            if (auto b = bitmap.lock(); b && s->contains(b))
+                s->removeChild(b);
+            if (auto src = weakSource.lock())
+                src->setVisible(true);
+            s->removeEventListener(rt::Event::ENTER_FRAME, *id);
+            if (callback)
+                callback(bitmapData);
+        });
 }
 
 void UIUtils::addClickListenerImpl(const std::shared_ptr<rt::InteractiveObject>& button,

@@ -57,6 +57,10 @@ public:
     // Calls back once, on the `frames`-th enter-frame of the stage after the call; a count below 1
     // is taken as 1.
     static void delayWithFrames(std::function<void()> callback, int frames = 1);
+    // Captures `source` at the stage's size, plays the camera sound and a white flash over the
+    // stage, and hands the picture over once the flash has faded.
+    static void takeScreenshot(const std::shared_ptr<rt::Sprite>& source,
+        std::function<void(const std::shared_ptr<rt::BitmapData>&)> callback);
 
     // Events. On every click the click sound plays first, then the listener is called with the
     // button, and with `args` too when it is a non-empty array (a listener taking the button only

@@ -2,6 +2,7 @@
 
 #include "app/log/Logger.h"
 #include "logic/controller/SettingsController.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -226,6 +227,32 @@ TEST_F(UIUtilsTest, DelayWithFramesCallsBackOnceOnTheNthFrame)
     loop.stepFrames(5);
     EXPECT_EQ(once, 1);
     EXPECT_EQ(third, 1);
+}
+
+TEST_F(UIUtilsTest, AScreenshotFadesItsFlashAndHandsOverThePictureOnce)
+{
+    SoundManager sounds;
+    UIUtils::stage = rt::Stage::create(320, 480);
+    UIUtils::stageWidth = 320;
+    UIUtils::stageHeight = 480;
+    auto source = rt::Sprite::create();
+    UIUtils::stage->addChild(source);
+    std::vector<std::shared_ptr<rt::BitmapData>> pictures;
+    UIUtils::takeScreenshot(source, [&](const std::shared_ptr<rt::BitmapData>& data) { pictures.push_back(data); });
+    EXPECT_FALSE(source->visible());
+    EXPECT_EQ(UIUtils::stage->numChildren(), 3);
+    EXPECT_EQ(sounds.plays, std::vector<std::string> {"SoundCamera"});
+    // After n frames the flash's alpha is 1 - n(n+1)/500: 0.1 or less from the 21st.
+    loop.stepFrames(20);
+    EXPECT_TRUE(pictures.empty());
+    loop.stepFrames(1);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->width(), 320);
+    EXPECT_EQ(pictures[0]->height(), 480);
+    EXPECT_TRUE(source->visible());
+    EXPECT_EQ(UIUtils::stage->numChildren(), 1);
+    loop.stepFrames(5);
+    EXPECT_EQ(pictures.size(), 1u);
 }
 
 TEST_F(UIUtilsTest, AClickPlaysTheSoundThenCallsTheListener)

@@ -51,13 +51,25 @@ std::optional<std::string_view> tableDocument(std::string_view locale)
     return std::nullopt;
 }
 
-void storeXMLElements(const rt::XmlElement& entriesXML, Table& map)
+// Moves the texts out of the parsed tree, which is dropped afterwards.
+void storeXMLElements(rt::XmlElement& entriesXML, Table& map)
 {
-    for (const rt::XmlElement* entry : entriesXML.childrenNamed("entry")) {
-        auto keys = entry->childrenNamed("key");
-        auto translations = entry->childrenNamed("translation");
-        std::string key = keys.empty() ? std::string() : keys.front()->text;
-        map[key] = translations.empty() ? std::string() : translations.front()->text;
+    for (rt::XmlElement& entry : entriesXML.children) {
+        if (entry.name != "entry")
+            continue;
+        std::string* key = nullptr;
+        std::string* translation = nullptr;
+        for (rt::XmlElement& child : entry.children) {
+            if (!key && child.name == "key")
+                key = &child.text;
+            else if (!translation && child.name == "translation")
+                translation = &child.text;
+        }
+        std::string text = translation ? std::move(*translation) : std::string();
+        if (key)
+            map.insert_or_assign(std::move(*key), std::move(text));
+        else
+            map.insert_or_assign(std::string(), std::move(text));
     }
 }
 
@@ -69,7 +81,9 @@ void load(std::string_view locale, Table& map)
         return;
     }
     try {
-        storeXMLElements(rt::XML::parse(*document), map);
+        rt::XmlElement root = rt::XML::parse(*document);
+        map.reserve(map.size() + root.children.size());
+        storeXMLElements(root, map);
     } catch (const rt::XMLError& e) {
         // The texts then fall back to English or the key; the game goes on.
         Logger::error("TranslationManager",

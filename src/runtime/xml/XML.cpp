@@ -35,6 +35,10 @@ XmlElement convert(const pugi::xml_node& root)
         for (const pugi::xml_attribute& attribute : current.node.attributes())
             current.element->attributes.emplace_back(attribute.name(), attribute.value());
         std::string text;
+        std::size_t elements = 0;
+        for (const pugi::xml_node& child : current.node.children())
+            elements += child.type() == pugi::node_element;
+        current.element->children.reserve(elements);
         for (const pugi::xml_node& child : current.node.children()) {
             if (child.type() == pugi::node_element)
                 current.element->children.emplace_back(child.name());

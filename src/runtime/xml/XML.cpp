@@ -71,6 +71,16 @@ void lineAndColumn(std::string_view text, std::ptrdiff_t offset, int& line, int&
     }
 }
 
+[[noreturn]] void fail(std::string_view text, std::ptrdiff_t offset, const std::string& what)
+{
+    int line = 0;
+    int column = 0;
+    lineAndColumn(text, offset, line, column);
+    throw XMLError("XML parser failure: " + what + " at line " + std::to_string(line) + ", column "
+            + std::to_string(column),
+        line, column);
+}
+
 } // namespace
 
 XmlElement XML::parse(std::string_view text)
@@ -84,36 +94,17 @@ XmlElement XML::parse(std::string_view text)
         result.status = pugi::status_no_document_element;
         result.offset = static_cast<std::ptrdiff_t>(text.size());
     }
-    if (result) {
-        // A document has one element at its top; the reader itself would take a fragment.
-        for (pugi::xml_node node = root.next_sibling(); node; node = node.next_sibling()) {
-            if (node.type() == pugi::node_element || node.type() == pugi::node_pcdata) {
-                int line = 0;
-                int column = 0;
-                lineAndColumn(text, node.offset_debug(), line, column);
-                throw XMLError("XML parser failure: markup after the document element at line " + std::to_string(line)
-                        + ", column " + std::to_string(column),
-                    line, column);
-            }
-        }
-        for (pugi::xml_node node = root.previous_sibling(); node; node = node.previous_sibling()) {
-            if (node.type() == pugi::node_pcdata) {
-                int line = 0;
-                int column = 0;
-                lineAndColumn(text, node.offset_debug(), line, column);
-                throw XMLError("XML parser failure: text before the document element at line " + std::to_string(line)
-                        + ", column " + std::to_string(column),
-                    line, column);
-            }
-        }
+    if (!result)
+        fail(text, result.offset, result.description());
+    // A document has one element at its top, and no text beside it; the reader itself would take
+    // a fragment.
+    for (pugi::xml_node node = root.next_sibling(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element || node.type() == pugi::node_pcdata)
+            fail(text, node.offset_debug(), "markup after the document element");
     }
-    if (!result) {
-        int line = 0;
-        int column = 0;
-        lineAndColumn(text, result.offset, line, column);
-        throw XMLError(std::string("XML parser failure: ") + result.description() + " at line "
-                + std::to_string(line) + ", column " + std::to_string(column),
-            line, column);
+    for (pugi::xml_node node = root.previous_sibling(); node; node = node.previous_sibling()) {
+        if (node.type() == pugi::node_pcdata)
+            fail(text, node.offset_debug(), "text before the document element");
     }
     return convert(root);
 }

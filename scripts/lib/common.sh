@@ -11,6 +11,7 @@ BRIMBLE_PACKAGES=(
   libcpp-httplib-dev nlohmann-json3-dev
   fonts-dejavu-core
   libpng-dev
+  libpugixml-dev libfreetype-dev libicu-dev
 )
 
 brimble_missing_packages() {

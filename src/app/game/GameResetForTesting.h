@@ -15,6 +15,7 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
+#include "logic/controller/SettingsController.h"
 #include "media/SongPlayerManager.h"
 #include "ui/SmileyManager.h"
 #include "ui/TranslationManager.h"
@@ -41,6 +42,7 @@ inline void resetGameForTesting()
     ServerCallManager::resetForTesting();
     InterstitialManager::resetForTesting();
     TranslationManager::resetForTesting();
+    SettingsController::resetForTesting();
     SmileyManager::resetForTesting();
     SongPlayerManager::resetForTesting();
     BestMatchesClockUIManager::resetForTesting();

@@ -63,7 +63,7 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/loop/UncaughtErrorEvent.h"
 #include "ui/TranslationManager.h"
-#include "ui/Tween.h"
+#include "ui/tween/Tween.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialsDefinition.h"
 #include "ui/interstitials/MobileAdManager.h"
@@ -216,7 +216,8 @@ void Main::initFonts()
 {
     // The art's text formats name the game's fonts; DejaVu stands for them.
     for (auto [name, file] :
-        {std::pair {FONT_FUTURA_BOLD, FONT_FUTURA_BOLD_FILE}, std::pair {FONT_FUTURA, FONT_FUTURA_FILE}}) {
+        {std::pair {FONT_FUTURA_BOLD, FONT_FUTURA_BOLD_FILE}, std::pair {FONT_FUTURA, FONT_FUTURA_FILE},
+            std::pair {FONT_AIRSTREAM, FONT_AIRSTREAM_FILE}}) {
         try {
             rt::Font::registerFont(std::string(name), file);
         } catch (const std::exception& e) {

@@ -47,10 +47,12 @@ public:
     // The device whose system bar takes 20 pixels of the full-screen height.
     static constexpr std::string_view KINDLE_FIRE_MODEL = "Amazon Kindle Fire";
     // The fonts the art's text formats name, and the files that stand for them.
-    static constexpr std::string_view FONT_FUTURA_BOLD = "FuturaBold";
-    static constexpr std::string_view FONT_FUTURA = "Futura";
+    static constexpr std::string_view FONT_FUTURA_BOLD = "Futura-Bold";
+    static constexpr std::string_view FONT_FUTURA = "Futura Medium";
+    static constexpr std::string_view FONT_AIRSTREAM = "Airstream";
     static constexpr std::string_view FONT_FUTURA_BOLD_FILE = "DejaVuSans-Bold.ttf";
     static constexpr std::string_view FONT_FUTURA_FILE = "DejaVuSans.ttf";
+    static constexpr std::string_view FONT_AIRSTREAM_FILE = "DejaVuSerif-Bold.ttf";
 
     // Construction as the pre-loader's factory performs it: pre-configures tracking, starts the
     // logger and waits to be added to the stage.

@@ -57,7 +57,7 @@
 #include "testing/DevServer.h"
 #include "ui/SmileyManager.h"
 #include "ui/TranslationManager.h"
-#include "ui/Tween.h"
+#include "ui/tween/Tween.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialManager.h"
 #include "ui/popups/ScreenManager.h"
@@ -315,9 +315,9 @@ TEST_F(MainTest, StartConfiguresThePlatformAndTheServices)
     EXPECT_EQ(dynamic_cast<PushNotificationManager&>(*game.pushNotificationManager()).registrations(), 1);
     EXPECT_FALSE(screens().cacheScreenAsBitmap());
     // The art's fonts stand on DejaVu.
-    ASSERT_NE(rt::Font::findFont("FuturaBold"), nullptr);
-    EXPECT_NE(rt::Font::findFont("FuturaBold")->fontFile().find("DejaVuSans-Bold.ttf"), std::string::npos);
-    ASSERT_NE(rt::Font::findFont("Futura"), nullptr);
+    ASSERT_NE(rt::Font::findFont("Futura-Bold"), nullptr);
+    EXPECT_NE(rt::Font::findFont("Futura-Bold")->fontFile().find("DejaVuSans-Bold.ttf"), std::string::npos);
+    ASSERT_NE(rt::Font::findFont("Futura Medium"), nullptr);
 }
 
 TEST_F(MainTest, TheBuildKindComesFromTheDescriptor)

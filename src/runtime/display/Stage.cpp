@@ -1,5 +1,7 @@
 #include "runtime/display/Stage.h"
 
+#include "runtime/loop/NativeApplication.h"
+
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/loop/Loop.h"
@@ -268,6 +270,11 @@ void Stage::keyDown(std::uint32_t keyCode, std::uint32_t charCode)
         target = std::static_pointer_cast<InteractiveObject>(sharedDisplayObject());
     bool go = target->dispatchEvent(
         std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_DOWN, true, true, charCode, keyCode));
+    // The application object hears every key of its windows too; its listeners may cancel the
+    // key's default action (the back key's, on devices that have one).
+    go = NativeApplication::instance().dispatchEvent(
+             std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_DOWN, true, true, charCode, keyCode))
+        && go;
     auto tf = std::dynamic_pointer_cast<TextField>(target);
     if (!go || !tf || tf->type() != "input")
         return;

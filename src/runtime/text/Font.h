@@ -32,6 +32,9 @@ public:
     const std::string& fontName() const { return _fontName; }
     // The absolute path of the font file.
     const std::string& fontFile() const { return _fontFile; }
+    // Whether the font file has a glyph for every character of the UTF-8 text (the empty text
+    // included); false when the file cannot be read as a font.
+    bool hasGlyphs(std::string_view text) const;
 
 private:
     Font(std::string fontName, std::string fontFile)

@@ -64,4 +64,21 @@ TEST_F(FontTest, AFileThatIsNotThereIsAnErrorNamingFontAndPath)
     EXPECT_TRUE(Font::enumerateFonts().empty());
 }
 
+TEST_F(FontTest, GlyphCoverageComesFromTheFontFile)
+{
+    Font::registerFont("Sans", std::string(Font::DEFAULT_DIRECTORY) + "/DejaVuSans.ttf");
+    Font::registerFont("Broken", "Regular.ttf");
+    const Font& sans = *Font::findFont("Sans");
+    struct Case {
+        const char* text;
+        bool covered;
+    };
+    for (const Case& c : {Case {"", true}, Case {"Play #1", true}, Case {"Привет", true}, Case {"日本語", false},
+             // Outside the 16-bit range: looked up as one character, not as two halves.
+             Case {"a\U0001F600", true}})
+        EXPECT_EQ(sans.hasGlyphs(c.text), c.covered) << c.text;
+    // A file that is no font covers nothing.
+    EXPECT_FALSE(Font::findFont("Broken")->hasGlyphs("a"));
+}
+
 } // namespace

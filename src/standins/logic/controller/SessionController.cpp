@@ -27,6 +27,11 @@ FuturePtr<rt::Value> SessionController::startSession()
         rt::Value fields = rt::Value::array({"appsActivity", "pendingReminders", "users", "contacts", "app"});
         future->bind(brim::Brim::clientInit(fields));
     }
+    std::weak_ptr<Signal<>> started = _sessionStarted;
+    future->onSuccess([started] {
+        if (auto signal = started.lock())
+            signal->dispatch();
+    });
     return future;
 }
 

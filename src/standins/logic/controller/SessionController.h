@@ -3,6 +3,7 @@
 // Stand-in of the session controller, kept to the operations the start-up calls.
 
 #include "async/Future.h"
+#include "async/Signal.h"
 #include "app/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 
@@ -26,6 +27,8 @@ public:
     void logout();
 
     int sessionStarts() const { return _sessionStarts; }
+    // Dispatched each time the player's session has started.
+    const std::shared_ptr<Signal<>>& sessionStarted() const { return _sessionStarted; }
     // The force flags refreshSession was asked with, oldest first.
     std::vector<bool> refreshes;
     std::vector<bool> displayedFriendsFetches;
@@ -35,6 +38,7 @@ public:
 
 private:
     int _sessionStarts {0};
+    std::shared_ptr<Signal<>> _sessionStarted {std::make_shared<Signal<>>()};
     int _specialEventChecks {0};
 };
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace rt {
+class BitmapData;
+class DisplayObject;
+class Event;
+class KeyboardEvent;
+} // namespace rt
+
+namespace brimble {
+
+// The mobile page helpers: the device's back key routed to one callback, and the fitting of a
+// loaded album cover into its frame. Never instantiated.
+class MobileUIUtils {
+public:
+    MobileUIUtils() = delete;
+
+    // The platform's key code of the back key.
+    static constexpr unsigned BACK_KEY_CODE = 16777238;
+    static constexpr double ALBUM_COVER_SIZE = 93;
+
+    // A picture callback: the cover over an AlbumCover frame sized to the container, centred and
+    // masked by that frame. A null container does nothing; any other must be a movie clip.
+    static void onAlbumCoverLoaded(
+        const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+    // The last registration wins.
+    static void registerBackButtonForAndroid(std::function<void(rt::KeyboardEvent&)> backCallback);
+    static void unRegisterBackButtonForAndroid();
+    // The back key goes to the callback, and its default action is always prevented.
+    static void onKeyDown(rt::Event& event);
+
+    static void resetForTesting();
+};
+
+} // namespace brimble

@@ -1,0 +1,67 @@
+#include "ui/MobileUIUtils.h"
+
+#include "art/SymbolLibrary.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/KeyboardEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/NativeApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace brimble {
+namespace {
+
+class MobileUIUtilsTest : public ::testing::Test {
+protected:
+    void TearDown() override { MobileUIUtils::resetForTesting(); }
+    rt::testing::ManualLoop loop;
+};
+
+TEST_F(MobileUIUtilsTest, TheBackKeyReachesTheLastCallbackAndIsAlwaysCancelled)
+{
+    auto stage = rt::Stage::create();
+    std::vector<bool> cancelled;
+    rt::NativeApplication::instance().addEventListener(rt::KeyboardEvent::KEY_DOWN,
+        [&](rt::Event& e) { cancelled.push_back(e.isDefaultPrevented()); }, false, -1);
+    MobileUIUtils::registerBackButtonForAndroid([](rt::KeyboardEvent&) { FAIL() << "replaced"; });
+    std::vector<unsigned> heard;
+    MobileUIUtils::registerBackButtonForAndroid([&](rt::KeyboardEvent& e) { heard.push_back(e.keyCode); });
+    stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+    stage->keyDown(65);
+    EXPECT_EQ(heard, std::vector<unsigned> {MobileUIUtils::BACK_KEY_CODE});
+
+    MobileUIUtils::unRegisterBackButtonForAndroid();
+    MobileUIUtils::registerBackButtonForAndroid(nullptr);
+    stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(cancelled, (std::vector<bool> {true, false, true}));
+}
+
+TEST_F(MobileUIUtilsTest, ACoverSitsCentredInItsFrameAndMaskedByIt)
+{
+    auto container = rt::MovieClip::create();
+    auto frame = rt::Shape::create();
+    frame->graphics().beginFill(0);
+    frame->graphics().drawRect(0, 0, 200, 200);
+    container->addChild(frame);
+    MobileUIUtils::onAlbumCoverLoaded(rt::BitmapData::create(300, 300), container);
+    ASSERT_EQ(container->numChildren(), 3);
+    auto cover = container->getChildAt(1);
+    auto bitmap = std::dynamic_pointer_cast<rt::Bitmap>(container->getChildAt(2));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_DOUBLE_EQ(cover->width(), 200);
+    EXPECT_DOUBLE_EQ(bitmap->width(), 93);
+    EXPECT_DOUBLE_EQ(bitmap->height(), 93);
+    EXPECT_DOUBLE_EQ(bitmap->x(), 53.5);
+    EXPECT_DOUBLE_EQ(bitmap->y(), 53.5);
+    EXPECT_TRUE(bitmap->smoothing());
+    EXPECT_EQ(bitmap->mask(), cover);
+    MobileUIUtils::onAlbumCoverLoaded(rt::BitmapData::create(1, 1), nullptr);
+}
+
+} // namespace
+} // namespace brimble

@@ -387,27 +387,31 @@ void FrameTimeline::render(double time, bool suppressEvents, bool force)
         _active = true;
     if (prevTime == 0 && _time != 0 && !suppressEvents)
         fire("onStart");
-    if (_time >= prevTime) {
-        std::shared_ptr<Animation> tween = _first;
-        while (tween) {
-            std::shared_ptr<Animation> next = tween->_next;
-            if (_paused && !prevPaused)
-                break;
-            if (tween->_active || (tween->_startTime <= _time && !tween->_paused && !tween->_gc))
-                tween->render(childTime(*tween, t), suppressEvents, force);
-            tween = std::move(next);
-        }
-    } else {
-        std::shared_ptr<Animation> tween
-            = _last ? std::static_pointer_cast<Animation>(_last->shared_from_this()) : nullptr;
-        while (tween) {
-            std::shared_ptr<Animation> prev
-                = tween->_prev ? std::static_pointer_cast<Animation>(tween->_prev->shared_from_this()) : nullptr;
-            if (_paused && !prevPaused)
-                break;
-            if (tween->_active || (tween->_startTime <= prevTime && !tween->_paused && !tween->_gc))
-                tween->render(childTime(*tween, t), suppressEvents, force);
-            tween = std::move(prev);
+    {
+        // Children removed by callbacks stay allocated until the walk ends, and are not rendered.
+        Walk walk(*this);
+        if (_time >= prevTime) {
+            Animation* tween = _first.get();
+            while (tween) {
+                Animation* next = tween->_next.get();
+                if (_paused && !prevPaused)
+                    break;
+                if (tween->timeline == this
+                    && (tween->_active || (tween->_startTime <= _time && !tween->_paused && !tween->_gc)))
+                    tween->render(childTime(*tween, t), suppressEvents, force);
+                tween = next;
+            }
+        } else {
+            Animation* tween = _last;
+            while (tween) {
+                Animation* prev = tween->_prev;
+                if (_paused && !prevPaused)
+                    break;
+                if (tween->timeline == this
+                    && (tween->_active || (tween->_startTime <= prevTime && !tween->_paused && !tween->_gc)))
+                    tween->render(childTime(*tween, t), suppressEvents, force);
+                tween = prev;
+            }
         }
     }
     if (!_onUpdate.isNullish() && !suppressEvents)

@@ -162,20 +162,23 @@ TEST_F(FrameTimelineTest, CompletionRules)
 
 TEST_F(FrameTimelineTest, OnCompleteKillingTheNextSiblingAndItsTimeline)
 {
+    // Timelines are in no registry: once killed and dropped, only the walk still knows them.
     auto tl = FrameTimeline::create();
     std::weak_ptr<FrameTimeline> weakTl = tl;
-    std::shared_ptr<FrameTween> next = tween(1);
+    std::shared_ptr<FrameTimeline> sibling = FrameTimeline::create();
+    sibling->add(av(tween(1)));
+    std::weak_ptr<FrameTimeline> weakSibling = sibling;
     auto killer = rt::Value(rt::Function::create([&] {
-        next->kill();
-        next.reset();
+        sibling->kill();
+        sibling.reset();
         if (auto t = weakTl.lock())
             t->kill();
     }));
     tl->add(av(FrameTween::to(rt::Value::object({ { "x", 0 } }), 0.2, rt::Value::object({ { "x", 1 }, { "onComplete", killer } }))), 0);
-    tl->add(av(next), 0.1);
     tl.reset();
     loop.advance(400);
-    EXPECT_EQ(next, nullptr);
+    EXPECT_EQ(sibling, nullptr);
+    EXPECT_TRUE(weakSibling.expired());
     loop.stepFrames(60);
     EXPECT_TRUE(weakTl.expired());
 }

@@ -101,8 +101,8 @@ void FrameTween::resetForTesting()
 
 FrameTween::FrameTween(const rt::Value& target, double duration, const rt::Value& vars)
     : Animation(duration, vars)
-    , target(target)
     , _ease(defaultEase())
+    , target(target)
 {
 }
 

@@ -87,19 +87,20 @@ public:
     bool _enabled(bool enabled, bool ignoreTimeline = false) override;
     FrameTween& invalidate() override;
 
-    rt::Value target;
+    // What a render reads comes first.
     double ratio { 0 };
+    std::shared_ptr<PropTween> _firstPT;
+    int _easeType { 0 };
+    int _easePower { 0 };
+    std::shared_ptr<Ease> _ease;
+    std::shared_ptr<FrameTween> _startAt;
+    rt::Value target;
     // Per target; one state for a single target.
     std::vector<TargetState> _states;
     bool _multi { false };
     bool _hasOverwrittenProps { false };
-    std::shared_ptr<PropTween> _firstPT;
-    std::shared_ptr<Ease> _ease;
-    int _easeType { 0 };
-    int _easePower { 0 };
     int _overwrite { 0 };
     bool _notifyPluginsOfEnabled { false };
-    std::shared_ptr<FrameTween> _startAt;
 
 private:
     struct KillSet {

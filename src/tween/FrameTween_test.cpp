@@ -288,11 +288,14 @@ TEST_F(FrameTweenTest, OnCompleteKillingTheNextSiblingAndItsOwnTween)
         first.reset();
     }));
     first = FrameTween::to(target, 0.1, rt::Value::object({ { "x", 1 }, { "onComplete", killer } }));
-    second = FrameTween::to(obj(0), 1, obj(1));
+    auto secondTarget = obj(0);
+    second = FrameTween::to(secondTarget, 1, obj(1));
     auto third = FrameTween::to(obj(0), 1, obj(1));
     loop.advance(200);
     EXPECT_EQ(first, nullptr);
     EXPECT_TRUE(third->isActive());
+    // Killed before its turn in that frame: it never moved.
+    EXPECT_EQ(secondTarget.get("x").toNumber(), 0);
 }
 
 } // namespace

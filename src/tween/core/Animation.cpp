@@ -70,10 +70,10 @@ bool mentionsSelf(const rt::Value& list)
 }
 
 Animation::Animation(double duration, rt::Value givenVars)
-    : _delay(NaN)
-    , _startTime(NaN)
-    , _duration(NaN)
+    : _duration(NaN)
     , _totalDuration(NaN)
+    , _startTime(NaN)
+    , _delay(NaN)
     , _pauseTime(NaN)
 {
     rt::Value v = givenVars.toBoolean() ? givenVars : rt::Value::newObject();

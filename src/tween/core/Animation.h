@@ -89,27 +89,33 @@ public:
     // Lets go of the self references of animations disabled since the last call (the sweep).
     static void sweepSelfHolders();
 
-    // Fields; those beginning with an underscore are for the engine's own classes.
-    double _delay;
-    double _rawPrevTime { -1 };
-    bool _active { false };
-    bool _gc { false };
-    bool _initted { false };
-    double _startTime;
+    // Fields; those beginning with an underscore are for the engine's own classes. What a render
+    // reads comes first, so that it touches few cache lines.
     double _time { 0 };
     double _totalTime { 0 };
     double _duration;
     double _totalDuration;
-    double _pauseTime;
+    double _startTime;
     double _timeScale { 1 };
+    double _rawPrevTime { -1 };
+    double _delay;
+    bool _active { false };
+    bool _gc { false };
+    bool _initted { false };
     bool _reversed { false };
-    std::weak_ptr<SimpleTimeline> _timeline;
     bool _dirty { false };
     bool _paused { false };
     std::shared_ptr<Animation> _next;
     Animation* _prev { nullptr };
-    std::shared_ptr<rt::Object> vars;
     SimpleTimeline* timeline { nullptr };
+
+protected:
+    rt::Value _onUpdate;
+
+public:
+    double _pauseTime;
+    std::weak_ptr<SimpleTimeline> _timeline;
+    std::shared_ptr<rt::Object> vars;
     rt::Value data;
 
     static int rootFrame() { return static_cast<int>(_rootFrame); }
@@ -127,8 +133,6 @@ protected:
     void swapSelfInValues(rt::Object& object, bool reservedOnly);
     // Calls the callback stored under `key` with its parameter list.
     void fire(std::string_view key);
-
-    rt::Value _onUpdate;
 
     static double _rootFrame;
     static std::shared_ptr<rt::Event> _tickEvent;

@@ -10,57 +10,67 @@ namespace brimble {
 
 PropTween::PropTween(const rt::Value& target, std::string property, double start, double change, std::string name,
     bool isPlugin, const std::shared_ptr<PropTween>& next, int priority)
-    : t(target)
-    , p(std::move(property))
-    , s(start)
+    : s(start)
     , c(change)
+    , _next(next)
+    , t(target)
+    , p(std::move(property))
     , pr(priority)
     , pg(isPlugin)
     , n(std::move(name))
-    , _next(next)
 {
     if (next)
         next->_prev = this;
     if (isPlugin) {
         _plugin = target.as<TweenPlugin>().get();
+        _kind = Kind::Plugin;
         return;
     }
     f = rt::isFunction(read(target, p));
-    if (f)
+    if (f) {
+        _kind = Kind::Function;
         return;
+    }
     if (auto d = target.as<rt::DisplayObject>()) {
         _display = d.get();
         _displayProperty = rt::DisplayProperty::find(*d, p);
-        if (_displayProperty && (_displayProperty->write || _displayProperty->writeNumber))
+        if (_displayProperty && _displayProperty->writeNumber) {
+            _writeNumber = _displayProperty->writeNumber;
+            _kind = Kind::DisplayNumber;
             return;
+        }
+        if (_displayProperty && _displayProperty->write) {
+            _kind = Kind::DisplayValue;
+            return;
+        }
         _displayProperty = nullptr;
     }
     if (auto o = target.as<rt::ScriptObject>()) {
         _object = o.get();
         const rt::FieldInfo* field = o->classInfo().field(p);
-        if (field && field->setter)
+        if (field && field->setter) {
             _field = field;
+            _kind = Kind::Field;
+        }
     }
 }
 
-void PropTween::set(double value)
+void PropTween::setSlow(double value)
 {
-    if (_plugin)
+    switch (_kind) {
+    case Kind::Plugin:
         return _plugin->setRatio(value);
-    if (f) {
-        auto fn = read(t, p).as<rt::Function>();
-        if (fn)
+    case Kind::Function:
+        if (auto fn = read(t, p).as<rt::Function>())
             fn->call({ value });
         return;
-    }
-    if (_displayProperty) {
-        if (_displayProperty->writeNumber)
-            return _displayProperty->writeNumber(*_display, value);
+    case Kind::DisplayValue:
         return _displayProperty->write(*_display, value);
-    }
-    if (_field)
+    case Kind::Field:
         return _field->setter(*_object, value);
-    write(t, p, value);
+    default:
+        return write(t, p, value);
+    }
 }
 
 rt::Value PropTween::read(const rt::Value& target, std::string_view name)

@@ -2,6 +2,7 @@
 
 #include "runtime/values/Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,35 +25,47 @@ public:
         bool isPlugin, const std::shared_ptr<PropTween>& next = nullptr, int priority = 0);
 
     // Applies `value` to the member (a call when it is a function member).
-    void set(double value);
+    void set(double value)
+    {
+        if (_kind == Kind::DisplayNumber)
+            return _writeNumber(*_display, value);
+        setSlow(value);
+    }
     // Whether applying may run code that changes the list being walked.
-    bool runsCode() const { return f || pg || _field; }
+    bool runsCode() const { return _kind == Kind::Function || _kind == Kind::Plugin || _kind == Kind::Field; }
 
     // Members of any target by name: display properties first, then fields and dynamic members.
     static rt::Value read(const rt::Value& target, std::string_view name);
     static void write(const rt::Value& target, std::string_view name, const rt::Value& value);
 
-    rt::Value t;
-    std::string p;
+    // For a plugin entry, the plugin.
+    TweenPlugin* plugin() const { return _plugin; }
+
+    // What a render reads comes first, so that one entry's hot fields share a cache line.
     double s;
     double c;
+    std::shared_ptr<PropTween> _next;
+    PropTween* _prev { nullptr };
+
+private:
+    enum class Kind : std::uint8_t { DisplayNumber, DisplayValue, Field, Function, Plugin, Member };
+    Kind _kind { Kind::Member };
+    rt::DisplayObject* _display { nullptr };
+    void (*_writeNumber)(rt::DisplayObject&, double) { nullptr };
+    const rt::DisplayProperty* _displayProperty { nullptr };
+    const rt::FieldInfo* _field { nullptr };
+    rt::ScriptObject* _object { nullptr };
+    TweenPlugin* _plugin { nullptr };
+    void setSlow(double value);
+
+public:
+    rt::Value t;
+    std::string p;
     bool f { false };
     int pr { 0 };
     bool pg { false };
     std::string n;
     bool r { false };
-    std::shared_ptr<PropTween> _next;
-    PropTween* _prev { nullptr };
-
-    // For a plugin entry, the plugin.
-    TweenPlugin* plugin() const { return _plugin; }
-
-private:
-    rt::DisplayObject* _display { nullptr };
-    const rt::DisplayProperty* _displayProperty { nullptr };
-    const rt::FieldInfo* _field { nullptr };
-    rt::ScriptObject* _object { nullptr };
-    TweenPlugin* _plugin { nullptr };
 };
 
 } // namespace brimble

@@ -100,6 +100,9 @@ SimpleTimeline& SimpleTimeline::_remove(Animation* tween, bool skipDisable)
         next->_prev = prev;
     else if (_last == tween)
         _last = prev;
+    std::shared_ptr<Animation>& owner = prev ? prev->_next : _first;
+    if (_walking && owner.get() == tween)
+        _removedDuringWalk.push_back(owner);
     if (prev)
         prev->_next = std::move(next);
     else if (_first.get() == tween)
@@ -125,13 +128,24 @@ double SimpleTimeline::childTime(Animation& child, double time)
 void SimpleTimeline::render(double time, bool suppressEvents, bool force)
 {
     _rawPrevTime = _time = _totalTime = time;
-    std::shared_ptr<Animation> tween = _first;
+    Walk walk(*this);
+    Animation* tween = _first.get();
     while (tween) {
-        // The next sibling is held before the child acts: a callback may remove either.
-        std::shared_ptr<Animation> next = tween->_next;
-        if (tween->_active || (time >= tween->_startTime && !tween->_paused))
+        // The next sibling is read before the child acts; a callback may remove either, and
+        // removed children stay allocated until the walk ends. A child a callback took out of
+        // the list (killed, or moved to another timeline) is not rendered, so a kill is final.
+        Animation* next = tween->_next.get();
+        if (tween->timeline == this && (tween->_active || (time >= tween->_startTime && !tween->_paused)))
             tween->render(childTime(*tween, time), suppressEvents, force);
-        tween = std::move(next);
+        tween = next;
+    }
+}
+
+SimpleTimeline::Walk::~Walk()
+{
+    if (--_timeline._walking == 0 && !_timeline._removedDuringWalk.empty()) {
+        auto removed = std::move(_timeline._removedDuringWalk);
+        _timeline._removedDuringWalk.clear();
     }
 }
 

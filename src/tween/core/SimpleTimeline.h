@@ -2,7 +2,9 @@
 
 #include "tween/core/Animation.h"
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace brimble {
 
@@ -31,10 +33,26 @@ public:
     Animation* _last { nullptr };
 
 protected:
+    // While a render walks the children, children taken out of the list wait here instead of
+    // being freed, so that the walk can go on from a removed child; the walk's end lets them go.
+    class Walk {
+    public:
+        explicit Walk(SimpleTimeline& timeline) : _timeline(timeline) { ++_timeline._walking; }
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        SimpleTimeline& _timeline;
+    };
     // The SimpleTimeline add, for a child known to be an animation.
     void addChild(const std::shared_ptr<Animation>& child, double position);
     // The local time of a child at this timeline's time `time`.
     static double childTime(Animation& child, double time);
+
+private:
+    int _walking { 0 };
+    std::vector<std::shared_ptr<Animation>> _removedDuringWalk;
 };
 
 } // namespace brimble

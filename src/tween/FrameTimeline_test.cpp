@@ -160,6 +160,38 @@ TEST_F(FrameTimelineTest, CompletionRules)
     EXPECT_EQ(reverses, 1);
 }
 
+TEST_F(FrameTimelineTest, StaggersSetsAndExportingTheRoot)
+{
+    int all = 0;
+    auto done = rt::Value(rt::Function::create([&] { ++all; }));
+    auto targets = rt::Value::array({ rt::Value::object({ { "x", 0 } }), rt::Value::object({ { "x", 0 } }) });
+    auto tl = FrameTimeline::create();
+    tl->staggerTo(targets, 0.2, rt::Value::object({ { "x", 1 } }), 0.3, "+=0", done);
+    EXPECT_NEAR(tl->duration(), 0.5, 1e-9);
+    loop.advance(300);
+    EXPECT_EQ(targets.at(0).get("x").toNumber(), 1);
+    EXPECT_EQ(targets.at(1).get("x").toNumber(), 0);
+    loop.advance(300);
+    EXPECT_EQ(targets.at(1).get("x").toNumber(), 1);
+    EXPECT_EQ(all, 1);
+
+    // A zero-length child applies at once only at the playhead of a running timeline.
+    auto sets = FrameTimeline::create();
+    auto a = rt::Value::object({ { "x", 0 } });
+    sets->to(a, 0, rt::Value::object({ { "x", 5 } }), 0);
+    EXPECT_EQ(a.get("x").toNumber(), 5);
+    auto later = rt::Value::object({ { "x", 0 } });
+    sets->set(later, rt::Value::object({ { "x", 5 } }), 1);
+    EXPECT_EQ(later.get("x").toNumber(), 0);
+
+    auto moving = tween(1);
+    auto exported = FrameTimeline::exportRoot();
+    EXPECT_EQ(moving->timeline, exported.get());
+    EXPECT_EQ(exported->timeline, Animation::_rootTimeline.get());
+    auto fresh = tween(1);
+    EXPECT_EQ(fresh->timeline, Animation::_rootTimeline.get());
+}
+
 TEST_F(FrameTimelineTest, OnCompleteKillingTheNextSiblingAndItsTimeline)
 {
     // Timelines are in no registry: once killed and dropped, only the walk still knows them.

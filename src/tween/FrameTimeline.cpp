@@ -417,15 +417,8 @@ void FrameTimeline::render(double time, bool suppressEvents, bool force)
     if (!_onUpdate.isNullish() && !suppressEvents)
         callWithParams(_onUpdate, vars->get("onUpdateParams"));
     if (!callback.empty() && !_gc && (prevStart == _startTime || prevTimeScale != _timeScale)
-        && (_time == 0 || totalDur >= totalDuration())) {
-        if (isComplete) {
-            if (auto tl = parentTimeline(); tl && tl->autoRemoveChildren)
-                _enabled(false, false);
-            _active = false;
-        }
-        if (!suppressEvents)
-            fire(callback);
-    }
+        && (_time == 0 || totalDur >= totalDuration()))
+        finish(isComplete, callback, suppressEvents);
 }
 
 bool FrameTimeline::_hasPausedChild()

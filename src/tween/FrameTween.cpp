@@ -756,13 +756,7 @@ void FrameTween::render(double time, bool suppressEvents, bool force)
     if (!callback.empty() && !_gc) {
         if (time < 0 && _startAt && _onUpdate.isNullish() && _startTime != 0)
             _startAt->render(time, suppressEvents, force);
-        if (isComplete) {
-            if (auto tl = parentTimeline(); tl && tl->autoRemoveChildren)
-                _enabled(false, false);
-            _active = false;
-        }
-        if (!suppressEvents)
-            fire(callback);
+        finish(isComplete, callback, suppressEvents);
         if (_duration == 0 && _rawPrevTime == _tinyNum && rawPrevTime != _tinyNum)
             _rawPrevTime = 0;
     }

@@ -319,6 +319,17 @@ void Animation::fire(std::string_view key)
     callWithParams(fn, vars->get(paramsKey));
 }
 
+void Animation::finish(bool isComplete, std::string_view callback, bool suppressEvents)
+{
+    if (isComplete) {
+        if (auto tl = parentTimeline(); tl && tl->autoRemoveChildren)
+            _enabled(false, false);
+        _active = false;
+    }
+    if (!suppressEvents)
+        fire(callback);
+}
+
 rt::Value Animation::eventCallback(const rt::Value& type)
 {
     if (type.isNullish())

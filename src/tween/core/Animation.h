@@ -133,6 +133,9 @@ protected:
     void swapSelfInValues(rt::Object& object, bool reservedOnly);
     // Calls the callback stored under `key` with its parameter list.
     void fire(std::string_view key);
+    // The end of a render that reached an end: a completed animation leaves a parent that removes
+    // its completed children and stops being under way; then the callback fires.
+    void finish(bool isComplete, std::string_view callback, bool suppressEvents);
 
     static double _rootFrame;
     static std::shared_ptr<rt::Event> _tickEvent;

@@ -2,6 +2,7 @@
 
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/DisplayProperty.h"
 #include "runtime/values/Error.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/values/Number.h"
@@ -365,41 +366,7 @@ std::shared_ptr<rt::DisplayObject> FrameScript::resolve(rt::DisplayObject& from,
 
 rt::Value FrameScript::getProperty(const rt::DisplayObject& o, std::string_view n)
 {
-    if (n == "x")
-        return o.x();
-    if (n == "y")
-        return o.y();
-    if (n == "width")
-        return o.width();
-    if (n == "height")
-        return o.height();
-    if (n == "alpha")
-        return o.alpha();
-    if (n == "visible")
-        return o.visible();
-    if (n == "scaleX")
-        return o.scaleX();
-    if (n == "scaleY")
-        return o.scaleY();
-    if (n == "rotation")
-        return o.rotation();
-    if (n == "name")
-        return o.name();
-    if (n == "cacheAsBitmap")
-        return o.cacheAsBitmap();
-    if (auto io = dynamic_cast<const rt::InteractiveObject*>(&o); io && n == "mouseEnabled")
-        return io->mouseEnabled();
-    if (auto c = dynamic_cast<const rt::DisplayObjectContainer*>(&o); c && n == "mouseChildren")
-        return c->mouseChildren();
-    if (auto t = dynamic_cast<const rt::TextField*>(&o)) {
-        if (n == "text")
-            return t->text();
-        if (n == "textColor")
-            return t->textColor();
-    }
-    if (auto m = dynamic_cast<const rt::MovieClip*>(&o); m && n == "currentFrame")
-        return m->currentFrame();
-    return o.getMember(n);
+    return rt::DisplayProperty::get(o, n);
 }
 
 bool FrameScript::hasProperty(std::string_view kind, std::string_view n)
@@ -420,39 +387,7 @@ bool FrameScript::hasProperty(std::string_view kind, std::string_view n)
 
 void FrameScript::setProperty(rt::DisplayObject& o, std::string_view n, const rt::Value& v)
 {
-    if (n == "x")
-        return o.setX(num(v));
-    if (n == "y")
-        return o.setY(num(v));
-    if (n == "width")
-        return o.setWidth(num(v));
-    if (n == "height")
-        return o.setHeight(num(v));
-    if (n == "alpha")
-        return o.setAlpha(num(v));
-    if (n == "visible")
-        return o.setVisible(v.toBoolean());
-    if (n == "scaleX")
-        return o.setScaleX(num(v));
-    if (n == "scaleY")
-        return o.setScaleY(num(v));
-    if (n == "rotation")
-        return o.setRotation(num(v));
-    if (n == "cacheAsBitmap")
-        return o.setCacheAsBitmap(v.toBoolean());
-    if (auto io = dynamic_cast<rt::InteractiveObject*>(&o); io && n == "mouseEnabled")
-        return io->setMouseEnabled(v.toBoolean());
-    if (auto c = dynamic_cast<rt::DisplayObjectContainer*>(&o); c && n == "mouseChildren")
-        return c->setMouseChildren(v.toBoolean());
-    if (auto s = dynamic_cast<rt::Sprite*>(&o); s && n == "buttonMode")
-        return s->setButtonMode(v.toBoolean());
-    if (auto t = dynamic_cast<rt::TextField*>(&o)) {
-        if (n == "text")
-            return t->setText(v.toString());
-        if (n == "textColor")
-            return t->setTextColor(rt::toUint32(num(v)));
-    }
-    o.setMember(n, v);
+    rt::DisplayProperty::set(o, n, v);
 }
 
 } // namespace brimble

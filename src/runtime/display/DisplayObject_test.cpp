@@ -1,10 +1,12 @@
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/DisplayProperty.h"
 #include "runtime/values/Error.h"
 #include "runtime/display/Loader.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +309,31 @@ TEST_F(Tree, DynamicMembersByName)
     s->setMember("position", 3);
     EXPECT_EQ(s->getMember("position").toNumber(), 3);
     EXPECT_TRUE(s->getMember("missing").isUndefined());
+}
+
+TEST_F(Tree, DisplayPropertiesByName)
+{
+    auto s = Sprite::create();
+    DisplayProperty::set(*s, "x", 12);
+    DisplayProperty::set(*s, "alpha", "0.5");
+    DisplayProperty::set(*s, "visible", 0);
+    EXPECT_EQ(s->x(), 12);
+    EXPECT_EQ(s->alpha(), 0.5);
+    EXPECT_FALSE(s->visible());
+    EXPECT_EQ(DisplayProperty::get(*s, "x").toNumber(), 12);
+    // One lookup, then numeric access.
+    const DisplayProperty* y = DisplayProperty::find(*s, "y");
+    ASSERT_NE(y, nullptr);
+    y->writeNumber(*s, 4);
+    EXPECT_EQ(y->readNumber(*s), 4);
+    // A property of another kind of object, and names that are none, reach the members.
+    EXPECT_EQ(DisplayProperty::find(*s, "text"), nullptr);
+    DisplayProperty::set(*s, "text", "member");
+    EXPECT_EQ(s->getMember("text").toString(), "member");
+    auto field = TextField::create();
+    DisplayProperty::set(*field, "text", "shown");
+    EXPECT_EQ(field->text(), "shown");
+    EXPECT_EQ(DisplayProperty::find(*s, "name")->write, nullptr);
 }
 
 TEST_F(Tree, LoaderReportsOnALaterTurn)

@@ -28,9 +28,7 @@ std::shared_ptr<rt::Bitmap> BitmapUtil::convertToBitmap(
     rt::Transform transform = source.transform();
     rt::Matrix matrix = transform.matrix();
     rt::ColorTransform colors = transform.colorTransform();
-    // The runtime's draw takes no blend mode; the object's own blend mode is applied by the
-    // renderer from the object itself.
-    data->draw(source, &matrix, &colors, &clip, false);
+    data->draw(source, &matrix, &colors, &clip, false, source.blendMode());
     auto bitmap = rt::Bitmap::create(data, "auto", false);
     bitmap->setCacheAsBitmap(true);
     return bitmap;

@@ -72,7 +72,9 @@ struct DrawRecorder {
     DrawRecorder()
     {
         rt::BitmapData::setDrawHandler([this](rt::BitmapData&, const rt::DisplayObject&, const rt::Matrix* m,
-                                           const rt::ColorTransform*, const rt::Rectangle* clip, bool smoothing) {
+                                           const rt::ColorTransform*, const rt::Rectangle* clip, bool smoothing,
+                                           std::string_view blend) {
+            blendMode = std::string(blend);
             matrix = m ? std::optional<rt::Matrix>(*m) : std::nullopt;
             clipRect = clip ? std::optional<rt::Rectangle>(*clip) : std::nullopt;
             smoothed = smoothing;
@@ -83,6 +85,7 @@ struct DrawRecorder {
     std::optional<rt::Matrix> matrix;
     std::optional<rt::Rectangle> clipRect;
     bool smoothed {false};
+    std::string blendMode;
     int draws {0};
 };
 
@@ -127,6 +130,10 @@ TEST(BitmapUtilTest, ConvertToBitmapIsAnOpaqueCopyOfTheDisplayedSize)
     EXPECT_EQ(recorder.matrix->tx, 5);
     EXPECT_EQ(recorder.matrix->a, 2);
     EXPECT_EQ(recorder.clipRect->width, 80);
+    EXPECT_EQ(recorder.blendMode, "normal");
+    shape->setBlendMode("add");
+    BitmapUtil::convertToBitmap(*shape, false);
+    EXPECT_EQ(recorder.blendMode, "add");
 
     auto clipped = BitmapUtil::convertToBitmap(*shape, true, rt::Rectangle {10, 10, 20.9, 5});
     EXPECT_EQ(clipped->bitmapData()->width(), 20);

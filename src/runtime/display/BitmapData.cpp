@@ -54,6 +54,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb)
     check();
     if (x < 0 || y < 0 || x >= _width || y >= _height)
         return;
+    ++_changeCount;
     _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)]
         = normalise(argb);
 }
@@ -107,16 +108,19 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
 void BitmapData::dispose()
 {
     _disposed = true;
+    ++_changeCount;
     _pixels.clear();
     _pixels.shrink_to_fit();
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
-    const Rectangle* clipRect, bool smoothing)
+    const Rectangle* clipRect, bool smoothing, std::string_view blendMode)
 {
     check();
-    if (handler())
-        handler()(*this, source, matrix, colorTransform, clipRect, smoothing);
+    if (handler()) {
+        ++_changeCount;
+        handler()(*this, source, matrix, colorTransform, clipRect, smoothing, blendMode);
+    }
 }
 
 void BitmapData::setDrawHandler(DrawHandler h) { handler() = std::move(h); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -40,12 +41,22 @@ public:
     void lock() { }
     void unlock() { }
     const std::vector<std::uint32_t>& pixels() const { return _pixels; }
-    std::vector<std::uint32_t>& pixels() { return _pixels; }
+    // Writable pixels: counts as a change.
+    std::vector<std::uint32_t>& pixels()
+    {
+        ++_changeCount;
+        return _pixels;
+    }
+    // Grows with every change of the pixels, so that whoever keeps a converted copy knows when it is
+    // stale.
+    std::uint64_t changeCount() const { return _changeCount; }
 
+    // blendMode: how the source's pixels combine with these ("normal", "add", ...).
     using DrawHandler = std::function<void(BitmapData& target, const DisplayObject& source, const Matrix* matrix,
-        const ColorTransform* colorTransform, const Rectangle* clipRect, bool smoothing)>;
+        const ColorTransform* colorTransform, const Rectangle* clipRect, bool smoothing, std::string_view blendMode)>;
     void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
-        const ColorTransform* colorTransform = nullptr, const Rectangle* clipRect = nullptr, bool smoothing = false);
+        const ColorTransform* colorTransform = nullptr, const Rectangle* clipRect = nullptr, bool smoothing = false,
+        std::string_view blendMode = "normal");
     // The renderer's rasteriser; null removes it.
     static void setDrawHandler(DrawHandler handler);
 
@@ -57,6 +68,7 @@ private:
     int _height;
     bool _transparent;
     bool _disposed { false };
+    std::uint64_t _changeCount { 0 };
     std::vector<std::uint32_t> _pixels;
 };
 

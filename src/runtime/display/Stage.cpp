@@ -6,6 +6,7 @@
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/display/MouseEvent.h"
+#include "runtime/display/StageText.h"
 #include "runtime/display/Multitouch.h"
 #include "runtime/values/Text.h"
 #include "runtime/display/TextField.h"
@@ -306,6 +307,19 @@ void Stage::typeText(std::string_view text)
         keyDown(key, ch);
         keyUp(key, ch);
     }
+}
+
+std::vector<std::shared_ptr<StageText>> Stage::stageTexts() const
+{
+    std::vector<std::shared_ptr<StageText>> live;
+    std::erase_if(_stageTexts, [&](const std::weak_ptr<StageText>& weak) {
+        auto text = weak.lock();
+        if (!text || text->disposed() || text->stage().get() != this)
+            return true;
+        live.push_back(std::move(text));
+        return false;
+    });
+    return live;
 }
 
 } // namespace rt

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -87,10 +88,15 @@ public:
     // Called when a subtree leaves this stage.
     void objectLeftStage(DisplayObject& object);
 
+    // The native text boxes shown over this stage, in the order they were put on it; disposed ones
+    // and ones moved to another stage are left out.
+    std::vector<std::shared_ptr<StageText>> stageTexts() const;
+
 protected:
     Stage(double width, double height);
 
 private:
+    friend class StageText;
     void pointerDownAt(double x, double y);
     void pointerMoveTo(double x, double y);
     void pointerUpAt(double x, double y, bool touch);
@@ -115,6 +121,7 @@ private:
     std::weak_ptr<InteractiveObject> _pressed;
     Point _pressPoint;
     double _pressTime { 0 };
+    mutable std::vector<std::weak_ptr<StageText>> _stageTexts;
 };
 
 } // namespace rt

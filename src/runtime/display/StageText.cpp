@@ -33,6 +33,7 @@ std::shared_ptr<StageText> StageText::create(StageTextInitOptions options)
 {
     auto s = std::shared_ptr<StageText>(new StageText());
     s->_options = options;
+    s->_self = s;
     return s;
 }
 
@@ -140,7 +141,13 @@ std::shared_ptr<Stage> StageText::stage() const
 void StageText::setStage(const std::shared_ptr<Stage>& s)
 {
     check();
+    auto old = _stage.lock();
     _stage = s;
+    if (s && s != old) {
+        auto& list = s->_stageTexts;
+        std::erase_if(list, [this](const std::weak_ptr<StageText>& w) { return w.expired() || w.lock().get() == this; });
+        list.push_back(_self);
+    }
     if (!s && _focused)
         blur();
 }

@@ -125,6 +125,7 @@ private:
     int _active { 0 };
     bool _focused { false };
     bool _disposed { false };
+    std::weak_ptr<StageText> _self;
 };
 
 } // namespace rt

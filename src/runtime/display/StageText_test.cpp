@@ -95,3 +95,21 @@ TEST_F(NativeInput, DisposeAndViewPortDrawing)
     EXPECT_THROW(st->text(), Error);
     st->dispose(); // a second dispose is harmless
 }
+
+TEST_F(NativeInput, TheStageListsItsLiveTextBoxesOnce)
+{
+    auto other = StageText::create();
+    auto gone = StageText::create();
+    st->setStage(stage);
+    other->setStage(stage);
+    gone->setStage(stage);
+    st->setStage(nullptr);
+    st->setStage(stage);
+    gone->dispose();
+    auto elsewhere = Stage::create();
+    other->setStage(elsewhere);
+    other->setStage(stage);
+    EXPECT_EQ(stage->stageTexts(), (std::vector<std::shared_ptr<StageText>> { st, other }));
+    other.reset();
+    EXPECT_EQ(stage->stageTexts().size(), 1u);
+}

@@ -127,11 +127,8 @@ public:
 
     bool hitTestContent(double x, double y) const override;
 
-protected:
-    TextField();
-    std::optional<Rectangle> contentBounds(bool strokes) const override;
-
-private:
+    // The line layout as the metrics laid it out, for a renderer: each line's characters and
+    // position, each character's x from the field's left, and the text in UTF-16 units.
     struct Line {
         int begin { 0 }; // first character
         int end { 0 }; // past the last shown character
@@ -149,6 +146,14 @@ private:
         double textWidth { 0 };
         double textHeight { 0 };
     };
+    const Layout& lineLayout() const { return layout(); }
+    const std::u16string& textUnits() const { return _text; }
+
+protected:
+    TextField();
+    std::optional<Rectangle> contentBounds(bool strokes) const override;
+
+private:
     const Layout& layout() const;
     void changed();
     void applyAutoSize();

@@ -1,5 +1,7 @@
 #include "runtime/loop/NativeApplication.h"
 
+#include "runtime/loop/KeyboardEvent.h"
+
 #include "runtime/values/Error.h"
 #include "runtime/loop/InvokeEvent.h"
 
@@ -108,6 +110,16 @@ void NativeApplication::deactivate()
 {
     _active = false;
     dispatchEvent(Event::DEACTIVATE);
+}
+
+} // namespace rt
+
+namespace rt {
+
+bool NativeApplication::dispatchKey(std::string_view type, std::uint32_t keyCode, std::uint32_t charCode)
+{
+    auto event = std::make_shared<KeyboardEvent>(type, false, true, charCode, keyCode);
+    return !dispatchEvent(event);
 }
 
 } // namespace rt

@@ -2,6 +2,7 @@
 
 #include "runtime/loop/EventDispatcher.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     void activate();
     void deactivate();
     bool active() const { return _active; }
+    // A key the system gives the application itself (the back and menu keys of a device):
+    // "keyDown" or "keyUp" on this object, cancelable, not bubbling. Returns whether a listener
+    // prevented the default action.
+    bool dispatchKey(std::string_view type, std::uint32_t keyCode, std::uint32_t charCode = 0);
 
 private:
     NativeApplication() = default;

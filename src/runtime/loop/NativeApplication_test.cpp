@@ -3,6 +3,7 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/values/Error.h"
 #include "runtime/loop/InvokeEvent.h"
+#include "runtime/loop/KeyboardEvent.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/UncaughtErrorEvent.h"
 
@@ -86,6 +87,24 @@ TEST(NativeApplication, InvokeActivateDeactivate)
     app.activate();
     EXPECT_TRUE(app.active());
     EXPECT_EQ(seen, (std::vector<std::string> {"invoke brimble://challenge/42", "deactivate", "activate"}));
+}
+
+TEST(NativeApplication, KeysOfTheDeviceReachTheApplicationAndCanBeCancelled)
+{
+    ManualLoop loop;
+    NativeApplication::resetForTesting();
+    auto& app = NativeApplication::instance();
+    std::vector<std::uint32_t> codes;
+    app.addEventListener(rt::KeyboardEvent::KEY_DOWN, [&](rt::KeyboardEvent& e) {
+        codes.push_back(e.keyCode);
+        if (e.keyCode == 16777238)
+            e.preventDefault();
+    });
+    EXPECT_TRUE(app.dispatchKey(rt::KeyboardEvent::KEY_DOWN, 16777238));
+    EXPECT_FALSE(app.dispatchKey(rt::KeyboardEvent::KEY_DOWN, 16777234));
+    EXPECT_FALSE(app.dispatchKey(rt::KeyboardEvent::KEY_UP, 16777238));
+    EXPECT_EQ(codes, (std::vector<std::uint32_t> {16777238, 16777234}));
+    NativeApplication::resetForTesting();
 }
 
 TEST(NativeApplication, UncaughtErrorEventCarriesTheError)

@@ -6,7 +6,8 @@ function(brimble_tests target library)
   endif()
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE ${library} brimble_testing GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
 endfunction()
 
 # brimble_bench(<name> <sources...> LIBS <libraries...>): a Google Benchmark program in bench/.

@@ -68,7 +68,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
             continue;
         }
         std::string name = flag.substr(2);
-        bool known = name == "settings" || name == "exit-after" || name == "exit-after-ms" || Settings::findKey(name);
+        bool known = name == "settings" || name == "exit-after" || name == "exit-after-ms" || name == "snapshot"
+            || name == "snapshot-every" || Settings::findKey(name);
         if (!known)
             throw SettingsError("unknown option " + flag + " (see --help)");
         if (!value) {
@@ -85,9 +86,17 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
             line.exitAfter = milestone(*value);
         else if (name == "exit-after-ms")
             line.exitAfterMs = milliseconds(flag, *value);
-        else
+        else if (name == "snapshot")
+            line.snapshot = *value;
+        else if (name == "snapshot-every") {
+            line.snapshotEveryMs = milliseconds(flag, *value);
+            if (*line.snapshotEveryMs < 1)
+                throw SettingsError(flag + " wants at least 1 millisecond, got \"" + *value + "\"");
+        } else
             line.overrides.emplace_back(name, *value);
     }
+    if (line.snapshotEveryMs && line.snapshot.empty())
+        throw SettingsError("--snapshot-every needs --snapshot FILE to name the files");
     return line;
 }
 
@@ -118,6 +127,8 @@ std::string CommandLine::usage()
                        "  --settings FILE        read settings from FILE (\"key = value\" lines, '#' comments)\n"
                        "  --exit-after MILESTONE quit once the log shows this milestone (e.g. gameReady)\n"
                        "  --exit-after-ms N      quit after N milliseconds\n"
+                       "  --snapshot FILE        write the frame shown at quit to FILE (PNG)\n"
+                       "  --snapshot-every N     also write one every N ms, as FILE-0001.png, FILE-0002.png ...\n"
                        "  -- ARGUMENTS           launch the game with these (a brimble:// URL it is opened with)\n\n"
                        "Settings (as \"key = value\" in the file, or as --key VALUE):\n";
     const Settings defaults;

@@ -10,7 +10,8 @@
 namespace brimble {
 
 // The program's flags:
-//   --help, --headless, --settings FILE, --exit-after MILESTONE, --exit-after-ms N, and one flag
+//   --help, --headless, --settings FILE, --exit-after MILESTONE, --exit-after-ms N, --snapshot FILE,
+//   --snapshot-every N, and one flag
 //   per setting ("--game-url URL", "--device NAME", ...). A value follows its flag as the next
 //   argument or after '=' ("--device=iPad2"). Flags over settings win over the settings file,
 //   wherever they stand. Everything after a lone "--" is the application's launch arguments
@@ -36,6 +37,10 @@ public:
     std::string exitAfter;
     // Quit after this many milliseconds of loop time.
     std::optional<double> exitAfterMs;
+    // Write the frame shown at quit to this PNG file; empty: none.
+    std::string snapshot;
+    // Also write one every this many milliseconds of loop time, numbered before the extension.
+    std::optional<double> snapshotEveryMs;
     // What the application is launched with (a URL it is opened with), as given after "--".
     std::vector<std::string> launchArguments;
 };

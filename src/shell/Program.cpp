@@ -4,7 +4,10 @@
 #include "app/settings/GameConfig.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
-#include "render/PngDecoder.h"
+#include "render/ImageDecoder.h"
+#include "render/ImageFetcher.h"
+#include "render/PngEncoder.h"
+#include "render/Renderer.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/files/File.h"
 #include "runtime/text/Font.h"
@@ -13,6 +16,7 @@
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/display/Stage.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "shell/SdlWindow.h"
 #include "shell/SettingsError.h"
 #include "shell/SignalWatch.h"
 
@@ -20,7 +24,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <fstream>
+#include <stdexcept>
 #include <system_error>
+#include <unistd.h>
 
 namespace brimble {
 
@@ -56,8 +63,12 @@ Program::~Program()
 {
     if (!_options.exitAfter.empty())
         Logger::setConsole(nullptr);
-    if (_started)
+    if (_started) {
         rt::Loader::setDecoder(nullptr);
+        rt::Loader::setFetcher(nullptr);
+    }
+    _window.reset();
+    _renderer.reset();
     _stage.reset();
     rt::Loop::install(_previousLoop);
 }
@@ -105,21 +116,25 @@ void Program::start()
     if (_started)
         return;
     applySettings();
+    checkSnapshotFolder();
     _started = true;
-
-    if (!_options.headless && displayPresent())
-        std::cerr << "brimble: the window is not built yet; running headless\n";
+    _renderer = std::make_unique<Renderer>();
+    _renderer->install();
 
     rt::NativeApplication::instance().setDescriptor(
         rt::ApplicationDescriptor::load(std::filesystem::path(_appDir) / DESCRIPTOR_FILE));
-    rt::Loader::setDecoder(PngDecoder::loaderDecoder());
+    rt::Loader::setDecoder(ImageDecoder::loaderDecoder());
+    rt::Loader::setFetcher(ImageFetcher::fetcher());
 
     const rt::DeviceProfile& device = rt::Capabilities::profile();
     _stage = rt::Stage::create(device.screenResolutionX, device.screenResolutionY);
     _stage->setFullScreenSize(device.screenResolutionX, device.screenResolutionY);
     _stage->setFrameRate(FRAME_RATE);
 
+    if (!_options.headless && displayPresent())
+        openWindow();
     watchForExit();
+    startSnapshots();
     if (_startHook)
         _startHook(_stage);
 }
@@ -161,7 +176,104 @@ int Program::run()
     });
     if (!_quitRequested)
         _loop.run();
+    if (!_options.snapshot.empty()) {
+        if (auto frame = currentFrame())
+            writePng(*frame, _options.snapshot);
+    }
     return 0;
+}
+
+void Program::openWindow()
+{
+    std::string why;
+    _window = SdlWindow::open(_stage, *_renderer, why);
+    if (!_window) {
+        std::cerr << "brimble: cannot open a window (" << why << "); running headless\n";
+        return;
+    }
+    std::cout << "brimble: opened a window of " << _window->pixelWidth() << " x " << _window->pixelHeight()
+              << std::endl;
+    std::weak_ptr<int> alive = _alive;
+    _window->setCloseHandler([this, alive] {
+        if (!alive.expired())
+            quit();
+    });
+    _loop.addFrameHandler(rt::FramePhase::Render, [this, alive] {
+        if (alive.expired() || !_window)
+            return;
+        _window->pumpEvents();
+        if (_window)
+            _window->present();
+    });
+}
+
+// A snapshot that cannot be written is a bad flag, found before the game starts.
+void Program::checkSnapshotFolder() const
+{
+    if (_options.snapshot.empty())
+        return;
+    std::filesystem::path folder = std::filesystem::path(_options.snapshot).parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0)
+        throw SettingsError("--snapshot: cannot write to the folder " + folder.string());
+}
+
+void Program::startSnapshots()
+{
+    if (!_options.snapshotEveryMs)
+        return;
+    std::weak_ptr<int> alive = _alive;
+    _loop.setInterval(
+        [this, alive] {
+            if (alive.expired())
+                return;
+            if (auto frame = currentFrame()) {
+                try {
+                    writePng(*frame, numberedPath(_options.snapshot, ++_snapshotCount));
+                } catch (const std::exception& e) {
+                    std::cerr << "brimble: " << e.what() << "\n";
+                }
+            }
+        },
+        *_options.snapshotEveryMs);
+}
+
+std::shared_ptr<rt::BitmapData> Program::currentFrame()
+{
+    if (_window) {
+        if (auto frame = _window->readBack())
+            return frame;
+    }
+    if (!_stage || !_renderer)
+        return nullptr;
+    return _renderer->renderStage(*_stage);
+}
+
+std::string Program::numberedPath(const std::string& file, int number)
+{
+    std::filesystem::path p(file);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "-%04d", number);
+    std::filesystem::path name = p.stem().string() + digits + p.extension().string();
+    return (p.parent_path() / name).string();
+}
+
+void Program::writePng(const rt::BitmapData& frame, const std::string& path)
+{
+    std::vector<std::uint8_t> bytes = PngEncoder::encode(frame);
+    std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out)
+            throw std::runtime_error("cannot write the snapshot " + temporary);
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec)
+        throw std::runtime_error("cannot write the snapshot " + path + ": " + ec.message());
 }
 
 void Program::quit()

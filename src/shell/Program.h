@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/display/BitmapData.h"
 #include "shell/CommandLine.h"
 #include "shell/Settings.h"
 
@@ -14,9 +15,13 @@ class Stage;
 
 namespace brimble {
 
+class Renderer;
+class SdlWindow;
+
 // The brimble program around the game: applies the settings to the runtime, installs the loop,
 // reads the application descriptor, creates the stage at the device's full-screen size, plugs
-// in image decoding, hands the stage to the start hook (which puts the game on it) and runs the
+// in image fetching and decoding and the renderer, opens the window when there is a display,
+// hands the stage to the start hook (which puts the game on it) and runs the
 // loop until something quits it: SIGINT, SIGTERM, --exit-after or --exit-after-ms.
 //
 //   rt::Loop loop;                           // the real driver; a manual one in tests
@@ -53,6 +58,15 @@ public:
     // The application directory in use: the setting, or the folder the build writes.
     const std::string& appDir() const { return _appDir; }
 
+    // The window, when one opened (null headless).
+    SdlWindow* window() const { return _window.get(); }
+    // What is shown now: the window's last frame, or headless the stage drawn at its size.
+    std::shared_ptr<rt::BitmapData> currentFrame();
+    // FILE with the number before its extension: "out/frame.png", 2 -> "out/frame-0002.png".
+    static std::string numberedPath(const std::string& file, int number);
+    // Writes the frame as PNG under a temporary name, then renames it. Throws std::runtime_error.
+    static void writePng(const rt::BitmapData& frame, const std::string& path);
+
     // The application descriptor's file in the application directory.
     static constexpr std::string_view DESCRIPTOR_FILE = "application.txt";
 
@@ -60,6 +74,9 @@ private:
     void applySettings();
     void applyGameServerSettings();
     void watchForExit();
+    void openWindow();
+    void checkSnapshotFolder() const;
+    void startSnapshots();
 
     Settings _settings;
     CommandLine _options;
@@ -68,6 +85,9 @@ private:
     std::string _appDir;
     StartHook _startHook;
     std::shared_ptr<rt::Stage> _stage;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<SdlWindow> _window;
+    int _snapshotCount {0};
     bool _started {false};
     bool _quitRequested {false};
     // Expires with the program, so that work queued for it on the loop finds it gone.

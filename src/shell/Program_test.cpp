@@ -5,6 +5,7 @@
 #include "app/settings/GameConfig.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
+#include "render/PngDecoder.h"
 #include "render/PngEncoder.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/loop/Capabilities.h"
@@ -163,6 +164,54 @@ TEST_F(ProgramTest, ADirectoryThatIsNotThereOrABadDescriptorStopsTheStart)
         program.setStartHook([&](const auto&) { hooked = true; });
         EXPECT_THROW(program.start(), rt::ArgumentError);
         EXPECT_FALSE(hooked);
+    }
+}
+
+TEST_F(ProgramTest, SnapshotsAreStageSizedAndNumberedHeadless)
+{
+    CommandLine options = CommandLine::parse({"--headless", "--snapshot", (root / "shot.png").string(),
+        "--snapshot-every", "100"});
+    {
+        Program program(settings, options, loop.loop());
+        program.setStartHook([](const std::shared_ptr<rt::Stage>& stage) { stage->setColor(0x2B1B4A); });
+        program.start();
+        loop.advance(250);
+        program.quit();
+        EXPECT_EQ(program.run(), 0);
+    }
+    for (const char* name : {"shot-0001.png", "shot-0002.png", "shot.png"}) {
+        std::ifstream in(root / name, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto frame = brimble::PngDecoder::decode(bytes);
+        ASSERT_NE(frame, nullptr) << name;
+        EXPECT_EQ(frame->width(), 640);
+        EXPECT_EQ(frame->height(), 960);
+        EXPECT_EQ(frame->getPixel(320, 480), 0x2B1B4Au);
+    }
+    EXPECT_FALSE(fs::exists(root / "shot-0003.png"));
+    EXPECT_FALSE(fs::exists(root / "shot.png.part"));
+    EXPECT_EQ(Program::numberedPath("out/frame.png", 12), "out/frame-0012.png");
+}
+
+TEST_F(ProgramTest, ABadSnapshotFlagNamesTheFlag)
+{
+    for (std::vector<std::string> args : {std::vector<std::string> {"--snapshot", "a.png", "--snapshot-every", "soon"},
+             {"--snapshot", "a.png", "--snapshot-every", "0"}, {"--snapshot-every", "100"}}) {
+        try {
+            CommandLine::parse(args);
+            ADD_FAILURE() << args[args.size() - 1];
+        } catch (const brimble::SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find("--snapshot"), std::string::npos) << e.what();
+        }
+    }
+    CommandLine options;
+    options.snapshot = (root / "missing" / "a.png").string();
+    Program program(settings, options, loop.loop());
+    try {
+        program.start();
+        ADD_FAILURE();
+    } catch (const brimble::SettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("--snapshot"), std::string::npos);
     }
 }
 

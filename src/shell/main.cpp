@@ -1,10 +1,12 @@
 // The brimble program: reads the flags and the settings, starts the game and runs it.
 #include "app/main/Main.h"
 #include "app/preloader/BrimblePreloader.h"
+#include "render/PangoTextMetrics.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/display/Stage.h"
+#include "runtime/text/TextMetricsProvider.h"
 #include "shell/CommandLine.h"
 #include "shell/Program.h"
 #include "shell/SettingsError.h"
@@ -44,6 +46,8 @@ int main(int argc, char** argv)
     }
 
     try {
+        // Text is measured with the fonts it is drawn with.
+        rt::TextMetricsProvider::install(std::make_shared<brimble::PangoTextMetrics>());
         rt::Loop loop(rt::Loop::Driver::Real);
         brimble::Program program(std::move(settings), commandLine, loop);
         program.setStartHook(

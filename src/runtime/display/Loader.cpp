@@ -2,6 +2,7 @@
 
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/loop/ProgressEvent.h"
 
 namespace rt {
 
@@ -55,6 +56,10 @@ void Loader::load(const std::string& url)
         [weak, generation](std::string text) {
             if (auto self = weak.lock())
                 self->fail(generation, text, 2035);
+        },
+        [weak, generation](std::uint64_t loaded, std::uint64_t total) {
+            if (auto self = weak.lock())
+                self->progress(generation, loaded, total);
         });
 }
 
@@ -85,6 +90,16 @@ void Loader::fail(std::uint64_t generation, const std::string& text, int errorID
     if (generation != _generation)
         return;
     _info->dispatchEvent(std::make_shared<IOErrorEvent>(IOErrorEvent::IO_ERROR, false, false, text, errorID));
+}
+
+void Loader::progress(std::uint64_t generation, std::uint64_t loaded, std::uint64_t total)
+{
+    if (generation != _generation)
+        return;
+    _info->_bytesLoaded = loaded;
+    _info->_bytesTotal = total;
+    _info->dispatchEvent(
+        std::make_shared<ProgressEvent>(ProgressEvent::PROGRESS, false, false, double(loaded), double(total)));
 }
 
 void Loader::close() { ++_generation; }

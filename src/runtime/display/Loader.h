@@ -55,15 +55,18 @@ public:
     void unload();
 
     static void setDecoder(Decoder decoder);
-    // Fetches a url's bytes, calling back with them or with an error text.
+    // Fetches a url's bytes, calling back with them or with an error text, and with the bytes
+    // loaded and expected (0: unknown) as they arrive.
     using Fetcher = std::function<void(const std::string& url,
-        std::function<void(std::vector<std::uint8_t>)> done, std::function<void(std::string)> failed)>;
+        std::function<void(std::vector<std::uint8_t>)> done, std::function<void(std::string)> failed,
+        std::function<void(std::uint64_t loaded, std::uint64_t total)> progress)>;
     static void setFetcher(Fetcher fetcher);
 
 private:
     Loader() = default;
     void finish(std::uint64_t generation, const std::vector<std::uint8_t>& bytes);
     void fail(std::uint64_t generation, const std::string& text, int errorID);
+    void progress(std::uint64_t generation, std::uint64_t loaded, std::uint64_t total);
 
     std::shared_ptr<DisplayObject> _content;
     std::shared_ptr<LoaderInfo> _info { std::make_shared<LoaderInfo>() };

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs brimble in a window on a virtual X screen through the launcher, on fresh storage, for six
+# seconds with a snapshot every 200 ms: it must log the window's size and end with status 0; an
+# early frame shows the splash (its purple and the gold disc), a later one the intro (its
+# background, the logo's blue and the dark pixels of the loading line).
+#   window_test.sh BRIMBLE DEVSERVER RUN_DIR
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/launcher.sh"
+
+brimble="$1" devserver="$2" run="$3"
+rm -rf "$run"
+mkdir -p "$run/out"
+fail() {
+  echo "window: $*" >&2
+  exit 1
+}
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "source '$(dirname "${BASH_SOURCE[0]}")/launcher.sh'; \
+  brimble_launch '$brimble' '$devserver' '$run' --exit-after-ms 6000 --snapshot-every 200 \
+  --snapshot '$run/out/frame.png'" > "$run/brimble.out" 2> "$run/brimble.err" || status=$?
+[ "$status" -eq 0 ] || { cat "$run/brimble.err" >&2; fail "brimble ended with status $status"; }
+grep -q '^brimble: opened a window of [0-9]* x [0-9]*$' "$run/brimble.out" || fail "no window size in the log"
+[ -f "$run/out/frame.png" ] || fail "no snapshot at quit"
+[ -f "$run/out/frame-0001.png" ] || fail "no numbered snapshots"
+python3 - "$run/out" <<'PY' || fail "the frames do not show the splash and then the intro"
+import glob, struct, sys, zlib
+
+def pixels(path):
+    data = open(path, 'rb').read()
+    pos, idat, w, h, ctype = 8, b'', 0, 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            w, h, _, ctype = struct.unpack('>IIBB', body[:10])
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + n
+    bpp = 4 if ctype == 6 else 3
+    raw, stride, out, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], (prev[i - bpp] if i >= bpp else 0)
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out.extend(tuple(line[i:i + 3]) for i in range(0, stride, bpp))
+        prev = line
+    return out
+
+def near(p, rgb, tol=24):
+    return all(abs(p[i] - ((rgb >> (16 - 8 * i)) & 255)) <= tol for i in range(3))
+
+frames = sorted(glob.glob(sys.argv[1] + '/frame-*.png'))
+def has(px, rgb, share=0.0005):
+    return sum(1 for p in px[::7] if near(p, rgb)) >= share * len(px[::7])
+splash = any(has(px, 0x2B1B4A, 0.2) and has(px, 0xF2B134) for px in map(pixels, frames[:10]))
+intro = any(has(px, 0xE8F0F4, 0.2) and has(px, 0x00A1D6) and sum(1 for p in px[::7] if max(p) < 100) > 0
+            for px in map(pixels, frames[-8:]))
+print('splash', splash, 'intro', intro)
+sys.exit(0 if splash and intro else 1)
+PY
+echo "window: ok"

@@ -1,0 +1,116 @@
+#include "render/ImageDecoder.h"
+#include "render/ImageFetcher.h"
+#include "render/PngEncoder.h"
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Loader.h"
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/ProgressEvent.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "testing/DevServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using brimble::testing::DevServer;
+using brimble::testing::ScriptedReply;
+
+// Image replies scripted on the storage service, loaded through the Loader as the game does.
+class ImageLoading : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.clearScripts();
+        rt::URLRequestDefaults::setCAFile(server.caFile());
+        rt::Loader::setDecoder(brimble::ImageDecoder::loaderDecoder());
+        rt::Loader::setFetcher(brimble::ImageFetcher::fetcher());
+    }
+    void TearDown() override
+    {
+        server.clearScripts();
+        rt::Loader::setDecoder(nullptr);
+        rt::Loader::setFetcher(nullptr);
+        rt::URLRequestDefaults::setCAFile("");
+        rt::URLRequestDefaults::setMaxResponseBytes(rt::URLRequestDefaults::DEFAULT_MAX_RESPONSE_BYTES);
+    }
+
+    struct Outcome {
+        std::string end; // "complete" or "ioError <id>"
+        int progress { 0 };
+    };
+    Outcome load(const std::shared_ptr<rt::Loader>& loader, const std::string& url, bool closeAfter = false)
+    {
+        auto o = std::make_shared<Outcome>();
+        auto& info = loader->contentLoaderInfo();
+        info->addEventListener(rt::Event::COMPLETE, [o] { o->end = "complete"; });
+        info->addEventListener(rt::IOErrorEvent::IO_ERROR,
+            [o](rt::IOErrorEvent& e) { o->end = "ioError " + std::to_string(e.errorID()); });
+        info->addEventListener(rt::ProgressEvent::PROGRESS, [o] { ++o->progress; });
+        loader->load(url);
+        if (closeAfter)
+            loader->close();
+        loop->runUntil([&] { return !o->end.empty(); }, closeAfter ? 1500 : 10000);
+        return *o;
+    }
+
+    std::string storage(const std::string& path) { return server.url("storage") + path; }
+
+    DevServer& server { DevServer::shared() };
+    rt::testing::ManualLoop loop;
+};
+
+TEST_F(ImageLoading, AScriptedPictureLoadsIntoABitmap)
+{
+    auto picture = rt::BitmapData::create(6, 4, false, 0xFF336699);
+    server.script(ScriptedReply("storage", "/pictures/a.png")
+                      .withHeader("Content-Type", "image/png")
+                      .withBody([&] {
+                          auto b = brimble::PngEncoder::encode(*picture);
+                          return std::string(b.begin(), b.end());
+                      }()));
+    auto loader = rt::Loader::create();
+    auto o = load(loader, storage("/pictures/a.png"));
+    EXPECT_EQ(o.end, "complete");
+    EXPECT_GE(o.progress, 1);
+    auto bitmap = std::dynamic_pointer_cast<rt::Bitmap>(loader->content());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->bitmapData()->width(), 6);
+    EXPECT_EQ(bitmap->bitmapData()->getPixel(3, 2), 0x336699u);
+}
+
+TEST_F(ImageLoading, FailuresEndInTheirErrors)
+{
+    server.script(ScriptedReply("storage", "/pictures/missing.png").withStatus(404).withBody("no"));
+    server.script(ScriptedReply("storage", "/pictures/text.png").withBody("not an image"));
+    server.script(ScriptedReply("storage", "/pictures/big.png").withBody(std::string(4096, 'x')));
+    struct Row {
+        const char* name;
+        std::string url;
+        std::string end;
+    };
+    std::vector<Row> rows = {
+        { "404", storage("/pictures/missing.png"), "ioError 2035" },
+        { "a text body", storage("/pictures/text.png"), "ioError 2124" },
+        { "a file URL", "file:///etc/hostname", "ioError 2035" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(load(rt::Loader::create(), r.url).end, r.end);
+    }
+    rt::URLRequestDefaults::setMaxResponseBytes(1024);
+    EXPECT_EQ(load(rt::Loader::create(), storage("/pictures/big.png")).end, "ioError 2035");
+}
+
+TEST_F(ImageLoading, CloseSilencesTheLoad)
+{
+    server.script(ScriptedReply("storage", "/pictures/slow.png").withStatus(404).withBody("no").withDelay(200));
+    auto loader = rt::Loader::create();
+    EXPECT_EQ(load(loader, storage("/pictures/slow.png"), true).end, "");
+    EXPECT_EQ(loader->content(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,1090 @@
+#include "render/Renderer.h"
+
+#include "render/FontRegistry.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/SimpleButton.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
+#include "runtime/display/TextField.h"
+#include "runtime/text/TextMetricsProvider.h"
+#include "runtime/values/Text.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace brimble {
+
+namespace {
+
+constexpr double Gutter = 2;
+// The unit square of a gradient spans this much on each side of its centre.
+constexpr double GradientHalf = 819.2;
+constexpr double Kappa = 0.5522847498;
+
+struct Rgba {
+    double r, g, b, a;
+};
+
+double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+Rgba applyColors(std::uint32_t rgb, double alpha, const rt::ColorTransform& ct)
+{
+    auto ch = [](std::uint32_t v, int shift) { return double((v >> shift) & 0xFF); };
+    return { clamp01((ch(rgb, 16) * ct.redMultiplier + ct.redOffset) / 255),
+        clamp01((ch(rgb, 8) * ct.greenMultiplier + ct.greenOffset) / 255),
+        clamp01((ch(rgb, 0) * ct.blueMultiplier + ct.blueOffset) / 255),
+        clamp01((clamp01(alpha) * 255 * ct.alphaMultiplier + ct.alphaOffset) / 255) };
+}
+
+void setSource(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+// The child's colours first, then the parent's.
+rt::ColorTransform combine(const rt::ColorTransform& child, const rt::ColorTransform& parent)
+{
+    return { child.redMultiplier * parent.redMultiplier, child.greenMultiplier * parent.greenMultiplier,
+        child.blueMultiplier * parent.blueMultiplier, child.alphaMultiplier * parent.alphaMultiplier,
+        child.redOffset * parent.redMultiplier + parent.redOffset,
+        child.greenOffset * parent.greenMultiplier + parent.greenOffset,
+        child.blueOffset * parent.blueMultiplier + parent.blueOffset,
+        child.alphaOffset * parent.alphaMultiplier + parent.alphaOffset };
+}
+
+bool onlyAlpha(const rt::ColorTransform& ct)
+{
+    return ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 && ct.redOffset == 0
+        && ct.greenOffset == 0 && ct.blueOffset == 0 && ct.alphaOffset == 0;
+}
+
+cairo_matrix_t toCairo(const rt::Matrix& m)
+{
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    return c;
+}
+
+void setMatrix(cairo_t* cr, const rt::Matrix& m)
+{
+    cairo_matrix_t c = toCairo(m);
+    cairo_set_matrix(cr, &c);
+}
+
+bool invertible(const rt::Matrix& m) { return std::isfinite(m.a * m.d - m.b * m.c) && (m.a * m.d - m.b * m.c) != 0; }
+
+// A path in the owner's coordinates, kept apart from Cairo so that fill and strokes replay it.
+struct PathOp {
+    enum Kind : std::uint8_t { Move, Line, Cubic, Close } kind;
+    double x1 { 0 }, y1 { 0 }, x2 { 0 }, y2 { 0 }, x { 0 }, y { 0 };
+};
+
+struct PathBuilder {
+    std::vector<PathOp> ops;
+    double penX { 0 }, penY { 0 };
+
+    void move(double x, double y) { ops.push_back({ PathOp::Move, 0, 0, 0, 0, x, y }); }
+    void line(double x, double y) { ops.push_back({ PathOp::Line, 0, 0, 0, 0, x, y }); }
+    void cubic(double x1, double y1, double x2, double y2, double x, double y)
+    {
+        ops.push_back({ PathOp::Cubic, x1, y1, x2, y2, x, y });
+    }
+    void close() { ops.push_back({ PathOp::Close }); }
+    // A quarter of an ellipse around (cx, cy) from the point at angle a0 to a0 + 90 degrees.
+    void quarter(double cx, double cy, double rx, double ry, int a0)
+    {
+        static constexpr int cosQ[4] = { 1, 0, -1, 0 };
+        static constexpr int sinQ[4] = { 0, 1, 0, -1 };
+        int i = a0 % 4, j = (a0 + 1) % 4;
+        double sx = cx + rx * cosQ[i], sy = cy + ry * sinQ[i];
+        double ex = cx + rx * cosQ[j], ey = cy + ry * sinQ[j];
+        cubic(sx - Kappa * rx * sinQ[i], sy + Kappa * ry * cosQ[i], ex + Kappa * rx * sinQ[j],
+            ey - Kappa * ry * cosQ[j], ex, ey);
+    }
+    void ellipse(double cx, double cy, double rx, double ry)
+    {
+        move(cx + rx, cy);
+        for (int q = 0; q < 4; ++q)
+            quarter(cx, cy, rx, ry, q);
+        close();
+    }
+    // Corners with their own radii (x and y apart), clockwise from the top left.
+    void roundRect(double x, double y, double w, double h, double tlx, double tly, double trx, double try_,
+        double brx, double bry, double blx, double bly)
+    {
+        move(x + tlx, y);
+        line(x + w - trx, y);
+        if (trx > 0 && try_ > 0)
+            quarter(x + w - trx, y + try_, trx, try_, 3);
+        line(x + w, y + h - bry);
+        if (brx > 0 && bry > 0)
+            quarter(x + w - brx, y + h - bry, brx, bry, 0);
+        line(x + blx, y + h);
+        if (blx > 0 && bly > 0)
+            quarter(x + blx, y + h - bly, blx, bly, 1);
+        line(x, y + tly);
+        if (tlx > 0 && tly > 0)
+            quarter(x + tlx, y + tly, tlx, tly, 2);
+        close();
+    }
+};
+
+void replay(cairo_t* cr, const std::vector<PathOp>& ops)
+{
+    cairo_new_path(cr);
+    for (const PathOp& op : ops) {
+        switch (op.kind) {
+        case PathOp::Move:
+            cairo_move_to(cr, op.x, op.y);
+            break;
+        case PathOp::Line:
+            if (!cairo_has_current_point(cr))
+                cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, op.x, op.y);
+            break;
+        case PathOp::Cubic:
+            if (!cairo_has_current_point(cr))
+                cairo_move_to(cr, 0, 0);
+            cairo_curve_to(cr, op.x1, op.y1, op.x2, op.y2, op.x, op.y);
+            break;
+        case PathOp::Close:
+            cairo_close_path(cr);
+            break;
+        }
+    }
+}
+
+// A separable box blur of one float plane, `passes` times; radius in pixels.
+void boxBlur(std::vector<float>& plane, int w, int h, int rx, int ry, int passes)
+{
+    std::vector<float> line(static_cast<std::size_t>(std::max(w, h)));
+    auto run = [&](int count, int stride, int length, int step, int r) {
+        if (r <= 0)
+            return;
+        float scale = 1.0f / float(2 * r + 1);
+        for (int k = 0; k < count; ++k) {
+            float* p = plane.data() + static_cast<std::ptrdiff_t>(k) * stride;
+            for (int i = 0; i < length; ++i)
+                line[static_cast<std::size_t>(i)] = p[static_cast<std::ptrdiff_t>(i) * step];
+            float sum = 0;
+            for (int i = -r; i <= r; ++i)
+                sum += (i >= 0 && i < length) ? line[static_cast<std::size_t>(i)] : 0;
+            for (int i = 0; i < length; ++i) {
+                p[static_cast<std::ptrdiff_t>(i) * step] = sum * scale;
+                int out = i - r, in = i + r + 1;
+                if (out >= 0)
+                    sum -= line[static_cast<std::size_t>(out)];
+                if (in < length)
+                    sum += line[static_cast<std::size_t>(in)];
+            }
+        }
+    };
+    for (int p = 0; p < std::max(1, passes); ++p) {
+        run(h, w, w, 1, rx);
+        run(w, 1, h, w, ry);
+    }
+}
+
+int blurRadius(double blur, double scale) { return std::max(0, static_cast<int>(std::floor(blur * scale / 2))); }
+
+// A premultiplied ARGB image we own, for filters.
+struct Layer {
+    int w { 0 }, h { 0 };
+    std::vector<std::uint32_t> px;
+    std::uint32_t& at(int x, int y) { return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
+    std::vector<float> alpha() const
+    {
+        std::vector<float> a(px.size());
+        for (std::size_t i = 0; i < px.size(); ++i)
+            a[i] = float(px[i] >> 24) / 255.0f;
+        return a;
+    }
+};
+
+std::uint32_t pack(float a, float r, float g, float b)
+{
+    auto q = [](float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return (q(a) << 24) | (q(r) << 16) | (q(g) << 8) | q(b);
+}
+
+void unpack(std::uint32_t p, float& a, float& r, float& g, float& b)
+{
+    a = float(p >> 24) / 255.0f;
+    r = float((p >> 16) & 0xFF) / 255.0f;
+    g = float((p >> 8) & 0xFF) / 255.0f;
+    b = float(p & 0xFF) / 255.0f;
+}
+
+// Glow and drop shadow share this: a coloured, blurred copy of the layer's alpha, outside or
+// inside its shape, with or without the object itself.
+void shade(Layer& layer, std::uint32_t color, double alpha, int rx, int ry, int quality, double strength, bool inner,
+    bool knockout, bool hideObject, int dx, int dy)
+{
+    std::vector<float> a = layer.alpha();
+    std::vector<float> shifted(a.size(), 0.0f);
+    for (int y = 0; y < layer.h; ++y) {
+        for (int x = 0; x < layer.w; ++x) {
+            int sx = x - dx, sy = y - dy;
+            float v = (sx >= 0 && sy >= 0 && sx < layer.w && sy < layer.h)
+                ? a[static_cast<std::size_t>(sy * layer.w + sx)]
+                : (inner ? 0.0f : 0.0f);
+            shifted[static_cast<std::size_t>(y * layer.w + x)] = v;
+        }
+    }
+    boxBlur(shifted, layer.w, layer.h, rx, ry, quality);
+    float cr = float((color >> 16) & 0xFF) / 255.0f, cg = float((color >> 8) & 0xFF) / 255.0f,
+          cb = float(color & 0xFF) / 255.0f, fa = float(clamp01(alpha));
+    float s = float(strength);
+    for (std::size_t i = 0; i < layer.px.size(); ++i) {
+        float sa, sr, sg, sb;
+        unpack(layer.px[i], sa, sr, sg, sb);
+        float g;
+        if (inner)
+            g = std::clamp((1.0f - shifted[i]) * s, 0.0f, 1.0f) * sa * fa;
+        else
+            g = std::clamp(shifted[i] * s, 0.0f, 1.0f) * fa;
+        float oa, or_, og, ob;
+        if (inner) {
+            // Atop the object: the colour inside its shape.
+            if (knockout || hideObject) {
+                oa = g, or_ = cr * g, og = cg * g, ob = cb * g;
+            } else {
+                oa = sa, or_ = sr * (1 - g) + cr * g, og = sg * (1 - g) + cg * g, ob = sb * (1 - g) + cb * g;
+            }
+        } else if (knockout) {
+            float k = g * (1 - sa);
+            oa = k, or_ = cr * k, og = cg * k, ob = cb * k;
+        } else if (hideObject) {
+            oa = g, or_ = cr * g, og = cg * g, ob = cb * g;
+        } else {
+            // The object over its glow.
+            oa = sa + g * (1 - sa), or_ = sr + cr * g * (1 - sa), og = sg + cg * g * (1 - sa),
+            ob = sb + cb * g * (1 - sa);
+        }
+        layer.px[i] = pack(oa, or_, og, ob);
+    }
+}
+
+void blurAll(Layer& layer, int rx, int ry, int quality)
+{
+    std::vector<float> planes[4];
+    for (auto& p : planes)
+        p.resize(layer.px.size());
+    for (std::size_t i = 0; i < layer.px.size(); ++i)
+        unpack(layer.px[i], planes[0][i], planes[1][i], planes[2][i], planes[3][i]);
+    for (auto& p : planes)
+        boxBlur(p, layer.w, layer.h, rx, ry, quality);
+    for (std::size_t i = 0; i < layer.px.size(); ++i)
+        layer.px[i] = pack(planes[0][i], std::min(planes[1][i], planes[0][i]), std::min(planes[2][i], planes[0][i]),
+            std::min(planes[3][i], planes[0][i]));
+}
+
+void colorMatrix(Layer& layer, const std::array<double, 20>& m)
+{
+    for (auto& p : layer.px) {
+        float a, r, g, b;
+        unpack(p, a, r, g, b);
+        double R = 0, G = 0, B = 0, A = a;
+        if (a > 0)
+            R = r / a * 255, G = g / a * 255, B = b / a * 255;
+        A *= 255;
+        auto row = [&](int k) {
+            return std::clamp(m[static_cast<std::size_t>(k)] * R + m[static_cast<std::size_t>(k) + 1] * G
+                    + m[static_cast<std::size_t>(k) + 2] * B + m[static_cast<std::size_t>(k) + 3] * A
+                    + m[static_cast<std::size_t>(k) + 4],
+                       0.0, 255.0)
+                / 255.0;
+        };
+        double nr = row(0), ng = row(5), nb = row(10), na = row(15);
+        p = pack(float(na), float(nr * na), float(ng * na), float(nb * na));
+    }
+}
+
+} // namespace
+
+struct Renderer::Impl {
+    struct Cached {
+        std::weak_ptr<const rt::BitmapData> data;
+        std::uint64_t changes { 0 };
+        cairo_surface_t* surface { nullptr };
+    };
+    std::unordered_map<const rt::BitmapData*, Cached> surfaces;
+    PangoLayout* layout { nullptr };
+    // Device pixels per stage pixel: filters and hairlines are measured in stage pixels.
+    double pixelScale { 1 };
+    // From the stage's coordinates to the device's, for masks that stand elsewhere in the tree.
+    rt::Matrix stageToDevice;
+
+    ~Impl()
+    {
+        for (auto& [k, c] : surfaces)
+            cairo_surface_destroy(c.surface);
+        if (layout)
+            g_object_unref(layout);
+    }
+
+    PangoLayout* textLayout()
+    {
+        if (!layout) {
+            layout = pango_layout_new(FontRegistry::instance().context());
+            PangoAttrList* attrs = pango_attr_list_new();
+            pango_attr_list_insert(attrs, pango_attr_font_features_new("kern 0, liga 0"));
+            pango_layout_set_attributes(layout, attrs);
+            pango_attr_list_unref(attrs);
+        }
+        FontRegistry::instance().context();
+        return layout;
+    }
+
+    // The bitmap's pixels as a Cairo surface; kept while the bitmap is alive and unchanged.
+    cairo_surface_t* surfaceOf(const std::shared_ptr<rt::BitmapData>& data)
+    {
+        for (auto it = surfaces.begin(); it != surfaces.end();) {
+            if (it->second.data.expired()) {
+                cairo_surface_destroy(it->second.surface);
+                it = surfaces.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto& c = surfaces[data.get()];
+        if (c.surface && c.changes == data->changeCount() && !c.data.expired())
+            return c.surface;
+        if (c.surface)
+            cairo_surface_destroy(c.surface);
+        c.data = data;
+        c.changes = data->changeCount();
+        c.surface = makeSurface(*data, nullptr);
+        return c.surface;
+    }
+
+    static cairo_surface_t* makeSurface(const rt::BitmapData& data, const rt::ColorTransform* ct)
+    {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, data.width(), data.height());
+        cairo_surface_flush(s);
+        unsigned char* base = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        const auto& px = data.pixels();
+        for (int y = 0; y < data.height(); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
+            const std::uint32_t* src = px.data() + static_cast<std::ptrdiff_t>(y) * data.width();
+            if (!ct) {
+                toPremultiplied(src, row, static_cast<std::size_t>(data.width()));
+                continue;
+            }
+            for (int x = 0; x < data.width(); ++x) {
+                std::uint32_t p = src[x];
+                Rgba c = applyColors(p & 0xFFFFFF, double(p >> 24) / 255, *ct);
+                row[x] = pack(float(c.a), float(c.r * c.a), float(c.g * c.a), float(c.b * c.a));
+            }
+        }
+        cairo_surface_mark_dirty(s);
+        return s;
+    }
+
+    // --- the tree ---
+
+    void render(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& parentMatrix,
+        const rt::ColorTransform& parentColors, bool root, std::string_view rootBlend = "normal")
+    {
+        rt::Matrix m = parentMatrix;
+        rt::ColorTransform ct = parentColors;
+        std::string_view blend = rootBlend;
+        if (!root) {
+            if (!o.visible() || o.isMask())
+                return;
+            m = rt::Matrix::multiply(o.localMatrix(), parentMatrix);
+            rt::ColorTransform own = o.colorTransform();
+            own.alphaMultiplier *= o.alpha();
+            ct = combine(own, parentColors);
+            blend = o.blendMode();
+        }
+        if (!invertible(m) || ct.alphaMultiplier * 255 + ct.alphaOffset <= 0)
+            return;
+        bool add = blend == "add";
+        auto mask = o.mask();
+        auto filters = o.filters();
+        if (!add && !mask && filters.empty()) {
+            body(o, cr, m, ct);
+            return;
+        }
+        cairo_save(cr);
+        cairo_push_group(cr);
+        if (filters.empty())
+            body(o, cr, m, ct);
+        else
+            filtered(o, cr, m, ct, filters);
+        if (mask) {
+            cairo_pattern_t* content = cairo_pop_group(cr);
+            cairo_push_group(cr);
+            rt::Matrix maskMatrix = rt::Matrix::multiply(mask->concatenatedMatrix(), stageToDevice);
+            // The mask's shape counts, not its colours or alpha.
+            rt::ColorTransform solid(1, 1, 1, 0, 0, 0, 0, 255);
+            render(*mask, cr, maskMatrix, solid, true);
+            cairo_pattern_t* shape = cairo_pop_group(cr);
+            cairo_push_group(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_source(cr, content);
+            cairo_mask(cr, shape);
+            cairo_pattern_destroy(shape);
+            cairo_pattern_destroy(content);
+        }
+        cairo_pop_group_to_source(cr);
+        cairo_identity_matrix(cr);
+        if (add)
+            cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+
+    void body(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
+    {
+        cairo_save(cr);
+        if (auto& sr = o.scrollRect()) {
+            setMatrix(cr, m);
+            cairo_rectangle(cr, sr->x, sr->y, sr->width, sr->height);
+            cairo_clip(cr);
+        }
+        if (auto& bg = o.opaqueBackground()) {
+            rt::Rectangle b = o.getBounds(&o);
+            if (b.width > 0 && b.height > 0) {
+                setMatrix(cr, m);
+                setSource(cr, applyColors(*bg, 1, ct));
+                cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+                cairo_fill(cr);
+            }
+        }
+        if (auto* shape = dynamic_cast<const rt::Shape*>(&o))
+            graphics(shape->graphics(), cr, m, ct);
+        else if (auto* sprite = dynamic_cast<const rt::Sprite*>(&o))
+            graphics(sprite->graphics(), cr, m, ct);
+        else if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&o))
+            drawBitmap(*bitmap, cr, m, ct);
+        else if (auto* text = dynamic_cast<const rt::TextField*>(&o))
+            drawText(*text, cr, m, ct);
+        else if (auto* button = dynamic_cast<const rt::SimpleButton*>(&o)) {
+            if (auto state = button->currentState())
+                render(*state, cr, m, ct, false);
+        }
+        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
+            for (const auto& child : container->children())
+                render(*child, cr, m, ct, false);
+        }
+        cairo_restore(cr);
+    }
+
+    void filtered(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct,
+        const std::vector<rt::BitmapFilter>& filters)
+    {
+        auto bounds = o.boundsUnder(m, true);
+        if (!bounds)
+            return;
+        double margin = 2;
+        for (const auto& f : filters) {
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, rt::DropShadowFilter>)
+                        margin += (std::max(v.blurX, v.blurY) * std::max(1, v.quality) + std::abs(v.distance)) * pixelScale;
+                    else if constexpr (!std::is_same_v<T, rt::ColorMatrixFilter>)
+                        margin += std::max(v.blurX, v.blurY) * std::max(1, v.quality) * pixelScale;
+                },
+                f);
+        }
+        double cx0, cy0, cx1, cy1;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        cairo_restore(cr);
+        double x0 = std::max(cx0, std::floor(bounds->x - margin)), y0 = std::max(cy0, std::floor(bounds->y - margin));
+        double x1 = std::min(cx1, std::ceil(bounds->right() + margin)),
+               y1 = std::min(cy1, std::ceil(bounds->bottom() + margin));
+        if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) > 16777215.0)
+            return;
+        Layer layer;
+        layer.w = int(x1 - x0);
+        layer.h = int(y1 - y0);
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, layer.w, layer.h);
+        cairo_t* c2 = cairo_create(s);
+        body(o, c2, rt::Matrix::multiply(m, rt::Matrix(1, 0, 0, 1, -x0, -y0)), ct);
+        cairo_destroy(c2);
+        cairo_surface_flush(s);
+        unsigned char* base = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        layer.px.resize(static_cast<std::size_t>(layer.w) * static_cast<std::size_t>(layer.h));
+        for (int y = 0; y < layer.h; ++y)
+            std::memcpy(&layer.at(0, y), base + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(layer.w) * 4);
+        for (const auto& f : filters) {
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, rt::GlowFilter>) {
+                        shade(layer, v.color, v.alpha, blurRadius(v.blurX, pixelScale), blurRadius(v.blurY, pixelScale),
+                            v.quality, v.strength, v.inner, v.knockout, false, 0, 0);
+                    } else if constexpr (std::is_same_v<T, rt::DropShadowFilter>) {
+                        double rad = v.angle * M_PI / 180;
+                        int dx = int(std::lround(std::cos(rad) * v.distance * pixelScale));
+                        int dy = int(std::lround(std::sin(rad) * v.distance * pixelScale));
+                        shade(layer, v.color, v.alpha, blurRadius(v.blurX, pixelScale), blurRadius(v.blurY, pixelScale),
+                            v.quality, v.strength, v.inner, v.knockout, v.hideObject, dx, dy);
+                    } else if constexpr (std::is_same_v<T, rt::BlurFilter>) {
+                        blurAll(layer, blurRadius(v.blurX, pixelScale), blurRadius(v.blurY, pixelScale), v.quality);
+                    } else {
+                        colorMatrix(layer, v.matrix);
+                    }
+                },
+                f);
+        }
+        for (int y = 0; y < layer.h; ++y)
+            std::memcpy(base + static_cast<std::ptrdiff_t>(y) * stride, &layer.at(0, y), static_cast<std::size_t>(layer.w) * 4);
+        cairo_surface_mark_dirty(s);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, s, x0, y0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(s);
+    }
+
+    // --- content ---
+
+    void drawBitmap(const rt::Bitmap& bitmap, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
+    {
+        auto data = bitmap.bitmapData();
+        if (!data || data->pixels().empty())
+            return;
+        bool plain = onlyAlpha(ct);
+        cairo_surface_t* s = plain ? surfaceOf(data) : makeSurface(*data, &ct);
+        setMatrix(cr, m);
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, 0, 0, data->width(), data->height());
+        cairo_clip(cr);
+        if (plain)
+            cairo_paint_with_alpha(cr, clamp01(ct.alphaMultiplier));
+        else
+            cairo_paint(cr);
+        cairo_reset_clip(cr);
+        if (!plain)
+            cairo_surface_destroy(s);
+    }
+
+    struct FillState {
+        const rt::Graphics::BeginFill* solid { nullptr };
+        const rt::Graphics::BeginGradientFill* gradient { nullptr };
+        const rt::Graphics::BeginBitmapFill* bitmap { nullptr };
+        bool active() const { return solid || gradient || bitmap; }
+    };
+
+    void setFillSource(cairo_t* cr, const FillState& fill, const rt::ColorTransform& ct, cairo_surface_t** temp)
+    {
+        if (fill.solid) {
+            setSource(cr, applyColors(fill.solid->color, fill.solid->alpha, ct));
+        } else if (fill.gradient) {
+            const auto& g = *fill.gradient;
+            cairo_pattern_t* p = g.type == "radial"
+                ? cairo_pattern_create_radial(std::clamp(g.focalPointRatio, -1.0, 1.0) * GradientHalf, 0, 0, 0, 0, GradientHalf)
+                : cairo_pattern_create_linear(-GradientHalf, 0, GradientHalf, 0);
+            std::size_t n = std::min({ g.colors.size(), g.alphas.size(), g.ratios.size() });
+            for (std::size_t i = 0; i < n; ++i) {
+                Rgba c = applyColors(g.colors[i], g.alphas[i], ct);
+                cairo_pattern_add_color_stop_rgba(p, std::clamp(g.ratios[i], 0.0, 255.0) / 255, c.r, c.g, c.b, c.a);
+            }
+            cairo_pattern_set_extend(p, g.spreadMethod == "reflect" ? CAIRO_EXTEND_REFLECT
+                    : g.spreadMethod == "repeat"                     ? CAIRO_EXTEND_REPEAT
+                                                                     : CAIRO_EXTEND_PAD);
+            if (invertible(g.matrix)) {
+                cairo_matrix_t pm = toCairo(g.matrix);
+                cairo_matrix_invert(&pm);
+                cairo_pattern_set_matrix(p, &pm);
+            }
+            cairo_set_source(cr, p);
+            cairo_pattern_destroy(p);
+        } else if (fill.bitmap && fill.bitmap->bitmap && !fill.bitmap->bitmap->pixels().empty()) {
+            const auto& b = *fill.bitmap;
+            cairo_surface_t* s;
+            if (onlyAlpha(ct) && ct.alphaMultiplier >= 1) {
+                s = surfaceOf(b.bitmap);
+            } else {
+                s = makeSurface(*b.bitmap, &ct);
+                *temp = s;
+            }
+            cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+            cairo_pattern_set_extend(p, b.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
+            cairo_pattern_set_filter(p, b.smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+            if (invertible(b.matrix)) {
+                cairo_matrix_t pm = toCairo(b.matrix);
+                cairo_matrix_invert(&pm);
+                cairo_pattern_set_matrix(p, &pm);
+            }
+            cairo_set_source(cr, p);
+            cairo_pattern_destroy(p);
+        } else {
+            cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        }
+    }
+
+    void stroke(cairo_t* cr, const rt::Graphics::LineStyle& style, const std::vector<PathOp>& ops,
+        const rt::Matrix& m, const rt::ColorTransform& ct)
+    {
+        if (std::isnan(style.thickness) || ops.empty())
+            return;
+        bool drawsSomething = std::any_of(ops.begin(), ops.end(), [](const PathOp& op) { return op.kind != PathOp::Move; });
+        if (!drawsSomething)
+            return;
+        cairo_save(cr);
+        setMatrix(cr, m);
+        replay(cr, ops);
+        double width = style.thickness;
+        if (width <= 0 || style.scaleMode == "none") {
+            // A hairline is one stage pixel whatever the scale; "none" keeps the thickness in stage pixels.
+            cairo_identity_matrix(cr);
+            width = (width <= 0 ? 1 : width) * pixelScale;
+        }
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, style.caps == "none" ? CAIRO_LINE_CAP_BUTT
+                : style.caps == "square"             ? CAIRO_LINE_CAP_SQUARE
+                                                     : CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, style.joints == "miter" ? CAIRO_LINE_JOIN_MITER
+                : style.joints == "bevel"                ? CAIRO_LINE_JOIN_BEVEL
+                                                         : CAIRO_LINE_JOIN_ROUND);
+        cairo_set_miter_limit(cr, std::max(1.0, style.miterLimit));
+        setSource(cr, applyColors(style.color, style.alpha, ct));
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+
+    void graphics(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
+    {
+        if (g.empty())
+            return;
+        using G = rt::Graphics;
+        FillState fill;
+        PathBuilder fillPath;
+        PathBuilder strokePath;
+        rt::Graphics::LineStyle line;
+        std::vector<std::pair<rt::Graphics::LineStyle, std::vector<PathOp>>> pendingStrokes;
+        double penX = 0, penY = 0;
+
+        auto endStrokeRun = [&] {
+            if (!std::isnan(line.thickness) && !strokePath.ops.empty()) {
+                if (fill.active())
+                    pendingStrokes.emplace_back(line, strokePath.ops);
+                else
+                    stroke(cr, line, strokePath.ops, m, ct);
+            }
+            strokePath.ops.clear();
+            strokePath.move(penX, penY);
+        };
+        auto flush = [&] {
+            if (fill.active() && !fillPath.ops.empty()) {
+                cairo_save(cr);
+                setMatrix(cr, m);
+                replay(cr, fillPath.ops);
+                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+                cairo_surface_t* temp = nullptr;
+                setFillSource(cr, fill, ct, &temp);
+                cairo_fill(cr);
+                if (temp)
+                    cairo_surface_destroy(temp);
+                cairo_restore(cr);
+            }
+            fillPath.ops.clear();
+            auto f = fill;
+            fill = {};
+            for (auto& [style, ops] : pendingStrokes)
+                stroke(cr, style, ops, m, ct);
+            pendingStrokes.clear();
+            endStrokeRun();
+            fill = f;
+            fillPath.move(penX, penY);
+        };
+        auto both = [&](auto&& fn) {
+            fn(fillPath);
+            fn(strokePath);
+        };
+        for (const auto& command : g.commands()) {
+            std::visit(
+                [&](const auto& c) {
+                    using T = std::decay_t<decltype(c)>;
+                    if constexpr (std::is_same_v<T, G::LineStyle>) {
+                        endStrokeRun();
+                        line = c;
+                    } else if constexpr (std::is_same_v<T, G::BeginFill>) {
+                        flush();
+                        fill = {};
+                        fill.solid = &c;
+                    } else if constexpr (std::is_same_v<T, G::BeginGradientFill>) {
+                        flush();
+                        fill = {};
+                        fill.gradient = &c;
+                    } else if constexpr (std::is_same_v<T, G::BeginBitmapFill>) {
+                        flush();
+                        fill = {};
+                        fill.bitmap = &c;
+                    } else if constexpr (std::is_same_v<T, G::EndFill>) {
+                        flush();
+                        fill = {};
+                    } else if constexpr (std::is_same_v<T, G::MoveTo>) {
+                        both([&](PathBuilder& p) { p.move(c.x, c.y); });
+                        penX = c.x, penY = c.y;
+                    } else if constexpr (std::is_same_v<T, G::LineTo>) {
+                        both([&](PathBuilder& p) { p.line(c.x, c.y); });
+                        penX = c.x, penY = c.y;
+                    } else if constexpr (std::is_same_v<T, G::CurveTo>) {
+                        double x1 = penX + 2.0 / 3 * (c.controlX - penX), y1 = penY + 2.0 / 3 * (c.controlY - penY);
+                        double x2 = c.anchorX + 2.0 / 3 * (c.controlX - c.anchorX),
+                               y2 = c.anchorY + 2.0 / 3 * (c.controlY - c.anchorY);
+                        both([&](PathBuilder& p) { p.cubic(x1, y1, x2, y2, c.anchorX, c.anchorY); });
+                        penX = c.anchorX, penY = c.anchorY;
+                    } else if constexpr (std::is_same_v<T, G::DrawRect>) {
+                        both([&](PathBuilder& p) {
+                            p.move(c.x, c.y);
+                            p.line(c.x + c.width, c.y);
+                            p.line(c.x + c.width, c.y + c.height);
+                            p.line(c.x, c.y + c.height);
+                            p.close();
+                        });
+                        penX = c.x, penY = c.y;
+                    } else if constexpr (std::is_same_v<T, G::DrawRoundRect>) {
+                        double eh = std::isnan(c.ellipseHeight) ? c.ellipseWidth : c.ellipseHeight;
+                        double rx = std::clamp(c.ellipseWidth / 2, 0.0, std::abs(c.width) / 2);
+                        double ry = std::clamp(eh / 2, 0.0, std::abs(c.height) / 2);
+                        both([&](PathBuilder& p) {
+                            p.roundRect(c.x, c.y, c.width, c.height, rx, ry, rx, ry, rx, ry, rx, ry);
+                        });
+                        penX = c.x, penY = c.y;
+                    } else if constexpr (std::is_same_v<T, G::DrawRoundRectComplex>) {
+                        double lim = std::min(std::abs(c.width), std::abs(c.height)) / 2;
+                        auto r = [&](double v) { return std::clamp(v, 0.0, lim); };
+                        both([&](PathBuilder& p) {
+                            p.roundRect(c.x, c.y, c.width, c.height, r(c.topLeftRadius), r(c.topLeftRadius),
+                                r(c.topRightRadius), r(c.topRightRadius), r(c.bottomRightRadius), r(c.bottomRightRadius),
+                                r(c.bottomLeftRadius), r(c.bottomLeftRadius));
+                        });
+                        penX = c.x, penY = c.y;
+                    } else if constexpr (std::is_same_v<T, G::DrawCircle>) {
+                        both([&](PathBuilder& p) { p.ellipse(c.x, c.y, c.radius, c.radius); });
+                        penX = c.x + c.radius, penY = c.y;
+                    } else if constexpr (std::is_same_v<T, G::DrawEllipse>) {
+                        both([&](PathBuilder& p) {
+                            p.ellipse(c.x + c.width / 2, c.y + c.height / 2, c.width / 2, c.height / 2);
+                        });
+                        penX = c.x + c.width, penY = c.y + c.height / 2;
+                    }
+                },
+                command);
+        }
+        flush();
+        fill = {};
+        endStrokeRun();
+    }
+
+    // One character of a text field: drawn into its cell, squeezed when the font's glyph is wider
+    // than the advance the layout gave it, so that the ink stays within the character's box.
+    void drawGlyph(cairo_t* cr, std::string_view utf8, const PangoFontDescription* font, double x, double baseline,
+        double advance)
+    {
+        PangoLayout* l = textLayout();
+        pango_layout_set_font_description(l, font);
+        pango_layout_set_text(l, utf8.data(), int(utf8.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(l, nullptr, &logical);
+        double w = double(logical.width) / PANGO_SCALE;
+        double base = double(pango_layout_get_baseline(l)) / PANGO_SCALE;
+        cairo_save(cr);
+        cairo_translate(cr, x, baseline);
+        if (w > advance && w > 0)
+            cairo_scale(cr, std::max(0.0, advance) / w, 1);
+        cairo_move_to(cr, 0, -base);
+        pango_cairo_show_layout(cr, l);
+        cairo_restore(cr);
+    }
+
+    void drawText(const rt::TextField& tf, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
+    {
+        rt::Rectangle box = tf.getRect(&tf);
+        setMatrix(cr, m);
+        if (tf.background()) {
+            setSource(cr, applyColors(tf.backgroundColor(), 1, ct));
+            cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+            cairo_fill(cr);
+        }
+        cairo_save(cr);
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+        cairo_clip(cr);
+        const auto& layout = tf.lineLayout();
+        const auto& units = tf.textUnits();
+        int first = std::clamp(tf.scrollV() - 1, 0, std::max(0, int(layout.lines.size()) - 1));
+        int last = std::min(int(layout.lines.size()) - 1, tf.bottomScrollV() - 1);
+        double top = layout.lines.empty() ? 0 : layout.lines[static_cast<std::size_t>(first)].y - Gutter;
+        auto& metrics = rt::TextMetricsProvider::current();
+        for (int li = first; li <= last; ++li) {
+            const auto& line = layout.lines[static_cast<std::size_t>(li)];
+            double baseline = box.y + line.y - top + line.ascent;
+            for (int i = line.begin; i < line.end; ++i) {
+                char16_t u = units[static_cast<std::size_t>(i)];
+                if (u == u'\r' || u == u'\n' || (u >= 0xDC00 && u <= 0xDFFF))
+                    continue;
+                rt::TextFormat f = tf.getTextFormat(i, i + 1);
+                setSource(cr, applyColors(f.color.value_or(0), 1, ct));
+                double x = box.x + layout.charX[static_cast<std::size_t>(i)];
+                if (tf.displayAsPassword()) {
+                    double adv = metrics.advance(u'*', f);
+                    double size = f.size.value_or(12);
+                    cairo_new_path(cr);
+                    cairo_arc(cr, x + adv / 2, baseline - size * 0.3, std::min(adv * 0.35, size * 0.2), 0, 2 * M_PI);
+                    cairo_fill(cr);
+                    continue;
+                }
+                std::u16string one(1, u);
+                double adv = metrics.advance(u, f) - f.letterSpacing.value_or(0);
+                if (u >= 0xD800 && u <= 0xDBFF && i + 1 < int(units.size())) {
+                    one.push_back(units[static_cast<std::size_t>(i) + 1]);
+                    adv += metrics.advance(units[static_cast<std::size_t>(i) + 1], f);
+                }
+                if (u == u' ' || u == u'\t')
+                    continue;
+                drawGlyph(cr, rt::fromUtf16(one), FontRegistry::instance().describe(f), x, baseline, adv);
+            }
+        }
+        // The caret of a focused input field, steady so that frames compare.
+        auto stage = tf.stage();
+        if (tf.type() == "input" && stage && stage->focus().get() == &tf && !layout.lines.empty()) {
+            int caret = std::clamp(tf.caretIndex(), 0, tf.length());
+            int li = std::max(0, tf.getLineIndexOfChar(caret < tf.length() ? caret : std::max(0, caret - 1)));
+            li = std::clamp(li, first, std::max(first, last));
+            const auto& line = layout.lines[static_cast<std::size_t>(li)];
+            double x = caret < tf.length() ? layout.charX[static_cast<std::size_t>(caret)] : line.x + line.width;
+            if (caret == tf.length() && caret > 0 && (units.back() == u'\n' || units.back() == u'\r'))
+                x = line.x;
+            double y = box.y + line.y - top;
+            setSource(cr, applyColors(tf.defaultTextFormat().color.value_or(0), 1, ct));
+            cairo_rectangle(cr, box.x + x, y, 1, line.ascent + line.descent);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+        if (tf.border()) {
+            setSource(cr, applyColors(tf.borderColor(), 1, ct));
+            cairo_rectangle(cr, box.x + 0.5, box.y + 0.5, std::max(0.0, box.width - 1), std::max(0.0, box.height - 1));
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_line_width(cr, pixelScale);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+    }
+};
+
+Renderer::Renderer()
+    : _impl(std::make_unique<Impl>())
+{
+}
+
+Renderer::~Renderer() { uninstall(); }
+
+void Renderer::install()
+{
+    rt::BitmapData::setDrawHandler([this](rt::BitmapData& target, const rt::DisplayObject& source,
+                                       const rt::Matrix* matrix, const rt::ColorTransform* colors,
+                                       const rt::Rectangle* clip, bool smoothing, std::string_view blend) {
+        drawInto(target, source, matrix, colors, clip, smoothing, blend);
+    });
+    rt::StageText::setDrawHandler([this](const rt::StageText& text, rt::BitmapData& target) {
+        std::vector<std::uint32_t> pre(target.pixels().size());
+        toPremultiplied(target.pixels().data(), pre.data(), pre.size());
+        cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pre.data()),
+            CAIRO_FORMAT_ARGB32, target.width(), target.height(), target.width() * 4);
+        cairo_t* cr = cairo_create(s);
+        rt::Rectangle vp = text.viewPort();
+        drawStageText(text, cr, rt::Matrix(1, 0, 0, 1, -vp.x, -vp.y));
+        cairo_destroy(cr);
+        cairo_surface_finish(s);
+        cairo_surface_destroy(s);
+        toStraight(pre.data(), target.pixels().data(), pre.size());
+        if (!target.transparent())
+            for (auto& p : target.pixels())
+                p |= 0xFF000000u;
+    });
+    _installed = true;
+}
+
+void Renderer::uninstall()
+{
+    if (!_installed)
+        return;
+    rt::BitmapData::setDrawHandler(nullptr);
+    rt::StageText::setDrawHandler(nullptr);
+    _installed = false;
+}
+
+void Renderer::drawObject(const rt::DisplayObject& object, cairo_t* cr, const rt::Matrix& matrix,
+    const rt::ColorTransform& colors, std::string_view blendMode)
+{
+    rt::Matrix ownToStage = object.concatenatedMatrix();
+    if (invertible(ownToStage)) {
+        ownToStage.invert();
+        _impl->stageToDevice = rt::Matrix::multiply(ownToStage, matrix);
+    } else {
+        _impl->stageToDevice = matrix;
+    }
+    _impl->render(object, cr, matrix, colors, true, blendMode);
+}
+
+void Renderer::drawStage(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& toDevice)
+{
+    _impl->pixelScale = std::max(1e-6, std::hypot(toDevice.a, toDevice.b));
+    cairo_save(cr);
+    setMatrix(cr, toDevice);
+    std::uint32_t c = stage.color();
+    cairo_set_source_rgb(cr, double((c >> 16) & 0xFF) / 255, double((c >> 8) & 0xFF) / 255, double(c & 0xFF) / 255);
+    cairo_rectangle(cr, 0, 0, stage.stageWidth(), stage.stageHeight());
+    cairo_fill(cr);
+    cairo_restore(cr);
+    drawObject(stage, cr, toDevice);
+    for (const auto& text : stage.stageTexts()) {
+        if (text->visible())
+            drawStageText(*text, cr, toDevice);
+    }
+    _impl->pixelScale = 1;
+}
+
+std::shared_ptr<rt::BitmapData> Renderer::renderStage(const rt::Stage& stage, double scale)
+{
+    int w = std::max(1, int(std::lround(stage.stageWidth() * scale)));
+    int h = std::max(1, int(std::lround(stage.stageHeight() * scale)));
+    auto out = rt::BitmapData::create(w, h, false, 0xFF000000u);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    drawStage(stage, cr, rt::Matrix(scale, 0, 0, scale, 0, 0));
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    unsigned char* base = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    auto& px = out->pixels();
+    for (int y = 0; y < h; ++y) {
+        toStraight(reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride),
+            px.data() + static_cast<std::ptrdiff_t>(y) * w, static_cast<std::size_t>(w));
+        for (int x = 0; x < w; ++x)
+            px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] |= 0xFF000000u;
+    }
+    cairo_surface_destroy(s);
+    return out;
+}
+
+void Renderer::drawStageText(const rt::StageText& text, cairo_t* cr, const rt::Matrix& toDevice)
+{
+    rt::Rectangle vp = text.viewPort();
+    if (vp.width <= 0 || vp.height <= 0)
+        return;
+    cairo_save(cr);
+    setMatrix(cr, toDevice);
+    cairo_rectangle(cr, vp.x, vp.y, vp.width, vp.height);
+    cairo_clip_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    std::string shown = text.text();
+    if (text.displayAsPassword()) {
+        std::size_t n = rt::utf16Length(shown);
+        shown.clear();
+        for (std::size_t i = 0; i < n; ++i)
+            shown += "\u2022";
+    }
+    PangoLayout* l = _impl->textLayout();
+    pango_layout_set_font_description(l,
+        FontRegistry::instance().describe(
+            text.fontFamily().empty() ? std::string("DejaVu Sans") : text.fontFamily(), text.fontSize(),
+            text.fontWeight() == "bold", false));
+    pango_layout_set_text(l, shown.data(), int(shown.size()));
+    pango_layout_set_width(l, int((vp.width - 8) * PANGO_SCALE));
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(l, text.textAlign() == "center" ? PANGO_ALIGN_CENTER
+            : (text.textAlign() == "right" || text.textAlign() == "end") ? PANGO_ALIGN_RIGHT
+                                                                        : PANGO_ALIGN_LEFT);
+    PangoRectangle logical;
+    pango_layout_get_extents(l, nullptr, &logical);
+    double th = double(logical.height) / PANGO_SCALE;
+    double y = text.multiline() ? vp.y + 4 : vp.y + (vp.height - th) / 2;
+    std::uint32_t c = text.color();
+    cairo_set_source_rgb(cr, double((c >> 16) & 0xFF) / 255, double((c >> 8) & 0xFF) / 255, double(c & 0xFF) / 255);
+    cairo_move_to(cr, vp.x + 4, y);
+    pango_cairo_show_layout(cr, l);
+    if (text.hasFocus()) {
+        PangoRectangle caret;
+        pango_layout_get_cursor_pos(l, int(shown.size()), &caret, nullptr);
+        cairo_rectangle(cr, vp.x + 4 + double(caret.x) / PANGO_SCALE, y + double(caret.y) / PANGO_SCALE, 1.5,
+            std::max(1.0, double(caret.height) / PANGO_SCALE));
+        cairo_fill(cr);
+    }
+    pango_layout_set_width(l, -1);
+    pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+    cairo_restore(cr);
+}
+
+void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source, const rt::Matrix* matrix,
+    const rt::ColorTransform* colors, const rt::Rectangle* clipRect, bool smoothing, std::string_view blendMode)
+{
+    auto& px = target.pixels();
+    if (px.empty())
+        return;
+    std::vector<std::uint32_t> pre(px.size());
+    toPremultiplied(px.data(), pre.data(), pre.size());
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pre.data()),
+        CAIRO_FORMAT_ARGB32, target.width(), target.height(), target.width() * 4);
+    cairo_t* cr = cairo_create(s);
+    if (clipRect) {
+        cairo_rectangle(cr, clipRect->x, clipRect->y, clipRect->width, clipRect->height);
+        cairo_clip(cr);
+    }
+    cairo_set_antialias(cr, smoothing ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_DEFAULT);
+    rt::Matrix m = matrix ? *matrix : rt::Matrix();
+    _impl->pixelScale = 1;
+    drawObject(source, cr, m, colors ? *colors : rt::ColorTransform(), blendMode);
+    cairo_destroy(cr);
+    cairo_surface_finish(s);
+    cairo_surface_destroy(s);
+    toStraight(pre.data(), px.data(), pre.size());
+    if (!target.transparent())
+        for (auto& p : px)
+            p |= 0xFF000000u;
+}
+
+void Renderer::toPremultiplied(const std::uint32_t* argb, std::uint32_t* out, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t p = argb[i], a = p >> 24;
+        if (a == 255) {
+            out[i] = p;
+        } else if (a == 0) {
+            out[i] = 0;
+        } else {
+            auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            out[i] = (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+        }
+    }
+}
+
+void Renderer::toStraight(const std::uint32_t* premultiplied, std::uint32_t* out, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t p = premultiplied[i], a = p >> 24;
+        if (a == 255 || a == 0) {
+            out[i] = a == 0 ? 0 : p;
+        } else {
+            auto div = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+            out[i] = (a << 24) | (div((p >> 16) & 0xFF) << 16) | (div((p >> 8) & 0xFF) << 8) | div(p & 0xFF);
+        }
+    }
+}
+
+} // namespace brimble

@@ -1,0 +1,378 @@
+#include "render/Renderer.h"
+
+#include "render/PangoTextMetrics.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/SimpleButton.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/text/Font.h"
+#include "runtime/text/TextMetricsProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using brimble::Renderer;
+
+struct Sample {
+    int x, y;
+    std::uint32_t rgb;
+    int tolerance { 12 };
+};
+
+int channel(std::uint32_t c, int shift) { return int((c >> shift) & 0xFF); }
+
+bool near(std::uint32_t a, std::uint32_t b, int tolerance)
+{
+    for (int s : { 16, 8, 0 }) {
+        if (std::abs(channel(a, s) - channel(b, s)) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<rt::Shape> square(double x, double y, double size, std::uint32_t color)
+{
+    auto s = rt::Shape::create();
+    s->graphics().beginFill(color);
+    s->graphics().drawRect(x, y, size, size);
+    return s;
+}
+
+struct Scene {
+    const char* name;
+    std::function<void(const std::shared_ptr<rt::Stage>&)> build;
+    std::vector<Sample> samples;
+    std::function<void(const rt::BitmapData&)> check {};
+};
+
+struct RendererTest : ::testing::Test {
+    rt::testing::ManualLoop loop;
+    Renderer renderer;
+};
+
+TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
+{
+    std::vector<std::shared_ptr<rt::StageText>> keep;
+    const std::vector<Scene> scenes = {
+        { "a square under a parent scaled 2 and rotated 90",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto parent = rt::Sprite::create();
+                parent->setScaleX(2);
+                parent->setScaleY(2);
+                parent->setRotation(90);
+                parent->setX(60);
+                parent->setY(10);
+                parent->addChild(square(0, 0, 10, 0xFF0000));
+                s->addChild(parent);
+            },
+            { { 50, 20, 0xFF0000 }, { 41, 29, 0xFF0000 }, { 70, 20, 0xFFFFFF }, { 50, 35, 0xFFFFFF } } },
+        { "alpha 0.5 over white",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto sq = square(0, 0, 50, 0xFF0000);
+                sq->setAlpha(0.5);
+                s->addChild(sq);
+            },
+            { { 25, 25, 0xFF8080 } } },
+        { "a colour offset down the tree",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto parent = rt::Sprite::create();
+                parent->setColorTransform(rt::ColorTransform(1, 1, 1, 1, 255, 0, 0, 0));
+                parent->addChild(square(0, 0, 50, 0x000000));
+                s->addChild(parent);
+            },
+            { { 25, 25, 0xFF0000 } } },
+        { "a hidden parent hides its children",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto parent = rt::Sprite::create();
+                parent->setVisible(false);
+                parent->addChild(square(0, 0, 50, 0xFF0000));
+                s->addChild(parent);
+            },
+            { { 25, 25, 0xFFFFFF } } },
+        { "scrollRect clips and offsets",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto sp = rt::Sprite::create();
+                sp->graphics().beginFill(0xFF0000);
+                sp->graphics().drawRect(0, 0, 50, 100);
+                sp->graphics().beginFill(0x0000FF);
+                sp->graphics().drawRect(50, 0, 50, 100);
+                sp->setScrollRect(rt::Rectangle(50, 0, 20, 20));
+                sp->setX(10);
+                sp->setY(10);
+                s->addChild(sp);
+            },
+            { { 15, 15, 0x0000FF }, { 28, 28, 0x0000FF }, { 35, 15, 0xFFFFFF }, { 15, 35, 0xFFFFFF } } },
+        { "a circular mask clips and is not drawn",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto content = square(0, 0, 100, 0xFF0000);
+                auto mask = rt::Shape::create();
+                mask->graphics().beginFill(0x0000FF, 0.2);
+                mask->graphics().drawCircle(50, 50, 20);
+                s->addChild(content);
+                s->addChild(mask);
+                content->setMask(mask);
+            },
+            { { 50, 50, 0xFF0000 }, { 50, 32, 0xFF0000 }, { 50, 25, 0xFFFFFF }, { 35, 35, 0xFFFFFF },
+                { 10, 10, 0xFFFFFF } } },
+        { "a linear gradient shows its end colours",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto sh = rt::Shape::create();
+                rt::Matrix m;
+                m.createGradientBox(100, 100);
+                sh->graphics().beginGradientFill("linear", { 0xFF0000, 0x0000FF }, { 1, 1 }, { 0, 255 }, m);
+                sh->graphics().drawRect(0, 0, 100, 100);
+                s->addChild(sh);
+            },
+            { { 1, 50, 0xFF0000, 16 }, { 98, 50, 0x0000FF, 16 }, { 50, 50, 0x800080, 20 } } },
+        { "a hairline stays one pixel under a scale of 4",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto sp = rt::Sprite::create();
+                sp->setScaleX(4);
+                sp->setScaleY(4);
+                sp->graphics().lineStyle(0, 0x000000);
+                sp->graphics().moveTo(2, 12.625);
+                sp->graphics().lineTo(22, 12.625);
+                s->addChild(sp);
+            },
+            { { 50, 50, 0x000000, 40 }, { 50, 52, 0xFFFFFF }, { 50, 48, 0xFFFFFF } } },
+        { "round corners leave the corner empty",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto sh = rt::Shape::create();
+                sh->graphics().beginFill(0xFF0000);
+                sh->graphics().drawRoundRect(10, 10, 80, 80, 40);
+                s->addChild(sh);
+            },
+            { { 12, 12, 0xFFFFFF }, { 50, 12, 0xFF0000 }, { 12, 50, 0xFF0000 }, { 87, 87, 0xFFFFFF } } },
+        { "\"add\" brightens what is below",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                s->setColor(0x404040);
+                auto sq = square(0, 0, 50, 0x800000);
+                sq->setBlendMode("add");
+                s->addChild(sq);
+                auto other = square(50, 0, 50, 0x800000);
+                other->setBlendMode("multiply");
+                s->addChild(other);
+            },
+            { { 25, 25, 0xC04040 }, { 75, 25, 0x800000 }, { 25, 75, 0x404040 } } },
+        { "a glow shows outside the edge",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto sq = square(40, 40, 20, 0x000000);
+                rt::GlowFilter glow;
+                glow.color = 0xFF0000;
+                glow.blurX = glow.blurY = 8;
+                glow.strength = 4;
+                sq->setFilters({ glow });
+                s->addChild(sq);
+            },
+            { { 50, 50, 0x000000 }, { 62, 50, 0xFF0000, 60 }, { 90, 50, 0xFFFFFF } } },
+        { "a knocked-out glow removes the object",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto sq = square(40, 40, 20, 0x000000);
+                rt::GlowFilter glow;
+                glow.color = 0xFF0000;
+                glow.blurX = glow.blurY = 8;
+                glow.strength = 4;
+                glow.knockout = true;
+                sq->setFilters({ glow });
+                s->addChild(sq);
+            },
+            { { 50, 50, 0xFFFFFF }, { 62, 50, 0xFF0000, 60 } } },
+        { "a drop shadow at its distance and angle",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto sq = square(20, 20, 20, 0xFF0000);
+                rt::DropShadowFilter shadow;
+                shadow.distance = 10;
+                shadow.angle = 90;
+                shadow.blurX = shadow.blurY = 0;
+                sq->setFilters({ shadow });
+                s->addChild(sq);
+            },
+            { { 30, 30, 0xFF0000 }, { 30, 45, 0x000000, 20 }, { 45, 30, 0xFFFFFF }, { 30, 55, 0xFFFFFF } } },
+        { "the grey colour matrix gives r = g = b",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto sq = square(0, 0, 50, 0x3080E0);
+                rt::ColorMatrixFilter grey;
+                grey.matrix = { 0.3, 0.59, 0.11, 0, 0, 0.3, 0.59, 0.11, 0, 0, 0.3, 0.59, 0.11, 0, 0, 0, 0, 0, 1, 0 };
+                sq->setFilters({ grey });
+                s->addChild(sq);
+            },
+            {},
+            [](const rt::BitmapData& b) {
+                std::uint32_t c = b.getPixel(25, 25);
+                EXPECT_LE(std::abs(channel(c, 16) - channel(c, 8)), 2);
+                EXPECT_LE(std::abs(channel(c, 8) - channel(c, 0)), 2);
+                EXPECT_NEAR(channel(c, 16), 0.3 * 0x30 + 0.59 * 0x80 + 0.11 * 0xE0, 3);
+            } },
+        { "a pressed button shows its down state",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto button = rt::SimpleButton::create(square(0, 0, 50, 0xFF0000), square(0, 0, 50, 0x00FF00),
+                    square(0, 0, 50, 0x0000FF), square(0, 0, 50, 0));
+                s->addChild(button);
+                s->touchBegin(25, 25);
+            },
+            { { 25, 25, 0x0000FF } } },
+        { "a native text box shows above the display list",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                s->addChild(square(0, 0, 100, 0xFF0000));
+                auto text = rt::StageText::create();
+                text->setStage(s);
+                text->setViewPort(rt::Rectangle(10, 10, 60, 30));
+                keep.push_back(text);
+            },
+            { { 60, 35, 0xFFFFFF }, { 5, 5, 0xFF0000 }, { 80, 80, 0xFF0000 } } },
+    };
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        auto stage = rt::Stage::create(100, 100);
+        scene.build(stage);
+        auto frame = renderer.renderStage(*stage);
+        ASSERT_EQ(frame->width(), 100);
+        for (const auto& s : scene.samples) {
+            std::uint32_t got = frame->getPixel(s.x, s.y);
+            EXPECT_TRUE(near(got, s.rgb, s.tolerance))
+                << "at (" << s.x << ", " << s.y << ") got 0x" << std::hex << got << " wanted 0x" << s.rgb;
+        }
+        if (scene.check)
+            scene.check(*frame);
+    }
+}
+
+TEST_F(RendererTest, ABitmapIsDrawnAndItsChangesAreSeen)
+{
+    auto stage = rt::Stage::create(40, 40);
+    auto data = rt::BitmapData::create(10, 10, true, 0xFF00FF00);
+    auto bitmap = rt::Bitmap::create(data);
+    bitmap->setScaleX(2);
+    bitmap->setScaleY(2);
+    stage->addChild(bitmap);
+    EXPECT_EQ(renderer.renderStage(*stage)->getPixel(15, 15), 0x00FF00u);
+    data->fillRect(rt::Rectangle(0, 0, 10, 10), 0x800000FF);
+    EXPECT_TRUE(near(renderer.renderStage(*stage)->getPixel(15, 15), 0x7F7FFF, 2));
+    EXPECT_EQ(renderer.renderStage(*stage)->getPixel(25, 25), 0xFFFFFFu);
+}
+
+TEST_F(RendererTest, BitmapDataDrawHonoursMatrixClipColoursAndBlendMode)
+{
+    renderer.install();
+    auto shape = square(0, 0, 10, 0x800000);
+    auto target = rt::BitmapData::create(40, 40, false, 0xFF404040);
+    rt::Matrix m(2, 0, 0, 2, 5, 5);
+    rt::Rectangle clip(0, 0, 15, 40);
+    rt::ColorTransform tint(1, 1, 1, 1, 0, 0x80, 0, 0);
+    auto before = target->changeCount();
+    target->draw(*shape, &m, &tint, &clip, true, "add");
+    EXPECT_GT(target->changeCount(), before);
+    EXPECT_TRUE(near(target->getPixel(10, 10), 0xC0C040, 3));
+    EXPECT_EQ(target->getPixel(20, 10), 0x404040u); // clipped
+    EXPECT_EQ(target->getPixel(2, 2), 0x404040u);
+    EXPECT_EQ(target->getPixel32(2, 2) >> 24, 0xFFu);
+    renderer.uninstall();
+}
+
+struct TextRendering : RendererTest {
+    void SetUp() override
+    {
+        rt::Font::resetForTesting();
+        rt::Font::registerFont("Futura", "DejaVuSans.ttf");
+    }
+    void TearDown() override
+    {
+        rt::TextMetricsProvider::install(nullptr);
+        rt::Font::resetForTesting();
+    }
+
+    // The box around every pixel darker than the background, or nullopt.
+    static std::optional<rt::Rectangle> ink(const rt::BitmapData& b)
+    {
+        int x0 = b.width(), y0 = b.height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < b.height(); ++y) {
+            for (int x = 0; x < b.width(); ++x) {
+                if (channel(b.getPixel(x, y), 8) < 0xC0) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+            }
+        }
+        if (x1 < 0)
+            return std::nullopt;
+        return rt::Rectangle(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    }
+
+    static std::shared_ptr<rt::TextField> field(const std::string& text, double width)
+    {
+        auto tf = rt::TextField::create();
+        rt::TextFormat f;
+        f.font = "Futura";
+        f.size = 20;
+        f.color = 0x000000;
+        tf->setDefaultTextFormat(f);
+        tf->setWidth(width);
+        tf->setHeight(150);
+        tf->setText(text);
+        tf->setX(10);
+        tf->setY(10);
+        return tf;
+    }
+};
+
+TEST_F(TextRendering, InkStaysInsideTheCharacterBoxes)
+{
+    auto stage = rt::Stage::create(200, 60);
+    auto tf = field("Hello World", 180);
+    stage->addChild(tf);
+    auto frame = renderer.renderStage(*stage);
+    auto drawn = ink(*frame);
+    ASSERT_TRUE(drawn);
+    rt::Rectangle all;
+    for (int i = 0; i < tf->length(); ++i) {
+        if (auto b = tf->getCharBoundaries(i))
+            all = all.isEmpty() ? *b : all.unionWith(*b);
+    }
+    all.offset(10, 10);
+    EXPECT_GE(drawn->x, all.x - 1);
+    EXPECT_GE(drawn->y, all.y - 1);
+    EXPECT_LE(drawn->right(), all.right() + 1);
+    EXPECT_LE(drawn->bottom(), all.bottom() + 1);
+}
+
+TEST_F(TextRendering, WithPangoMetricsTheWidthAndLinesMatchTheInk)
+{
+    rt::TextMetricsProvider::install(std::make_shared<brimble::PangoTextMetrics>());
+    auto stage = rt::Stage::create(300, 200);
+    auto tf = field("Hello", 280);
+    stage->addChild(tf);
+    auto drawn = ink(*renderer.renderStage(*stage));
+    ASSERT_TRUE(drawn);
+    // The ink starts at the gutter and ends within a pixel of the text's width (side bearings).
+    EXPECT_NEAR(drawn->x, 12, 2);
+    EXPECT_NEAR(drawn->right() - 12, tf->textWidth(), 2.5);
+
+    tf->setWordWrap(true);
+    tf->setMultiline(true);
+    tf->setWidth(120);
+    tf->setText("one two three four five six");
+    auto frame = renderer.renderStage(*stage);
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < frame->height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < frame->width() && !any; ++x)
+            any = channel(frame->getPixel(x, y), 8) < 0xC0;
+        if (any && !inBand)
+            ++bands;
+        inBand = any;
+    }
+    EXPECT_GT(tf->numLines(), 1);
+    EXPECT_EQ(bands, tf->numLines());
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+#include "shell/SdlWindow.h"
+
+#include "render/Renderer.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/loop/KeyboardEvent.h"
+#include "runtime/loop/NativeApplication.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace brimble {
+
+namespace {
+
+constexpr std::uint32_t Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// Devices whose system has a back key: the Android ones.
+bool hasBackKey()
+{
+    const auto& p = rt::Capabilities::profile();
+    return p.name == "Android" || p.name == "KindleFire" || p.manufacturer.find("Android") != std::string::npos;
+}
+
+std::uint32_t keyCodeOf(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return std::uint32_t(key - SDLK_a + 'A');
+    if (key >= 0 && key < 128)
+        return std::uint32_t(key);
+    switch (key) {
+    case SDLK_LEFT:
+        return 37;
+    case SDLK_UP:
+        return 38;
+    case SDLK_RIGHT:
+        return 39;
+    case SDLK_DOWN:
+        return 40;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+struct SdlWindow::Impl {
+    std::shared_ptr<rt::Stage> stage;
+    Renderer* renderer { nullptr };
+    SDL_Window* window { nullptr };
+    std::shared_ptr<rt::BitmapData> lastFrame;
+    bool fingerDown { false };
+
+    ~Impl()
+    {
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(Subsystems);
+    }
+
+    void size(int& w, int& h) const { SDL_GetWindowSize(window, &w, &h); }
+
+    // Stage to window: the largest scale that fits, centred.
+    void fit(int w, int h, double& scale, double& ox, double& oy) const
+    {
+        double sw = stage->stageWidth(), sh = stage->stageHeight();
+        scale = std::min(double(w) / sw, double(h) / sh);
+        if (!(scale > 0))
+            scale = 1;
+        ox = (w - sw * scale) / 2;
+        oy = (h - sh * scale) / 2;
+    }
+
+    std::shared_ptr<rt::StageText> focusedText() const
+    {
+        for (auto& t : stage->stageTexts()) {
+            if (t->hasFocus())
+                return t;
+        }
+        return nullptr;
+    }
+};
+
+std::unique_ptr<SdlWindow> SdlWindow::open(std::shared_ptr<rt::Stage> stage, Renderer& renderer, std::string& why)
+{
+    if (SDL_InitSubSystem(Subsystems) != 0) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->stage = std::move(stage);
+    impl->renderer = &renderer;
+    int w = int(impl->stage->stageWidth()), h = int(impl->stage->stageHeight());
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // The first size fits the screen, leaving room for the window's frame.
+        double scale = std::min({ 1.0, usable.w * 0.95 / w, usable.h * 0.9 / h });
+        w = std::max(1, int(w * scale));
+        h = std::max(1, int(h * scale));
+    }
+    impl->window = SDL_CreateWindow("Brimble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!impl->window) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl)
+    : _impl(std::move(impl))
+{
+}
+
+SdlWindow::~SdlWindow() = default;
+
+int SdlWindow::pixelWidth() const
+{
+    int w, h;
+    _impl->size(w, h);
+    return w;
+}
+
+int SdlWindow::pixelHeight() const
+{
+    int w, h;
+    _impl->size(w, h);
+    return h;
+}
+
+rt::Point SdlWindow::toStage(double windowX, double windowY) const
+{
+    int w, h;
+    _impl->size(w, h);
+    double scale, ox, oy;
+    _impl->fit(w, h, scale, ox, oy);
+    return { (windowX - ox) / scale, (windowY - oy) / scale };
+}
+
+void SdlWindow::pumpEvents()
+{
+    auto& stage = *_impl->stage;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            if (_onClose)
+                _onClose();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                rt::NativeApplication::instance().deactivate();
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                rt::NativeApplication::instance().activate();
+            else if (e.window.event == SDL_WINDOWEVENT_CLOSE && _onClose)
+                _onClose();
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            if (e.button.button != SDL_BUTTON_LEFT)
+                break;
+            rt::Point p = toStage(e.button.x, e.button.y);
+            bool onText = false;
+            for (auto& t : stage.stageTexts()) {
+                if (t->visible() && t->viewPort().contains(p.x, p.y)) {
+                    t->assignFocus();
+                    onText = true;
+                    break;
+                }
+            }
+            if (onText)
+                break;
+            _impl->fingerDown = true;
+            stage.touchBegin(p.x, p.y);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (_impl->fingerDown) {
+                rt::Point p = toStage(e.motion.x, e.motion.y);
+                stage.touchMove(p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && _impl->fingerDown) {
+                _impl->fingerDown = false;
+                rt::Point p = toStage(e.button.x, e.button.y);
+                stage.touchEnd(p.x, p.y);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_ESCAPE) {
+                if (hasBackKey())
+                    rt::NativeApplication::instance().dispatchKey(
+                        down ? rt::KeyboardEvent::KEY_DOWN : rt::KeyboardEvent::KEY_UP, BACK_KEY);
+                break;
+            }
+            if (auto text = _impl->focusedText()) {
+                if (down && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
+                    text->pressReturn();
+                else if (down && key == SDLK_BACKSPACE)
+                    text->pressBackspace();
+                break;
+            }
+            std::uint32_t code = key == SDLK_RETURN || key == SDLK_KP_ENTER ? 13
+                : key == SDLK_BACKSPACE                                   ? 8
+                                                                          : keyCodeOf(key);
+            if (code == 0)
+                break;
+            // Printable keys reach the focus as text input; their key events come with it.
+            bool printable = code >= 32 && code < 127 && code != 127;
+            if (down && !printable)
+                stage.keyDown(code);
+            else if (!down && !printable)
+                stage.keyUp(code);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (auto text = _impl->focusedText())
+                text->typeKeys(e.text.text);
+            else
+                stage.typeText(e.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void SdlWindow::present()
+{
+    SDL_Surface* target = SDL_GetWindowSurface(_impl->window);
+    if (!target)
+        return;
+    int w = target->w, h = target->h;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    double scale, ox, oy;
+    _impl->fit(w, h, scale, ox, oy);
+    cairo_rectangle(cr, ox, oy, _impl->stage->stageWidth() * scale, _impl->stage->stageHeight() * scale);
+    cairo_clip(cr);
+    _impl->renderer->drawStage(*_impl->stage, cr, rt::Matrix(scale, 0, 0, scale, ox, oy));
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    if (!_impl->lastFrame || _impl->lastFrame->width() != w || _impl->lastFrame->height() != h)
+        _impl->lastFrame = rt::BitmapData::create(w, h, false, 0xFF000000u);
+    auto& px = _impl->lastFrame->pixels();
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px.data() + std::ptrdiff_t(y) * w, data + std::ptrdiff_t(y) * stride, std::size_t(w) * 4);
+    for (auto& p : px)
+        p |= 0xFF000000u;
+    SDL_LockSurface(target);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, data, stride, target->format->format, target->pixels,
+        target->pitch);
+    SDL_UnlockSurface(target);
+    cairo_surface_destroy(s);
+    SDL_UpdateWindowSurface(_impl->window);
+}
+
+std::shared_ptr<rt::BitmapData> SdlWindow::readBack() const { return _impl->lastFrame; }
+
+} // namespace brimble

@@ -60,9 +60,11 @@ def near(p, rgb, tol=24):
 frames = sorted(glob.glob(sys.argv[1] + '/frame-*.png'))
 def has(px, rgb, share=0.0005):
     return sum(1 for p in px[::7] if near(p, rgb)) >= share * len(px[::7])
-splash = any(has(px, 0x2B1B4A, 0.2) and has(px, 0xF2B134) for px in map(pixels, frames[:10]))
-intro = any(has(px, 0xE8F0F4, 0.2) and has(px, 0x00A1D6) and sum(1 for p in px[::7] if max(p) < 100) > 0
-            for px in map(pixels, frames[-8:]))
+shown = [pixels(f) for f in frames]
+first = next((i for i, px in enumerate(shown[:10]) if has(px, 0x2B1B4A, 0.2) and has(px, 0xF2B134)), None)
+splash = first is not None
+intro = splash and any(has(px, 0xE8F0F4, 0.2) and has(px, 0x00A1D6) and any(near(p, 0x4C626D, 30) for p in px)
+                       for px in shown[first + 1:])
 print('splash', splash, 'intro', intro)
 sys.exit(0 if splash and intro else 1)
 PY

@@ -409,8 +409,11 @@ struct Renderer::Impl {
         if (!invertible(m) || ct.alphaMultiplier * 255 + ct.alphaOffset <= 0)
             return;
         bool add = blend == "add";
-        auto mask = o.mask();
-        auto filters = o.filters();
+        const auto& mask = o.mask();
+        // Filters make an object cached as a bitmap: only then is their list worth a copy.
+        std::vector<rt::BitmapFilter> filters;
+        if (o.cacheAsBitmap())
+            filters = o.filters();
         if (!add && !mask && filters.empty()) {
             body(o, cr, m, ct);
             return;
@@ -446,8 +449,9 @@ struct Renderer::Impl {
 
     void body(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
     {
-        cairo_save(cr);
-        if (auto& sr = o.scrollRect()) {
+        const auto& sr = o.scrollRect();
+        if (sr) {
+            cairo_save(cr);
             setMatrix(cr, m);
             cairo_rectangle(cr, sr->x, sr->y, sr->width, sr->height);
             cairo_clip(cr);
@@ -477,7 +481,8 @@ struct Renderer::Impl {
             for (const auto& child : container->children())
                 render(*child, cr, m, ct, false);
         }
-        cairo_restore(cr);
+        if (sr)
+            cairo_restore(cr);
     }
 
     void filtered(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct,
@@ -685,7 +690,6 @@ struct Renderer::Impl {
         };
         auto flush = [&] {
             if (fill.active() && !fillPath.ops.empty()) {
-                cairo_save(cr);
                 setMatrix(cr, m);
                 replay(cr, fillPath.ops);
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -694,7 +698,6 @@ struct Renderer::Impl {
                 cairo_fill(cr);
                 if (temp)
                     cairo_surface_destroy(temp);
-                cairo_restore(cr);
             }
             fillPath.ops.clear();
             auto f = fill;

@@ -1,7 +1,5 @@
 #include "render/PngDecoder.h"
 
-#include "runtime/display/Bitmap.h"
-
 #include <png.h>
 
 #include <cstring>
@@ -55,16 +53,6 @@ std::shared_ptr<rt::BitmapData> PngDecoder::decode(const std::uint8_t* bytes, st
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-}
-
-rt::Loader::Decoder PngDecoder::loaderDecoder()
-{
-    return [](const std::vector<std::uint8_t>& bytes) -> std::shared_ptr<rt::DisplayObject> {
-        auto data = decode(bytes);
-        if (!data)
-            return nullptr;
-        return rt::Bitmap::create(std::move(data));
-    };
 }
 
 } // namespace brimble

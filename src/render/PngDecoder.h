@@ -1,7 +1,6 @@
 #pragma once
 
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/Loader.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,8 +21,6 @@ public:
     {
         return decode(bytes.data(), bytes.size());
     }
-    // The decoder for rt::Loader::setDecoder: a Bitmap over the decoded pixels, or null.
-    static rt::Loader::Decoder loaderDecoder();
 };
 
 } // namespace brimble

@@ -1,3 +1,4 @@
+#include "render/ImageDecoder.h"
 #include "render/PngDecoder.h"
 #include "render/PngEncoder.h"
 
@@ -70,7 +71,7 @@ TEST(PngDecoder, DamagedOrForeignBytesGiveNull)
 TEST(PngDecoder, PlugsIntoTheLoader)
 {
     rt::testing::ManualLoop loop;
-    rt::Loader::setDecoder(PngDecoder::loaderDecoder());
+    rt::Loader::setDecoder(brimble::ImageDecoder::loaderDecoder());
     auto loader = rt::Loader::create();
     int completes = 0;
     std::string error;

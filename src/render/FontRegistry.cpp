@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace brimble {
 
@@ -26,12 +27,15 @@ struct FontRegistry::State {
     std::map<std::string, std::string> files;
     std::map<std::string, PangoFontDescription*> described;
     std::set<std::string> warned;
+    std::vector<PangoFontDescription*> retired;
 
     ~State()
     {
         for (auto& [name, d] : registered)
             pango_font_description_free(d);
         for (auto& [key, d] : described)
+            pango_font_description_free(d);
+        for (auto* d : retired)
             pango_font_description_free(d);
         if (context)
             g_object_unref(context);
@@ -66,8 +70,9 @@ struct FontRegistry::State {
             changed = true;
         }
         if (changed) {
+            // Kept, not freed: whoever caches by description must never see an address again.
             for (auto& [key, d] : described)
-                pango_font_description_free(d);
+                retired.push_back(d);
             described.clear();
             pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap));
         }

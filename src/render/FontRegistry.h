@@ -24,7 +24,8 @@ public:
     // A Pango context over the game's fonts, with unhinted metrics so that advances are the same
     // at every scale.
     PangoContext* context();
-    // The font of a resolved format (font, size in pixels, bold, italic); owned by the registry.
+    // The font of a resolved format (font, size in pixels, bold, italic); owned by the registry,
+    // and never freed before it, so its address names it.
     const PangoFontDescription* describe(const rt::TextFormat& format);
     // The same by family name, size and weight (native text boxes).
     const PangoFontDescription* describe(const std::string& fontName, double size, bool bold, bool italic);

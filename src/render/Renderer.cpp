@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -321,13 +322,49 @@ struct Renderer::Impl {
     double pixelScale { 1 };
     // From the stage's coordinates to the device's, for masks that stand elsewhere in the tree.
     rt::Matrix stageToDevice;
+    PathBuilder scratchFill;
+    PathBuilder scratchStroke;
+    // One laid-out glyph per font and character: shaping is the dear part of drawing text.
+    struct Glyph {
+        PangoLayout* layout { nullptr };
+        double width { 0 };
+        double baseline { 0 };
+    };
+    std::map<std::pair<const PangoFontDescription*, std::string>, Glyph> glyphs;
 
     ~Impl()
     {
         for (auto& [k, c] : surfaces)
             cairo_surface_destroy(c.surface);
+        dropGlyphs();
         if (layout)
             g_object_unref(layout);
+    }
+
+    void dropGlyphs()
+    {
+        for (auto& [k, g] : glyphs)
+            g_object_unref(g.layout);
+        glyphs.clear();
+    }
+
+    const Glyph& glyph(const PangoFontDescription* font, std::string_view utf8)
+    {
+        auto key = std::make_pair(font, std::string(utf8));
+        auto it = glyphs.find(key);
+        if (it != glyphs.end())
+            return it->second;
+        if (glyphs.size() > 4096)
+            dropGlyphs();
+        Glyph g;
+        g.layout = pango_layout_copy(textLayout());
+        pango_layout_set_font_description(g.layout, font);
+        pango_layout_set_text(g.layout, utf8.data(), int(utf8.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(g.layout, nullptr, &logical);
+        g.width = double(logical.width) / PANGO_SCALE;
+        g.baseline = double(pango_layout_get_baseline(g.layout)) / PANGO_SCALE;
+        return glyphs.emplace(std::move(key), g).first->second;
     }
 
     PangoLayout* textLayout()
@@ -672,8 +709,11 @@ struct Renderer::Impl {
             return;
         using G = rt::Graphics;
         FillState fill;
-        PathBuilder fillPath;
-        PathBuilder strokePath;
+        // Scratch paths kept between objects, so that a frame allocates no path per object.
+        PathBuilder& fillPath = scratchFill;
+        PathBuilder& strokePath = scratchStroke;
+        fillPath.ops.clear();
+        strokePath.ops.clear();
         rt::Graphics::LineStyle line;
         std::vector<std::pair<rt::Graphics::LineStyle, std::vector<PathOp>>> pendingStrokes;
         double penX = 0, penY = 0;
@@ -700,6 +740,7 @@ struct Renderer::Impl {
                     cairo_surface_destroy(temp);
             }
             fillPath.ops.clear();
+            fillPath.move(penX, penY);
             auto f = fill;
             fill = {};
             for (auto& [style, ops] : pendingStrokes)
@@ -707,11 +748,13 @@ struct Renderer::Impl {
             pendingStrokes.clear();
             endStrokeRun();
             fill = f;
-            fillPath.move(penX, penY);
         };
+        // A path only counts for the strokes while a line style is set, and for a fill while one is.
         auto both = [&](auto&& fn) {
-            fn(fillPath);
-            fn(strokePath);
+            if (fill.active())
+                fn(fillPath);
+            if (!std::isnan(line.thickness))
+                fn(strokePath);
         };
         for (const auto& command : g.commands()) {
             std::visit(
@@ -795,13 +838,9 @@ struct Renderer::Impl {
     void drawGlyph(cairo_t* cr, std::string_view utf8, const PangoFontDescription* font, double x, double baseline,
         double advance)
     {
-        PangoLayout* l = textLayout();
-        pango_layout_set_font_description(l, font);
-        pango_layout_set_text(l, utf8.data(), int(utf8.size()));
-        PangoRectangle logical;
-        pango_layout_get_extents(l, nullptr, &logical);
-        double w = double(logical.width) / PANGO_SCALE;
-        double base = double(pango_layout_get_baseline(l)) / PANGO_SCALE;
+        const Glyph& g = glyph(font, utf8);
+        double w = g.width, base = g.baseline;
+        PangoLayout* l = g.layout;
         cairo_save(cr);
         cairo_translate(cr, x, baseline);
         if (w > advance && w > 0)

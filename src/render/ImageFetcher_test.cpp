@@ -26,13 +26,14 @@ protected:
     {
         server.clearScripts();
         rt::URLRequestDefaults::setCAFile(server.caFile());
-        rt::Loader::setDecoder(brimble::ImageDecoder::loaderDecoder());
+        // Decoded on a worker thread, as the program does.
+        rt::Loader::setPixelDecoder(brimble::ImageDecoder::decode);
         rt::Loader::setFetcher(brimble::ImageFetcher::fetcher());
     }
     void TearDown() override
     {
         server.clearScripts();
-        rt::Loader::setDecoder(nullptr);
+        rt::Loader::setPixelDecoder(nullptr);
         rt::Loader::setFetcher(nullptr);
         rt::URLRequestDefaults::setCAFile("");
         rt::URLRequestDefaults::setMaxResponseBytes(rt::URLRequestDefaults::DEFAULT_MAX_RESPONSE_BYTES);

@@ -64,7 +64,7 @@ Program::~Program()
     if (!_options.exitAfter.empty())
         Logger::setConsole(nullptr);
     if (_started) {
-        rt::Loader::setDecoder(nullptr);
+        rt::Loader::setPixelDecoder(nullptr);
         rt::Loader::setFetcher(nullptr);
     }
     _window.reset();
@@ -123,7 +123,8 @@ void Program::start()
 
     rt::NativeApplication::instance().setDescriptor(
         rt::ApplicationDescriptor::load(std::filesystem::path(_appDir) / DESCRIPTOR_FILE));
-    rt::Loader::setDecoder(ImageDecoder::loaderDecoder());
+    // Pictures are decoded on a worker thread, off the frame.
+    rt::Loader::setPixelDecoder(ImageDecoder::decode);
     rt::Loader::setFetcher(ImageFetcher::fetcher());
 
     const rt::DeviceProfile& device = rt::Capabilities::profile();

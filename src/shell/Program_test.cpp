@@ -107,7 +107,7 @@ TEST_F(ProgramTest, StartAppliesTheSettingsAndHandsTheStageToTheHook)
     // Images load through the PNG decoder.
     auto loader = rt::Loader::create();
     loader->loadBytes(brimble::PngEncoder::encode(*rt::BitmapData::create(3, 2)));
-    loop.runUntilIdle();
+    loop->runUntil([&] { return loader->content() != nullptr; });
     EXPECT_NE(std::dynamic_pointer_cast<rt::Bitmap>(loader->content()), nullptr);
     EXPECT_FALSE(program.quitRequested());
 }

@@ -1,3 +1,5 @@
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DisplayProperty.h"
 #include "runtime/values/Error.h"
@@ -9,6 +11,9 @@
 #include "runtime/display/TextField.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace rt;
 
@@ -358,4 +363,34 @@ TEST_F(Tree, LoaderReportsOnALaterTurn)
     EXPECT_DOUBLE_EQ(loader->contentLoaderInfo()->width(), 8);
     loader->unload();
     EXPECT_EQ(loader->numChildren(), 0);
+}
+
+TEST_F(Tree, APixelDecoderRunsOffTheScriptThreadAndAStaleResultIsDropped)
+{
+    auto script = std::this_thread::get_id();
+    std::atomic<bool> offThread { true };
+    Loader::setPixelDecoder([&](const std::vector<std::uint8_t>& bytes) -> std::shared_ptr<BitmapData> {
+        if (std::this_thread::get_id() == script)
+            offThread = false;
+        return bytes.size() == 2 ? BitmapData::create(5, 3) : nullptr;
+    });
+    auto loader = Loader::create();
+    std::vector<std::string> events;
+    loader->contentLoaderInfo()->addEventListener("ioError", [&] { events.push_back("ioError"); });
+    loader->contentLoaderInfo()->addEventListener("complete", [&] { events.push_back("complete"); });
+    loader->loadBytes({ 1, 2 });
+    loop.runUntilIdle();
+    loader->close(); // the decode may still run: its pixels must not show
+    loop->runUntil([] { return false; }, 200);
+    EXPECT_TRUE(events.empty());
+    loader->loadBytes({ 1, 2, 3 });
+    loop->runUntil([&] { return !events.empty(); });
+    loader->loadBytes({ 9, 9 });
+    loop->runUntil([&] { return events.size() == 2; });
+    Loader::setPixelDecoder(nullptr);
+    EXPECT_TRUE(offThread);
+    EXPECT_EQ(events, (std::vector<std::string> { "ioError", "complete" }));
+    auto bitmap = std::dynamic_pointer_cast<Bitmap>(loader->content());
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->bitmapData()->width(), 5);
 }

@@ -1,8 +1,12 @@
 #include "runtime/display/Loader.h"
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/loop/IOErrorEvent.h"
+#include "runtime/loop/IoChannel.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/ProgressEvent.h"
+
+#include <thread>
 
 namespace rt {
 
@@ -10,6 +14,11 @@ namespace {
 Loader::Decoder& decoder()
 {
     static Loader::Decoder d;
+    return d;
+}
+Loader::PixelDecoder& pixelDecoder()
+{
+    static Loader::PixelDecoder d;
     return d;
 }
 Loader::Fetcher& fetcher()
@@ -21,7 +30,14 @@ Loader::Fetcher& fetcher()
 
 std::shared_ptr<Loader> Loader::create() { return std::shared_ptr<Loader>(new Loader()); }
 
+Loader::~Loader()
+{
+    if (_channel)
+        _channel->detach();
+}
+
 void Loader::setDecoder(Decoder d) { decoder() = std::move(d); }
+void Loader::setPixelDecoder(PixelDecoder d) { pixelDecoder() = std::move(d); }
 void Loader::setFetcher(Fetcher f) { fetcher() = std::move(f); }
 
 void Loader::loadBytes(std::vector<std::uint8_t> bytes)
@@ -67,7 +83,34 @@ void Loader::finish(std::uint64_t generation, const std::vector<std::uint8_t>& b
 {
     if (generation != _generation)
         return;
-    std::shared_ptr<DisplayObject> content = decoder() ? decoder()(bytes) : nullptr;
+    if (pixelDecoder()) {
+        if (!_channel) {
+            _channel = IoChannel::create();
+            _channel->attachCurrentLoop();
+        }
+        std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(sharedDisplayObject());
+        std::thread([decode = pixelDecoder(), data = bytes, channel = _channel, weak, generation] {
+            std::shared_ptr<BitmapData> pixels;
+            try {
+                pixels = decode(data);
+            } catch (...) {
+                // Whatever went wrong, these bytes are no image.
+            }
+            std::size_t size = data.size();
+            channel->post([weak, generation, pixels, size] {
+                if (auto self = weak.lock())
+                    self->show(generation, pixels ? Bitmap::create(pixels) : nullptr, size);
+            });
+        }).detach();
+        return;
+    }
+    show(generation, decoder() ? decoder()(bytes) : nullptr, bytes.size());
+}
+
+void Loader::show(std::uint64_t generation, std::shared_ptr<DisplayObject> content, std::size_t size)
+{
+    if (generation != _generation)
+        return;
     if (!content) {
         fail(generation, "Error #2124: Loaded file is an unknown type.", 2124);
         return;
@@ -77,7 +120,7 @@ void Loader::finish(std::uint64_t generation, const std::vector<std::uint8_t>& b
     _content = content;
     addChild(content);
     _info->_content = content;
-    _info->_bytesLoaded = _info->_bytesTotal = bytes.size();
+    _info->_bytesLoaded = _info->_bytesTotal = size;
     auto b = content->getBounds(content.get());
     _info->_width = b.width;
     _info->_height = b.height;

@@ -11,6 +11,8 @@
 
 namespace rt {
 
+class BitmapData;
+class IoChannel;
 class Loader;
 
 // What a Loader reports its progress on: "open", "progress", "init", "complete", "ioError", "unload".
@@ -33,8 +35,8 @@ private:
     double _height { 0 };
 };
 
-// Loads an image into the display list. Fetching and decoding are not part of the runtime yet: they
-// plug in through setDecoder. Without a decoder every load ends, on a later loop turn, in "ioError"
+// Loads an image into the display list. Fetching and decoding plug in: setFetcher, and setDecoder
+// or setPixelDecoder. Without a decoder every load ends, on a later loop turn, in "ioError"
 // ("Error #2124: Loaded file is an unknown type.").
 class Loader : public DisplayObjectContainer {
 public:
@@ -42,6 +44,7 @@ public:
     using Decoder = std::function<std::shared_ptr<DisplayObject>(const std::vector<std::uint8_t>& bytes)>;
 
     static std::shared_ptr<Loader> create();
+    ~Loader() override;
     const ClassInfo& classInfo() const override;
 
     std::shared_ptr<DisplayObject> content() const { return _content; }
@@ -55,6 +58,11 @@ public:
     void unload();
 
     static void setDecoder(Decoder decoder);
+    // Turns bytes into pixels (null: not an image it knows). It runs on a worker thread, so it
+    // touches nothing but its input; the pixels are then shown in a Bitmap on the script thread.
+    // When set, it is used instead of the decoder.
+    using PixelDecoder = std::function<std::shared_ptr<BitmapData>(const std::vector<std::uint8_t>& bytes)>;
+    static void setPixelDecoder(PixelDecoder decoder);
     // Fetches a url's bytes, calling back with them or with an error text, and with the bytes
     // loaded and expected (0: unknown) as they arrive.
     using Fetcher = std::function<void(const std::string& url,
@@ -65,12 +73,15 @@ public:
 private:
     Loader() = default;
     void finish(std::uint64_t generation, const std::vector<std::uint8_t>& bytes);
+    void show(std::uint64_t generation, std::shared_ptr<DisplayObject> content, std::size_t size);
     void fail(std::uint64_t generation, const std::string& text, int errorID);
     void progress(std::uint64_t generation, std::uint64_t loaded, std::uint64_t total);
 
     std::shared_ptr<DisplayObject> _content;
     std::shared_ptr<LoaderInfo> _info { std::make_shared<LoaderInfo>() };
     std::uint64_t _generation { 0 };
+    // Where decoding workers post their pixels; detached when the Loader goes.
+    std::shared_ptr<IoChannel> _channel;
 };
 
 } // namespace rt

@@ -1,5 +1,7 @@
 #include "render/JpegDecoder.h"
 
+#include "render/ImageLimits.h"
+
 #include <cstdio>
 #include <csetjmp>
 #include <jpeglib.h>
@@ -9,9 +11,6 @@
 namespace brimble {
 
 namespace {
-
-constexpr JDIMENSION MAX_SIDE = 8191;
-constexpr std::uint64_t MAX_PIXELS = 16777215;
 
 // libjpeg reports fatal errors through a callback that must not return: it jumps back here.
 struct ErrorTrap {
@@ -56,8 +55,7 @@ bool run(Decoding& d, const std::uint8_t* bytes, std::size_t size)
     jpeg_mem_src(&d.info, bytes, static_cast<unsigned long>(size));
     if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK)
         return false;
-    if (d.info.image_width == 0 || d.info.image_height == 0 || d.info.image_width > MAX_SIDE
-        || d.info.image_height > MAX_SIDE || std::uint64_t(d.info.image_width) * d.info.image_height > MAX_PIXELS)
+    if (!ImageLimits::fits(d.info.image_width, d.info.image_height))
         return false;
     bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;

@@ -1,5 +1,7 @@
 #include "render/PngDecoder.h"
 
+#include "render/ImageLimits.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -8,10 +10,6 @@
 namespace brimble {
 
 namespace {
-
-// The bounds rt::BitmapData::create accepts; checked before any pixel memory is taken.
-constexpr png_uint_32 MAX_SIDE = 8191;
-constexpr std::uint64_t MAX_PIXELS = 16777215;
 
 // Owns the reader so that every way out frees it.
 struct Reader {
@@ -34,8 +32,7 @@ std::shared_ptr<rt::BitmapData> PngDecoder::decode(const std::uint8_t* bytes, st
         png_image& image = reader.image;
         if (!png_image_begin_read_from_memory(&image, bytes, size))
             return nullptr;
-        if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE || image.height > MAX_SIDE
-            || std::uint64_t(image.width) * image.height > MAX_PIXELS)
+        if (!ImageLimits::fits(image.width, image.height))
             return nullptr;
         bool transparent = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
         image.format = PNG_FORMAT_RGBA;

@@ -719,16 +719,16 @@ TEST_F(GameTest, SignedInPlatformUserNamesThePlayerAndDecidesVip)
     player()->setLogin("quizzer");
     auto me = brim::Brim::me();
     ASSERT_NE(me, nullptr);
-    auto profile = std::make_shared<brim::BrimProfile>();
-    profile->firstName = "Grace";
-    profile->lastName = "Hopper";
-    me->setProfile(profile);
+    auto profile = std::make_shared<brim::BrimProfile>(me->id());
+    profile->changeProperty("_firstName", "Grace");
+    profile->changeProperty("_lastName", "Hopper");
+    me->changeProperty("_profile", rt::Value(profile));
     EXPECT_EQ(game->getUserName(), "Grace H.");
     EXPECT_FALSE(game->isCurrentUserVip());
-    auto vip = std::make_shared<brim::BrimVip>();
-    me->setVip(vip);
+    auto vip = std::make_shared<brim::BrimVip>(me->id());
+    me->changeProperty("_vip", rt::Value(vip));
     EXPECT_FALSE(game->isCurrentUserVip());
-    vip->isActive = true;
+    vip->changeProperty("_isActive", true);
     EXPECT_TRUE(game->isCurrentUserVip());
 }
 

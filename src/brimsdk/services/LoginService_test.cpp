@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace brim {
 namespace {
 
@@ -78,6 +80,8 @@ TEST_F(LoginServiceTest, LogOutForgetsTheUserAndTheSharedCredentials)
     EXPECT_EQ(me.as<BrimMe>()->id(), "u-5");
 
     EXPECT_TRUE(succeeded(Brim::loginService().logOut()));
+    // The model database, which held the cached user's records, closes and goes.
+    ASSERT_TRUE(loop->runUntil([&] { return !std::filesystem::exists(directory.storage() / "data.db"); }));
     EXPECT_EQ(sso->credentials, std::nullopt);
     EXPECT_EQ(Brim::me(), nullptr);
     EXPECT_FALSE(StorageManager::instance().exists("brimMyUserData.amf"));

@@ -128,10 +128,18 @@ protected:
     ~GameTest() override
     {
         game.reset();
-        // The database connection closes on the loop it was opened on.
+        closeDatabase();
+        resetEverything();
+    }
+
+    // The model database's writes finish and its connection closes on the loop it was opened on.
+    void closeDatabase()
+    {
+        // A logout's purge may still be closing its connection: a statement waits for it.
+        auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
+        loop->runUntil([&] { return drained->isComplete(); });
         auto purged = brim::LocalDatabase::purgeDatabase();
         loop->runUntil([&] { return purged->isComplete(); });
-        resetEverything();
     }
 
     // Configures the platform library; with a user id, that user is signed in.
@@ -445,6 +453,7 @@ TEST_F(GameTest, MainScreenFollowsTheSignInStateTheGuestFlagAndTheTrialAccount)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         game.reset();
+        closeDatabase();
         resetEverything();
         configure("prod", c.signedIn ? "me-1" : "");
         build();

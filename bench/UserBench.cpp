@@ -71,9 +71,7 @@ void BM_ProcessUsersReply(benchmark::State& state)
         brim::BrimSignalQueue::instance().releaseSignalDispatchQueue();
         benchmark::DoNotOptimize(list.size());
     }
-    state.PauseTiming();
     freshStore();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_ProcessUsersReply)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 

@@ -82,8 +82,19 @@ protected:
     DevServer& server = DevServer::shared();
     rt::testing::ManualLoop loop;
     testing::StorageTestDirectory directory;
-    std::shared_ptr<BrimANEManager> anes {std::make_shared<BrimANEManager>()};
+    std::shared_ptr<BrimANEManager> anes {makeAnes()};
     int64_t mark {0};
+
+    std::shared_ptr<testing::FakeFacebook> facebook() const
+    {
+        return std::static_pointer_cast<testing::FakeFacebook>(anes->facebook());
+    }
+    static std::shared_ptr<BrimANEManager> makeAnes()
+    {
+        auto made = std::make_shared<BrimANEManager>();
+        made->setFacebook(std::make_shared<testing::FakeFacebook>());
+        return made;
+    }
 };
 
 } // namespace
@@ -209,6 +220,47 @@ TEST_F(AccountsJourney, TheServerRefusesWhatItMust)
     auto stranger = accounts().getMe();
     ASSERT_TRUE(settle(stranger));
     EXPECT_EQ(errorOf(stranger), "AUTHENTICATION_FAILED");
+}
+
+TEST_F(AccountsJourney, SocialNetworkPairingLinksTheIdAndKeepsItWhenTheUserDataHasNone)
+{
+    Value account = seed(R"({"username":"journey_eve"})");
+    const std::string id = account.get("userId").toString();
+    server.control("POST", "/facebook/tokens", R"({"fbToken":"fb-access-1","facebookId":"fb-777"})");
+    accounts().processMeData(Value::object({{"userId", Value(id)}, {"authToken", account.get("authToken")}}));
+    Brim::setMeID(id);
+
+    auto cancelled = accounts().pairFacebook();
+    facebook()->pendingCancel();
+    EXPECT_EQ(errorOf(cancelled), "CANCELLED_BY_USER");
+
+    auto paired = accounts().pairFacebook();
+    facebook()->accessToken = "fb-access-1";
+    facebook()->pendingSuccess();
+    ASSERT_EQ(facebook()->myUserInfo.size(), 1u);
+    facebook()->myUserInfo[0](Value::object({{"id", "fb-777"}, {"name", "Eve"}}));
+    ASSERT_TRUE(settle(paired));
+    ASSERT_TRUE(succeeded(paired)) << errorOf(paired);
+    EXPECT_EQ(Brim::me()->profile()->facebookID(), "fb-777");
+    auto sent = server.log(mark, "platform", "/api/user/account/pairing/add");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("fbToken"), DevServer::masked("fb-access-1"));
+
+    // User data without an id leaves the profile's social-network id as it was.
+    auto again = accounts().pairFacebook();
+    facebook()->pendingSuccess();
+    facebook()->myUserInfo[1](Value::object({{"error", "no id"}}));
+    ASSERT_TRUE(settle(again));
+    ASSERT_TRUE(succeeded(again)) << errorOf(again);
+    EXPECT_EQ(Brim::me()->profile()->facebookID(), "fb-777");
+
+    facebook()->accessToken = "fb-unknown";
+    auto refused = accounts().pairFacebook();
+    facebook()->pendingSuccess();
+    facebook()->myUserInfo[2](Value::object({{"id", "fb-1"}}));
+    ASSERT_TRUE(settle(refused));
+    EXPECT_EQ(errorOf(refused), "INVALID_FB_TOKEN");
+    EXPECT_EQ(Brim::me()->profile()->facebookID(), "fb-777");
 }
 
 } // namespace brim

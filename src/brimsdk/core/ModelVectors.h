@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brimsdk/core/Store.h"
 #include "runtime/values/Value.h"
 
 #include <memory>
@@ -8,7 +9,8 @@
 
 namespace brim {
 
-// The typed lists that model fields hold (vectors of texts or of one model class).
+// The typed lists that model fields hold (vectors of texts or of one model class), and the typed
+// lists of the store's models of one class.
 class ModelVectors {
 public:
     ModelVectors() = delete;
@@ -21,15 +23,13 @@ public:
         list->vectorType = std::move(typeName);
         return list;
     }
-    // The non-empty texts of a list, in order.
-    static std::vector<std::string> texts(const std::shared_ptr<rt::Array>& list)
+    // Every model of the class the store holds now, in the store's order.
+    template <typename T> static std::vector<std::shared_ptr<T>> held()
     {
-        std::vector<std::string> out;
-        if (!list)
-            return out;
-        for (const auto& item : list->items) {
-            if (item.isString() && !item.asString().empty())
-                out.push_back(item.asString());
+        std::vector<std::shared_ptr<T>> out;
+        for (const auto& model : Store::instance().getModelsOfType(T::staticClassInfo())) {
+            if (auto typed = std::dynamic_pointer_cast<T>(model))
+                out.push_back(typed);
         }
         return out;
     }

@@ -14,7 +14,9 @@
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/server/BrimSDKRequest.h"
 #include "brimsdk/server/BrimURLRequest.h"
+#include "brimsdk/core/ModelVectors.h"
 #include "brimsdk/services/AppService.h"
+#include "brimsdk/services/ReplyAndCustomData.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "brimsdk/utils/BrimPasswordUtil.h"
@@ -296,26 +298,12 @@ brimble::FuturePtr<AccountService::MePtr> AccountService::getMe(bool getCustomDa
     auto custom = getCustomData ? Store::instance().getCustomModels(BrimMe::staticClassInfo(),
                                       rt::Value::array({rt::Value(me->id())}), std::string("user"), false)
                                 : brimble::Future<Store::ModelList>::completed({});
-    auto result = brimble::TriggerFuture<MePtr>::create();
-    request->join(custom)->onResult([request, custom, me, result](const brimble::Either<brimble::Failure, rt::Value>& r) {
-        if (r.isLeft()) {
-            result->fail(r.left());
-            return;
-        }
-        BrimSignalQueue::instance().releaseSignalDispatchQueue();
-        result->complete(me);
-    });
-    return result;
+    return afterReplyAndCustomData<MePtr>(request, custom, [me] { return me; });
 }
 
 AccountService::ReminderList AccountService::getCachedReminders() const
 {
-    ReminderList out;
-    for (const auto& model : Store::instance().getModelsOfType(BrimReminder::staticClassInfo())) {
-        if (auto reminder = std::dynamic_pointer_cast<BrimReminder>(model))
-            out.push_back(reminder);
-    }
-    return out;
+    return ModelVectors::held<BrimReminder>();
 }
 
 AccountService::ReminderList AccountService::getCachedRemindersOfType(const std::optional<std::string>& type) const

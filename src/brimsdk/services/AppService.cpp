@@ -1,6 +1,7 @@
 #include "brimsdk/services/AppService.h"
 
 #include "brimsdk/core/BrimApp.h"
+#include "brimsdk/core/ModelVectors.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/ServiceSingleton.h"
 #include "brimsdk/utils/BrimLogger.h"
@@ -121,12 +122,7 @@ std::shared_ptr<BrimApp> AppService::getCachedApp(std::string_view appName) cons
 
 std::vector<std::shared_ptr<BrimApp>> AppService::getCachedApps() const
 {
-    std::vector<std::shared_ptr<BrimApp>> out;
-    for (const auto& model : Store::instance().getModelsOfType(BrimApp::staticClassInfo())) {
-        if (auto app = std::dynamic_pointer_cast<BrimApp>(model))
-            out.push_back(app);
-    }
-    return out;
+    return ModelVectors::held<BrimApp>();
 }
 
 } // namespace brim

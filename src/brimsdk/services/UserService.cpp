@@ -16,6 +16,7 @@
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/DuoService.h"
 #include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/ReplyAndCustomData.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/values/Text.h"
 
@@ -157,16 +158,7 @@ brimble::FuturePtr<std::shared_ptr<BrimUser>> UserService::getUser(const std::st
     auto kept = std::make_shared<std::shared_ptr<BrimUser>>();
     auto request = BrimSDKRequest::call(userPath(userID, "get"));
     request->onSuccess([this, kept](const rt::Value& reply) { *kept = processUserData(reply, false); });
-    auto result = brimble::TriggerFuture<std::shared_ptr<BrimUser>>::create();
-    request->join(custom)->onResult([request, custom, kept, result](const brimble::Either<brimble::Failure, rt::Value>& r) {
-        if (r.isLeft()) {
-            result->fail(r.left());
-            return;
-        }
-        BrimSignalQueue::instance().releaseSignalDispatchQueue();
-        result->complete(*kept);
-    });
-    return result;
+    return afterReplyAndCustomData<std::shared_ptr<BrimUser>>(request, custom, [kept] { return *kept; });
 }
 
 brimble::FuturePtr<UserService::UserList> UserService::getUsers(const rt::Value& userIds, bool getCustomData)
@@ -186,16 +178,7 @@ brimble::FuturePtr<UserService::UserList> UserService::getUsers(const rt::Value&
                 kept->push_back(user);
         }
     });
-    auto result = brimble::TriggerFuture<UserList>::create();
-    request->join(custom)->onResult([request, custom, kept, result](const brimble::Either<brimble::Failure, rt::Value>& r) {
-        if (r.isLeft()) {
-            result->fail(r.left());
-            return;
-        }
-        BrimSignalQueue::instance().releaseSignalDispatchQueue();
-        result->complete(*kept);
-    });
-    return result;
+    return afterReplyAndCustomData<UserList>(request, custom, [kept] { return *kept; });
 }
 
 std::shared_ptr<BrimUser> UserService::getCachedUserById(const std::string& id) const
@@ -205,12 +188,7 @@ std::shared_ptr<BrimUser> UserService::getCachedUserById(const std::string& id) 
 
 UserService::UserList UserService::getCachedUsers() const
 {
-    UserList out;
-    for (const auto& model : Store::instance().getModelsOfType(BrimUser::staticClassInfo())) {
-        if (auto user = std::dynamic_pointer_cast<BrimUser>(model))
-            out.push_back(user);
-    }
-    return out;
+    return ModelVectors::held<BrimUser>();
 }
 
 } // namespace brim

@@ -46,16 +46,7 @@ protected:
         auto configured = Brim::config("Brimble", "desktop", "2.4.0", "prod", anes, {}, false, false);
         ASSERT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
     }
-    void closeLibrary()
-    {
-        auto purged = LocalDatabase::purgeDatabase();
-        loop->runUntil([&] { return purged->isComplete(); });
-        Brim::resetForTesting();
-        Store::resetForTesting();
-        BrimSignalQueue::resetForTesting();
-        LocalDatabase::resetForTesting();
-        BrimSdkConfig::resetForTesting();
-    }
+    void closeLibrary() { testing::closeLibrary(loop); }
 
     template <typename F> bool settle(const F& future)
     {

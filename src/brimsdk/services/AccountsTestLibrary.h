@@ -17,6 +17,25 @@
 
 namespace brim::testing {
 
+// The unconfigured library, as a test starts from.
+inline void resetLibrary()
+{
+    Brim::resetForTesting();
+    Store::resetForTesting();
+    BrimSignalQueue::resetForTesting();
+    LocalDatabase::resetForTesting();
+    BrimSdkConfig::resetForTesting();
+}
+
+// Closes the model database on the test's loop (its connection closes on the loop it was opened
+// on), then resets the library.
+inline void closeLibrary(rt::testing::ManualLoop& loop)
+{
+    auto purged = LocalDatabase::purgeDatabase();
+    loop->runUntil([&] { return purged->isComplete(); });
+    resetLibrary();
+}
+
 // The platform library configured for the account tests: fresh storage, a manual loop, fake
 // single sign-on and social network, nobody signed in. With `realDatabase` false the store writes
 // to a fake model database.
@@ -24,7 +43,7 @@ class AccountsTestLibrary : public ::testing::Test {
 protected:
     explicit AccountsTestLibrary(bool realDatabase = false)
     {
-        reset();
+        resetLibrary();
         if (!realDatabase)
             Store::instance().setDatabase(database);
         anes->setSingleSignOn(sso);
@@ -32,20 +51,7 @@ protected:
         auto configured = Brim::config("Brimble", "desktop", "2.4.0", "prod", anes, {}, false, false);
         loop->runUntil([&] { return configured->isComplete(); });
     }
-    ~AccountsTestLibrary() override
-    {
-        auto purged = LocalDatabase::purgeDatabase();
-        loop->runUntil([&] { return purged->isComplete(); });
-        reset();
-    }
-    static void reset()
-    {
-        Brim::resetForTesting();
-        Store::resetForTesting();
-        BrimSignalQueue::resetForTesting();
-        LocalDatabase::resetForTesting();
-        BrimSdkConfig::resetForTesting();
-    }
+    ~AccountsTestLibrary() override { closeLibrary(loop); }
 
     rt::testing::ManualLoop loop;
     StorageTestDirectory directory;

@@ -11,6 +11,8 @@
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "runtime/loop/ManualLoop.h"
 
+#include "brimsdk/services/AccountsTestLibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,20 +22,8 @@ namespace {
 
 class LoginServiceTest : public ::testing::Test {
 protected:
-    LoginServiceTest() { reset(); }
-    ~LoginServiceTest() override
-    {
-        auto purged = LocalDatabase::purgeDatabase();
-        loop->runUntil([&] { return purged->isComplete(); });
-        reset();
-    }
-    static void reset()
-    {
-        Brim::resetForTesting();
-        Store::resetForTesting();
-        BrimSignalQueue::resetForTesting();
-        LocalDatabase::resetForTesting();
-    }
+    LoginServiceTest() { testing::resetLibrary(); }
+    ~LoginServiceTest() override { testing::closeLibrary(loop); }
     void configure(bool signedIn)
     {
         if (signedIn) {

@@ -187,6 +187,33 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             throw BadRequest(e.what());
         }
     }
+    if (path == "/users/email/confirm" && post) {
+        // What the link of the confirmation mail does: the pending address becomes confirmed.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object())
+            throw BadRequest("the body must be a JSON object");
+        std::string userId = textMember(json, "userId");
+        std::string email = textMember(json, "email");
+        if (!Accounts(_app.database()).confirmEmail(userId, email))
+            throw BadRequest("no such pending address of that account");
+        nlohmann::ordered_json body;
+        body["confirmed"] = true;
+        return Reply::json(body);
+    }
+    if (path == "/facebook/tokens" && post) {
+        // An access token the local social network accepts, and the social-network id it names.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object())
+            throw BadRequest("the body must be a JSON object");
+        std::string fbToken = textMember(json, "fbToken");
+        std::string facebookId = textMember(json, "facebookId");
+        if (fbToken.empty() || facebookId.empty())
+            throw BadRequest("\"fbToken\" and \"facebookId\" must be non-empty texts");
+        Accounts(_app.database()).nameFacebookToken(fbToken, facebookId);
+        nlohmann::ordered_json body;
+        body["named"] = true;
+        return Reply::json(body);
+    }
     if (path == "/game/settings" && (post || get)) {
         GameSettings settings(_app.database());
         if (post) {

@@ -31,6 +31,11 @@ struct BadInput : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A call refused with this error code (an unknown token, ...).
+struct Refused {
+    std::string code;
+};
+
 using ApiHandler = std::function<json(Call&)>;
 
 // The platform API envelope: POST to "/api" + path with form fields, "apiVersion" "1.3.0" in
@@ -43,6 +48,8 @@ void addApi(Service& service, const std::string& path, ApiHandler handler)
             return Reply::json(apiError("DEPRECATED_API_VERSION"));
         try {
             return Reply::json(handler(call));
+        } catch (const Refused& refused) {
+            return Reply::json(apiError(refused.code));
         } catch (const BadInput&) {
             return Reply::json(apiError("INVALID_INPUT"));
         } catch (const json::exception&) {
@@ -153,19 +160,208 @@ std::vector<std::string> requestedFields(const Call& call)
     return fields;
 }
 
-// The signed-in user as the platform describes a user object.
+// Any user as the platform shows it to others.
 json userObject(const Accounts::User& account)
 {
     json user;
     user["userId"] = account.id;
     for (const char* member :
-        {"username", "firstName", "lastName", "pictureUrl", "facebookId", "gender", "birthdate"}) {
+        {"username", "firstName", "lastName", "pictureUrl", "facebookId", "gender", "birthdate", "location",
+            "description"}) {
         if (account.profile.contains(member))
             user[member] = account.profile[member];
     }
     user["appIds"] = json::array({"Brimble", "Grandwell"});
     user["vip"] = json {{"isActive", false}};
     return user;
+}
+
+constexpr const char* PRIVACY_FLAGS[] = {"contactRequestEmail", "contactRequestNotif", "newFriendEmail",
+    "newFriendNotif", "newGroupMessageNotif", "newMessageNotif", "newVersionEmail", "newVersionNotif",
+    "appearInSearch", "showBirthdate", "showGender", "showLocation", "showLastName"};
+
+// The signed-in user's own record: the user object with the account, settings, VIP state, the
+// app's data and the guest mark. The token is not in it: the client has it.
+json meObject(const Accounts::User& account)
+{
+    json me = userObject(account);
+    me["emails"] = account.emails;
+    me["phoneNumbers"] = json::array();
+    me["canEditUsername"] = account.canEditUsername;
+    if (account.profile.contains("locale"))
+        me["locale"] = account.profile["locale"];
+    json privacy = json::object();
+    for (const char* flag : PRIVACY_FLAGS)
+        privacy[flag] = false;
+    me["privacySettings"] = privacy;
+    me["data"] = json::object();
+    me["isAnonymous"] = false;
+    return me;
+}
+
+json pendingReminders(const Accounts::User& account)
+{
+    json reminders = json::object();
+    for (const auto& email : account.pendingEmails)
+        reminders[email] = json {{"content", email}, {"type", "email"}};
+    return reminders;
+}
+
+// The account of the call's token; an unknown or missing token is refused.
+Accounts::User signedIn(Call& call)
+{
+    auto account = Accounts(call.app.database()).byToken(formValue(call.form, "authToken").value_or(""));
+    if (!account)
+        throw Refused {"AUTHENTICATION_FAILED"};
+    return *account;
+}
+
+std::string requiredText(const Call& call, std::string_view name)
+{
+    auto value = formValue(call.form, name);
+    if (!value || value->empty())
+        throw BadInput("missing field");
+    return *value;
+}
+
+// The local form check of an address: something, an at sign, a domain with a dot.
+bool looksLikeEmail(const std::string& email)
+{
+    auto at = email.find('@');
+    if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos)
+        return false;
+    auto dot = email.rfind('.');
+    return dot != std::string::npos && dot > at + 1 && dot + 1 < email.size();
+}
+
+// "/user/{id}/get" and "/user/{id}/update": the id is one path segment.
+json userById(Call& call)
+{
+    const std::string prefix = "/api/user/";
+    std::string rest = call.request.path.substr(prefix.size());
+    auto slash = rest.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return apiError("INVALID_INPUT");
+    std::string id = rest.substr(0, slash);
+    std::string action = rest.substr(slash + 1);
+    Accounts::User me = signedIn(call);
+    Accounts accounts(call.app.database());
+    if (action == "get") {
+        if (id == me.id)
+            return meObject(me);
+        auto other = accounts.byId(id);
+        if (!other)
+            return apiError("USER_NOT_FOUND");
+        return userObject(*other);
+    }
+    if (action != "update")
+        return apiError("INVALID_INPUT");
+    if (id != me.id)
+        return apiError("PERMISSION_DENIED");
+    json profile = me.profile;
+    if (auto username = formValue(call.form, "username")) {
+        bool changes = !profile.contains("username") || profile["username"] != *username;
+        if (changes) {
+            if (!me.canEditUsername)
+                return apiError("USERNAME_LOCKED");
+            auto holder = accounts.holderOfUsername(*username);
+            if (holder && *holder != me.id)
+                return apiError("ALREADY_TAKEN");
+            profile["username"] = *username;
+        }
+    }
+    for (const char* member : {"firstName", "lastName", "gender", "birthdate", "description", "location"}) {
+        if (auto value = formValue(call.form, member))
+            profile[member] = *value;
+    }
+    accounts.updateProfile(me.id, profile);
+    me.profile = profile;
+    return json {{"user", meObject(me)}};
+}
+
+// "/user/get": the users of "userIds" (the JSON text of a list) that exist, keyed by id.
+json usersGet(Call& call)
+{
+    Accounts::User me = signedIn(call);
+    auto text = formValue(call.form, "userIds");
+    json ids = text ? json::parse(*text) : json::array();
+    if (!ids.is_array())
+        throw BadInput("userIds must be a list");
+    Accounts accounts(call.app.database());
+    json users = json::object();
+    for (const auto& id : ids) {
+        std::string key = idText(id);
+        if (key == me.id) {
+            users[key] = meObject(me);
+        } else if (auto other = accounts.byId(key)) {
+            users[key] = userObject(*other);
+        }
+    }
+    return json {{"users", users}};
+}
+
+json passwordUpdate(Call& call)
+{
+    Accounts::User me = signedIn(call);
+    std::string hash = requiredText(call, "newPasswordHash");
+    if (me.emails.empty())
+        return apiError("REQUIRE_VERIFIED_EMAIL");
+    Accounts(call.app.database()).setPassword(me.id, hash);
+    return json {{"success", true}};
+}
+
+json usernameCheck(Call& call)
+{
+    std::string username = requiredText(call, "username");
+    auto caller = Accounts(call.app.database()).byToken(formValue(call.form, "authToken").value_or(""));
+    auto holder = Accounts(call.app.database()).holderOfUsername(username);
+    if (holder && (!caller || *holder != caller->id))
+        return apiError("ALREADY_TAKEN");
+    return json {{"available", true}};
+}
+
+json emailCheck(Call& call)
+{
+    std::string email = requiredText(call, "email");
+    if (!looksLikeEmail(email))
+        return apiError("INVALID_EMAIL");
+    auto caller = Accounts(call.app.database()).byToken(formValue(call.form, "authToken").value_or(""));
+    auto holder = Accounts(call.app.database()).holderOfEmail(email);
+    if (holder) {
+        json error = apiError("ALREADY_TAKEN");
+        error["takenBySelf"] = caller && *holder == caller->id;
+        return error;
+    }
+    return json {{"available", true}};
+}
+
+// "email" adds a pending address; "fbToken" links the social-network account of the token.
+json pairingAdd(Call& call)
+{
+    Accounts::User me = signedIn(call);
+    Accounts accounts(call.app.database());
+    if (auto email = formValue(call.form, "email")) {
+        if (!looksLikeEmail(*email))
+            return apiError("INVALID_EMAIL");
+        auto holder = accounts.holderOfEmail(*email);
+        if (holder && *holder != me.id)
+            return apiError("LINKED_TO_ANOTHER_ACCOUNT");
+        bool known = std::find(me.emails.begin(), me.emails.end(), *email) != me.emails.end()
+            || std::find(me.pendingEmails.begin(), me.pendingEmails.end(), *email) != me.pendingEmails.end();
+        if (!known && me.emails.size() + me.pendingEmails.size() >= Accounts::MAX_EMAILS)
+            return apiError("TOO_MANY_EMAILS");
+        if (!known)
+            accounts.addPendingEmail(me.id, *email);
+    } else if (auto fbToken = formValue(call.form, "fbToken")) {
+        auto facebookId = accounts.facebookIdOfToken(*fbToken);
+        if (!facebookId)
+            return apiError("INVALID_FB_TOKEN");
+        accounts.setFacebookId(me.id, *facebookId);
+    } else {
+        throw BadInput("nothing to pair");
+    }
+    auto updated = accounts.byId(me.id);
+    return json {{"pendingReminders", pendingReminders(updated ? *updated : me)}};
 }
 
 // The maker's family of apps; the game's own app is served by this service.
@@ -200,11 +396,11 @@ json clientInit(Call& call)
     auto wants = [&](const char* kind) { return std::find(fields.begin(), fields.end(), kind) != fields.end(); };
     json reply;
     if (wants("users"))
-        reply["users"] = json {{account->id, userObject(*account)}};
+        reply["users"] = json {{account->id, meObject(*account)}};
     if (wants("contacts"))
         reply["contacts"] = json::object();
     if (wants("pendingReminders"))
-        reply["pendingReminders"] = json::object();
+        reply["pendingReminders"] = pendingReminders(*account);
     if (wants("app")) {
         reply["app"] = apps(call, wants("appsActivity"));
         reply["availableAppIds"] = json::array({"Brimble", "Flickory"});
@@ -225,6 +421,12 @@ void installPlatform(Service& service)
     addApi(service, "/models/get", modelsGet);
     addApi(service, "/models/set", modelsSet);
     addApi(service, "/client/init", clientInit);
+    addApi(service, "/user/get", usersGet);
+    addApi(service, "/user/*", userById);
+    addApi(service, "/user/account/password/update", passwordUpdate);
+    addApi(service, "/user/username/check", usernameCheck);
+    addApi(service, "/user/email/check", emailCheck);
+    addApi(service, "/user/account/pairing/add", pairingAdd);
 }
 
 } // namespace devserver

@@ -225,4 +225,25 @@ TEST_F(StartupPathsTest, CredentialsReachNeitherTheLogNorTheStateFileInClear)
     }
 }
 
+TEST_F(StartupPathsTest, AccountsHoldATokenPerAppAndPasswordsOnlyAsASaltedDerivation)
+{
+    std::string brimble = seedUser({{"userId", "u-9"}, {"authToken", "tok-brimble-9"}, {"passwordHash", "ph-seed-123"},
+        {"emails", json::array({"nine@x.org"})}});
+    std::string flickory = seedUser({{"userId", "u-9"}, {"authToken", "tok-flickory-9"}, {"appId", "Flickory"}, {"email", "nine@x.org"}});
+    for (const auto& token : {brimble, flickory})
+        EXPECT_EQ(post("platform", "/api/user/u-9/get", {{"authToken", token}, {"apiVersion", "1.3.0"}})["userId"], "u-9");
+    EXPECT_EQ(post("platform", "/api/user/u-9/get", {{"authToken", "tok-nobody"}, {"apiVersion", "1.3.0"}})["error"],
+        "AUTHENTICATION_FAILED");
+    EXPECT_EQ(post("platform", "/api/user/account/password/update",
+                  {{"authToken", brimble}, {"apiVersion", "1.3.0"}, {"newPasswordHash", "ph-new-456"}})["success"],
+        true);
+
+    app->stop();
+    std::ifstream in(dir / "state.db", std::ios::binary);
+    std::string bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(bytes.find("pbkdf2-sha256$"), std::string::npos);
+    for (const char* secret : {"tok-brimble-9", "tok-flickory-9", "ph-seed-123", "ph-new-456"})
+        EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+}
+
 } // namespace

@@ -16,13 +16,16 @@ public:
     static std::string getBrimDisplayName(const std::optional<std::string>& firstName,
         const std::optional<std::string>& lastName, const std::optional<std::string>& userName);
 
-    // The same for any profile with firstName, lastName and userName members (texts, optional
-    // texts or dynamic values); an absent profile is shown as "?".
+    // The same for any profile with firstName, lastName and userName members or accessors (texts,
+    // optional texts or dynamic values); an absent profile is shown as "?".
     template<typename Profile> static std::string getBrimDisplayName(const Profile* profile)
     {
         if (!profile)
             return "?";
-        return getBrimDisplayName(text(profile->firstName), text(profile->lastName), text(profile->userName));
+        if constexpr (requires { profile->firstName(); })
+            return getBrimDisplayName(text(profile->firstName()), text(profile->lastName()), text(profile->userName()));
+        else
+            return getBrimDisplayName(text(profile->firstName), text(profile->lastName), text(profile->userName));
     }
 
 private:

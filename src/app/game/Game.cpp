@@ -762,7 +762,7 @@ bool Game::isBeginnerPlayer() const
 bool Game::isCurrentUserVip() const
 {
     auto me = signedInMe();
-    return me && me->vip() && me->vip()->isActive;
+    return me && me->vip() && me->vip()->isActive();
 }
 
 bool Game::isCurrentUserOnline() const

@@ -128,10 +128,18 @@ protected:
     ~GameTest() override
     {
         game.reset();
-        // The database connection closes on the loop it was opened on.
+        closeDatabase();
+        resetEverything();
+    }
+
+    // The model database's writes finish and its connection closes on the loop it was opened on.
+    void closeDatabase()
+    {
+        // A logout's purge may still be closing its connection: a statement waits for it.
+        auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
+        loop->runUntil([&] { return drained->isComplete(); });
         auto purged = brim::LocalDatabase::purgeDatabase();
         loop->runUntil([&] { return purged->isComplete(); });
-        resetEverything();
     }
 
     // Configures the platform library; with a user id, that user is signed in.
@@ -445,6 +453,7 @@ TEST_F(GameTest, MainScreenFollowsTheSignInStateTheGuestFlagAndTheTrialAccount)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         game.reset();
+        closeDatabase();
         resetEverything();
         configure("prod", c.signedIn ? "me-1" : "");
         build();
@@ -719,16 +728,16 @@ TEST_F(GameTest, SignedInPlatformUserNamesThePlayerAndDecidesVip)
     player()->setLogin("quizzer");
     auto me = brim::Brim::me();
     ASSERT_NE(me, nullptr);
-    auto profile = std::make_shared<brim::BrimProfile>();
-    profile->firstName = "Grace";
-    profile->lastName = "Hopper";
-    me->setProfile(profile);
+    auto profile = std::make_shared<brim::BrimProfile>(me->id());
+    profile->changeProperty("_firstName", "Grace");
+    profile->changeProperty("_lastName", "Hopper");
+    me->changeProperty("_profile", rt::Value(profile));
     EXPECT_EQ(game->getUserName(), "Grace H.");
     EXPECT_FALSE(game->isCurrentUserVip());
-    auto vip = std::make_shared<brim::BrimVip>();
-    me->setVip(vip);
+    auto vip = std::make_shared<brim::BrimVip>(me->id());
+    me->changeProperty("_vip", rt::Value(vip));
     EXPECT_FALSE(game->isCurrentUserVip());
-    vip->isActive = true;
+    vip->changeProperty("_isActive", true);
     EXPECT_TRUE(game->isCurrentUserVip());
 }
 

@@ -1,5 +1,7 @@
 #include "app/startup/BrimbleStartupLoader.h"
 
+#include "brimsdk/datastore/CredentialStore.h"
+
 #include "app/log/Logger.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "platform/native/AirCapabilities.h"
@@ -88,8 +90,10 @@ rt::Value BrimbleStartupLoader::_getData(std::string_view filename) const
 void BrimbleStartupLoader::init()
 {
     rt::Value userData = _getData(USER_DATA_FILE);
-    rt::Value authToken = userData.isReferenceType() ? userData.get("authToken") : rt::Value::null();
-    if (!authToken.isString() || authToken.asString().empty()) {
+    // The token lies in the credential store (or, once, in the record of an older build).
+    std::optional<std::string> storedToken = brim::CredentialStore::signedInToken(userData);
+    rt::Value authToken = storedToken ? rt::Value(*storedToken) : rt::Value::null();
+    if (!storedToken) {
         _version = MiniRequest::failed();
         _bbInit = MiniRequest::failed();
         _grandoInit = MiniRequest::failed();

@@ -14,12 +14,12 @@ namespace brimble {
 // The three requests the game needs first, sent while the rest of the program starts: the game
 // server's version check ("/version/"), its lookup or creation of the player's record
 // ("/user/get-create-grando/") and the platform's client initialisation ("/api/client/init").
-// They leave only when the cached user record holds an auth token. The game takes their answers
+// They leave only when the credential store (or a cached user record of an older build) holds an
+// auth token. The game takes their answers
 // from here instead of asking again: it registers a callback with onVersion, onBrimbleInit or
 // onGrandwellInit and, when the matching success getter is false, sends the request itself.
 //
-// The auth token is read from the cached record, held in memory for the requests only and never
-// logged.
+// The auth token is held in memory for the requests only and never logged.
 class BrimbleStartupLoader {
 public:
     using Callback = MiniRequest::Callback;

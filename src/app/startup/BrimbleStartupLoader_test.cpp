@@ -1,5 +1,7 @@
 #include "app/startup/BrimbleStartupLoader.h"
 
+#include "brimsdk/datastore/CredentialStore.h"
+
 #include "app/log/Logger.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
@@ -206,6 +208,21 @@ TEST_F(StartupLoaderTest, ASocialNetworkTokenTravelsAsFbTokenAndAFacebookIdOnlyT
     ASSERT_EQ(record.size(), 1u);
     EXPECT_EQ(record[0].field("fuid"), "100004");
     EXPECT_FALSE(record[0].field("email").has_value());
+}
+
+TEST_F(StartupLoaderTest, TheTokenOfTheCredentialStoreSendsTheRequests)
+{
+    // The record as the platform library writes it now: no token in it.
+    rt::Capabilities::useProfile("iPhone5");
+    writeRecord(Value::object({{"userId", "u-981"}, {"username", "quizzer"}}));
+    ASSERT_TRUE(brim::CredentialStore::instance().store(brim::CredentialStore::AUTH_TOKEN, TOKEN));
+    answerAll();
+    BrimbleStartupLoader::instance().init();
+    ASSERT_TRUE(settle());
+    auto init = sent("platform", "/api/client/init");
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(init[0].field("authToken"), DevServer::masked(TOKEN));
+    EXPECT_EQ(sent("game", "/user/get-create-grando/")[0].field("username"), "quizzer");
 }
 
 TEST_F(StartupLoaderTest, DeviceIdsThatAllAnswerAtOnceSendThePlatformInitAtOnceAndOnlyOnce)

@@ -108,8 +108,14 @@ public:
     void storePermissions(const rt::Value&) override { }
     bool hasPermissions(const rt::Value&) override { return false; }
     void askPublishPermissions(const rt::Value&, Done, Done, Failed) override { }
-    void getMyUserInfo(Callback, const rt::Value&) override { }
-    void getUserInfo(const std::string&, Callback, const rt::Value&) override { }
+    void getMyUserInfo(Callback callback, const rt::Value&) override { myUserInfo.push_back(std::move(callback)); }
+    void getUserInfo(const std::string& id, Callback callback, const rt::Value&) override
+    {
+        userInfo.emplace_back(id, std::move(callback));
+    }
+    // The answers asked for, waiting for the test to give them.
+    std::vector<Callback> myUserInfo;
+    std::vector<std::pair<std::string, Callback>> userInfo;
     void getFriends(Callback) override { }
     void inviteFriends(const std::string&, const rt::Value&, Callback, const rt::Value&) override { }
     void deleteInvites() override { }

@@ -9,12 +9,14 @@ namespace {
 constexpr std::string_view DEFAULT_STAGING_URL = "https://stage.platform.brimble.example";
 constexpr std::string_view DEFAULT_HOST_PREFIX = "platform-";
 constexpr std::string_view DEFAULT_DOMAIN_SUFFIX = ".brimble.example";
+constexpr std::string_view DEFAULT_GRAPH_API_ROOT = "https://graph.facebook.com/";
 
 struct Hosts {
     std::string stagingURL {DEFAULT_STAGING_URL};
     std::string hostPrefix {DEFAULT_HOST_PREFIX};
     std::string domainSuffix {DEFAULT_DOMAIN_SUFFIX};
     std::optional<std::string> serverOverride;
+    std::string graphApiRoot {DEFAULT_GRAPH_API_ROOT};
 };
 
 Hosts& hosts()
@@ -55,6 +57,16 @@ void BrimSdkConfig::setHostPattern(std::string prefix, std::string domainSuffix)
 void BrimSdkConfig::setServerOverride(std::optional<std::string> url)
 {
     hosts().serverOverride = std::move(url);
+}
+
+std::string BrimSdkConfig::graphApiRoot()
+{
+    return hosts().graphApiRoot;
+}
+
+void BrimSdkConfig::setGraphApiRoot(std::string root)
+{
+    hosts().graphApiRoot = std::move(root);
 }
 
 void BrimSdkConfig::resetForTesting()

@@ -23,6 +23,10 @@ public:
     static void setHostPattern(std::string prefix, std::string domainSuffix);
     // One server for every environment (the local servers, a test double); nullopt restores the hosts.
     static void setServerOverride(std::optional<std::string> url);
+    // The social network's graph API root, ending in "/": a profile picture is this root, the
+    // social-network id and "/picture/".
+    static std::string graphApiRoot();
+    static void setGraphApiRoot(std::string root);
     // Back to the built-in hosts, no override.
     static void resetForTesting();
 };

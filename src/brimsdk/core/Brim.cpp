@@ -257,6 +257,12 @@ void Brim::setMeID(const std::optional<std::string>& id)
     configuredInstance()._meID = id;
 }
 
+std::optional<std::string> Brim::meID()
+{
+    const ClassState& s = state();
+    return s.instance ? s.instance->_meID : std::nullopt;
+}
+
 std::shared_ptr<BrimModel> Brim::createUnmanagedModel(const rt::ClassInfo& type, const rt::Value& data)
 {
     auto model = std::dynamic_pointer_cast<BrimModel>(type.create({idArgument(data)}));

@@ -88,6 +88,8 @@ public:
     static const std::shared_ptr<brimble::Signal<bool>>& onConnectionStatusChange();
 
     static void setMeID(const std::optional<std::string>& id);
+    // The signed-in user's id; null while unconfigured or when nobody is signed in.
+    static std::optional<std::string> meID();
 
     // A model the store does not know: `type` built with data.id (when truthy), then every member
     // of data copied by name; a member the class cannot take is skipped with a warning.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "brimsdk/core/BrimAccount.h"
-#include "brimsdk/core/BrimModel.h"
 #include "brimsdk/core/BrimProfile.h"
+#include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/BrimVip.h"
 
 #include <memory>
@@ -10,28 +10,24 @@
 
 namespace brim {
 
-// The signed-in user; for now the id, the account, and the profile and VIP record the game reads
-// (kept in memory only until the account services bring their stored form).
-class BrimMe : public BrimModel {
+// The signed-in player: a user with an account, the VIP record (null until the server sends one)
+// and the guest mark.
+class BrimMe : public BrimUser {
     RT_CLASS(BrimMe)
 public:
     explicit BrimMe(std::string identity = "")
-        : BrimModel(std::move(identity))
+        : BrimUser(std::move(identity))
     {
     }
 
     const std::shared_ptr<BrimAccount>& account() const { return _account; }
-    void setAccount(const std::shared_ptr<BrimAccount>& value) { _account = value; }
-
-    const std::shared_ptr<BrimProfile>& profile() const { return _profile; }
-    void setProfile(const std::shared_ptr<BrimProfile>& value) { _profile = value; }
     const std::shared_ptr<BrimVip>& vip() const { return _vip; }
-    void setVip(const std::shared_ptr<BrimVip>& value) { _vip = value; }
+    bool isAnonymous() const { return _isAnonymous; }
 
+    std::set<std::string> doNotParse() const override;
+
+    bool _isAnonymous {false};
     std::shared_ptr<BrimAccount> _account;
-
-private:
-    std::shared_ptr<BrimProfile> _profile;
     std::shared_ptr<BrimVip> _vip;
 };
 

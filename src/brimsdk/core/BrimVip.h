@@ -1,11 +1,26 @@
 #pragma once
 
+#include "brimsdk/core/BrimModel.h"
+
+#include <optional>
+#include <string>
+
 namespace brim {
 
-// A user's VIP record; for now only whether it is active.
-class BrimVip {
+// The signed-in player's VIP state as the server gives it, keyed by the player's id.
+class BrimVip : public BrimModel {
+    RT_CLASS(BrimVip)
 public:
-    bool isActive {false};
+    explicit BrimVip(std::string identity = "")
+        : BrimModel(std::move(identity))
+    {
+    }
+
+    bool isActive() const { return _isActive; }
+    const std::optional<std::string>& endDate() const { return _endDate; }
+
+    bool _isActive {false};
+    std::optional<std::string> _endDate;
 };
 
 } // namespace brim

@@ -12,12 +12,27 @@ list(APPEND BRIMSDK_TESTS
   core/Store_test.cpp
 )
 
-# The facade, and the account and app records it reads (stand-ins until the account services
-# bring the full models).
+# The facade.
 target_sources(brimsdk PRIVATE
   core/Brim.cpp
-  core/BrimModelsStandIn.cpp
 )
 list(APPEND BRIMSDK_TESTS
   core/Brim_test.cpp
+)
+
+# Users, profiles, the signed-in player's records, apps and contacts.
+target_sources(brimsdk PRIVATE
+  core/BrimAccount.cpp
+  core/BrimApp.cpp
+  core/BrimDuo.cpp
+  core/BrimEditableProfile.cpp
+  core/BrimFacebookProfile.cpp
+  core/BrimMe.cpp
+  core/BrimProfile.cpp
+  core/BrimReminder.cpp
+  core/BrimUser.cpp
+  core/BrimVip.cpp
+)
+list(APPEND BRIMSDK_TESTS
+  core/BrimProfile_test.cpp
 )

@@ -334,9 +334,12 @@ LocalDatabase::Rows LocalDatabase::_queueWrite(
     }
     auto self = shared_from_this();
     std::weak_ptr<LocalDatabase> weak = self;
-    _lastExecutionInQueue->onSuccess([weak, tail, result, text, parameters, statement] {
+    // A purge fails the write in progress; the writes queued behind it fail in turn (and so let go
+    // of each other) instead of waiting for ever on a connection that is gone.
+    _lastExecutionInQueue->onResult([weak, tail, result, text, parameters, statement](
+                                        const brimble::Either<brimble::Failure, rt::Value>& previous) {
         auto me = weak.lock();
-        if (!me) {
+        if (!me || previous.isLeft() || (statement && !me->_sqlConnection)) {
             result->fail(rt::Value::null());
             return;
         }

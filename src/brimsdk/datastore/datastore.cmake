@@ -2,9 +2,11 @@
 # File storage.
 target_sources(brimsdk PRIVATE
   datastore/StorageManager.cpp
+  datastore/CredentialStore.cpp
 )
 list(APPEND BRIMSDK_TESTS
   datastore/StorageManager_test.cpp
+  datastore/CredentialStore_test.cpp
 )
 # Model database.
 target_sources(brimsdk PRIVATE

@@ -1,29 +1,89 @@
 #pragma once
 
+#include "async/Future.h"
+#include "async/Signal.h"
+#include "brimsdk/core/BrimModel.h"
 #include "runtime/values/Value.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace brim {
 
+class BrimAccount;
+class BrimEditableProfile;
 class BrimMe;
+class BrimReminder;
+class BrimVip;
 class TrackingService;
 
-// The signed-in user's account: the cached user record and its model in the store.
+// The signed-in player's records (BrimMe with its account and VIP record), the cached user file,
+// the pending reminders, and the account changes: profile update, password, user-name and e-mail
+// checks, e-mail and social-network pairing. Built by the facade.
+//
+// The cached user file "brimMyUserData.amf" keeps the user's id, names, picture, social-network
+// id, phone numbers and e-mail addresses; the session token goes to the credential store instead
+// (a file of its own, the owner's alone). A cached file of an older build that still holds the
+// token is read once; the next save moves the token out.
 class AccountService {
 public:
+    using MePtr = std::shared_ptr<BrimMe>;
+    using ReminderList = std::vector<std::shared_ptr<BrimReminder>>;
+
+    static constexpr std::string_view ME_DATA_FILE = "brimMyUserData.amf";
+
     explicit AccountService(TrackingService& trackingService);
 
-    // The user of the cached record "brimMyUserData.amf", taken into the store; null when there
-    // is no usable record.
-    std::shared_ptr<BrimMe> loadMeData();
-    // The signed-in user's data as the BrimMe model in the store; null without a user id.
-    std::shared_ptr<BrimMe> processMeData(const rt::Value& meData, bool dispatch);
+    const ModelSignalPtr addedMe;
+    const ModelSignalPtr updatedMe;
+    const ModelSignalPtr changedMe;
+    const ModelSignalPtr addedReminder;
+    const ModelSignalPtr updatedReminder;
+    const ModelSignalPtr removedReminder;
+    const ModelSignalPtr changedReminder;
+    // The me object's "notifSettings", at once.
+    const std::shared_ptr<brimble::Signal<rt::Value>> processNotifSettings;
+    // Queued when the account's addresses change after the library's initialisation; its own
+    // listener drops the e-mail reminders of the addresses now confirmed.
+    const std::shared_ptr<brimble::Signal<std::shared_ptr<BrimAccount>>> validatedEmail;
+
+    // The cached user file and the stored token taken into the store; null when there is no file.
+    MePtr loadMeData();
+    // "userId", else "id" (copied into "userId"); null without one.
+    MePtr processMeData(const rt::Value& meData, bool dispatch = false);
+    std::shared_ptr<BrimAccount> processAccountData(const rt::Value& acctData, bool dispatch = false);
+    std::shared_ptr<BrimVip> processVipData(const rt::Value& vipData, const MePtr& parent, bool dispatch = false);
+    // Null without "content".
+    std::shared_ptr<BrimReminder> processReminderData(const rt::Value& remData);
+    void saveMeData(const MePtr& me);
+    // Deletes the cached user file and the stored token.
     void purgeMeData();
+    brimble::FuturePtr<MePtr> getMe(bool getCustomData = false);
+    ReminderList getCachedReminders() const;
+    // Every reminder when the type is null.
+    ReminderList getCachedRemindersOfType(const std::optional<std::string>& type) const;
+
+    // Sends the profile's update map; completes with the updated record.
+    brimble::FuturePtr<MePtr> updateMeProfile(const BrimEditableProfile& profile);
+    // Sends only the salted hash of the password.
+    brimble::FuturePtr<rt::Value> updatePassword(const std::string& password);
+    // The local check of a user name: "success", "noFeedback" or a "username..." key.
+    static std::string validateUsername(std::string_view username, bool forMe = true);
+    brimble::FuturePtr<rt::Value> validateUsernameAndCheckAvailability(const std::string& username);
+    brimble::FuturePtr<rt::Value> validateEmail(const std::string& email, bool checkAvail = false);
+    // Completes with null once the reply's reminders replaced the stored ones.
+    brimble::FuturePtr<rt::Value> pairEmail(const std::string& email);
+    brimble::FuturePtr<MePtr> pairFacebook();
 
     TrackingService& trackingService() const { return _trackingService; }
 
 private:
+    void replaceReminders(const rt::Value& reply);
+    void saveLoginCredentials(const MePtr& me);
+
     TrackingService& _trackingService;
 };
 

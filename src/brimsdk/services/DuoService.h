@@ -1,6 +1,12 @@
 #pragma once
 
+#include "runtime/values/Value.h"
+
+#include <memory>
+
 namespace brim {
+
+class BrimDuo;
 
 // Reached through Brim; only one instance exists.
 class DuoService {
@@ -10,6 +16,10 @@ public:
     DuoService();
     DuoService(const DuoService&) = delete;
     DuoService& operator=(const DuoService&) = delete;
+
+    // The contact of a contact object ("contactId", else "id"), created or updated with the
+    // members the user models read; null without an id.
+    std::shared_ptr<BrimDuo> processDuoData(const rt::Value& contactData, bool dispatch = false);
 
     static void resetForTesting();
 };

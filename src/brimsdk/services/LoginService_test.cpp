@@ -11,27 +11,19 @@
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "runtime/loop/ManualLoop.h"
 
+#include "brimsdk/services/AccountsTestLibrary.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace brim {
 namespace {
 
 class LoginServiceTest : public ::testing::Test {
 protected:
-    LoginServiceTest() { reset(); }
-    ~LoginServiceTest() override
-    {
-        auto purged = LocalDatabase::purgeDatabase();
-        loop->runUntil([&] { return purged->isComplete(); });
-        reset();
-    }
-    static void reset()
-    {
-        Brim::resetForTesting();
-        Store::resetForTesting();
-        BrimSignalQueue::resetForTesting();
-        LocalDatabase::resetForTesting();
-    }
+    LoginServiceTest() { testing::resetLibrary(); }
+    ~LoginServiceTest() override { testing::closeLibrary(loop); }
     void configure(bool signedIn)
     {
         if (signedIn) {
@@ -78,6 +70,8 @@ TEST_F(LoginServiceTest, LogOutForgetsTheUserAndTheSharedCredentials)
     EXPECT_EQ(me.as<BrimMe>()->id(), "u-5");
 
     EXPECT_TRUE(succeeded(Brim::loginService().logOut()));
+    // The model database, which held the cached user's records, closes and goes.
+    ASSERT_TRUE(loop->runUntil([&] { return !std::filesystem::exists(directory.storage() / "data.db"); }));
     EXPECT_EQ(sso->credentials, std::nullopt);
     EXPECT_EQ(Brim::me(), nullptr);
     EXPECT_FALSE(StorageManager::instance().exists("brimMyUserData.amf"));

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "runtime/values/Value.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
 namespace brim {
 
 // Reached through Brim; only one instance exists. Until the real-time channel arrives it only
@@ -16,10 +22,17 @@ public:
     // False switches the channel off, true asks for it.
     void setEnabled(bool value) { _enabled = value; }
 
+    using Processor = std::function<void(const rt::Value&)>;
+    // Messages carrying a member `key` go to the processor, member by member.
+    void registerProcessor(const std::string& key, Processor processMethod);
+    // Hands each registered member of one message to its processor.
+    void processMessage(const rt::Value& message);
+
     static void resetForTesting();
 
 private:
     bool _enabled {false};
+    std::map<std::string, Processor> _processors;
 };
 
 } // namespace brim

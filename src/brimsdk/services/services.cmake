@@ -5,14 +5,19 @@ target_sources(brimsdk PRIVATE
   services/ChatService.cpp
   services/ClientService.cpp
   services/DuoService.cpp
+  services/FacebookService.cpp
   services/GroupService.cpp
   services/LoginService.cpp
   services/MultiplayerGameService.cpp
   services/NotificationService.cpp
   services/RealTimeService.cpp
   services/TrackingService.cpp
+  services/UserService.cpp
 )
 list(APPEND BRIMSDK_TESTS
   services/Services_test.cpp
   services/LoginService_test.cpp
+  services/AccountService_test.cpp
+  services/UserService_test.cpp
+  services/AccountsJourney_test.cpp
 )

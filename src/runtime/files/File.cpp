@@ -10,9 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
-#include <vector>
-
 #include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -211,6 +210,14 @@ bool File::isDirectory() const
 {
     std::error_code ec;
     return !_path.empty() && fs::is_directory(_path, ec);
+}
+
+std::optional<std::uint32_t> File::mode() const
+{
+    struct stat st { };
+    if (_path.empty() || ::stat(_path.c_str(), &st) != 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(st.st_mode & 07777);
 }
 
 std::uint64_t File::size() const

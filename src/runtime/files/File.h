@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ public:
     bool isDirectory() const;
     // Size in bytes of an existing regular file, 0 otherwise.
     std::uint64_t size() const;
+    // The permission bits (0600, 0644, ...) of an existing file or directory; none otherwise.
+    std::optional<std::uint32_t> mode() const;
     std::string name() const;
     std::string extension() const;
     const std::string& nativePath() const { return _path; }

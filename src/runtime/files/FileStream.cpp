@@ -61,7 +61,8 @@ FileStream::~FileStream()
     }
 }
 
-void FileStream::writeFileAtomically(const File& file, const std::uint8_t* bytes, std::size_t size)
+void FileStream::writeFileAtomically(
+    const File& file, const std::uint8_t* bytes, std::size_t size, std::optional<std::uint32_t> mode)
 {
     fs::path target(file.nativePath());
     if (target.empty() || file.isDirectory())
@@ -76,12 +77,16 @@ void FileStream::writeFileAtomically(const File& file, const std::uint8_t* bytes
     int fd = ::mkstemp(name.data());
     if (fd < 0)
         accessDenied();
+    // The temporary file is the owner's alone until it takes its final mode, so a secret never
+    // lies in a file others may read.
     struct stat existing { };
-    if (::stat(target.c_str(), &existing) == 0)
+    bool ok = true;
+    if (mode)
+        ok = ::fchmod(fd, static_cast<mode_t>(*mode & 07777)) == 0;
+    else if (::stat(target.c_str(), &existing) == 0)
         ::fchmod(fd, existing.st_mode & 07777);
     std::size_t done = 0;
-    bool ok = true;
-    while (done < size) {
+    while (ok && done < size) {
         ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,8 +67,11 @@ public:
     void writeDouble(double value);
     void writeObject(const Value& value);
 
-    // Writes `bytes` to `file` through a temporary file and a rename. Throws rt::IOError.
-    static void writeFileAtomically(const File& file, const std::uint8_t* bytes, std::size_t size);
+    // Writes `bytes` to `file` through a temporary file and a rename. Throws rt::IOError. The
+    // file gets `mode` (permission bits) when one is given; otherwise a file that is replaced
+    // keeps its mode and a new one is readable by its owner only.
+    static void writeFileAtomically(const File& file, const std::uint8_t* bytes, std::size_t size,
+        std::optional<std::uint32_t> mode = std::nullopt);
 
 private:
     FileStream();

@@ -202,3 +202,22 @@ TEST_F(FileStreamTest, AsynchronousWriteReportsCloseAfterTheWrite)
 }
 
 } // namespace
+
+TEST_F(FileStreamTest, AtomicWritesTakeAnExplicitModeOrKeepTheOldOne)
+{
+    File file = File(root.string()).resolvePath("secret.bin");
+    EXPECT_FALSE(file.mode().has_value());
+    const std::uint8_t bytes[] = {1, 2, 3};
+    FileStream::writeFileAtomically(file, bytes, sizeof bytes, 0640);
+    EXPECT_EQ(file.mode(), 0640u);
+    // Without a mode the replacement keeps the old file's.
+    FileStream::writeFileAtomically(file, bytes, 2);
+    EXPECT_EQ(file.mode(), 0640u);
+    EXPECT_EQ(file.size(), 2u);
+    FileStream::writeFileAtomically(file, bytes, 1, 0600);
+    EXPECT_EQ(file.mode(), 0600u);
+    // A new file without a mode is its owner's alone.
+    File fresh = File(root.string()).resolvePath("fresh.bin");
+    FileStream::writeFileAtomically(fresh, bytes, 1);
+    EXPECT_EQ(fresh.mode(), 0600u);
+}

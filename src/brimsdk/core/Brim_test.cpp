@@ -7,6 +7,7 @@
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
+#include "brimsdk/core/TestModels.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
@@ -20,6 +21,8 @@
 #include "runtime/reflect/Reflection.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -229,6 +232,16 @@ TEST_F(BrimTest, DatabaseWithTheUserCompletesBothFutures)
 
 TEST_F(BrimTest, DatabaseWithoutTheUserIsPurgedAndTheCachedFileDecides)
 {
+    // A previous run left models in the database, but not the signed-in user.
+    std::string staleTable;
+    {
+        auto stale = std::make_shared<testing::TestUser>("stale");
+        staleTable = LocalDatabase::tableNameForObj(*stale);
+        LocalDatabase::instance().insertModel(rt::Value(stale));
+        settle(LocalDatabase::executeStatementInQueue("SELECT 1"));
+        LocalDatabase::resetForTesting();
+        Store::resetForTesting();
+    }
     storeCachedUser("u-file");
     auto configured = configure(true);
     settle(configured);
@@ -237,6 +250,16 @@ TEST_F(BrimTest, DatabaseWithoutTheUserIsPurgedAndTheCachedFileDecides)
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->id(), "u-file");
     EXPECT_FALSE(Brim::initialize()->isComplete());
+
+    // The purge took the stale rows; the cached user's own records are written anew.
+    auto tables = LocalDatabase::tableNames();
+    settle(tables);
+    std::vector<std::string> names;
+    tables->onSuccess([&](const rt::Value& list) {
+        for (const auto& name : list.asArray()->items)
+            names.push_back(name.toString());
+    });
+    EXPECT_EQ(std::count(names.begin(), names.end(), staleTable), 0);
 }
 
 TEST_F(BrimTest, DatabaseWithoutTheUserAndNoCachedFileGivesNull)

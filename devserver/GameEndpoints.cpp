@@ -155,7 +155,8 @@ Reply getFlags(Request& r)
 Reply updateFlags(Request& r)
 {
     json flags = flagsOf(r.players, r.userId);
-    for (auto& [key, value] : r.jsonParam("flags").items())
+    json changes = r.jsonParam("flags");
+    for (auto& [key, value] : changes.items())
         flags[key] = value;
     r.players.merge(r.userId, json {{"flags", flags}});
     return Reply::json(json {{"data", flags}});
@@ -164,7 +165,8 @@ Reply updateFlags(Request& r)
 Reply deleteFlags(Request& r)
 {
     json flags = flagsOf(r.players, r.userId);
-    for (const auto& name : r.jsonParam("flags")) {
+    json names = r.jsonParam("flags");
+    for (const auto& name : names) {
         if (name.is_string())
             flags.erase(name.get<std::string>());
     }

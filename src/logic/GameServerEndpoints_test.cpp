@@ -6,8 +6,10 @@
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
 #include "logic/ProfileId.h"
+#include "logic/ServerCall.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
+#include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
@@ -190,25 +192,103 @@ TEST_F(GameServerEndpointsTest, EveryMethodSendsItsPathWithExactlyItsKeys)
     };
     ASSERT_EQ(cases.size(), 67u);
     int64_t mark = server.logMark();
-    for (const auto& c : cases)
-        c.send();
-    ASSERT_TRUE(loop->runUntil([&] { return server.log(mark, "game").size() >= cases.size(); }, 30000));
-    auto entries = server.log(mark, "game");
+    // One at a time, as the game sends them: a burst of many would fill the connection pool.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.method);
-        auto found = std::find_if(entries.begin(), entries.end(), [&](const testing::LoggedRequest& e) {
-            if (e.path != c.path)
-                return false;
-            Keys keys;
-            for (const auto& [name, value] : e.form)
-                keys.insert(name);
-            return keys == c.keys;
-        });
-        ASSERT_NE(found, entries.end()) << c.path;
-        EXPECT_EQ(found->method, "POST");
-        EXPECT_EQ(found->status, 200);
-        entries.erase(found);
+        c.send();
+        ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); })) << c.method;
     }
+    // Each case takes the first entry of its path with exactly its keys; the ping may come between.
+    auto unmatched = [&](std::vector<testing::LoggedRequest> entries) {
+        std::vector<const Case*> missing;
+        for (const auto& c : cases) {
+            auto found = std::find_if(entries.begin(), entries.end(), [&](const testing::LoggedRequest& e) {
+                Keys keys;
+                for (const auto& [name, value] : e.form)
+                    keys.insert(name);
+                return e.path == c.path && keys == c.keys && e.method == "POST" && e.status == 200;
+            });
+            if (found == entries.end())
+                missing.push_back(&c);
+            else
+                entries.erase(found);
+        }
+        return missing;
+    };
+    loop->runUntil([&] { return unmatched(server.log(mark, "game")).empty(); }, 30000);
+    for (const Case* c : unmatched(server.log(mark, "game")))
+        ADD_FAILURE() << c->method << " sent nothing to " << c->path << " with exactly its keys, as POST answered 200";
+    // Every reply is in before the client goes: a transfer cut short would spoil its connection.
+    EXPECT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
+}
+
+TEST_F(GameServerEndpointsTest, LocalGameServerChecksTheEnvelopeAndAnswersFromItsState)
+{
+    // A real player: a platform account, its game record and a session token.
+    auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":"envelope"})"));
+    // A call is sent once; a connection the pool kept from an earlier test may fail it before it
+    // leaves, so the record is asked for again then.
+    rt::Value user;
+    for (int attempt = 0; attempt < 3 && user.isUndefined(); ++attempt) {
+        auto grando = calls.getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
+        ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
+        grando->onSuccess([&](const rt::Value& v) { user = v.isObject() ? v.get("user") : rt::Value(); });
+    }
+    std::string id = user.get("id").toString();
+    ASSERT_FALSE(user.isUndefined()) << "no player record";
+    game.user->setUserId(id);
+    game.user->setServerToken(user.get("token").toString());
+
+    struct Case {
+        const char* name;
+        const char* path;
+        rt::Value data;
+        const char* error; // empty: a success
+    };
+    auto body = [&](std::initializer_list<std::pair<std::string, rt::Value>> members) {
+        rt::Value v = rt::Value::object(members);
+        if (!v.hasOwn("userId"))
+            v.set("userId", id);
+        return v;
+    };
+    const Case cases[] = {
+        {"own session", "user/flags/get/", body({}), ""},
+        {"unknown player", "user/flags/get/", body({{"userId", "987654321"}}), "UnknownUser"},
+        {"empty player id", "user/flags/get/", body({{"userId", ""}}), "UnknownUser"},
+        {"another token", "user/flags/get/", body({{"authToken", "not-mine"}}), "AUTHENTICATION_FAILED"},
+        {"flags must be an object", "user/flags/update/", body({{"flags", "[1]"}}), "GENERIC_ERROR"},
+        {"songs must be a list", "user/likes/like/", body({{"songs", "{}"}, {"fbAccessToken", "f"}}), "GENERIC_ERROR"},
+        {"a required member missing", "user/genre/add", body({}), "GENERIC_ERROR"},
+        {"a login of the wrong form", "user/update/", body({{"login", "a b"}}), "INVALID_USERNAME"},
+        {"an unknown address", "user/passwordemail/", rt::Value::object({{"email", "nobody@nowhere.example"}}),
+            "USER_NOT_FOUND"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reply = TriggerFuture<rt::Value>::create();
+        calls.call(c.path, "POST", c.data, ServerCallManager::futureToCallback(reply));
+        ASSERT_TRUE(loop->runUntil([&] { return reply->isComplete(); }));
+        std::string error;
+        reply->onError([&](const Failure& f) { error = f.toString(); });
+        EXPECT_EQ(error, c.error);
+    }
+
+    // Flags are kept, and the logged-out token is refused afterwards.
+    auto flagged = TriggerFuture<rt::Value>::create();
+    calls.setUserFlags(id, rt::Value::object({{"seenIntro", true}}), ServerCallManager::futureToCallback(flagged), nullptr);
+    ASSERT_TRUE(loop->runUntil([&] { return flagged->isComplete(); }));
+    rt::Value flags;
+    flagged->onSuccess([&](const rt::Value& v) { flags = v.get("data"); });
+    EXPECT_TRUE(flags.get("seenIntro").strictEquals(rt::Value(true)));
+
+    int64_t mark = server.logMark();
+    calls.logout(id, "iPhone");
+    ASSERT_TRUE(loop->runUntil([&] { return server.log(mark, "game", "/user/logout/").size() == 1; }));
+    auto after = TriggerFuture<rt::Value>::create();
+    calls.getUserFlags(id, ServerCallManager::futureToCallback(after));
+    ASSERT_TRUE(loop->runUntil([&] { return after->isComplete(); }));
+    std::string error;
+    after->onError([&](const Failure& f) { error = f.toString(); });
+    EXPECT_EQ(error, "AUTHENTICATION_FAILED");
 }
 
 } // namespace

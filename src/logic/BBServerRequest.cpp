@@ -17,8 +17,9 @@ namespace brimble {
 
 std::map<std::string, std::shared_ptr<RequestData>>& BBServerRequest::_cachedDataList()
 {
-    static std::map<std::string, std::shared_ptr<RequestData>> list;
-    return list;
+    // Never destroyed, like the calls in flight: entries left at exit must not reach the loop.
+    static auto* list = new std::map<std::string, std::shared_ptr<RequestData>>();
+    return *list;
 }
 
 FuturePtr<rt::Value> BBServerRequest::getCachedData(const std::string& requestId)

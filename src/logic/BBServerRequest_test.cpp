@@ -16,18 +16,14 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/Outcome.h"
 
 #include <gtest/gtest.h>
 
 namespace brimble {
 namespace {
 
-std::optional<Either<Failure, rt::Value>> outcome(const FuturePtr<rt::Value>& f)
-{
-    std::optional<Either<Failure, rt::Value>> seen;
-    f->onResult([&](const Either<Failure, rt::Value>& r) { seen = r; });
-    return seen;
-}
+using testing::outcome;
 
 // The error code a failed future holds, whether a platform error or a plain text.
 std::string errorOf(const FuturePtr<rt::Value>& f)

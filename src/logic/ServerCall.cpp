@@ -45,8 +45,9 @@ std::string bodyText(const std::shared_ptr<rt::URLLoader>& loader)
 
 std::vector<std::shared_ptr<ServerCall>>& ServerCall::CURRENT_CALLS()
 {
-    static std::vector<std::shared_ptr<ServerCall>> calls;
-    return calls;
+    // Never destroyed: calls still in flight at exit must not reach the loop from the exit handlers.
+    static auto* calls = new std::vector<std::shared_ptr<ServerCall>>();
+    return *calls;
 }
 
 void ServerCall::disposeAll()

@@ -17,6 +17,7 @@
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/Outcome.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,7 @@
 namespace brimble {
 namespace {
 
-// What a settled future holds, read through its callbacks.
-std::optional<Either<Failure, rt::Value>> outcome(const FuturePtr<rt::Value>& f)
-{
-    std::optional<Either<Failure, rt::Value>> seen;
-    f->onResult([&](const Either<Failure, rt::Value>& r) { seen = r; });
-    return seen;
-}
+using testing::outcome;
 bool failed(const FuturePtr<rt::Value>& f)
 {
     auto r = outcome(f);

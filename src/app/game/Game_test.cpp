@@ -581,24 +581,25 @@ TEST_F(GameTest, GameServerShortcutsPassThePlayersIdFirst)
     configure();
     build();
     player("p-7");
+    serveGameCalls();
     game->sendRateFeedback("great", 5);
     game->sendMobileVersionText("5550100", nullptr);
     game->sendMobileVersionEmail("ada@example.com", nullptr);
     struct Row {
-        const char* call;
+        const char* path;
         const char* field;
-        rt::Value value;
+        const char* value;
     } rows[] = {
-        {"sendRateFeedback", "feedback", rt::Value("great")},
-        {"sendRateFeedback", "rate", rt::Value(5)},
-        {"sendMobileVersionText", "phoneNumber", rt::Value("5550100")},
-        {"sendMobileVersionEmail", "emailAddress", rt::Value("ada@example.com")},
+        {"/user/rate-feedback/", "feedback", "great"},
+        {"/user/rate-feedback/", "rate", "5"},
+        {"/interstitial/mobile-version-text/", "phoneNumber", "5550100"},
+        {"/interstitial/mobile-version-email/", "emailAddress", "ada@example.com"},
     };
     for (const auto& row : rows) {
-        auto calls = game->serverCallManager()->callsNamed(row.call);
-        ASSERT_EQ(calls.size(), 1u) << row.call;
-        EXPECT_EQ(calls[0].args.get("userId").toString(), "p-7") << row.call;
-        EXPECT_TRUE(calls[0].args.get(row.field).strictEquals(row.value)) << row.call << " " << row.field;
+        auto calls = sentToGame(row.path);
+        ASSERT_EQ(calls.size(), 1u) << row.path;
+        EXPECT_EQ(calls[0].field("userId"), "p-7") << row.path;
+        EXPECT_EQ(calls[0].field(row.field), row.value) << row.path << " " << row.field;
     }
 }
 

@@ -1,18 +1,12 @@
 #include "runtime/net/URLAddress.h"
 
+#include "runtime/values/Text.h"
+
 #include <cctype>
 
 namespace rt {
 
 namespace {
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool isHostChar(char c)
 {
@@ -27,7 +21,7 @@ std::optional<URLAddress> URLAddress::parse(std::string_view url)
     if (colon == std::string_view::npos)
         return std::nullopt;
     URLAddress address;
-    address.scheme = lower(url.substr(0, colon));
+    address.scheme = toLowerCase(url.substr(0, colon));
     if (address.scheme != "http" && address.scheme != "https")
         return std::nullopt;
     std::string_view rest = url.substr(colon + 3);
@@ -64,7 +58,7 @@ std::optional<URLAddress> URLAddress::parse(std::string_view url)
     }
     if (host.empty())
         return std::nullopt;
-    address.host = lower(host);
+    address.host = toLowerCase(host);
     address.port = address.scheme == "https" ? 443 : 80;
     if (!port.empty()) {
         if (port.size() > 5)

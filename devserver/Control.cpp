@@ -3,6 +3,7 @@
 #include "Accounts.h"
 #include "App.h"
 #include "FormDecoder.h"
+#include "GamePlayers.h"
 #include "GameSettings.h"
 #include "Service.h"
 
@@ -213,6 +214,23 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         nlohmann::ordered_json body;
         body["named"] = true;
         return Reply::json(body);
+    }
+    if (path.rfind("/game/players/", 0) == 0 && (post || get)) {
+        // A player's game record, read or merged (a JSON object whose members replace the record's).
+        std::string id = path.substr(std::string("/game/players/").size());
+        GamePlayers players(_app.database());
+        std::optional<nlohmann::ordered_json> record;
+        if (post) {
+            nlohmann::ordered_json changes = nlohmann::ordered_json::parse(text, nullptr, false);
+            if (!changes.is_object())
+                throw BadRequest("the body must be a JSON object");
+            record = players.merge(id, changes);
+        } else {
+            record = players.record(id);
+        }
+        if (!record)
+            throw BadRequest("no player " + id);
+        return Reply::json(*record);
     }
     if (path == "/game/settings" && (post || get)) {
         GameSettings settings(_app.database());

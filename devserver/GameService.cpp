@@ -3,6 +3,8 @@
 #include "Call.h"
 #include "Database.h"
 #include "Digest.h"
+#include "GameEndpoints.h"
+#include "GamePlayers.h"
 #include "GameSettings.h"
 #include "Reply.h"
 #include "Service.h"
@@ -14,16 +16,6 @@
 #include <string>
 
 namespace devserver {
-
-namespace {
-
-using json = nlohmann::ordered_json;
-
-// The game server answers errors as 200 with the code in "error".
-json gameError(const std::string& code)
-{
-    return json {{"error", code}};
-}
 
 int64_t nowSeconds()
 {
@@ -39,6 +31,16 @@ int64_t nextWeeklyReset(int64_t now)
     int64_t days = now / day;
     int64_t sinceMonday = (days + 3) % 7;
     return (days - sinceMonday + 7) * day;
+}
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// The game server answers errors as 200 with the code in "error".
+json gameError(const std::string& code)
+{
+    return json {{"error", code}};
 }
 
 // The server-driven settings a served client receives with its version answer.
@@ -126,12 +128,6 @@ Reply version(Call& call)
     return Reply::json(reply);
 }
 
-void ensureGameUsers(Database& db)
-{
-    db.exec("CREATE TABLE IF NOT EXISTS game_users (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-            "platform_id TEXT NOT NULL UNIQUE, record TEXT NOT NULL, token_hash TEXT)");
-}
-
 // A new player's game record, from the platform profile and what the client sent.
 json newRecord(const Accounts::User& account, const Call& call)
 {
@@ -178,23 +174,14 @@ Reply getCreateGrando(Call& call)
     auto account = Accounts(call.app.database()).byToken(call.param("authToken").value_or(""));
     if (!account)
         return Reply::json(gameError("UnknownUser"));
-    Database& db = call.app.database();
-    ensureGameUsers(db);
-    db.run("INSERT INTO game_users (platform_id, record) VALUES (?, ?) ON CONFLICT (platform_id) DO NOTHING",
-        json::array({account->id, dumpJson(newRecord(*account, call))}));
-    auto rows = db.query("SELECT id, record FROM game_users WHERE platform_id = ?", json::array({account->id}));
-    if (rows.empty())
+    GamePlayers players(call.app.database());
+    std::string id = players.ensure(account->id, newRecord(*account, call));
+    auto stored = id.empty() ? std::nullopt : players.record(id);
+    if (!stored)
         return Reply::json(gameError("GENERIC_ERROR"));
-    json stored = json::parse(rows.front()["record"].get<std::string>(), nullptr, false);
-    if (!stored.is_object())
-        return Reply::json(gameError("GENERIC_ERROR"));
-    json user;
-    user["id"] = std::to_string(rows.front()["id"].get<int64_t>());
-    for (auto& [key, value] : stored.items())
-        user[key] = value;
-    std::string session = randomHex(16);
-    db.run("UPDATE game_users SET token_hash = ? WHERE id = ?", json::array({sha256Hex(session), rows.front()["id"]}));
-    user["token"] = session;
+    json user = *stored;
+    // Each call opens a session of its own: the early request and the game's own may both come.
+    user["token"] = players.openSession(id);
     json reply;
     reply["user"] = user;
     reply["pvp"] = json::array();
@@ -207,11 +194,12 @@ Reply getCreateGrando(Call& call)
 } // namespace
 
 // The "game" service: the game server: version check, user calls, quizzes, challenges.
-// Its paths are registered here as the client comes to call them.
+// The version check and the player's record are here; every other path in GameEndpoints.
 void installGame(Service& service)
 {
     service.routes().add("POST", "/version/", version);
     service.routes().add("POST", "/user/get-create-grando/", getCreateGrando);
+    installGameEndpoints(service);
 }
 
 } // namespace devserver

@@ -109,6 +109,8 @@ void Program::applyGameServerSettings()
     }
     if (!_settings.platformUrl.empty())
         StartupLoaderUrls::setGRANDWELL_URL(_settings.platformUrl);
+    if (!_settings.gameServerHosts.empty())
+        GameConfig::setGameServerHosts(Settings::splitHosts(_settings.gameServerHosts));
 }
 
 void Program::start()

@@ -1,6 +1,7 @@
 #include "shell/Settings.h"
 
 #include "runtime/loop/Capabilities.h"
+#include "runtime/net/URLAddress.h"
 #include "runtime/text/Font.h"
 #include "runtime/values/Text.h"
 #include "shell/SettingsError.h"
@@ -103,6 +104,8 @@ const std::vector<Settings::Key>& Settings::keys()
         secret("tapjoy-android-app-id", "offer-wall application id, Android", &K::TAPJOY_ANDROID_APP_ID),
         secret("tapjoy-ios-app-secret-key", "offer-wall secret key, iOS", &K::TAPJOY_IOS_APP_SECRET_KEY),
         secret("tapjoy-android-app-secret-key", "offer-wall secret key, Android", &K::TAPJOY_ANDROID_APP_SECRET_KEY),
+        {"game-server-hosts", Kind::Hosts, "hosts, comma-separated, the game server may send the client to",
+            &Settings::gameServerHosts},
     };
     return all;
 }
@@ -162,7 +165,29 @@ void Settings::set(std::string_view name, std::string_view value, const fs::path
             throw SettingsError("unknown device " + inQuotes(value) + " (known: " + knownDevices() + ")");
         field = std::string(value);
         break;
+    case Kind::Hosts:
+        for (const auto& host : splitHosts(value)) {
+            auto address = rt::URLAddress::parse("https://" + host);
+            if (!address || host.find_first_of(":/?#@") != std::string::npos)
+                throw SettingsError("expected host names separated by commas, not " + inQuotes(host));
+        }
+        field = std::string(value);
+        break;
     }
+}
+
+std::vector<std::string> Settings::splitHosts(std::string_view list)
+{
+    std::vector<std::string> hosts;
+    while (!list.empty()) {
+        auto comma = list.find(',');
+        std::string_view part = rt::trimmedView(list.substr(0, comma));
+        hosts.emplace_back(part);
+        if (comma == std::string_view::npos)
+            break;
+        list.remove_prefix(comma + 1);
+    }
+    return hosts;
 }
 
 void Settings::read(std::string_view text, std::string_view source, const fs::path& base)

@@ -32,8 +32,11 @@ struct Settings {
     // The analytics, ad and offer-wall keys and ids; the built-in ones unless set. Secrets: no
     // message, help text or log line shows their values.
     GameConfig::ServiceKeys serviceKeys { GameConfig::defaultServiceKeys() };
+    // Host names, comma-separated, that may serve as the game server's root and receive its
+    // tokens; empty: the game server's own host alone.
+    std::string gameServerHosts;
 
-    enum class Kind { Url, File, Directory, Device, Secret };
+    enum class Kind { Url, File, Directory, Device, Secret, Hosts };
     struct Key {
         std::string_view name;
         Kind kind;
@@ -67,6 +70,8 @@ struct Settings {
     // file exist. Throws SettingsError naming the key.
     void check() const;
 
+    // The host names of a "game-server-hosts" value, blanks trimmed.
+    static std::vector<std::string> splitHosts(std::string_view list);
     // The folder the build writes the application files into, found from the program's location.
     static std::string generatedAppDir();
 };

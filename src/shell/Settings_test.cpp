@@ -61,8 +61,10 @@ TEST_F(SettingsTest, AFileSetsEveryKey)
            "storage-dir = data/storage\n"
            "cache-dir = /tmp/with space/cache\n"
            "device = iPad2\n"
-           "font-dir = fonts\n",
+           "font-dir = fonts\n"
+           "game-server-hosts = 127.0.0.1, api.brimble.example\n",
         "play.conf", root);
+    EXPECT_EQ(Settings::splitHosts(s.gameServerHosts), (std::vector<std::string> {"127.0.0.1", "api.brimble.example"}));
     EXPECT_EQ(s.gameUrl, "https://127.0.0.1:4000"); // no trailing slash: paths are appended
     EXPECT_EQ(s.platformUrl, "https://127.0.0.1:4001");
     EXPECT_EQ(s.realtimeUrl, "http://localhost:4002");
@@ -98,6 +100,9 @@ TEST_F(SettingsTest, BadLinesNameTheFileTheLineAndTheProblem)
         {"game-url = https://:80/x\n", "f.conf line 1: the URL names no host"},
         {"game-url = https://x/a b\n", "f.conf line 1: a base URL has no blanks, query or fragment"},
         {"game-url = https://x/?a=1\n", "f.conf line 1: a base URL has no blanks, query or fragment"},
+        {"game-server-hosts = a.example, https://b.example\n",
+            "f.conf line 1: expected host names separated by commas, not \"https://b.example\""},
+        {"game-server-hosts = a.example,,b\n", "f.conf line 1: expected host names separated by commas, not \"\""},
         {"device = Nokia\n", "f.conf line 1: unknown device \"Nokia\" (known: iPhone4, iPhone5"},
         {"device = iPad2\n\ndevice = iPad2\n", "f.conf line 3: \"device\" is set twice (first on line 1)"},
     };

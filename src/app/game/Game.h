@@ -224,7 +224,7 @@ public:
     void showSongDetails(const std::shared_ptr<Song>& song, bool startPlayingSong);
 
     // Player shortcuts.
-    std::shared_ptr<User> getUser() const;
+    std::shared_ptr<User> getUser() const override;
     // The empty text (and a warning) without a player.
     std::string getUserId() const;
     std::optional<std::string> getUserFacebookId() const;

@@ -13,6 +13,7 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/LocalDatabase.h"
+#include "logic/BBServerRequest.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/SettingsController.h"
@@ -40,6 +41,7 @@ inline void resetGameForTesting()
     Scheduler::resetForTesting();
     User::resetForTesting();
     ServerCallManager::resetForTesting();
+    BBServerRequest::resetForTesting();
     InterstitialManager::resetForTesting();
     TranslationManager::resetForTesting();
     SettingsController::resetForTesting();

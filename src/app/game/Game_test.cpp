@@ -58,6 +58,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,8 +170,28 @@ protected:
         return user;
     }
 
+    // From here on the game server calls reach the local game server, the handshake done.
+    testing::DevServer& serveGameCalls()
+    {
+        auto& server = testing::DevServer::shared();
+        rt::URLRequestDefaults::setCAFile(server.caFile());
+        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
+        game->serverCallManager()->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
+        gameMark = server.logMark();
+        return server;
+    }
+    // The requests the local game server received on that path since serveGameCalls, once there
+    // are `expected` of them (or the wait is over).
+    std::vector<testing::LoggedRequest> sentToGame(const std::string& path, size_t expected = 1, double waitMs = 10000)
+    {
+        auto& server = testing::DevServer::shared();
+        loop->runUntil([&] { return server.log(gameMark, "game", path).size() >= expected; }, waitMs);
+        return server.log(gameMark, "game", path);
+    }
+
     rt::testing::ManualLoop loop;
     brim::testing::StorageTestDirectory directory;
+    int64_t gameMark {0};
     std::vector<std::string> printed;
     std::shared_ptr<brim::BrimANEManager> anes {std::make_shared<brim::BrimANEManager>()};
     std::shared_ptr<rt::Stage> stage {rt::Stage::create()};
@@ -205,10 +226,17 @@ protected:
     }
     ~GameVersionTest() override { server.clearScripts("game"); }
 
+    // `text` with "{root}" as the local game server's root URL.
+    std::string withRoot(std::string text) const
+    {
+        for (auto at = text.find("{root}"); at != std::string::npos; at = text.find("{root}"))
+            text.replace(at, 6, server.url("game") + "/");
+        return text;
+    }
     // Checks the version against `answer`; the outcome of the game's future.
     Either<Failure, rt::Value> check(const std::string& answer)
     {
-        server.script(testing::ScriptedReply("game", "/version/").withBody(answer));
+        server.script(testing::ScriptedReply("game", "/version/").withBody(withRoot(answer)));
         auto future = game->checkVersion();
         EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
         std::optional<Either<Failure, rt::Value>> outcome;
@@ -364,7 +392,7 @@ TEST_F(GameVersionTest, RightVersionAppliesTheSettingsAndOnlyATruthyInterstitial
     build();
     InterstitialManager& interstitialsOf = *InterstitialManager::instance();
 
-    auto result = check(R"({"serverUrl":"https://game.example/","shopHomeScreenCount":14})");
+    auto result = check(R"({"serverUrl":"{root}","shopHomeScreenCount":14})");
     ASSERT_TRUE(result.isRight());
     EXPECT_TRUE(result.right().strictEquals(rt::Value(true)));
     EXPECT_EQ(GameConstants::shopHomeScreenCount, 14);
@@ -372,12 +400,12 @@ TEST_F(GameVersionTest, RightVersionAppliesTheSettingsAndOnlyATruthyInterstitial
 
     for (const char* ignored : {R"("interstitials":null)", R"("interstitials":"")", R"("interstitials":0)"}) {
         SCOPED_TRACE(ignored);
-        EXPECT_TRUE(check(std::string(R"({"serverUrl":"https://game.example/",)") + ignored + "}").isRight());
+        EXPECT_TRUE(check(std::string(R"({"serverUrl":"{root}",)") + ignored + "}").isRight());
         EXPECT_EQ(interstitialsOf.updates(), 0);
     }
 
     GameConstants::isPremium = true;
-    EXPECT_TRUE(check(R"({"serverUrl":"https://game.example/","interstitials":[{"id":"b","priority":2},)"
+    EXPECT_TRUE(check(R"({"serverUrl":"{root}","interstitials":[{"id":"b","priority":2},)"
                       R"({"id":"a","priority":1}]})")
                     .isRight());
     ASSERT_EQ(interstitialsOf.updates(), 1);
@@ -392,6 +420,7 @@ TEST_F(GameVersionTest, WrongVersionLogsOutShowsTheUpdatePopupAndFailsWithTrue)
     configure("prod", "me-1");
     build();
     player()->setServerToken("server-token");
+    gameMark = server.logMark();
     std::vector<std::string> opened;
     Game::setUrlOpener([&](const std::string& url) { opened.push_back(url); });
 
@@ -402,7 +431,8 @@ TEST_F(GameVersionTest, WrongVersionLogsOutShowsTheUpdatePopupAndFailsWithTrue)
     EXPECT_EQ(GameConstants::shopHomeScreenCount, 10);
     // Logged out: the player record is gone and the game server was told.
     EXPECT_EQ(game->getUser(), nullptr);
-    EXPECT_EQ(game->serverCallManager()->callsNamed("logout").size(), 1u);
+    // The logout call waits for a right answer; the next check gives one.
+    EXPECT_EQ(sentToGame("/user/logout/").size(), 1u);
     ASSERT_EQ(screens->popups.size(), 1u);
     const auto& popup = screens->popups[0];
     EXPECT_EQ(popup.kind, "oneButton");
@@ -426,7 +456,7 @@ TEST_F(GameVersionTest, NoNetworkPopupReturnsUntilTheDeviceIsOnlineThenChecksQui
     EXPECT_EQ(screens->popups[1].title, "No connection");
 
     network->connected = true;
-    server.script(testing::ScriptedReply("game", "/version/").withBody(R"({"serverUrl":"https://game.example/"})"));
+    server.script(testing::ScriptedReply("game", "/version/").withBody(withRoot(R"({"serverUrl":"{root}"})")));
     int64_t mark = server.logMark();
     screens->popups[1].yes();
     EXPECT_EQ(screens->popups.size(), 2u);
@@ -496,12 +526,13 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     game->pvpController()->opponentsDetailsCache.asArray()->push(1);
     game->sessionController()->lastGetUserDataCallTimestamp = 9;
     screens->calls.clear();
+    serveGameCalls();
 
     game->logout();
     EXPECT_EQ(tracker->calls.front(), "event:Log Out");
-    auto logouts = game->serverCallManager()->callsNamed("logout");
+    auto logouts = sentToGame("/user/logout/");
     ASSERT_EQ(logouts.size(), 1u);
-    EXPECT_EQ(logouts[0].args.get("userId").toString(), "p-1");
+    EXPECT_EQ(logouts[0].field("userId"), "p-1");
     EXPECT_EQ(User::getStoredUser(), nullptr);
     EXPECT_EQ(game->getUser(), nullptr);
     EXPECT_EQ(brim::Brim::me(), nullptr);
@@ -550,24 +581,25 @@ TEST_F(GameTest, GameServerShortcutsPassThePlayersIdFirst)
     configure();
     build();
     player("p-7");
+    serveGameCalls();
     game->sendRateFeedback("great", 5);
     game->sendMobileVersionText("5550100", nullptr);
     game->sendMobileVersionEmail("ada@example.com", nullptr);
     struct Row {
-        const char* call;
+        const char* path;
         const char* field;
-        rt::Value value;
+        const char* value;
     } rows[] = {
-        {"sendRateFeedback", "feedback", rt::Value("great")},
-        {"sendRateFeedback", "rate", rt::Value(5)},
-        {"sendMobileVersionText", "phoneNumber", rt::Value("5550100")},
-        {"sendMobileVersionEmail", "emailAddress", rt::Value("ada@example.com")},
+        {"/user/rate-feedback/", "feedback", "great"},
+        {"/user/rate-feedback/", "rate", "5"},
+        {"/interstitial/mobile-version-text/", "phoneNumber", "5550100"},
+        {"/interstitial/mobile-version-email/", "emailAddress", "ada@example.com"},
     };
     for (const auto& row : rows) {
-        auto calls = game->serverCallManager()->callsNamed(row.call);
-        ASSERT_EQ(calls.size(), 1u) << row.call;
-        EXPECT_EQ(calls[0].args.get("userId").toString(), "p-7") << row.call;
-        EXPECT_TRUE(calls[0].args.get(row.field).strictEquals(row.value)) << row.call << " " << row.field;
+        auto calls = sentToGame(row.path);
+        ASSERT_EQ(calls.size(), 1u) << row.path;
+        EXPECT_EQ(calls[0].field("userId"), "p-7") << row.path;
+        EXPECT_EQ(calls[0].field(row.field), row.value) << row.path << " " << row.field;
     }
 }
 
@@ -576,8 +608,9 @@ TEST_F(GameTest, LogoutWithoutAServerTokenLeavesTheGameServerAlone)
     configure();
     build();
     player();
+    serveGameCalls();
     game->logout();
-    EXPECT_TRUE(game->serverCallManager()->callsNamed("logout").empty());
+    EXPECT_TRUE(sentToGame("/user/logout/", 1, 300).empty());
     // Nobody was signed in on the platform: the sign-up screen still follows.
     EXPECT_EQ(count(screens->calls, "showSignupScreen"), 1u);
 }
@@ -664,13 +697,15 @@ TEST_F(GameTest, DeviceTypeJoinsManufacturerAndModelWithoutSeparator)
     EXPECT_FALSE(game->isAndroidWithoutAmazon());
 
     player("p-9");
+    serveGameCalls();
     GameConstants::isPremium = true;
     game->getPushToken([](const rt::Value&) {});
-    auto sent = game->serverCallManager()->callsNamed("getPushToken");
+    auto sent = sentToGame("/user/pushToken/");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_TRUE(sent[0].args.deepEquals(
-        rt::Value::object({{"userId", "p-9"}, {"deviceType", rt::Capabilities::manufacturer() + "Amazon Kindle Fire"},
-            {"isPremium", true}, {"isDev", false}})));
+    EXPECT_EQ(sent[0].field("userId"), "p-9");
+    EXPECT_EQ(sent[0].field("deviceType"), rt::Capabilities::manufacturer() + "Amazon Kindle Fire");
+    EXPECT_EQ(sent[0].field("isPremium"), "true");
+    EXPECT_EQ(sent[0].field("isDev"), "false");
 }
 
 TEST_F(GameTest, NewPlayerByCreationTimeAndTheServerTimeFrame)
@@ -813,26 +848,36 @@ TEST_F(GameTest, PermalinkOpensTheEmptyDetailScreenThenTheDecodedSong)
     configure();
     build();
     player("p-3");
-    game->processYouTubePermalink("s-42");
-    ASSERT_EQ(screens->calls.back(), "showSongDetailScreen");
-    EXPECT_EQ(screens->lastSong, nullptr);
-    auto sent = game->serverCallManager()->callsNamed("processYouTubePermalink");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_TRUE(sent[0].args.deepEquals(rt::Value::object({{"userId", "p-3"}, {"songId", "s-42"}})));
-
+    auto& server = serveGameCalls();
+    // Each answer comes to its own permalink request; the lines besides the server's are kept.
+    auto answer = [&](const std::string& body) {
+        server.script(testing::ScriptedReply("game", "/youtube/permalink/").withBody(body));
+        printed.clear();
+        game->processYouTubePermalink("s-42");
+        EXPECT_EQ(screens->calls.back(), "showSongDetailScreen");
+        EXPECT_TRUE(loop->runUntil([&] {
+            return std::any_of(printed.begin(), printed.end(), [](const std::string& line) {
+                return line.rfind("[Server] - [ServerCall.onLoaderComplete] SUCCESS", 0) == 0;
+            });
+        }));
+        std::erase_if(printed, [](const std::string& line) { return line.rfind("[Error]", 0) != 0; });
+    };
     for (const char* wrong : {"not json", "5", R"("a song")", R"([{"soundUrl":"x"}])", "true"}) {
         SCOPED_TRACE(wrong);
-        printed.clear();
-        sent[0].loadCallback(rt::Value(wrong));
+        answer(wrong);
         EXPECT_EQ(printed, (std::vector<std::string> {"[Error] - youtube permalink - Wrong data sent"}));
         EXPECT_EQ(screens->lastSong, nullptr);
     }
-    printed.clear();
-    sent[0].loadCallback(rt::Value("null"));
+    auto sent = sentToGame("/youtube/permalink/");
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0].field("userId"), "p-3");
+    EXPECT_EQ(sent[0].field("songId"), "s-42");
+
+    answer("null");
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(screens->lastSong, nullptr);
 
-    sent[0].loadCallback(rt::Value(R"({"id":"s-42","soundUrl":"https://samples.example/s-42.mp3"})"));
+    answer(R"({"id":"s-42","soundUrl":"https://samples.example/s-42.mp3"})");
     ASSERT_NE(screens->lastSong, nullptr);
     EXPECT_EQ(screens->lastSong->songUrl(), "https://samples.example/s-42.mp3");
     EXPECT_FALSE(screens->lastSongStartPlaying);
@@ -843,20 +888,22 @@ TEST_F(GameTest, LikesGoToTheGameServerWithTheAccessToken)
     configure();
     build();
     player("me");
+    serveGameCalls();
     facebook->accessToken = "fb-token";
     game->like(rt::Value("song-1"));
     game->unlike(rt::Value("song-2"));
     game->isLiked(rt::Value::array({"song-3"}), "me");
     game->isLiked(rt::Value::array({"song-3"}), "friend");
-    auto likes = game->serverCallManager()->callsNamed("like");
+    auto likes = sentToGame("/user/likes/like/");
     ASSERT_EQ(likes.size(), 1u);
-    EXPECT_TRUE(likes[0].args.deepEquals(
-        rt::Value::object({{"userId", "me"}, {"songs", rt::Value::array({"song-1"})}, {"fbAccessToken", "fb-token"}})));
-    EXPECT_EQ(game->serverCallManager()->callsNamed("unlike").size(), 1u);
-    auto asked = game->serverCallManager()->callsNamed("getLikedObjects");
+    EXPECT_EQ(likes[0].field("userId"), "me");
+    EXPECT_EQ(likes[0].field("songs"), R"(["song-1"])");
+    EXPECT_EQ(likes[0].field("fbAccessToken"), testing::DevServer::masked("fb-token"));
+    EXPECT_EQ(sentToGame("/user/likes/unlike/").size(), 1u);
+    auto asked = sentToGame("/user/likes/is-liking/", 2);
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_TRUE(asked[0].args.get("users").deepEquals(rt::Value::array({"me"})));
-    EXPECT_TRUE(asked[1].args.get("users").deepEquals(rt::Value::array({"friend", "me"})));
+    std::set<std::string> users {*asked[0].field("users"), *asked[1].field("users")};
+    EXPECT_EQ(users, (std::set<std::string> {R"(["me"])", R"(["friend","me"])"}));
 }
 
 TEST_F(GameTest, SocialNetworkShortcutsForwardAndStoreThePostStatus)
@@ -897,8 +944,12 @@ TEST_F(GameTest, TrackingShortcutsReachEveryTracker)
     EXPECT_EQ(tracker->calls,
         (std::vector<std::string> {
             "event:Open Help", "error:e-1:broken", "start:quiz", "stop:quiz", "error:title:info"}));
+    serveGameCalls();
     game->trackCampaignClick(3, "c-1");
-    EXPECT_EQ(game->serverCallManager()->callsNamed("trackCampaignClick").size(), 1u);
+    auto clicks = sentToGame("/campaign/track/");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].field("clicks"), "3");
+    EXPECT_EQ(clicks[0].field("cId"), "c-1");
 }
 
 std::vector<brim::TrackingService::Event> frontendLogs()

@@ -31,6 +31,7 @@ public:
     std::vector<std::string> calls;
     brim::INetworkInfo* network {nullptr};
     std::string version {"1.0.0"};
+    std::shared_ptr<User> user;
 
     void logError(const std::string& title, const std::string& info) override
     {
@@ -50,6 +51,7 @@ public:
     void logEvent(const std::string& eventName, const rt::Value&) override { events.push_back(eventName); }
     // Translations come back as "T(key)" so tests can see which key was asked for.
     std::string getText(const std::string& key) override { return "T(" + key + ")"; }
+    std::shared_ptr<User> getUser() const override { return user; }
 };
 
 } // namespace brimble::testing

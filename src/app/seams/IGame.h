@@ -3,6 +3,7 @@
 #include "runtime/values/Value.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ class INetworkInfo;
 }
 
 namespace brimble {
+
+class User;
 
 // What the logger and the controllers need of the running game. The game object implements it and
 // registers itself first thing in its constructor, so that parts it builds can already reach it;
@@ -46,6 +49,8 @@ public:
     virtual void logEvent(const std::string& eventName, const rt::Value& properties) = 0;
     // The translation service's text for a key.
     virtual std::string getText(const std::string& key) = 0;
+    // The session's current player record, or null when none is loaded.
+    virtual std::shared_ptr<User> getUser() const { return nullptr; }
 
 private:
     static inline IGame* s_instance {nullptr};

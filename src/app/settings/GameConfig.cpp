@@ -18,7 +18,23 @@ std::string& checkVersionUrlInForce()
     return url;
 }
 
+std::vector<std::string>& gameServerHostsInForce()
+{
+    static std::vector<std::string> hosts;
+    return hosts;
+}
+
 } // namespace
+
+const std::vector<std::string>& GameConfig::gameServerHosts()
+{
+    return gameServerHostsInForce();
+}
+
+void GameConfig::setGameServerHosts(std::vector<std::string> hosts)
+{
+    gameServerHostsInForce() = std::move(hosts);
+}
 
 const std::string& GameConfig::CHECK_VERSION_URL()
 {
@@ -68,6 +84,7 @@ void GameConfig::resetForTesting()
 {
     checkVersionUrlInForce() = std::string(DEFAULT_CHECK_VERSION_URL);
     keysInForce() = defaultServiceKeys();
+    gameServerHostsInForce().clear();
 }
 
 } // namespace brimble

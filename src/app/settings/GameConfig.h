@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brimble {
 
@@ -18,6 +19,10 @@ public:
     // The version-check address in force; read it at the moment it is needed.
     static const std::string& CHECK_VERSION_URL();
     static void setCHECK_VERSION_URL(std::string url);
+    // The hosts that may serve as the game server's root URL and receive its tokens ("game-server-hosts");
+    // empty: the version-check address's host alone.
+    static const std::vector<std::string>& gameServerHosts();
+    static void setGameServerHosts(std::vector<std::string> hosts);
     static inline const std::string BRIM_ENVIRONMENT {"prod"};
     static inline const std::string FB_APP_ID {"100000000000002"};
     static inline const std::string FB_APP_NAMESPACE {"brimble"};

@@ -3,6 +3,7 @@
 #include "async/TriggerFuture.h"
 #include "app/seams/IGame.h"
 #include "app/startup/BrimbleStartupLoader.h"
+#include "logic/User.h"
 #include "brimsdk/core/Brim.h"
 
 namespace brimble {
@@ -45,6 +46,19 @@ void SessionController::logout()
 {
     if (IGame* game = IGame::instance())
         game->logout();
+}
+
+} // namespace brimble
+
+namespace brimble {
+
+std::optional<std::string> SessionController::getServerToken() const
+{
+    IGame* game = IGame::instance();
+    std::shared_ptr<User> user = game ? game->getUser() : nullptr;
+    if (!user)
+        return std::nullopt;
+    return user->serverToken();
 }
 
 } // namespace brimble

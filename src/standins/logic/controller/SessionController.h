@@ -7,6 +7,8 @@
 #include "app/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace brimble {
@@ -25,6 +27,8 @@ public:
     void fetchDisplayedFriends(bool forceRefresh) { displayedFriendsFetches.push_back(forceRefresh); }
     // Logs the player out (the authentication-error popup's button).
     void logout();
+    // The game server token of the current player record; none when no record is loaded.
+    std::optional<std::string> getServerToken() const;
 
     int sessionStarts() const { return _sessionStarts; }
     // Dispatched each time the player's session has started.

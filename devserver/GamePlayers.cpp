@@ -1,0 +1,124 @@
+#include "GamePlayers.h"
+
+#include "Database.h"
+#include "Digest.h"
+#include "Reply.h"
+
+#include <chrono>
+
+namespace devserver {
+
+using json = nlohmann::ordered_json;
+
+GamePlayers::GamePlayers(Database& database)
+    : _db(database)
+{
+    _db.exec("CREATE TABLE IF NOT EXISTS game_users (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+             "platform_id TEXT NOT NULL UNIQUE, record TEXT NOT NULL, token_hash TEXT);"
+             "CREATE TABLE IF NOT EXISTS game_sessions (token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL);"
+             "CREATE TABLE IF NOT EXISTS game_passwords (user_id INTEGER PRIMARY KEY, hash TEXT NOT NULL);"
+             "CREATE TABLE IF NOT EXISTS game_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, "
+             "user_id TEXT, body TEXT NOT NULL, created INTEGER NOT NULL)");
+}
+
+std::string GamePlayers::ensure(const std::string& platformId, const json& record)
+{
+    _db.run("INSERT INTO game_users (platform_id, record) VALUES (?, ?) ON CONFLICT (platform_id) DO NOTHING",
+        nlohmann::json::array({platformId, dumpJson(record)}));
+    auto rows = _db.query("SELECT id FROM game_users WHERE platform_id = ?", nlohmann::json::array({platformId}));
+    return rows.empty() ? std::string() : std::to_string(rows.front()["id"].get<int64_t>());
+}
+
+std::optional<json> GamePlayers::record(const std::string& userId)
+{
+    if (userId.empty() || userId.find_first_not_of("0123456789") != std::string::npos || userId.size() > 18)
+        return std::nullopt;
+    auto rows = _db.query("SELECT record FROM game_users WHERE id = ?", nlohmann::json::array({std::stoll(userId)}));
+    if (rows.empty())
+        return std::nullopt;
+    json stored = json::parse(rows.front()["record"].get<std::string>(), nullptr, false);
+    if (!stored.is_object())
+        return std::nullopt;
+    json out;
+    out["id"] = userId;
+    for (auto& [key, value] : stored.items()) {
+        if (key != "id")
+            out[key] = value;
+    }
+    return out;
+}
+
+void GamePlayers::store(const std::string& userId, const json& record)
+{
+    json kept = record;
+    kept.erase("id");
+    kept.erase("token");
+    _db.run("UPDATE game_users SET record = ? WHERE id = ?", nlohmann::json::array({dumpJson(kept), std::stoll(userId)}));
+}
+
+std::optional<json> GamePlayers::merge(const std::string& userId, const json& changes)
+{
+    auto current = record(userId);
+    if (!current)
+        return std::nullopt;
+    for (auto& [key, value] : changes.items()) {
+        if (key != "id" && key != "token")
+            (*current)[key] = value;
+    }
+    store(userId, *current);
+    return current;
+}
+
+std::optional<std::string> GamePlayers::findBy(const std::string& member, const std::string& value)
+{
+    // The member name is ours, never the client's: it is bound as a JSON path parameter anyway.
+    auto rows = _db.query("SELECT id FROM game_users WHERE json_extract(record, ?) = ?",
+        nlohmann::json::array({"$." + member, value}));
+    if (rows.empty())
+        return std::nullopt;
+    return std::to_string(rows.front()["id"].get<int64_t>());
+}
+
+std::string GamePlayers::openSession(const std::string& userId)
+{
+    std::string token = randomHex(16);
+    _db.run("INSERT INTO game_sessions (token_hash, user_id) VALUES (?, ?)",
+        nlohmann::json::array({sha256Hex(token), std::stoll(userId)}));
+    return token;
+}
+
+GamePlayers::Access GamePlayers::check(const std::string& userId, const std::optional<std::string>& token)
+{
+    if (!record(userId))
+        return Access::UnknownUser;
+    if (!token || token->empty())
+        return Access::AuthenticationFailed;
+    auto rows = _db.query("SELECT user_id FROM game_sessions WHERE token_hash = ?", nlohmann::json::array({sha256Hex(*token)}));
+    if (rows.empty() || std::to_string(rows.front()["user_id"].get<int64_t>()) != userId)
+        return Access::AuthenticationFailed;
+    return Access::Granted;
+}
+
+void GamePlayers::closeSession(const std::string& token)
+{
+    _db.run("DELETE FROM game_sessions WHERE token_hash = ?", nlohmann::json::array({sha256Hex(token)}));
+}
+
+void GamePlayers::setPasswordHash(const std::string& userId, const std::string& hash)
+{
+    _db.run("INSERT INTO game_passwords (user_id, hash) VALUES (?, ?) ON CONFLICT (user_id) DO UPDATE SET hash = excluded.hash",
+        nlohmann::json::array({std::stoll(userId), hash}));
+}
+
+void GamePlayers::note(const std::string& kind, const std::string& userId, const json& body)
+{
+    json kept = body;
+    // Credentials are never kept, even among the notes.
+    for (const char* secret : {"authToken", "grandwellToken", "fbAccessToken", "password", "passwordhash"})
+        kept.erase(secret);
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    _db.run("INSERT INTO game_notes (kind, user_id, body, created) VALUES (?, ?, ?, ?)",
+        nlohmann::json::array({kind, userId, dumpJson(kept), now}));
+}
+
+} // namespace devserver

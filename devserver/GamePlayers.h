@@ -1,0 +1,44 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace devserver {
+
+class Database;
+
+// The game server's players: each record (JSON) under the game's own user id, the session tokens
+// handed out to it (only their hashes are kept; a player may hold several, one per
+// "get-create-grando", until "user/logout/"), a password hash, and what the client sent to be
+// recorded only (analytics, reports, mails, texts).
+class GamePlayers {
+public:
+    enum class Access { Granted, UnknownUser, AuthenticationFailed };
+
+    explicit GamePlayers(Database& database);
+
+    // The game id of the player of that platform account, made from `record` when new.
+    std::string ensure(const std::string& platformId, const nlohmann::ordered_json& record);
+    std::optional<nlohmann::ordered_json> record(const std::string& userId);
+    void store(const std::string& userId, const nlohmann::ordered_json& record);
+    // The record with the members of `changes` set (shallow merge); none for an unknown player.
+    std::optional<nlohmann::ordered_json> merge(const std::string& userId, const nlohmann::ordered_json& changes);
+    // The player whose record has `member` equal to `value`, if any.
+    std::optional<std::string> findBy(const std::string& member, const std::string& value);
+
+    // A new session token for the player.
+    std::string openSession(const std::string& userId);
+    Access check(const std::string& userId, const std::optional<std::string>& token);
+    void closeSession(const std::string& token);
+
+    void setPasswordHash(const std::string& userId, const std::string& hash);
+    // Keeps something the client sent for the record only.
+    void note(const std::string& kind, const std::string& userId, const nlohmann::ordered_json& body);
+
+private:
+    Database& _db;
+};
+
+} // namespace devserver

@@ -1,0 +1,881 @@
+#include "logic/ServerCallManager.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "app/settings/GameConfig.h"
+#include "app/settings/GameConstants.h"
+#include "app/startup/BrimbleStartupLoader.h"
+#include "brimsdk/anes/INetworkInfo.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/server/LogMask.h"
+#include "logic/ProfileId.h"
+#include "logic/ServerCall.h"
+#include "logic/User.h"
+#include "logic/controller/SessionController.h"
+#include "runtime/json/FormEncoding.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/loop/Timer.h"
+#include "runtime/net/URLAddress.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLRequestMethod.h"
+#include "runtime/values/Error.h"
+
+#include <algorithm>
+
+namespace brimble {
+
+namespace {
+
+std::optional<std::string>& rootUrl()
+{
+    static std::optional<std::string> url;
+    return url;
+}
+
+ServerCallManager::LoaderFactory& loaderFactory()
+{
+    static ServerCallManager::LoaderFactory factory;
+    return factory;
+}
+
+// The success handler futureToCallback makes; a named type, so that the call can also fail its
+// future when the reply never comes or the call is dropped.
+struct FutureHandler {
+    std::shared_ptr<TriggerFuture<rt::Value>> future;
+
+    void operator()(const rt::Value& body) const
+    {
+        rt::Value parsed;
+        try {
+            parsed = rt::JSON::parse(body.isString() ? body.asString() : std::string());
+        } catch (const std::exception&) {
+            parsed = rt::Value();
+        }
+        if (!parsed.toBoolean()) {
+            future->fail(rt::Value("Couldn't parse JSON data."));
+            return;
+        }
+        if (parsed.isReferenceType() && parsed.hasOwn("error")) {
+            future->fail(parsed.get("error"));
+            return;
+        }
+        future->complete(parsed);
+    }
+};
+
+// A failure handler an endpoint chose for its caller (the popup, or the log line), as opposed to
+// the caller's own.
+struct BuiltInFailure {
+    std::function<void(const rt::Value&)> run;
+    void operator()(const rt::Value& failure) const { run(failure); }
+};
+
+const FutureHandler* futureOf(const ServerCallManager::Handler& handler)
+{
+    return handler ? handler.target<FutureHandler>() : nullptr;
+}
+
+bool isOwnFailureHandler(const ServerCallManager::Handler& handler)
+{
+    return handler && !handler.target<BuiltInFailure>();
+}
+
+std::string appVersion()
+{
+    IGame* game = IGame::instance();
+    return game ? game->appVersion() : std::string();
+}
+
+std::string currentUserId()
+{
+    IGame* game = IGame::instance();
+    std::shared_ptr<User> user = game ? game->getUser() : nullptr;
+    return user ? user->getUserId() : std::string();
+}
+
+rt::Value obj(std::initializer_list<std::pair<std::string, rt::Value>> members)
+{
+    return rt::Value::object(members);
+}
+
+} // namespace
+
+ServerCallManager::ServerCallManager()
+{
+    _pingTimer = rt::Timer::create(PING_TIME_INTERVAL);
+    std::weak_ptr<int> alive = _alive;
+    _pingTimer->addEventListener("timer", [this, alive] {
+        if (!alive.expired())
+            onTick();
+    });
+    _pingTimer->start();
+}
+
+ServerCallManager::~ServerCallManager()
+{
+    _alive.reset();
+    if (_pingTimer)
+        _pingTimer->stop();
+    // No reply may reach a handler of a client that is gone.
+    ServerCall::disposeAll();
+}
+
+const std::optional<std::string>& ServerCallManager::serverUrl()
+{
+    return rootUrl();
+}
+
+const ServerCallManager::LoaderFactory& ServerCallManager::loaderClass()
+{
+    return loaderFactory();
+}
+
+void ServerCallManager::setLoaderClass(LoaderFactory factory)
+{
+    loaderFactory() = std::move(factory);
+}
+
+bool ServerCallManager::isTrustedUrl(const std::string& url)
+{
+    auto address = rt::URLAddress::parse(url);
+    if (!address)
+        return false;
+    if (rootUrl()) {
+        if (auto root = rt::URLAddress::parse(*rootUrl()); root && root->host == address->host)
+            return true;
+    }
+    const auto& hosts = GameConfig::gameServerHosts();
+    if (hosts.empty()) {
+        auto version = rt::URLAddress::parse(GameConfig::CHECK_VERSION_URL());
+        return version && version->host == address->host;
+    }
+    return std::any_of(hosts.begin(), hosts.end(), [&](const std::string& host) {
+        auto listed = rt::URLAddress::parse("https://" + host);
+        return listed && listed->host == address->host;
+    });
+}
+
+std::vector<std::pair<std::string, std::string>> ServerCallManager::objectToURLVariables(const rt::Value& object)
+{
+    return rt::FormEncoding::fields(object);
+}
+
+std::shared_ptr<rt::URLRequest> ServerCallManager::buildRequest(std::string url, const std::string& method, rt::Value data)
+{
+    if (url.find("http") == std::string::npos)
+        url = serverURL() + url;
+    // The session and platform tokens go to the game server's own hosts only.
+    bool trusted = isTrustedUrl(url);
+    if (trusted && data.isReferenceType() && data.get("userId").toBoolean() && data.get("authToken").isNullish()) {
+        auto* session = SessionController::instance();
+        std::optional<std::string> token = session ? session->getServerToken() : std::nullopt;
+        data.set("authToken", token ? rt::Value(*token) : rt::Value::null());
+    }
+
+    auto request = std::make_shared<rt::URLRequest>(url);
+    request->setMethod(method);
+    if (!data.isReferenceType())
+        data = rt::Value::newObject();
+    data.set("v", rt::now());
+    data.set("version", appVersion());
+    auto fields = objectToURLVariables(data);
+    if (!trusted) {
+        auto before = fields.size();
+        std::erase_if(fields, [](const auto& field) { return field.first == "authToken" || field.first == "grandwellToken"; });
+        if (before != fields.size())
+            Logger::warn("ServerCallManager.call", "tokens left out of a call to another host: " + url);
+    }
+    request->setData(rt::FormEncoding::encode(fields));
+
+    return request;
+}
+
+void ServerCallManager::call(std::string url, std::string method, rt::Value data, Handler callback, Handler onIOError)
+{
+    if (!serverUrl().value_or(std::string()).size() && url != GameConfig::CHECK_VERSION_URL()) {
+        Logger::warn("ServerCallManager called too early", "stacking " + url + " request");
+        std::weak_ptr<int> alive = _alive;
+        checkVersion([this, alive, url, method, data, callback, onIOError](const rt::Value& answer) {
+            if (alive.expired())
+                return;
+            if (answer.get("isRightVersion").strictEquals(rt::Value(true))) {
+                call(url, method, data, callback, onIOError);
+                return;
+            }
+            // Dropped: a waiting future or a caller's own failure handler still hears of it, once.
+            rt::Value error = answer.get("error");
+            std::string code = error.toBoolean() ? error.toString() : std::string("WRONG_VERSION");
+            if (const FutureHandler* handler = futureOf(callback))
+                handler->future->fail(rt::Value(code));
+            if (isOwnFailureHandler(onIOError))
+                onIOError(obj({{"errorID", 0}, {"text", code}, {"data", rt::Value::null()}}));
+        });
+        return;
+    }
+
+    auto request = buildRequest(std::move(url), method, data);
+    if (!onIOError)
+        onIOError = failureHandler(OnFail::Popup);
+    Handler onFailure = onIOError;
+    if (const FutureHandler* handler = futureOf(callback)) {
+        auto future = handler->future;
+        onFailure = [onIOError, future](const rt::Value& failure) {
+            onIOError(failure);
+            future->fail(rt::Value("IO_ERROR"));
+        };
+    }
+    ServerCall::create(request, callback, onFailure, loaderClass())->call();
+    restartPing();
+}
+
+void ServerCallManager::restartPing()
+{
+    if (!_pingTimer)
+        return;
+    _pingTimer->reset();
+    _pingTimer->start();
+}
+
+ServerCallManager::Handler ServerCallManager::failureHandler(OnFail choice)
+{
+    std::weak_ptr<int> alive = _alive;
+    if (choice == OnFail::Popup)
+        return BuiltInFailure {[this, alive](const rt::Value& failure) {
+            if (!alive.expired())
+                onServerError(failure);
+        }};
+    return BuiltInFailure {[this, alive](const rt::Value& failure) {
+        if (!alive.expired())
+            discardServerError(failure);
+    }};
+}
+
+ServerCallManager::Handler ServerCallManager::futureToCallback(const std::shared_ptr<TriggerFuture<rt::Value>>& future)
+{
+    return FutureHandler {future};
+}
+
+ServerCallManager::Handler ServerCallManager::jsonCallback(Callback callback)
+{
+    return [callback](const rt::Value& body) {
+        std::string text = body.isString() ? body.asString() : std::string();
+        rt::Value decoded = rt::Value::null();
+        if (!text.empty()) {
+            try {
+                decoded = rt::JSON::parse(text);
+            } catch (const std::exception&) {
+                decoded = rt::Value::null();
+            }
+        }
+        if (decoded.isNull())
+            Logger::error("jsonCallback", brim::LogMask::mask("Can't decode JSON from: " + text));
+        if (callback)
+            callback(decoded);
+    };
+}
+
+void ServerCallManager::discardServerError(const rt::Value& failure)
+{
+    rt::Value data = failure.get("data");
+    Logger::warn("ServerCallManager.discardServerError", brim::LogMask::mask(data.isUndefined() ? "" : data.toString()));
+}
+
+void ServerCallManager::onServerError(const rt::Value&)
+{
+    IGame* game = IGame::instance();
+    if (!game)
+        return;
+    if (!hasInternetConnection()) {
+        game->showNoInternetConnectionPopup();
+        return;
+    }
+    game->showErrorPopup(
+        game->getText("SERVER_ERROR_POPUP_TITLE"), game->getText("SERVER_ERROR_POPUP_BODY"),
+        [] {
+            if (IGame* g = IGame::instance())
+                g->showMainScreen();
+        },
+        false);
+}
+
+bool ServerCallManager::hasInternetConnection()
+{
+    IGame* game = IGame::instance();
+    brim::INetworkInfo* network = game ? game->networkInfo() : nullptr;
+    bool connected = network && network->isConnected();
+    Logger::info("hasInternetConnection :", connected ? "true" : "false");
+    return connected;
+}
+
+void ServerCallManager::onTick()
+{
+    if (serverURL().empty())
+        return;
+    std::string userId = currentUserId();
+    if (userId.empty())
+        return;
+    call("user/ping/", "POST", obj({{"userId", userId}}), defaultCallback, failureHandler(OnFail::Log));
+}
+
+// --- Version handshake ---
+
+void ServerCallManager::checkVersion(Callback callback)
+{
+    _checkVersionCallbacks.push_back(std::move(callback));
+    if (_checkingVersion) {
+        // A second caller waits for the answer of the check in flight.
+        Logger::info("ServerCallManager stacked checkVersion");
+        return;
+    }
+    _checkingVersion = true;
+    doCheckVersion();
+}
+
+void ServerCallManager::doCheckVersion()
+{
+    // Only the first outcome of this run counts: the start-up loader's early answer, or this
+    // object's own request, whichever comes first.
+    auto answered = std::make_shared<bool>(false);
+    std::weak_ptr<int> alive = _alive;
+    BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+    loader.onVersion([this, alive, answered](const rt::Value& answer) {
+        if (alive.expired() || *answered || answer.isNullish())
+            return;
+        *answered = true;
+        _checkingVersion = false;
+        onCheckVersion(answer);
+    });
+    // The loader hands its answer out once: after the hand-over above it no longer reports success.
+    if (*answered || loader.versionSuccess())
+        return;
+    rt::Value body = obj({
+        {"version", appVersion()},
+        {"https", "true"},
+        {"isPremium", GameConstants::isPremium ? "true" : "false"},
+    });
+    call(GameConfig::CHECK_VERSION_URL(), "POST", body,
+        [this, alive, answered](const rt::Value& data) {
+            if (alive.expired() || *answered)
+                return;
+            *answered = true;
+            _checkingVersion = false;
+            rt::Value decoded = rt::Value::null();
+            try {
+                decoded = rt::JSON::parse(data.isString() ? data.asString() : std::string());
+            } catch (const rt::Error& e) {
+                Logger::error("onCheckVersion - Wrong Formatted JSON data", e.name());
+            }
+            onCheckVersion(decoded);
+        },
+        [this, alive, answered](const rt::Value& failure) {
+            if (alive.expired() || *answered)
+                return;
+            *answered = true;
+            _checkingVersion = false;
+            // The waiting callbacks stay: the next check answers them.
+            onServerError(failure);
+        });
+}
+
+void ServerCallManager::failCheck(const rt::Value& failure)
+{
+    onServerError(failure);
+}
+
+void ServerCallManager::onCheckVersion(rt::Value data)
+{
+    // Only an object can carry the answer; anything else counts as an unrecognised response.
+    if (!data.isObject())
+        data = rt::Value::null();
+    if (!data.isNull() && data.get("serverUrl").toBoolean()) {
+        std::string offered = data.get("serverUrl").toString();
+        auto address = rt::URLAddress::parse(offered);
+        auto version = rt::URLAddress::parse(GameConfig::CHECK_VERSION_URL());
+        // Every later call and token goes to this root: it must keep the version check's scheme
+        // and stand on one of the game server's own hosts.
+        bool allowed = address && version && address->scheme == version->scheme;
+        if (allowed) {
+            const auto& hosts = GameConfig::gameServerHosts();
+            allowed = hosts.empty() ? address->host == version->host
+                                    : std::any_of(hosts.begin(), hosts.end(), [&](const std::string& host) {
+                                          auto listed = rt::URLAddress::parse("https://" + host);
+                                          return listed && listed->host == address->host;
+                                      });
+        }
+        if (!allowed) {
+            Logger::error("onCheckVersion", "refused server URL outside the game server hosts: " + offered);
+            failCheck(rt::Value::object({{"errorID", 0}, {"text", "refused server URL"}, {"data", rt::Value::null()}}));
+            return;
+        }
+        Logger::info("onCheckVersion", "Correct version");
+        rootUrl() = offered;
+        data.set("isRightVersion", true);
+    } else if (!data.isNull() && data.get("error").looseEquals(rt::Value("DeprecatedVersion"))) {
+        Logger::warn("onCheckVersion", "This build is deprecated !");
+        data.set("isRightVersion", false);
+    } else {
+        if (data.isNull())
+            data = rt::Value::newObject();
+        Logger::error("onCheckVersion", "unknown response. assert that we have a wrong build version.");
+        data.set("isRightVersion", false);
+    }
+    auto callbacks = std::move(_checkVersionCallbacks);
+    _checkVersionCallbacks.clear();
+    for (auto& callback : callbacks) {
+        if (callback)
+            callback(data);
+    }
+}
+
+void ServerCallManager::resetForTesting()
+{
+    rootUrl().reset();
+    loaderFactory() = nullptr;
+    ServerCall::disposeAll();
+}
+
+// --- Endpoints ---
+
+void ServerCallManager::getQuiz(const rt::Value& data, Handler callback)
+{
+    data.set("isPremium", GameConstants::isPremium);
+    auto token = brim::Brim::authToken();
+    data.set("grandwellToken", token ? rt::Value(*token) : rt::Value::null());
+    call("quiz/get/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::getUserData(const rt::Value& data, Handler callback)
+{
+    call("user/data/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::sendQuizResult(const rt::Value& postData, Handler callback, Handler onFail)
+{
+    if (postData.isReferenceType() && postData.hasOwn("answers")) {
+        rt::Value answers = postData.get("answers");
+        if (answers.isArray() && answers.get("length").toNumber() == 0) {
+            rt::Error error("Finish Error userId: " + postData.get("userId").toString()
+                    + " opponentId: " + postData.get("opponentId").toString(),
+                666);
+            Logger::uncaughtError(error);
+        }
+    }
+    call("quiz/finish/", "POST", postData, std::move(callback), std::move(onFail));
+}
+
+FuturePtr<rt::Value> ServerCallManager::getOrCreateGrando(const rt::Value& data)
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    struct State {
+        bool done {false};
+        bool earlyOver {false}; // the early request gave no answer and will give none
+        bool ownOver {true}; // no own request that can still answer
+    };
+    auto state = std::make_shared<State>();
+    auto finishIfNoneLeft = [future, state] {
+        // Neither request can still answer: the caller hears null rather than waiting for ever.
+        if (!state->done && state->earlyOver && state->ownOver) {
+            state->done = true;
+            future->complete(rt::Value::null());
+        }
+    };
+    BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+    bool earlySuccess = loader.brimbleInitSuccess();
+    if (!earlySuccess)
+        state->ownOver = false;
+    loader.onBrimbleInit([future, state, finishIfNoneLeft](const rt::Value& answer) {
+        if (answer.isNullish()) {
+            state->earlyOver = true;
+            finishIfNoneLeft();
+            return;
+        }
+        if (state->done)
+            return;
+        state->done = true;
+        future->complete(answer);
+    });
+    if (!earlySuccess) {
+        std::weak_ptr<int> alive = _alive;
+        call("user/get-create-grando/", "POST", data,
+            [future, state](const rt::Value& body) {
+                state->ownOver = true;
+                if (state->done)
+                    return;
+                rt::Value parsed = rt::Value::null();
+                try {
+                    parsed = rt::JSON::parse(body.isString() ? body.asString() : std::string());
+                } catch (const std::exception&) {
+                    parsed = rt::Value::null();
+                }
+                state->done = true;
+                future->complete(parsed);
+            },
+            [this, alive, state, finishIfNoneLeft](const rt::Value& failure) {
+                if (!alive.expired())
+                    onServerError(failure);
+                state->ownOver = true;
+                finishIfNoneLeft();
+            });
+    }
+    return future;
+}
+
+void ServerCallManager::updateUser(const rt::Value& data, Handler callback)
+{
+    call("user/update/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::updatePassword(const rt::Value& data, Handler callback)
+{
+    call("user/updatepassword/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::upgradeTokenToGrando(const rt::Value& data, Handler callback)
+{
+    call("user/grandwell/authenticate/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::usePowerUp(const rt::Value& data, Handler callback)
+{
+    call("user/powerup/use", "POST", data, std::move(callback), failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::getPowerUpsList(Handler callback)
+{
+    call("user/powerup/get", "POST", rt::Value::null(), std::move(callback));
+}
+
+void ServerCallManager::purchaseGenre(const rt::Value& data, Handler callback)
+{
+    call("user/genre/add", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::activateGenre(const rt::Value& data, Handler callback)
+{
+    call("user/genre/activate", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::deactivateGenre(const rt::Value& data, Handler callback)
+{
+    call("user/genre/deactivate", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::purchasePowerUp(const rt::Value& data, Handler callback)
+{
+    call("user/powerup/add", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::addFreePlaylist(const rt::Value& data, Handler callback)
+{
+    call("user/freePlaylist/add", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::inviteForFreePlaylist(const rt::Value& data, Handler callback)
+{
+    call("user/freePlaylist/invite-friends", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::nudgeUser(const rt::Value& data, Handler callback)
+{
+    call("user/nudge/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::nudgeBatchUser(const rt::Value& data, Handler callback)
+{
+    call("user/nudge-batch/", "POST", data, std::move(callback), failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::sendPasswordResetInstructions(const rt::Value& data, Handler callback)
+{
+    call("user/passwordemail/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::sendValidationEmail(const rt::Value& data, Handler callback)
+{
+    call("user/verify-email/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::deletePvpStatus(const rt::Value& data, Handler callback)
+{
+    call("quiz/delete/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::logout(const std::string& userId, const std::string& deviceType)
+{
+    call("user/logout/", "POST", obj({{"userId", userId}, {"deviceType", deviceType}}), defaultCallback,
+        failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::getPushToken(const rt::Value& data, Callback callback)
+{
+    call("user/pushToken/", "POST", data, jsonCallback(std::move(callback)), failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::getAchievementsProgress(const std::string& userId, Handler callback)
+{
+    call("achievement/progress/", "POST", obj({{"userId", userId}}), std::move(callback));
+}
+
+void ServerCallManager::getAdvertisedPlaylists(const std::string& userId, Handler callback)
+{
+    call("interstitial/playlists/", "POST", obj({{"userId", userId}}), std::move(callback));
+}
+
+void ServerCallManager::sendMobileVersionEmail(
+    const std::string& userId, const std::string& emailAddress, Handler callback)
+{
+    call("interstitial/mobile-version-email/", "POST", obj({{"userId", userId}, {"emailAddress", emailAddress}}),
+        std::move(callback));
+}
+
+void ServerCallManager::sendMobileVersionText(
+    const std::string& userId, const std::string& phoneNumber, Handler callback)
+{
+    call("interstitial/mobile-version-text/", "POST", obj({{"userId", userId}, {"phoneNumber", phoneNumber}}),
+        std::move(callback));
+}
+
+void ServerCallManager::sendRateFeedback(const std::string& userId, const std::string& feedback, int rate)
+{
+    call("user/rate-feedback/", "POST", obj({{"userId", userId}, {"feedback", feedback}, {"rate", rate}}),
+        defaultCallback);
+}
+
+void ServerCallManager::setAdvancedSettings(const rt::Value& data, Handler callback)
+{
+    call("user/updatepush-status/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::setFilterChatStatus(const rt::Value& data)
+{
+    call("user/updatefilter-chat-status/", "POST", data, defaultCallback);
+}
+
+void ServerCallManager::checkEmailExistence(const std::string& email, Handler callback)
+{
+    call("user/check-email/", "POST", obj({{"email", email}}), std::move(callback), failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::checkLoginExistence(const std::string& login, Handler callback)
+{
+    call("user/check-login/", "POST", obj({{"login", login}}), std::move(callback));
+}
+
+// A caller's own failure handler may be null: then nothing happens beyond the call's error report.
+static ServerCallManager::Handler ownOrNothing(ServerCallManager::Handler handler)
+{
+    if (handler)
+        return handler;
+    return [](const rt::Value&) {};
+}
+
+void ServerCallManager::getUserFlags(const std::string& userId, Handler callback, Handler errorCallback)
+{
+    call("user/flags/get/", "POST", obj({{"userId", userId}}), std::move(callback), ownOrNothing(errorCallback));
+}
+
+void ServerCallManager::setUserFlags(
+    const std::string& userId, const rt::Value& flags, Handler callback, Handler errorCallback)
+{
+    call("user/flags/update/", "POST", obj({{"userId", userId}, {"flags", flags}}), std::move(callback),
+        ownOrNothing(errorCallback));
+}
+
+void ServerCallManager::deleteUserFlags(
+    const std::string& userId, const rt::Value& flags, Handler callback, Handler errorCallback)
+{
+    call("user/flags/delete/", "POST", obj({{"userId", userId}, {"flags", flags}}), std::move(callback),
+        ownOrNothing(errorCallback));
+}
+
+void ServerCallManager::getLatestChatMessages(const rt::Value& data, Callback callback)
+{
+    call("chat/get", "POST", data, jsonCallback(std::move(callback)));
+}
+
+void ServerCallManager::sendMessage(const rt::Value& data, Handler callback)
+{
+    call("chat/send", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::sendMessageWithGrando(const rt::Value& data, Handler callback)
+{
+    call("chat/send-grando/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::getStats(const rt::Value& data, Handler callback)
+{
+    call("quiz/stats/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::getNewPlaylists(const std::string& userId, Handler callback)
+{
+    call("interstitial/new-playlists/", "POST", obj({{"userId", userId}}), std::move(callback));
+}
+
+void ServerCallManager::getFeaturedPlaylist(const std::string& userId, const std::string& displayedRef, Handler callback)
+{
+    call("campaign/featured-playlist/", "POST",
+        obj({{"userId", userId}, {"displayedRef", displayedRef}, {"isPremium", GameConstants::isPremium}}),
+        std::move(callback), failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::logFeaturedPlaylistEvent(const std::string& ref, const std::string& type)
+{
+    call("campaign/featured-playlist/log-event/", "POST", obj({{"ref", ref}, {"type", type}}), defaultCallback);
+}
+
+void ServerCallManager::getOpponentsDetails(const std::string& userId, const rt::Value& opponentIds, Handler callback)
+{
+    call("best-matches/details/", "POST", obj({{"userId", userId}, {"opponentIds", opponentIds}}),
+        std::move(callback));
+}
+
+void ServerCallManager::shuffleBestMatch(const std::string& userId, const std::string& opponentId, Handler callback)
+{
+    call("best-matches/shuffle/", "POST", obj({{"userId", userId}, {"opponentId", opponentId}}), std::move(callback));
+}
+
+void ServerCallManager::getBestMatchesDetails(const std::string& userId, Handler callback)
+{
+    call("best-matches/matches/", "POST", obj({{"userId", userId}}), std::move(callback));
+}
+
+void ServerCallManager::getLikedObjects(const rt::Value& users, const rt::Value& objects,
+    const std::string& fbAccessToken, Handler callback, Handler failCallback)
+{
+    call("user/likes/is-liking/", "POST", obj({{"users", users}, {"songs", objects}, {"fbAccessToken", fbAccessToken}}),
+        std::move(callback), ownOrNothing(failCallback));
+}
+
+void ServerCallManager::like(const rt::Value& objects, const std::string& userId, const std::string& fbAccessToken)
+{
+    call("user/likes/like/", "POST", obj({{"userId", userId}, {"songs", objects}, {"fbAccessToken", fbAccessToken}}),
+        defaultCallback);
+}
+
+void ServerCallManager::unlike(const rt::Value& objects, const std::string& userId, const std::string& fbAccessToken)
+{
+    call("user/likes/unlike/", "POST", obj({{"userId", userId}, {"songs", objects}, {"fbAccessToken", fbAccessToken}}),
+        defaultCallback);
+}
+
+void ServerCallManager::saveAlbumId(const std::string& userId, const std::string& albumId)
+{
+    call("user/albumid/", "POST", obj({{"userId", userId}, {"albumId", albumId}}), defaultCallback);
+}
+
+void ServerCallManager::getDisplayedFriends(
+    const std::string& userId, const rt::Value& playingFriendIds, Handler callback, Handler failCallback)
+{
+    call("user/friends/select/", "POST", obj({{"userId", userId}, {"playingFriends", playingFriendIds}}),
+        std::move(callback), ownOrNothing(failCallback));
+}
+
+void ServerCallManager::processYouTubePermalink(const std::string& songId, const std::string& userId, Handler callback)
+{
+    call("youtube/permalink/", "POST", obj({{"userId", userId}, {"songId", songId}}), std::move(callback),
+        failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::trackPlaybackSamples(const rt::Value& samples)
+{
+    call("analytics/events/", "POST", obj({{"events", samples}}), defaultCallback, failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::incrementCounter(const std::string& counter)
+{
+    call("analytics/increment-counter/", "POST", obj({{"counter", counter}}), defaultCallback,
+        failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::getUserConfig(const rt::Value& data, Handler callback)
+{
+    call("user/config/", "POST", data, std::move(callback), failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::getPlaylistInfo(const std::string& userId, const std::string& genreId, Handler callback)
+{
+    call("user/genre/details", "POST", obj({{"userId", userId}, {"genreId", genreId}}), std::move(callback));
+}
+
+void ServerCallManager::getNextSongsInfo(
+    const std::string& userId, const std::string& genreId, int pageNumber, Handler callback)
+{
+    call("music/playlists/song-details/", "POST", obj({{"userId", userId}, {"genreId", genreId}, {"page", pageNumber}}),
+        std::move(callback));
+}
+
+void ServerCallManager::getProfileDetails(const std::string& userId, const ProfileId& profileId, Handler callback)
+{
+    rt::Value data = profileId.toObject();
+    data.set("userId", userId);
+    call("user/profile/details/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::getProfileDetailsFromGrandoId(const std::string&, const std::string& grandoId, Handler callback)
+{
+    call("user/profile/details/", "POST", obj({{"grandoId", grandoId}}), std::move(callback));
+}
+
+void ServerCallManager::fetchAdditionalSongDetails(
+    const std::string& userId, const std::string& profileId, int pagingNumber, Handler callback)
+{
+    call("music/songs/details/", "POST", obj({{"userId", userId}, {"profileId", profileId}, {"page", pagingNumber}}),
+        std::move(callback), failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::getBandsInTownInfo(const rt::Value& artists, Handler callback)
+{
+    call("music/bandsintown/", "POST", obj({{"artists", artists}}), std::move(callback), failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::getOpponentProfileDetailsList(
+    const std::string& userId, const std::string& profileId, Handler callback)
+{
+    call("user/profile/opponent-details/", "POST", obj({{"userId", userId}, {"profileId", profileId}}),
+        std::move(callback), failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::getOpponentProfileDetailsFromGrandoId(
+    const std::string& userId, const std::string& grandoId, Handler callback)
+{
+    call("user/profile/opponent-details/", "POST", obj({{"userId", userId}, {"profileGrandoId", grandoId}}),
+        std::move(callback), failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::reportProfile(const std::string& userId, const std::string& facebookId)
+{
+    call("user/profile/report/", "POST", obj({{"userId", userId}, {"fbId", facebookId}}), defaultCallback,
+        failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::trackCampaignClick(int counter, const std::string& campaignId)
+{
+    call("campaign/track/", "POST", obj({{"clicks", counter}, {"cId", campaignId}}), defaultCallback,
+        failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::updateOneTimeOffer(const std::string& userId, const std::string& offerType, Handler callback)
+{
+    call("interstitial/one-time-offer/", "POST", obj({{"userId", userId}, {"offerType", offerType}}),
+        std::move(callback), failureHandler(OnFail::Log));
+}
+
+void ServerCallManager::reportSong(const rt::Value& data, Handler callback)
+{
+    call("music/songs/report/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::claimDailyBonus(const rt::Value& data, Handler callback)
+{
+    call("user/daily-bonus/claim/", "POST", data, std::move(callback));
+}
+
+void ServerCallManager::tradeDailyBonus(const rt::Value& data, Handler callback)
+{
+    call("user/daily-bonus/trade/", "POST", data, std::move(callback));
+}
+
+} // namespace brimble

@@ -1,0 +1,173 @@
+#pragma once
+
+// The one client of the game server: every call's envelope (common parameters, the session
+// token, form encoding), calls held until the version handshake gives the root URL, one send
+// per call, the keep-alive ping, failures as popups or failed futures, and one method per
+// server operation.
+
+#include "async/Future.h"
+#include "async/TriggerFuture.h"
+#include "runtime/values/Value.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+class Timer;
+class URLLoader;
+class URLRequest;
+} // namespace rt
+
+namespace brimble {
+
+class ProfileId;
+
+class ServerCallManager {
+public:
+    // A success handler gets the reply body (text); a failure handler gets the transport failure
+    // as {"errorID", "text", "data"}. Handlers made by jsonCallback get the decoded body instead.
+    using Handler = std::function<void(const rt::Value&)>;
+    using Callback = Handler;
+    using LoaderFactory = std::function<std::shared_ptr<rt::URLLoader>()>;
+
+    static constexpr int PING_TIME_INTERVAL = 30000;
+
+    ServerCallManager();
+    ~ServerCallManager();
+    ServerCallManager(const ServerCallManager&) = delete;
+    ServerCallManager& operator=(const ServerCallManager&) = delete;
+
+    // The game server's root URL from the last accepted answer; none before.
+    static const std::optional<std::string>& serverUrl();
+    static std::string serverURL() { return serverUrl().value_or(std::string()); }
+    // The root URL followed by `path`, unchecked: meaningful only after the handshake.
+    static std::string getUrlForPath(const std::string& path) { return serverURL() + path; }
+    // What makes the HTTP loader of each send; null: the runtime's URL loader.
+    static const LoaderFactory& loaderClass();
+    static void setLoaderClass(LoaderFactory factory);
+    // Whether a request to `url` may carry the session and platform tokens: its host is the
+    // root URL's, or one of the game-server hosts setting.
+    static bool isTrustedUrl(const std::string& url);
+
+    // Sends one call (see the class comment). `onIOError` defaults to onServerError.
+    void call(std::string url, std::string method, rt::Value data, Handler callback, Handler onIOError = nullptr);
+    // The request of one call once the handshake is done: the URL under the root, the session token,
+    // "v" and "version" (all three set in `data`), the form body without tokens for other hosts.
+    static std::shared_ptr<rt::URLRequest> buildRequest(std::string url, const std::string& method, rt::Value data);
+    // The form fields of a data object: texts as they are, null left out, the rest as JSON.
+    static std::vector<std::pair<std::string, std::string>> objectToURLVariables(const rt::Value& object);
+
+    // A success handler that settles `future` from the reply: the parsed object, or a failure with
+    // its "error" member or "Couldn't parse JSON data.". A call that fails in transport fails it
+    // with "IO_ERROR" after its failure handler.
+    static Handler futureToCallback(const std::shared_ptr<TriggerFuture<rt::Value>>& future);
+    // A success handler that hands `callback` the decoded body, or null.
+    Handler jsonCallback(Callback callback);
+    static void defaultCallback(const rt::Value&) { }
+    void discardServerError(const rt::Value& failure);
+    void onServerError(const rt::Value& failure = rt::Value());
+    bool hasInternetConnection();
+    // The keep-alive tick.
+    void onTick();
+
+    // Version handshake: `callback` gets the answer object, "isRightVersion" set, once the next
+    // answer arrives; callers that ask while a check runs wait for its answer.
+    void checkVersion(Callback callback);
+    void doCheckVersion();
+    void onCheckVersion(rt::Value data);
+    bool checkingVersion() const { return _checkingVersion; }
+
+    // The game server's operations.
+    void getQuiz(const rt::Value& data, Handler callback);
+    void getUserData(const rt::Value& data, Handler callback);
+    void sendQuizResult(const rt::Value& postData, Handler callback, Handler onFail);
+    FuturePtr<rt::Value> getOrCreateGrando(const rt::Value& data);
+    void updateUser(const rt::Value& data, Handler callback);
+    void updatePassword(const rt::Value& data, Handler callback);
+    void upgradeTokenToGrando(const rt::Value& data, Handler callback);
+    void usePowerUp(const rt::Value& data, Handler callback);
+    void getPowerUpsList(Handler callback);
+    void purchaseGenre(const rt::Value& data, Handler callback);
+    void activateGenre(const rt::Value& data, Handler callback);
+    void deactivateGenre(const rt::Value& data, Handler callback);
+    void purchasePowerUp(const rt::Value& data, Handler callback);
+    void addFreePlaylist(const rt::Value& data, Handler callback);
+    void inviteForFreePlaylist(const rt::Value& data, Handler callback);
+    void nudgeUser(const rt::Value& data, Handler callback);
+    void nudgeBatchUser(const rt::Value& data, Handler callback);
+    void sendPasswordResetInstructions(const rt::Value& data, Handler callback);
+    void sendValidationEmail(const rt::Value& data, Handler callback);
+    void deletePvpStatus(const rt::Value& data, Handler callback);
+    void logout(const std::string& userId, const std::string& deviceType);
+    void getPushToken(const rt::Value& data, Callback callback);
+    void getAchievementsProgress(const std::string& userId, Handler callback);
+    void getAdvertisedPlaylists(const std::string& userId, Handler callback);
+    void sendMobileVersionEmail(const std::string& userId, const std::string& emailAddress, Handler callback);
+    void sendMobileVersionText(const std::string& userId, const std::string& phoneNumber, Handler callback);
+    void sendRateFeedback(const std::string& userId, const std::string& feedback, int rate);
+    void setAdvancedSettings(const rt::Value& data, Handler callback);
+    void setFilterChatStatus(const rt::Value& data);
+    void checkEmailExistence(const std::string& email, Handler callback);
+    void checkLoginExistence(const std::string& login, Handler callback);
+    void getUserFlags(const std::string& userId, Handler callback = nullptr, Handler errorCallback = nullptr);
+    void setUserFlags(const std::string& userId, const rt::Value& flags, Handler callback, Handler errorCallback);
+    void deleteUserFlags(const std::string& userId, const rt::Value& flags, Handler callback, Handler errorCallback);
+    void getLatestChatMessages(const rt::Value& data, Callback callback);
+    void sendMessage(const rt::Value& data, Handler callback);
+    void sendMessageWithGrando(const rt::Value& data, Handler callback);
+    void getStats(const rt::Value& data, Handler callback);
+    void getNewPlaylists(const std::string& userId, Handler callback);
+    void getFeaturedPlaylist(const std::string& userId, const std::string& displayedRef, Handler callback);
+    void logFeaturedPlaylistEvent(const std::string& ref, const std::string& type);
+    void getOpponentsDetails(const std::string& userId, const rt::Value& opponentIds, Handler callback);
+    void shuffleBestMatch(const std::string& userId, const std::string& opponentId, Handler callback);
+    void getBestMatchesDetails(const std::string& userId, Handler callback);
+    void getLikedObjects(const rt::Value& users, const rt::Value& objects, const std::string& fbAccessToken,
+        Handler callback, Handler failCallback);
+    void like(const rt::Value& objects, const std::string& userId, const std::string& fbAccessToken);
+    void unlike(const rt::Value& objects, const std::string& userId, const std::string& fbAccessToken);
+    void saveAlbumId(const std::string& userId, const std::string& albumId);
+    void getDisplayedFriends(
+        const std::string& userId, const rt::Value& playingFriendIds, Handler callback, Handler failCallback);
+    void processYouTubePermalink(const std::string& songId, const std::string& userId, Handler callback);
+    void trackPlaybackSamples(const rt::Value& samples);
+    void incrementCounter(const std::string& counter);
+    void getUserConfig(const rt::Value& data, Handler callback);
+    void getPlaylistInfo(const std::string& userId, const std::string& genreId, Handler callback);
+    void getNextSongsInfo(const std::string& userId, const std::string& genreId, int pageNumber, Handler callback);
+    void getProfileDetails(const std::string& userId, const ProfileId& profileId, Handler callback);
+    void getProfileDetailsFromGrandoId(const std::string& userId, const std::string& grandoId, Handler callback);
+    void fetchAdditionalSongDetails(
+        const std::string& userId, const std::string& profileId, int pagingNumber, Handler callback);
+    void getBandsInTownInfo(const rt::Value& artists, Handler callback);
+    void getOpponentProfileDetailsList(const std::string& userId, const std::string& profileId, Handler callback);
+    void getOpponentProfileDetailsFromGrandoId(
+        const std::string& userId, const std::string& grandoId, Handler callback);
+    void reportProfile(const std::string& userId, const std::string& facebookId);
+    void trackCampaignClick(int counter, const std::string& campaignId);
+    void updateOneTimeOffer(const std::string& userId, const std::string& offerType, Handler callback);
+    void reportSong(const rt::Value& data, Handler callback);
+    void claimDailyBonus(const rt::Value& data, Handler callback);
+    void tradeDailyBonus(const rt::Value& data, Handler callback);
+
+    static void resetForTesting();
+
+private:
+    enum class OnFail { Popup, Log };
+    Handler failureHandler(OnFail choice);
+    void restartPing();
+    // Ends a check whose answer cannot be used as a transport failure does: popup, callbacks kept.
+    void failCheck(const rt::Value& failure);
+
+    bool _checkingVersion {false};
+    std::shared_ptr<rt::Timer> _pingTimer;
+    std::vector<Callback> _checkVersionCallbacks;
+    // Handlers of requests in flight check it, so that none runs after this object is gone.
+    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+};
+
+} // namespace brimble

@@ -8,6 +8,7 @@
 #include "render/ImageFetcher.h"
 #include "render/PngEncoder.h"
 #include "render/Renderer.h"
+#include "runtime/media/AudioOutput.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/files/File.h"
 #include "runtime/text/Font.h"
@@ -109,6 +110,8 @@ void Program::applyGameServerSettings()
     }
     if (!_settings.platformUrl.empty())
         StartupLoaderUrls::setGRANDWELL_URL(_settings.platformUrl);
+    if (!_settings.storageUrl.empty())
+        GameConfig::setStorageUrl(_settings.storageUrl);
 }
 
 void Program::start()
@@ -120,6 +123,9 @@ void Program::start()
     _started = true;
     _renderer = std::make_unique<Renderer>();
     _renderer->install();
+    // Headless runs keep the silent sink; without a device the sounds play silently too.
+    if (!_options.headless)
+        rt::media::AudioOutput::openDevice();
 
     rt::NativeApplication::instance().setDescriptor(
         rt::ApplicationDescriptor::load(std::filesystem::path(_appDir) / DESCRIPTOR_FILE));

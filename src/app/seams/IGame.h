@@ -3,6 +3,7 @@
 #include "runtime/values/Value.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ class INetworkInfo;
 }
 
 namespace brimble {
+
+class SongPlayerManager;
 
 // What the logger and the controllers need of the running game. The game object implements it and
 // registers itself first thing in its constructor, so that parts it builds can already reach it;
@@ -46,6 +49,17 @@ public:
     virtual void logEvent(const std::string& eventName, const rt::Value& properties) = 0;
     // The translation service's text for a key.
     virtual std::string getText(const std::string& key) = 0;
+
+    // What the song samples ask of the game; a game without them answers with these defaults.
+    virtual const std::shared_ptr<SongPlayerManager>& songPlayerManager() const
+    {
+        static const std::shared_ptr<SongPlayerManager> none;
+        return none;
+    }
+    virtual bool hasInternetConnection() const { return true; }
+    virtual bool isCurrentUserVip() const { return false; }
+    // Whether the named A/B test is enabled for this player.
+    virtual bool isTestEnabled(const std::string&) const { return false; }
 
 private:
     static inline IGame* s_instance {nullptr};

@@ -18,7 +18,40 @@ std::string& checkVersionUrlInForce()
     return url;
 }
 
+struct StorageUrls {
+    std::string samples;
+    std::string pictures;
+};
+
+StorageUrls storageUrlsFor(const std::string& root)
+{
+    return {root + "/samples/", root + "/albums/"};
+}
+
+StorageUrls& storageUrlsInForce()
+{
+    static StorageUrls urls = storageUrlsFor(std::string(GameConfig::DEFAULT_STORAGE_URL));
+    return urls;
+}
+
 } // namespace
+
+const std::string& GameConfig::SAMPLE_DIR_URL()
+{
+    return storageUrlsInForce().samples;
+}
+
+const std::string& GameConfig::PICTURE_DIR_URL()
+{
+    return storageUrlsInForce().pictures;
+}
+
+void GameConfig::setStorageUrl(std::string root)
+{
+    while (!root.empty() && root.back() == '/')
+        root.pop_back();
+    storageUrlsInForce() = storageUrlsFor(root);
+}
 
 const std::string& GameConfig::CHECK_VERSION_URL()
 {
@@ -68,6 +101,7 @@ void GameConfig::resetForTesting()
 {
     checkVersionUrlInForce() = std::string(DEFAULT_CHECK_VERSION_URL);
     keysInForce() = defaultServiceKeys();
+    storageUrlsInForce() = storageUrlsFor(std::string(DEFAULT_STORAGE_URL));
 }
 
 } // namespace brimble

@@ -52,6 +52,7 @@ void NetStream::play(const std::string& url)
     _paused = false;
     _positionMs = 0;
     _loaded = _total = 0;
+    _headerRead = false;
     std::uint64_t token = ++_token;
     _channel->attachCurrentLoop();
     std::weak_ptr<NetStream> self = weak_from_this();
@@ -117,6 +118,7 @@ void NetStream::report(const media::DecodeReport& r)
     if (_failed || !_open)
         return;
     if (r.kind == media::DecodeReport::Kind::Header) {
+        _headerRead = true;
         if (client.onMetaData) {
             try {
                 client.onMetaData(Value::object({{"duration", Value(r.durationMs / 1000.0)}}));
@@ -230,6 +232,13 @@ void NetStream::close()
     _decoder.reset();
     _track.reset();
     _positionMs = 0;
+}
+
+double NetStream::bytesLoaded() const
+{
+    if (_headerRead || _total <= 0)
+        return _loaded;
+    return std::min(_loaded, _total - 1);
 }
 
 double NetStream::time() const

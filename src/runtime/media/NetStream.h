@@ -49,7 +49,9 @@ public:
 
     // Playback position in seconds.
     double time() const;
-    double bytesLoaded() const { return _loaded; }
+    // The last byte counts only once the file's header has been read, so a body that turns out
+    // not to be audio never looks wholly loaded.
+    double bytesLoaded() const;
     // 0 until the size is known; once the download ended, the bytes it delivered.
     double bytesTotal() const { return _total; }
 
@@ -75,6 +77,7 @@ private:
     bool _paused {false};
     bool _failed {false};
     bool _open {false};
+    bool _headerRead {false};
     std::uint64_t _token {0};
 };
 

@@ -2,6 +2,8 @@
 
 #include "runtime/loop/IoChannel.h"
 #include "runtime/media/PcmTrack.h"
+#include "runtime/net/URLStream.h"
+#include "runtime/values/ByteArray.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -331,6 +333,16 @@ void MediaDecoder::feed(const std::uint8_t* bytes, std::size_t size)
         }
     }
     _state->changed.notify_all();
+}
+
+void MediaDecoder::feedFrom(URLStream& stream)
+{
+    std::size_t available = stream.bytesAvailable();
+    if (available == 0)
+        return;
+    ByteArray piece;
+    stream.readBytes(piece, 0, available);
+    feed(piece.bytes().data(), piece.length());
 }
 
 void MediaDecoder::endOfInput()

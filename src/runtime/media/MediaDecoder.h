@@ -8,7 +8,8 @@
 
 namespace rt {
 class IoChannel;
-}
+class URLStream;
+} // namespace rt
 
 namespace rt::media {
 
@@ -44,6 +45,8 @@ public:
     MediaDecoder& operator=(const MediaDecoder&) = delete;
 
     void feed(const std::uint8_t* bytes, std::size_t size);
+    // Takes every byte the download has ready.
+    void feedFrom(URLStream& stream);
     void endOfInput();
     // The decoded audio so far.
     std::shared_ptr<PcmTrack> track() const { return _track; }

@@ -11,7 +11,6 @@
 #include "runtime/media/PcmTrack.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLStream.h"
-#include "runtime/values/ByteArray.h"
 #include "runtime/values/Error.h"
 
 #include <algorithm>
@@ -88,14 +87,8 @@ void NetStream::play(const std::string& url)
 
 void NetStream::takeBytes()
 {
-    if (!_stream || !_decoder)
-        return;
-    std::size_t available = _stream->bytesAvailable();
-    if (available == 0)
-        return;
-    ByteArray piece;
-    _stream->readBytes(piece, 0, available);
-    _decoder->feed(piece.bytes().data(), piece.length());
+    if (_stream && _decoder)
+        _decoder->feedFrom(*_stream);
 }
 
 void NetStream::downloadEnded(bool ok)
@@ -145,15 +138,20 @@ void NetStream::report(const media::DecodeReport& r)
     }
 }
 
-void NetStream::fail(const char* code)
+void NetStream::stopLoading()
 {
-    _failed = true;
     if (_stream)
         _stream->close();
     _stream.reset();
     stopVoice();
     _decoder.reset();
     _track.reset();
+}
+
+void NetStream::fail(const char* code)
+{
+    _failed = true;
+    stopLoading();
     status(code, "error");
 }
 
@@ -225,12 +223,7 @@ void NetStream::close()
 {
     ++_token;
     _open = false;
-    if (_stream)
-        _stream->close();
-    _stream.reset();
-    stopVoice();
-    _decoder.reset();
-    _track.reset();
+    stopLoading();
     _positionMs = 0;
 }
 

@@ -61,6 +61,7 @@ private:
     void takeBytes();
     void report(const media::DecodeReport& report);
     void downloadEnded(bool ok);
+    void stopLoading();
     void fail(const char* code);
     void startVoice();
     void stopVoice();

@@ -108,14 +108,8 @@ void Sound::loadCompressedDataFromByteArray(const ByteArray& bytes, std::size_t 
 
 void Sound::takeBytes()
 {
-    if (!_stream || !_decoder)
-        return;
-    std::size_t available = _stream->bytesAvailable();
-    if (available == 0)
-        return;
-    ByteArray piece;
-    _stream->readBytes(piece, 0, available);
-    _decoder->feed(piece.bytes().data(), piece.length());
+    if (_stream && _decoder)
+        _decoder->feedFrom(*_stream);
 }
 
 void Sound::downloadEnded(bool ok)

@@ -178,6 +178,8 @@ public:
         if (durationMs > MediaDecoder::maxDurationMs())
             return DecodeFailure::TooLong;
         _s.report({DecodeReport::Kind::Header, durationMs, DecodeFailure::None});
+        if (durationMs > 0)
+            _s.track->reserve(static_cast<std::size_t>((durationMs + 1000) * PcmTrack::RATE / 1000));
 
         r.codec = avcodec_alloc_context3(decoder);
         if (!r.codec || avcodec_parameters_to_context(r.codec, stream->codecpar) < 0

@@ -10,6 +10,12 @@ void PcmTrack::append(const float* interleaved, std::size_t frames)
     _samples.insert(_samples.end(), interleaved, interleaved + frames * CHANNELS);
 }
 
+void PcmTrack::reserve(std::size_t frames)
+{
+    std::lock_guard lock(_mutex);
+    _samples.reserve(frames * CHANNELS);
+}
+
 void PcmTrack::finish()
 {
     std::lock_guard lock(_mutex);

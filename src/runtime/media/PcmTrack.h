@@ -15,6 +15,8 @@ public:
 
     void append(const float* interleaved, std::size_t frames);
     void finish();
+    // Room for `frames` frames in all, so a decode of known length does not move the samples as it grows.
+    void reserve(std::size_t frames);
 
     std::size_t frames() const;
     bool finished() const;

@@ -26,6 +26,7 @@ struct Options {
     std::filesystem::path dataDir;
     ListenerSettings listener;
     std::map<std::string, int> ports; // by service name or "control"; absent: ephemeral
+    std::filesystem::path storageDir; // the storage service's files (samples/, albums/); empty: none
 };
 
 // The whole program: the services, the control listener, and what they share (certificates,

@@ -46,6 +46,7 @@ Options:
   --data-dir DIR           where certificates, log and state live (made if missing)
   --host ADDRESS           address to listen on (default 127.0.0.1)
   --port NAME=PORT         fixed port for a service or "control" (default: ephemeral)
+  --storage-dir DIR        the storage service's files: samples/ and albums/ (default: none)
   --max-body-bytes N       largest request body accepted (default 16777216); larger gets 413
   --keep-alive-seconds N   how long an idle connection is kept (default 2)
   --threads N              request threads per listener (default 16)
@@ -61,7 +62,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments)
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h")
             return {std::nullopt, usage(), 0};
-        bool takesValue = argument == "--data-dir" || argument == "--host" || argument == "--port"
+        bool takesValue = argument == "--data-dir" || argument == "--storage-dir" || argument == "--host" || argument == "--port"
             || argument == "--max-body-bytes" || argument == "--keep-alive-seconds" || argument == "--threads";
         if (!takesValue)
             return failure("unknown option " + argument);
@@ -73,6 +74,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments)
                 return failure("--data-dir needs a directory");
             options.dataDir = value;
             haveDir = true;
+        } else if (argument == "--storage-dir") {
+            if (value.empty())
+                return failure("--storage-dir needs a directory");
+            options.storageDir = value;
         } else if (argument == "--host") {
             if (value.empty())
                 return failure("--host needs an address");

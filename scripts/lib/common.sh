@@ -13,6 +13,7 @@ BRIMBLE_PACKAGES=(
   libpng-dev
   libpugixml-dev libfreetype-dev libicu-dev
   libcairo2-dev libpango1.0-dev libsdl2-dev libjpeg62-turbo-dev xvfb xauth
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
 )
 
 brimble_missing_packages() {

@@ -54,7 +54,9 @@ brimble_launch() {
   trap _brimble_stop_devserver EXIT
   trap '_brimble_on_signal TERM 143' TERM
   trap '_brimble_on_signal INT 130' INT
-  "$devserver" --data-dir "$run/devserver-data" --host 127.0.0.1 > "$out" 2> "$log" &
+  # The build writes the generated samples and covers beside the devserver's folder.
+  "$devserver" --data-dir "$run/devserver-data" --storage-dir "$(dirname "$devserver")/../storage-files" \
+    --host 127.0.0.1 > "$out" 2> "$log" &
   _brimble_devserver_pid=$!
   echo "$_brimble_devserver_pid" > "$run/devserver.pid"
 

@@ -8,6 +8,7 @@
 #include "render/ImageFetcher.h"
 #include "render/PngEncoder.h"
 #include "render/Renderer.h"
+#include "runtime/media/AudioOutput.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/files/File.h"
 #include "runtime/text/Font.h"
@@ -111,6 +112,8 @@ void Program::applyGameServerSettings()
         StartupLoaderUrls::setGRANDWELL_URL(_settings.platformUrl);
     if (!_settings.gameServerHosts.empty())
         GameConfig::setGameServerHosts(Settings::splitHosts(_settings.gameServerHosts));
+    if (!_settings.storageUrl.empty())
+        GameConfig::setStorageUrl(_settings.storageUrl);
 }
 
 void Program::start()
@@ -122,6 +125,9 @@ void Program::start()
     _started = true;
     _renderer = std::make_unique<Renderer>();
     _renderer->install();
+    // Headless runs keep the silent sink; without a device the sounds play silently too.
+    if (!_options.headless)
+        rt::media::AudioOutput::openDevice();
 
     rt::NativeApplication::instance().setDescriptor(
         rt::ApplicationDescriptor::load(std::filesystem::path(_appDir) / DESCRIPTOR_FILE));

@@ -78,7 +78,9 @@ std::optional<std::string> LoggedRequest::field(std::string_view name) const
 DevServer::DevServer(std::vector<std::string> extraArguments)
     : _dataDir(makeTemporaryDirectory())
 {
-    std::vector<std::string> arguments {BRIMBLE_DEVSERVER_PATH, "--data-dir", _dataDir.string()};
+    // The generated samples and covers the storage service serves.
+    std::vector<std::string> arguments {
+        BRIMBLE_DEVSERVER_PATH, "--data-dir", _dataDir.string(), "--storage-dir", BRIMBLE_STORAGE_FILES};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (auto& argument : arguments)

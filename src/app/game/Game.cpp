@@ -776,6 +776,11 @@ bool Game::hasInternetConnection() const
     return _serverCallManager->hasInternetConnection();
 }
 
+bool Game::isTestEnabled(const std::string& name) const
+{
+    return _abTestingController && _abTestingController->isTestEnabled(name);
+}
+
 std::string Game::getDeviceModel() const
 {
     return _deviceUtil->getDeviceModel();

@@ -149,7 +149,7 @@ public:
     const std::shared_ptr<PlaylistPurchaseManager>& playlistPurchaseManager() const { return _playlistPurchaseManager; }
     const std::shared_ptr<AdManager>& adManager() const { return _adManager; }
     const std::shared_ptr<IJsonUtil>& jsonUtil() const { return _jsonUtil; }
-    const std::shared_ptr<SongPlayerManager>& songPlayerManager() const { return _songPlayerManager; }
+    const std::shared_ptr<SongPlayerManager>& songPlayerManager() const override { return _songPlayerManager; }
     const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const { return _localDiscoveryManager; }
     // Slot for the push device token; the game itself never sets it.
     const std::optional<std::string>& deviceToken() const { return _deviceToken; }
@@ -233,9 +233,10 @@ public:
     std::optional<std::string> getUserName() const;
     bool isNewPlayer() const;
     bool isBeginnerPlayer() const;
-    bool isCurrentUserVip() const;
+    bool isCurrentUserVip() const override;
     bool isCurrentUserOnline() const;
-    bool hasInternetConnection() const;
+    bool hasInternetConnection() const override;
+    bool isTestEnabled(const std::string& name) const override;
 
     // Device and store.
     std::string getDeviceModel() const;

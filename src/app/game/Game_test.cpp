@@ -879,7 +879,7 @@ TEST_F(GameTest, PermalinkOpensTheEmptyDetailScreenThenTheDecodedSong)
 
     answer(R"({"id":"s-42","soundUrl":"https://samples.example/s-42.mp3"})");
     ASSERT_NE(screens->lastSong, nullptr);
-    EXPECT_EQ(screens->lastSong->songUrl(), "https://samples.example/s-42.mp3");
+    EXPECT_EQ(screens->lastSong->getFullUrl(), "https://samples.example/s-42.mp3");
     EXPECT_FALSE(screens->lastSongStartPlaying);
 }
 

@@ -52,6 +52,21 @@ public:
     // Translations come back as "T(key)" so tests can see which key was asked for.
     std::string getText(const std::string& key) override { return "T(" + key + ")"; }
     std::shared_ptr<User> getUser() const override { return user; }
+
+    std::shared_ptr<SongPlayerManager> songs;
+    bool online {true};
+    bool vip {false};
+    std::vector<std::string> enabledTests;
+    const std::shared_ptr<SongPlayerManager>& songPlayerManager() const override { return songs; }
+    bool hasInternetConnection() const override { return online; }
+    bool isCurrentUserVip() const override { return vip; }
+    bool isTestEnabled(const std::string& name) const override
+    {
+        for (const auto& t : enabledTests)
+            if (t == name)
+                return true;
+        return false;
+    }
 };
 
 } // namespace brimble::testing

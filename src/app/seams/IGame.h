@@ -14,6 +14,7 @@ class INetworkInfo;
 namespace brimble {
 
 class User;
+class SongPlayerManager;
 
 // What the logger and the controllers need of the running game. The game object implements it and
 // registers itself first thing in its constructor, so that parts it builds can already reach it;
@@ -51,6 +52,17 @@ public:
     virtual std::string getText(const std::string& key) = 0;
     // The session's current player record, or null when none is loaded.
     virtual std::shared_ptr<User> getUser() const { return nullptr; }
+
+    // What the song samples ask of the game; a game without them answers with these defaults.
+    virtual const std::shared_ptr<SongPlayerManager>& songPlayerManager() const
+    {
+        static const std::shared_ptr<SongPlayerManager> none;
+        return none;
+    }
+    virtual bool hasInternetConnection() const { return true; }
+    virtual bool isCurrentUserVip() const { return false; }
+    // Whether the named A/B test is enabled for this player.
+    virtual bool isTestEnabled(const std::string&) const { return false; }
 
 private:
     static inline IGame* s_instance {nullptr};

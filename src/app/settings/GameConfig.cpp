@@ -24,6 +24,22 @@ std::vector<std::string>& gameServerHostsInForce()
     return hosts;
 }
 
+struct StorageUrls {
+    std::string samples;
+    std::string pictures;
+};
+
+StorageUrls storageUrlsFor(const std::string& root)
+{
+    return {root + "/samples/", root + "/albums/"};
+}
+
+StorageUrls& storageUrlsInForce()
+{
+    static StorageUrls urls = storageUrlsFor(std::string(GameConfig::DEFAULT_STORAGE_URL));
+    return urls;
+}
+
 } // namespace
 
 const std::vector<std::string>& GameConfig::gameServerHosts()
@@ -34,6 +50,23 @@ const std::vector<std::string>& GameConfig::gameServerHosts()
 void GameConfig::setGameServerHosts(std::vector<std::string> hosts)
 {
     gameServerHostsInForce() = std::move(hosts);
+}
+
+const std::string& GameConfig::SAMPLE_DIR_URL()
+{
+    return storageUrlsInForce().samples;
+}
+
+const std::string& GameConfig::PICTURE_DIR_URL()
+{
+    return storageUrlsInForce().pictures;
+}
+
+void GameConfig::setStorageUrl(std::string root)
+{
+    while (!root.empty() && root.back() == '/')
+        root.pop_back();
+    storageUrlsInForce() = storageUrlsFor(root);
 }
 
 const std::string& GameConfig::CHECK_VERSION_URL()
@@ -85,6 +118,7 @@ void GameConfig::resetForTesting()
     checkVersionUrlInForce() = std::string(DEFAULT_CHECK_VERSION_URL);
     keysInForce() = defaultServiceKeys();
     gameServerHostsInForce().clear();
+    storageUrlsInForce() = storageUrlsFor(std::string(DEFAULT_STORAGE_URL));
 }
 
 } // namespace brimble

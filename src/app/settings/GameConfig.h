@@ -63,6 +63,21 @@ public:
     // The start-up hook: replaces the keys in force.
     static void setServiceKeys(ServiceKeys keys);
 
+    // The cloud storage: the song samples ("samples/") and cover pictures ("albums/") under one root.
+    static constexpr std::string_view DEFAULT_STORAGE_URL = "https://storage.brimble.example";
+    static const std::string& SAMPLE_DIR_URL();
+    static const std::string& PICTURE_DIR_URL();
+    // The program's storage-url (no trailing slash): both folders follow it.
+    static void setStorageUrl(std::string root);
+    // Store links: the redirector's proxy and its affiliate parameter, the music store and its
+    // affiliate tag, the store's home page, and the product web site.
+    static inline const std::string GEO_RIOT_BASE_URL {"https://target.georiot.example/Proxy.ashx?"};
+    static inline const std::string GEO_RIOT_SUFFIX_URL {"tsid=10001&GR_URL="};
+    static inline const std::string AMAZON_STORE_URL {"https://www.amazon.example"};
+    static inline const std::string AMAZON_AFFILIATE_TAG {"brimble-20"};
+    static inline const std::string ITUNES_HOME_URL {"https://itunes.apple.example/"};
+    static inline const std::string PRODUCT_SITE_URL {"https://www.brimble.example"};
+
     // Every setting back to its built-in default.
     static void resetForTesting();
 };

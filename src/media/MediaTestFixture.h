@@ -1,0 +1,47 @@
+#pragma once
+
+// What the song sample tests share: a manual loop, a fake game holding a song player manager,
+// a network-status fake, and settings back at their defaults before and after.
+
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConfig.h"
+#include "app/settings/GameConstants.h"
+#include "brimsdk/anes/FakeDeviceServices.h"
+#include "media/MobileSongPlayerManager.h"
+#include "media/SongPlayerManager.h"
+#include "platform/native/AirAACPlayer.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/loop/ManualLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brimble::testing {
+
+class MediaTest : public ::testing::Test {
+protected:
+    MediaTest()
+    {
+        reset();
+        game.network = &network;
+        game.songs = std::make_shared<MobileSongPlayerManager>();
+    }
+    ~MediaTest() override { reset(); }
+
+    static void reset()
+    {
+        GameConstants::resetToDefaults();
+        GameConfig::resetForTesting();
+        SongPlayerManager::resetForTesting();
+        AirAACPlayer::resetForTesting();
+    }
+
+    void useDevice(const char* profile) { rt::Capabilities::useProfile(profile); }
+
+    rt::testing::ManualLoop loop;
+    brim::testing::FakeNetworkInfo network;
+    FakeGame game;
+};
+
+} // namespace brimble::testing

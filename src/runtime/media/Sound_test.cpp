@@ -1,0 +1,131 @@
+#include "runtime/media/Sound.h"
+
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/media/MediaDecoder.h"
+#include "runtime/media/SoundChannel.h"
+#include "runtime/values/ByteArray.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace rt {
+namespace {
+
+std::vector<std::uint8_t> readSample(const std::string& relative)
+{
+    std::ifstream f(std::string(BRIMBLE_STORAGE_DIR) + "/samples/" + relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+struct Outcome {
+    std::vector<std::string> events;
+    bool ended() const { return !events.empty() && (events.back() == "complete" || events.back() == "ioError"); }
+};
+
+// Loads bytes from memory and waits for the worker's verdict.
+std::shared_ptr<Sound> loadBytes(testing::ManualLoop& loop, const std::vector<std::uint8_t>& bytes, Outcome& out)
+{
+    auto sound = Sound::create();
+    sound->addEventListener(Event::COMPLETE, [&out] { out.events.push_back("complete"); });
+    sound->addEventListener(IOErrorEvent::IO_ERROR, [&out] { out.events.push_back("ioError"); });
+    auto array = ByteArray::create(bytes);
+    sound->loadCompressedDataFromByteArray(*array);
+    EXPECT_TRUE(loop->runUntil([&] { return out.ended(); }, 20000));
+    return sound;
+}
+
+TEST(Sound, DecodesMp3AndAacFromMemoryToTheirLength)
+{
+    for (const char* file : {"long/long.mp3", "long/long.m4a", "free/tone0.mp3", "aac/stereo/15s/HD/tone1.m4a"}) {
+        testing::ManualLoop loop;
+        Outcome out;
+        auto sound = loadBytes(loop, readSample(file), out);
+        ASSERT_EQ(out.events, std::vector<std::string> {"complete"}) << file;
+        double expected = std::string(file).find("long") != std::string::npos ? 30000
+            : std::string(file).find("15s") != std::string::npos             ? 15000
+                                                                              : 10000;
+        EXPECT_NEAR(sound->length(), expected, 100) << file;
+    }
+}
+
+TEST(Sound, BodiesThatAreNotPlayableEndInIoError)
+{
+    auto aac = readSample("long/long.m4a");
+    std::vector<std::uint8_t> html {'<', 'h', 't', 'm', 'l', '>', 'N', 'o', 't', ' ', 'f', 'o', 'u', 'n', 'd', '<', '/',
+        'h', 't', 'm', 'l', '>'};
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"html page", html},
+        {"empty", {}},
+        {"truncated", std::vector<std::uint8_t>(aac.begin(), aac.begin() + static_cast<std::ptrdiff_t>(aac.size() / 3))},
+        {"no audio track", readSample("long/noaudio.mp4")},
+    };
+    for (auto& c : cases) {
+        testing::ManualLoop loop;
+        Outcome out;
+        auto sound = loadBytes(loop, c.bytes, out);
+        EXPECT_EQ(out.events, std::vector<std::string> {"ioError"}) << c.name;
+        EXPECT_EQ(sound->play(), nullptr) << c.name;
+    }
+}
+
+TEST(Sound, LimitsOnSizeAndDurationEndInIoError)
+{
+    auto bytes = readSample("long/long.mp3");
+    {
+        testing::ManualLoop loop;
+        media::MediaDecoder::setMaxBytes(bytes.size() - 1);
+        Outcome out;
+        loadBytes(loop, bytes, out);
+        media::MediaDecoder::setMaxBytes(16ull * 1024 * 1024);
+        EXPECT_EQ(out.events, std::vector<std::string> {"ioError"});
+    }
+    {
+        testing::ManualLoop loop;
+        media::MediaDecoder::setMaxDurationMs(20000);
+        Outcome out;
+        loadBytes(loop, bytes, out);
+        media::MediaDecoder::setMaxDurationMs(600000);
+        EXPECT_EQ(out.events, std::vector<std::string> {"ioError"});
+    }
+}
+
+TEST(Sound, ChannelsFollowTheLoopClockOnTheNullSink)
+{
+    testing::ManualLoop loop;
+    Outcome out;
+    auto sound = loadBytes(loop, readSample("free/tone0.mp3"), out);
+    ASSERT_EQ(out.events, std::vector<std::string> {"complete"});
+    double length = sound->length();
+
+    auto channel = sound->play();
+    ASSERT_NE(channel, nullptr);
+    int completes = 0;
+    channel->addEventListener(Event::SOUND_COMPLETE, [&] { ++completes; });
+    loop.advance(3200);
+    EXPECT_DOUBLE_EQ(channel->position(), 3200);
+    channel->stop();
+    loop.advance(1000);
+    EXPECT_DOUBLE_EQ(channel->position(), 3200);
+
+    auto resumed = sound->play(3200);
+    resumed->addEventListener(Event::SOUND_COMPLETE, [&] { ++completes; });
+    loop.advance(length - 3200 - 1);
+    EXPECT_EQ(completes, 0);
+    loop.advance(2);
+    EXPECT_EQ(completes, 1);
+    EXPECT_DOUBLE_EQ(resumed->position(), length);
+
+    // One extra loop runs twice the length.
+    auto looped = sound->play(0, 1);
+    loop.advance(length + 500);
+    EXPECT_DOUBLE_EQ(looped->position(), 500);
+}
+
+} // namespace
+} // namespace rt

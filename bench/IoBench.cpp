@@ -1,6 +1,8 @@
 // Network and SQL through the runtime beside the raw libraries doing the same work:
-// 1,000 sequential loopback requests through URLLoader beside raw libcurl easy requests, and
-// 10,000 inserts through the asynchronous SQLStatement beside raw prepared SQLite inserts.
+// 1,000 sequential loopback requests through URLLoader beside raw libcurl easy requests, the
+// same raw requests to a minimal TLS server written here with OpenSSL (so that a delay in the
+// devserver's replies shows as a ratio), and 10,000 inserts through the asynchronous
+// SQLStatement beside raw prepared SQLite inserts.
 // The requests go to the devserver's echo, which the bench starts itself.
 #include "runtime/files/File.h"
 #include "runtime/loop/IOErrorEvent.h"
@@ -14,15 +16,24 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include "BenchRatio.h"
 
@@ -48,6 +59,102 @@ brimble::testing::DevServer& server()
 std::string echoURL()
 {
     return server().url("game") + "/echo?bench=1";
+}
+
+// The least a TLS server does for these requests: one connection at a time, kept alive, each
+// request read up to the end of its headers and answered with a fixed reply in one write, with
+// TCP_NODELAY set. It uses the devserver's own certificate, so the clients verify it the same way.
+class MinimalTlsServer {
+public:
+    MinimalTlsServer()
+    {
+        _context = SSL_CTX_new(TLS_server_method());
+        auto dir = server().dataDir();
+        if (!_context || SSL_CTX_use_certificate_chain_file(_context, (dir / "server.pem").c_str()) != 1
+            || SSL_CTX_use_PrivateKey_file(_context, (dir / "server-key.pem").c_str(), SSL_FILETYPE_PEM) != 1) {
+            std::fprintf(stderr, "minimal TLS server: cannot load the certificate\n");
+            return;
+        }
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        int on = 1;
+        ::setsockopt(_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        ::setsockopt(_listener, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(_listener, 8) != 0
+            || ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            std::fprintf(stderr, "minimal TLS server: cannot listen\n");
+            return;
+        }
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] { serve(); });
+    }
+
+    ~MinimalTlsServer()
+    {
+        _stopping = true;
+        ::shutdown(_listener, SHUT_RDWR);
+        ::close(_listener);
+        if (_thread.joinable())
+            _thread.join();
+        SSL_CTX_free(_context);
+    }
+
+    std::string url() const { return "https://localhost:" + std::to_string(_port) + "/echo?bench=1"; }
+
+private:
+    void serve()
+    {
+        // About the size of the devserver's echo of the same request.
+        const std::string body(420, 'x');
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+            + std::to_string(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body;
+        while (!_stopping) {
+            int fd = ::accept(_listener, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            SSL* ssl = SSL_new(_context);
+            SSL_set_fd(ssl, fd);
+            if (SSL_accept(ssl) == 1) {
+                std::string request;
+                char buffer[4096];
+                for (;;) {
+                    int n = SSL_read(ssl, buffer, sizeof buffer);
+                    if (n <= 0)
+                        break;
+                    request.append(buffer, static_cast<std::size_t>(n));
+                    std::size_t end;
+                    bool failed = false;
+                    while ((end = request.find("\r\n\r\n")) != std::string::npos) {
+                        request.erase(0, end + 4);
+                        failed |= SSL_write(ssl, reply.data(), static_cast<int>(reply.size())) <= 0;
+                    }
+                    if (failed)
+                        break;
+                }
+            }
+            ERR_clear_error();
+            SSL_free(ssl);
+            ::close(fd);
+        }
+    }
+
+    SSL_CTX* _context {nullptr};
+    int _listener {-1};
+    int _port {0};
+    std::atomic<bool> _stopping {false};
+    std::thread _thread;
+};
+
+MinimalTlsServer& minimalServer()
+{
+    static MinimalTlsServer s;
+    return s;
 }
 
 std::filesystem::path scratch(const char* name)
@@ -92,11 +199,10 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return size * count;
 }
 
-void BM_RawCurlRequests(benchmark::State& state)
+void rawCurlRequests(benchmark::State& state, const std::string& url)
 {
     CURL* curl = curl_easy_init();
     std::string body;
-    std::string url = echoURL();
     std::string ca = server().caFile();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
@@ -115,7 +221,18 @@ void BM_RawCurlRequests(benchmark::State& state)
         state.SkipWithError("a request failed");
     curl_easy_cleanup(curl);
 }
+
+void BM_RawCurlRequests(benchmark::State& state)
+{
+    rawCurlRequests(state, echoURL());
+}
 BENCHMARK(BM_RawCurlRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_RawCurlToMinimalServer(benchmark::State& state)
+{
+    rawCurlRequests(state, minimalServer().url());
+}
+BENCHMARK(BM_RawCurlToMinimalServer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 constexpr const char* CREATE = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, flag BOOLEAN, score REAL)";
 constexpr const char* INSERT = "INSERT INTO t (id, name, flag, score) VALUES (:id, :name, :flag, :score)";
@@ -213,6 +330,8 @@ int main(int argc, char** argv)
 {
     auto times = brimble::bench::runBenchmarks(argc, argv);
     times.printRatio("BM_URLLoaderRequests/iterations:3/real_time", "BM_RawCurlRequests/iterations:3/real_time", 1.2);
+    times.printRatio(
+        "BM_RawCurlRequests/iterations:3/real_time", "BM_RawCurlToMinimalServer/iterations:3/real_time", 1.5);
     times.printRatio(
         "BM_SQLStatementInserts/iterations:3/real_time", "BM_RawSQLiteInserts/iterations:3/real_time", 2.0);
     std::error_code ec;

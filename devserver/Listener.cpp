@@ -6,6 +6,8 @@
 #include <chrono>
 #include <climits>
 #include <stdexcept>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 namespace devserver {
@@ -55,9 +57,14 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
     _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     // The library's default also sets SO_REUSEPORT, which would let a second program share a fixed
     // port and take half its requests; a clash must fail the start instead.
+    // Replies leave in several small TLS records (headers, then body): with Nagle's algorithm the
+    // second waits for the client's delayed acknowledgement of the first, ~40 ms on every request.
+    // Accepted connections inherit the option from the listening socket.
+    _server->set_tcp_nodelay(true);
     _server->set_socket_options([](socket_t socket) {
         int on = 1;
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     });
     _server->set_payload_max_length(_settings.maxBodyBytes);
     _server->set_keep_alive_timeout(_settings.keepAliveSeconds);

@@ -147,6 +147,18 @@ void Loop::postFromThread(std::function<void()> fn)
     _wake.notify_all();
 }
 
+void Loop::postFromThread(std::vector<std::function<void()>> fns)
+{
+    if (fns.empty())
+        return;
+    {
+        std::lock_guard lock(_threadMutex);
+        for (auto& fn : fns)
+            _threadPosts.push_back(std::move(fn));
+    }
+    _wake.notify_all();
+}
+
 void Loop::setFrameRate(double fps)
 {
     checkThread();

@@ -70,6 +70,8 @@ public:
     // of the script thread, in the order posted, and wake the real driver. A worker is handed
     // the Loop& on the script thread when its work is submitted; it never calls current().
     void postFromThread(std::function<void()> fn);
+    // Several completions at once, in order, with one wake-up.
+    void postFromThread(std::vector<std::function<void()>> fns);
 
     // Frames per second; 0 stops frame ticks (timers and posted work still run). Negative or
     // non-finite rates count as 0. A change takes effect from now: the next tick comes one new

@@ -8,81 +8,13 @@
 #include "runtime/sql/SQLError.h"
 #include "runtime/sql/SQLErrorEvent.h"
 #include "runtime/sql/SQLEvent.h"
+#include "runtime/sql/SqlValues.h"
 #include "runtime/sql/SqlWorker.h"
 
 #include <cmath>
 
 namespace rt {
 
-namespace {
-
-sql::Cell toCell(const Value& v)
-{
-    switch (v.type()) {
-    case Value::Type::Undefined:
-    case Value::Type::Null:
-        return std::monostate {};
-    case Value::Type::Boolean:
-        return v.asBoolean();
-    case Value::Type::Number: {
-        double d = v.asNumber();
-        // Whole numbers travel as integers, so that an INTEGER key compares as one.
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0)
-            return static_cast<std::int64_t>(d);
-        return d;
-    }
-    case Value::Type::String:
-        return v.asString();
-    case Value::Type::ByteArray:
-        return sql::Blob {v.asByteArray() ? v.asByteArray()->bytes() : std::vector<std::uint8_t> {}};
-    case Value::Type::Date:
-        return v.asDate() ? v.asDate()->time : std::nan("");
-    case Value::Type::Array:
-    case Value::Type::Object:
-    case Value::Type::Reference:
-        break;
-    }
-    // Structured values are kept as their JSON text, which reads back with JSON.parse.
-    try {
-        return JSON::stringify(v);
-    } catch (const Error&) {
-        return v.toString();
-    }
-}
-
-Value toValue(const sql::Cell& c)
-{
-    struct V {
-        Value operator()(std::monostate) const { return Value::null(); }
-        Value operator()(bool b) const { return Value(b); }
-        Value operator()(std::int64_t n) const { return Value(static_cast<double>(n)); }
-        Value operator()(double d) const { return Value(d); }
-        Value operator()(const std::string& s) const { return Value(s); }
-        Value operator()(const sql::Blob& b) const
-        {
-            return Value(ByteArray::create(b.bytes));
-        }
-    };
-    return std::visit(V {}, c);
-}
-
-Value rowsToValue(const sql::Rows& rows)
-{
-    Value list = Value::newArray();
-    auto& items = list.asArray()->items;
-    std::size_t width = rows.columns.size();
-    std::size_t count = rows.rowCount();
-    items.reserve(count);
-    for (std::size_t r = 0; r < count; ++r) {
-        auto row = Object::create();
-        for (std::size_t c = 0; c < width; ++c)
-            row->set(rows.columns[c], toValue(rows.cells[r * width + c]));
-        items.emplace_back(std::move(row));
-    }
-    return list;
-}
-
-} // namespace
 
 std::shared_ptr<SQLStatement> SQLStatement::create()
 {
@@ -133,7 +65,7 @@ void SQLStatement::execute(int prefetch)
     sql::Parameters parameters;
     parameters.reserve(_parameters->size());
     for (const auto& [name, value] : _parameters->entries())
-        parameters.emplace_back(name, toCell(value));
+        parameters.emplace_back(name, sql::toCell(value));
     std::weak_ptr<SQLStatement> self = weak_from_this();
     sql::Worker::shared().submit([db = _connection->database(), native = _native, text = _text,
                                      parameters = std::move(parameters), channel = _channel, self] {
@@ -148,7 +80,7 @@ void SQLStatement::execute(int prefetch)
                     SQLErrorEvent::ERROR, false, false, SQLConnection::toError(outcome.failure)));
                 return;
             }
-            me->_result = std::make_shared<const SQLResult>(outcome.hasRows ? rowsToValue(outcome.rows) : Value::null(),
+            me->_result = std::make_shared<const SQLResult>(outcome.hasRows ? sql::rowsToValue(outcome.rows) : Value::null(),
                 static_cast<double>(outcome.rowsAffected), static_cast<double>(outcome.lastInsertRowID));
             me->dispatchEvent(std::make_shared<SQLEvent>(SQLEvent::RESULT));
         });

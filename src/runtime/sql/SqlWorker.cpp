@@ -1,5 +1,7 @@
 #include "runtime/sql/SqlWorker.h"
 
+#include "runtime/loop/IoChannel.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -448,17 +450,21 @@ void Worker::submit(std::function<void()> job)
 
 void Worker::run()
 {
+    std::deque<std::function<void()>> jobs;
     for (;;) {
-        std::function<void()> job;
         {
             std::unique_lock lock(_mutex);
             _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
             if (_jobs.empty())
                 return;
-            job = std::move(_jobs.front());
-            _jobs.pop_front();
+            jobs.swap(_jobs);
         }
-        job();
+        // Everything queued is taken in one wake-up; the outcomes go back together once all of
+        // it has run, in submission order, each still on a later turn of its loop.
+        IoChannel::Batch batch;
+        for (auto& job : jobs)
+            job();
+        jobs.clear();
     }
 }
 

@@ -1,0 +1,134 @@
+#include "runtime/sql/SQLBatch.h"
+
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/sql/SQLConnection.h"
+#include "runtime/sql/SQLError.h"
+#include "runtime/sql/SQLErrorEvent.h"
+#include "runtime/sql/SQLEvent.h"
+#include "runtime/sql/SQLStatement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace rt;
+
+class SQLBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        connection = SQLConnection::create();
+        bool opened = false;
+        connection->addEventListener(SQLEvent::OPEN, [&] { opened = true; });
+        connection->openAsync(nullptr);
+        ASSERT_TRUE(loop->runUntil([&] { return opened; }, 10000));
+        batch = SQLBatch::create(connection);
+        batch->addEventListener(SQLEvent::RESULT, [this] { outcome = "result"; });
+        batch->addEventListener(SQLErrorEvent::ERROR, [this](SQLErrorEvent& e) {
+            outcome = "error";
+            error = e.error();
+        });
+        add("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT NOT NULL)");
+        ASSERT_EQ(run(), "result");
+    }
+
+    void add(const std::string& text, Value name = Value())
+    {
+        auto parameters = Object::create();
+        if (!name.isUndefined())
+            parameters->set(":name", name);
+        batch->add(text, *parameters);
+    }
+    std::string run()
+    {
+        outcome.clear();
+        batch->execute();
+        EXPECT_TRUE(outcome.empty()) << "nothing is delivered inside execute()";
+        EXPECT_TRUE(loop->runUntil([&] { return !outcome.empty(); }, 10000));
+        return outcome;
+    }
+    std::vector<std::string> names()
+    {
+        add("SELECT name FROM t ORDER BY id");
+        EXPECT_EQ(run(), "result");
+        std::vector<std::string> out;
+        const Value& rows = batch->results().at(0)->data();
+        if (rows.isArray())
+            for (const auto& row : rows.asArray()->items)
+                out.push_back(row.get("name").toString());
+        return out;
+    }
+
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<SQLConnection> connection;
+    std::shared_ptr<SQLBatch> batch;
+    std::string outcome;
+    std::shared_ptr<const SQLError> error;
+};
+
+TEST_F(SQLBatchTest, ResultsComeBackOnePerStatementInOrder)
+{
+    add("INSERT INTO t (name) VALUES (:name)", Value("a"));
+    add("INSERT INTO t (name) VALUES (:name)", Value("b"));
+    add("SELECT name FROM t ORDER BY id");
+    add("INSERT INTO t (name) VALUES (:name)", Value("c"));
+    ASSERT_EQ(run(), "result");
+    const auto& results = batch->results();
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[0]->lastInsertRowID(), 1);
+    EXPECT_EQ(results[1]->lastInsertRowID(), 2);
+    ASSERT_TRUE(results[2]->data().isArray()) << "a read inside the unit sees the writes before it";
+    EXPECT_EQ(results[2]->data().asArray()->length(), 2u);
+    EXPECT_EQ(results[3]->rowsAffected(), 1);
+    EXPECT_EQ(batch->size(), 0u) << "an execution takes the statements";
+    EXPECT_EQ(names(), (std::vector<std::string> {"a", "b", "c"}));
+}
+
+// A failure in the middle undoes the statements before it and skips the ones after it, also
+// inside a transaction the caller opened, which stays open and keeps its own writes.
+TEST_F(SQLBatchTest, AFailureInTheMiddleKeepsNothingOfTheUnit)
+{
+    for (bool outer : {false, true}) {
+        SCOPED_TRACE(outer ? "inside a transaction" : "on its own");
+        add("DELETE FROM t");
+        ASSERT_EQ(run(), "result");
+        if (outer) {
+            bool begun = false;
+            auto id = connection->addEventListener(SQLEvent::BEGIN, [&] { begun = true; });
+            connection->begin();
+            ASSERT_TRUE(loop->runUntil([&] { return begun; }, 10000));
+            connection->removeEventListener(id);
+            add("INSERT INTO t (name) VALUES (:name)", Value("before"));
+            ASSERT_EQ(run(), "result");
+        }
+        add("INSERT INTO t (name) VALUES (:name)", Value("kept?"));
+        add("INSERT INTO t (name) VALUES (:name)", Value::null());
+        add("INSERT INTO t (name) VALUES (:name)", Value("after"));
+        ASSERT_EQ(run(), "error");
+        EXPECT_EQ(batch->failedIndex(), 1);
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->details().find("NOT NULL"), std::string::npos) << error->details();
+        EXPECT_TRUE(batch->results().empty());
+        EXPECT_EQ(connection->inTransaction(), outer);
+        EXPECT_EQ(names(), outer ? std::vector<std::string> {"before"} : std::vector<std::string> {});
+        if (outer) {
+            bool committed = false;
+            auto id = connection->addEventListener(SQLEvent::COMMIT, [&] { committed = true; });
+            connection->commit();
+            ASSERT_TRUE(loop->runUntil([&] { return committed; }, 10000));
+            connection->removeEventListener(id);
+        }
+    }
+}
+
+TEST_F(SQLBatchTest, RefusesAnEmptyOrASecondExecution)
+{
+    EXPECT_THROW(batch->execute(), IllegalOperationError);
+    add("SELECT 1");
+    batch->execute();
+    EXPECT_THROW(batch->execute(), IllegalOperationError);
+    EXPECT_THROW(add("SELECT 2"), IllegalOperationError);
+    EXPECT_TRUE(loop->runUntil([&] { return !batch->executing(); }, 10000));
+}
+
+} // namespace

@@ -333,7 +333,7 @@ int main(int argc, char** argv)
     times.printRatio(
         "BM_RawCurlRequests/iterations:3/real_time", "BM_RawCurlToMinimalServer/iterations:3/real_time", 1.5);
     times.printRatio(
-        "BM_SQLStatementInserts/iterations:3/real_time", "BM_RawSQLiteInserts/iterations:3/real_time", 2.0);
+        "BM_SQLStatementInserts/iterations:3/real_time", "BM_RawSQLiteInserts/iterations:3/real_time", 1.5);
     std::error_code ec;
     std::filesystem::remove_all(scratch("x").parent_path(), ec);
     return 0;

@@ -8,6 +8,7 @@
 #include "runtime/reflect/Reflection.h"
 #include "runtime/sql/SQLErrorEvent.h"
 #include "runtime/sql/SQLEvent.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/sql/SQLMode.h"
 
 
@@ -320,18 +321,11 @@ LocalDatabase::Rows LocalDatabase::_executeStatementInQueue(
 LocalDatabase::Rows LocalDatabase::_queueWrite(
     const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft)
 {
+    if (!table.empty())
+        return _queueModelWrite(table, text, parameters, retriesLeft);
     auto result = TriggerFuture<rt::Value>::create();
     auto tail = TriggerFuture<rt::Value>::create();
-    std::shared_ptr<rt::SQLStatement> statement;
-    if (_sqlConnection) {
-        auto& prepared = _preparedStatements[text];
-        if (!prepared) {
-            prepared = rt::SQLStatement::create();
-            prepared->setSqlConnection(_sqlConnection);
-            prepared->setText(text);
-        }
-        statement = prepared;
-    }
+    std::shared_ptr<rt::SQLStatement> statement = _preparedStatement(text);
     auto self = shared_from_this();
     std::weak_ptr<LocalDatabase> weak = self;
     // A purge fails the write in progress; the writes queued behind it fail in turn (and so let go
@@ -346,7 +340,29 @@ LocalDatabase::Rows LocalDatabase::_queueWrite(
         me->_currentExecution = tail;
         result->bind(me->_executeStatement(text, parameters, statement));
     });
-    tail->bind(result->chainResult(
+    tail->bind(_afterWrite(result, table, text, parameters, retriesLeft));
+    _lastExecutionInQueue = tail;
+    return result;
+}
+
+std::shared_ptr<rt::SQLStatement> LocalDatabase::_preparedStatement(const std::string& text)
+{
+    if (!_sqlConnection)
+        return nullptr;
+    auto& prepared = _preparedStatements[text];
+    if (!prepared) {
+        prepared = rt::SQLStatement::create();
+        prepared->setSqlConnection(_sqlConnection);
+        prepared->setText(text);
+    }
+    return prepared;
+}
+
+FuturePtr<rt::Value> LocalDatabase::_afterWrite(const Rows& result, const std::string& table, const std::string& text,
+    const rt::Value& parameters, int retriesLeft)
+{
+    std::weak_ptr<LocalDatabase> weak = weak_from_this();
+    return result->chainResult(
         [weak, table, text, parameters, retriesLeft](const brimble::Either<brimble::Failure, rt::Value>& r) {
             auto me = weak.lock();
             if (r.isLeft() && retriesLeft >= 0 && me) {
@@ -354,9 +370,124 @@ LocalDatabase::Rows LocalDatabase::_queueWrite(
                     ->mapResult([] { return brimble::Either<brimble::Failure, rt::Value>::Right(rt::Value::null()); });
             }
             return Future<rt::Value>::completed(rt::Value::null());
-        }));
-    _lastExecutionInQueue = tail;
+        });
+}
+
+LocalDatabase::Rows LocalDatabase::_queueModelWrite(
+    const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft)
+{
+    auto result = TriggerFuture<rt::Value>::create();
+    QueuedWrite write { table, text, parameters, retriesLeft, result };
+    // Only while it is the queue's last entry: a write never moves ahead of a statement queued
+    // before it.
+    if (_openBatch && !_openBatch->started && _lastExecutionInQueue == _openBatch->tail) {
+        _openBatch->writes.push_back(std::move(write));
+        return result;
+    }
+    auto batch = std::make_shared<WriteBatch>();
+    batch->tail = TriggerFuture<rt::Value>::create();
+    batch->writes.push_back(std::move(write));
+    _openBatch = batch;
+    auto previous = _lastExecutionInQueue;
+    _lastExecutionInQueue = batch->tail;
+    std::weak_ptr<LocalDatabase> weak = weak_from_this();
+    // Started on a later turn at the earliest, so that the rest of this turn's writes join it.
+    rt::postTask([weak, batch, previous] {
+        previous->onSuccess([weak, batch] {
+            auto me = weak.lock();
+            if (!me) {
+                for (auto& w : batch->writes)
+                    w.result->fail(rt::Value::null());
+                return;
+            }
+            me->_runBatch(batch);
+        });
+    });
     return result;
+}
+
+void LocalDatabase::_runBatch(const std::shared_ptr<WriteBatch>& batch)
+{
+    batch->started = true;
+    if (_openBatch == batch)
+        _openBatch.reset();
+    _currentExecution = batch->tail;
+    if (batch->writes.size() == 1 || !_sqlConnection) {
+        _writeOneByOne(batch, 0);
+        return;
+    }
+    if (!_sqlBatch) {
+        _sqlBatch = rt::SQLBatch::create(_sqlConnection);
+        std::weak_ptr<LocalDatabase> weak = weak_from_this();
+        _sqlBatch->addEventListener(rt::SQLEvent::RESULT, [weak] {
+            if (auto me = weak.lock())
+                me->_onBatchOutcome(true);
+        });
+        _sqlBatch->addEventListener(rt::SQLErrorEvent::ERROR, [weak] {
+            if (auto me = weak.lock())
+                me->_onBatchOutcome(false);
+        });
+    }
+    std::weak_ptr<LocalDatabase> weak = weak_from_this();
+    _isReady->onResult([weak, batch](const brimble::Either<brimble::Failure, rt::Value>& ready) {
+        auto me = weak.lock();
+        if (!me)
+            return;
+        if (ready.isLeft() || !me->_sqlBatch || me->_sqlBatch->executing()) {
+            me->_writeOneByOne(batch, 0);
+            return;
+        }
+        me->_sqlBatch->clear();
+        for (const auto& w : batch->writes) {
+            if (w.parameters.isObject())
+                me->_sqlBatch->add(w.text, *w.parameters.asObject());
+            else
+                me->_sqlBatch->add(w.text, *rt::Object::create());
+        }
+        me->_runningBatch = batch;
+        try {
+            me->_sqlBatch->execute();
+        } catch (const std::exception&) {
+            me->_runningBatch.reset();
+            me->_writeOneByOne(batch, 0);
+        }
+    });
+}
+
+void LocalDatabase::_onBatchOutcome(bool ok)
+{
+    auto batch = std::move(_runningBatch);
+    if (!batch)
+        return;
+    if (!ok) {
+        // The unit was rolled back as a whole; written one by one, each write fails or is
+        // repaired as it would have been on its own, and the others are kept.
+        _writeOneByOne(batch, 0);
+        return;
+    }
+    const auto& results = _sqlBatch->results();
+    for (std::size_t i = 0; i < batch->writes.size(); ++i)
+        batch->writes[i].result->complete(i < results.size() && results[i] ? results[i]->data() : rt::Value::null());
+    batch->tail->complete(rt::Value::null());
+}
+
+void LocalDatabase::_writeOneByOne(const std::shared_ptr<WriteBatch>& batch, std::size_t index)
+{
+    // A purge stops the queue: what it had not reached yet is not written.
+    if (batch->tail->isComplete())
+        return;
+    if (index == batch->writes.size()) {
+        batch->tail->complete(rt::Value::null());
+        return;
+    }
+    const QueuedWrite& w = batch->writes[index];
+    auto result = _executeStatement(w.text, w.parameters, _preparedStatement(w.text));
+    w.result->bind(result);
+    std::weak_ptr<LocalDatabase> weak = weak_from_this();
+    _afterWrite(result, w.table, w.text, w.parameters, w.retriesLeft)->onResult([weak, batch, index] {
+        if (auto me = weak.lock())
+            me->_writeOneByOne(batch, index + 1);
+    });
 }
 
 FuturePtr<rt::Value> LocalDatabase::sqlErrorInterrupt(

@@ -5,6 +5,7 @@
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimModel.h"
 #include "brimsdk/core/IModelDatabase.h"
+#include "runtime/sql/SQLBatch.h"
 #include "runtime/sql/SQLConnection.h"
 #include "runtime/sql/SQLStatement.h"
 #include "runtime/values/Value.h"
@@ -99,6 +100,30 @@ private:
         const std::string& table, int retriesLeft);
     Rows _queueWrite(const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
 
+    // Model writes queued one after another, without a statement between them, run as one unit
+    // in one transaction; a unit that fails is written again one write at a time, as each write
+    // would have been on its own.
+    struct QueuedWrite {
+        std::string table;
+        std::string text;
+        rt::Value parameters;
+        int retriesLeft { -1 };
+        std::shared_ptr<brimble::TriggerFuture<rt::Value>> result;
+    };
+    struct WriteBatch {
+        std::vector<QueuedWrite> writes;
+        bool started { false };
+        std::shared_ptr<brimble::TriggerFuture<rt::Value>> tail;
+    };
+    Rows _queueModelWrite(const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
+    void _runBatch(const std::shared_ptr<WriteBatch>& batch);
+    void _onBatchOutcome(bool ok);
+    void _writeOneByOne(const std::shared_ptr<WriteBatch>& batch, std::size_t index);
+    std::shared_ptr<rt::SQLStatement> _preparedStatement(const std::string& text);
+    // Settles once the write's outcome is in and any repair it asked for has run.
+    brimble::FuturePtr<rt::Value> _afterWrite(const Rows& result, const std::string& table, const std::string& text,
+        const rt::Value& parameters, int retriesLeft);
+
     std::shared_ptr<rt::SQLConnection> _sqlConnection;
     std::shared_ptr<brimble::TriggerFuture<rt::Value>> _isReady { brimble::TriggerFuture<rt::Value>::create() };
     std::shared_ptr<brimble::TriggerFuture<rt::Value>> _schemaReady { brimble::TriggerFuture<rt::Value>::create() };
@@ -107,6 +132,10 @@ private:
     std::unordered_map<std::string, std::shared_ptr<rt::SQLStatement>> _preparedStatements;
     brimble::FuturePtr<rt::Value> _lastExecutionInQueue { brimble::Future<rt::Value>::completed(nullptr) };
     std::shared_ptr<brimble::TriggerFuture<rt::Value>> _currentExecution;
+    // The batch still taking writes (the last entry of the queue, not started yet).
+    std::shared_ptr<WriteBatch> _openBatch;
+    std::shared_ptr<WriteBatch> _runningBatch;
+    std::shared_ptr<rt::SQLBatch> _sqlBatch;
     std::unordered_map<std::string, ClassRecord> _classDefinitions;
     std::unordered_map<std::string, std::string> _typeFormats;
 };

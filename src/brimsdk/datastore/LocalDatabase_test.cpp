@@ -13,10 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -362,6 +368,111 @@ TEST_F(LocalDatabaseTest, LoaderFailuresPurgeEverything)
     EXPECT_EQ(failure.toString(), "INVALID_TYPE");
     auto none = ModelDatabaseService::modelFromSqlResponse(Value::null());
     EXPECT_TRUE(none->isComplete());
+}
+
+// Models written in one turn go to the database as one unit; one of them failing (here a column
+// the table lost) has the unit written again one by one: the others are kept, the failing one is
+// repaired and written as it would have been on its own, and a read queued after them sees all.
+TEST_F(LocalDatabaseTest, AWriteFailingInTheMiddleOfABatchLosesNoOtherWrite)
+{
+    BrimLogCapture log;
+    LocalDatabase::instance().insertModel(Value(std::make_shared<TestUser>("a")));
+    LocalDatabase::instance().insertModel(Value(std::make_shared<TestApp>("1")));
+    settle();
+    ASSERT_TRUE(await(LocalDatabase::executeStatement("ALTER TABLE \"table_TestApp\" DROP COLUMN \"_displayName\"")).isNull());
+
+    auto b = std::make_shared<TestUser>("b");
+    b->_name = "Bea";
+    auto app = std::make_shared<TestApp>("2");
+    app->_displayName = "Two";
+    auto c = std::make_shared<TestUser>("c");
+    c->_name = "Cy";
+    for (const auto& model : { Value(b), Value(app), Value(c) })
+        LocalDatabase::instance().insertModel(model);
+    Value users = rows("table_TestUser");
+    ASSERT_EQ(users.asArray()->length(), 3u) << "the writes before and after the failing one are kept";
+    EXPECT_EQ(users.at(1).get("_name").toString(), "Bea");
+    EXPECT_EQ(users.at(2).get("_name").toString(), "Cy");
+    // The repaired write is queued again behind the read.
+    settle();
+    Value apps = rows("table_TestApp");
+    ASSERT_EQ(apps.asArray()->length(), 2u);
+    EXPECT_EQ(apps.at(1).get("_displayName").toString(), "Two");
+    int corrections = 0;
+    for (const auto& l : log.lines())
+        corrections += l.find("SQL correcting...") != std::string::npos;
+    EXPECT_EQ(corrections, 1);
+}
+
+// The writer half of the test below: batches of new users, one per turn, until the process is
+// killed. It reports on a pipe each batch queued ("w") and each batch committed ("+").
+constexpr int WRITER_BATCH = 500;
+[[noreturn]] void writeUntilKilled(const std::filesystem::path& dir, int reportFd)
+{
+    rt::testing::ManualLoop loop;
+    LocalDatabase::resetForTesting();
+    LocalDatabase::setStorageManager(std::make_shared<brim::testing::TextFileStorage>(dir));
+    for (int batch = 0;; ++batch) {
+        for (int i = 0; i < WRITER_BATCH; ++i)
+            LocalDatabase::instance().insertModel(Value(std::make_shared<TestUser>(std::to_string(batch * WRITER_BATCH + i))));
+        if (::write(reportFd, "w", 1) != 1)
+            std::_Exit(3);
+        bool done = false;
+        LocalDatabase::executeStatementInQueue("SELECT 1")->onResult([&] { done = true; });
+        if (!loop->runUntil([&] { return done; }, 60000))
+            std::_Exit(2);
+        if (::write(reportFd, "+", 1) != 1)
+            std::_Exit(3);
+    }
+}
+
+// A process killed while it writes batches leaves a database that opens, passes its integrity
+// check and holds whole batches only.
+TEST_F(LocalDatabaseTest, AProcessKilledMidBatchLeavesAReadableDatabaseOfWholeBatches)
+{
+    if (const char* writerDir = std::getenv("BRIMBLE_DB_WRITER_DIR"))
+        writeUntilKilled(writerDir, std::atoi(std::getenv("BRIMBLE_DB_WRITER_FD")));
+    close();
+    LocalDatabase::resetForTesting();
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    std::vector<std::string> environment { "BRIMBLE_DB_WRITER_DIR=" + dir.string(),
+        "BRIMBLE_DB_WRITER_FD=" + std::to_string(report[1]) };
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=LocalDatabaseTest.AProcessKilledMidBatchLeavesAReadableDatabaseOfWholeBatches";
+    char* argv[] = { self.data(), filter.data(), nullptr };
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    ::close(report[1]);
+    // Killed once two batches are in, just after the third was queued: while it is written.
+    std::string marks;
+    char mark = 0;
+    while (marks != "w+w+w") {
+        ASSERT_EQ(::read(report[0], &mark, 1), 1) << "the writer stopped early";
+        marks += mark;
+    }
+    ::usleep(3000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(report[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    LocalDatabase::setStorageManager(std::make_shared<brim::testing::TextFileStorage>(dir));
+    Value check = await(LocalDatabase::executeStatement("PRAGMA integrity_check"));
+    ASSERT_TRUE(check.isArray());
+    EXPECT_EQ(check.at(0).get("integrity_check").toString(), "ok");
+    Value count = await(LocalDatabase::executeStatement("SELECT count(*) AS n FROM \"table_TestUser\""));
+    ASSERT_TRUE(count.isArray());
+    const double n = count.at(0).get("n").toNumber();
+    EXPECT_GE(n, 2 * WRITER_BATCH);
+    EXPECT_EQ(static_cast<long>(n) % WRITER_BATCH, 0) << n << " rows";
 }
 
 } // namespace

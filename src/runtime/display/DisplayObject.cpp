@@ -64,12 +64,14 @@ void DisplayObject::setX(double v)
 {
     if (!std::isnan(v))
         _matrix.tx = v;
+    geometryChanged();
 }
 
 void DisplayObject::setY(double v)
 {
     if (!std::isnan(v))
         _matrix.ty = v;
+    geometryChanged();
 }
 
 void DisplayObject::setScaleX(double v)
@@ -113,11 +115,13 @@ void DisplayObject::updateMatrixFromComponents()
     _matrix.b = _scaleX * sn;
     _matrix.c = -_scaleY * sn;
     _matrix.d = _scaleY * cs;
+    geometryChanged();
 }
 
 void DisplayObject::setMatrix(const Matrix& m)
 {
     _matrix = m;
+    geometryChanged();
     _scaleX = std::hypot(m.a, m.b);
     _scaleY = std::hypot(m.c, m.d);
     if (m.a * m.d - m.b * m.c < 0)
@@ -301,9 +305,57 @@ bool DisplayObject::maskAdmits(const Point& global) const
     return _mask->hitTestLocal(p.x, p.y, false);
 }
 
+namespace {
+// Inclusive of the edges, which a drawn shape's own test may count as inside.
+bool within(const Rectangle& r, double x, double y)
+{
+    constexpr double slack = 1e-9;
+    return x >= r.x - slack && x <= r.x + r.width + slack && y >= r.y - slack && y <= r.y + r.height + slack;
+}
+} // namespace
+
+const DisplayObject::HitBounds& DisplayObject::hitBounds() const
+{
+    if (_hitBoundsGeneration == s_geometryGeneration)
+        return _hitBounds;
+    HitBounds b;
+    if (_scrollRect) {
+        // Nothing outside the scroll rectangle is hit, whatever lies below.
+        b.known = true;
+        b.own = *_scrollRect;
+    } else if (contentHitsWithinBounds()) {
+        b.known = true;
+        b.own = contentBounds(true);
+        if (auto container = dynamic_cast<const DisplayObjectContainer*>(this)) {
+            for (auto& child : container->children()) {
+                const HitBounds& c = child->hitBounds();
+                if (!c.known) {
+                    b.known = false;
+                    break;
+                }
+                if (c.inParent)
+                    unite(b.own, *c.inParent);
+            }
+        }
+    }
+    if (b.known && b.own)
+        b.inParent = localMatrix().transformRect(*b.own);
+    _hitBounds = std::move(b);
+    _hitBoundsGeneration = s_geometryGeneration;
+    return _hitBounds;
+}
+
+bool DisplayObject::mayHitInParent(const Point& p) const
+{
+    const HitBounds& b = hitBounds();
+    return !b.known || (b.inParent && within(*b.inParent, p.x, p.y));
+}
+
 bool DisplayObject::hitTestLocal(double lx, double ly, bool visibleOnly) const
 {
     if (visibleOnly && !_visible)
+        return false;
+    if (const HitBounds& b = hitBounds(); b.known && !(b.own && within(*b.own, lx, ly)))
         return false;
     if (_scrollRect && !_scrollRect->contains(lx, ly))
         return false;
@@ -315,7 +367,7 @@ bool DisplayObject::hitTestLocal(double lx, double ly, bool visibleOnly) const
         auto& kids = container->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             auto& child = *it;
-            if (child->isMask())
+            if (child->isMask() || !child->mayHitInParent({ lx, ly }))
                 continue;
             Point p = inverted(child->localMatrix()).transformPoint({ lx, ly });
             if (child->hitTestLocal(p.x, p.y, visibleOnly))

@@ -83,7 +83,11 @@ public:
     // Clipping and offset in this object's own coordinates: the content inside the rectangle shows at
     // (0, 0). Kept by copy.
     const std::optional<Rectangle>& scrollRect() const { return _scrollRect; }
-    void setScrollRect(std::optional<Rectangle> r) { _scrollRect = std::move(r); }
+    void setScrollRect(std::optional<Rectangle> r)
+    {
+        _scrollRect = std::move(r);
+        geometryChanged();
+    }
 
     Transform transform() { return Transform(*this); }
     const Matrix& matrix() const { return _matrix; }
@@ -119,6 +123,13 @@ public:
     bool hitTestLocal(double localX, double localY, bool visibleOnly) const;
     // Whether this object's mask (if any) covers the stage point.
     bool maskAdmits(const Point& global) const;
+    // False when no hit test of this object or its descendants can succeed at the point (in the
+    // parent's coordinates): it lies outside the cached bounds of everything the subtree can hit.
+    bool mayHitInParent(const Point& p) const;
+
+    // Called by every change that can move what a hit test finds (transforms, scroll rectangles,
+    // drawn content, the child lists): cached hit bounds made before it are worked out again.
+    static void geometryChanged() { ++s_geometryGeneration; }
 
     std::shared_ptr<DisplayObject> sharedDisplayObject() const;
     // Creation order, for the frame broadcasts.
@@ -130,11 +141,24 @@ protected:
     EventDispatcher* propagationParent() const override;
     // The object's own content (graphics, text box, bitmap) in own coordinates; nullopt when none.
     virtual std::optional<Rectangle> contentBounds(bool strokes) const;
+    // Whether hitTestContent only ever succeeds inside contentBounds(true), and every change of
+    // either calls geometryChanged(); subtrees holding other objects are never skipped.
+    virtual bool contentHitsWithinBounds() const { return false; }
 
 private:
     friend class DisplayObjectContainer;
     friend class Stage;
     void updateMatrixFromComponents();
+    struct HitBounds {
+        bool known { false }; // false: the subtree may hit anywhere
+        std::optional<Rectangle> own; // own coordinates; nullopt: hits nothing
+        std::optional<Rectangle> inParent;
+    };
+    const HitBounds& hitBounds() const;
+
+    static inline std::uint64_t s_geometryGeneration { 1 };
+    mutable std::uint64_t _hitBoundsGeneration { 0 };
+    mutable HitBounds _hitBounds;
 
     std::uint64_t _serial { 0 };
     std::weak_ptr<DisplayObjectContainer> _parent;

@@ -45,6 +45,7 @@ protected:
     DisplayObjectContainer() = default;
     // Hooks for subclasses that keep their own bookkeeping of children (timelines).
     virtual void childRemoved(const std::shared_ptr<DisplayObject>&) { }
+    bool contentHitsWithinBounds() const override { return true; }
 
 private:
     void insert(std::shared_ptr<DisplayObject> child, std::size_t index);

@@ -168,6 +168,64 @@ TEST_F(Geometry, MasksClipBoundsAndHits)
     EXPECT_NE(stage->hitTarget(5, 5), holder);
 }
 
+// Hit tests skip subtrees by bounds kept between tests; every change that moves what can be hit
+// (a child moved, redrawn, added, removed, a parent transformed, a hit area given) is seen at once.
+TEST_F(Geometry, HitTestsFollowEveryChangeOfTheCachedBounds)
+{
+    auto row = Sprite::create();
+    auto a = Sprite::create();
+    a->addChild(box(0, 0, 50, 50));
+    auto b = Sprite::create();
+    b->addChild(box(0, 0, 50, 50));
+    b->setX(100);
+    row->addChild(a);
+    row->addChild(b);
+    stage->addChild(row);
+    struct Probe {
+        double x, y;
+        std::shared_ptr<InteractiveObject> expected;
+    };
+    auto expectHits = [&](const std::vector<Probe>& probes) {
+        for (const auto& p : probes) {
+            EXPECT_EQ(stage->hitTarget(p.x, p.y), p.expected) << p.x << ", " << p.y;
+            // Twice: the second test runs on the bounds the first one kept.
+            EXPECT_EQ(stage->hitTarget(p.x, p.y), p.expected) << p.x << ", " << p.y;
+        }
+    };
+    expectHits({ { 10, 10, a }, { 110, 10, b }, { 210, 10, stage } });
+
+    b->setX(200); // a child moves
+    expectHits({ { 110, 10, stage }, { 210, 10, b } });
+    b->getChildAt(0)->setScaleX(0.5); // its content shrinks
+    expectHits({ { 240, 10, stage }, { 210, 10, b } });
+    auto& drawing = std::static_pointer_cast<Shape>(a->getChildAt(0))->graphics();
+    drawing.beginFill(0); // redrawn
+    drawing.drawRect(300, 300, 10, 10);
+    expectHits({ { 305, 305, a } });
+    row->setY(100); // an ancestor moves
+    expectHits({ { 10, 10, stage }, { 10, 110, a } });
+    auto c = Sprite::create();
+    c->addChild(box(0, 0, 10, 10));
+    c->setX(400);
+    row->addChild(c); // added
+    expectHits({ { 405, 105, c } });
+    row->removeChild(a); // removed
+    expectHits({ { 10, 110, stage } });
+
+    // A hit area outside the sprite's drawing, and a scroll rectangle that cuts the drawing.
+    auto area = Sprite::create();
+    area->graphics().beginFill(0);
+    area->graphics().drawRect(0, 0, 10, 10);
+    area->setX(600);
+    area->setMouseEnabled(false);
+    stage->addChild(area);
+    c->setHitArea(area);
+    expectHits({ { 605, 5, c } });
+    c->setHitArea(nullptr);
+    c->setScrollRect(Rectangle(0, 0, 5, 5));
+    expectHits({ { 403, 103, c }, { 408, 108, stage } });
+}
+
 TEST_F(Geometry, LocalToGlobalAndBackWithRotation)
 {
     auto a = Sprite::create();

@@ -1,5 +1,7 @@
 #include "runtime/display/Graphics.h"
 
+#include "runtime/display/DisplayObject.h"
+
 #include <algorithm>
 #include <numbers>
 
@@ -9,12 +11,14 @@ void Graphics::record(Command c)
 {
     _commands.push_back(std::move(c));
     _geometry.reset();
+    DisplayObject::geometryChanged();
 }
 
 void Graphics::clear()
 {
     _commands.clear();
     _geometry.reset();
+    DisplayObject::geometryChanged();
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, bool pixelHinting,

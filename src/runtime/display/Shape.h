@@ -18,6 +18,7 @@ public:
 protected:
     Shape() = default;
     std::optional<Rectangle> contentBounds(bool strokes) const override { return _graphics.bounds(strokes); }
+    bool contentHitsWithinBounds() const override { return true; }
 
 private:
     Graphics _graphics;

@@ -20,13 +20,19 @@ public:
     void setUseHandCursor(bool v) { _useHandCursor = v; }
     // Another object whose shape stands in for this sprite's under the pointer.
     std::shared_ptr<Sprite> hitArea() const { return _hitArea.lock(); }
-    void setHitArea(const std::shared_ptr<Sprite>& s) { _hitArea = s; }
+    void setHitArea(const std::shared_ptr<Sprite>& s)
+    {
+        _hitArea = s;
+        geometryChanged();
+    }
 
     bool hitTestContent(double x, double y) const override;
 
 protected:
     Sprite() = default;
     std::optional<Rectangle> contentBounds(bool strokes) const override { return _graphics.bounds(strokes); }
+    // A hit area elsewhere makes the sprite hit where its bounds are not.
+    bool contentHitsWithinBounds() const override { return !_hitArea.lock(); }
 
 private:
     Graphics _graphics;

@@ -35,7 +35,7 @@ Hit hitIn(const DisplayObjectContainer& c, const Point& p, const Point& global)
     const auto& kids = c.children(); // hit testing runs no script, so the list holds still
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto& child = *it;
-        if (!child->visible() || child->isMask())
+        if (!child->visible() || child->isMask() || !child->mayHitInParent(p))
             continue;
         Point pc = inverted(child->localMatrix()).transformPoint(p);
         if (child->scrollRect() && !child->scrollRect()->contains(pc.x, pc.y))

@@ -149,15 +149,12 @@ void SQLBatch::execute()
                 me->_executing = false;
                 if (!outcome.ok) {
                     me->_failedIndex = outcome.failedIndex;
-                    me->dispatchEvent(std::make_shared<SQLErrorEvent>(
-                        SQLErrorEvent::ERROR, false, false, SQLConnection::toError(outcome.failure)));
+                    me->dispatchEvent(sql::errorEventOf(outcome.failure));
                     return;
                 }
                 me->_results.reserve(outcome.outcomes.size());
                 for (const auto& one : outcome.outcomes)
-                    me->_results.push_back(std::make_shared<const SQLResult>(
-                        one.hasRows ? sql::rowsToValue(one.rows) : Value::null(),
-                        static_cast<double>(one.rowsAffected), static_cast<double>(one.lastInsertRowID)));
+                    me->_results.push_back(sql::resultOf(one));
                 me->dispatchEvent(std::make_shared<SQLEvent>(SQLEvent::RESULT));
             });
         });

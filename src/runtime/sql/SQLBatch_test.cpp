@@ -47,6 +47,15 @@ protected:
         EXPECT_TRUE(loop->runUntil([&] { return !outcome.empty(); }, 10000));
         return outcome;
     }
+    // Runs a connection operation and waits for its event.
+    void connectionStep(std::string_view event, const std::function<void()>& operation)
+    {
+        bool reported = false;
+        auto id = connection->addEventListener(event, [&] { reported = true; });
+        operation();
+        EXPECT_TRUE(loop->runUntil([&] { return reported; }, 10000)) << event;
+        connection->removeEventListener(id);
+    }
     std::vector<std::string> names()
     {
         add("SELECT name FROM t ORDER BY id");
@@ -93,11 +102,7 @@ TEST_F(SQLBatchTest, AFailureInTheMiddleKeepsNothingOfTheUnit)
         add("DELETE FROM t");
         ASSERT_EQ(run(), "result");
         if (outer) {
-            bool begun = false;
-            auto id = connection->addEventListener(SQLEvent::BEGIN, [&] { begun = true; });
-            connection->begin();
-            ASSERT_TRUE(loop->runUntil([&] { return begun; }, 10000));
-            connection->removeEventListener(id);
+            connectionStep(SQLEvent::BEGIN, [&] { connection->begin(); });
             add("INSERT INTO t (name) VALUES (:name)", Value("before"));
             ASSERT_EQ(run(), "result");
         }
@@ -112,11 +117,7 @@ TEST_F(SQLBatchTest, AFailureInTheMiddleKeepsNothingOfTheUnit)
         EXPECT_EQ(connection->inTransaction(), outer);
         EXPECT_EQ(names(), outer ? std::vector<std::string> {"before"} : std::vector<std::string> {});
         if (outer) {
-            bool committed = false;
-            auto id = connection->addEventListener(SQLEvent::COMMIT, [&] { committed = true; });
-            connection->commit();
-            ASSERT_TRUE(loop->runUntil([&] { return committed; }, 10000));
-            connection->removeEventListener(id);
+            connectionStep(SQLEvent::COMMIT, [&] { connection->commit(); });
         }
     }
 }

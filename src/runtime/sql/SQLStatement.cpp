@@ -76,12 +76,10 @@ void SQLStatement::execute(int prefetch)
                 return;
             me->_executing = false;
             if (!outcome.ok) {
-                me->dispatchEvent(std::make_shared<SQLErrorEvent>(
-                    SQLErrorEvent::ERROR, false, false, SQLConnection::toError(outcome.failure)));
+                me->dispatchEvent(sql::errorEventOf(outcome.failure));
                 return;
             }
-            me->_result = std::make_shared<const SQLResult>(outcome.hasRows ? sql::rowsToValue(outcome.rows) : Value::null(),
-                static_cast<double>(outcome.rowsAffected), static_cast<double>(outcome.lastInsertRowID));
+            me->_result = sql::resultOf(outcome);
             me->dispatchEvent(std::make_shared<SQLEvent>(SQLEvent::RESULT));
         });
     });

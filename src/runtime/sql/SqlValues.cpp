@@ -1,6 +1,9 @@
 #include "runtime/sql/SqlValues.h"
 
 #include "runtime/json/JSON.h"
+#include "runtime/sql/SQLConnection.h"
+#include "runtime/sql/SQLErrorEvent.h"
+#include "runtime/sql/SQLResult.h"
 #include "runtime/values/ByteArray.h"
 #include "runtime/values/Error.h"
 
@@ -72,6 +75,17 @@ Value rowsToValue(const Rows& rows)
         items.emplace_back(std::move(row));
     }
     return list;
+}
+
+std::shared_ptr<const SQLResult> resultOf(const ExecOutcome& outcome)
+{
+    return std::make_shared<const SQLResult>(outcome.hasRows ? rowsToValue(outcome.rows) : Value::null(),
+        static_cast<double>(outcome.rowsAffected), static_cast<double>(outcome.lastInsertRowID));
+}
+
+std::shared_ptr<SQLErrorEvent> errorEventOf(const Failure& failure)
+{
+    return std::make_shared<SQLErrorEvent>(SQLErrorEvent::ERROR, false, false, SQLConnection::toError(failure));
 }
 
 } // namespace rt::sql

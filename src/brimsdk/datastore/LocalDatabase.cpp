@@ -393,11 +393,13 @@ LocalDatabase::Rows LocalDatabase::_queueModelWrite(
     std::weak_ptr<LocalDatabase> weak = weak_from_this();
     // Started on a later turn at the earliest, so that the rest of this turn's writes join it.
     rt::postTask([weak, batch, previous] {
-        previous->onSuccess([weak, batch] {
+        // Behind a write a purge failed, or without a connection, the writes fail at once.
+        previous->onResult([weak, batch](const brimble::Either<brimble::Failure, rt::Value>& before) {
             auto me = weak.lock();
-            if (!me) {
+            if (!me || before.isLeft() || !me->_sqlConnection) {
                 for (auto& w : batch->writes)
                     w.result->fail(rt::Value::null());
+                batch->tail->complete(rt::Value::null());
                 return;
             }
             me->_runBatch(batch);
@@ -473,9 +475,12 @@ void LocalDatabase::_onBatchOutcome(bool ok)
 
 void LocalDatabase::_writeOneByOne(const std::shared_ptr<WriteBatch>& batch, std::size_t index)
 {
-    // A purge stops the queue: what it had not reached yet is not written.
-    if (batch->tail->isComplete())
+    // A purge stops the queue: what it had not reached yet is not written, and fails.
+    if (batch->tail->isComplete()) {
+        for (std::size_t i = index; i < batch->writes.size(); ++i)
+            batch->writes[i].result->fail(rt::Value::null());
         return;
+    }
     if (index == batch->writes.size()) {
         batch->tail->complete(rt::Value::null());
         return;

@@ -3,9 +3,16 @@
 #include "Service.h"
 #include "Services.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace devserver {
@@ -155,6 +162,96 @@ Reply serve(Call& call)
     return reply;
 }
 
+// The pictures and images.
+
+void putU32(std::string& out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void chunk(std::string& out, const char* type, const std::string& data)
+{
+    putU32(out, static_cast<std::uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    putU32(out, static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// An opaque RGB PNG of one colour with a lighter square in its middle, so two ids differ.
+std::string drawPng(int width, int height, std::uint32_t rgb)
+{
+    std::string raw;
+    raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width; ++x) {
+            bool inner = x > width / 4 && x < width * 3 / 4 && y > height / 4 && y < height * 3 / 4;
+            std::uint32_t c = inner ? (rgb | 0x808080u) : rgb;
+            raw.push_back(static_cast<char>((c >> 16) & 0xFF));
+            raw.push_back(static_cast<char>((c >> 8) & 0xFF));
+            raw.push_back(static_cast<char>(c & 0xFF));
+        }
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+        static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    putU32(header, static_cast<std::uint32_t>(width));
+    putU32(header, static_cast<std::uint32_t>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+std::uint32_t colourOf(const std::string& key)
+{
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : key)
+        h = (h ^ c) * 16777619u;
+    return h & 0x7F7F7F;
+}
+
+// One path segment of letters, digits, "_", "-" and "." (not "." or ".."): nothing in it can
+// reach another path.
+bool validSegment(const std::string& s)
+{
+    if (s.empty() || s.size() > 128 || s == "." || s == "..")
+        return false;
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+    });
+}
+
+int sideParam(const Call& call, const char* name, int fallback)
+{
+    auto value = call.param(name);
+    if (!value)
+        return fallback;
+    try {
+        return std::clamp(std::stoi(*value), 1, 1024);
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+Reply png(const std::string& bytes)
+{
+    Reply reply;
+    reply.contentType = "image/png";
+    reply.body = bytes;
+    return reply;
+}
+
+// Ids and names beginning with "missing" stand for what the host does not have.
+bool known(const std::string& s) { return s.rfind("missing", 0) != 0; }
+
 } // namespace
 
 // The "storage" service: cloud storage: song samples and cover art, from the folder the
@@ -163,6 +260,54 @@ void installStorage(Service& service)
 {
     service.routes().add("GET", "/samples/*", serve);
     service.routes().add("GET", "/albums/*", serve);
+    // The platform's player pictures: 400 px for size=400, else 70 px.
+    service.routes().add("GET", "/pictures/*", [](Call& call) {
+        std::string id = call.path().substr(std::string("/pictures/").size());
+        if (!validSegment(id))
+            return Reply::error(400, "bad picture id");
+        if (!known(id))
+            return Reply::error(404, "no picture for " + id);
+        int side = call.param("size").value_or("") == "400" ? 400 : 70;
+        return png(drawPng(side, side, colourOf(id)));
+    });
+    // The social network's pictures: /graph/{id}/picture?width=&height=.
+    service.routes().add("GET", "/graph/*", [](Call& call) {
+        std::string rest = call.path().substr(std::string("/graph/").size());
+        const std::string suffix = "/picture";
+        if (rest.size() <= suffix.size() || rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) != 0)
+            return Reply::error(404, "unknown path");
+        std::string id = rest.substr(0, rest.size() - suffix.size());
+        if (!validSegment(id))
+            return Reply::error(400, "bad user id");
+        if (!known(id))
+            return Reply::error(404, "no picture for " + id);
+        return png(drawPng(sideParam(call, "width", 70), sideParam(call, "height", 70), colourOf("f" + id)));
+    });
+    // Generic images (carousel panels, playlists, shop): 120 x 80 px.
+    service.routes().add("GET", "/images/*", [](Call& call) {
+        std::string name = call.path().substr(std::string("/images/").size());
+        if (!validSegment(name))
+            return Reply::error(400, "bad image name");
+        if (!known(name))
+            return Reply::error(404, "no image " + name);
+        return png(drawPng(120, 80, colourOf(name)));
+    });
+    // Files a test or a developer puts in <data dir>/assets/ ("smileys.json", the chat's newer
+    // smiley set); 404 for anything else.
+    service.routes().add("GET", "/assets/*", [](Call& call) {
+        std::string name = call.path().substr(std::string("/assets/").size());
+        if (!validSegment(name))
+            return Reply::error(400, "bad asset name");
+        std::ifstream in(call.app.options().dataDir / "assets" / name, std::ios::binary);
+        if (!in)
+            return Reply::error(404, "no asset " + name);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        Reply reply;
+        reply.contentType = name.ends_with(".json") ? "application/json" : "application/octet-stream";
+        reply.body = bytes.str();
+        return reply;
+    });
 }
 
 } // namespace devserver

@@ -452,3 +452,27 @@ TEST_F(Tree, APixelDecoderRunsOffTheScriptThreadAndAStaleResultIsDropped)
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->bitmapData()->width(), 5);
 }
+
+TEST_F(Tree, LoaderKeepsTheBytesAndRefusesAFileOverTheLimit)
+{
+    int decoded = 0;
+    Loader::setDecoder([&](const std::vector<std::uint8_t>&) {
+        ++decoded;
+        return box(0, 0, 8, 4);
+    });
+    auto loader = Loader::create();
+    std::vector<std::string> errors;
+    loader->contentLoaderInfo()->addEventListener(
+        "ioError", [&](const std::shared_ptr<Event>& e) { errors.push_back(e->toString()); });
+    loader->loadBytes({ 7, 8, 9 });
+    loop.runUntilIdle();
+    EXPECT_EQ(loader->contentLoaderInfo()->bytes(), (std::vector<std::uint8_t> { 7, 8, 9 }));
+    EXPECT_TRUE(loader->contentLoaderInfo()->childAllowsParent());
+    loader->loadBytes(std::vector<std::uint8_t>(Loader::MAX_BYTES + 1, 0));
+    loop.runUntilIdle();
+    Loader::setDecoder(nullptr);
+    EXPECT_EQ(decoded, 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("too large"), std::string::npos);
+    EXPECT_EQ(loader->contentLoaderInfo()->bytes().size(), 3u);
+}

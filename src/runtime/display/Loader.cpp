@@ -83,31 +83,37 @@ void Loader::finish(std::uint64_t generation, const std::vector<std::uint8_t>& b
 {
     if (generation != _generation)
         return;
+    if (bytes.size() > MAX_BYTES) {
+        fail(generation,
+            "Error #2124: Loaded file is too large: " + std::to_string(bytes.size()) + " bytes, at most "
+                + std::to_string(MAX_BYTES) + ".",
+            2124);
+        return;
+    }
     if (pixelDecoder()) {
         if (!_channel) {
             _channel = IoChannel::create();
             _channel->attachCurrentLoop();
         }
         std::weak_ptr<Loader> weak = std::static_pointer_cast<Loader>(sharedDisplayObject());
-        std::thread([decode = pixelDecoder(), data = bytes, channel = _channel, weak, generation] {
+        std::thread([decode = pixelDecoder(), data = bytes, channel = _channel, weak, generation]() mutable {
             std::shared_ptr<BitmapData> pixels;
             try {
                 pixels = decode(data);
             } catch (...) {
                 // Whatever went wrong, these bytes are no image.
             }
-            std::size_t size = data.size();
-            channel->post([weak, generation, pixels, size] {
+            channel->post([weak, generation, pixels, data = std::move(data)]() mutable {
                 if (auto self = weak.lock())
-                    self->show(generation, pixels ? Bitmap::create(pixels) : nullptr, size);
+                    self->show(generation, pixels ? Bitmap::create(pixels) : nullptr, std::move(data));
             });
         }).detach();
         return;
     }
-    show(generation, decoder() ? decoder()(bytes) : nullptr, bytes.size());
+    show(generation, decoder() ? decoder()(bytes) : nullptr, bytes);
 }
 
-void Loader::show(std::uint64_t generation, std::shared_ptr<DisplayObject> content, std::size_t size)
+void Loader::show(std::uint64_t generation, std::shared_ptr<DisplayObject> content, std::vector<std::uint8_t> bytes)
 {
     if (generation != _generation)
         return;
@@ -120,7 +126,8 @@ void Loader::show(std::uint64_t generation, std::shared_ptr<DisplayObject> conte
     _content = content;
     addChild(content);
     _info->_content = content;
-    _info->_bytesLoaded = _info->_bytesTotal = size;
+    _info->_bytesLoaded = _info->_bytesTotal = bytes.size();
+    _info->_bytes = std::move(bytes);
     auto b = content->getBounds(content.get());
     _info->_width = b.width;
     _info->_height = b.height;

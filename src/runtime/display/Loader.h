@@ -24,9 +24,14 @@ public:
     const std::string& url() const { return _url; }
     double width() const { return _width; }
     double height() const { return _height; }
+    // The bytes the content was made from (empty until a load has completed).
+    const std::vector<std::uint8_t>& bytes() const { return _bytes; }
+    // There is no cross-domain sandbox here: loaded content is always open to the game.
+    bool childAllowsParent() const { return true; }
 
 private:
     friend class Loader;
+    std::vector<std::uint8_t> _bytes;
     std::weak_ptr<DisplayObject> _content;
     std::uint64_t _bytesLoaded { 0 };
     std::uint64_t _bytesTotal { 0 };
@@ -42,6 +47,9 @@ class Loader : public DisplayObjectContainer {
 public:
     // Turns bytes into a display object (null: not an image it knows).
     using Decoder = std::function<std::shared_ptr<DisplayObject>(const std::vector<std::uint8_t>& bytes)>;
+
+    // Bigger files end in "ioError" without being decoded: pictures are the only content.
+    static constexpr std::size_t MAX_BYTES = 4u * 1024 * 1024;
 
     static std::shared_ptr<Loader> create();
     ~Loader() override;
@@ -73,7 +81,7 @@ public:
 private:
     Loader() = default;
     void finish(std::uint64_t generation, const std::vector<std::uint8_t>& bytes);
-    void show(std::uint64_t generation, std::shared_ptr<DisplayObject> content, std::size_t size);
+    void show(std::uint64_t generation, std::shared_ptr<DisplayObject> content, std::vector<std::uint8_t> bytes);
     void fail(std::uint64_t generation, const std::string& text, int errorID);
     void progress(std::uint64_t generation, std::uint64_t loaded, std::uint64_t total);
 

@@ -8,6 +8,7 @@
 #include "logic/controller/SingleInstance.h"
 
 #include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ public:
     int specialEventChecks() const { return _specialEventChecks; }
 
     int lastGetUserDataCallTimestamp {0};
+
+    // The platform picture address of a player the session knows (empty: none known).
+    std::string getGrandoPictureUrl(const std::string& grandoId) const
+    {
+        auto found = grandoPictureUrls.find(grandoId);
+        return found == grandoPictureUrls.end() ? std::string() : found->second;
+    }
+    std::map<std::string, std::string> grandoPictureUrls;
 
 private:
     int _sessionStarts {0};

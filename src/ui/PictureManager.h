@@ -1,0 +1,107 @@
+#pragma once
+
+#include "ui/UIUtils.h"
+
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rt {
+class BitmapData;
+class DisplayObject;
+class Loader;
+} // namespace rt
+
+namespace brimble {
+
+class Song;
+
+// Loads the remote pictures the screens show (players, song artwork, generic and shop images)
+// and keeps the decoded ones in four bounded caches. A callback gets the picture and the caller's
+// container: at once on a cache hit, from the load's completion otherwise, never on a failure.
+// Never instantiated.
+class PictureManager {
+public:
+    PictureManager() = delete;
+
+    static constexpr const char* TAG = "PictureManager";
+    // Wider or higher pictures are refused: they would cost more memory than any screen shows.
+    static constexpr int MAX_PICTURE_SIDE = 2048;
+
+    using LoaderCallback
+        = std::function<void(const std::shared_ptr<rt::Loader>&, const std::shared_ptr<rt::DisplayObject>&)>;
+
+    // What artwork and generic images hand out: a bitmap, or in the loader mode a Loader of the
+    // caller's own.
+    class Callback {
+    public:
+        Callback() = default;
+        template <typename F>
+            requires std::invocable<F&, const std::shared_ptr<rt::BitmapData>&,
+                const std::shared_ptr<rt::DisplayObject>&>
+        Callback(F f)
+            : _bitmap(std::move(f))
+        {
+        }
+        template <typename F>
+            requires std::invocable<F&, const std::shared_ptr<rt::Loader>&, const std::shared_ptr<rt::DisplayObject>&>
+            && (!std::invocable<F&, const std::shared_ptr<rt::BitmapData>&, const std::shared_ptr<rt::DisplayObject>&>)
+        Callback(F f)
+            : _loader(std::move(f))
+        {
+        }
+        explicit operator bool() const { return _bitmap || _loader; }
+        const UIUtils::PictureCallback& bitmap() const { return _bitmap; }
+        const LoaderCallback& loader() const { return _loader; }
+
+    private:
+        UIUtils::PictureCallback _bitmap;
+        LoaderCallback _loader;
+    };
+
+    // Settings: the entry count of each cache (the oldest entry goes first; it is only let go
+    // of, never disposed, so a view still showing it keeps its pixels), and the social network's
+    // picture service, to which the id and "/picture" are appended.
+    static inline std::size_t cacheLimit {200};
+    static inline std::string graphBaseUrl {"https://graph.facebook.com/"};
+
+    static void loadMyUserPicture(
+        UIUtils::PictureCallback callback = {}, const std::shared_ptr<rt::DisplayObject>& container = {});
+    static void loadOtherUserPicture(const std::string& facebookId = {}, const std::string& grandoId = {},
+        UIUtils::PictureCallback callback = {}, const std::shared_ptr<rt::DisplayObject>& container = {},
+        bool useBigPicture = false);
+    static bool loadGrandoPicture(const std::string& grandoId, const std::string& grandoPictureUrl,
+        UIUtils::PictureCallback callback = {}, const std::shared_ptr<rt::DisplayObject>& container = {},
+        bool useBigPicture = false);
+    static void loadPlayerPicture(const std::string& userId, const std::string& picUrl,
+        UIUtils::PictureCallback callback = {}, const std::shared_ptr<rt::DisplayObject>& container = {},
+        bool useBigPicture = false);
+
+    static void loadArtwork(const Song* song, Callback callback = {},
+        const std::shared_ptr<rt::DisplayObject>& container = {}, bool returnLoader = false);
+    static void resetArtwork();
+    static void loadImage(const std::string& imageUrl, Callback callback = {},
+        const std::shared_ptr<rt::DisplayObject>& container = {}, bool returnLoader = false,
+        bool isTransparent = false);
+    static void resetImages();
+    static void resetProfileImages();
+    static void loadShopImage(const std::string& imageUrl, UIUtils::PictureCallback callback = {},
+        const std::shared_ptr<rt::DisplayObject>& container = {}, bool isTransparent = false);
+    static void clearShopCache();
+
+    // How many entries each cache holds now (player pictures, artwork, images, shop images).
+    static std::size_t cachedPlayerPictures();
+    static std::size_t cachedArtwork();
+    static std::size_t cachedImages();
+    static std::size_t cachedShopImages();
+
+private:
+    static void loadFacebookFriendPicture(const std::string& facebookId, UIUtils::PictureCallback callback,
+        const std::shared_ptr<rt::DisplayObject>& container, bool useBigPicture);
+    static std::string getProfilePictureUrlFromFacebookId(const std::string& facebookId);
+    static std::shared_ptr<rt::Loader> cloneStoredLoader(const std::shared_ptr<rt::Loader>& loader);
+};
+
+} // namespace brimble

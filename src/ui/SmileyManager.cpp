@@ -6,9 +6,16 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MovieClip.h"
+#include "render/PngDecoder.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/ErrorEvent.h"
+#include "runtime/net/URLLoader.h"
+#include "runtime/net/URLRequest.h"
 #include "runtime/values/Number.h"
 
 #include <map>
+#include <optional>
+#include <stdexcept>
 
 namespace brimble {
 
@@ -16,6 +23,7 @@ namespace {
 
 struct State {
     std::shared_ptr<rt::MovieClip> smileys;
+    std::shared_ptr<rt::URLLoader> download;
     std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> smileysDic;
     bool rendered {false};
     bool initialized {false};
@@ -33,6 +41,78 @@ std::shared_ptr<rt::MovieClip> createContainer()
     if (!clip)
         throw rt::ArgumentError("the smiley set's symbol is missing");
     return clip;
+}
+
+// Standard base64 (padding optional); nullopt for any other character.
+std::optional<std::vector<std::uint8_t>> decodeBase64(const std::string& text)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size() * 3 / 4);
+    std::uint32_t bits = 0;
+    int count = 0;
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == '=')
+        --end;
+    if (text.size() - end > 2)
+        return std::nullopt;
+    for (size_t i = 0; i < end; ++i) {
+        char c = text[i];
+        int v = c >= 'A' && c <= 'Z' ? c - 'A'
+            : c >= 'a' && c <= 'z'   ? c - 'a' + 26
+            : c >= '0' && c <= '9'   ? c - '0' + 52
+            : c == '+'               ? 62
+            : c == '/'               ? 63
+                                     : -1;
+        if (v < 0)
+            return std::nullopt;
+        bits = (bits << 6) | static_cast<std::uint32_t>(v);
+        if (++count == 4) {
+            out.push_back(static_cast<std::uint8_t>(bits >> 16));
+            out.push_back(static_cast<std::uint8_t>(bits >> 8));
+            out.push_back(static_cast<std::uint8_t>(bits));
+            bits = 0;
+            count = 0;
+        }
+    }
+    if (count == 1)
+        return std::nullopt;
+    if (count == 2)
+        out.push_back(static_cast<std::uint8_t>(bits >> 4));
+    if (count == 3) {
+        out.push_back(static_cast<std::uint8_t>(bits >> 10));
+        out.push_back(static_cast<std::uint8_t>(bits >> 2));
+    }
+    return out;
+}
+
+// Reads a whole downloaded set; throws std::runtime_error naming what is wrong, so that nothing of
+// a damaged set is used.
+std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> readRemoteSet(const std::string& text)
+{
+    if (text.size() > SmileyManager::MAX_REMOTE_BYTES)
+        throw std::runtime_error("the set is larger than " + std::to_string(SmileyManager::MAX_REMOTE_BYTES) + " bytes");
+    rt::Value document = rt::JSON::parse(text);
+    rt::Value set = document.isObject() ? document.get("smileys") : rt::Value::undefined();
+    if (!set.isObject())
+        throw std::runtime_error("no \"smileys\" object");
+    std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> pictures;
+    for (const auto& [name, value] : set.asObject()->entries()) {
+        if (!value.isString())
+            throw std::runtime_error("the entry " + name + " is not text");
+        auto bytes = decodeBase64(value.asString());
+        auto picture = bytes ? PngDecoder::decode(*bytes) : nullptr;
+        if (!picture)
+            throw std::runtime_error("the entry " + name + " is not a PNG image");
+        if (picture->width() > SmileyManager::MAX_REMOTE_SIDE || picture->height() > SmileyManager::MAX_REMOTE_SIDE)
+            throw std::runtime_error("the entry " + name + " is larger than "
+                + std::to_string(SmileyManager::MAX_REMOTE_SIDE) + " pixels a side");
+        pictures[name] = picture;
+    }
+    for (const auto& [name, code] : SmileyManager::SMILEYS_REPLACEMENTS()) {
+        if (!pictures.contains(name))
+            throw std::runtime_error("the smiley " + name + " is missing");
+    }
+    return pictures;
 }
 
 } // namespace
@@ -161,6 +241,33 @@ void SmileyManager::loadSmileys()
     State& s = state();
     s.smileys = createContainer();
     splitSmileys();
+    if (remoteSetUrl.empty())
+        return;
+    auto loader = rt::URLLoader::create();
+    rt::URLLoader* raw = loader.get();
+    // A set past the limit is dropped while it arrives; it would be refused whole anyway.
+    loader->addEventListener("progress", [raw] {
+        if (raw->bytesLoaded() > static_cast<double>(MAX_REMOTE_BYTES)) {
+            raw->close();
+            Logger::warn("[SmileyManager] Failed to load the smileys",
+                "the set is larger than " + std::to_string(MAX_REMOTE_BYTES) + " bytes");
+        }
+    });
+    loader->addEventListener("complete", [raw] {
+        State& current = state();
+        try {
+            auto pictures = readRemoteSet(raw->data().isString() ? raw->data().asString() : std::string());
+            Logger::info("[SmileyManager] Loaded smileys from the server.");
+            current.smileysDic = std::move(pictures);
+            current.rendered = true;
+        } catch (const std::exception& e) {
+            Logger::warn("[SmileyManager] Failed to load the smileys", e.what());
+        }
+    });
+    // A download that fails leaves the compiled-in set; that is not worth a report.
+    loader->addEventListener("ioError", [] {});
+    s.download = loader;
+    loader->load(rt::URLRequest(remoteSetUrl));
 }
 
 void SmileyManager::splitSmileys()

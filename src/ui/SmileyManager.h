@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,10 +24,17 @@ public:
     static const std::vector<std::pair<std::string, std::string>>& SMILEYS_REPLACEMENTS();
     // The art symbol of the compiled-in set.
     static constexpr std::string_view CONTAINER_SYMBOL = "SmileyContainer";
+    // Where the newer set is downloaded from once a session has started: JSON of the form
+    // {"smileys": {name: base64 PNG}}. Empty: the compiled-in set only.
+    static inline std::string remoteSetUrl;
+    // A bigger set, or a bigger image in it, is refused and the current set kept.
+    static constexpr std::size_t MAX_REMOTE_BYTES = 2u * 1024 * 1024;
+    static constexpr int MAX_REMOTE_SIDE = 256;
 
     // Loads the smileys once, when the first session of the run has started.
     static void init();
-    // Installs the compiled-in set at once.
+    // Installs the compiled-in set at once and starts the download of the newer one; the newer
+    // set replaces it only when every entry is a PNG and every smiley name is there.
     static void loadSmileys();
     // A new bitmap over the smiley's picture; a 45 by 45 white square, logged, for an unknown name.
     static std::shared_ptr<rt::Bitmap> getSmiley(std::string_view name);

@@ -20,6 +20,8 @@
 #include "shell/SdlWindow.h"
 #include "shell/SettingsError.h"
 #include "shell/SignalWatch.h"
+#include "ui/PictureManager.h"
+#include "ui/SmileyManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +98,12 @@ void Program::applySettings()
     rt::Font::setFontDirectory(_settings.fontDir);
     if (!_settings.platformUrl.empty())
         brim::BrimSdkConfig::setServerOverride(_settings.platformUrl);
+    // The cloud storage hosts the chat's newer smiley set and, on the local servers, the social
+    // network's pictures.
+    if (!_settings.storageUrl.empty()) {
+        SmileyManager::remoteSetUrl = _settings.storageUrl + "/assets/smileys.json";
+        PictureManager::graphBaseUrl = _settings.storageUrl + "/graph/";
+    }
     applyGameServerSettings();
 }
 

@@ -3,8 +3,8 @@
 #include "app/log/Logger.h"
 #include "logic/controller/SessionController.h"
 #include "media/Song.h"
+#include "render/ImageDecoder.h"
 #include "render/ImageFetcher.h"
-#include "render/PngDecoder.h"
 #include "render/PngEncoder.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Loader.h"
@@ -36,7 +36,7 @@ protected:
             if (level >= Logger::LEVEL_WARN)
                 logged.push_back(title + ": " + info);
         };
-        rt::Loader::setDecoder(PngDecoder::loaderDecoder());
+        rt::Loader::setDecoder(ImageDecoder::loaderDecoder());
         rt::Loader::setFetcher(ImageFetcher::fetcher());
         PictureManager::graphBaseUrl = storage() + "/graph/";
         PictureManager::cacheLimit = 200;

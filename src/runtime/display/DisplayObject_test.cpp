@@ -463,7 +463,7 @@ TEST_F(Tree, LoaderKeepsTheBytesAndRefusesAFileOverTheLimit)
     auto loader = Loader::create();
     std::vector<std::string> errors;
     loader->contentLoaderInfo()->addEventListener(
-        "ioError", [&](const std::shared_ptr<Event>& e) { errors.push_back(e->toString()); });
+        "ioError", [&](Event& e) { errors.push_back(e.toString()); });
     loader->loadBytes({ 7, 8, 9 });
     loop.runUntilIdle();
     EXPECT_EQ(loader->contentLoaderInfo()->bytes(), (std::vector<std::uint8_t> { 7, 8, 9 }));

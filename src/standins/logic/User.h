@@ -29,6 +29,9 @@ public:
     bool getIsOnlineStatusShown() const { return _isOnlineStatusShown; }
     bool getIsLocalDiscoveryEnabled() const { return _isLocalDiscoveryEnabled; }
     bool hasFlag(const std::string& flag) const { return _flags.count(flag) > 0; }
+    // Whether the player has the interface's sound effects on.
+    bool getSoundsFX() const { return _soundsFX; }
+    void setSoundsFX(bool value) { _soundsFX = value; }
     // The game server token; empty when not signed in to the game server. Never logged.
     const std::string& serverToken() const { return _serverToken; }
 
@@ -70,6 +73,7 @@ private:
     bool _isLocalDiscoveryEnabled {false};
     std::set<std::string> _flags;
     std::string _serverToken;
+    bool _soundsFX {true};
     std::map<std::string, bool> _postOnFbWall;
 };
 

@@ -5,6 +5,7 @@
 #include "logic/proxy/AbstractProxy.h"
 #include "runtime/values/Value.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +20,15 @@ public:
     using PvPStatusList = std::vector<std::shared_ptr<PvPStatus>>;
 
     SessionProxy() = default;
+
+    // The signal a listener names to hear of every new or changed player record (null included).
+    enum UserSignal { onUpdateUser };
+    using UserListener = std::function<void(const std::shared_ptr<User>&)>;
+    using AbstractProxy::addListener;
+    void addListener(UserSignal, UserListener listener)
+    {
+        addListener([this, listener = std::move(listener)] { listener(_user); });
+    }
 
     // The signed-in player record, or null.
     const std::shared_ptr<User>& getUser() const { return _user; }

@@ -197,6 +197,8 @@ TEST(HouseLook, ManifestsKeepToThePaletteAndTheGameFonts)
     };
     for (auto& [where, s] : symbols) {
         EXPECT_TRUE(colourOk(s.get("fill"))) << where << " fill " << rt::JSON::stringify(s.get("fill"));
+        // Without a fill, artwork takes the library's grey, which is no colour of the house.
+        EXPECT_FALSE(s.hasOwn("bounds") && !s.hasOwn("fill")) << where << " has bounds and no fill";
         auto children = s.get("children");
         if (!children.isArray())
             continue;

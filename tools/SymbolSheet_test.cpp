@@ -17,6 +17,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include <unistd.h>
 #include <cctype>
 
 using namespace brimble;
@@ -70,7 +72,8 @@ TEST_F(SymbolSheets, EveryManifestDrawsEverySymbolOntoASheetThatShowsArt)
 {
     auto files = gameManifests();
     SymbolSheet::loadInto(library, files);
-    fs::path out = fs::path(::testing::TempDir()) / "symbol-sheets";
+    // A folder of this run's own: other checkouts run the same test beside it.
+    fs::path out = fs::path(::testing::TempDir()) / ("symbol-sheets-" + std::to_string(::getpid()));
     fs::create_directories(out);
     for (auto& file : files) {
         auto result = SymbolSheet::draw(file, library, loop);
@@ -82,6 +85,7 @@ TEST_F(SymbolSheets, EveryManifestDrawsEverySymbolOntoASheetThatShowsArt)
         SymbolSheet::write(*result.sheet, png);
         EXPECT_GT(fs::file_size(png), 100u) << png;
     }
+    fs::remove_all(out);
 }
 
 TEST_F(SymbolSheets, ASymbolThatCannotBeBuiltGetsARedCellNamingItAndTheFrame)

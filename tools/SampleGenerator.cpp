@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 
@@ -233,12 +234,34 @@ void SampleGenerator::writeCover(const std::filesystem::path& file, int tone)
     out.frame->width = 64;
     out.frame->height = 64;
     check(av_frame_get_buffer(out.frame, 0), "frame");
+    // The house look of a cover: a rounded square in a palette colour picked by a hash of the
+    // cover's number, on the screen background, with a white note; the same number always gives
+    // the same picture.
+    static constexpr std::uint32_t palette[] = {0x00A1D6, 0x116785, 0x92C709, 0xE5484D, 0xFDC83D, 0x2B1B4A,
+        0x188FCD, 0x4C626D};
+    const std::uint32_t fill = palette[(static_cast<std::uint32_t>(tone) * 2654435761u >> 16) % std::size(palette)];
+    auto inRoundedSquare = [](int x, int y) {
+        constexpr int inset = 4, radius = 12, lo = inset + radius, hi = 63 - inset - radius;
+        if (x < inset || y < inset || x > 63 - inset || y > 63 - inset)
+            return false;
+        int dx = x < lo ? lo - x : (x > hi ? x - hi : 0);
+        int dy = y < lo ? lo - y : (y > hi ? y - hi : 0);
+        return dx * dx + dy * dy <= radius * radius;
+    };
+    auto inNote = [](int x, int y) {
+        int hx = x - 27, hy = y - 42;
+        bool head = hx * hx + hy * hy <= 64;
+        bool stem = x >= 32 && x <= 35 && y >= 16 && y <= 42;
+        bool flag = x >= 35 && x <= 44 && y >= 16 && y <= 21;
+        return head || stem || flag;
+    };
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
+            std::uint32_t rgb = !inRoundedSquare(x, y) ? 0xE8F0F4 : (inNote(x, y) ? 0xFFFFFF : fill);
             std::uint8_t* p = out.frame->data[0] + y * out.frame->linesize[0] + x * 3;
-            p[0] = static_cast<std::uint8_t>(40 + tone * 40);
-            p[1] = static_cast<std::uint8_t>(x * 4);
-            p[2] = static_cast<std::uint8_t>(y * 4);
+            p[0] = static_cast<std::uint8_t>(rgb >> 16);
+            p[1] = static_cast<std::uint8_t>(rgb >> 8);
+            p[2] = static_cast<std::uint8_t>(rgb);
         }
     }
     check(avcodec_send_frame(out.codec, out.frame), "encode cover");

@@ -12,7 +12,7 @@ BRIMBLE_PACKAGES=(
   fonts-dejavu-core
   libpng-dev
   libpugixml-dev libfreetype-dev libicu-dev
-  libcairo2-dev libpango1.0-dev libsdl2-dev libjpeg62-turbo-dev xvfb xauth
+  libcairo2-dev libpango1.0-dev libsdl2-dev libjpeg62-turbo-dev xvfb xauth python3
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
 )
 

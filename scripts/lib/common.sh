@@ -37,11 +37,14 @@ brimble_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
 }
 
+# Parallel jobs for builds and test runs; BRIMBLE_JOBS narrows it on a shared machine.
+brimble_jobs() { echo "${BRIMBLE_JOBS:-$(nproc)}"; }
+
 # brimble_build <build-dir> <cmake options...>: configures once, then builds incrementally.
 brimble_build() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$BRIMBLE_ROOT" -B "$dir" -G Ninja "$@"
   fi
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$(brimble_jobs)"
 }

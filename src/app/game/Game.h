@@ -134,7 +134,7 @@ public:
     const std::shared_ptr<ServerCallManager>& serverCallManager() const { return _serverCallManager; }
     const std::shared_ptr<SoundManager>& soundManager() const { return _soundManager; }
     const std::shared_ptr<IBBFacebook>& facebookInterface() const { return _facebookInterface; }
-    const std::shared_ptr<brim::IStorageManager>& storageManager() const { return _storageManager; }
+    const std::shared_ptr<brim::IStorageManager>& storageManager() const override { return _storageManager; }
     // The network-status service; null until it is stored.
     brim::INetworkInfo* networkInfo() override { return _networkInfo.get(); }
     const std::shared_ptr<IPushNotificationManager>& pushNotificationManager() const
@@ -180,7 +180,7 @@ public:
     const std::shared_ptr<InGameMsgController>& inGameMsgController() const { return _inGameMsgController; }
     const std::shared_ptr<TrackingController>& trackingController() const { return _trackingController; }
 
-    const std::shared_ptr<SessionProxy>& session() const { return _session; }
+    const std::shared_ptr<SessionProxy>& session() const override { return _session; }
     const std::shared_ptr<OffersProxy>& offers() const { return _offers; }
     const std::shared_ptr<MatchProxy>& matchProxy() const { return _matchProxy; }
     const std::shared_ptr<ProfileProxy>& profileProxy() const { return _profileProxy; }
@@ -226,8 +226,8 @@ public:
     // Player shortcuts.
     std::shared_ptr<User> getUser() const override;
     // The empty text (and a warning) without a player.
-    std::string getUserId() const;
-    std::optional<std::string> getUserFacebookId() const;
+    std::string getUserId() const override;
+    std::optional<std::string> getUserFacebookId() const override;
     // The platform profile's display name when a platform user is signed in; else the player's
     // short name or login; none without a player.
     std::optional<std::string> getUserName() const;

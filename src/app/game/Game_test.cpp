@@ -66,6 +66,14 @@
 namespace brimble {
 namespace {
 
+// A challenge record with that opponent.
+std::shared_ptr<PvPStatus> pvpStatusWith(const std::string& opponentId)
+{
+    auto status = std::make_shared<PvPStatus>();
+    status->initWithOpponentData(rt::Value::object({{"opponentId", opponentId}}), false);
+    return status;
+}
+
 // A device-id provider whose init the test completes by hand.
 class PendingDeviceIdProvider : public brim::testing::FakeDeviceIdProvider {
 public:
@@ -748,10 +756,10 @@ TEST_F(GameTest, PlayerShortcutsWithAndWithoutAPlayer)
     user->setIsOnlineStatusShown(true);
     EXPECT_TRUE(game->isCurrentUserOnline());
 
-    SessionProxy::PvPStatusList list(3, std::make_shared<PvPStatus>("o"));
+    SessionProxy::PvPStatusList list(3, pvpStatusWith("o"));
     game->session()->setPvpStatusArray(list);
     EXPECT_TRUE(game->isBeginnerPlayer());
-    list.push_back(std::make_shared<PvPStatus>("o2"));
+    list.push_back(pvpStatusWith("o2"));
     game->session()->setPvpStatusArray(list);
     EXPECT_FALSE(game->isBeginnerPlayer());
 }
@@ -912,12 +920,12 @@ TEST_F(GameTest, SocialNetworkShortcutsForwardAndStoreThePostStatus)
     build();
     game->storeFbPostStatus(true, "o-1"); // no player: nothing to store
     auto user = player();
-    auto status = std::make_shared<PvPStatus>("o-1");
+    auto status = pvpStatusWith("o-1");
     game->pvpController()->pvpStatuses.push_back(status);
     game->storeFbPostStatus(true, "o-1");
     ASSERT_NE(user->postOnFbWallForOpponentId("o-1"), nullptr);
     EXPECT_TRUE(*user->postOnFbWallForOpponentId("o-1"));
-    EXPECT_TRUE(status->fbPostSettings());
+    EXPECT_TRUE(status->getFbPostSettings());
 
     game->postOnWallWithoutUI("name", "picture");
     EXPECT_EQ(facebook->lastPost, (std::vector<std::string> {"name", "picture", "", " ", "", "(none)", ""}));

@@ -67,6 +67,15 @@ public:
                 return true;
         return false;
     }
+
+    std::string userId;
+    std::optional<std::string> userFacebookId;
+    std::shared_ptr<brim::IStorageManager> storage;
+    std::shared_ptr<SessionProxy> sessionProxy;
+    std::string getUserId() const override { return userId; }
+    std::optional<std::string> getUserFacebookId() const override { return userFacebookId; }
+    const std::shared_ptr<brim::IStorageManager>& storageManager() const override { return storage; }
+    const std::shared_ptr<SessionProxy>& session() const override { return sessionProxy; }
 };
 
 } // namespace brimble::testing

@@ -9,11 +9,13 @@
 
 namespace brim {
 class INetworkInfo;
+class IStorageManager;
 }
 
 namespace brimble {
 
 class User;
+class SessionProxy;
 class SongPlayerManager;
 
 // What the logger and the controllers need of the running game. The game object implements it and
@@ -63,6 +65,21 @@ public:
     virtual bool isCurrentUserVip() const { return false; }
     // Whether the named A/B test is enabled for this player.
     virtual bool isTestEnabled(const std::string&) const { return false; }
+
+    // What the quiz engine asks of the game; a game without them answers with these defaults.
+    // The signed-in player's game id, "" without one.
+    virtual std::string getUserId() const { return {}; }
+    virtual std::optional<std::string> getUserFacebookId() const { return std::nullopt; }
+    virtual const std::shared_ptr<brim::IStorageManager>& storageManager() const
+    {
+        static const std::shared_ptr<brim::IStorageManager> none;
+        return none;
+    }
+    virtual const std::shared_ptr<SessionProxy>& session() const
+    {
+        static const std::shared_ptr<SessionProxy> none;
+        return none;
+    }
 
 private:
     static inline IGame* s_instance {nullptr};

@@ -44,6 +44,7 @@ void User::removeLocally()
 void User::resetForTesting()
 {
     storedUser().reset();
+    userRegion.reset();
 }
 
 } // namespace brimble

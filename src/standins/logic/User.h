@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,6 +19,9 @@ public:
     static std::shared_ptr<User> getStoredUser();
     // "First L.": the first name and the last name's initial; either part may be missing.
     static std::string getFbName(const std::string& firstName, const std::string& lastName);
+    // The player's catalogue region; "en-US" until the device's locale decides it.
+    static std::string getUserCurrentRegion() { return userRegion.value_or("en-US"); }
+    static inline std::optional<std::string> userRegion;
 
     const std::string& getUserId() const { return _userId; }
     const std::string& getFacebookId() const { return _facebookId; }

@@ -25,7 +25,7 @@ public:
     std::shared_ptr<PvPStatus> getPvpStatus(const std::string& opponentId) const
     {
         for (const auto& status : pvpStatuses) {
-            if (status && status->opponentId() == opponentId)
+            if (status && status->getOpponentId() == opponentId)
                 return status;
         }
         return nullptr;

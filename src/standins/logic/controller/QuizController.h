@@ -3,13 +3,23 @@
 // Stand-in of the quiz controller, kept to the operations the start-up calls.
 
 #include "app/controller/AbstractController.h"
+#include "logic/controller/PropertiesOfGlobalInterestToBeUsedSparingly.h"
 #include "logic/controller/SingleInstance.h"
+
+#include <memory>
 
 namespace brimble {
 
 class QuizController : public AbstractController, public SingleInstance<QuizController> {
 public:
-    QuizController() = default;
+    // A fresh shared record replaces the last game's.
+    QuizController()
+    {
+        propertiesOfGlobalInterestToBeUsedSparingly = std::make_shared<PropertiesOfGlobalInterestToBeUsedSparingly>();
+    }
+
+    static inline std::shared_ptr<PropertiesOfGlobalInterestToBeUsedSparingly>
+        propertiesOfGlobalInterestToBeUsedSparingly {std::make_shared<PropertiesOfGlobalInterestToBeUsedSparingly>()};
 
     // The number of the player's pending challenges.
     int getPendingChallengeNumber() const { return pendingChallengeNumber; }

@@ -6,8 +6,10 @@
 #include "runtime/values/Value.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace brimble {
@@ -49,6 +51,14 @@ public:
     const std::optional<PvPStatusList>& getPvpStatusArray() const { return _pvpStatusArray; }
     void setPvpStatusArray(std::optional<PvPStatusList> value) { _pvpStatusArray = std::move(value); }
 
+    // Pictures of players, by platform id.
+    void addPicUrl(const std::string& grandoId, const std::optional<std::string>& picUrl) { _picUrls[grandoId] = picUrl; }
+    std::optional<std::string> getPicUrl(const std::string& grandoId) const
+    {
+        auto found = _picUrls.find(grandoId);
+        return found == _picUrls.end() ? std::nullopt : found->second;
+    }
+
     void purge() override
     {
         AbstractProxy::purge();
@@ -56,6 +66,7 @@ public:
         _friends = rt::Value::newArray();
         _displayedFriends = rt::Value::newArray();
         _pvpStatusArray.reset();
+        _picUrls.clear();
     }
 
 private:
@@ -63,6 +74,7 @@ private:
     rt::Value _friends {rt::Value::newArray()};
     rt::Value _displayedFriends {rt::Value::newArray()};
     std::optional<PvPStatusList> _pvpStatusArray;
+    std::map<std::string, std::optional<std::string>> _picUrls;
 };
 
 } // namespace brimble

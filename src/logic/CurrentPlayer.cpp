@@ -1,0 +1,25 @@
+#include "logic/CurrentPlayer.h"
+
+#include "app/seams/IGame.h"
+
+namespace brimble {
+
+std::string CurrentPlayer::id()
+{
+    IGame* game = IGame::instance();
+    return game ? game->getUserId() : std::string();
+}
+
+std::optional<std::string> CurrentPlayer::facebookId()
+{
+    IGame* game = IGame::instance();
+    return game ? game->getUserFacebookId() : std::nullopt;
+}
+
+bool CurrentPlayer::isVip()
+{
+    IGame* game = IGame::instance();
+    return game && game->isCurrentUserVip();
+}
+
+} // namespace brimble

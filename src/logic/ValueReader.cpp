@@ -6,6 +6,11 @@
 
 namespace brimble {
 
+const rt::Value* ValueReader::own(const rt::Value& data, std::string_view key)
+{
+    return data.isObject() ? data.asObject()->find(key) : nullptr;
+}
+
 std::optional<std::string> ValueReader::text(const rt::Value& value)
 {
     if (value.isNullish())

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace brimble {
 
@@ -13,6 +14,8 @@ class ValueReader {
 public:
     ValueReader() = delete;
 
+    // The object's own member of that name in place, or null when it has none (or is no object).
+    static const rt::Value* own(const rt::Value& data, std::string_view key);
     // A text field's value: null and undefined stay none, anything else is its String() text.
     static std::optional<std::string> text(const rt::Value& value);
     // The integer parser on the value's text ("7" is 7, 1.9 is 1, "abc" is 0), wrapped to 32 bits.

@@ -2,6 +2,7 @@
 
 #include "app/log/Logger.h"
 #include "app/settings/GameConstants.h"
+#include "logic/ValueReader.h"
 #include "media/Song.h"
 #include "runtime/values/Number.h"
 
@@ -88,26 +89,30 @@ double tablePoints(const rt::Value& params, std::int32_t t, std::int32_t c)
 Question::Question(const rt::Value& data, bool opponentIsFirstUser)
 {
     opponentAnswerPosition = -1;
-    if (data.hasOwn("type")) {
-        type = data.get("type").isNullish() ? std::nullopt : std::optional<std::string>(data.get("type").toString());
+    using V = const rt::Value*;
+    if (V v = ValueReader::own(data, "type")) {
+        type = ValueReader::text(*v);
     } else {
         Logger::warn("No type has been found for this question", "Setting the type to title");
         type = std::string(SONG_TYPE);
     }
-    if (data.hasOwn("answerIndex"))
-        answerPosition = data.get("answerIndex").toInt32();
+    if (V v = ValueReader::own(data, "answerIndex"))
+        answerPosition = v->toInt32();
     else
         Logger::error("No answer index has been found");
-    rt::Value songList = data.hasOwn("songs") ? data.get("songs") : rt::Value();
-    if (songList.isArray()) {
+    if (V v = ValueReader::own(data, "songs"); v && v->isArray()) {
+        const auto& items = v->asArray()->items;
         songs.emplace();
-        for (const auto& song : songList.asArray()->items)
+        songs->reserve(items.size());
+        for (const auto& song : items)
             songs->push_back(std::make_shared<Song>(song));
     } else {
         Logger::error("No songs have been found for this question");
     }
 
-    rt::Value first = data.hasOwn("firstUserAnswer") ? data.get("firstUserAnswer") : rt::Value();
+    static const rt::Value none;
+    V firstValue = ValueReader::own(data, "firstUserAnswer");
+    const rt::Value& first = firstValue ? *firstValue : none;
     bool hasFirst = first.toBoolean();
     if (hasFirst) {
         if (first.hasOwn("answerTime"))
@@ -115,12 +120,12 @@ Question::Question(const rt::Value& data, bool opponentIsFirstUser)
         if (first.hasOwn("answerIndex"))
             opponentAnswerPosition = first.get("answerIndex").toInt32();
     }
-    rt::Value second = data.hasOwn("secondUserAnswer") ? data.get("secondUserAnswer") : rt::Value();
-    if (second.toBoolean()) {
+    V second = ValueReader::own(data, "secondUserAnswer");
+    if (second && second->toBoolean()) {
         // A second answer without a first one: the first side has not answered (time 0, no choice).
-        if (second.hasOwn("answerTime")) {
+        if (second->hasOwn("answerTime")) {
             std::int32_t firstTime = hasFirst ? first.get("answerTime").toInt32() : 0;
-            std::int32_t secondTime = second.get("answerTime").toInt32();
+            std::int32_t secondTime = second->get("answerTime").toInt32();
             if (opponentIsFirstUser) {
                 opponentAnswerTime = firstTime;
                 userAnswerTime = secondTime;
@@ -129,8 +134,8 @@ Question::Question(const rt::Value& data, bool opponentIsFirstUser)
                 opponentAnswerTime = secondTime;
             }
         }
-        if (second.hasOwn("answerIndex")) {
-            std::int32_t secondPosition = second.get("answerIndex").toInt32();
+        if (second->hasOwn("answerIndex")) {
+            std::int32_t secondPosition = second->get("answerIndex").toInt32();
             if (opponentIsFirstUser) {
                 opponentAnswerPosition = hasFirst ? first.get("answerIndex").toInt32() : -1;
                 userAnswerPosition = secondPosition;

@@ -17,43 +17,45 @@ Quiz::Quiz(const rt::Value& data)
     : createdAt(std::numeric_limits<double>::quiet_NaN())
     , lastNotification(std::numeric_limits<double>::quiet_NaN())
 {
-    auto own = [&](const char* key) { return data.hasOwn(key) ? data.get(key) : rt::Value(); };
-    if (data.hasOwn("createdAt"))
-        createdAt = own("createdAt").toNumber();
-    if (data.hasOwn("createdBy"))
-        createdBy = ValueReader::text(own("createdBy"));
-    if (data.hasOwn("lastNotification") && !own("lastNotification").isNullish())
-        lastNotification = own("lastNotification").toNumber();
-    if (data.hasOwn("currentState"))
-        currentState = ValueReader::text(own("currentState"));
-    if (rt::Value list = own("questions"); list.isArray()) {
+    using V = const rt::Value*;
+    if (V v = ValueReader::own(data, "createdAt"))
+        createdAt = v->toNumber();
+    if (V v = ValueReader::own(data, "createdBy"))
+        createdBy = ValueReader::text(*v);
+    if (V v = ValueReader::own(data, "lastNotification"); v && !v->isNullish())
+        lastNotification = v->toNumber();
+    if (V v = ValueReader::own(data, "currentState"))
+        currentState = ValueReader::text(*v);
+    if (V v = ValueReader::own(data, "questions"); v && v->isArray()) {
         // Read after the creator: a quiz without one counts as created by the opponent.
         bool opponentIsFirstUser = createdBy != CurrentPlayer::id();
+        const auto& items = v->asArray()->items;
         questions.emplace();
-        for (const auto& item : list.asArray()->items)
+        questions->reserve(items.size());
+        for (const auto& item : items)
             questions->push_back(std::make_shared<Question>(item, opponentIsFirstUser));
     }
-    if (data.hasOwn("genreName"))
-        genreName = ValueReader::text(own("genreName"));
-    if (data.hasOwn("genreId") && own("genreId").toNumber() > 0)
-        genreId = ValueReader::text(own("genreId"));
-    if (rt::Value list = own("genreLocales"); list.isArray()) {
+    if (V v = ValueReader::own(data, "genreName"))
+        genreName = ValueReader::text(*v);
+    if (V v = ValueReader::own(data, "genreId"); v && v->toNumber() > 0)
+        genreId = ValueReader::text(*v);
+    if (V v = ValueReader::own(data, "genreLocales"); v && v->isArray()) {
         genreLocales.emplace();
-        for (const auto& item : list.asArray()->items)
+        for (const auto& item : v->asArray()->items)
             genreLocales->push_back(ValueReader::text(item));
     }
-    if (data.hasOwn("genrePicUrl"))
-        genrePicUrl = ValueReader::text(own("genrePicUrl"));
-    if (data.hasOwn("opponentLevel"))
-        opponentXp = own("opponentLevel").toInt32();
-    if (data.hasOwn("userLevel"))
-        userXp = own("userLevel").toInt32();
-    if (data.hasOwn("linkType"))
-        linkType = ValueReader::text(own("linkType"));
-    if (data.hasOwn("message"))
-        message = ValueReader::text(own("message"));
-    if (data.hasOwn("interstitial"))
-        interstitial = std::make_shared<PlaylistInterstitial>(own("interstitial"), genreId);
+    if (V v = ValueReader::own(data, "genrePicUrl"))
+        genrePicUrl = ValueReader::text(*v);
+    if (V v = ValueReader::own(data, "opponentLevel"))
+        opponentXp = v->toInt32();
+    if (V v = ValueReader::own(data, "userLevel"))
+        userXp = v->toInt32();
+    if (V v = ValueReader::own(data, "linkType"))
+        linkType = ValueReader::text(*v);
+    if (V v = ValueReader::own(data, "message"))
+        message = ValueReader::text(*v);
+    if (V v = ValueReader::own(data, "interstitial"))
+        interstitial = std::make_shared<PlaylistInterstitial>(*v, genreId);
 }
 
 Quiz::~Quiz() = default;

@@ -33,32 +33,29 @@ std::optional<std::string> QuizPresenter::userFbId() const
     return CurrentPlayer::facebookId();
 }
 
+const PvPStatus* QuizPresenter::record() const
+{
+    return _pvpModel ? _pvpModel->pvpStatus.get() : nullptr;
+}
+
 std::optional<std::string> QuizPresenter::opponentName() const
 {
-    if (!_pvpModel || !_pvpModel->pvpStatus)
-        return std::nullopt;
-    return _pvpModel->pvpStatus->getOpponentName();
+    return record() ? std::optional<std::string>(record()->getOpponentName()) : std::nullopt;
 }
 
 std::optional<std::string> QuizPresenter::opponentId() const
 {
-    if (!_pvpModel || !_pvpModel->pvpStatus)
-        return std::nullopt;
-    return _pvpModel->pvpStatus->getOpponentId();
+    return record() ? record()->getOpponentId() : std::nullopt;
 }
 
 std::optional<std::string> QuizPresenter::opponentFacebookId() const
 {
-    if (!_pvpModel || !_pvpModel->pvpStatus)
-        return std::nullopt;
-    return _pvpModel->pvpStatus->getOpponentFacebookId();
+    return record() ? record()->getOpponentFacebookId() : std::nullopt;
 }
 
 std::optional<std::string> QuizPresenter::opponentBrimId() const
 {
-    if (!_pvpModel || !_pvpModel->pvpStatus)
-        return std::nullopt;
-    return _pvpModel->pvpStatus->getOpponentBrimId();
+    return record() ? record()->getOpponentBrimId() : std::nullopt;
 }
 
 bool QuizPresenter::isUserVIP() const
@@ -68,7 +65,7 @@ bool QuizPresenter::isUserVIP() const
 
 bool QuizPresenter::isOpponentVIP() const
 {
-    return _pvpModel && _pvpModel->pvpStatus && _pvpModel->pvpStatus->getIsOpponentVip();
+    return record() && record()->getIsOpponentVip();
 }
 
 bool QuizPresenter::hasVIPBoost() const
@@ -95,12 +92,10 @@ bool QuizPresenter::hasOpponentPlayed() const
 
 bool QuizPresenter::getIsFirstChallenge() const
 {
-    if (!_pvpModel || !_pvpModel->pvpStatus)
+    const PvPStatus* status = record();
+    if (!status || status->getGlobalUserScore() != 0)
         return false;
-    const PvPStatus& status = *_pvpModel->pvpStatus;
-    if (status.getGlobalUserScore() != 0)
-        return false;
-    return status.getGlobalOpponentScore() == 0;
+    return status->getGlobalOpponentScore() == 0;
 }
 
 void QuizPresenter::reset()

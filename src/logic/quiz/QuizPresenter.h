@@ -13,6 +13,7 @@ namespace brimble {
 
 class Answer;
 class PvPModel;
+class PvPStatus;
 class Question;
 class Quiz;
 
@@ -64,6 +65,8 @@ public:
 
 private:
     void publishCorrectAnswers() const;
+    // The challenge record of the game, or null.
+    const PvPStatus* record() const;
 
     std::shared_ptr<PvPModel> _pvpModel;
     std::shared_ptr<Quiz> _quizModel;

@@ -4,6 +4,7 @@
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "brimsdk/core/BrimDuo.h"
+#include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
@@ -155,6 +156,24 @@ TEST_F(PvPStatusTest, MembersOfTheElement)
 
     PvPStatus unnamed = from(R"({"quiz": {}, "opponentName": ""})");
     EXPECT_EQ(unnamed.getOpponentName(), "Opponent");
+}
+
+TEST_F(PvPStatusTest, ThePlatformUserCompletesTheRecord)
+{
+    PvPStatus status = from(R"({"quiz": {}, "opponentName": "olga77", "opponentGrandoId": "brim-o"})");
+    status.setBrimInfo(nullptr);
+    EXPECT_EQ(status.getOpponentName(), "olga77");
+    auto user = std::make_shared<brim::BrimUser>("brim-o");
+    user->_profile = std::make_shared<brim::BrimProfile>("brim-o");
+    user->_profile->_firstName = "Olga";
+    user->_profile->_lastName = "Nowak";
+    user->_profile->_pictureURL = "https://pics/olga.png";
+    user->_profile->_facebookID = "fb-o";
+    status.setBrimInfo(user);
+    EXPECT_EQ(status.getOpponentName(), "Olga N.");
+    EXPECT_EQ(status.getOpponentPicUrl(), std::optional<std::string>("https://pics/olga.png"));
+    EXPECT_EQ(status.getOpponentFacebookId(), std::optional<std::string>("fb-o"));
+    EXPECT_EQ(game.sessionProxy->getPicUrl("brim-o"), std::optional<std::string>("https://pics/olga.png"));
 }
 
 TEST_F(PvPStatusTest, PreviousWinnerFlag)

@@ -101,11 +101,7 @@ Question::Question(const rt::Value& data, bool opponentIsFirstUser)
     else
         Logger::error("No answer index has been found");
     if (V v = ValueReader::own(data, "songs"); v && v->isArray()) {
-        const auto& items = v->asArray()->items;
-        songs.emplace();
-        songs->reserve(items.size());
-        for (const auto& song : items)
-            songs->push_back(std::make_shared<Song>(song));
+        songObjects = *v;
     } else {
         Logger::error("No songs have been found for this question");
     }
@@ -149,6 +145,18 @@ Question::Question(const rt::Value& data, bool opponentIsFirstUser)
 
 Question::~Question() = default;
 
+const std::optional<Question::SongList>& Question::getSongs() const
+{
+    if (!songs && songObjects.isArray()) {
+        const auto& items = songObjects.asArray()->items;
+        songs.emplace();
+        songs->reserve(items.size());
+        for (const auto& song : items)
+            songs->push_back(std::make_shared<Song>(song));
+    }
+    return songs;
+}
+
 std::string Question::getLocalType() const
 {
     return type == ARTIST_TYPE ? "ARTIST" : "SONG";
@@ -156,9 +164,10 @@ std::string Question::getLocalType() const
 
 std::shared_ptr<Song> Question::getAnswerSong() const
 {
-    std::size_t count = songs ? songs->size() : 0;
+    const auto& list = getSongs();
+    std::size_t count = list ? list->size() : 0;
     if (answerPosition >= 0 && count > static_cast<std::size_t>(answerPosition))
-        return (*songs)[answerPosition];
+        return (*list)[answerPosition];
     Logger::error("Cannot get the right Song",
         "answerPosition is out of range (" + std::to_string(answerPosition) + "/" + std::to_string(count) + ")");
     return nullptr;

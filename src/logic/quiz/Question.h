@@ -42,7 +42,7 @@ public:
     // The translation key of the type: "ARTIST" for an artist question, else "SONG".
     virtual std::string getLocalType() const;
     // Null when the question has no songs.
-    virtual const std::optional<SongList>& getSongs() const { return songs; }
+    virtual const std::optional<SongList>& getSongs() const;
     // The right song, or null (logged) when the answer index is past the songs.
     virtual std::shared_ptr<Song> getAnswerSong() const;
     virtual void loadSong(LoadCallback callback, bool hasVipBoost = false, bool cache = false);
@@ -77,7 +77,10 @@ public:
     bool getUserUsedPowerUp() const { return userUsedPowerUp; }
 
 private:
-    std::optional<SongList> songs;
+    // The songs are made from their objects when first asked for: most quizzes of the challenge
+    // list are never played, and their songs never needed.
+    mutable std::optional<SongList> songs;
+    rt::Value songObjects;
     std::int32_t answerPosition {0};
     std::optional<std::string> type;
     std::int32_t userAnswerTime {0};

@@ -3,6 +3,8 @@
 #include "App.h"
 #include "Call.h"
 #include "Digest.h"
+#include "GameCatalogue.h"
+#include "GameChallenges.h"
 #include "GamePlayers.h"
 #include "Reply.h"
 #include "Router.h"
@@ -14,6 +16,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,10 +36,42 @@ Reply empty()
     return Reply::json(json::object());
 }
 
+constexpr size_t SONG_PAGE = 5;
+
+std::string storageUrl(App& app)
+{
+    Service* storage = app.service("storage");
+    return storage ? storage->url() : std::string();
+}
+
+// The day's board of the daily spin: coin and power-up tiles, one of them already the win.
+json dailyBoard(int64_t day)
+{
+    struct Tile {
+        const char* name;
+        const char* label;
+        const char* frameName;
+    };
+    static const Tile tiles[] = {{"10 coins", "10", "coins"}, {"20 coins", "20", "coins"}, {"50 coins", "50", "coins"},
+        {"100 coins", "100", "coins"}, {"250 coins", "250", "coins"}, {"1 power-up", "1", "powerups"},
+        {"2 power-ups", "2", "powerups"}, {"3 power-ups", "3", "powerups"}, {"5 power-ups", "5", "powerups"}};
+    thread_local std::mt19937 engine {std::random_device {}()};
+    size_t winner = std::uniform_int_distribution<size_t>(0, std::size(tiles) - 1)(engine);
+    json items = json::array();
+    for (size_t i = 0; i < std::size(tiles); ++i) {
+        items.push_back(json {{"name", json {{"en", tiles[i].name}}}, {"label", tiles[i].label},
+            {"frameName", tiles[i].frameName}, {"winner", i == winner}});
+    }
+    return json {{"date", day * 86400}, {"animationDuration", 3}, {"items", items}};
+}
+constexpr int64_t DAILY_BONUS_TRADE_PRICE = 50;
+
 // A call that passed the envelope checks: the player (empty for a path without "userId").
 struct Request {
     Call& call;
     GamePlayers& players;
+    GameCatalogue& catalogue;
+    GameChallenges& challenges;
     std::string userId;
 
     std::string text(const char* name) const { return call.param(name).value_or(""); }
@@ -77,14 +112,7 @@ Handler recorded(std::string kind)
 
 Reply userData(Request& r)
 {
-    auto record = r.players.record(r.userId);
-    json reply;
-    reply["user"] = *record;
-    reply["pvp"] = json::array();
-    reply["timestamp"] = nextWeeklyReset(nowSeconds());
-    reply["quizToCreate"] = 3;
-    reply["newChallenges"] = json::array();
-    return Reply::json(reply);
+    return Reply::json(userPayload(r.call, r.userId, json::object()));
 }
 
 Reply updateUser(Request& r)
@@ -217,44 +245,294 @@ Reply albumId(Request& r)
     return empty();
 }
 
+json ownedGenres(const json& record)
+{
+    return record.contains("genres") && record["genres"].is_array() ? record["genres"] : json::array();
+}
+
+json* ownedGenre(json& genres, const std::string& genreId)
+{
+    for (auto& owned : genres) {
+        if (owned.is_object() && owned.value("genreId", std::string()) == genreId)
+            return &owned;
+    }
+    return nullptr;
+}
+
 Reply purchaseGenre(Request& r)
 {
-    std::string genre = r.text("genreId");
-    if (genre.empty())
+    std::string genreId = r.text("genreId");
+    auto genre = r.catalogue.genre(genreId);
+    if (!genre)
         return gameError("MissingGenre");
     auto record = r.players.record(r.userId);
-    json genres = record->contains("genres") && (*record)["genres"].is_array() ? (*record)["genres"] : json::array();
-    for (const auto& owned : genres) {
-        if (owned.is_string() && owned.get<std::string>() == genre)
-            return gameError("GenreAlreadyOwned");
-    }
-    constexpr int64_t price = 100;
+    json genres = ownedGenres(*record);
+    if (ownedGenre(genres, genreId))
+        return gameError("GenreAlreadyOwned");
     int64_t cash = record->value("cash", int64_t {0});
-    if (cash < price)
+    int64_t free = record->value("numberOfFreePlaylistsAvailable", int64_t {0});
+    // A free offer is taken while the player has one left; otherwise the playlist is paid.
+    bool withFreeOffer = r.text("purchasedWithFreeOffer") == "true" && free > 0;
+    int64_t price = (*genre)["price"].get<int64_t>();
+    if (withFreeOffer)
+        --free;
+    else if (cash < price)
         return gameError("NotEnoughtCash");
-    genres.push_back(genre);
-    r.players.merge(r.userId, json {{"genres", genres}, {"cash", cash - price}});
-    return Reply::json(json {{"cash", cash - price}, {"genres", genres}});
+    else
+        cash -= price;
+    json owned = *genre;
+    owned["level"] = r.challenges.mastery(r.userId, genreId);
+    owned["activated"] = true;
+    genres.push_back(owned);
+    r.players.merge(r.userId, json {{"genres", genres}, {"cash", cash}, {"numberOfFreePlaylistsAvailable", free}});
+    json reply = owned;
+    reply["cash"] = cash;
+    reply["freePlaylists"] = free;
+    return Reply::json(reply);
+}
+
+Handler setGenreActivation(bool activate)
+{
+    return [activate](Request& r) {
+        std::string genreId = r.text("genreId");
+        auto record = r.players.record(r.userId);
+        json genres = ownedGenres(*record);
+        json* owned = ownedGenre(genres, genreId);
+        if (!owned)
+            return gameError("GenreNotAvailable");
+        if (owned->value("activated", true) == activate)
+            return gameError("GenreAlreadyInAskedState");
+        // The player keeps at least one playlist switched on.
+        if (!activate) {
+            auto on = std::count_if(genres.begin(), genres.end(), [](const json& g) { return g.value("activated", true); });
+            if (on <= 1)
+                return gameError("TooFewGenresForUser");
+        }
+        (*owned)["activated"] = activate;
+        r.players.merge(r.userId, json {{"genres", genres}});
+        return Reply::json(json {{"cash", record->value("cash", int64_t {0})}});
+    };
+}
+
+Reply genreDetails(Request& r)
+{
+    std::string genreId = r.text("genreId");
+    auto genre = r.catalogue.genre(genreId);
+    if (!genre)
+        return gameError("MissingGenre");
+    json details = *genre;
+    json genres = ownedGenres(*r.players.record(r.userId));
+    const json* owned = ownedGenre(genres, genreId);
+    details["level"] = r.challenges.mastery(r.userId, genreId);
+    details["activated"] = owned && owned->value("activated", true);
+    details["owned"] = owned != nullptr;
+    json songs = json::array();
+    for (auto& song : r.catalogue.songs(genreId)) {
+        if (songs.size() < SONG_PAGE)
+            songs.push_back(song);
+    }
+    details["songs"] = songs;
+    return Reply::json(json {{"details", details}});
+}
+
+// "music/playlists/song-details/": page N (from 0) of a playlist's songs.
+Reply songPage(Request& r)
+{
+    std::string genreId = r.text("genreId");
+    if (!r.catalogue.genre(genreId))
+        return gameError("MissingGenre");
+    std::string pageText = r.text("page");
+    if (pageText.empty() || pageText.size() > 6 || pageText.find_first_not_of("0123456789") != std::string::npos)
+        return gameError("GENERIC_ERROR");
+    size_t page = std::stoul(pageText);
+    auto songs = r.catalogue.songs(genreId);
+    json out = json::array();
+    for (size_t i = page * SONG_PAGE; i < songs.size() && i < (page + 1) * SONG_PAGE; ++i)
+        out.push_back(songs[i]);
+    return Reply::json(json {{"songs", out}, {"hasReachedEnd", (page + 1) * SONG_PAGE >= songs.size()}, {"looping", false}});
+}
+
+Reply addFreePlaylist(Request& r)
+{
+    int64_t free = r.players.record(r.userId)->value("numberOfFreePlaylistsAvailable", int64_t {0}) + 1;
+    r.players.merge(r.userId, json {{"numberOfFreePlaylistsAvailable", free}});
+    return Reply::json(json {{"freePlaylists", free}});
+}
+
+Reply quizGet(Request& r)
+{
+    GameChallenges::QuizRequest request;
+    request.opponentId = r.text("opponentId");
+    request.opponentBrimId = r.text("opponentBrimId");
+    request.opponentLogin = r.text("opponentLogin");
+    request.opponentEmail = r.text("opponentEmail");
+    request.opponentFuid = r.text("opponentFuid");
+    std::string random = r.text("random");
+    request.random = !random.empty() && random != "0" && random != "false";
+    request.genreId = r.text("genreId");
+    request.message = r.text("message");
+    return Reply::json(r.challenges.quiz(r.userId, request));
 }
 
 Reply quizFinish(Request& r)
 {
     noteOnly(r, "quiz:finish");
-    return Reply::json(json {{"cash", r.players.record(r.userId)->value("cash", int64_t {0})}, {"newAchievements", json::array()}});
+    return Reply::json(r.challenges.finish(r.userId, r.text("opponentId"), r.jsonParam("answers")));
 }
 
-Reply sendMessage(Request& r)
+Handler withOpponent(json (GameChallenges::*action)(const std::string&, const std::string&))
 {
-    if (r.text("message").empty())
-        return gameError("InvalidMessage");
-    return noteOnly(r, "chat:send");
+    return [action](Request& r) {
+        std::string opponentId = r.text("opponentId");
+        if (opponentId.empty())
+            return gameError("GENERIC_ERROR");
+        return Reply::json((r.challenges.*action)(r.userId, opponentId));
+    };
+}
+
+Reply nudgeBatch(Request& r)
+{
+    json nudged = json::array();
+    for (const auto& id : r.jsonParam("opponentIds")) {
+        std::string opponentId = id.is_string() ? id.get<std::string>() : id.dump();
+        if (!r.challenges.nudge(r.userId, opponentId).contains("error"))
+            nudged.push_back(opponentId);
+    }
+    return Reply::json(json {{"nudged", nudged}});
+}
+
+Handler chatSend(bool withPowerUp)
+{
+    return [withPowerUp](Request& r) {
+        return Reply::json(
+            r.challenges.sendMessage(r.userId, r.text("opponentId"), r.text("message"), r.text("contextQuizDate"), withPowerUp));
+    };
+}
+
+Handler likeSongs(bool liked)
+{
+    return [liked](Request& r) {
+        r.players.like(r.userId, r.jsonParam("songs"), liked);
+        return empty();
+    };
+}
+
+Reply isLiking(Request& r)
+{
+    return Reply::json(r.players.likers(r.jsonParam("users"), r.jsonParam("songs")));
+}
+
+// Playlists the player does not own yet, newest first when `newest`.
+json offeredPlaylists(Request& r, bool newest)
+{
+    json owned = ownedGenres(*r.players.record(r.userId));
+    std::vector<json> offered;
+    for (auto& genre : r.catalogue.genres()) {
+        if (!ownedGenre(owned, genre["genreId"].get<std::string>()))
+            offered.push_back(genre);
+    }
+    if (newest) {
+        std::stable_sort(offered.begin(), offered.end(),
+            [](const json& a, const json& b) { return a["createdAt"].get<int64_t>() > b["createdAt"].get<int64_t>(); });
+        if (offered.size() > 3)
+            offered.resize(3);
+    }
+    json list = json::array();
+    for (auto& genre : offered)
+        list.push_back(genre);
+    return list;
+}
+
+Handler interstitialPlaylists(bool newest)
+{
+    return [newest](Request& r) { return Reply::json(json {{"playlists", offeredPlaylists(r, newest)}}); };
+}
+
+Reply featuredPlaylist(Request& r)
+{
+    json offered = offeredPlaylists(r, false);
+    if (offered.empty())
+        return Reply::json(json {{"featuredPlaylist", json {{"type", "nothing"}}}});
+    // The next playlist after the one the player was shown last, so that the offer changes.
+    size_t pick = 0;
+    std::string shown = r.text("displayedRef");
+    for (size_t i = 0; i < offered.size(); ++i) {
+        if ("featured-" + offered[i]["genreId"].get<std::string>() == shown)
+            pick = (i + 1) % offered.size();
+    }
+    const json& genre = offered[pick];
+    json featured {{"type", "free"}, {"id", genre["genreId"]}, {"name", genre["genreName"]},
+        {"ref", "featured-" + genre["genreId"].get<std::string>()}};
+    return Reply::json(json {{"featuredPlaylist", featured}});
+}
+
+Reply claimDailyBonus(Request& r)
+{
+    json record = *r.players.record(r.userId);
+    if (!record.contains("dailyBonus") || !record["dailyBonus"].is_object())
+        return gameError("GENERIC_ERROR");
+    json prize = record.contains("dailyBonusWon") ? record["dailyBonusWon"] : json();
+    for (const auto& tile : record["dailyBonus"]["items"]) {
+        if (prize.is_null() && tile.value("winner", false))
+            prize = tile;
+    }
+    int64_t amount = std::stoll(prize.value("label", std::string("0")));
+    const char* member = prize.value("frameName", std::string()) == "powerups" ? "powerups" : "cash";
+    record[member] = record.value(member, int64_t {0}) + amount;
+    for (const char* spent : {"dailyBonus", "dailyBonusWon", "dailyBonusTried"})
+        record.erase(spent);
+    record["dailyBonusClaimedDay"] = nowSeconds() / 86400;
+    r.players.store(r.userId, record);
+    return Reply::json(json {{"user", *r.players.record(r.userId)}});
+}
+
+// A paid spin again: another tile of the board, one not won before today.
+Reply tradeDailyBonus(Request& r)
+{
+    json record = *r.players.record(r.userId);
+    if (!record.contains("dailyBonus") || !record["dailyBonus"].is_object())
+        return gameError("GENERIC_ERROR");
+    int64_t cash = record.value("cash", int64_t {0});
+    if (cash < DAILY_BONUS_TRADE_PRICE)
+        return gameError("NotEnoughtCash");
+    json tried = record.contains("dailyBonusTried") ? record["dailyBonusTried"] : json::array();
+    for (const auto& tile : record["dailyBonus"]["items"]) {
+        if (tile.value("winner", false) && tried.empty())
+            tried.push_back(tile["label"].get<std::string>() + tile["frameName"].get<std::string>());
+    }
+    json next;
+    for (const auto& tile : record["dailyBonus"]["items"]) {
+        std::string key = tile["label"].get<std::string>() + tile["frameName"].get<std::string>();
+        if (next.is_null() && std::find(tried.begin(), tried.end(), key) == tried.end())
+            next = tile;
+    }
+    if (next.is_null())
+        return gameError("GENERIC_ERROR");
+    next["winner"] = true;
+    tried.push_back(next["label"].get<std::string>() + next["frameName"].get<std::string>());
+    record["cash"] = cash - DAILY_BONUS_TRADE_PRICE;
+    record["dailyBonusWon"] = next;
+    record["dailyBonusTried"] = tried;
+    r.players.store(r.userId, record);
+    return Reply::json(json {{"user", *r.players.record(r.userId)}});
+}
+
+Reply permalink(Request& r)
+{
+    auto song = r.catalogue.song(r.text("songId"));
+    if (!song)
+        return gameError("GENERIC_ERROR");
+    json reply = *song;
+    // The permalink's reader takes the sample from "soundUrl".
+    reply["soundUrl"] = (*song)["songUrl"];
+    return Reply::json(reply);
 }
 
 std::map<std::string, Endpoint>& endpoints()
 {
     using K = Kind;
     static std::map<std::string, Endpoint> table {
-        {"/quiz/get/", {{"userId"}, {}, nullptr}},
+        {"/quiz/get/", {{"userId"}, {}, quizGet}},
         {"/user/data/", {{"userId"}, {}, userData}},
         {"/quiz/finish/", {{"userId", "opponentId", "answers"}, {{"answers", K::Array}}, quizFinish}},
         {"/user/update/", {{"userId"}, {}, updateUser}},
@@ -263,20 +541,20 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/powerup/use", {{"userId"}, {}, usePowerUp}},
         {"/user/powerup/get", {{}, {}, powerUpList}},
         {"/user/genre/add", {{"userId", "genreId"}, {}, purchaseGenre}},
-        {"/user/genre/activate", {{"userId", "genreId"}, {}, nullptr}},
-        {"/user/genre/deactivate", {{"userId", "genreId"}, {}, nullptr}},
+        {"/user/genre/activate", {{"userId", "genreId"}, {}, setGenreActivation(true)}},
+        {"/user/genre/deactivate", {{"userId", "genreId"}, {}, setGenreActivation(false)}},
         {"/user/powerup/add", {{"userId"}, {}, nullptr}},
-        {"/user/freePlaylist/add", {{"userId"}, {}, nullptr}},
-        {"/user/freePlaylist/invite-friends", {{"userId"}, {}, nullptr}},
-        {"/user/nudge/", {{"userId"}, {}, nullptr}},
-        {"/user/nudge-batch/", {{"userId"}, {}, nullptr}},
+        {"/user/freePlaylist/add", {{"userId"}, {}, addFreePlaylist}},
+        {"/user/freePlaylist/invite-friends", {{"userId"}, {}, addFreePlaylist}},
+        {"/user/nudge/", {{"userId"}, {}, withOpponent(&GameChallenges::nudge)}},
+        {"/user/nudge-batch/", {{"userId"}, {}, nudgeBatch}},
         {"/user/passwordemail/", {{"email"}, {}, passwordEmail}},
         {"/user/verify-email/", {{"email", "userId", "mailType"}, {}, recorded("mail:verify")}},
-        {"/quiz/delete/", {{"userId", "opponentId"}, {}, nullptr}},
+        {"/quiz/delete/", {{"userId", "opponentId"}, {}, withOpponent(&GameChallenges::remove)}},
         {"/user/logout/", {{"userId", "deviceType"}, {}, logout}},
         {"/user/pushToken/", {{"userId", "deviceType"}, {}, mergeInto({"deviceType", "pushToken", "isPremium", "isDev"})}},
         {"/achievement/progress/", {{"userId"}, {}, nullptr}},
-        {"/interstitial/playlists/", {{"userId"}, {}, nullptr}},
+        {"/interstitial/playlists/", {{"userId"}, {}, interstitialPlaylists(false)}},
         {"/interstitial/mobile-version-email/", {{"userId", "emailAddress"}, {}, recorded("mail:mobile-version")}},
         {"/interstitial/mobile-version-text/", {{"userId", "phoneNumber"}, {}, recorded("text:mobile-version")}},
         {"/user/rate-feedback/", {{"userId", "feedback", "rate"}, {}, recorded("feedback")}},
@@ -287,27 +565,27 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/flags/get/", {{"userId"}, {}, getFlags}},
         {"/user/flags/update/", {{"userId", "flags"}, {{"flags", K::Object}}, updateFlags}},
         {"/user/flags/delete/", {{"userId", "flags"}, {{"flags", K::Array}}, deleteFlags}},
-        {"/chat/get", {{"userId", "opponentId"}, {}, nullptr}},
-        {"/chat/send", {{"userId", "opponentId", "message"}, {}, sendMessage}},
-        {"/chat/send-grando/", {{"userId"}, {}, nullptr}},
-        {"/quiz/stats/", {{"userId", "opponentId"}, {}, nullptr}},
-        {"/interstitial/new-playlists/", {{"userId"}, {}, nullptr}},
-        {"/campaign/featured-playlist/", {{"userId", "isPremium"}, {}, nullptr}},
+        {"/chat/get", {{"userId", "opponentId"}, {}, withOpponent(&GameChallenges::chat)}},
+        {"/chat/send", {{"userId", "opponentId", "message"}, {}, chatSend(false)}},
+        {"/chat/send-grando/", {{"userId"}, {}, chatSend(true)}},
+        {"/quiz/stats/", {{"userId", "opponentId"}, {}, withOpponent(&GameChallenges::stats)}},
+        {"/interstitial/new-playlists/", {{"userId"}, {}, interstitialPlaylists(true)}},
+        {"/campaign/featured-playlist/", {{"userId", "isPremium"}, {}, featuredPlaylist}},
         {"/campaign/featured-playlist/log-event/", {{"ref", "type"}, {}, recorded("campaign:featured")}},
         {"/best-matches/details/", {{"userId", "opponentIds"}, {}, nullptr}},
         {"/best-matches/shuffle/", {{"userId", "opponentId"}, {}, nullptr}},
         {"/best-matches/matches/", {{"userId"}, {}, nullptr}},
-        {"/user/likes/is-liking/", {{"users", "songs"}, {}, nullptr}},
-        {"/user/likes/like/", {{"userId", "songs"}, {}, recorded("like")}},
-        {"/user/likes/unlike/", {{"userId", "songs"}, {}, recorded("unlike")}},
+        {"/user/likes/is-liking/", {{"users", "songs"}, {}, isLiking}},
+        {"/user/likes/like/", {{"userId", "songs"}, {}, likeSongs(true)}},
+        {"/user/likes/unlike/", {{"userId", "songs"}, {}, likeSongs(false)}},
         {"/user/albumid/", {{"userId", "albumId"}, {}, albumId}},
         {"/user/friends/select/", {{"userId"}, {}, nullptr}},
-        {"/youtube/permalink/", {{"userId", "songId"}, {}, nullptr}},
+        {"/youtube/permalink/", {{"userId", "songId"}, {}, permalink}},
         {"/analytics/events/", {{"events"}, {}, recorded("analytics:events")}},
         {"/analytics/increment-counter/", {{"counter"}, {}, recorded("analytics:counter")}},
         {"/user/config/", {{"userId"}, {}, nullptr}},
-        {"/user/genre/details", {{"userId", "genreId"}, {}, nullptr}},
-        {"/music/playlists/song-details/", {{"userId", "genreId", "page"}, {}, nullptr}},
+        {"/user/genre/details", {{"userId", "genreId"}, {}, genreDetails}},
+        {"/music/playlists/song-details/", {{"userId", "genreId", "page"}, {}, songPage}},
         {"/user/profile/details/", {{}, {}, nullptr}},
         {"/music/songs/details/", {{"userId", "profileId", "page"}, {}, nullptr}},
         {"/music/bandsintown/", {{"artists"}, {}, nullptr}},
@@ -316,8 +594,8 @@ std::map<std::string, Endpoint>& endpoints()
         {"/campaign/track/", {{"clicks", "cId"}, {}, recorded("campaign:click")}},
         {"/interstitial/one-time-offer/", {{"userId", "offerType"}, {}, recorded("offer:one-time")}},
         {"/music/songs/report/", {{"userId", "song", "reason"}, {}, recorded("report:song")}},
-        {"/user/daily-bonus/claim/", {{"userId"}, {}, nullptr}},
-        {"/user/daily-bonus/trade/", {{"userId"}, {}, nullptr}},
+        {"/user/daily-bonus/claim/", {{"userId"}, {}, claimDailyBonus}},
+        {"/user/daily-bonus/trade/", {{"userId"}, {}, tradeDailyBonus}},
         {"/user/ping/", {{"userId"}, {}, nullptr}},
     };
     return table;
@@ -328,7 +606,9 @@ std::map<std::string, Endpoint>& endpoints()
 Reply serve(Call& call, const Endpoint& endpoint)
 {
     GamePlayers players(call.app.database());
-    Request request {call, players, {}};
+    GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
+    GameChallenges challenges(call.app.database(), players, catalogue);
+    Request request {call, players, catalogue, challenges, {}};
     if (!call.param("v") || !call.param("version"))
         return gameError("GENERIC_ERROR");
     if (auto userId = call.param("userId")) {
@@ -365,6 +645,36 @@ Reply serve(Call& call, const Endpoint& endpoint)
 }
 
 } // namespace
+
+json userPayload(Call& call, const std::string& userId, const json& extra)
+{
+    GamePlayers players(call.app.database());
+    GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
+    GameChallenges challenges(call.app.database(), players, catalogue);
+    json record = *players.record(userId);
+    // A new board each day until its prize is claimed.
+    int64_t today = nowSeconds() / 86400;
+    if (!record.contains("dailyBonus") && record.value("dailyBonusClaimedDay", int64_t {-1}) != today)
+        record["dailyBonus"] = dailyBoard(today);
+    // The owned playlists carry the player's experience on them.
+    if (record.contains("genres") && record["genres"].is_array()) {
+        for (auto& genre : record["genres"]) {
+            if (genre.is_object() && genre.contains("genreId") && genre["genreId"].is_string())
+                genre["level"] = challenges.mastery(userId, genre["genreId"].get<std::string>());
+        }
+    }
+    players.store(userId, record);
+    json user = *players.record(userId);
+    for (auto& [key, value] : extra.items())
+        user[key] = value;
+    json reply;
+    reply["user"] = user;
+    reply["pvp"] = challenges.list(userId);
+    reply["timestamp"] = nextWeeklyReset(nowSeconds());
+    reply["quizToCreate"] = 3;
+    reply["newChallenges"] = json::array();
+    return reply;
+}
 
 void installGameEndpoints(Service& service)
 {

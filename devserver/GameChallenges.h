@@ -61,7 +61,7 @@ public:
     static constexpr int QUESTIONS = 5;
     static constexpr int CHOICES = 4;
     static constexpr int MAX_CHALLENGES = 30;
-    static constexpr int CHAT_UNLOCK_MATCHES = 2;
+    static constexpr int CHAT_UNLOCK_MATCHES = 1;
     static constexpr int MAX_MESSAGE_LENGTH = 1000;
 
 private:

@@ -584,6 +584,133 @@ json GameChallenges::sendMessage(const std::string& userId, const std::string& o
     return reply;
 }
 
+// The playlists a player owns, at most `limit` of them.
+static json ownedPlaylists(const std::optional<json>& record, size_t limit)
+{
+    json out = json::array();
+    if (record && record->contains("genres") && (*record)["genres"].is_array()) {
+        for (const auto& genre : (*record)["genres"]) {
+            if (out.size() < limit && genre.is_object())
+                out.push_back(genre);
+        }
+    }
+    return out;
+}
+
+json GameChallenges::opponentDetails(const std::string& userId, const std::string& otherId)
+{
+    auto record = _players.record(otherId);
+    json members = opponentMembers(otherId);
+    json details;
+    details["id"] = otherId;
+    details["name"] = members["opponentName"];
+    details["fuid"] = members["opponentFuid"];
+    details["brimId"] = members["opponentGrandoId"];
+    // No place is known of anyone here: the server's placeholder.
+    details["country"] = "ZZ";
+    details["region"] = "ZZ";
+    details["city"] = "ZZ";
+    details["playlists"] = ownedPlaylists(record, 5);
+    details["isVip"] = false;
+    details["lastConnection"] = record ? record->value("created", int64_t {0}) : 0;
+    // The share of the other player's playlists the player owns too.
+    json mine = ownedPlaylists(_players.record(userId), 1000);
+    json theirs = ownedPlaylists(record, 1000);
+    int64_t common = 0;
+    for (const auto& g : theirs) {
+        common += std::count_if(mine.begin(), mine.end(), [&](const json& m) { return m.value("genreId", "") == g.value("genreId", ""); });
+    }
+    details["musicCompatibility"] = theirs.empty() ? 0 : common * 100 / static_cast<int64_t>(theirs.size());
+    return details;
+}
+
+std::vector<std::string> GameChallenges::matchCandidates(const std::string& userId)
+{
+    std::vector<std::string> out;
+    for (const auto& candidate : _players.ids()) {
+        if (candidate != userId && !pairing(userId, candidate))
+            out.push_back(candidate);
+    }
+    return out;
+}
+
+json GameChallenges::bestMatches(const std::string& userId)
+{
+    json details = json::array();
+    for (const auto& candidate : matchCandidates(userId)) {
+        if (details.size() < BEST_MATCHES)
+            details.push_back(opponentDetails(userId, candidate));
+    }
+    // The suggestions renew at midnight UTC.
+    int64_t reset = (nowSeconds() / 86400 + 1) * 86400;
+    return json {{"details", details}, {"reset", reset}};
+}
+
+json GameChallenges::shuffleBestMatch(const std::string& userId, const std::string& opponentId)
+{
+    auto record = _players.record(userId);
+    int64_t left = record->value("powerups", int64_t {0});
+    if (left <= 0)
+        return errorOf("NotEnoughtPowerUp");
+    // The first candidate past the three shown that is not the one replaced.
+    auto candidates = matchCandidates(userId);
+    json next = nullptr;
+    for (size_t i = BEST_MATCHES; i < candidates.size() && next.is_null(); ++i) {
+        if (candidates[i] != opponentId)
+            next = opponentDetails(userId, candidates[i]);
+    }
+    if (!next.is_null()) {
+        --left;
+        _players.merge(userId, json {{"powerups", left}});
+    }
+    return json {{"newbestmatch", next}, {"powerups", left}};
+}
+
+json GameChallenges::profile(const std::string& userId, const std::string& otherId)
+{
+    auto record = _players.record(otherId);
+    if (!record)
+        return errorOf("UnknownUser");
+    json details = opponentDetails(userId, otherId);
+    json out;
+    out["id"] = otherId;
+    out["name"] = details["name"];
+    out["location"] = json {{"city", "ZZ"}, {"region", "ZZ"}, {"country", "ZZ"}};
+    out["onlineStatus"] = json {{"isOnline", false}, {"lastOnline", details["lastConnection"]}};
+    out["description"] = record->contains("description") ? (*record)["description"] : json("");
+    out["fuid"] = details["fuid"];
+    out["musicCompatibility"] = details["musicCompatibility"];
+    json opponents = json::array();
+    auto rows = _db.query("SELECT a_id, b_id FROM game_challenges WHERE (a_id = ? OR b_id = ?) AND deleter IS NULL ORDER BY id",
+        nlohmann::json::array({idOf(otherId), idOf(otherId)}));
+    for (const auto& row : rows) {
+        std::string a = std::to_string(row["a_id"].get<int64_t>());
+        std::string b = std::to_string(row["b_id"].get<int64_t>());
+        opponents.push_back(opponentDetails(userId, a == otherId ? b : a));
+    }
+    out["opponents"] = opponents;
+    auto sent = [&](const std::string& player) {
+        json counts = json::object();
+        if (!_players.record(player))
+            return counts;
+        for (const auto& row : _db.query("SELECT genre_id, count(*) AS n FROM game_results WHERE creator = ? GROUP BY genre_id",
+                 nlohmann::json::array({idOf(player)})))
+            counts[row["genre_id"].get<std::string>()] = row["n"];
+        return counts;
+    };
+    out["sentPlaylists"] = sent(otherId);
+    out["playlists"] = ownedPlaylists(record, 1000);
+    out["userSentPlaylists"] = sent(userId);
+    out["userPlaylists"] = ownedPlaylists(_players.record(userId), 1000);
+    out["userLikes"] = _players.likedSongs(userId);
+    out["achievements"] = json::array();
+    out["weeklyHighScore"] = record->value("bestWeeklyScore", int64_t {0});
+    out["highScore"] = record->value("bestWeeklyScore", int64_t {0});
+    out["canBeChallenged"] = true;
+    out["brimId"] = details["brimId"];
+    return out;
+}
+
 json GameChallenges::make(const std::string& userId, const std::string& opponentId, const std::string& genreId,
     const std::string& state, bool random)
 {

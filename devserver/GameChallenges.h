@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace devserver {
 
@@ -49,6 +50,15 @@ public:
     nlohmann::ordered_json sendMessage(const std::string& userId, const std::string& opponentId,
         const std::string& message, const std::string& context, bool withPowerUp);
 
+    // What the client shows of another player (an opponent-detail record), from `userId`'s side.
+    nlohmann::ordered_json opponentDetails(const std::string& userId, const std::string& otherId);
+    // Best matches: up to three players the player has no pairing with, and when the list renews.
+    nlohmann::ordered_json bestMatches(const std::string& userId);
+    // Another suggestion in place of `opponentId`, for a power-up.
+    nlohmann::ordered_json shuffleBestMatch(const std::string& userId, const std::string& opponentId);
+    // The profile page of `otherId` as `userId` sees it.
+    nlohmann::ordered_json profile(const std::string& userId, const std::string& otherId);
+
     // The player's experience on a playlist.
     int64_t mastery(const std::string& userId, const std::string& genreId);
 
@@ -63,6 +73,7 @@ public:
     static constexpr int MAX_CHALLENGES = 30;
     static constexpr int CHAT_UNLOCK_MATCHES = 1;
     static constexpr int MAX_MESSAGE_LENGTH = 1000;
+    static constexpr int BEST_MATCHES = 3;
 
 private:
     struct Pairing;
@@ -74,6 +85,7 @@ private:
     nlohmann::ordered_json chatStatus(const Pairing& pairing);
     std::optional<std::string> resolveOpponent(const std::string& userId, const QuizRequest& request, std::string& error);
     int64_t activeCount(const std::string& userId);
+    std::vector<std::string> matchCandidates(const std::string& userId);
     void recordResult(const Pairing& pairing, const nlohmann::ordered_json& quiz);
     void addMastery(const std::string& userId, const std::string& genreId, int64_t xp);
 

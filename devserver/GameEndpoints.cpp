@@ -517,6 +517,44 @@ Reply tradeDailyBonus(Request& r)
     return Reply::json(json {{"user", *r.players.record(r.userId)}});
 }
 
+Reply opponentsDetails(Request& r)
+{
+    json details = json::array();
+    for (const auto& id : r.jsonParam("opponentIds")) {
+        std::string opponentId = id.is_string() ? id.get<std::string>() : id.dump();
+        if (opponentId != r.userId && r.players.record(opponentId))
+            details.push_back(r.challenges.opponentDetails(r.userId, opponentId));
+    }
+    return Reply::json(json {{"details", details}});
+}
+
+Reply shuffleBestMatch(Request& r)
+{
+    return Reply::json(r.challenges.shuffleBestMatch(r.userId, r.text("opponentId")));
+}
+
+Reply bestMatches(Request& r)
+{
+    return Reply::json(r.challenges.bestMatches(r.userId));
+}
+
+// "user/profile/details/": the profile named by its game id, social-network id or platform id.
+Reply profileDetails(Request& r)
+{
+    std::optional<std::string> otherId;
+    if (auto id = r.call.param("profileId"))
+        otherId = r.players.record(*id) ? id : std::nullopt;
+    else if (auto fuid = r.call.param("profileFbId"))
+        otherId = r.players.findBy("fuid", *fuid);
+    else if (auto platform = r.call.param("profileGrandoId"))
+        otherId = r.players.byPlatformId(*platform);
+    else if (auto grando = r.call.param("grandoId"))
+        otherId = r.players.byPlatformId(*grando);
+    if (!otherId)
+        return gameError("UnknownUser");
+    return Reply::json(r.challenges.profile(r.userId, *otherId));
+}
+
 Reply permalink(Request& r)
 {
     auto song = r.catalogue.song(r.text("songId"));
@@ -572,9 +610,9 @@ std::map<std::string, Endpoint>& endpoints()
         {"/interstitial/new-playlists/", {{"userId"}, {}, interstitialPlaylists(true)}},
         {"/campaign/featured-playlist/", {{"userId", "isPremium"}, {}, featuredPlaylist}},
         {"/campaign/featured-playlist/log-event/", {{"ref", "type"}, {}, recorded("campaign:featured")}},
-        {"/best-matches/details/", {{"userId", "opponentIds"}, {}, nullptr}},
-        {"/best-matches/shuffle/", {{"userId", "opponentId"}, {}, nullptr}},
-        {"/best-matches/matches/", {{"userId"}, {}, nullptr}},
+        {"/best-matches/details/", {{"userId", "opponentIds"}, {}, opponentsDetails}},
+        {"/best-matches/shuffle/", {{"userId", "opponentId"}, {}, shuffleBestMatch}},
+        {"/best-matches/matches/", {{"userId"}, {}, bestMatches}},
         {"/user/likes/is-liking/", {{"users", "songs"}, {}, isLiking}},
         {"/user/likes/like/", {{"userId", "songs"}, {}, likeSongs(true)}},
         {"/user/likes/unlike/", {{"userId", "songs"}, {}, likeSongs(false)}},
@@ -586,7 +624,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/config/", {{"userId"}, {}, nullptr}},
         {"/user/genre/details", {{"userId", "genreId"}, {}, genreDetails}},
         {"/music/playlists/song-details/", {{"userId", "genreId", "page"}, {}, songPage}},
-        {"/user/profile/details/", {{}, {}, nullptr}},
+        {"/user/profile/details/", {{}, {}, profileDetails}},
         {"/music/songs/details/", {{"userId", "profileId", "page"}, {}, nullptr}},
         {"/music/bandsintown/", {{"artists"}, {}, nullptr}},
         {"/user/profile/opponent-details/", {{"userId"}, {}, nullptr}},

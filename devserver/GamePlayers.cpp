@@ -137,6 +137,17 @@ json GamePlayers::likers(const nlohmann::json& userIds, const nlohmann::json& so
     return out;
 }
 
+json GamePlayers::likedSongs(const std::string& userId)
+{
+    json out = json::array();
+    if (!record(userId))
+        return out;
+    for (const auto& row : _db.query("SELECT song_id FROM game_likes WHERE user_id = ? ORDER BY song_id",
+             nlohmann::json::array({std::stoll(userId)})))
+        out.push_back(row["song_id"]);
+    return out;
+}
+
 std::string GamePlayers::openSession(const std::string& userId)
 {
     std::string token = randomHex(16);

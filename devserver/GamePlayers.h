@@ -37,6 +37,8 @@ public:
     // Song likes: `likers` maps each asked song id to the asked players who like it.
     void like(const std::string& userId, const nlohmann::json& songIds, bool liked);
     nlohmann::ordered_json likers(const nlohmann::json& userIds, const nlohmann::json& songIds);
+    // The ids of the songs the player likes.
+    nlohmann::ordered_json likedSongs(const std::string& userId);
 
     // A new session token for the player.
     std::string openSession(const std::string& userId);

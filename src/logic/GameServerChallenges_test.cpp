@@ -5,6 +5,7 @@
 #include "app/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
+#include "logic/ProfileId.h"
 #include "logic/ServerCall.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
@@ -339,6 +340,45 @@ TEST_F(GameServerChallengesTest, CatalogueLikesDailySpinAndPermalinkComeFromTheS
     rt::Value song = rt::JSON::parse(text);
     EXPECT_EQ(song.get("id").toString(), "104");
     EXPECT_EQ(song.get("soundUrl").toString(), server.url("storage") + "/samples/free/104.mp3");
+}
+
+TEST_F(GameServerChallengesTest, BestMatchesAndProfilesDescribeOtherPlayers)
+{
+    Player gus = newPlayer("match_gus");
+    Player hal = newPlayer("match_hal");
+    for (const Player* p : {&gus, &hal}) {
+        ASSERT_EQ(as(*p, [&](auto done) {
+            calls.purchaseGenre(rt::Value::object({{"userId", p->id}, {"genreId", "4"}}), done);
+        }).error, "");
+    }
+
+    // Suggestions are players without a pairing, renewed at a time to come.
+    Answer matches = as(gus, [&](auto done) { calls.getBestMatchesDetails(gus.id, done); });
+    ASSERT_EQ(matches.error, "");
+    rt::Value list = matches.value.get("details");
+    ASSERT_TRUE(list.isArray());
+    EXPECT_GT(list.asArray()->length(), 0u);
+    for (std::size_t i = 0; i < list.asArray()->length(); ++i)
+        EXPECT_NE(list.at(i).get("id").toString(), gus.id);
+    EXPECT_GT(matches.value.get("reset").toNumber(), 1.7e9);
+
+    Answer details = as(gus, [&](auto done) {
+        calls.getOpponentsDetails(gus.id, rt::Value::array({rt::Value(hal.id), rt::Value("987654320")}), done);
+    });
+    ASSERT_EQ(details.value.get("details").asArray()->length(), 1u) << "unknown players are left out";
+    rt::Value card = details.value.get("details").at(0);
+    EXPECT_EQ(card.get("name").toString(), "match_hal");
+    EXPECT_EQ(card.get("musicCompatibility").toInt32(), 100) << "the same playlists";
+    EXPECT_EQ(card.get("playlists").at(0).get("genreId").toString(), "4");
+
+    Answer profile = as(gus, [&](auto done) { calls.getProfileDetails(gus.id, ProfileId::createFromId(hal.id), done); });
+    EXPECT_EQ(profile.value.get("id").toString(), hal.id);
+    EXPECT_EQ(profile.value.get("userPlaylists").at(0).get("genreId").toString(), "4");
+    std::string platformId = card.get("brimId").toString();
+    Answer byPlatform = as(gus, [&](auto done) { calls.getProfileDetailsFromGrandoId(gus.id, platformId, done); });
+    EXPECT_EQ(byPlatform.value.get("id").toString(), hal.id) << "a profile asked for without a session";
+    Answer unknown = as(gus, [&](auto done) { calls.getProfileDetails(gus.id, ProfileId::createFromId("987654320"), done); });
+    EXPECT_EQ(unknown.error, "UnknownUser");
 }
 
 } // namespace

@@ -229,14 +229,67 @@ Reply usePowerUp(Request& r)
     return Reply::json(json {{"powerups", left - 1}});
 }
 
+struct PowerUpPack {
+    const char* id;
+    int count;
+    int price;
+};
+constexpr PowerUpPack powerUpPacks[] = {{"powerup_3", 3, 50}, {"powerup_10", 10, 150}, {"powerup_25", 25, 300}};
+
 Reply powerUpList(Request&)
 {
     json list = json::array();
-    auto item = [](const char* id, int count, int price) { return json {{"id", id}, {"count", count}, {"price", price}}; };
-    list.push_back(item("powerup_3", 3, 50));
-    list.push_back(item("powerup_10", 10, 150));
-    list.push_back(item("powerup_25", 25, 300));
+    for (const auto& pack : powerUpPacks)
+        list.push_back(json {{"id", pack.id}, {"productId", pack.id}, {"count", pack.count}, {"price", pack.price}});
     return Reply::json(json {{"powerupList", list}});
+}
+
+// "user/powerup/add": a pack of the list bought with coins.
+Reply purchasePowerUp(Request& r)
+{
+    std::string productId = r.text("productId");
+    const PowerUpPack* pack = nullptr;
+    for (const auto& candidate : powerUpPacks) {
+        if (productId == candidate.id)
+            pack = &candidate;
+    }
+    if (!pack)
+        return gameError("GENERIC_ERROR");
+    auto record = r.players.record(r.userId);
+    int64_t cash = record->value("cash", int64_t {0});
+    if (cash < pack->price)
+        return gameError("NotEnoughtCash");
+    int64_t powerups = record->value("powerups", int64_t {0}) + pack->count;
+    r.players.merge(r.userId, json {{"cash", cash - pack->price}, {"powerups", powerups}});
+    return Reply::json(json {{"cash", cash - pack->price}, {"powerup", powerups}});
+}
+
+// "achievement/progress/": the badge of rounds played, towards its next level.
+Reply achievementsProgress(Request& r)
+{
+    int64_t played = r.players.record(r.userId)->value("quizzesPlayed", int64_t {0});
+    int64_t level = played >= 50 ? 3 : played >= 10 ? 2 : played >= 1 ? 1 : 0;
+    int64_t goal = played >= 10 ? 50 : played >= 1 ? 10 : 1;
+    json badge;
+    badge["id"] = "quizzer";
+    badge["name"] = "ACHIEVEMENT_QUIZZER";
+    badge["level"] = std::max<int64_t>(level, 1);
+    badge["description"] = "ACHIEVEMENT_QUIZZER_DESCRIPTION";
+    badge["value"] = goal;
+    badge["completed"] = level > 0;
+    badge["rank"] = std::max<int64_t>(level, 1);
+    badge["image"] = "achievement-quizzer-" + std::to_string(std::max<int64_t>(level, 1)) + ".png";
+    badge["started"] = played > 0;
+    badge["maxType"] = true;
+    badge["progress"] = played;
+    badge["goal"] = goal;
+    return Reply::json(json {{"achievements", json::array({badge})}});
+}
+
+// "music/bandsintown/": no concert is known of the catalogue's made-up artists.
+Reply concerts(Request&)
+{
+    return Reply::json(json {{"data", json::object()}});
 }
 
 Reply albumId(Request& r)
@@ -581,7 +634,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/genre/add", {{"userId", "genreId"}, {}, purchaseGenre}},
         {"/user/genre/activate", {{"userId", "genreId"}, {}, setGenreActivation(true)}},
         {"/user/genre/deactivate", {{"userId", "genreId"}, {}, setGenreActivation(false)}},
-        {"/user/powerup/add", {{"userId"}, {}, nullptr}},
+        {"/user/powerup/add", {{"userId"}, {}, purchasePowerUp}},
         {"/user/freePlaylist/add", {{"userId"}, {}, addFreePlaylist}},
         {"/user/freePlaylist/invite-friends", {{"userId"}, {}, addFreePlaylist}},
         {"/user/nudge/", {{"userId"}, {}, withOpponent(&GameChallenges::nudge)}},
@@ -591,7 +644,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/quiz/delete/", {{"userId", "opponentId"}, {}, withOpponent(&GameChallenges::remove)}},
         {"/user/logout/", {{"userId", "deviceType"}, {}, logout}},
         {"/user/pushToken/", {{"userId", "deviceType"}, {}, mergeInto({"deviceType", "pushToken", "isPremium", "isDev"})}},
-        {"/achievement/progress/", {{"userId"}, {}, nullptr}},
+        {"/achievement/progress/", {{"userId"}, {}, achievementsProgress}},
         {"/interstitial/playlists/", {{"userId"}, {}, interstitialPlaylists(false)}},
         {"/interstitial/mobile-version-email/", {{"userId", "emailAddress"}, {}, recorded("mail:mobile-version")}},
         {"/interstitial/mobile-version-text/", {{"userId", "phoneNumber"}, {}, recorded("text:mobile-version")}},
@@ -626,7 +679,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/music/playlists/song-details/", {{"userId", "genreId", "page"}, {}, songPage}},
         {"/user/profile/details/", {{}, {}, profileDetails}},
         {"/music/songs/details/", {{"userId", "profileId", "page"}, {}, nullptr}},
-        {"/music/bandsintown/", {{"artists"}, {}, nullptr}},
+        {"/music/bandsintown/", {{"artists"}, {}, concerts}},
         {"/user/profile/opponent-details/", {{"userId"}, {}, nullptr}},
         {"/user/profile/report/", {{"userId", "fbId"}, {}, recorded("report:profile")}},
         {"/campaign/track/", {{"clicks", "cId"}, {}, recorded("campaign:click")}},

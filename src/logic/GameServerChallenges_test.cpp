@@ -292,6 +292,17 @@ TEST_F(GameServerChallengesTest, CatalogueLikesDailySpinAndPermalinkComeFromTheS
         calls.deactivateGenre(rt::Value::object({{"userId", fay.id}, {"genreId", "1"}}), done);
     }).error, "TooFewGenresForUser");
 
+    // Power-ups are bought from the list with coins.
+    Answer packs = as(fay, [&](auto done) { calls.getPowerUpsList(done); });
+    rt::Value pack = packs.value.get("powerupList").at(0);
+    int64_t powerups = static_cast<int64_t>(userData(fay).value.get("user").get("powerups").toNumber());
+    Answer refill = as(fay, [&](auto done) {
+        calls.purchasePowerUp(rt::Value::object({{"userId", fay.id}, {"productId", pack.get("productId")}}), done);
+    });
+    ASSERT_EQ(refill.error, "");
+    EXPECT_EQ(refill.value.get("cash").toNumber(), static_cast<double>(cash - 100) - pack.get("price").toNumber());
+    EXPECT_EQ(refill.value.get("powerup").toNumber(), static_cast<double>(powerups) + pack.get("count").toNumber());
+
     Answer details = as(fay, [&](auto done) { calls.getPlaylistInfo(fay.id, "2", done); });
     EXPECT_EQ(details.value.get("details").get("genreId").toString(), "2");
     EXPECT_TRUE(details.value.get("details").get("songs").isArray());

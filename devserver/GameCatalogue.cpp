@@ -112,13 +112,20 @@ std::vector<json> GameCatalogue::genres()
 
 std::optional<json> GameCatalogue::genre(const std::string& genreId)
 {
-    auto id = numericId(genreId);
-    if (!id)
+    auto row = rowById("game_genres", genreId);
+    return row ? std::optional(genreRecord(*row, _storage)) : std::nullopt;
+}
+
+std::optional<json> GameCatalogue::rowById(const char* table, const std::string& id)
+{
+    auto number = numericId(id);
+    if (!number)
         return std::nullopt;
-    auto rows = _db.query("SELECT * FROM game_genres WHERE id = ?", nlohmann::json::array({*id}));
+    // The table name is one of ours.
+    auto rows = _db.query(std::string("SELECT * FROM ") + table + " WHERE id = ?", nlohmann::json::array({*number}));
     if (rows.empty())
         return std::nullopt;
-    return genreRecord(rows.front(), _storage);
+    return rows.front();
 }
 
 json GameCatalogue::songRecord(const json& row) const
@@ -156,13 +163,8 @@ std::vector<json> GameCatalogue::songs(const std::string& genreId)
 
 std::optional<json> GameCatalogue::song(const std::string& songId)
 {
-    auto id = numericId(songId);
-    if (!id)
-        return std::nullopt;
-    auto rows = _db.query("SELECT * FROM game_songs WHERE id = ?", nlohmann::json::array({*id}));
-    if (rows.empty())
-        return std::nullopt;
-    return songRecord(rows.front());
+    auto row = rowById("game_songs", songId);
+    return row ? std::optional(songRecord(*row)) : std::nullopt;
 }
 
 } // namespace devserver

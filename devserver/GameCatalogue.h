@@ -29,6 +29,7 @@ public:
 
 private:
     nlohmann::ordered_json songRecord(const nlohmann::ordered_json& row) const;
+    std::optional<nlohmann::ordered_json> rowById(const char* table, const std::string& id);
 
     Database& _db;
     std::string _storage;

@@ -79,6 +79,23 @@ Totals totals(const json& quiz)
     return t;
 }
 
+// What a pairing's round waits for from one of its players.
+enum class Move { StartRound, PlayFirst, PlaySecond, Wait };
+
+Move moveOf(const json& quiz, const std::string& userId)
+{
+    if (!quiz.is_object())
+        return Move::StartRound;
+    bool mine = quiz.value("createdBy", std::string()) == userId;
+    std::string state = quiz.value("currentState", std::string());
+    if (state == STATE_INIT)
+        return mine ? Move::PlayFirst : Move::Wait;
+    if (state == STATE_SECOND)
+        return mine ? Move::Wait : Move::PlaySecond;
+    // The opponent of a completed round starts the next one.
+    return mine ? Move::Wait : Move::StartRound;
+}
+
 // The week a time belongs to: the time of that week's reset.
 int64_t weekOf(int64_t seconds)
 {
@@ -306,11 +323,8 @@ json GameChallenges::quiz(const std::string& userId, const QuizRequest& request)
         p.random = request.random && request.opponentId.empty();
         p.created = nowSeconds();
     }
-    bool mine = p.quiz.is_object() && p.quiz.value("createdBy", std::string()) == userId;
-    std::string state = p.quiz.is_object() ? p.quiz.value("currentState", std::string()) : std::string();
-    bool startsRound = p.quiz.is_null() || (state == STATE_COMPLETED && !mine);
-    bool playsTurn = (state == STATE_INIT && mine) || (state == STATE_SECOND && !mine);
-    if (startsRound) {
+    Move move = moveOf(p.quiz, userId);
+    if (move == Move::StartRound) {
         auto genre = _catalogue.genre(request.genreId);
         if (!genre)
             return errorOf("MissingGenre");
@@ -320,7 +334,7 @@ json GameChallenges::quiz(const std::string& userId, const QuizRequest& request)
         save(p);
         if (p.id == 0)
             p = *pairing(userId, *opponentId);
-    } else if (!playsTurn) {
+    } else if (move == Move::Wait) {
         return errorOf("NotUserTurn");
     }
     json reply;
@@ -347,13 +361,10 @@ json GameChallenges::finish(const std::string& userId, const std::string& oppone
     Pairing p = *found;
     if (p.deleter)
         return errorOf("PvpDeleted");
-    if (!p.quiz.is_object())
+    Move move = moveOf(p.quiz, userId);
+    if (move != Move::PlayFirst && move != Move::PlaySecond)
         return errorOf("NotUserTurn");
-    bool mine = p.quiz.value("createdBy", std::string()) == userId;
-    std::string state = p.quiz.value("currentState", std::string());
-    const char* slot = state == STATE_INIT && mine ? "firstUserAnswer" : state == STATE_SECOND && !mine ? "secondUserAnswer" : nullptr;
-    if (!slot)
-        return errorOf("NotUserTurn");
+    const char* slot = move == Move::PlayFirst ? "firstUserAnswer" : "secondUserAnswer";
     // One answer per question, each with a time and a choice of the question.
     auto& questions = p.quiz["questions"];
     if (!answers.is_array() || answers.size() != questions.size())
@@ -371,7 +382,7 @@ json GameChallenges::finish(const std::string& userId, const std::string& oppone
         if (answers[i]["answerTime"].get<int64_t>() > 0 && answers[i]["answerIndex"] == questions[i]["answerIndex"])
             ++right;
     }
-    p.quiz["currentState"] = state == STATE_INIT ? STATE_SECOND : STATE_COMPLETED;
+    p.quiz["currentState"] = move == Move::PlayFirst ? STATE_SECOND : STATE_COMPLETED;
     p.quiz["lastNotification"] = nowSeconds();
     save(p);
     if (p.quiz["currentState"] == STATE_COMPLETED)
@@ -442,10 +453,7 @@ json GameChallenges::nudge(const std::string& userId, const std::string& opponen
     if (found->deleter)
         return errorOf("PvpDeleted");
     // A nudge reminds the opponent of their turn: the player's own turn has nothing to remind.
-    bool mine = found->quiz.is_object() && found->quiz.value("createdBy", std::string()) == userId;
-    std::string state = found->quiz.is_object() ? found->quiz.value("currentState", std::string()) : std::string();
-    bool opponentsTurn = (state == STATE_SECOND && mine) || (state == STATE_INIT && !mine) || (state == STATE_COMPLETED && mine);
-    if (!opponentsTurn)
+    if (moveOf(found->quiz, userId) != Move::Wait)
         return errorOf("NotUserTurn");
     found->nudges += 1;
     found->quiz["lastNotification"] = nowSeconds();

@@ -158,6 +158,11 @@ std::optional<GameChallenges::Pairing> GameChallenges::pairing(const std::string
     return p;
 }
 
+bool GameChallenges::paired(const std::string& userId, const std::string& otherId)
+{
+    return pairing(userId, otherId).has_value();
+}
+
 void GameChallenges::save(const Pairing& p)
 {
     auto text = [](const json& value) { return value.is_null() ? nlohmann::json(nullptr) : nlohmann::json(value.dump()); };
@@ -689,14 +694,11 @@ json GameChallenges::profile(const std::string& userId, const std::string& other
     out["fuid"] = details["fuid"];
     out["musicCompatibility"] = details["musicCompatibility"];
     json opponents = json::array();
-    auto rows = _db.query("SELECT a_id, b_id FROM game_challenges WHERE (a_id = ? OR b_id = ?) AND deleter IS NULL ORDER BY id",
-        nlohmann::json::array({idOf(otherId), idOf(otherId)}));
-    for (const auto& row : rows) {
-        std::string a = std::to_string(row["a_id"].get<int64_t>());
-        std::string b = std::to_string(row["b_id"].get<int64_t>());
-        opponents.push_back(opponentDetails(userId, a == otherId ? b : a));
-    }
+    json cards = opponentsOf(userId, otherId);
+    for (auto& [id, card] : cards.items())
+        opponents.push_back(card);
     out["opponents"] = opponents;
+    out["likes"] = likesPage(otherId, 0);
     auto sent = [&](const std::string& player) {
         json counts = json::object();
         if (!_players.record(player))
@@ -716,6 +718,36 @@ json GameChallenges::profile(const std::string& userId, const std::string& other
     out["highScore"] = record->value("bestWeeklyScore", int64_t {0});
     out["canBeChallenged"] = true;
     out["brimId"] = details["brimId"];
+    return out;
+}
+
+json GameChallenges::opponentsOf(const std::string& userId, const std::string& otherId)
+{
+    json out = json::object();
+    if (!_players.record(otherId))
+        return out;
+    auto rows = _db.query("SELECT a_id, b_id FROM game_challenges WHERE (a_id = ? OR b_id = ?) AND deleter IS NULL ORDER BY id",
+        nlohmann::json::array({idOf(otherId), idOf(otherId)}));
+    for (const auto& row : rows) {
+        std::string a = std::to_string(row["a_id"].get<int64_t>());
+        std::string opponentId = a == otherId ? std::to_string(row["b_id"].get<int64_t>()) : a;
+        out[opponentId] = opponentDetails(userId, opponentId);
+    }
+    return out;
+}
+
+json GameChallenges::likesPage(const std::string& otherId, size_t page)
+{
+    json total = _players.likedSongs(otherId);
+    json songs = json::array();
+    for (size_t i = page * LIKES_PAGE; i < total.size() && i < (page + 1) * LIKES_PAGE; ++i) {
+        auto song = _catalogue.song(total[i].get<std::string>());
+        if (song)
+            songs.push_back(*song);
+    }
+    json out {{"data", songs}, {"total", total}};
+    if ((page + 1) * LIKES_PAGE < total.size())
+        out["nextPage"] = page + 1;
     return out;
 }
 

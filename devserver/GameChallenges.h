@@ -58,6 +58,13 @@ public:
     nlohmann::ordered_json shuffleBestMatch(const std::string& userId, const std::string& opponentId);
     // The profile page of `otherId` as `userId` sees it.
     nlohmann::ordered_json profile(const std::string& userId, const std::string& otherId);
+    // Page `page` (from 0) of the songs a player likes: {"data", "total", "nextPage" while more}.
+    nlohmann::ordered_json likesPage(const std::string& otherId, size_t page);
+    // The opponent-detail records of a player's current opponents, by opponent id.
+    nlohmann::ordered_json opponentsOf(const std::string& userId, const std::string& otherId);
+
+    // Whether the two players have a pairing, deleted or not.
+    bool paired(const std::string& userId, const std::string& otherId);
 
     // The player's experience on a playlist.
     int64_t mastery(const std::string& userId, const std::string& genreId);
@@ -74,6 +81,7 @@ public:
     static constexpr int CHAT_UNLOCK_MATCHES = 1;
     static constexpr int MAX_MESSAGE_LENGTH = 1000;
     static constexpr int BEST_MATCHES = 3;
+    static constexpr size_t LIKES_PAGE = 10;
 
 private:
     struct Pairing;

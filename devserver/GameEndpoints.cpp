@@ -605,7 +605,56 @@ Reply profileDetails(Request& r)
         otherId = r.players.byPlatformId(*grando);
     if (!otherId)
         return gameError("UnknownUser");
-    return Reply::json(r.challenges.profile(r.userId, *otherId));
+    json profile = r.challenges.profile(r.userId, *otherId);
+    if (profile.contains("error"))
+        return Reply::json(profile);
+    return Reply::json(json {{"data", profile}});
+}
+
+// "user/profile/opponent-details/": the current opponents of the player named by `profileId` or
+// `profileGrandoId`, by opponent id.
+Reply opponentProfiles(Request& r)
+{
+    std::optional<std::string> otherId;
+    if (auto id = r.call.param("profileId"))
+        otherId = r.players.record(*id) ? id : std::nullopt;
+    else if (auto platform = r.call.param("profileGrandoId"))
+        otherId = r.players.byPlatformId(*platform);
+    if (!otherId)
+        return gameError("UnknownUser");
+    return Reply::json(json {{"data", r.challenges.opponentsOf(r.userId, *otherId)}});
+}
+
+// "music/songs/details/": a page of the songs the player `profileId` likes.
+Reply likedSongsPage(Request& r)
+{
+    std::string otherId = r.text("profileId");
+    std::string pageText = r.text("page");
+    if (!r.players.record(otherId))
+        return gameError("UnknownUser");
+    if (pageText.empty() || pageText.size() > 6 || pageText.find_first_not_of("0123456789") != std::string::npos)
+        return gameError("GENERIC_ERROR");
+    return Reply::json(r.challenges.likesPage(otherId, std::stoul(pageText)));
+}
+
+// "user/friends/select/": the home screen's three friend slots: social-network friends who play
+// and have no pairing with the player, then best matches.
+Reply displayedFriends(Request& r)
+{
+    json display = json::array();
+    json candidates = r.call.param("playingFriends") ? r.jsonParam("playingFriends") : json::array();
+    if (!candidates.is_array())
+        return gameError("GENERIC_ERROR");
+    for (const auto& fuid : candidates) {
+        if (!fuid.is_string() || display.size() >= 3)
+            continue;
+        auto friendId = r.players.findBy("fuid", fuid.get<std::string>());
+        if (friendId && *friendId != r.userId && !r.challenges.paired(r.userId, *friendId))
+            display.push_back(fuid);
+    }
+    while (display.size() < 3)
+        display.push_back("bestMatch");
+    return Reply::json(json {{"display", display}});
 }
 
 Reply permalink(Request& r)
@@ -670,7 +719,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/likes/like/", {{"userId", "songs"}, {}, likeSongs(true)}},
         {"/user/likes/unlike/", {{"userId", "songs"}, {}, likeSongs(false)}},
         {"/user/albumid/", {{"userId", "albumId"}, {}, albumId}},
-        {"/user/friends/select/", {{"userId"}, {}, nullptr}},
+        {"/user/friends/select/", {{"userId"}, {}, displayedFriends}},
         {"/youtube/permalink/", {{"userId", "songId"}, {}, permalink}},
         {"/analytics/events/", {{"events"}, {}, recorded("analytics:events")}},
         {"/analytics/increment-counter/", {{"counter"}, {}, recorded("analytics:counter")}},
@@ -678,9 +727,9 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/genre/details", {{"userId", "genreId"}, {}, genreDetails}},
         {"/music/playlists/song-details/", {{"userId", "genreId", "page"}, {}, songPage}},
         {"/user/profile/details/", {{}, {}, profileDetails}},
-        {"/music/songs/details/", {{"userId", "profileId", "page"}, {}, nullptr}},
+        {"/music/songs/details/", {{"userId", "profileId", "page"}, {}, likedSongsPage}},
         {"/music/bandsintown/", {{"artists"}, {}, concerts}},
-        {"/user/profile/opponent-details/", {{"userId"}, {}, nullptr}},
+        {"/user/profile/opponent-details/", {{"userId"}, {}, opponentProfiles}},
         {"/user/profile/report/", {{"userId", "fbId"}, {}, recorded("report:profile")}},
         {"/campaign/track/", {{"clicks", "cId"}, {}, recorded("campaign:click")}},
         {"/interstitial/one-time-offer/", {{"userId", "offerType"}, {}, recorded("offer:one-time")}},

@@ -624,12 +624,20 @@ TEST_F(GameServerEndpointsTest, BestMatchesAndProfilesDescribeOtherPlayers)
     EXPECT_EQ(card.get("musicCompatibility").toInt32(), 100) << "the same playlists";
     EXPECT_EQ(card.get("playlists").at(0).get("genreId").toString(), "4");
 
+    // A profile comes under "data", its likes paged.
+    game.user->setUserId(hal.id);
+    game.user->setServerToken(hal.token);
+    calls.like(rt::Value::array({"301", "302"}), hal.id, "fb-token");
+    ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
     Answer profile = as(gus, [&](auto done) { calls.getProfileDetails(gus.id, ProfileId::createFromId(hal.id), done); });
-    EXPECT_EQ(profile.value.get("id").toString(), hal.id);
-    EXPECT_EQ(profile.value.get("userPlaylists").at(0).get("genreId").toString(), "4");
+    rt::Value page = profile.value.get("data");
+    EXPECT_EQ(page.get("id").toString(), hal.id);
+    EXPECT_EQ(page.get("userPlaylists").at(0).get("genreId").toString(), "4");
+    EXPECT_EQ(page.get("likes").get("data").at(1).get("id").toString(), "302");
+    EXPECT_FALSE(page.get("likes").hasOwn("nextPage")) << "two likes fit one page";
     std::string platformId = card.get("brimId").toString();
     Answer byPlatform = as(gus, [&](auto done) { calls.getProfileDetailsFromGrandoId(gus.id, platformId, done); });
-    EXPECT_EQ(byPlatform.value.get("id").toString(), hal.id) << "a profile asked for without a session";
+    EXPECT_EQ(byPlatform.value.get("data").get("id").toString(), hal.id) << "a profile asked for without a session";
     Answer unknown = as(gus, [&](auto done) { calls.getProfileDetails(gus.id, ProfileId::createFromId("987654320"), done); });
     EXPECT_EQ(unknown.error, "UnknownUser");
 }

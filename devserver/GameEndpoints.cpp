@@ -38,6 +38,23 @@ Reply empty()
 
 constexpr size_t SONG_PAGE = 5;
 
+// The player's configuration: the preset chat messages and the newest playlists.
+json playerConfig(GameCatalogue& catalogue)
+{
+    auto preset = [](const char* id, const char* text) { return json {{"id", id}, {"text", text}}; };
+    json config;
+    config["nudgeMessages"] = json::array({preset("nudge1", "Your turn!"), preset("nudge2", "Still there? Let's play!"),
+        preset("nudge3", "I'm waiting for your answers.")});
+    config["starterMessages"] = json::array({preset("starter1", "Good game!"), preset("starter2", "Rematch?"),
+        preset("starter3", "Which playlist next?")});
+    json newest = json::array();
+    auto genres = catalogue.genres();
+    for (auto it = genres.rbegin(); it != genres.rend() && newest.size() < 3; ++it)
+        newest.push_back((*it)["genreId"]);
+    config["newPlaylistIds"] = newest;
+    return config;
+}
+
 std::string storageUrl(App& app)
 {
     Service* storage = app.service("storage");
@@ -570,6 +587,11 @@ Reply tradeDailyBonus(Request& r)
     return Reply::json(json {{"user", *r.players.record(r.userId)}});
 }
 
+Reply userConfig(Request& r)
+{
+    return Reply::json(json {{"config", playerConfig(r.catalogue)}});
+}
+
 Reply opponentsDetails(Request& r)
 {
     json details = json::array();
@@ -723,7 +745,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/youtube/permalink/", {{"userId", "songId"}, {}, permalink}},
         {"/analytics/events/", {{"events"}, {}, recorded("analytics:events")}},
         {"/analytics/increment-counter/", {{"counter"}, {}, recorded("analytics:counter")}},
-        {"/user/config/", {{"userId"}, {}, nullptr}},
+        {"/user/config/", {{"userId"}, {}, userConfig}},
         {"/user/genre/details", {{"userId", "genreId"}, {}, genreDetails}},
         {"/music/playlists/song-details/", {{"userId", "genreId", "page"}, {}, songPage}},
         {"/user/profile/details/", {{}, {}, profileDetails}},
@@ -813,6 +835,7 @@ json userPayload(Call& call, const std::string& userId, const json& extra)
     reply["timestamp"] = nextWeeklyReset(nowSeconds());
     reply["quizToCreate"] = 3;
     reply["newChallenges"] = json::array();
+    reply["config"] = playerConfig(catalogue);
     return reply;
 }
 

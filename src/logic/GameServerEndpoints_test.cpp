@@ -517,7 +517,9 @@ TEST_F(GameServerEndpointsTest, CatalogueLikesDailySpinAndPermalinkComeFromTheSt
     auto buy = [&](const std::string& genreId) {
         return as(fay, [&](auto done) { calls.purchaseGenre(rt::Value::object({{"userId", fay.id}, {"genreId", genreId}}), done); });
     };
-    rt::Value record = userData(fay).value.get("user");
+    Answer payload = userData(fay);
+    EXPECT_EQ(payload.value.get("config").get("starterMessages").at(0).get("text").toString(), "Good game!");
+    rt::Value record = payload.value.get("user");
     int64_t cash = static_cast<int64_t>(record.get("cash").toNumber());
 
     // A purchase takes the playlist's price and adds the playlist to the player's own.

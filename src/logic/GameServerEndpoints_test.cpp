@@ -481,6 +481,15 @@ TEST_F(GameServerEndpointsTest, ChallengePathsRefuseWithTheCodesTheClientCompare
         EXPECT_EQ(c.send().error, c.error);
     }
 
+    // A random opponent is someone the player has no pairing with yet.
+    Answer random = as(eve, [&](auto done) {
+        calls.getQuiz(rt::Value::object({{"userId", eve.id}, {"random", 1}, {"genreId", "5"}}), done);
+    });
+    ASSERT_EQ(random.error, "");
+    EXPECT_NE(random.value.get("opponentId").toString(), eve.id);
+    EXPECT_NE(random.value.get("opponentId").toString(), cid.id);
+    EXPECT_TRUE(random.value.get("isRandomEncounter").strictEquals(rt::Value(true)));
+
     // A deleted pairing is refused to both players, and stays listed with its deleter.
     ASSERT_EQ(as(dee, [&](auto done) {
         calls.deletePvpStatus(rt::Value::object({{"opponentId", cid.id}, {"userId", dee.id}, {"reportUser", false}}), done);

@@ -751,6 +751,28 @@ json GameChallenges::likesPage(const std::string& otherId, size_t page)
     return out;
 }
 
+json GameChallenges::newChallenges(const std::string& userId)
+{
+    json out = json::array();
+    if (!_players.record(userId))
+        return out;
+    for (const auto& row : _db.query("SELECT a_id FROM game_challenges WHERE b_id = ? AND deleter IS NULL ORDER BY id",
+             nlohmann::json::array({idOf(userId)}))) {
+        std::string starter = std::to_string(row["a_id"].get<int64_t>());
+        auto p = pairing(userId, starter);
+        if (p && !p->previous.is_object() && moveOf(p->quiz, userId) == Move::PlaySecond)
+            out.push_back(opponentDetails(userId, starter));
+    }
+    return out;
+}
+
+int64_t GameChallenges::pairingsLeft(const std::string& userId)
+{
+    if (!_players.record(userId))
+        return 0;
+    return std::max<int64_t>(0, MAX_CHALLENGES - activeCount(userId));
+}
+
 json GameChallenges::make(const std::string& userId, const std::string& opponentId, const std::string& genreId,
     const std::string& state, bool random)
 {

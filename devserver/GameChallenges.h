@@ -63,6 +63,12 @@ public:
     // The opponent-detail records of a player's current opponents, by opponent id.
     nlohmann::ordered_json opponentsOf(const std::string& userId, const std::string& otherId);
 
+    // Opponent-detail records of the players who started a pairing with the player and played
+    // its first round, now waiting for the player.
+    nlohmann::ordered_json newChallenges(const std::string& userId);
+    // How many more pairings the player may start.
+    int64_t pairingsLeft(const std::string& userId);
+
     // Whether the two players have a pairing, deleted or not.
     bool paired(const std::string& userId, const std::string& otherId);
 

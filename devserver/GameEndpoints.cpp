@@ -833,8 +833,9 @@ json userPayload(Call& call, const std::string& userId, const json& extra)
     reply["user"] = user;
     reply["pvp"] = challenges.list(userId);
     reply["timestamp"] = nextWeeklyReset(nowSeconds());
-    reply["quizToCreate"] = 3;
-    reply["newChallenges"] = json::array();
+    reply["newChallenges"] = challenges.newChallenges(userId);
+    reply["bestMatchesDate"] = challenges.bestMatches(userId)["reset"];
+    reply["quizToCreate"] = challenges.pairingsLeft(userId);
     reply["config"] = playerConfig(catalogue);
     return reply;
 }

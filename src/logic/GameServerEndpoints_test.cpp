@@ -392,6 +392,12 @@ TEST_F(GameServerEndpointsTest, ARoundGoesFromItsCreatorToTheOpponentAndCountsFo
     EXPECT_TRUE(first.value.get("newAchievements").isArray());
     EXPECT_EQ(finish(ann, bob, quiz, true).error, "NotUserTurn") << "a turn is stored once";
 
+    // Bob's payload announces the new challenge until he plays it.
+    Answer bobs = userData(bob);
+    ASSERT_EQ(bobs.value.get("newChallenges").asArray()->length(), 1u);
+    EXPECT_EQ(bobs.value.get("newChallenges").at(0).get("id").toString(), ann.id);
+    EXPECT_EQ(bobs.value.get("quizToCreate").toInt32(), 29) << "one pairing of thirty";
+
     Answer second = getQuiz(bob, ann);
     ASSERT_EQ(second.error, "");
     EXPECT_EQ(second.value.get("quiz").get("currentState").toString(), "secondPlayerTurn");

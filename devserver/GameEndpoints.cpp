@@ -536,17 +536,40 @@ Reply featuredPlaylist(Request& r)
     return Reply::json(json {{"featuredPlaylist", featured}});
 }
 
+// A board as this server makes them: tiles with a digits label and a kind. A record merged
+// through the control interface may hold anything.
+bool validBoard(const json& record)
+{
+    if (!record.contains("dailyBonus") || !record["dailyBonus"].is_object())
+        return false;
+    const json& board = record["dailyBonus"];
+    if (!board.contains("items") || !board["items"].is_array())
+        return false;
+    auto validTile = [](const json& tile) {
+        return tile.is_object() && tile.contains("label") && tile["label"].is_string() && !tile["label"].get<std::string>().empty()
+            && tile["label"].get<std::string>().size() < 7
+            && tile["label"].get<std::string>().find_first_not_of("0123456789") == std::string::npos
+            && tile.contains("frameName") && tile["frameName"].is_string()
+            && (!tile.contains("winner") || tile["winner"].is_boolean());
+    };
+    if (record.contains("dailyBonusWon") && !validTile(record["dailyBonusWon"]))
+        return false;
+    return std::all_of(board["items"].begin(), board["items"].end(), validTile);
+}
+
 Reply claimDailyBonus(Request& r)
 {
     json record = *r.players.record(r.userId);
-    if (!record.contains("dailyBonus") || !record["dailyBonus"].is_object())
+    if (!validBoard(record))
         return gameError("GENERIC_ERROR");
     json prize = record.contains("dailyBonusWon") ? record["dailyBonusWon"] : json();
     for (const auto& tile : record["dailyBonus"]["items"]) {
         if (prize.is_null() && tile.value("winner", false))
             prize = tile;
     }
-    int64_t amount = std::stoll(prize.value("label", std::string("0")));
+    if (prize.is_null())
+        return gameError("GENERIC_ERROR");
+    int64_t amount = std::stoll(prize["label"].get<std::string>());
     const char* member = prize.value("frameName", std::string()) == "powerups" ? "powerups" : "cash";
     record[member] = record.value(member, int64_t {0}) + amount;
     for (const char* spent : {"dailyBonus", "dailyBonusWon", "dailyBonusTried"})
@@ -560,12 +583,12 @@ Reply claimDailyBonus(Request& r)
 Reply tradeDailyBonus(Request& r)
 {
     json record = *r.players.record(r.userId);
-    if (!record.contains("dailyBonus") || !record["dailyBonus"].is_object())
+    if (!validBoard(record))
         return gameError("GENERIC_ERROR");
     int64_t cash = record.value("cash", int64_t {0});
     if (cash < DAILY_BONUS_TRADE_PRICE)
         return gameError("NotEnoughtCash");
-    json tried = record.contains("dailyBonusTried") ? record["dailyBonusTried"] : json::array();
+    json tried = record.contains("dailyBonusTried") && record["dailyBonusTried"].is_array() ? record["dailyBonusTried"] : json::array();
     for (const auto& tile : record["dailyBonus"]["items"]) {
         if (tile.value("winner", false) && tried.empty())
             tried.push_back(tile["label"].get<std::string>() + tile["frameName"].get<std::string>());

@@ -3,6 +3,8 @@
 #include "Accounts.h"
 #include "App.h"
 #include "FormDecoder.h"
+#include "GameCatalogue.h"
+#include "GameChallenges.h"
 #include "GamePlayers.h"
 #include "GameSettings.h"
 #include "Service.h"
@@ -231,6 +233,28 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         if (!record)
             throw BadRequest("no player " + id);
         return Reply::json(*record);
+    }
+    if (path == "/game/challenges" && post) {
+        // A challenge between two players, its first round at the state asked for.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object())
+            throw BadRequest("the body must be a JSON object");
+        for (const char* member : {"userId", "opponentId", "genreId", "state"}) {
+            if (json.contains(member) && !json[member].is_string())
+                throw BadRequest(std::string(member) + " must be a text");
+        }
+        if (json.contains("random") && !json["random"].is_boolean())
+            throw BadRequest("random must be a boolean");
+        GamePlayers players(_app.database());
+        Service* storage = _app.service("storage");
+        GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
+        GameChallenges challenges(_app.database(), players, catalogue);
+        try {
+            return Reply::json(challenges.make(textMember(json, "userId"), textMember(json, "opponentId"),
+                json.value("genreId", std::string("1")), json.value("state", std::string("init")), json.value("random", false)));
+        } catch (const std::invalid_argument& e) {
+            throw BadRequest(e.what());
+        }
     }
     if (path == "/game/settings" && (post || get)) {
         GameSettings settings(_app.database());

@@ -3,6 +3,8 @@
 #include "App.h"
 #include "Call.h"
 #include "Digest.h"
+#include "GameCatalogue.h"
+#include "GameChallenges.h"
 #include "GamePlayers.h"
 #include "Reply.h"
 #include "Router.h"
@@ -14,6 +16,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,10 +36,59 @@ Reply empty()
     return Reply::json(json::object());
 }
 
+constexpr size_t SONG_PAGE = 5;
+
+// The player's configuration: the preset chat messages and the newest playlists.
+json playerConfig(GameCatalogue& catalogue)
+{
+    auto preset = [](const char* id, const char* text) { return json {{"id", id}, {"text", text}}; };
+    json config;
+    config["nudgeMessages"] = json::array({preset("nudge1", "Your turn!"), preset("nudge2", "Still there? Let's play!"),
+        preset("nudge3", "I'm waiting for your answers.")});
+    config["starterMessages"] = json::array({preset("starter1", "Good game!"), preset("starter2", "Rematch?"),
+        preset("starter3", "Which playlist next?")});
+    json newest = json::array();
+    auto genres = catalogue.genres();
+    for (auto it = genres.rbegin(); it != genres.rend() && newest.size() < 3; ++it)
+        newest.push_back((*it)["genreId"]);
+    config["newPlaylistIds"] = newest;
+    return config;
+}
+
+std::string storageUrl(App& app)
+{
+    Service* storage = app.service("storage");
+    return storage ? storage->url() : std::string();
+}
+
+// The day's board of the daily spin: coin and power-up tiles, one of them already the win.
+json dailyBoard(int64_t day)
+{
+    struct Tile {
+        const char* name;
+        const char* label;
+        const char* frameName;
+    };
+    static const Tile tiles[] = {{"10 coins", "10", "coins"}, {"20 coins", "20", "coins"}, {"50 coins", "50", "coins"},
+        {"100 coins", "100", "coins"}, {"250 coins", "250", "coins"}, {"1 power-up", "1", "powerups"},
+        {"2 power-ups", "2", "powerups"}, {"3 power-ups", "3", "powerups"}, {"5 power-ups", "5", "powerups"}};
+    thread_local std::mt19937 engine {std::random_device {}()};
+    size_t winner = std::uniform_int_distribution<size_t>(0, std::size(tiles) - 1)(engine);
+    json items = json::array();
+    for (size_t i = 0; i < std::size(tiles); ++i) {
+        items.push_back(json {{"name", json {{"en", tiles[i].name}}}, {"label", tiles[i].label},
+            {"frameName", tiles[i].frameName}, {"winner", i == winner}});
+    }
+    return json {{"date", day * 86400}, {"animationDuration", 3}, {"items", items}};
+}
+constexpr int64_t DAILY_BONUS_TRADE_PRICE = 50;
+
 // A call that passed the envelope checks: the player (empty for a path without "userId").
 struct Request {
     Call& call;
     GamePlayers& players;
+    GameCatalogue& catalogue;
+    GameChallenges& challenges;
     std::string userId;
 
     std::string text(const char* name) const { return call.param(name).value_or(""); }
@@ -77,14 +129,7 @@ Handler recorded(std::string kind)
 
 Reply userData(Request& r)
 {
-    auto record = r.players.record(r.userId);
-    json reply;
-    reply["user"] = *record;
-    reply["pvp"] = json::array();
-    reply["timestamp"] = nextWeeklyReset(nowSeconds());
-    reply["quizToCreate"] = 3;
-    reply["newChallenges"] = json::array();
-    return Reply::json(reply);
+    return Reply::json(userPayload(r.call, r.userId, json::object()));
 }
 
 Reply updateUser(Request& r)
@@ -201,14 +246,67 @@ Reply usePowerUp(Request& r)
     return Reply::json(json {{"powerups", left - 1}});
 }
 
+struct PowerUpPack {
+    const char* id;
+    int count;
+    int price;
+};
+constexpr PowerUpPack powerUpPacks[] = {{"powerup_3", 3, 50}, {"powerup_10", 10, 150}, {"powerup_25", 25, 300}};
+
 Reply powerUpList(Request&)
 {
     json list = json::array();
-    auto item = [](const char* id, int count, int price) { return json {{"id", id}, {"count", count}, {"price", price}}; };
-    list.push_back(item("powerup_3", 3, 50));
-    list.push_back(item("powerup_10", 10, 150));
-    list.push_back(item("powerup_25", 25, 300));
+    for (const auto& pack : powerUpPacks)
+        list.push_back(json {{"id", pack.id}, {"productId", pack.id}, {"count", pack.count}, {"price", pack.price}});
     return Reply::json(json {{"powerupList", list}});
+}
+
+// "user/powerup/add": a pack of the list bought with coins.
+Reply purchasePowerUp(Request& r)
+{
+    std::string productId = r.text("productId");
+    const PowerUpPack* pack = nullptr;
+    for (const auto& candidate : powerUpPacks) {
+        if (productId == candidate.id)
+            pack = &candidate;
+    }
+    if (!pack)
+        return gameError("GENERIC_ERROR");
+    auto record = r.players.record(r.userId);
+    int64_t cash = record->value("cash", int64_t {0});
+    if (cash < pack->price)
+        return gameError("NotEnoughtCash");
+    int64_t powerups = record->value("powerups", int64_t {0}) + pack->count;
+    r.players.merge(r.userId, json {{"cash", cash - pack->price}, {"powerups", powerups}});
+    return Reply::json(json {{"cash", cash - pack->price}, {"powerup", powerups}});
+}
+
+// "achievement/progress/": the badge of rounds played, towards its next level.
+Reply achievementsProgress(Request& r)
+{
+    int64_t played = r.players.record(r.userId)->value("quizzesPlayed", int64_t {0});
+    int64_t level = played >= 50 ? 3 : played >= 10 ? 2 : played >= 1 ? 1 : 0;
+    int64_t goal = played >= 10 ? 50 : played >= 1 ? 10 : 1;
+    json badge;
+    badge["id"] = "quizzer";
+    badge["name"] = "ACHIEVEMENT_QUIZZER";
+    badge["level"] = std::max<int64_t>(level, 1);
+    badge["description"] = "ACHIEVEMENT_QUIZZER_DESCRIPTION";
+    badge["value"] = goal;
+    badge["completed"] = level > 0;
+    badge["rank"] = std::max<int64_t>(level, 1);
+    badge["image"] = "achievement-quizzer-" + std::to_string(std::max<int64_t>(level, 1)) + ".png";
+    badge["started"] = played > 0;
+    badge["maxType"] = true;
+    badge["progress"] = played;
+    badge["goal"] = goal;
+    return Reply::json(json {{"achievements", json::array({badge})}});
+}
+
+// "music/bandsintown/": no concert is known of the catalogue's made-up artists.
+Reply concerts(Request&)
+{
+    return Reply::json(json {{"data", json::object()}});
 }
 
 Reply albumId(Request& r)
@@ -217,44 +315,409 @@ Reply albumId(Request& r)
     return empty();
 }
 
+json ownedGenres(const json& record)
+{
+    return record.contains("genres") && record["genres"].is_array() ? record["genres"] : json::array();
+}
+
+json* ownedGenre(json& genres, const std::string& genreId)
+{
+    for (auto& owned : genres) {
+        if (owned.is_object() && owned.value("genreId", std::string()) == genreId)
+            return &owned;
+    }
+    return nullptr;
+}
+
 Reply purchaseGenre(Request& r)
 {
-    std::string genre = r.text("genreId");
-    if (genre.empty())
+    std::string genreId = r.text("genreId");
+    auto genre = r.catalogue.genre(genreId);
+    if (!genre)
         return gameError("MissingGenre");
     auto record = r.players.record(r.userId);
-    json genres = record->contains("genres") && (*record)["genres"].is_array() ? (*record)["genres"] : json::array();
-    for (const auto& owned : genres) {
-        if (owned.is_string() && owned.get<std::string>() == genre)
-            return gameError("GenreAlreadyOwned");
-    }
-    constexpr int64_t price = 100;
+    json genres = ownedGenres(*record);
+    if (ownedGenre(genres, genreId))
+        return gameError("GenreAlreadyOwned");
     int64_t cash = record->value("cash", int64_t {0});
-    if (cash < price)
+    int64_t free = record->value("numberOfFreePlaylistsAvailable", int64_t {0});
+    // A free offer is taken while the player has one left; otherwise the playlist is paid.
+    bool withFreeOffer = r.text("purchasedWithFreeOffer") == "true" && free > 0;
+    int64_t price = (*genre)["price"].get<int64_t>();
+    if (withFreeOffer)
+        --free;
+    else if (cash < price)
         return gameError("NotEnoughtCash");
-    genres.push_back(genre);
-    r.players.merge(r.userId, json {{"genres", genres}, {"cash", cash - price}});
-    return Reply::json(json {{"cash", cash - price}, {"genres", genres}});
+    else
+        cash -= price;
+    json owned = *genre;
+    owned["level"] = r.challenges.mastery(r.userId, genreId);
+    owned["activated"] = true;
+    genres.push_back(owned);
+    r.players.merge(r.userId, json {{"genres", genres}, {"cash", cash}, {"numberOfFreePlaylistsAvailable", free}});
+    json reply = owned;
+    reply["cash"] = cash;
+    reply["freePlaylists"] = free;
+    return Reply::json(reply);
+}
+
+Handler setGenreActivation(bool activate)
+{
+    return [activate](Request& r) {
+        std::string genreId = r.text("genreId");
+        auto record = r.players.record(r.userId);
+        json genres = ownedGenres(*record);
+        json* owned = ownedGenre(genres, genreId);
+        if (!owned)
+            return gameError("GenreNotAvailable");
+        if (owned->value("activated", true) == activate)
+            return gameError("GenreAlreadyInAskedState");
+        // The player keeps at least one playlist switched on.
+        if (!activate) {
+            auto on = std::count_if(genres.begin(), genres.end(), [](const json& g) { return g.value("activated", true); });
+            if (on <= 1)
+                return gameError("TooFewGenresForUser");
+        }
+        (*owned)["activated"] = activate;
+        r.players.merge(r.userId, json {{"genres", genres}});
+        return Reply::json(json {{"cash", record->value("cash", int64_t {0})}});
+    };
+}
+
+Reply genreDetails(Request& r)
+{
+    std::string genreId = r.text("genreId");
+    auto genre = r.catalogue.genre(genreId);
+    if (!genre)
+        return gameError("MissingGenre");
+    json details = *genre;
+    json genres = ownedGenres(*r.players.record(r.userId));
+    const json* owned = ownedGenre(genres, genreId);
+    details["level"] = r.challenges.mastery(r.userId, genreId);
+    details["activated"] = owned && owned->value("activated", true);
+    details["owned"] = owned != nullptr;
+    json songs = json::array();
+    for (auto& song : r.catalogue.songs(genreId)) {
+        if (songs.size() < SONG_PAGE)
+            songs.push_back(song);
+    }
+    details["songs"] = songs;
+    return Reply::json(json {{"details", details}});
+}
+
+// "music/playlists/song-details/": page N (from 0) of a playlist's songs.
+Reply songPage(Request& r)
+{
+    std::string genreId = r.text("genreId");
+    if (!r.catalogue.genre(genreId))
+        return gameError("MissingGenre");
+    std::string pageText = r.text("page");
+    if (pageText.empty() || pageText.size() > 6 || pageText.find_first_not_of("0123456789") != std::string::npos)
+        return gameError("GENERIC_ERROR");
+    size_t page = std::stoul(pageText);
+    auto songs = r.catalogue.songs(genreId);
+    json out = json::array();
+    for (size_t i = page * SONG_PAGE; i < songs.size() && i < (page + 1) * SONG_PAGE; ++i)
+        out.push_back(songs[i]);
+    return Reply::json(json {{"songs", out}, {"hasReachedEnd", (page + 1) * SONG_PAGE >= songs.size()}, {"looping", false}});
+}
+
+Reply addFreePlaylist(Request& r)
+{
+    int64_t free = r.players.record(r.userId)->value("numberOfFreePlaylistsAvailable", int64_t {0}) + 1;
+    r.players.merge(r.userId, json {{"numberOfFreePlaylistsAvailable", free}});
+    return Reply::json(json {{"freePlaylists", free}});
+}
+
+Reply quizGet(Request& r)
+{
+    GameChallenges::QuizRequest request;
+    request.opponentId = r.text("opponentId");
+    request.opponentBrimId = r.text("opponentBrimId");
+    request.opponentLogin = r.text("opponentLogin");
+    request.opponentEmail = r.text("opponentEmail");
+    request.opponentFuid = r.text("opponentFuid");
+    std::string random = r.text("random");
+    request.random = !random.empty() && random != "0" && random != "false";
+    request.genreId = r.text("genreId");
+    request.message = r.text("message");
+    return Reply::json(r.challenges.quiz(r.userId, request));
 }
 
 Reply quizFinish(Request& r)
 {
     noteOnly(r, "quiz:finish");
-    return Reply::json(json {{"cash", r.players.record(r.userId)->value("cash", int64_t {0})}, {"newAchievements", json::array()}});
+    return Reply::json(r.challenges.finish(r.userId, r.text("opponentId"), r.jsonParam("answers")));
 }
 
-Reply sendMessage(Request& r)
+Handler withOpponent(json (GameChallenges::*action)(const std::string&, const std::string&))
 {
-    if (r.text("message").empty())
-        return gameError("InvalidMessage");
-    return noteOnly(r, "chat:send");
+    return [action](Request& r) {
+        std::string opponentId = r.text("opponentId");
+        if (opponentId.empty())
+            return gameError("GENERIC_ERROR");
+        return Reply::json((r.challenges.*action)(r.userId, opponentId));
+    };
+}
+
+Reply nudgeBatch(Request& r)
+{
+    json nudged = json::array();
+    for (const auto& id : r.jsonParam("opponentIds")) {
+        std::string opponentId = id.is_string() ? id.get<std::string>() : id.dump();
+        if (!r.challenges.nudge(r.userId, opponentId).contains("error"))
+            nudged.push_back(opponentId);
+    }
+    return Reply::json(json {{"nudged", nudged}});
+}
+
+Handler chatSend(bool withPowerUp)
+{
+    return [withPowerUp](Request& r) {
+        return Reply::json(
+            r.challenges.sendMessage(r.userId, r.text("opponentId"), r.text("message"), r.text("contextQuizDate"), withPowerUp));
+    };
+}
+
+Handler likeSongs(bool liked)
+{
+    return [liked](Request& r) {
+        r.players.like(r.userId, r.jsonParam("songs"), liked);
+        return empty();
+    };
+}
+
+Reply isLiking(Request& r)
+{
+    return Reply::json(r.players.likers(r.jsonParam("users"), r.jsonParam("songs")));
+}
+
+// Playlists the player does not own yet, newest first when `newest`.
+json offeredPlaylists(Request& r, bool newest)
+{
+    json owned = ownedGenres(*r.players.record(r.userId));
+    std::vector<json> offered;
+    for (auto& genre : r.catalogue.genres()) {
+        if (!ownedGenre(owned, genre["genreId"].get<std::string>()))
+            offered.push_back(genre);
+    }
+    if (newest) {
+        std::stable_sort(offered.begin(), offered.end(),
+            [](const json& a, const json& b) { return a["createdAt"].get<int64_t>() > b["createdAt"].get<int64_t>(); });
+        if (offered.size() > 3)
+            offered.resize(3);
+    }
+    json list = json::array();
+    for (auto& genre : offered)
+        list.push_back(genre);
+    return list;
+}
+
+Handler interstitialPlaylists(bool newest)
+{
+    return [newest](Request& r) { return Reply::json(json {{"playlists", offeredPlaylists(r, newest)}}); };
+}
+
+Reply featuredPlaylist(Request& r)
+{
+    json offered = offeredPlaylists(r, false);
+    if (offered.empty())
+        return Reply::json(json {{"featuredPlaylist", json {{"type", "nothing"}}}});
+    // The next playlist after the one the player was shown last, so that the offer changes.
+    size_t pick = 0;
+    std::string shown = r.text("displayedRef");
+    for (size_t i = 0; i < offered.size(); ++i) {
+        if ("featured-" + offered[i]["genreId"].get<std::string>() == shown)
+            pick = (i + 1) % offered.size();
+    }
+    const json& genre = offered[pick];
+    json featured {{"type", "free"}, {"id", genre["genreId"]}, {"name", genre["genreName"]},
+        {"ref", "featured-" + genre["genreId"].get<std::string>()}};
+    return Reply::json(json {{"featuredPlaylist", featured}});
+}
+
+// A board as this server makes them: tiles with a digits label and a kind. A record merged
+// through the control interface may hold anything.
+bool validBoard(const json& record)
+{
+    if (!record.contains("dailyBonus") || !record["dailyBonus"].is_object())
+        return false;
+    const json& board = record["dailyBonus"];
+    if (!board.contains("items") || !board["items"].is_array())
+        return false;
+    auto validTile = [](const json& tile) {
+        return tile.is_object() && tile.contains("label") && tile["label"].is_string() && !tile["label"].get<std::string>().empty()
+            && tile["label"].get<std::string>().size() < 7
+            && tile["label"].get<std::string>().find_first_not_of("0123456789") == std::string::npos
+            && tile.contains("frameName") && tile["frameName"].is_string()
+            && (!tile.contains("winner") || tile["winner"].is_boolean());
+    };
+    if (record.contains("dailyBonusWon") && !validTile(record["dailyBonusWon"]))
+        return false;
+    return std::all_of(board["items"].begin(), board["items"].end(), validTile);
+}
+
+Reply claimDailyBonus(Request& r)
+{
+    json record = *r.players.record(r.userId);
+    if (!validBoard(record))
+        return gameError("GENERIC_ERROR");
+    json prize = record.contains("dailyBonusWon") ? record["dailyBonusWon"] : json();
+    for (const auto& tile : record["dailyBonus"]["items"]) {
+        if (prize.is_null() && tile.value("winner", false))
+            prize = tile;
+    }
+    if (prize.is_null())
+        return gameError("GENERIC_ERROR");
+    int64_t amount = std::stoll(prize["label"].get<std::string>());
+    const char* member = prize.value("frameName", std::string()) == "powerups" ? "powerups" : "cash";
+    record[member] = record.value(member, int64_t {0}) + amount;
+    for (const char* spent : {"dailyBonus", "dailyBonusWon", "dailyBonusTried"})
+        record.erase(spent);
+    record["dailyBonusClaimedDay"] = nowSeconds() / 86400;
+    r.players.store(r.userId, record);
+    return Reply::json(json {{"user", *r.players.record(r.userId)}});
+}
+
+// A paid spin again: another tile of the board, one not won before today.
+Reply tradeDailyBonus(Request& r)
+{
+    json record = *r.players.record(r.userId);
+    if (!validBoard(record))
+        return gameError("GENERIC_ERROR");
+    int64_t cash = record.value("cash", int64_t {0});
+    if (cash < DAILY_BONUS_TRADE_PRICE)
+        return gameError("NotEnoughtCash");
+    json tried = record.contains("dailyBonusTried") && record["dailyBonusTried"].is_array() ? record["dailyBonusTried"] : json::array();
+    for (const auto& tile : record["dailyBonus"]["items"]) {
+        if (tile.value("winner", false) && tried.empty())
+            tried.push_back(tile["label"].get<std::string>() + tile["frameName"].get<std::string>());
+    }
+    json next;
+    for (const auto& tile : record["dailyBonus"]["items"]) {
+        std::string key = tile["label"].get<std::string>() + tile["frameName"].get<std::string>();
+        if (next.is_null() && std::find(tried.begin(), tried.end(), key) == tried.end())
+            next = tile;
+    }
+    if (next.is_null())
+        return gameError("GENERIC_ERROR");
+    next["winner"] = true;
+    tried.push_back(next["label"].get<std::string>() + next["frameName"].get<std::string>());
+    record["cash"] = cash - DAILY_BONUS_TRADE_PRICE;
+    record["dailyBonusWon"] = next;
+    record["dailyBonusTried"] = tried;
+    r.players.store(r.userId, record);
+    return Reply::json(json {{"user", *r.players.record(r.userId)}});
+}
+
+Reply userConfig(Request& r)
+{
+    return Reply::json(json {{"config", playerConfig(r.catalogue)}});
+}
+
+Reply opponentsDetails(Request& r)
+{
+    json details = json::array();
+    for (const auto& id : r.jsonParam("opponentIds")) {
+        std::string opponentId = id.is_string() ? id.get<std::string>() : id.dump();
+        if (opponentId != r.userId && r.players.record(opponentId))
+            details.push_back(r.challenges.opponentDetails(r.userId, opponentId));
+    }
+    return Reply::json(json {{"details", details}});
+}
+
+Reply shuffleBestMatch(Request& r)
+{
+    return Reply::json(r.challenges.shuffleBestMatch(r.userId, r.text("opponentId")));
+}
+
+Reply bestMatches(Request& r)
+{
+    return Reply::json(r.challenges.bestMatches(r.userId));
+}
+
+// "user/profile/details/": the profile named by its game id, social-network id or platform id.
+Reply profileDetails(Request& r)
+{
+    std::optional<std::string> otherId;
+    if (auto id = r.call.param("profileId"))
+        otherId = r.players.record(*id) ? id : std::nullopt;
+    else if (auto fuid = r.call.param("profileFbId"))
+        otherId = r.players.findBy("fuid", *fuid);
+    else if (auto platform = r.call.param("profileGrandoId"))
+        otherId = r.players.byPlatformId(*platform);
+    else if (auto grando = r.call.param("grandoId"))
+        otherId = r.players.byPlatformId(*grando);
+    if (!otherId)
+        return gameError("UnknownUser");
+    json profile = r.challenges.profile(r.userId, *otherId);
+    if (profile.contains("error"))
+        return Reply::json(profile);
+    return Reply::json(json {{"data", profile}});
+}
+
+// "user/profile/opponent-details/": the current opponents of the player named by `profileId` or
+// `profileGrandoId`, by opponent id.
+Reply opponentProfiles(Request& r)
+{
+    std::optional<std::string> otherId;
+    if (auto id = r.call.param("profileId"))
+        otherId = r.players.record(*id) ? id : std::nullopt;
+    else if (auto platform = r.call.param("profileGrandoId"))
+        otherId = r.players.byPlatformId(*platform);
+    if (!otherId)
+        return gameError("UnknownUser");
+    return Reply::json(json {{"data", r.challenges.opponentsOf(r.userId, *otherId)}});
+}
+
+// "music/songs/details/": a page of the songs the player `profileId` likes.
+Reply likedSongsPage(Request& r)
+{
+    std::string otherId = r.text("profileId");
+    std::string pageText = r.text("page");
+    if (!r.players.record(otherId))
+        return gameError("UnknownUser");
+    if (pageText.empty() || pageText.size() > 6 || pageText.find_first_not_of("0123456789") != std::string::npos)
+        return gameError("GENERIC_ERROR");
+    return Reply::json(r.challenges.likesPage(otherId, std::stoul(pageText)));
+}
+
+// "user/friends/select/": the home screen's three friend slots: social-network friends who play
+// and have no pairing with the player, then best matches.
+Reply displayedFriends(Request& r)
+{
+    json display = json::array();
+    json candidates = r.call.param("playingFriends") ? r.jsonParam("playingFriends") : json::array();
+    if (!candidates.is_array())
+        return gameError("GENERIC_ERROR");
+    for (const auto& fuid : candidates) {
+        if (!fuid.is_string() || display.size() >= 3)
+            continue;
+        auto friendId = r.players.findBy("fuid", fuid.get<std::string>());
+        if (friendId && *friendId != r.userId && !r.challenges.paired(r.userId, *friendId))
+            display.push_back(fuid);
+    }
+    while (display.size() < 3)
+        display.push_back("bestMatch");
+    return Reply::json(json {{"display", display}});
+}
+
+Reply permalink(Request& r)
+{
+    auto song = r.catalogue.song(r.text("songId"));
+    if (!song)
+        return gameError("GENERIC_ERROR");
+    json reply = *song;
+    // The permalink's reader takes the sample from "soundUrl".
+    reply["soundUrl"] = (*song)["songUrl"];
+    return Reply::json(reply);
 }
 
 std::map<std::string, Endpoint>& endpoints()
 {
     using K = Kind;
     static std::map<std::string, Endpoint> table {
-        {"/quiz/get/", {{"userId"}, {}, nullptr}},
+        {"/quiz/get/", {{"userId"}, {}, quizGet}},
         {"/user/data/", {{"userId"}, {}, userData}},
         {"/quiz/finish/", {{"userId", "opponentId", "answers"}, {{"answers", K::Array}}, quizFinish}},
         {"/user/update/", {{"userId"}, {}, updateUser}},
@@ -263,20 +726,20 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/powerup/use", {{"userId"}, {}, usePowerUp}},
         {"/user/powerup/get", {{}, {}, powerUpList}},
         {"/user/genre/add", {{"userId", "genreId"}, {}, purchaseGenre}},
-        {"/user/genre/activate", {{"userId", "genreId"}, {}, nullptr}},
-        {"/user/genre/deactivate", {{"userId", "genreId"}, {}, nullptr}},
-        {"/user/powerup/add", {{"userId"}, {}, nullptr}},
-        {"/user/freePlaylist/add", {{"userId"}, {}, nullptr}},
-        {"/user/freePlaylist/invite-friends", {{"userId"}, {}, nullptr}},
-        {"/user/nudge/", {{"userId"}, {}, nullptr}},
-        {"/user/nudge-batch/", {{"userId"}, {}, nullptr}},
+        {"/user/genre/activate", {{"userId", "genreId"}, {}, setGenreActivation(true)}},
+        {"/user/genre/deactivate", {{"userId", "genreId"}, {}, setGenreActivation(false)}},
+        {"/user/powerup/add", {{"userId"}, {}, purchasePowerUp}},
+        {"/user/freePlaylist/add", {{"userId"}, {}, addFreePlaylist}},
+        {"/user/freePlaylist/invite-friends", {{"userId"}, {}, addFreePlaylist}},
+        {"/user/nudge/", {{"userId"}, {}, withOpponent(&GameChallenges::nudge)}},
+        {"/user/nudge-batch/", {{"userId"}, {}, nudgeBatch}},
         {"/user/passwordemail/", {{"email"}, {}, passwordEmail}},
         {"/user/verify-email/", {{"email", "userId", "mailType"}, {}, recorded("mail:verify")}},
-        {"/quiz/delete/", {{"userId", "opponentId"}, {}, nullptr}},
+        {"/quiz/delete/", {{"userId", "opponentId"}, {}, withOpponent(&GameChallenges::remove)}},
         {"/user/logout/", {{"userId", "deviceType"}, {}, logout}},
         {"/user/pushToken/", {{"userId", "deviceType"}, {}, mergeInto({"deviceType", "pushToken", "isPremium", "isDev"})}},
-        {"/achievement/progress/", {{"userId"}, {}, nullptr}},
-        {"/interstitial/playlists/", {{"userId"}, {}, nullptr}},
+        {"/achievement/progress/", {{"userId"}, {}, achievementsProgress}},
+        {"/interstitial/playlists/", {{"userId"}, {}, interstitialPlaylists(false)}},
         {"/interstitial/mobile-version-email/", {{"userId", "emailAddress"}, {}, recorded("mail:mobile-version")}},
         {"/interstitial/mobile-version-text/", {{"userId", "phoneNumber"}, {}, recorded("text:mobile-version")}},
         {"/user/rate-feedback/", {{"userId", "feedback", "rate"}, {}, recorded("feedback")}},
@@ -287,37 +750,37 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/flags/get/", {{"userId"}, {}, getFlags}},
         {"/user/flags/update/", {{"userId", "flags"}, {{"flags", K::Object}}, updateFlags}},
         {"/user/flags/delete/", {{"userId", "flags"}, {{"flags", K::Array}}, deleteFlags}},
-        {"/chat/get", {{"userId", "opponentId"}, {}, nullptr}},
-        {"/chat/send", {{"userId", "opponentId", "message"}, {}, sendMessage}},
-        {"/chat/send-grando/", {{"userId"}, {}, nullptr}},
-        {"/quiz/stats/", {{"userId", "opponentId"}, {}, nullptr}},
-        {"/interstitial/new-playlists/", {{"userId"}, {}, nullptr}},
-        {"/campaign/featured-playlist/", {{"userId", "isPremium"}, {}, nullptr}},
+        {"/chat/get", {{"userId", "opponentId"}, {}, withOpponent(&GameChallenges::chat)}},
+        {"/chat/send", {{"userId", "opponentId", "message"}, {}, chatSend(false)}},
+        {"/chat/send-grando/", {{"userId"}, {}, chatSend(true)}},
+        {"/quiz/stats/", {{"userId", "opponentId"}, {}, withOpponent(&GameChallenges::stats)}},
+        {"/interstitial/new-playlists/", {{"userId"}, {}, interstitialPlaylists(true)}},
+        {"/campaign/featured-playlist/", {{"userId", "isPremium"}, {}, featuredPlaylist}},
         {"/campaign/featured-playlist/log-event/", {{"ref", "type"}, {}, recorded("campaign:featured")}},
-        {"/best-matches/details/", {{"userId", "opponentIds"}, {}, nullptr}},
-        {"/best-matches/shuffle/", {{"userId", "opponentId"}, {}, nullptr}},
-        {"/best-matches/matches/", {{"userId"}, {}, nullptr}},
-        {"/user/likes/is-liking/", {{"users", "songs"}, {}, nullptr}},
-        {"/user/likes/like/", {{"userId", "songs"}, {}, recorded("like")}},
-        {"/user/likes/unlike/", {{"userId", "songs"}, {}, recorded("unlike")}},
+        {"/best-matches/details/", {{"userId", "opponentIds"}, {}, opponentsDetails}},
+        {"/best-matches/shuffle/", {{"userId", "opponentId"}, {}, shuffleBestMatch}},
+        {"/best-matches/matches/", {{"userId"}, {}, bestMatches}},
+        {"/user/likes/is-liking/", {{"users", "songs"}, {}, isLiking}},
+        {"/user/likes/like/", {{"userId", "songs"}, {}, likeSongs(true)}},
+        {"/user/likes/unlike/", {{"userId", "songs"}, {}, likeSongs(false)}},
         {"/user/albumid/", {{"userId", "albumId"}, {}, albumId}},
-        {"/user/friends/select/", {{"userId"}, {}, nullptr}},
-        {"/youtube/permalink/", {{"userId", "songId"}, {}, nullptr}},
+        {"/user/friends/select/", {{"userId"}, {}, displayedFriends}},
+        {"/youtube/permalink/", {{"userId", "songId"}, {}, permalink}},
         {"/analytics/events/", {{"events"}, {}, recorded("analytics:events")}},
         {"/analytics/increment-counter/", {{"counter"}, {}, recorded("analytics:counter")}},
-        {"/user/config/", {{"userId"}, {}, nullptr}},
-        {"/user/genre/details", {{"userId", "genreId"}, {}, nullptr}},
-        {"/music/playlists/song-details/", {{"userId", "genreId", "page"}, {}, nullptr}},
-        {"/user/profile/details/", {{}, {}, nullptr}},
-        {"/music/songs/details/", {{"userId", "profileId", "page"}, {}, nullptr}},
-        {"/music/bandsintown/", {{"artists"}, {}, nullptr}},
-        {"/user/profile/opponent-details/", {{"userId"}, {}, nullptr}},
+        {"/user/config/", {{"userId"}, {}, userConfig}},
+        {"/user/genre/details", {{"userId", "genreId"}, {}, genreDetails}},
+        {"/music/playlists/song-details/", {{"userId", "genreId", "page"}, {}, songPage}},
+        {"/user/profile/details/", {{}, {}, profileDetails}},
+        {"/music/songs/details/", {{"userId", "profileId", "page"}, {}, likedSongsPage}},
+        {"/music/bandsintown/", {{"artists"}, {}, concerts}},
+        {"/user/profile/opponent-details/", {{"userId"}, {}, opponentProfiles}},
         {"/user/profile/report/", {{"userId", "fbId"}, {}, recorded("report:profile")}},
         {"/campaign/track/", {{"clicks", "cId"}, {}, recorded("campaign:click")}},
         {"/interstitial/one-time-offer/", {{"userId", "offerType"}, {}, recorded("offer:one-time")}},
         {"/music/songs/report/", {{"userId", "song", "reason"}, {}, recorded("report:song")}},
-        {"/user/daily-bonus/claim/", {{"userId"}, {}, nullptr}},
-        {"/user/daily-bonus/trade/", {{"userId"}, {}, nullptr}},
+        {"/user/daily-bonus/claim/", {{"userId"}, {}, claimDailyBonus}},
+        {"/user/daily-bonus/trade/", {{"userId"}, {}, tradeDailyBonus}},
         {"/user/ping/", {{"userId"}, {}, nullptr}},
     };
     return table;
@@ -328,7 +791,9 @@ std::map<std::string, Endpoint>& endpoints()
 Reply serve(Call& call, const Endpoint& endpoint)
 {
     GamePlayers players(call.app.database());
-    Request request {call, players, {}};
+    GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
+    GameChallenges challenges(call.app.database(), players, catalogue);
+    Request request {call, players, catalogue, challenges, {}};
     if (!call.param("v") || !call.param("version"))
         return gameError("GENERIC_ERROR");
     if (auto userId = call.param("userId")) {
@@ -365,6 +830,38 @@ Reply serve(Call& call, const Endpoint& endpoint)
 }
 
 } // namespace
+
+json userPayload(Call& call, const std::string& userId, const json& extra)
+{
+    GamePlayers players(call.app.database());
+    GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
+    GameChallenges challenges(call.app.database(), players, catalogue);
+    json record = *players.record(userId);
+    // A new board each day until its prize is claimed.
+    int64_t today = nowSeconds() / 86400;
+    if (!record.contains("dailyBonus") && record.value("dailyBonusClaimedDay", int64_t {-1}) != today)
+        record["dailyBonus"] = dailyBoard(today);
+    // The owned playlists carry the player's experience on them.
+    if (record.contains("genres") && record["genres"].is_array()) {
+        for (auto& genre : record["genres"]) {
+            if (genre.is_object() && genre.contains("genreId") && genre["genreId"].is_string())
+                genre["level"] = challenges.mastery(userId, genre["genreId"].get<std::string>());
+        }
+    }
+    players.store(userId, record);
+    json user = *players.record(userId);
+    for (auto& [key, value] : extra.items())
+        user[key] = value;
+    json reply;
+    reply["user"] = user;
+    reply["pvp"] = challenges.list(userId);
+    reply["timestamp"] = nextWeeklyReset(nowSeconds());
+    reply["newChallenges"] = challenges.newChallenges(userId);
+    reply["bestMatchesDate"] = challenges.bestMatches(userId)["reset"];
+    reply["quizToCreate"] = challenges.pairingsLeft(userId);
+    reply["config"] = playerConfig(catalogue);
+    return reply;
+}
 
 void installGameEndpoints(Service& service)
 {

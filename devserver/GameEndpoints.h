@@ -1,13 +1,21 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
+#include <string>
 
 namespace devserver {
 
 class Service;
+struct Call;
 
 // Every path the game client calls besides the version check and the player's first record.
 void installGameEndpoints(Service& service);
+
+// The start-up payload of a player ("user", "pvp", "timestamp", ...) from the stored state; the
+// members of `extra` are added to the player's record ("token").
+nlohmann::ordered_json userPayload(Call& call, const std::string& userId, const nlohmann::ordered_json& extra);
 
 int64_t nowSeconds();
 // The next weekly score reset: Monday 00:00 UTC, in seconds.

@@ -18,7 +18,9 @@ GamePlayers::GamePlayers(Database& database)
              "CREATE TABLE IF NOT EXISTS game_sessions (token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL);"
              "CREATE TABLE IF NOT EXISTS game_passwords (user_id INTEGER PRIMARY KEY, hash TEXT NOT NULL);"
              "CREATE TABLE IF NOT EXISTS game_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, "
-             "user_id TEXT, body TEXT NOT NULL, created INTEGER NOT NULL)");
+             "user_id TEXT, body TEXT NOT NULL, created INTEGER NOT NULL);"
+             "CREATE TABLE IF NOT EXISTS game_likes (user_id INTEGER NOT NULL, song_id TEXT NOT NULL, "
+             "PRIMARY KEY (user_id, song_id))");
 }
 
 std::string GamePlayers::ensure(const std::string& platformId, const json& record)
@@ -77,6 +79,73 @@ std::optional<std::string> GamePlayers::findBy(const std::string& member, const 
     if (rows.empty())
         return std::nullopt;
     return std::to_string(rows.front()["id"].get<int64_t>());
+}
+
+std::optional<std::string> GamePlayers::platformId(const std::string& userId)
+{
+    if (!record(userId))
+        return std::nullopt;
+    auto rows = _db.query("SELECT platform_id FROM game_users WHERE id = ?", nlohmann::json::array({std::stoll(userId)}));
+    return rows.front()["platform_id"].get<std::string>();
+}
+
+std::optional<std::string> GamePlayers::byPlatformId(const std::string& platformId)
+{
+    auto rows = _db.query("SELECT id FROM game_users WHERE platform_id = ?", nlohmann::json::array({platformId}));
+    if (rows.empty())
+        return std::nullopt;
+    return std::to_string(rows.front()["id"].get<int64_t>());
+}
+
+std::vector<std::string> GamePlayers::ids()
+{
+    std::vector<std::string> out;
+    for (const auto& row : _db.query("SELECT id FROM game_users ORDER BY id DESC"))
+        out.push_back(std::to_string(row["id"].get<int64_t>()));
+    return out;
+}
+
+void GamePlayers::like(const std::string& userId, const nlohmann::json& songIds, bool liked)
+{
+    for (const auto& song : songIds) {
+        std::string id = song.is_string() ? song.get<std::string>() : song.dump();
+        if (liked)
+            _db.run("INSERT OR IGNORE INTO game_likes (user_id, song_id) VALUES (?, ?)",
+                nlohmann::json::array({std::stoll(userId), id}));
+        else
+            _db.run("DELETE FROM game_likes WHERE user_id = ? AND song_id = ?", nlohmann::json::array({std::stoll(userId), id}));
+    }
+}
+
+json GamePlayers::likers(const nlohmann::json& userIds, const nlohmann::json& songIds)
+{
+    json out = json::object();
+    for (const auto& song : songIds) {
+        std::string id = song.is_string() ? song.get<std::string>() : song.dump();
+        json users = json::array();
+        for (const auto& user : userIds) {
+            std::string userId = user.is_string() ? user.get<std::string>() : user.dump();
+            if (!record(userId))
+                continue;
+            auto rows = _db.query("SELECT 1 AS yes FROM game_likes WHERE user_id = ? AND song_id = ?",
+                nlohmann::json::array({std::stoll(userId), id}));
+            if (!rows.empty())
+                users.push_back(userId);
+        }
+        out[id] = users;
+    }
+    return out;
+}
+
+json GamePlayers::likedSongs(const std::string& userId)
+{
+    json out = json::array();
+    if (!record(userId))
+        return out;
+    for (const auto& row : _db.query("SELECT song_id FROM game_likes WHERE user_id = ? ORDER BY song_id",
+             nlohmann::json::array({std::stoll(userId)})))
+        out.push_back(row["song_id"]);
+    return out;
 }
 
 std::string GamePlayers::openSession(const std::string& userId)

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace devserver {
 
@@ -12,7 +13,7 @@ class Database;
 // The game server's players: each record (JSON) under the game's own user id, the session tokens
 // handed out to it (only their hashes are kept; a player may hold several, one per
 // "get-create-grando", until "user/logout/"), a password hash, and what the client sent to be
-// recorded only (analytics, reports, mails, texts).
+// recorded only (analytics, reports, mails, texts), and the songs each player likes.
 class GamePlayers {
 public:
     enum class Access { Granted, UnknownUser, AuthenticationFailed };
@@ -27,6 +28,17 @@ public:
     std::optional<nlohmann::ordered_json> merge(const std::string& userId, const nlohmann::ordered_json& changes);
     // The player whose record has `member` equal to `value`, if any.
     std::optional<std::string> findBy(const std::string& member, const std::string& value);
+    // The platform account of a player, and the player of a platform account.
+    std::optional<std::string> platformId(const std::string& userId);
+    std::optional<std::string> byPlatformId(const std::string& platformId);
+    // Every player's game id, newest first.
+    std::vector<std::string> ids();
+
+    // Song likes: `likers` maps each asked song id to the asked players who like it.
+    void like(const std::string& userId, const nlohmann::json& songIds, bool liked);
+    nlohmann::ordered_json likers(const nlohmann::json& userIds, const nlohmann::json& songIds);
+    // The ids of the songs the player likes.
+    nlohmann::ordered_json likedSongs(const std::string& userId);
 
     // A new session token for the player.
     std::string openSession(const std::string& userId);

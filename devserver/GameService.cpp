@@ -179,15 +179,8 @@ Reply getCreateGrando(Call& call)
     auto stored = id.empty() ? std::nullopt : players.record(id);
     if (!stored)
         return Reply::json(gameError("GENERIC_ERROR"));
-    json user = *stored;
     // Each call opens a session of its own: the early request and the game's own may both come.
-    user["token"] = players.openSession(id);
-    json reply;
-    reply["user"] = user;
-    reply["pvp"] = json::array();
-    reply["timestamp"] = nextWeeklyReset(nowSeconds());
-    reply["quizToCreate"] = 3;
-    reply["newChallenges"] = json::array();
+    json reply = userPayload(call, id, json {{"token", players.openSession(id)}});
     return Reply::json(reply);
 }
 

@@ -68,7 +68,9 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
     });
     _server->set_payload_max_length(_settings.maxBodyBytes);
     _server->set_keep_alive_timeout(_settings.keepAliveSeconds);
-    _server->set_keep_alive_max_count(100);
+    // A client reusing its connection should not pay a new TLS handshake every hundred requests
+    // (the library's default count).
+    _server->set_keep_alive_max_count(1000);
     _server->set_read_timeout(10);
     _server->set_write_timeout(10);
     _server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {

@@ -202,12 +202,20 @@ TEST_F(BBServerRequestTest, QuizThroughThePlatformRequestNeedsALiveSession)
     auto grando = calls.getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
     ASSERT_TRUE(settle(grando));
     rt::Value user = outcome(grando)->right().get("user");
+    // And an opponent with a game record of their own.
+    auto other = rt::JSON::parse(server.control("POST", "/users", R"({"username":"cachedrival"})"));
+    auto rival = calls.getOrCreateGrando(rt::Value::object({{"authToken", other.get("authToken")}}));
+    ASSERT_TRUE(settle(rival));
+    std::string rivalId = outcome(rival)->right().get("user").get("id").toString();
     game.user->setUserId(user.get("id").toString());
     game.user->setServerToken(user.get("token").toString());
 
-    auto quiz = BBServerRequest::brimbleCall("quiz/get/", rt::Value::object({{"opponentId", "o-1"}}), "GET", std::string("q"), true);
+    auto quiz = BBServerRequest::brimbleCall("quiz/get/",
+        rt::Value::object({{"opponentId", rivalId}, {"genreId", "1"}}), "GET", std::string("q"), true);
     ASSERT_TRUE(settle(quiz));
-    EXPECT_TRUE(outcome(quiz)->isRight()) << errorOf(quiz);
+    ASSERT_TRUE(outcome(quiz)->isRight()) << errorOf(quiz);
+    EXPECT_EQ(outcome(quiz)->right().get("opponentId").toString(), rivalId);
+    EXPECT_TRUE(outcome(quiz)->right().get("quiz").isObject());
 
     // Logged out, the token is refused.
     calls.logout(user.get("id").toString(), "iPhone");

@@ -48,6 +48,70 @@ protected:
         Logger::resetForTesting();
     }
 
+    struct Player {
+        std::string id, token;
+    };
+    struct Answer {
+        rt::Value value;
+        std::string error;
+    };
+
+    // A platform account with its game record and a session, as the start-up makes them.
+    Player newPlayer(const std::string& name)
+    {
+        auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + name + R"("})"));
+        rt::Value user;
+        // A connection an earlier test left in the pool may fail the first send.
+        for (int attempt = 0; attempt < 3 && user.isUndefined(); ++attempt) {
+            auto grando = calls.getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
+            EXPECT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
+            grando->onSuccess([&](const rt::Value& v) { user = v.isObject() ? v.get("user") : rt::Value(); });
+        }
+        EXPECT_TRUE(user.isObject()) << "no game record for " << name;
+        return {user.get("id").toString(), user.get("token").toString()};
+    }
+
+    // One call as `player`, its reply decoded or its error code.
+    Answer as(const Player& player, const std::function<void(ServerCallManager::Handler)>& send)
+    {
+        game.user->setUserId(player.id);
+        game.user->setServerToken(player.token);
+        auto reply = TriggerFuture<rt::Value>::create();
+        send(ServerCallManager::futureToCallback(reply));
+        EXPECT_TRUE(loop->runUntil([&] { return reply->isComplete(); }));
+        Answer answer;
+        reply->onSuccess([&](const rt::Value& v) { answer.value = v; });
+        reply->onError([&](const Failure& f) { answer.error = f.toString(); });
+        return answer;
+    }
+
+    Answer getQuiz(const Player& player, const Player& opponent, const std::string& genreId = {})
+    {
+        auto data = rt::Value::object({{"userId", player.id}, {"opponentId", opponent.id}});
+        if (!genreId.empty())
+            data.set("genreId", genreId);
+        return as(player, [&](auto done) { calls.getQuiz(data, done); });
+    }
+
+    // Answers every question of the quiz: right ones in 1.2 s, or the first choice in 3 s.
+    Answer finish(const Player& player, const Player& opponent, const rt::Value& quiz, bool right)
+    {
+        rt::Value answers = rt::Value::newArray();
+        auto questions = quiz.get("questions");
+        for (std::size_t i = 0; i < questions.asArray()->length(); ++i) {
+            auto question = questions.at(i);
+            answers.asArray()->push(rt::Value::object({{"answerTime", right ? 1200 : 3000},
+                {"answerIndex", right ? question.get("answerIndex") : rt::Value(0)}, {"usedPowerUp", false}}));
+        }
+        auto data = rt::Value::object({{"userId", player.id}, {"answers", answers}, {"opponentId", opponent.id}});
+        return as(player, [&](auto done) { calls.sendQuizResult(data, done, nullptr); });
+    }
+
+    Answer userData(const Player& player)
+    {
+        return as(player, [&](auto done) { calls.getUserData(rt::Value::object({{"userId", player.id}}), done); });
+    }
+
     rt::testing::ManualLoop loop;
     testing::DevServer& server;
     brim::testing::FakeNetworkInfo network;
@@ -289,6 +353,310 @@ TEST_F(GameServerEndpointsTest, LocalGameServerChecksTheEnvelopeAndAnswersFromIt
     std::string error;
     after->onError([&](const Failure& f) { error = f.toString(); });
     EXPECT_EQ(error, "AUTHENTICATION_FAILED");
+}
+
+// The local game server's state seen through the client: challenges and their turns, the
+// catalogue, chat, likes, the daily spin, offers, permalinks, best matches and profiles.
+
+TEST_F(GameServerEndpointsTest, ARoundGoesFromItsCreatorToTheOpponentAndCountsForTheWinner)
+{
+    Player ann = newPlayer("round_ann");
+    Player bob = newPlayer("round_bob");
+
+    EXPECT_EQ(getQuiz(ann, bob).error, "MissingGenre") << "a new round needs a playlist";
+    Answer created = getQuiz(ann, bob, "2");
+    ASSERT_EQ(created.error, "");
+    rt::Value quiz = created.value.get("quiz");
+    EXPECT_EQ(created.value.get("opponentId").toString(), bob.id);
+    EXPECT_EQ(created.value.get("opponentName").toString(), "round_bob");
+    EXPECT_EQ(quiz.get("createdBy").toString(), ann.id);
+    EXPECT_EQ(quiz.get("currentState").toString(), "init");
+    EXPECT_EQ(quiz.get("genreId").toString(), "2");
+    ASSERT_EQ(quiz.get("questions").asArray()->length(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        auto question = quiz.get("questions").at(i);
+        ASSERT_EQ(question.get("songs").asArray()->length(), 4u);
+        int right = question.get("answerIndex").toInt32();
+        EXPECT_TRUE(right >= 0 && right < 4);
+        // Every choice carries samples the storage service serves.
+        auto song = question.get("songs").at(static_cast<std::size_t>(right));
+        EXPECT_EQ(song.get("songUrl").toString().rfind(server.url("storage") + "/samples/", 0), 0u);
+        EXPECT_TRUE(song.get("songUrls").get("aac-/stereo/15s/HD/").isString());
+    }
+
+    EXPECT_EQ(getQuiz(bob, ann).error, "NotUserTurn") << "the creator plays first";
+    int64_t cashBefore = static_cast<int64_t>(userData(ann).value.get("user").get("cash").toNumber());
+    Answer first = finish(ann, bob, quiz, true);
+    ASSERT_EQ(first.error, "");
+    EXPECT_EQ(static_cast<int64_t>(first.value.get("cash").toNumber()), cashBefore + 10) << "coins for right answers";
+    EXPECT_TRUE(first.value.get("newAchievements").isArray());
+    EXPECT_EQ(finish(ann, bob, quiz, true).error, "NotUserTurn") << "a turn is stored once";
+
+    // Bob's payload announces the new challenge until he plays it.
+    Answer bobs = userData(bob);
+    ASSERT_EQ(bobs.value.get("newChallenges").asArray()->length(), 1u);
+    EXPECT_EQ(bobs.value.get("newChallenges").at(0).get("id").toString(), ann.id);
+    EXPECT_EQ(bobs.value.get("quizToCreate").toInt32(), 29) << "one pairing of thirty";
+
+    Answer second = getQuiz(bob, ann);
+    ASSERT_EQ(second.error, "");
+    EXPECT_EQ(second.value.get("quiz").get("currentState").toString(), "secondPlayerTurn");
+    EXPECT_EQ(second.value.get("quiz").get("questions").at(0).get("firstUserAnswer").get("answerTime").toInt32(), 1200);
+    ASSERT_EQ(finish(bob, ann, second.value.get("quiz"), false).error, "");
+
+    // Ann won: the pairing in her start-up payload says so from her side.
+    rt::Value pvp = userData(ann).value.get("pvp");
+    ASSERT_TRUE(pvp.isArray());
+    ASSERT_EQ(pvp.asArray()->length(), 1u);
+    rt::Value pairing = pvp.at(0);
+    EXPECT_EQ(pairing.get("aId").toString(), ann.id);
+    EXPECT_EQ(pairing.get("bId").toString(), bob.id);
+    EXPECT_EQ(pairing.get("aWeeklyScore").toInt32(), 1);
+    EXPECT_EQ(pairing.get("aGlobalScore").toInt32(), 1);
+    EXPECT_EQ(pairing.get("bWeeklyScore").toInt32(), 0);
+    EXPECT_TRUE(pairing.get("hasWonPreviousQuiz").strictEquals(rt::Value(true)));
+    EXPECT_EQ(pairing.get("quiz").get("currentState").toString(), "completed");
+    EXPECT_EQ(pairing.get("chat").get("chatStatus").get("state").toString(), "OK") << "a completed round opens the chat";
+
+    // The second player starts the next round, and sees the last one first.
+    EXPECT_EQ(getQuiz(ann, bob, "1").error, "NotUserTurn");
+    Answer next = getQuiz(bob, ann, "3");
+    ASSERT_EQ(next.error, "");
+    EXPECT_EQ(next.value.get("quiz").get("createdBy").toString(), bob.id);
+    EXPECT_EQ(next.value.get("previousQuiz").get("currentState").toString(), "completed");
+
+    Answer stats = as(bob, [&](auto done) {
+        calls.getStats(rt::Value::object({{"userId", bob.id}, {"opponentId", ann.id}}), done);
+    });
+    rt::Value history = stats.value.get("history");
+    ASSERT_TRUE(history.isArray());
+    rt::Value week = history.at(history.asArray()->length() - 1);
+    EXPECT_EQ(week.get("userScore").toInt32(), 0);
+    EXPECT_EQ(week.get("opponentScore").toInt32(), 1);
+    EXPECT_EQ(week.get("playlistsPlayed").get("2").get("opponent").toInt32(), 1);
+}
+
+TEST_F(GameServerEndpointsTest, ChallengePathsRefuseWithTheCodesTheClientCompares)
+{
+    Player cid = newPlayer("codes_cid");
+    Player dee = newPlayer("codes_dee");
+    Player eve = newPlayer("codes_eve");
+    Player nobody {"987654320", cid.token};
+    // A pairing the control call makes, at the opponent's turn.
+    server.control("POST", "/game/challenges",
+        R"({"userId":")" + cid.id + R"(","opponentId":")" + dee.id + R"(","state":"secondPlayerTurn"})");
+    EXPECT_THROW(server.control("POST", "/game/challenges", R"({"userId":")" + cid.id + R"(","opponentId":")" + dee.id + R"("})"),
+        std::runtime_error)
+        << "a pairing is made once";
+
+    auto chat = [&](const Player& from, const Player& to, const std::string& text) {
+        return as(from, [&](auto done) {
+            calls.sendMessage(rt::Value::object({{"userId", from.id}, {"opponentId", to.id}, {"message", text}}), done);
+        });
+    };
+    auto nudge = [&](const Player& from, const Player& to) {
+        return as(from, [&](auto done) { calls.nudgeUser(rt::Value::object({{"opponentId", to.id}, {"userId", from.id}}), done); });
+    };
+    auto wrongCount = [&] {
+        auto data = rt::Value::object({{"userId", dee.id}, {"answers", rt::Value::array({rt::Value::object({{"answerTime", 1}, {"answerIndex", 0}})})},
+            {"opponentId", cid.id}});
+        return as(dee, [&](auto done) { calls.sendQuizResult(data, done, nullptr); });
+    };
+    struct Case {
+        const char* name;
+        std::function<Answer()> send;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"an unknown opponent", [&] { return getQuiz(cid, Player {"987654320", {}}, "1"); }, "UnkownOpponent"},
+        {"oneself", [&] { return getQuiz(cid, cid, "1"); }, "UnkownOpponent"},
+        {"an unknown playlist", [&] { return getQuiz(cid, eve, "99"); }, "MissingGenre"},
+        {"the opponent's turn", [&] { return getQuiz(cid, dee); }, "NotUserTurn"},
+        {"the answers of another quiz", wrongCount, "GENERIC_ERROR"},
+        {"a result without a pairing", [&] { return finish(eve, dee, rt::Value::object({{"questions", rt::Value::newArray()}}), true); },
+            "UnkownOpponent"},
+        {"a nudge on one's own turn", [&] { return nudge(dee, cid); }, "NotUserTurn"},
+        {"a nudge on the opponent's turn", [&] { return nudge(cid, dee); }, ""},
+        {"chat before a completed round", [&] { return chat(cid, dee, "hello"); }, "WrongChatStatus"},
+        {"chat without a pairing", [&] { return chat(cid, eve, "hello"); }, "WrongChatStatus"},
+        {"an empty message", [&] { return chat(cid, dee, ""); }, "InvalidMessage"},
+        {"an unknown player", [&] { return getQuiz(nobody, dee, "1"); }, "UnknownUser"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.send().error, c.error);
+    }
+
+    // A random opponent is someone the player has no pairing with yet.
+    Answer random = as(eve, [&](auto done) {
+        calls.getQuiz(rt::Value::object({{"userId", eve.id}, {"random", 1}, {"genreId", "5"}}), done);
+    });
+    ASSERT_EQ(random.error, "");
+    EXPECT_NE(random.value.get("opponentId").toString(), eve.id);
+    EXPECT_NE(random.value.get("opponentId").toString(), cid.id);
+    EXPECT_TRUE(random.value.get("isRandomEncounter").strictEquals(rt::Value(true)));
+
+    // A deleted pairing is refused to both players, and stays listed with its deleter.
+    ASSERT_EQ(as(dee, [&](auto done) {
+        calls.deletePvpStatus(rt::Value::object({{"opponentId", cid.id}, {"userId", dee.id}, {"reportUser", false}}), done);
+    }).error, "");
+    EXPECT_EQ(getQuiz(dee, cid).error, "PvpDeleted");
+    EXPECT_EQ(getQuiz(cid, dee, "1").error, "PvpDeleted");
+    rt::Value pvp = userData(cid).value.get("pvp");
+    ASSERT_EQ(pvp.asArray()->length(), 1u);
+    EXPECT_EQ(pvp.at(0).get("deleterId").toString(), dee.id);
+
+    // A completed round opens the chat; the message is kept and counted for the receiver.
+    server.control("POST", "/game/challenges", R"({"userId":")" + eve.id + R"(","opponentId":")" + cid.id + R"(","state":"completed"})");
+    Answer sent = chat(eve, cid, "good game");
+    ASSERT_EQ(sent.error, "");
+    EXPECT_EQ(sent.value.get("sendStatus").toString(), "Ok");
+    rt::Value list = userData(cid).value.get("pvp");
+    bool counted = false;
+    for (std::size_t i = 0; i < list.asArray()->length(); ++i) {
+        if (list.at(i).get("aId").toString() == eve.id)
+            counted = list.at(i).get("chat").get("count").toInt32() == 1 && list.at(i).get("chat").get("messagesReceivedCount").toInt32() == 1;
+    }
+    EXPECT_TRUE(counted) << "the unread message is in the receiver's pairing";
+    // The chat's reply arrives decoded.
+    rt::Value meeting;
+    calls.getLatestChatMessages(rt::Value::object({{"userId", cid.id}, {"opponentId", eve.id}}),
+        [&](const rt::Value& decoded) { meeting = decoded; });
+    ASSERT_TRUE(loop->runUntil([&] { return !meeting.isUndefined(); }));
+    EXPECT_EQ(meeting.get("meetInfo").get("type").toString(), "login");
+}
+
+TEST_F(GameServerEndpointsTest, CatalogueLikesDailySpinAndPermalinkComeFromTheStoredState)
+{
+    Player fay = newPlayer("shop_fay");
+    auto buy = [&](const std::string& genreId) {
+        return as(fay, [&](auto done) { calls.purchaseGenre(rt::Value::object({{"userId", fay.id}, {"genreId", genreId}}), done); });
+    };
+    Answer payload = userData(fay);
+    EXPECT_EQ(payload.value.get("config").get("starterMessages").at(0).get("text").toString(), "Good game!");
+    rt::Value record = payload.value.get("user");
+    int64_t cash = static_cast<int64_t>(record.get("cash").toNumber());
+
+    // A purchase takes the playlist's price and adds the playlist to the player's own.
+    Answer bought = buy("1");
+    ASSERT_EQ(bought.error, "");
+    EXPECT_EQ(static_cast<int64_t>(bought.value.get("cash").toNumber()), cash - 100);
+    EXPECT_EQ(bought.value.get("genreId").toString(), "1");
+    EXPECT_EQ(buy("1").error, "GenreAlreadyOwned");
+    EXPECT_EQ(buy("99").error, "MissingGenre");
+    rt::Value genres = userData(fay).value.get("user").get("genres");
+    ASSERT_EQ(genres.asArray()->length(), 1u);
+    EXPECT_EQ(genres.at(0).get("genreName").toString(), "Pop Parade");
+    EXPECT_EQ(as(fay, [&](auto done) {
+        calls.deactivateGenre(rt::Value::object({{"userId", fay.id}, {"genreId", "1"}}), done);
+    }).error, "TooFewGenresForUser");
+
+    // Power-ups are bought from the list with coins.
+    Answer packs = as(fay, [&](auto done) { calls.getPowerUpsList(done); });
+    rt::Value pack = packs.value.get("powerupList").at(0);
+    int64_t powerups = static_cast<int64_t>(userData(fay).value.get("user").get("powerups").toNumber());
+    Answer refill = as(fay, [&](auto done) {
+        calls.purchasePowerUp(rt::Value::object({{"userId", fay.id}, {"productId", pack.get("productId")}}), done);
+    });
+    ASSERT_EQ(refill.error, "");
+    EXPECT_EQ(refill.value.get("cash").toNumber(), static_cast<double>(cash - 100) - pack.get("price").toNumber());
+    EXPECT_EQ(refill.value.get("powerup").toNumber(), static_cast<double>(powerups) + pack.get("count").toNumber());
+
+    Answer details = as(fay, [&](auto done) { calls.getPlaylistInfo(fay.id, "2", done); });
+    EXPECT_EQ(details.value.get("details").get("genreId").toString(), "2");
+    EXPECT_TRUE(details.value.get("details").get("songs").isArray());
+    Answer page = as(fay, [&](auto done) { calls.getNextSongsInfo(fay.id, "2", 2, done); });
+    EXPECT_EQ(page.value.get("songs").asArray()->length(), 2u) << "twelve songs, pages of five";
+    EXPECT_TRUE(page.value.get("hasReachedEnd").strictEquals(rt::Value(true)));
+    Answer offers = as(fay, [&](auto done) { calls.getAdvertisedPlaylists(fay.id, done); });
+    EXPECT_EQ(offers.value.get("playlists").asArray()->length(), 7u) << "the playlists not owned";
+    Answer featured = as(fay, [&](auto done) { calls.getFeaturedPlaylist(fay.id, "", done); });
+    EXPECT_EQ(featured.value.get("featuredPlaylist").get("type").toString(), "free");
+
+    // Likes: the map of each asked song to the asked players who like it.
+    calls.like(rt::Value::array({"101", "102"}), fay.id, "fb-token");
+    ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
+    Answer likes = as(fay, [&](auto done) {
+        calls.getLikedObjects(rt::Value::array({rt::Value(fay.id)}), rt::Value::array({"101", "103"}), "fb-token", done, nullptr);
+    });
+    EXPECT_EQ(likes.value.get("101").at(0).toString(), fay.id);
+    EXPECT_EQ(likes.value.get("103").asArray()->length(), 0u);
+
+    // The daily spin: the board's winning tile is paid once.
+    rt::Value board = userData(fay).value.get("user").get("dailyBonus");
+    ASSERT_TRUE(board.isObject());
+    rt::Value items = board.get("items");
+    ASSERT_EQ(items.asArray()->length(), 9u);
+    rt::Value won;
+    for (std::size_t i = 0; i < 9; ++i) {
+        if (items.at(i).get("winner").toBoolean())
+            won = items.at(i);
+    }
+    ASSERT_TRUE(won.isObject());
+    bool coins = won.get("frameName").toString() == "coins";
+    double before = userData(fay).value.get("user").get(coins ? "cash" : "powerups").toNumber();
+    Answer claimed = as(fay, [&](auto done) { calls.claimDailyBonus(rt::Value::object({{"userId", fay.id}}), done); });
+    ASSERT_EQ(claimed.error, "");
+    EXPECT_EQ(claimed.value.get("user").get(coins ? "cash" : "powerups").toNumber(), before + won.get("label").toNumber());
+    EXPECT_FALSE(claimed.value.get("user").hasOwn("dailyBonus"));
+    EXPECT_EQ(as(fay, [&](auto done) { calls.claimDailyBonus(rt::Value::object({{"userId", fay.id}}), done); }).error,
+        "GENERIC_ERROR");
+
+    // A permalink resolves to the song with its sample under "soundUrl".
+    std::string text;
+    game.user->setUserId(fay.id);
+    calls.processYouTubePermalink("104", fay.id, [&](const rt::Value& body) { text = body.toString(); });
+    ASSERT_TRUE(loop->runUntil([&] { return !text.empty(); }));
+    rt::Value song = rt::JSON::parse(text);
+    EXPECT_EQ(song.get("id").toString(), "104");
+    EXPECT_EQ(song.get("soundUrl").toString(), server.url("storage") + "/samples/free/104.mp3");
+}
+
+TEST_F(GameServerEndpointsTest, BestMatchesAndProfilesDescribeOtherPlayers)
+{
+    Player gus = newPlayer("match_gus");
+    Player hal = newPlayer("match_hal");
+    for (const Player* p : {&gus, &hal}) {
+        ASSERT_EQ(as(*p, [&](auto done) {
+            calls.purchaseGenre(rt::Value::object({{"userId", p->id}, {"genreId", "4"}}), done);
+        }).error, "");
+    }
+
+    // Suggestions are players without a pairing, renewed at a time to come.
+    Answer matches = as(gus, [&](auto done) { calls.getBestMatchesDetails(gus.id, done); });
+    ASSERT_EQ(matches.error, "");
+    rt::Value list = matches.value.get("details");
+    ASSERT_TRUE(list.isArray());
+    EXPECT_GT(list.asArray()->length(), 0u);
+    for (std::size_t i = 0; i < list.asArray()->length(); ++i)
+        EXPECT_NE(list.at(i).get("id").toString(), gus.id);
+    EXPECT_GT(matches.value.get("reset").toNumber(), 1.7e9);
+
+    Answer details = as(gus, [&](auto done) {
+        calls.getOpponentsDetails(gus.id, rt::Value::array({rt::Value(hal.id), rt::Value("987654320")}), done);
+    });
+    ASSERT_EQ(details.value.get("details").asArray()->length(), 1u) << "unknown players are left out";
+    rt::Value card = details.value.get("details").at(0);
+    EXPECT_EQ(card.get("name").toString(), "match_hal");
+    EXPECT_EQ(card.get("musicCompatibility").toInt32(), 100) << "the same playlists";
+    EXPECT_EQ(card.get("playlists").at(0).get("genreId").toString(), "4");
+
+    // A profile comes under "data", its likes paged.
+    game.user->setUserId(hal.id);
+    game.user->setServerToken(hal.token);
+    calls.like(rt::Value::array({"301", "302"}), hal.id, "fb-token");
+    ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
+    Answer profile = as(gus, [&](auto done) { calls.getProfileDetails(gus.id, ProfileId::createFromId(hal.id), done); });
+    rt::Value page = profile.value.get("data");
+    EXPECT_EQ(page.get("id").toString(), hal.id);
+    EXPECT_EQ(page.get("userPlaylists").at(0).get("genreId").toString(), "4");
+    EXPECT_EQ(page.get("likes").get("data").at(1).get("id").toString(), "302");
+    EXPECT_FALSE(page.get("likes").hasOwn("nextPage")) << "two likes fit one page";
+    std::string platformId = card.get("brimId").toString();
+    Answer byPlatform = as(gus, [&](auto done) { calls.getProfileDetailsFromGrandoId(gus.id, platformId, done); });
+    EXPECT_EQ(byPlatform.value.get("data").get("id").toString(), hal.id) << "a profile asked for without a session";
+    Answer unknown = as(gus, [&](auto done) { calls.getProfileDetails(gus.id, ProfileId::createFromId("987654320"), done); });
+    EXPECT_EQ(unknown.error, "UnknownUser");
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+class Database;
+
+// The game server's music catalogue: made-up playlists ("genres", ids "1", "2", ...) of made-up
+// songs (ids "101", "102", ... for playlist 1), seeded into the state database on first use.
+// Song samples and covers point at the storage service, which serves a tone for every song id.
+class GameCatalogue {
+public:
+    // `storageUrl`: the storage service's base URL, without a trailing slash.
+    GameCatalogue(Database& database, std::string storageUrl);
+
+    // Playlist records as the client reads them (id, name, price, cover, locales, ...), in id order.
+    std::vector<nlohmann::ordered_json> genres();
+    std::optional<nlohmann::ordered_json> genre(const std::string& genreId);
+    // The playlist's songs in catalogue order, as song records with their sample URLs.
+    std::vector<nlohmann::ordered_json> songs(const std::string& genreId);
+    std::optional<nlohmann::ordered_json> song(const std::string& songId);
+
+    static constexpr int SONGS_PER_GENRE = 12;
+
+private:
+    nlohmann::ordered_json songRecord(const nlohmann::ordered_json& row) const;
+    std::optional<nlohmann::ordered_json> rowById(const char* table, const std::string& id);
+
+    Database& _db;
+    std::string _storage;
+};
+
+} // namespace devserver

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+class Database;
+class GameCatalogue;
+class GamePlayers;
+
+// The challenges between two players: each pairing's current quiz (five questions of one
+// playlist, played first by its creator, then by the opponent), the previous round, the results
+// of every completed round (the weekly and global wins), deletion, nudges, the pairing's chat and
+// the players' mastery of each playlist.
+//
+// Answers are {"error": CODE} for a refusal, else the reply members the client reads.
+class GameChallenges {
+public:
+    GameChallenges(Database& database, GamePlayers& players, GameCatalogue& catalogue);
+
+    struct QuizRequest {
+        std::string opponentId; // a game id, or empty with one of the others
+        std::string opponentBrimId, opponentLogin, opponentEmail, opponentFuid;
+        bool random {false};
+        std::string genreId;
+        std::string message;
+    };
+    // "quiz/get/": the quiz the player is to play against the opponent, made when it is the
+    // player's turn to start a round.
+    nlohmann::ordered_json quiz(const std::string& userId, const QuizRequest& request);
+    // "quiz/finish/": stores the player's turn.
+    nlohmann::ordered_json finish(const std::string& userId, const std::string& opponentId, const nlohmann::json& answers);
+    // "quiz/delete/": the player deletes the pairing.
+    nlohmann::ordered_json remove(const std::string& userId, const std::string& opponentId);
+    // "user/nudge/": reminds the opponent that it is their turn.
+    nlohmann::ordered_json nudge(const std::string& userId, const std::string& opponentId);
+    // "quiz/stats/": the weekly history of the pairing, oldest first, this week last.
+    nlohmann::ordered_json stats(const std::string& userId, const std::string& opponentId);
+    // The player's pairings as the user-data payload lists them ("pvp").
+    nlohmann::ordered_json list(const std::string& userId);
+
+    // "chat/get": the meeting and the chat status of the pairing; marks the messages as read.
+    nlohmann::ordered_json chat(const std::string& userId, const std::string& opponentId);
+    // "chat/send" (and, paid with a power-up while the chat is locked, "chat/send-grando/").
+    nlohmann::ordered_json sendMessage(const std::string& userId, const std::string& opponentId,
+        const std::string& message, const std::string& context, bool withPowerUp);
+
+    // What the client shows of another player (an opponent-detail record), from `userId`'s side.
+    nlohmann::ordered_json opponentDetails(const std::string& userId, const std::string& otherId);
+    // Best matches: up to three players the player has no pairing with, and when the list renews.
+    nlohmann::ordered_json bestMatches(const std::string& userId);
+    // Another suggestion in place of `opponentId`, for a power-up.
+    nlohmann::ordered_json shuffleBestMatch(const std::string& userId, const std::string& opponentId);
+    // The profile page of `otherId` as `userId` sees it.
+    nlohmann::ordered_json profile(const std::string& userId, const std::string& otherId);
+    // Page `page` (from 0) of the songs a player likes: {"data", "total", "nextPage" while more}.
+    nlohmann::ordered_json likesPage(const std::string& otherId, size_t page);
+    // The opponent-detail records of a player's current opponents, by opponent id.
+    nlohmann::ordered_json opponentsOf(const std::string& userId, const std::string& otherId);
+
+    // Opponent-detail records of the players who started a pairing with the player and played
+    // its first round, now waiting for the player.
+    nlohmann::ordered_json newChallenges(const std::string& userId);
+    // How many more pairings the player may start.
+    int64_t pairingsLeft(const std::string& userId);
+
+    // Whether the two players have a pairing, deleted or not.
+    bool paired(const std::string& userId, const std::string& otherId);
+
+    // The player's experience on a playlist.
+    int64_t mastery(const std::string& userId, const std::string& genreId);
+
+    // A control call: a pairing of two players with a first round of `genreId` created by
+    // `userId`, at `state` ("init", "secondPlayerTurn": its creator has played, "completed").
+    // Throws std::invalid_argument for unknown players, a pairing that exists or a bad state.
+    nlohmann::ordered_json make(const std::string& userId, const std::string& opponentId, const std::string& genreId,
+        const std::string& state, bool random);
+
+    static constexpr int QUESTIONS = 5;
+    static constexpr int CHOICES = 4;
+    static constexpr int MAX_CHALLENGES = 30;
+    static constexpr int CHAT_UNLOCK_MATCHES = 1;
+    static constexpr int MAX_MESSAGE_LENGTH = 1000;
+    static constexpr int BEST_MATCHES = 3;
+    static constexpr size_t LIKES_PAGE = 10;
+
+private:
+    struct Pairing;
+    std::optional<Pairing> pairing(const std::string& userId, const std::string& opponentId);
+    void save(const Pairing& pairing);
+    nlohmann::ordered_json newQuiz(const std::string& creatorId, const nlohmann::ordered_json& genre, const std::string& message);
+    nlohmann::ordered_json quizView(const nlohmann::ordered_json& quiz, const std::string& viewerId, const std::string& otherId);
+    nlohmann::ordered_json opponentMembers(const std::string& opponentId);
+    nlohmann::ordered_json chatStatus(const Pairing& pairing);
+    std::optional<std::string> resolveOpponent(const std::string& userId, const QuizRequest& request, std::string& error);
+    int64_t activeCount(const std::string& userId);
+    std::vector<std::string> matchCandidates(const std::string& userId);
+    void recordResult(const Pairing& pairing, const nlohmann::ordered_json& quiz);
+    void addMastery(const std::string& userId, const std::string& genreId, int64_t xp);
+
+    Database& _db;
+    GamePlayers& _players;
+    GameCatalogue& _catalogue;
+};
+
+} // namespace devserver

@@ -1,6 +1,7 @@
 #include "tools/BadgeGenerator.h"
 
 #include "render/PngEncoder.h"
+#include "tools/EmbeddedSource.h"
 
 #include <cmath>
 #include <cstdio>
@@ -50,26 +51,10 @@ std::shared_ptr<rt::BitmapData> BadgeGenerator::draw(std::string_view asset)
 
 std::string BadgeGenerator::source(const std::vector<std::pair<std::string_view, std::string_view>>& images)
 {
-    std::string out = "// Written by brimble_badges; the images are drawn there.\n#include <string_view>\n"
-                      "namespace brimble::embedded {\nnamespace {\n";
-    std::string table;
-    int index = 0;
-    for (const auto& [constant, asset] : images) {
-        auto png = PngEncoder::encode(*draw(asset));
-        out += "const unsigned char image" + std::to_string(index) + "[] = {";
-        for (size_t i = 0; i < png.size(); ++i) {
-            if (i % 24 == 0)
-                out += "\n";
-            out += std::to_string(png[i]) + ",";
-        }
-        out += "};\n";
-        table += "    if (asset == \"" + std::string(asset) + "\") return {reinterpret_cast<const char*>(image"
-            + std::to_string(index) + "), sizeof(image" + std::to_string(index) + ")};\n";
-        ++index;
-    }
-    out += "} // namespace\nstd::string_view imageBundlerPng(std::string_view asset)\n{\n" + table
-        + "    return {};\n}\n} // namespace brimble::embedded\n";
-    return out;
+    std::vector<EmbeddedSource::Entry> entries;
+    for (const auto& [constant, asset] : images)
+        entries.emplace_back(std::string(asset), PngEncoder::encode(*draw(asset)));
+    return EmbeddedSource::write("brimble_badges", "imageBundlerPng", entries);
 }
 
 } // namespace brimble

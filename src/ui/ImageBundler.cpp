@@ -1,8 +1,8 @@
 #include "ui/ImageBundler.h"
 
 #include "app/log/Logger.h"
-#include "render/PngDecoder.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/Loader.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ std::shared_ptr<rt::Bitmap> ImageBundler::create(std::string_view name)
         if (entry != constant)
             continue;
         std::string_view png = embedded::imageBundlerPng(asset);
-        auto data = PngDecoder::decode(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+        auto data = rt::Loader::decodePixels(std::vector<std::uint8_t>(png.begin(), png.end()));
         if (!data)
             break;
         return rt::Bitmap::create(data);

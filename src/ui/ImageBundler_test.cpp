@@ -3,6 +3,8 @@
 #include "app/log/Logger.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Loader.h"
+#include "render/ImageDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,14 @@
 namespace brimble {
 namespace {
 
-TEST(ImageBundler, EveryConstantHasItsOwnPictureAndAServerNameCountsUpToItsFirstDot)
+// The pictures decode through the runtime's installed decoder, the renderer's as in the program.
+class ImageBundlerTest : public ::testing::Test {
+protected:
+    void SetUp() override { rt::Loader::setPixelDecoder(ImageDecoder::decode); }
+    void TearDown() override { rt::Loader::setPixelDecoder(nullptr); }
+};
+
+TEST_F(ImageBundlerTest, EveryConstantHasItsOwnPictureAndAServerNameCountsUpToItsFirstDot)
 {
     std::set<std::vector<std::uint32_t>> pictures;
     for (const auto& [name, asset] : ImageBundler::images()) {
@@ -26,7 +35,7 @@ TEST(ImageBundler, EveryConstantHasItsOwnPictureAndAServerNameCountsUpToItsFirst
     EXPECT_EQ(served->bitmapData()->pixels(), ImageBundler::create("speedster2")->bitmapData()->pixels());
 }
 
-TEST(ImageBundler, ANameOutsideTheTableIsNullAndLogged)
+TEST_F(ImageBundlerTest, ANameOutsideTheTableIsNullAndLogged)
 {
     Logger::resetForTesting();
     Logger::setConsole([](const std::string&) {});
@@ -40,6 +49,17 @@ TEST(ImageBundler, ANameOutsideTheTableIsNullAndLogged)
     Logger::resetForTesting();
     EXPECT_EQ(warnings.size(), 5u);
     EXPECT_EQ(warnings[1], "ImageBundler: No embedded image named speedster4");
+}
+
+TEST(ImageBundler, WithoutAPictureDecoderTheImageIsNullAndLogged)
+{
+    Logger::resetForTesting();
+    Logger::setConsole([](const std::string&) {});
+    int warnings = 0;
+    Logger::logCallback = [&](const std::string&, const std::string&, int level) { warnings += level == Logger::LEVEL_WARN; };
+    EXPECT_FALSE(ImageBundler::create("duel1"));
+    Logger::resetForTesting();
+    EXPECT_EQ(warnings, 1);
 }
 
 } // namespace

@@ -5,14 +5,15 @@
 #include "logic/controller/SessionController.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Loader.h"
 #include "runtime/display/MovieClip.h"
-#include "render/PngDecoder.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ErrorEvent.h"
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/values/Number.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -100,7 +101,10 @@ std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> readRemoteSe
         if (!value.isString())
             throw std::runtime_error("the entry " + name + " is not text");
         auto bytes = decodeBase64(value.asString());
-        auto picture = bytes ? PngDecoder::decode(*bytes) : nullptr;
+        // The set is PNG only: the runtime's decoder would take other pictures too.
+        static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        bool png = bytes && bytes->size() >= sizeof(signature) && std::equal(std::begin(signature), std::end(signature), bytes->begin());
+        auto picture = png ? rt::Loader::decodePixels(*bytes) : nullptr;
         if (!picture)
             throw std::runtime_error("the entry " + name + " is not a PNG image");
         if (picture->width() > SmileyManager::MAX_REMOTE_SIDE || picture->height() > SmileyManager::MAX_REMOTE_SIDE)

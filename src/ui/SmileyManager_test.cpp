@@ -5,7 +5,9 @@
 #include "logic/controller/SessionController.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
+#include "render/ImageDecoder.h"
 #include "render/PngEncoder.h"
+#include "runtime/display/Loader.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
@@ -35,9 +37,11 @@ protected:
                 infos.push_back(title);
         };
         SmileyManager::resetForTesting();
+        rt::Loader::setPixelDecoder(ImageDecoder::decode);
     }
     void TearDown() override
     {
+        rt::Loader::setPixelDecoder(nullptr);
         SmileyManager::remoteSetUrl.clear();
         rt::URLRequestDefaults::setCAFile({});
         SmileyManager::resetForTesting();

@@ -8,6 +8,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/media/NullAudioOutput.h"
 #include "runtime/text/Font.h"
 #include "ui/SoundManager.h"
 #include "ui/TranslationManager.h"
@@ -232,6 +233,8 @@ TEST_F(UIUtilsTest, DelayWithFramesCallsBackOnceOnTheNthFrame)
 TEST_F(UIUtilsTest, AScreenshotFadesItsFlashAndHandsOverThePictureOnce)
 {
     SoundManager sounds;
+    auto& sink = rt::media::AudioOutput::nullSink();
+    sink.clearStarts();
     UIUtils::stage = rt::Stage::create(320, 480);
     UIUtils::stageWidth = 320;
     UIUtils::stageHeight = 480;
@@ -241,7 +244,7 @@ TEST_F(UIUtilsTest, AScreenshotFadesItsFlashAndHandsOverThePictureOnce)
     UIUtils::takeScreenshot(source, [&](const std::shared_ptr<rt::BitmapData>& data) { pictures.push_back(data); });
     EXPECT_FALSE(source->visible());
     EXPECT_EQ(UIUtils::stage->numChildren(), 3);
-    EXPECT_EQ(sounds.plays, std::vector<std::string> {"SoundCamera"});
+    EXPECT_EQ(sink.starts().size(), 1u);
     // After n frames the flash's alpha is 1 - n(n+1)/500: 0.1 or less from the 21st.
     loop.stepFrames(20);
     EXPECT_TRUE(pictures.empty());
@@ -258,11 +261,13 @@ TEST_F(UIUtilsTest, AScreenshotFadesItsFlashAndHandsOverThePictureOnce)
 TEST_F(UIUtilsTest, AClickPlaysTheSoundThenCallsTheListener)
 {
     SoundManager sounds;
+    auto& sink = rt::media::AudioOutput::nullSink();
+    sink.clearStarts();
     auto button = rt::Sprite::create();
     std::vector<std::string> calls;
     UIUtils::addClickListener(button, [&](const std::shared_ptr<rt::InteractiveObject>& b) {
         EXPECT_EQ(b, button);
-        calls.push_back("alone after " + std::to_string(sounds.plays.size()));
+        calls.push_back("alone after " + std::to_string(sink.starts().size()));
     });
     UIUtils::addClickListener(
         button,
@@ -278,7 +283,7 @@ TEST_F(UIUtilsTest, AClickPlaysTheSoundThenCallsTheListener)
         rt::Value::array({1, 2}));
     UIUtils::triggerClick(button)();
     EXPECT_EQ(calls, (std::vector<std::string> {"alone after 1", "empty null", "args 1,2"}));
-    EXPECT_EQ(sounds.plays, (std::vector<std::string> {"SoundButtonClick", "SoundButtonClick", "SoundButtonClick"}));
+    EXPECT_EQ(sink.starts().size(), 3u);
 }
 
 } // namespace

@@ -284,7 +284,7 @@ try {
     constructionStep("controllers");
     // 6.
     _serverCallManager = std::make_shared<ServerCallManager>();
-    _soundManager = std::make_shared<SoundManager>();
+    _soundManager = std::make_shared<SoundManager>(*_session);
     SmileyManager::init();
     constructionStep("serverCallManager");
     // 7.

@@ -381,7 +381,7 @@ TEST_F(GameTest, DebugKeysPrintCountsOutsideProd)
         "MatchProxy:   - 1\n"
         "OffersProxy:  - 0\n"
         "ProfileProxy: - 0\n"
-        "SessionProxy: - 0\n");
+        "SessionProxy: - 1\n");
 }
 
 TEST_F(GameTest, DebugKeysDoNothingInProd)

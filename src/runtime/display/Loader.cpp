@@ -40,6 +40,21 @@ void Loader::setDecoder(Decoder d) { decoder() = std::move(d); }
 void Loader::setPixelDecoder(PixelDecoder d) { pixelDecoder() = std::move(d); }
 void Loader::setFetcher(Fetcher f) { fetcher() = std::move(f); }
 
+std::shared_ptr<BitmapData> Loader::decodePixels(const std::vector<std::uint8_t>& bytes)
+{
+    try {
+        if (pixelDecoder())
+            return pixelDecoder()(bytes);
+        if (decoder()) {
+            auto bitmap = std::dynamic_pointer_cast<Bitmap>(decoder()(bytes));
+            return bitmap ? bitmap->bitmapData() : nullptr;
+        }
+    } catch (...) {
+        // Whatever went wrong, these bytes are no picture.
+    }
+    return nullptr;
+}
+
 void Loader::loadBytes(std::vector<std::uint8_t> bytes)
 {
     std::uint64_t generation = ++_generation;

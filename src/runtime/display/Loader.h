@@ -77,6 +77,9 @@ public:
         std::function<void(std::vector<std::uint8_t>)> done, std::function<void(std::string)> failed,
         std::function<void(std::uint64_t loaded, std::uint64_t total)> progress)>;
     static void setFetcher(Fetcher fetcher);
+    // Decodes a picture at once, on this thread, with the installed decoder (the pixel decoder
+    // when set): the pixels, or null without a decoder or for bytes that are no picture it knows.
+    static std::shared_ptr<BitmapData> decodePixels(const std::vector<std::uint8_t>& bytes);
 
 private:
     Loader() = default;

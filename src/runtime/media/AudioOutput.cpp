@@ -9,12 +9,6 @@ namespace rt::media {
 
 namespace {
 
-NullAudioOutput& nullSink()
-{
-    static NullAudioOutput sink;
-    return sink;
-}
-
 std::unique_ptr<SdlAudioOutput>& device()
 {
     static std::unique_ptr<SdlAudioOutput> d;
@@ -22,6 +16,12 @@ std::unique_ptr<SdlAudioOutput>& device()
 }
 
 } // namespace
+
+NullAudioOutput& AudioOutput::nullSink()
+{
+    static NullAudioOutput sink;
+    return sink;
+}
 
 AudioOutput& AudioOutput::current()
 {

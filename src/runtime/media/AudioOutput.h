@@ -7,6 +7,7 @@
 
 namespace rt::media {
 
+class NullAudioOutput;
 class PcmTrack;
 
 // One channel as an output plays it.
@@ -34,6 +35,8 @@ public:
     virtual const char* name() const = 0;
 
     static AudioOutput& current();
+    // The null sink, current whenever no device is open.
+    static NullAudioOutput& nullSink();
     // Opens the audio device; without one the null sink stays (a host without audio is
     // logged once). Returns whether the device now plays.
     static bool openDevice();

@@ -119,8 +119,11 @@ private:
 } // namespace
 
 std::shared_ptr<Voice> NullAudioOutput::start(std::shared_ptr<const PcmTrack> track, double startMs, int loops,
-    const SoundTransform&, std::function<void()> onComplete)
+    const SoundTransform& transform, std::function<void()> onComplete)
 {
+    if (_starts.size() == MAX_STARTS)
+        _starts.pop_front();
+    _starts.push_back({track->lengthMs(), startMs, loops, transform});
     auto voice = std::make_shared<NullVoice>(std::move(track), startMs, loops, std::move(onComplete));
     voice->arm();
     return voice;

@@ -178,6 +178,45 @@ void Sound::close()
         _decoder->endOfInput();
 }
 
+void Sound::loadPCMFromByteArray(
+    ByteArray& bytes, std::size_t samples, std::string_view format, bool stereo, double sampleRate)
+{
+    bool isFloat = format == "float";
+    if (!isFloat && format != "short")
+        throw ArgumentError("Error #2008: Parameter format must be one of the accepted values.", 2008);
+    if (!(sampleRate > 0))
+        throw ArgumentError("Error #2008: Parameter sampleRate must be one of the accepted values.", 2008);
+    std::size_t channels = stereo ? 2 : 1;
+    std::size_t sampleBytes = isFloat ? 4 : 2;
+    if (bytes.bytesAvailable() / (channels * sampleBytes) < samples)
+        throw EOFError("Error #2030: End of file was encountered.", 2030);
+    std::vector<float> in(samples * channels);
+    for (float& v : in)
+        v = isFloat ? static_cast<float>(bytes.readFloat()) : static_cast<float>(bytes.readShort()) / 32768.0f;
+    // The mixer takes stereo at its own rate: each output frame interpolates between the two
+    // input frames around it.
+    double step = sampleRate / media::PcmTrack::RATE;
+    std::size_t frames = samples == 0 ? 0 : static_cast<std::size_t>(static_cast<double>(samples) / step);
+    std::vector<float> out(frames * 2);
+    for (std::size_t f = 0; f < frames; ++f) {
+        double at = static_cast<double>(f) * step;
+        std::size_t i = std::min(static_cast<std::size_t>(at), samples - 1);
+        std::size_t j = std::min(i + 1, samples - 1);
+        float w = static_cast<float>(at - static_cast<double>(i));
+        for (std::size_t c = 0; c < 2; ++c) {
+            std::size_t source = stereo ? c : 0;
+            out[f * 2 + c] = in[i * channels + source] * (1 - w) + in[j * channels + source] * w;
+        }
+    }
+    reset();
+    auto track = std::make_shared<media::PcmTrack>();
+    track->append(out.data(), frames);
+    track->finish();
+    _track = std::move(track);
+    _loaded = _total = static_cast<double>(in.size() * sampleBytes);
+    _downloadDone = _decodeDone = _ended = true;
+}
+
 double Sound::length() const
 {
     return _track ? _track->lengthMs() : 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -35,6 +36,13 @@ public:
     void load(const URLRequest& request);
     // The first `length` bytes (all when 0) of `bytes`.
     void loadCompressedDataFromByteArray(const ByteArray& bytes, std::size_t length = 0);
+    // Takes `samples` sample frames of raw audio from `bytes`, read from its position in its byte
+    // order: "float" (32-bit) or "short" (16-bit signed) samples, stereo interleaved or mono, at
+    // `sampleRate` Hz. Playable at once: nothing is decoded and no event follows. Throws
+    // rt::ArgumentError (2008) for another format or a rate that is not positive, and rt::EOFError
+    // (2030) when the bytes hold fewer frames; the sound is left as it was then.
+    void loadPCMFromByteArray(ByteArray& bytes, std::size_t samples, std::string_view format = "float",
+        bool stereo = true, double sampleRate = 44100);
     // Throws rt::IOError (2029) when no download is open, as the original did.
     void close();
 

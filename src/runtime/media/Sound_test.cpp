@@ -3,8 +3,10 @@
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/media/MediaDecoder.h"
+#include "runtime/media/NullAudioOutput.h"
 #include "runtime/media/SoundChannel.h"
 #include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,60 @@ TEST(Sound, ChannelsFollowTheLoopClockOnTheNullSink)
     auto looped = sound->play(0, 1);
     loop.advance(length + 500);
     EXPECT_DOUBLE_EQ(looped->position(), 500);
+}
+
+TEST(Sound, RawSamplesPlayAtOnceAtTheMixersRateAndTheSinkRecordsEachStart)
+{
+    testing::ManualLoop loop;
+    struct Case {
+        const char* name;
+        const char* format;
+        bool stereo;
+        double rate;
+        std::size_t samples;
+        double lengthMs;
+    } cases[] = {
+        {"float stereo 44100", "float", true, 44100, 4410, 100},
+        {"short mono 22050", "short", false, 22050, 2205, 100},
+        {"short stereo 11025", "short", true, 11025, 5512, 499.9},
+        {"no samples", "float", true, 44100, 0, 0},
+    };
+    auto& sink = media::AudioOutput::nullSink();
+    for (const auto& c : cases) {
+        auto bytes = ByteArray::create();
+        std::size_t values = c.samples * (c.stereo ? 2 : 1);
+        for (std::size_t i = 0; i < values; ++i) {
+            if (std::string_view(c.format) == "float")
+                bytes->writeFloat(0.25);
+            else
+                bytes->writeShort(8192);
+        }
+        bytes->setPosition(0);
+        auto sound = Sound::create();
+        sound->loadPCMFromByteArray(*bytes, c.samples, c.format, c.stereo, c.rate);
+        EXPECT_NEAR(sound->length(), c.lengthMs, 0.1) << c.name;
+        EXPECT_EQ(bytes->bytesAvailable(), 0u) << c.name;
+        sink.clearStarts();
+        SoundTransform quiet(0.7);
+        ASSERT_NE(sound->play(0, 0, &quiet), nullptr) << c.name;
+        ASSERT_EQ(sink.starts().size(), 1u) << c.name;
+        EXPECT_DOUBLE_EQ(sink.starts()[0].transform.volume, 0.7) << c.name;
+        EXPECT_NEAR(sink.starts()[0].lengthMs, c.lengthMs, 0.1) << c.name;
+    }
+}
+
+TEST(Sound, RawSamplesRefuseAnUnknownFormatAndShortInput)
+{
+    auto bytes = ByteArray::create();
+    bytes->writeFloat(0.5);
+    bytes->setPosition(0);
+    auto sound = Sound::create();
+    EXPECT_THROW(sound->loadPCMFromByteArray(*bytes, 1, "double"), ArgumentError);
+    EXPECT_THROW(sound->loadPCMFromByteArray(*bytes, 1, "float", true, 0), ArgumentError);
+    // One float is half a stereo frame.
+    EXPECT_THROW(sound->loadPCMFromByteArray(*bytes, 1, "float", true), EOFError);
+    EXPECT_EQ(bytes->position(), 0u);
+    EXPECT_EQ(sound->play(), nullptr);
 }
 
 } // namespace

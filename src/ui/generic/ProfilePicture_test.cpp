@@ -1,6 +1,13 @@
 #include "ui/generic/ProfilePicture.h"
 
+#include "app/game/Game.h"
 #include "art/SymbolLibrary.h"
+#include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/constants/BrimSdkConfig.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimSignalQueue.h"
+#include "brimsdk/core/Store.h"
+#include "brimsdk/datastore/LocalDatabase.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
@@ -57,6 +64,47 @@ TEST(ProfilePicture, CreatePlacesAFreeBadgeInItsFrame)
     EXPECT_DOUBLE_EQ(badge->height(), 40);
     EXPECT_DOUBLE_EQ(badge->y(), 6);
     EXPECT_EQ(badge->currentLabel(), "vip");
+}
+
+TEST(ProfilePicture, ReplaceMyPictureTakesTheFrameGivenElseWhiteWithoutAVipPlayer)
+{
+    rt::testing::ManualLoop loop;
+    ASSERT_EQ(Game::instance(), nullptr);
+    // The platform library is configured, with nobody signed in.
+    auto configured = brim::Brim::config(
+        "Brimble", "desktop", "1.0.0", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
+    ASSERT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
+    auto parent = rt::Sprite::create();
+    auto old = SymbolLibrary::instance().create("ProfilePictureClip");
+    parent->addChild(old);
+    struct Case {
+        const char* name;
+        std::string frame;
+        const char* time;
+        const char* label;
+    } cases[] = {
+        {"no frame, nobody signed in", "", nullptr, "white"},
+        {"a frame given", "vip", nullptr, "vip"},
+        {"a time given", "", "2d", "white"},
+    };
+    for (const auto& c : cases) {
+        std::string time = c.time ? c.time : "";
+        auto badge = ProfilePicture::replaceMyPicture(old, c.frame, c.time ? &time : nullptr);
+        EXPECT_EQ(badge->currentLabel(), c.label) << c.name;
+        EXPECT_EQ(badge->parent(), parent) << c.name;
+        EXPECT_EQ(parent->getChildIndex(badge), parent->getChildIndex(old) + 1) << c.name;
+        if (c.time) {
+            EXPECT_EQ(timeText(*badge), c.time) << c.name;
+        }
+    }
+    EXPECT_FALSE(old->visible());
+    auto purged = brim::LocalDatabase::purgeDatabase();
+    loop->runUntil([&] { return purged->isComplete(); });
+    brim::Brim::resetForTesting();
+    brim::Store::resetForTesting();
+    brim::BrimSignalQueue::resetForTesting();
+    brim::LocalDatabase::resetForTesting();
+    brim::BrimSdkConfig::resetForTesting();
 }
 
 } // namespace

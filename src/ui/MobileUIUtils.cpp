@@ -6,6 +6,8 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/values/Error.h"
+#include "ui/UIUtils.h"
+#include "ui/scroll/ScrollController.h"
 
 namespace brimble {
 
@@ -78,6 +80,22 @@ void MobileUIUtils::onKeyDown(rt::Event& event)
 void MobileUIUtils::resetForTesting()
 {
     backCallback() = nullptr;
+}
+
+void MobileUIUtils::setupVerticalScrollController(const std::shared_ptr<ScrollController>& scrollController,
+    const std::shared_ptr<rt::DisplayObject>& content, const std::shared_ptr<rt::DisplayObjectContainer>& container,
+    double headerHeight)
+{
+    if (!scrollController || !content || !container)
+        throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
+    scrollController->horizontalScrollingEnabled = false;
+    rt::Rectangle viewport(0, headerHeight, UIUtils::stageWidth, UIUtils::stageHeight - headerHeight);
+    scrollController->addScrollControll(content, container, viewport, std::nullopt, -1);
+    auto bounds = scrollController->contentBounds();
+    if (!bounds)
+        return;
+    bounds->height += 90;
+    scrollController->setContentRect(bounds, false);
 }
 
 } // namespace brimble

@@ -6,11 +6,14 @@
 namespace rt {
 class BitmapData;
 class DisplayObject;
+class DisplayObjectContainer;
 class Event;
 class KeyboardEvent;
 } // namespace rt
 
 namespace brimble {
+
+class ScrollController;
 
 // The mobile page helpers: the device's back key routed to one callback, and the fitting of a
 // loaded album cover into its frame. Never instantiated.
@@ -26,6 +29,11 @@ public:
     // masked by that frame. A null container does nothing; any other must be a movie clip.
     static void onAlbumCoverLoaded(
         const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+    // A full-screen page scrolling vertically under a header of `headerHeight`, 90 beyond its
+    // content's bottom. Throws rt::TypeError for a null argument.
+    static void setupVerticalScrollController(const std::shared_ptr<ScrollController>& scrollController,
+        const std::shared_ptr<rt::DisplayObject>& content, const std::shared_ptr<rt::DisplayObjectContainer>& container,
+        double headerHeight);
     // The last registration wins.
     static void registerBackButtonForAndroid(std::function<void(rt::KeyboardEvent&)> backCallback);
     static void unRegisterBackButtonForAndroid();

@@ -9,8 +9,14 @@
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/NativeApplication.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/values/Error.h"
+#include "ui/UIUtils.h"
+#include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace brimble {
 namespace {
@@ -61,6 +67,31 @@ TEST_F(MobileUIUtilsTest, ACoverSitsCentredInItsFrameAndMaskedByIt)
     EXPECT_TRUE(bitmap->smoothing());
     EXPECT_EQ(bitmap->mask(), cover);
     MobileUIUtils::onAlbumCoverLoaded(rt::BitmapData::create(1, 1), nullptr);
+}
+
+TEST_F(MobileUIUtilsTest, AVerticalPageScrollsNinetyBeyondItsContentUnderTheHeader)
+{
+    UIUtils::scaleRatio = 1;
+    UIUtils::stageWidth = 320;
+    UIUtils::stageHeight = 480;
+    auto stage = rt::Stage::create(320, 480);
+    auto container = rt::Sprite::create();
+    auto content = rt::Sprite::create();
+    content->graphics().beginFill(0xFFFFFF);
+    content->graphics().drawRect(0, 0, 320, 1000);
+    content->graphics().endFill();
+    container->addChild(content);
+    stage->addChild(container);
+    auto controller = ScrollController::create();
+    MobileUIUtils::setupVerticalScrollController(controller, content, container, 80);
+    EXPECT_FALSE(controller->horizontalScrollingEnabled);
+    EXPECT_EQ(*controller->containerViewport(), rt::Rectangle(0, 80, 320, 400));
+    EXPECT_EQ(controller->contentRect()->height, 1090);
+    controller->scrollToBottom();
+    EXPECT_DOUBLE_EQ(controller->scrollPosition().y, 690);
+    EXPECT_THROW(MobileUIUtils::setupVerticalScrollController(nullptr, content, container, 0), rt::TypeError);
+    controller->removeScrollControll();
+    UIUtils::scaleRatio = std::nan("");
 }
 
 } // namespace

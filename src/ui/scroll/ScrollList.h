@@ -1,0 +1,109 @@
+#pragma once
+
+#include "runtime/display/Sprite.h"
+#include "runtime/geom/Point.h"
+#include "runtime/geom/Rectangle.h"
+#include "runtime/values/Value.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace rt {
+class MouseEvent;
+}
+
+namespace brimble {
+
+class ScrollController;
+
+// A long sequence of items as a touch-scrolled column or row that keeps display objects only for
+// the items meeting the visible window. Every item is measured once per data provider; on each
+// scroll change the elements that came into view are created and those that left it released,
+// through the caller's functions (usually over a pool). A tap on an element that did not move
+// along the axis is a ScrollListEvent.CLICK on the list.
+class ScrollList : public rt::Sprite {
+public:
+    static constexpr std::string_view SCROLL_LIST_ORIENTATION_HORIZONTAL = "horizontal";
+    static constexpr std::string_view SCROLL_LIST_ORIENTATION_VERTICAL = "vertical";
+
+    using Items = std::vector<rt::Value>;
+    using CreateElement = std::function<std::shared_ptr<rt::DisplayObject>(const rt::Value& item)>;
+    using ReleaseElement = std::function<void(const std::shared_ptr<rt::DisplayObject>& element)>;
+
+    // The bounds function takes (item) or (item, doLoad); it is asked with doLoad false, and must
+    // return a new rectangle each time. Throws rt::ArgumentError for another orientation or a
+    // missing data provider.
+    template<typename GetBounds>
+    static std::shared_ptr<ScrollList> create(std::string_view orientation, const std::optional<Items>& dataProvider,
+        const rt::Rectangle& boundsRect, GetBounds getElementBoundsFct, CreateElement createElementFct,
+        ReleaseElement releaseElementFct = nullptr)
+    {
+        std::function<rt::Rectangle(const rt::Value&)> bounds;
+        if constexpr (std::is_invocable_v<GetBounds&, const rt::Value&, bool>)
+            bounds = [f = std::move(getElementBoundsFct)](const rt::Value& item) mutable { return f(item, false); };
+        else
+            bounds = std::move(getElementBoundsFct);
+        return createWith(orientation, dataProvider, boundsRect, std::move(bounds), std::move(createElementFct),
+            std::move(releaseElementFct));
+    }
+    ~ScrollList() override;
+
+    const Items& dataProvider() const { return _dataProvider; }
+    void setDataProvider(Items value);
+    std::optional<rt::Rectangle> bounds() const;
+    void setBounds(const rt::Rectangle& value);
+    const std::shared_ptr<ScrollController>& scrollController() const { return _scrollController; }
+    // The shown element of each item by index; null for items not shown.
+    const std::vector<std::shared_ptr<rt::DisplayObject>>& elements() const { return _currentElements; }
+    rt::Point speed() const;
+
+    // Brings the first item loosely equal to `data` to the start of the window; nothing when none is.
+    void scrollTo(const rt::Value& data, bool animated = false);
+    void addExtraContent(const std::shared_ptr<rt::DisplayObject>& object);
+    void setListMask(const std::shared_ptr<rt::DisplayObject>& mask);
+    void redraw();
+    rt::Rectangle estimateContentBounds();
+    // Detaches the controller and releases every element; the list is not usable afterwards.
+    void dispose();
+
+    // The items' rectangles in the list layer, in data-provider order.
+    const std::vector<rt::Rectangle>& cachedElementsBounds() const { return _cacheElementsBounds; }
+    const std::shared_ptr<rt::Sprite>& listContent() const { return _listContent; }
+
+protected:
+    ScrollList() = default;
+    // The construction proper, once the list is held by a shared pointer.
+    void initialize(std::string_view orientation, const std::optional<Items>& dataProvider,
+        const rt::Rectangle& boundsRect, std::function<rt::Rectangle(const rt::Value&)> getElementBounds,
+        CreateElement createElement, ReleaseElement releaseElement);
+
+private:
+    static std::shared_ptr<ScrollList> createWith(std::string_view orientation, const std::optional<Items>& dataProvider,
+        const rt::Rectangle& boundsRect, std::function<rt::Rectangle(const rt::Value&)> getElementBounds,
+        CreateElement createElement, ReleaseElement releaseElement);
+    bool vertical() const { return _orientation == SCROLL_LIST_ORIENTATION_VERTICAL; }
+    void release(std::size_t index);
+    void onElementMouseDown(rt::MouseEvent& event);
+    void onElementMouseUp(rt::MouseEvent& event);
+
+    std::string _orientation;
+    Items _dataProvider;
+    std::shared_ptr<rt::Sprite> _content;
+    std::shared_ptr<rt::Sprite> _extraContent;
+    std::shared_ptr<rt::Sprite> _listContent;
+    std::shared_ptr<ScrollController> _scrollController;
+    std::function<rt::Rectangle(const rt::Value&)> _getElementBounds;
+    CreateElement _createElement;
+    ReleaseElement _releaseElement;
+    std::vector<rt::Rectangle> _cacheElementsBounds;
+    rt::Rectangle _cacheContentBounds;
+    std::vector<std::shared_ptr<rt::DisplayObject>> _currentElements;
+    rt::Point _lastDownMousePos;
+};
+
+} // namespace brimble

@@ -1,0 +1,97 @@
+#include "ui/generic/AbstractScreen.h"
+
+#include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/UIUtils.h"
+
+namespace brimble {
+
+std::shared_ptr<AbstractScreen> AbstractScreen::create() { return made(new AbstractScreen()); }
+
+const rt::ClassInfo& AbstractScreen::registerScreenClass(
+    std::string_view qualifiedName, std::function<std::shared_ptr<rt::DisplayObject>()> factory)
+{
+    if (const rt::ClassInfo* existing = rt::ClassInfo::forName(qualifiedName))
+        return *existing;
+    auto* info = new rt::ClassInfo(); // lives as long as the process, like the class itself
+    info->qualifiedName = std::string(qualifiedName);
+    info->base = &rt::displayClassInfo("flash.display::Sprite");
+    info->factory = [factory = std::move(factory)](const std::vector<rt::Value>&) -> std::shared_ptr<rt::ScriptObject> {
+        return factory();
+    };
+    info->seal();
+    rt::ClassInfo::registerClass(*info);
+    return *info;
+}
+
+const rt::ClassInfo& AbstractScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = registerScreenClass("ui.generic::AbstractScreen", [] { return create(); });
+    return info;
+}
+
+void AbstractScreen::attachLifecycle()
+{
+    std::weak_ptr<AbstractScreen> weak = std::static_pointer_cast<AbstractScreen>(sharedDisplayObject());
+    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
+        if (auto self = weak.lock()) {
+            self->initialize();
+            self->draw();
+        }
+    });
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->dispose();
+    });
+}
+
+void AbstractScreen::initialize()
+{
+    localize();
+    setupClickHandlers();
+}
+
+void AbstractScreen::dispose() { disposeClickHandlers(); }
+
+double AbstractScreen::scaleRatio() const { return UIUtils::scaleRatio; }
+
+void AbstractScreen::addClickHandlerImpl(
+    const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::MouseEvent&)> handler, bool wrap)
+{
+    if (!target)
+        return;
+    std::weak_ptr<AbstractScreen> weak = std::static_pointer_cast<AbstractScreen>(sharedDisplayObject());
+    rt::ListenerId id = target->addEventListener(
+        rt::MouseEvent::CLICK, weak, [weak, handler = std::move(handler), wrap](rt::MouseEvent& event) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            double now = rt::getTimer();
+            if (wrap && !(now - self->_lastClickTimestamp > CLICK_DELAY))
+                return;
+            self->_lastClickTimestamp = now;
+            if (wrap) {
+                if (SoundManager* sounds = SoundManager::instance())
+                    sounds->play(SoundBundler::SoundButtonClick);
+            }
+            handler(event);
+        });
+    _clickTargets.push_back(target);
+    _clickHandlers.push_back(id);
+}
+
+void AbstractScreen::disposeClickHandlers()
+{
+    for (std::size_t i = 0; i < _clickTargets.size(); ++i) {
+        if (auto target = _clickTargets[i].lock())
+            target->removeEventListener(rt::MouseEvent::CLICK, _clickHandlers[i]);
+    }
+    _clickTargets.clear();
+    _clickHandlers.clear();
+}
+
+} // namespace brimble

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "runtime/display/Sprite.h"
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace rt {
+class MouseEvent;
+}
+
+namespace brimble {
+
+// A screen with lifecycle hooks: on the stage it initialises (localize, then its click handlers)
+// and draws; off it, it disposes (the click handlers go). Click handlers are debounced per screen:
+// a wrapped click within a second of the last accepted one does nothing.
+class AbstractScreen : public rt::Sprite {
+public:
+    static constexpr int CLICK_DELAY = 1000;
+
+    static std::shared_ptr<AbstractScreen> create();
+    const rt::ClassInfo& classInfo() const override;
+    // Makes a class known to the class registry by its qualified name ("pkg::Class"), with the
+    // factory that builds it, so that a navigation container can build it by name. A name taken
+    // already keeps its first record.
+    static const rt::ClassInfo& registerScreenClass(
+        std::string_view qualifiedName, std::function<std::shared_ptr<rt::DisplayObject>()> factory);
+
+    virtual bool hasBackButton() const { return true; }
+    virtual void onEnterTransitionStart() { }
+    virtual void onEnterTransitionComplete() { }
+    virtual void onExitTransitionStart() { }
+    virtual void onExitTransitionComplete() { }
+    virtual void initialize();
+    virtual void dispose();
+    virtual void draw() { }
+    virtual void localize() { }
+    virtual void setupClickHandlers() { }
+    virtual void disposeClickHandlers();
+    double scaleRatio() const;
+
+    // The handler takes the click event or nothing. A wrapped click plays the button sound; an
+    // unwrapped one is never debounced but restarts the window.
+    template<typename F>
+    void addClickHandler(const std::shared_ptr<rt::DisplayObject>& target, F handler, bool wrap = true)
+    {
+        if constexpr (std::is_invocable_v<F&, rt::MouseEvent&>)
+            addClickHandlerImpl(target, std::function<void(rt::MouseEvent&)>(std::move(handler)), wrap);
+        else
+            addClickHandlerImpl(
+                target, [h = std::move(handler)](rt::MouseEvent&) mutable { h(); }, wrap);
+    }
+
+protected:
+    AbstractScreen() = default;
+    // Listens to its own stage moves; called by every create().
+    void attachLifecycle();
+    // Sets up an instance a subclass made.
+    template<typename S> static std::shared_ptr<S> made(S* screen)
+    {
+        std::shared_ptr<S> shared(screen);
+        shared->attachLifecycle();
+        return shared;
+    }
+
+private:
+    void addClickHandlerImpl(
+        const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::MouseEvent&)> handler, bool wrap);
+
+    std::vector<std::weak_ptr<rt::DisplayObject>> _clickTargets;
+    std::vector<rt::ListenerId> _clickHandlers;
+    double _lastClickTimestamp {-std::numeric_limits<double>::infinity()};
+};
+
+} // namespace brimble

@@ -1,0 +1,158 @@
+#include "ui/scroll/AlphabetizedScrollList.h"
+
+#include "async/DynamicPool.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/ManualLoop.h"
+#include "ui/UIUtils.h"
+#include "ui/scroll/ScrollController.h"
+#include "ui/scroll/ScrollList.h"
+#include "ui/scroll/ScrollListEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace brimble {
+namespace {
+
+using Element = AlphabetizedScrollList::Element;
+
+std::shared_ptr<rt::Sprite> row(double height)
+{
+    auto sprite = rt::Sprite::create();
+    sprite->graphics().beginFill(0xFFFFFF);
+    sprite->graphics().drawRect(0, 0, 300, height);
+    sprite->graphics().endFill();
+    return sprite;
+}
+
+// Names are the items; headers are 30 high, items 60, in a 300 x 400 window.
+class AlphabetizedScrollListTest : public ::testing::Test {
+protected:
+    void SetUp() override { UIUtils::scaleRatio = 1; }
+    void TearDown() override
+    {
+        if (list)
+            list->dispose();
+        UIUtils::scaleRatio = std::nan("");
+    }
+
+    void make(const std::vector<std::string>& names)
+    {
+        AlphabetizedScrollList::Items items;
+        for (const auto& n : names)
+            items.emplace_back(n);
+        list = AlphabetizedScrollList::create(
+            items, rt::Rectangle(0, 0, 300, 400), [](const rt::Value& item) { return item.toString(); }, elements,
+            [this](const Element& e, const rt::Value& item, bool doLoad) {
+                e->setName(item.toString());
+                loads += doLoad;
+            },
+            anchors, [](const Element& e, const std::string& label) { e->setName("[" + label + "]"); });
+    }
+
+    // The list entries as text: "[A]" for a header, the name for an item.
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> out;
+        for (const auto& entry : list->scrollListData()) {
+            std::string data = entry.get("data").toString();
+            out.push_back(entry.get("type").toString() == "anchor" ? "[" + data + "]" : data);
+        }
+        return out;
+    }
+    // The entries under one header.
+    std::vector<std::string> under(const std::string& header) const
+    {
+        std::vector<std::string> all = entries();
+        std::vector<std::string> out;
+        auto it = std::find(all.begin(), all.end(), "[" + header + "]");
+        for (++it; it < all.end() && it->front() != '['; ++it)
+            out.push_back(*it);
+        return out;
+    }
+
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<DynamicPool<Element>> elements {std::make_shared<DynamicPool<Element>>([] { return row(60); })};
+    std::shared_ptr<DynamicPool<Element>> anchors {std::make_shared<DynamicPool<Element>>([] { return row(30); })};
+    std::shared_ptr<AlphabetizedScrollList> list;
+    int loads {0};
+};
+
+TEST_F(AlphabetizedScrollListTest, NamesGoToTheGroupOfTheirUpperCasedInitial)
+{
+    make({"Émile", "éva", "0scar", "!bang", "9lives", "Zoe", "zed", "", "alan", "Alice", "bob", "1st"});
+    EXPECT_EQ(under("A"), (std::vector<std::string> {"", "alan", "Alice"}));
+    EXPECT_EQ(under("B"), (std::vector<std::string> {"bob"}));
+    EXPECT_EQ(under("Z"), (std::vector<std::string> {"zed", "Zoe"}));
+    EXPECT_EQ(under("1"), (std::vector<std::string> {"1st", "9lives"}));
+    EXPECT_EQ(under(std::string(AlphabetizedScrollList::SYMBOLS)), (std::vector<std::string> {"!bang", "0scar", "Émile", "éva"}));
+    EXPECT_EQ(entries().back(), "éva") << "the symbols group comes last";
+}
+
+TEST_F(AlphabetizedScrollListTest, AnEmptyProviderListsTheTwentySevenHeadersAndNoSymbols)
+{
+    make({});
+    ASSERT_EQ(entries().size(), 27u);
+    EXPECT_EQ(entries().front(), "[A]");
+    EXPECT_EQ(entries().back(), "[1]");
+    make({"alan", "Alice", "bob"});
+    std::vector<std::string> all = entries();
+    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 5),
+        (std::vector<std::string> {"[A]", "alan", "Alice", "[B]", "bob"}));
+}
+
+TEST_F(AlphabetizedScrollListTest, TwoFriendsOfTheSameNameAreBothListedInProviderOrder)
+{
+    AlphabetizedScrollList::Items items {
+        rt::Value::object({{"name", rt::Value("Sam")}, {"id", rt::Value(1)}}),
+        rt::Value::object({{"name", rt::Value("sam")}, {"id", rt::Value(2)}}),
+        rt::Value::object({{"name", rt::Value("Sam")}, {"id", rt::Value(3)}}),
+    };
+    list = AlphabetizedScrollList::create(
+        items, rt::Rectangle(0, 0, 300, 400), [](const rt::Value& item) { return item.get("name").toString(); },
+        elements, [](const Element&, const rt::Value&) {}, anchors, [](const Element&, const std::string&) {});
+    std::vector<double> ids;
+    for (const auto& entry : list->scrollListData()) {
+        if (entry.get("type").toString() == "element")
+            ids.push_back(entry.get("data").get("id").toNumber());
+    }
+    EXPECT_EQ(ids, (std::vector<double> {1, 2, 3}));
+}
+
+TEST_F(AlphabetizedScrollListTest, CustomGroupsOfTwoLettersAndOfAllDigits)
+{
+    make({"ann", "ben", "0scar", "5ive", "carl"});
+    rt::Value groups = rt::Value::array(
+        {rt::Value("AB"), rt::Value::object({{"label", rt::Value("0-9")}, {"data", rt::Value("0123456789")}})});
+    list->setGroupBy(groups);
+    EXPECT_EQ(entries(), (std::vector<std::string> {"[AB]", "ann", "ben", "[0-9]", "0scar", "5ive",
+                             "[" + std::string(AlphabetizedScrollList::SYMBOLS) + "]", "carl"}));
+}
+
+TEST_F(AlphabetizedScrollListTest, RowsComeFromThePoolsMeasuredWithoutLoadingAndAHeaderTapNamesItsGroup)
+{
+    auto stage = rt::Stage::create(640, 960);
+    make({"alan", "Alice", "bob"});
+    stage->addChild(list);
+    // Shown: [A] alan Alice [B] bob [C]... down to 400.
+    EXPECT_EQ(loads, 3) << "only the shown items loaded";
+    auto shown = list->scrollList()->elements();
+    ASSERT_TRUE(shown[0]);
+    EXPECT_EQ(shown[0]->name(), "[A]");
+    EXPECT_EQ(shown[1]->name(), "alan");
+    std::vector<rt::Value> taps;
+    list->addEventListener(ScrollListEvent::CLICK, [&](ScrollListEvent& e) { taps.push_back(e.data); });
+    stage->touchBegin(100, 10);
+    stage->touchEnd(100, 10);
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0].get("type").toString(), "anchor");
+    EXPECT_EQ(taps[0].get("data").toString(), "A");
+    list->gotoAnchor("Z");
+    EXPECT_DOUBLE_EQ(list->scrollList()->scrollController()->scrollPosition().y, 30 * 27 + 60 * 3 - 400)
+        << "as far as the content's end allows";
+}
+
+} // namespace
+} // namespace brimble

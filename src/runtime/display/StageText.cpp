@@ -277,17 +277,26 @@ void StageText::typeKeys(std::string_view text)
     }
 }
 
-void StageText::pressReturn()
+bool StageText::pressReturn()
 {
     check();
     bool go = dispatchEvent(std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_DOWN, true, true, 13, 13));
     if (_disposed)
-        return;
+        return false;
     if (go && _options.multiline && _editable)
         insert(u"\n");
     if (_disposed)
-        return;
-    dispatchEvent(std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_UP, true, true, 13, 13));
+        return false;
+    return !dispatchEvent(std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_UP, true, true, 13, 13));
+}
+
+bool StageText::pressNext()
+{
+    check();
+    dispatchEvent(std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_DOWN, true, true, 0, NEXT_KEY_CODE));
+    if (_disposed)
+        return false;
+    return !dispatchEvent(std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_UP, true, true, 0, NEXT_KEY_CODE));
 }
 
 void StageText::pressBackspace()

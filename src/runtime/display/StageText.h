@@ -87,7 +87,11 @@ public:
 
     // --- the scripted soft keyboard ---
     void typeKeys(std::string_view text);
-    void pressReturn();
+    // Return (key code 13) and the Next key (NEXT_KEY_CODE): key down, then key up; both cancelable.
+    // True when a listener prevented the key up's default action.
+    static constexpr std::uint32_t NEXT_KEY_CODE = 16777230;
+    bool pressReturn();
+    bool pressNext();
     void pressBackspace();
     void dismissKeyboard();
 

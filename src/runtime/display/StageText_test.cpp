@@ -72,6 +72,22 @@ TEST_F(NativeInput, TypingWithRestrictMaxCharsAndReturn)
     EXPECT_EQ(multi->text(), "x\ny");
 }
 
+TEST_F(NativeInput, ReturnAndNextAreCancelableKeys)
+{
+    st->setStage(stage);
+    std::vector<std::uint32_t> ups;
+    st->addEventListener(KeyboardEvent::KEY_UP, [&](KeyboardEvent& e) {
+        ups.push_back(e.keyCode);
+        if (e.keyCode == StageText::NEXT_KEY_CODE)
+            e.preventDefault();
+    });
+    EXPECT_FALSE(st->pressReturn());
+    EXPECT_TRUE(st->pressNext());
+    EXPECT_EQ(ups, (std::vector<std::uint32_t> {13, 16777230}));
+    EXPECT_EQ(log, (V {"keyDown", "keyUp", "keyDown", "keyUp"}));
+    EXPECT_EQ(st->text(), "");
+}
+
 TEST_F(NativeInput, DisposeAndViewPortDrawing)
 {
     st->setViewPort(Rectangle(10, 20, 30, 40));

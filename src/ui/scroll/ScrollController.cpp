@@ -272,6 +272,7 @@ void ScrollController::resumeScrolling()
 
 void ScrollController::initScrollBars()
 {
+    _verticalBarLength = _horizontalBarLength = -1;
     _verticalScrollBar = rt::Shape::create();
     _horizontalScrollBar = rt::Shape::create();
     for (const auto& bar : {_verticalScrollBar, _horizontalScrollBar}) {
@@ -281,30 +282,39 @@ void ScrollController::initScrollBars()
     updateScrollBars();
 }
 
-void ScrollController::drawBar(rt::Shape& bar, double width, double height)
+bool ScrollController::drawBar(rt::Shape& bar, double width, double height, double& drawnLength, double length)
 {
     double alpha = bar.alpha();
     if (_content) {
+        // The bar's own place is set after drawing: only the scale and turn of the content count.
+        const rt::Matrix& m = _content->matrix();
+        const rt::Matrix& b = bar.matrix();
+        bool same = drawnLength == length && b.a == m.a && b.b == m.b && b.c == m.c && b.d == m.d
+            && bar.colorTransform() == _content->colorTransform();
+        if (same)
+            return false;
         bar.setMatrix(_content->matrix());
         bar.setColorTransform(_content->colorTransform());
     }
+    drawnLength = length;
     bar.setAlpha(alpha);
     bar.graphics().clear();
     bar.graphics().beginFill(SCROLLBAR_COLOR, SCROLLBAR_ALPHA);
     bar.graphics().drawRoundRect(0, 0, width, height, SCROLLBAR_CORNER_RADIUS, SCROLLBAR_CORNER_RADIUS);
     bar.graphics().endFill();
+    return true;
 }
 
 void ScrollController::setVerticalScrollBarLength(double value)
 {
-    if (_verticalScrollBar)
-        drawBar(*_verticalScrollBar, SCROLLBAR_THICKNESS, value);
+    if (_verticalScrollBar && drawBar(*_verticalScrollBar, SCROLLBAR_THICKNESS, value, _verticalBarLength, value))
+        _verticalBarWidth = _verticalScrollBar->width();
 }
 
 void ScrollController::setHorizontalScrollBarLength(double value)
 {
-    if (_horizontalScrollBar)
-        drawBar(*_horizontalScrollBar, value, SCROLLBAR_THICKNESS);
+    if (_horizontalScrollBar && drawBar(*_horizontalScrollBar, value, SCROLLBAR_THICKNESS, _horizontalBarLength, value))
+        _horizontalBarHeight = _horizontalScrollBar->height();
 }
 
 void ScrollController::updateScrollBars()
@@ -339,10 +349,10 @@ void ScrollController::updateScrollBars()
     setVerticalScrollBarLength(vLen);
     setHorizontalScrollBarLength(hLen);
     const rt::Rectangle& vp = *_containerViewport;
-    _verticalScrollBar->setX(vp.right() - _verticalScrollBar->width() - SCROLLBAR_SIDE_MARGIN);
+    _verticalScrollBar->setX(vp.right() - _verticalBarWidth - SCROLLBAR_SIDE_MARGIN);
     _verticalScrollBar->setY(vp.top() + (vp.height - vLen * _verticalScrollBar->scaleY()) * ry);
     _horizontalScrollBar->setX(vp.left() + (vp.width - hLen * _horizontalScrollBar->scaleX()) * rx);
-    _horizontalScrollBar->setY(vp.bottom() - _horizontalScrollBar->height() - SCROLLBAR_SIDE_MARGIN);
+    _horizontalScrollBar->setY(vp.bottom() - _horizontalBarHeight - SCROLLBAR_SIDE_MARGIN);
 }
 
 const std::shared_ptr<rt::Timer>& ScrollController::scrollBarFadeOutTimer()

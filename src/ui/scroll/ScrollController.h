@@ -154,7 +154,8 @@ private:
     void onMouseUpEvent(rt::MouseEvent& event);
     void onScrollBarFadeOutTimerComplete();
     void fadeOutScrollBar(rt::Event& event);
-    void drawBar(rt::Shape& bar, double width, double height);
+    // False when the bar stands drawn so already.
+    bool drawBar(rt::Shape& bar, double width, double height, double& drawnLength, double length);
     void listenFrames();
     void lockPartners();
     std::shared_ptr<rt::DisplayObjectContainer> container() const { return _containerRef.lock(); }
@@ -192,6 +193,13 @@ private:
     bool _movementStopped {false};
     rt::Point _cachedScrollingRelativePosition;
     std::optional<rt::Rectangle> _cachedContentBounds;
+    // What each bar was last drawn with: the same length at the same content transform draws the
+    // same bar, so a glide does not redraw it every frame.
+    double _verticalBarLength {-1};
+    double _horizontalBarLength {-1};
+    // The vertical bar's width and the horizontal bar's height as last drawn.
+    double _verticalBarWidth {0};
+    double _horizontalBarHeight {0};
 };
 
 } // namespace brimble

@@ -70,6 +70,7 @@ void ScrollList::release(std::size_t index)
     _currentElements[index] = nullptr;
     if (!element)
         return;
+    std::erase(_shownIndexes, index);
     UIUtils::removeFromParent(element);
     element->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ScrollList::onElementMouseDown);
     element->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &ScrollList::onElementMouseUp);
@@ -79,7 +80,7 @@ void ScrollList::release(std::size_t index)
 
 void ScrollList::setDataProvider(Items value)
 {
-    for (std::size_t i = 0; i < _currentElements.size(); ++i)
+    for (std::size_t i : std::vector<std::size_t>(_shownIndexes))
         release(i);
     _dataProvider = std::move(value);
     _cacheElementsBounds.clear();
@@ -114,6 +115,7 @@ rt::Rectangle ScrollList::estimateContentBounds()
 {
     rt::Rectangle total(0, 0, 0, 0);
     _cacheElementsBounds.clear();
+    _ordered = true;
     if (!_getElementBounds)
         return total;
     _cacheElementsBounds.reserve(_dataProvider.size());
@@ -127,6 +129,12 @@ rt::Rectangle ScrollList::estimateContentBounds()
             r.x += total.width;
             total.width += r.width;
             total.height = std::max(total.height, r.height);
+        }
+        if (!_cacheElementsBounds.empty()) {
+            const rt::Rectangle& before = _cacheElementsBounds.back();
+            _ordered = _ordered
+                && (vertical() ? r.top() >= before.top() && r.bottom() >= before.bottom()
+                               : r.left() >= before.left() && r.right() >= before.right());
         }
         _cacheElementsBounds.push_back(r);
     }
@@ -144,16 +152,30 @@ void ScrollList::redraw()
         window.y += position.y;
     else
         window.x += position.x;
-    for (std::size_t i = 0; i < _currentElements.size(); ++i) {
-        if (!_currentElements[i])
+    // Backwards, as releasing takes the index out of the list.
+    for (std::size_t k = _shownIndexes.size(); k-- > 0;) {
+        if (k >= _shownIndexes.size())
             continue;
-        rt::Rectangle actual = _currentElements[i]->getBounds(_listContent.get());
+        std::size_t i = _shownIndexes[k];
+        const auto& element = _currentElements[i];
+        // In the list layer: for one of its children, the child's own matrix takes it there.
+        rt::Rectangle actual = element->parent() == _listContent
+            ? element->boundsUnder(element->localMatrix(), true).value_or(rt::Rectangle())
+            : element->getBounds(_listContent.get());
         bool out = vertical() ? actual.bottom() < window.top() || actual.top() > window.bottom()
                               : actual.right() < window.left() || actual.left() > window.right();
         if (out)
             release(i);
     }
-    for (std::size_t i = 0; i < _cacheElementsBounds.size() && i < _currentElements.size(); ++i) {
+    // Every item ending before the window is skipped: when the items stand in order, halving
+    // finds the first that does not.
+    std::size_t start = 0;
+    if (_ordered) {
+        auto first = std::partition_point(_cacheElementsBounds.begin(), _cacheElementsBounds.end(),
+            [&](const rt::Rectangle& r) { return vertical() ? r.bottom() < window.top() : r.right() < window.left(); });
+        start = static_cast<std::size_t>(first - _cacheElementsBounds.begin());
+    }
+    for (std::size_t i = start; i < _cacheElementsBounds.size() && i < _currentElements.size(); ++i) {
         if (_currentElements[i])
             continue;
         const rt::Rectangle& cached = _cacheElementsBounds[i];
@@ -177,6 +199,7 @@ void ScrollList::redraw()
         element->setY(cached.y);
         _listContent->addChild(element);
         _currentElements[i] = element;
+        _shownIndexes.push_back(i);
     }
 }
 
@@ -230,7 +253,7 @@ void ScrollList::dispose()
 {
     if (_scrollController)
         _scrollController->removeScrollControll();
-    for (std::size_t i = 0; i < _currentElements.size(); ++i)
+    for (std::size_t i : std::vector<std::size_t>(_shownIndexes))
         release(i);
     _currentElements.clear();
     _getElementBounds = nullptr;

@@ -103,6 +103,11 @@ private:
     std::vector<rt::Rectangle> _cacheElementsBounds;
     rt::Rectangle _cacheContentBounds;
     std::vector<std::shared_ptr<rt::DisplayObject>> _currentElements;
+    // The indexes that have an element, so that a redraw looks at the shown ones only.
+    std::vector<std::size_t> _shownIndexes;
+    // Whether the cached rectangles' starts and ends both grow along the axis, so that the first
+    // one in view can be found by halving.
+    bool _ordered {true};
     rt::Point _lastDownMousePos;
 };
 

@@ -320,7 +320,7 @@ TEST_F(ScrollControllerTest, BarsShowWhileTheFingerMovesAndFadeInFiveFramesAQuar
         loop.stepFrames(1);
         ++frames;
     }
-    EXPECT_LE(frames, 6);
+    EXPECT_EQ(frames, 5);
     EXPECT_EQ(bar->alpha(), 0);
     drag(150, 300, 0, -40, 2);
     EXPECT_EQ(bar->alpha(), 1) << "shown again by the next moving step";

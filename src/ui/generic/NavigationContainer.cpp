@@ -219,6 +219,35 @@ std::shared_ptr<rt::BitmapData> NavigationContainer::getSnapshotOfScreen(const s
     return find()->second;
 }
 
+void NavigationContainer::change(const std::shared_ptr<AbstractScreen>& out, const std::shared_ptr<AbstractScreen>& in,
+    bool slide, bool left, std::function<void(NavigationContainer&)> atEnd, std::function<void()> completionCallback)
+{
+    _switching = true;
+    if (out)
+        out->onExitTransitionStart();
+    in->onEnterTransitionStart();
+    std::weak_ptr<NavigationContainer> weak = std::static_pointer_cast<NavigationContainer>(sharedDisplayObject());
+    auto completion = [weak, out, in, atEnd = std::move(atEnd), completionCallback = std::move(completionCallback)] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (atEnd)
+            atEnd(*self);
+        if (out)
+            out->onExitTransitionComplete();
+        in->onEnterTransitionComplete();
+        if (completionCallback)
+            completionCallback();
+        self->_switching = false;
+    };
+    if (slide) {
+        transition(in, left, completion);
+    } else {
+        setCurrentScreen(in);
+        completion();
+    }
+}
+
 void NavigationContainer::pushScreen(std::string_view screenClass, bool animated, std::function<void()> completionCallback)
 {
     if (!_currentScreen)
@@ -227,61 +256,20 @@ void NavigationContainer::pushScreen(std::string_view screenClass, bool animated
     std::shared_ptr<AbstractScreen> in = getOrCreateScreen(screenClass);
     if (in == out || _switching)
         return;
-    _switching = true;
-    if (out)
-        out->onExitTransitionStart();
-    in->onEnterTransitionStart();
-    std::weak_ptr<NavigationContainer> weak = std::static_pointer_cast<NavigationContainer>(sharedDisplayObject());
-    auto completion = [weak, out, in, completionCallback] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (out) {
-            self->_previousScreens.push_back(out);
-            out->onExitTransitionComplete();
-        }
-        in->onEnterTransitionComplete();
-        if (completionCallback)
-            completionCallback();
-        self->_switching = false;
+    auto stack = [out](NavigationContainer& self) {
+        if (out)
+            self._previousScreens.push_back(out);
     };
-    if (animated && out) {
-        transitionLeft(in, completion);
-    } else {
-        setCurrentScreen(in);
-        completion();
-    }
+    change(out, in, animated && out, true, stack, std::move(completionCallback));
 }
 
 void NavigationContainer::popScreen(bool animated, std::function<void()> completionCallback)
 {
     if (_previousScreens.empty() || _switching)
         return;
-    _switching = true;
     std::shared_ptr<AbstractScreen> in = _previousScreens.back();
     _previousScreens.pop_back();
-    std::shared_ptr<AbstractScreen> out = _currentScreen;
-    if (out)
-        out->onExitTransitionStart();
-    in->onEnterTransitionStart();
-    std::weak_ptr<NavigationContainer> weak = std::static_pointer_cast<NavigationContainer>(sharedDisplayObject());
-    auto completion = [weak, out, in, completionCallback] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (out)
-            out->onExitTransitionComplete();
-        in->onEnterTransitionComplete();
-        if (completionCallback)
-            completionCallback();
-        self->_switching = false;
-    };
-    if (animated) {
-        transitionRight(in, completion);
-    } else {
-        setCurrentScreen(in);
-        completion();
-    }
+    change(_currentScreen, in, animated, false, nullptr, std::move(completionCallback));
 }
 
 void NavigationContainer::popToRootScreen(bool animated, std::function<void()> completionCallback)
@@ -292,29 +280,8 @@ void NavigationContainer::popToRootScreen(bool animated, std::function<void()> c
     }
     if (_previousScreens.empty() || _switching)
         return;
-    _switching = true;
-    std::shared_ptr<AbstractScreen> in = _previousScreens.front();
-    std::shared_ptr<AbstractScreen> out = _currentScreen;
-    out->onExitTransitionStart();
-    in->onEnterTransitionStart();
-    std::weak_ptr<NavigationContainer> weak = std::static_pointer_cast<NavigationContainer>(sharedDisplayObject());
-    auto completion = [weak, out, in, completionCallback] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->_previousScreens.clear();
-        out->onExitTransitionComplete();
-        in->onEnterTransitionComplete();
-        if (completionCallback)
-            completionCallback();
-        self->_switching = false;
-    };
-    if (animated) {
-        transitionRight(in, completion);
-    } else {
-        setCurrentScreen(in);
-        completion();
-    }
+    auto clear = [](NavigationContainer& self) { self._previousScreens.clear(); };
+    change(_currentScreen, _previousScreens.front(), animated, false, clear, std::move(completionCallback));
 }
 
 void NavigationContainer::preloadScreen(std::string_view screenClass) { takeSnapshotOfScreen(getOrCreateScreen(screenClass)); }

@@ -67,6 +67,10 @@ protected:
 
 private:
     void transition(const std::shared_ptr<AbstractScreen>& inScreen, bool left, std::function<void()> completion);
+    // One change from `out` to `in`: the start hooks, the slide (or the swap at once), then
+    // `atEnd`, the completion hooks and the caller's callback.
+    void change(const std::shared_ptr<AbstractScreen>& out, const std::shared_ptr<AbstractScreen>& in, bool slide,
+        bool left, std::function<void(NavigationContainer&)> atEnd, std::function<void()> completionCallback);
     std::string classOfScreen(const AbstractScreen& screen) const;
     void placeScreen(AbstractScreen& screen) const;
 

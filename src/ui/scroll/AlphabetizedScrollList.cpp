@@ -59,21 +59,8 @@ std::shared_ptr<AlphabetizedScrollList> AlphabetizedScrollList::createWith(const
     list->_anchorPool = std::move(anchorPool);
     list->_initAnchor = std::move(initAnchor);
     list->_getListItemBounds = defaultGetBounds;
-    std::weak_ptr<AlphabetizedScrollList> weak = list;
-    list->_scrollList = ScrollList::create(
-        ScrollList::SCROLL_LIST_ORIENTATION_VERTICAL, ScrollList::Items {}, viewport,
-        [weak](const rt::Value& data, bool doLoad) {
-            auto self = weak.lock();
-            return self ? self->getElementBounds(data, doLoad) : rt::Rectangle();
-        },
-        [weak](const rt::Value& data) -> Element {
-            auto self = weak.lock();
-            return self ? self->createListElement(data) : nullptr;
-        },
-        [weak](const Element& element) {
-            if (auto self = weak.lock())
-                self->disposeListElement(element);
-        });
+    list->_scrollList = ScrollList::createFor(list, viewport, &AlphabetizedScrollList::getElementBounds,
+        &AlphabetizedScrollList::createListElement, &AlphabetizedScrollList::disposeListElement);
     list->_scrollList->addEventListener(ScrollListEvent::CLICK, list.get(), &AlphabetizedScrollList::onElementClicked);
     list->addChild(list->_scrollList);
     list->setDataProvider(dataProvider);

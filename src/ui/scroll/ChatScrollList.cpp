@@ -37,21 +37,8 @@ std::shared_ptr<ChatScrollList> ChatScrollList::create(const Records& dataProvid
     list->_userChatElementPool = std::move(userChatElementPool);
     list->_initElement = std::move(initElementFct);
     list->_getListItemBounds = defaultGetBounds;
-    std::weak_ptr<ChatScrollList> weak = list;
-    list->_scrollList = ScrollList::create(
-        ScrollList::SCROLL_LIST_ORIENTATION_VERTICAL, ScrollList::Items {}, viewport,
-        [weak](const rt::Value& data) {
-            auto self = weak.lock();
-            return self ? self->getElementBounds(data) : rt::Rectangle();
-        },
-        [weak](const rt::Value& data) -> Element {
-            auto self = weak.lock();
-            return self ? self->createListElement(data) : nullptr;
-        },
-        [weak](const Element& element) {
-            if (auto self = weak.lock())
-                self->disposeListElement(element);
-        });
+    list->_scrollList = ScrollList::createFor(list, viewport, &ChatScrollList::getElementBounds,
+        &ChatScrollList::createListElement, &ChatScrollList::disposeListElement);
     list->_scrollList->addEventListener(ScrollListEvent::CLICK, list.get(), &ChatScrollList::onElementClicked);
     list->addChild(list->_scrollList);
     list->setDataProvider(dataProvider ? dataProvider : std::make_shared<std::vector<rt::Value>>());

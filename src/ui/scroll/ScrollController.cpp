@@ -50,15 +50,18 @@ ScrollController::ScrollController()
 {
 }
 
-ScrollController::~ScrollController()
+ScrollController::~ScrollController() { stopListening(); }
+
+void ScrollController::stopListening()
 {
-    if (container()) {
-        container()->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ScrollController::onMouseDown);
-        container()->removeEventListener(rt::MouseEvent::MOUSE_MOVE, this, &ScrollController::onMouseMove);
-        container()->removeEventListener(rt::MouseEvent::MOUSE_OUT, this, &ScrollController::onMouseOut);
-        container()->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &ScrollController::onMouseUpEvent);
-        container()->removeEventListener(rt::Event::ENTER_FRAME, this, &ScrollController::onEnterFrame);
-    }
+    auto c = container();
+    if (!c)
+        return;
+    c->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ScrollController::onMouseDown);
+    c->removeEventListener(rt::MouseEvent::MOUSE_MOVE, this, &ScrollController::onMouseMove);
+    c->removeEventListener(rt::MouseEvent::MOUSE_OUT, this, &ScrollController::onMouseOut);
+    c->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &ScrollController::onMouseUpEvent);
+    c->removeEventListener(rt::Event::ENTER_FRAME, this, &ScrollController::onEnterFrame);
 }
 
 void ScrollController::addScrollControll(const std::shared_ptr<rt::DisplayObject>& content,
@@ -92,11 +95,7 @@ void ScrollController::removeScrollControll()
         _cachedScrollPosition = {0, 0};
     }
     if (container()) {
-        container()->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ScrollController::onMouseDown);
-        container()->removeEventListener(rt::MouseEvent::MOUSE_MOVE, this, &ScrollController::onMouseMove);
-        container()->removeEventListener(rt::MouseEvent::MOUSE_OUT, this, &ScrollController::onMouseOut);
-        container()->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &ScrollController::onMouseUpEvent);
-        container()->removeEventListener(rt::Event::ENTER_FRAME, this, &ScrollController::onEnterFrame);
+        stopListening();
         container()->setMouseChildren(true);
     }
     scrollBarFadeOutTimer()->removeEventListener(
@@ -500,23 +499,19 @@ void ScrollController::manageForcedAnimatedScrolling(double deltaTime)
         return;
     }
     bool stop = false;
-    const rt::Point& p = _cachedScrollPosition;
-    if (_previousT1.x > cr->left() && p.x + delta.x < cr->left()) {
-        delta.x = cr->left() - p.x;
-        stop = true;
-    }
-    if (_previousT1.x + sr.width < cr->right() && p.x + delta.x + sr.width > cr->right()) {
-        delta.x = cr->right() - sr.width - p.x;
-        stop = true;
-    }
-    if (_previousT1.y > cr->top() && p.y + delta.y < cr->top()) {
-        delta.y = cr->top() - p.y;
-        stop = true;
-    }
-    if (_previousT1.y + sr.height < cr->bottom() && p.y + delta.y + sr.height > cr->bottom()) {
-        delta.y = cr->bottom() - sr.height - p.y;
-        stop = true;
-    }
+    // One axis: a step that would carry the window past an edge it stood inside ends on that edge.
+    auto edgeStop = [&stop](double& d, double last, double position, double low, double high, double size) {
+        if (last > low && position + d < low) {
+            d = low - position;
+            stop = true;
+        }
+        if (last + size < high && position + d + size > high) {
+            d = high - size - position;
+            stop = true;
+        }
+    };
+    edgeStop(delta.x, _previousT1.x, _cachedScrollPosition.x, cr->left(), cr->right(), sr.width);
+    edgeStop(delta.y, _previousT1.y, _cachedScrollPosition.y, cr->top(), cr->bottom(), sr.height);
     moveContentFromDelta(delta, deltaTime, _forcedAnimatedScrollingSpeed.x, _forcedAnimatedScrollingSpeed.y, stop);
 }
 

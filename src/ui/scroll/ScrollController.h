@@ -158,6 +158,8 @@ private:
     bool drawBar(rt::Shape& bar, double width, double height, double& drawnLength, double length);
     void listenFrames();
     void lockPartners();
+    // Every listener this controller has on its container.
+    void stopListening();
     std::shared_ptr<rt::DisplayObjectContainer> container() const { return _containerRef.lock(); }
 
     std::shared_ptr<rt::DisplayObject> _content;

@@ -51,6 +51,38 @@ public:
         return createWith(orientation, dataProvider, boundsRect, std::move(bounds), std::move(createElementFct),
             std::move(releaseElementFct));
     }
+    // A vertical list, empty at first, over three members of `owner`, which it holds weakly: the
+    // bounds one takes (item) or (item, doLoad).
+    template<typename Owner, typename Bounds, typename Create, typename Release>
+    static std::shared_ptr<ScrollList> createFor(const std::shared_ptr<Owner>& owner, const rt::Rectangle& viewport,
+        Bounds bounds, Create createElement, Release releaseElement)
+    {
+        std::weak_ptr<Owner> weak = owner;
+        return create(
+            SCROLL_LIST_ORIENTATION_VERTICAL, Items {}, viewport,
+            [weak, bounds](const rt::Value& item, bool doLoad) {
+                auto o = weak.lock();
+                if (!o)
+                    return rt::Rectangle();
+                if constexpr (std::is_invocable_v<Bounds, Owner&, const rt::Value&, bool>)
+                    return ((*o).*bounds)(item, doLoad);
+                else
+                    return ((*o).*bounds)(item);
+            },
+            [weak, createElement](const rt::Value& item) -> std::shared_ptr<rt::DisplayObject> {
+                auto o = weak.lock();
+                if (!o)
+                    return nullptr;
+                if constexpr (std::is_invocable_v<Create, Owner&, const rt::Value&, bool>)
+                    return ((*o).*createElement)(item, true);
+                else
+                    return ((*o).*createElement)(item);
+            },
+            [weak, releaseElement](const std::shared_ptr<rt::DisplayObject>& element) {
+                if (auto o = weak.lock())
+                    ((*o).*releaseElement)(element);
+            });
+    }
     ~ScrollList() override;
 
     const Items& dataProvider() const { return _dataProvider; }

@@ -158,8 +158,12 @@ protected:
             brim::StorageManager::instance().storeObject("brimMyUserData.amf",
                 rt::Value::object({{"userId", signedInUserId}, {"username", "quizzer"}, {"authToken", "t0k3n"}}));
         }
+        // Tracking batches go to the local platform server.
+        rt::URLRequestDefaults::setCAFile(testing::DevServer::shared().caFile());
+        brim::BrimSdkConfig::setServerOverride(testing::DevServer::shared().url("platform"));
         auto configured = brim::Brim::config("Brimble", "free_prod", "1.2.3", environment, anes, {}, false, false);
         ASSERT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
+        brim::TrackingService::instance().recordForTesting();
     }
 
     Game& build()
@@ -963,7 +967,7 @@ TEST_F(GameTest, TrackingShortcutsReachEveryTracker)
 std::vector<brim::TrackingService::Event> frontendLogs()
 {
     std::vector<brim::TrackingService::Event> found;
-    for (const auto& event : brim::TrackingService::instance().batch()) {
+    for (const auto& event : brim::TrackingService::instance().trackedForTesting()) {
         if (event.name == "Frontend Log")
             found.push_back(event);
     }

@@ -55,6 +55,8 @@ protected:
     static void purgeAll();
 
     std::string _auth;
+    // Left alone by purgeAll.
+    bool _purgeExempt {false};
 
     static std::vector<std::shared_ptr<BrimServerRequest>> _currentCalls;
     static std::vector<std::shared_ptr<BrimServerRequest>> _ignoreCalls;

@@ -164,6 +164,9 @@ TEST_F(AccountsJourney, ANewPlayersAccountFromItsFirstFetchToItsChanges)
     // What the server saw, in order, with the credentials masked.
     std::vector<std::string> paths;
     for (const auto& entry : server.log(mark, "platform")) {
+        // The tracking batches go out on their own schedule.
+        if (entry.path == "/api/tracking/event/batch")
+            continue;
         paths.push_back(entry.path);
         EXPECT_EQ(entry.field("authToken"), DevServer::masked(token));
         if (auto hash = entry.field("newPasswordHash")) {

@@ -5,6 +5,7 @@
 #include "app/startup/BrimbleStartupLoader.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/services/ClientService.h"
@@ -43,6 +44,7 @@ protected:
     static void reset()
     {
         brim::Brim::resetForTesting();
+        brim::BrimSdkConfig::resetForTesting();
         BrimbleStartupLoader::resetForTesting();
         AirDeviceId::resetForTesting();
     }
@@ -55,14 +57,17 @@ protected:
 
 TEST_F(SessionControllerTest, WithoutAnEarlyAnswerThePlatformIsAskedForTheSessionData)
 {
+    testing::DevServer& server = testing::DevServer::shared();
+    rt::URLRequestDefaults::setCAFile(server.caFile());
+    brim::BrimSdkConfig::setServerOverride(server.url("platform"));
+    server.script(testing::ScriptedReply("platform", "/api/client/init").withBody("{}"));
+    const auto mark = server.logMark();
     auto started = controller.startSession();
-    const auto& inits = brim::ClientService::instance().pendingInits();
-    ASSERT_EQ(inits.size(), 1u);
-    EXPECT_TRUE(
-        inits[0].fields.deepEquals(rt::Value::array({"appsActivity", "pendingReminders", "users", "contacts", "app"})));
     EXPECT_FALSE(started->isComplete());
-    inits[0].future->complete(rt::Value::null());
-    EXPECT_TRUE(started->isComplete());
+    ASSERT_TRUE(loop->runUntil([&] { return started->isComplete(); }));
+    auto sent = server.log(mark, "platform", "/api/client/init");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("fields"), R"(["appsActivity","pendingReminders","users","contacts","app"])");
     EXPECT_TRUE(brim::Brim::initialize()->isComplete());
 }
 
@@ -82,10 +87,11 @@ TEST_F(SessionControllerTest, EarlyPlatformInitialisationIsTakenAtOnce)
     loader.init();
     ASSERT_TRUE(loop->runUntil([&] { return loader.grandwellInitSuccess(); }));
 
+    const auto mark = server.logMark();
     rt::Value answer;
     controller.startSession()->onSuccess([&](const rt::Value& v) { answer = v; });
     EXPECT_TRUE(answer.get("users").isObject());
-    EXPECT_TRUE(brim::ClientService::instance().pendingInits().empty());
+    EXPECT_TRUE(testing::DevServer::shared().log(mark, "platform", "/api/client/init").empty());
     EXPECT_TRUE(brim::Brim::initialize()->isComplete());
 }
 

@@ -130,6 +130,10 @@ protected:
             stage->removeChildren();
         main.reset();
         stage.reset();
+        // Platform requests still out (tracking batches) come back first: they touch the store.
+        loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
+        auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
+        loop->runUntil([&] { return drained->isComplete(); });
         // The database connection closes on the loop it was opened on.
         auto purged = brim::LocalDatabase::purgeDatabase();
         loop->runUntil([&] { return purged->isComplete(); });
@@ -355,8 +359,9 @@ TEST_F(MainTest, ANewPlayerGetsTheSignUpScreenAndTheIntroForTwoSeconds)
     EXPECT_TRUE(Main::introIsVisible());
     EXPECT_TRUE(wasPrinted("[Info] - adding intro animation"));
     EXPECT_EQ(Game::instance()->sessionController()->sessionStarts(), 0);
-    // The accounts this device can sign in with came before the intro ended: the main screen again.
-    EXPECT_GE(callsOf("showSignupScreen"), 2);
+    // The accounts this device can sign in with come from the platform before the intro ends:
+    // the main screen again.
+    EXPECT_TRUE(loop->runUntil([&] { return callsOf("showSignupScreen") >= 2; }));
     loop->runUntilIdle();
     EXPECT_TRUE(tracked("event:IDFA presence tracking"));
 
@@ -694,7 +699,8 @@ TEST_F(MainTest, TheLoggerMasksCredentialsAndSendsItsRemoteLinesWithThePlatformT
     auto logEvents = [&] {
         std::vector<rt::Value> events;
         for (const auto& entry : server.log(mark, "platform", "/api/tracking/event/batch")) {
-            for (const auto& event : rt::JSON::parse(entry.field("eventData").value_or("[]")).asArray()->items) {
+            rt::Value list = rt::JSON::parse(entry.field("eventData").value_or("[]"));
+            for (const auto& event : list.asArray()->items) {
                 if (event.get("eventName").toString() == "log")
                     events.push_back(event);
             }

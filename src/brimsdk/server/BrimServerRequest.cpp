@@ -125,6 +125,16 @@ void BrimServerRequest::purgeAll()
         r->_fail(brimble::Failure(rt::Value(BrimSdkErrors::REQUEST_PURGED)));
 }
 
+void BrimServerRequest::dropPendingForTesting()
+{
+    auto pending = _currentCalls;
+    pending.insert(pending.end(), _ignoreCalls.begin(), _ignoreCalls.end());
+    for (auto& r : pending)
+        r->_fail(brimble::Failure(rt::Value(BrimSdkErrors::REQUEST_PURGED)));
+    _currentCalls.clear();
+    _ignoreCalls.clear();
+}
+
 void BrimServerRequest::resetForTesting()
 {
     _currentCalls.clear();

@@ -1,7 +1,9 @@
 // A new player's account, end to end against the local platform server: the records it makes,
 // the files a later start reads, the account changes and their refusals.
 
+#include "brimsdk/anes/FakeDeviceIdProvider.h"
 #include "brimsdk/core/BrimEditableProfile.h"
+#include "brimsdk/core/BrimPotentialAccount.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/datastore/CredentialStore.h"
@@ -9,6 +11,7 @@
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AccountsTestLibrary.h"
+#include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/utils/BrimPasswordUtil.h"
 #include "runtime/json/JSON.h"
@@ -84,6 +87,12 @@ protected:
     {
         auto made = std::make_shared<BrimANEManager>();
         made->setFacebook(std::make_shared<testing::FakeFacebook>());
+        made->setSingleSignOn(std::make_shared<testing::FakeSingleSignOn>());
+        made->setDeviceUtil(std::make_shared<testing::FakeDeviceUtil>());
+        made->setAirCapabilities(std::make_shared<testing::FakeAirCapabilities>());
+        auto ids = std::make_shared<testing::FakeDeviceIdProvider>();
+        ids->idfv = "journey-vendor-id";
+        made->setDeviceIDProvider(ids);
         return made;
     }
 };
@@ -255,6 +264,90 @@ TEST_F(AccountsJourney, SocialNetworkPairingLinksTheIdAndKeepsItWhenTheUserDataH
     ASSERT_TRUE(settle(refused));
     EXPECT_EQ(errorOf(refused), "INVALID_FB_TOKEN");
     EXPECT_EQ(Brim::me()->profile()->facebookID(), "fb-777");
+}
+
+TEST_F(AccountsJourney, LoginJourneyOfANewPlayerFromSignUpToAFreshStart)
+{
+    LoginService& login = Brim::loginService();
+    const std::string email = "journey." + std::to_string(mark) + "@login.org";
+    std::vector<std::string> tokens;
+    auto step = [&](const auto& future) {
+        EXPECT_TRUE(settle(future));
+        loop.advance(1000); // each step in a second of its own, so that equal events can be told apart
+    };
+
+    // Signs up with an address alone; the address waits for its confirmation.
+    auto created = login.createUserWithEmail(email);
+    step(created);
+    ASSERT_TRUE(succeeded(created)) << errorOf(created);
+    const std::string id = Brim::me()->id();
+    tokens.push_back(*Brim::authToken());
+
+    server.control("POST", "/users/email/confirm", R"({"userId":")" + id + R"(","email":")" + email + R"("})");
+    auto password = accounts().updatePassword("s3cret");
+    step(password);
+    ASSERT_TRUE(succeeded(password)) << errorOf(password);
+
+    auto out = login.logOut();
+    EXPECT_EQ(Brim::me(), nullptr);
+    step(out);
+    ASSERT_TRUE(succeeded(out)) << errorOf(out);
+
+    // The device remembers the account.
+    auto potential = login.getPotentialAccounts();
+    step(potential);
+    ASSERT_TRUE(succeeded(potential)) << errorOf(potential);
+    auto held = login.getCachedPotentialAccounts();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]->id(), id);
+    EXPECT_EQ(held[0]->email(), email);
+    EXPECT_FALSE(held[0]->canLoginWithSSO()) << "the device's list carries no token";
+
+    auto wrong = login.logInWithEmail(email, "s3cre7");
+    step(wrong);
+    EXPECT_EQ(errorOf(wrong), "INVALID_PASSWORD");
+    EXPECT_EQ(Brim::me(), nullptr);
+    auto right = login.logInWithEmail(email, "s3cret");
+    step(right);
+    ASSERT_TRUE(succeeded(right)) << errorOf(right);
+    EXPECT_EQ(Brim::me()->id(), id);
+    tokens.push_back(*Brim::authToken());
+
+    auto init = Brim::clientInit(Value::array({"users", "pendingReminders"}));
+    step(init);
+    ASSERT_TRUE(succeeded(init)) << errorOf(init);
+    EXPECT_TRUE(Brim::initialize()->isComplete());
+
+    // A fresh library on the same storage: still signed in, with the login's token.
+    closeLibrary();
+    configure();
+    ASSERT_NE(Brim::me(), nullptr);
+    EXPECT_EQ(Brim::me()->id(), id);
+    EXPECT_EQ(Brim::authToken(), tokens.back());
+
+    std::vector<std::string> paths;
+    std::vector<std::string> events;
+    for (const auto& entry : server.log(mark, "platform")) {
+        for (const auto& token : tokens)
+            EXPECT_EQ(entry.json.find(token), std::string::npos) << entry.path;
+        EXPECT_EQ(entry.json.find("s3cret"), std::string::npos) << entry.path;
+        if (entry.path != "/api/tracking/event/batch") {
+            paths.push_back(entry.path);
+            continue;
+        }
+        Value list = rt::JSON::parse(entry.field("eventData").value_or("[]"));
+        for (const auto& event : list.asArray()->items)
+            events.push_back(rt::JSON::stringify(event));
+    }
+    EXPECT_EQ(paths, (std::vector<std::string> {"/api/user/account/create", "/api/user/account/password/update",
+                         "/api/user/account/logout", "/api/client/device/init", "/api/user/account/authenticate",
+                         "/api/user/account/authenticate", "/api/client/init"}));
+    std::set<std::string> distinct(events.begin(), events.end());
+    EXPECT_EQ(distinct.size(), events.size()) << "an event went out in two batches";
+    bool attempted = false;
+    for (const auto& event : events)
+        attempted = attempted || event.find("loginAttempt") != std::string::npos;
+    EXPECT_TRUE(attempted);
 }
 
 } // namespace brim

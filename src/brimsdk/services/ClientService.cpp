@@ -1,6 +1,7 @@
 #include "brimsdk/services/ClientService.h"
 
 #include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/anes/BrimSdkContext.h"
 #include "brimsdk/anes/IAirCapabilities.h"
 #include "brimsdk/anes/IFacebook.h"
 #include "brimsdk/core/Brim.h"
@@ -30,6 +31,14 @@
 namespace brim {
 
 namespace {
+
+// The device services the game installed; an empty registry when it installed none.
+BrimANEManager& anes()
+{
+    static BrimANEManager none;
+    BrimANEManager* installed = BrimSdkContext::anesOrNull();
+    return installed ? *installed : none;
+}
 
 constexpr double DEFAULT_REFRESH_DELAY = 15000;
 
@@ -105,14 +114,14 @@ brimble::FuturePtr<rt::Value> ClientService::clientInit(
     rt::Value list = fields.isArray() ? fields : rt::Value::newArray();
     list.asArray()->items.push_back(rt::Value("app"));
 
-    auto facebook = Brim::anes().facebook();
+    auto facebook = anes().facebook();
     auto fbToken = facebook ? facebook->getAccessToken() : std::nullopt;
     rt::Value params = rt::Value::object({{"deviceToken", pushToken ? rt::Value(*pushToken) : rt::Value::null()},
         {"fbToken", fbToken ? rt::Value(*fbToken) : rt::Value::null()}, {"appBuildKind", rt::Value(Brim::clientType())},
         {"fields", list}, {"timezoneOffset", rt::Value(_timezoneOffset)}});
     Brim::tools().applyDeviceIDs(params);
     params.set("deviceType", rt::Value(Brim::tools().deviceType()));
-    auto capabilities = Brim::anes().airCapabilities();
+    auto capabilities = anes().airCapabilities();
     params.set("deviceOSVersion", rt::Value(capabilities ? capabilities->getOSVersion() : std::string()));
 
     std::weak_ptr<bool> alive = _alive;

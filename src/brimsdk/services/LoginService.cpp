@@ -2,6 +2,7 @@
 
 #include "async/TriggerFuture.h"
 #include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/anes/BrimSdkContext.h"
 #include "brimsdk/anes/IAirCapabilities.h"
 #include "brimsdk/anes/IFacebook.h"
 #include "brimsdk/anes/ISingleSignOn.h"
@@ -32,6 +33,14 @@
 namespace brim {
 
 namespace {
+
+// The device services the game installed; an empty registry when it installed none.
+BrimANEManager& anes()
+{
+    static BrimANEManager none;
+    BrimANEManager* installed = BrimSdkContext::anesOrNull();
+    return installed ? *installed : none;
+}
 
 using Result = brimble::Either<brimble::Failure, rt::Value>;
 
@@ -71,7 +80,7 @@ void trackError(std::string_view method, const brimble::Failure& failure)
 
 std::shared_ptr<IFacebook> facebookBinding()
 {
-    return Brim::anes().facebook();
+    return anes().facebook();
 }
 
 std::optional<std::string> facebookToken()
@@ -82,7 +91,7 @@ std::optional<std::string> facebookToken()
 
 std::string osVersion()
 {
-    auto capabilities = Brim::anes().airCapabilities();
+    auto capabilities = anes().airCapabilities();
     return capabilities ? capabilities->getOSVersion() : std::string();
 }
 
@@ -330,7 +339,7 @@ brimble::FuturePtr<rt::Value> LoginService::logOut()
         done->dispatch();
         return outcome.isLeft() ? Result::Left(outcome.getLeft()) : Result::Right(rt::Value(userId));
     });
-    if (auto sso = Brim::anes().singleSignOn())
+    if (auto sso = anes().singleSignOn())
         sso->removeLoginCredentials();
     Brim::reset();
     return result;
@@ -361,7 +370,7 @@ brimble::FuturePtr<rt::Value> LoginService::getPotentialAccounts()
     params.set("deviceOSVersion", rt::Value(osVersion()));
 
     auto keychain = brimble::TriggerFuture<rt::Value>::create();
-    auto sso = Brim::anes().singleSignOn();
+    auto sso = anes().singleSignOn();
     if (sso && sso->isSupported()) {
         sso->getLoginCredentials([this, keychain, params](const std::optional<std::string>& text) mutable {
             _readCredentials(text, params);

@@ -5,6 +5,9 @@
 #include "app/startup/BrimbleStartupLoader.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/anes/FakeDeviceIdProvider.h"
+#include "brimsdk/anes/FakeDeviceServices.h"
+#include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
@@ -30,13 +33,20 @@ protected:
     {
         reset();
         Logger::setConsole([](const std::string&) {});
-        auto configured = brim::Brim::config(
-            "Brimble", "free_prod", "4.5.6", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
+        auto anes = std::make_shared<brim::BrimANEManager>();
+        anes->setDeviceIDProvider(std::make_shared<brim::testing::FakeDeviceIdProvider>());
+        anes->setDeviceUtil(std::make_shared<brim::testing::FakeDeviceUtil>());
+        auto configured = brim::Brim::config("Brimble", "free_prod", "4.5.6", "prod", anes, {}, false, false);
         loop->runUntil([&] { return configured->isComplete(); });
     }
     ~SessionControllerTest() override
     {
         testing::DevServer::shared().clearScripts();
+        // The tracked events' writes finish, then the model database closes on this loop.
+        auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
+        loop->runUntil([&] { return drained->isComplete(); });
+        auto purged = brim::LocalDatabase::purgeDatabase();
+        loop->runUntil([&] { return purged->isComplete(); });
         reset();
         StartupLoaderUrls::resetForTesting();
         Logger::resetForTesting();

@@ -11,6 +11,7 @@
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AccountsTestLibrary.h"
+#include "brimsdk/services/LoginTestLibrary.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/utils/BrimPasswordUtil.h"
@@ -27,74 +28,22 @@ namespace {
 using brimble::testing::DevServer;
 using rt::Value;
 
-class AccountsJourney : public ::testing::Test {
+class AccountsJourney : public testing::LoginTestLibrary {
 protected:
     AccountsJourney()
     {
-        rt::URLRequestDefaults::setCAFile(server.caFile());
-        mark = server.logMark();
+        deviceIds->idfv = "journey-vendor-id";
         configure();
     }
-    ~AccountsJourney() override
-    {
-        closeLibrary();
-        BrimServerRequest::resetForTesting();
-        rt::URLRequestDefaults::setCAFile({});
-    }
 
-    // The library as a fresh start builds it, on the same storage.
-    void configure()
-    {
-        BrimSdkConfig::setServerOverride(server.url("platform"));
-        auto configured = Brim::config("Brimble", "desktop", "2.4.0", "prod", anes, {}, false, false);
-        ASSERT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
-    }
     void closeLibrary() { testing::closeLibrary(loop); }
-
-    template <typename F> bool settle(const F& future)
-    {
-        return loop->runUntil([&] { return future->isComplete(); }, 15000);
-    }
-    template <typename F> std::string errorOf(const F& future)
-    {
-        std::string code = "(succeeded)";
-        future->onError([&](const brimble::Failure& f) {
-            auto e = ServerError::of(f);
-            code = e ? e->type().toString() : f.toString();
-        });
-        return code;
-    }
     template <typename F> bool succeeded(const F& future)
     {
         bool ok = false;
         future->onSuccess([&] { ok = true; });
         return ok;
     }
-    Value seed(const std::string& body) { return rt::JSON::parse(server.control("POST", "/users", body)); }
     AccountService& accounts() { return Brim::accountService(); }
-
-    DevServer& server = DevServer::shared();
-    rt::testing::ManualLoop loop;
-    testing::StorageTestDirectory directory;
-    std::shared_ptr<BrimANEManager> anes {makeAnes()};
-    int64_t mark {0};
-
-    std::shared_ptr<testing::FakeFacebook> facebook() const
-    {
-        return std::static_pointer_cast<testing::FakeFacebook>(anes->facebook());
-    }
-    static std::shared_ptr<BrimANEManager> makeAnes()
-    {
-        auto made = std::make_shared<BrimANEManager>();
-        made->setFacebook(std::make_shared<testing::FakeFacebook>());
-        made->setSingleSignOn(std::make_shared<testing::FakeSingleSignOn>());
-        made->setDeviceUtil(std::make_shared<testing::FakeDeviceUtil>());
-        made->setAirCapabilities(std::make_shared<testing::FakeAirCapabilities>());
-        auto ids = std::make_shared<testing::FakeDeviceIdProvider>();
-        ids->idfv = "journey-vendor-id";
-        made->setDeviceIDProvider(ids);
-        return made;
-    }
 };
 
 } // namespace
@@ -234,14 +183,14 @@ TEST_F(AccountsJourney, SocialNetworkPairingLinksTheIdAndKeepsItWhenTheUserDataH
     Brim::setMeID(id);
 
     auto cancelled = accounts().pairFacebook();
-    facebook()->pendingCancel();
+    facebook->pendingCancel();
     EXPECT_EQ(errorOf(cancelled), "CANCELLED_BY_USER");
 
     auto paired = accounts().pairFacebook();
-    facebook()->accessToken = "fb-access-1";
-    facebook()->pendingSuccess();
-    ASSERT_EQ(facebook()->myUserInfo.size(), 1u);
-    facebook()->myUserInfo[0](Value::object({{"id", "fb-777"}, {"name", "Eve"}}));
+    facebook->accessToken = "fb-access-1";
+    facebook->pendingSuccess();
+    ASSERT_EQ(facebook->myUserInfo.size(), 1u);
+    facebook->myUserInfo[0](Value::object({{"id", "fb-777"}, {"name", "Eve"}}));
     ASSERT_TRUE(settle(paired));
     ASSERT_TRUE(succeeded(paired)) << errorOf(paired);
     EXPECT_EQ(Brim::me()->profile()->facebookID(), "fb-777");
@@ -251,16 +200,16 @@ TEST_F(AccountsJourney, SocialNetworkPairingLinksTheIdAndKeepsItWhenTheUserDataH
 
     // User data without an id leaves the profile's social-network id as it was.
     auto again = accounts().pairFacebook();
-    facebook()->pendingSuccess();
-    facebook()->myUserInfo[1](Value::object({{"error", "no id"}}));
+    facebook->pendingSuccess();
+    facebook->myUserInfo[1](Value::object({{"error", "no id"}}));
     ASSERT_TRUE(settle(again));
     ASSERT_TRUE(succeeded(again)) << errorOf(again);
     EXPECT_EQ(Brim::me()->profile()->facebookID(), "fb-777");
 
-    facebook()->accessToken = "fb-unknown";
+    facebook->accessToken = "fb-unknown";
     auto refused = accounts().pairFacebook();
-    facebook()->pendingSuccess();
-    facebook()->myUserInfo[2](Value::object({{"id", "fb-1"}}));
+    facebook->pendingSuccess();
+    facebook->myUserInfo[2](Value::object({{"id", "fb-1"}}));
     ASSERT_TRUE(settle(refused));
     EXPECT_EQ(errorOf(refused), "INVALID_FB_TOKEN");
     EXPECT_EQ(Brim::me()->profile()->facebookID(), "fb-777");

@@ -90,7 +90,8 @@ Accounts::Accounts(Database& database)
              "can_edit_username INTEGER NOT NULL DEFAULT 1, password TEXT);"
              "CREATE TABLE IF NOT EXISTS platform_tokens (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
              "app_id TEXT NOT NULL);"
-             "CREATE TABLE IF NOT EXISTS platform_fb_tokens (token_hash TEXT PRIMARY KEY, facebook_id TEXT NOT NULL)");
+             "CREATE TABLE IF NOT EXISTS platform_fb_tokens (token_hash TEXT PRIMARY KEY, facebook_id TEXT NOT NULL);"
+             "CREATE TABLE IF NOT EXISTS platform_login_failures (email TEXT NOT NULL, at_ms INTEGER NOT NULL)");
 }
 
 nlohmann::ordered_json Accounts::seed(const nlohmann::json& body)
@@ -185,6 +186,51 @@ std::optional<std::string> Accounts::holderOfEmail(const std::string& email)
     if (rows.empty())
         return std::nullopt;
     return rows.front()["id"].get<std::string>();
+}
+
+std::optional<std::string> Accounts::holderOfPendingEmail(const std::string& email)
+{
+    auto rows = _db.query("SELECT platform_accounts.id AS id FROM platform_accounts, "
+                          "json_each(platform_accounts.pending_emails) WHERE json_each.value = ?",
+        nlohmann::json::array({email}));
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front()["id"].get<std::string>();
+}
+
+std::optional<std::string> Accounts::holderOfFacebookId(const std::string& facebookId)
+{
+    auto rows = _db.query("SELECT id FROM platform_accounts WHERE json_extract(profile, '$.facebookId') = ?",
+        nlohmann::json::array({facebookId}));
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front()["id"].get<std::string>();
+}
+
+std::vector<std::string> Accounts::appIdsOf(const std::string& userId)
+{
+    std::vector<std::string> out;
+    for (auto& row : _db.query("SELECT DISTINCT app_id FROM platform_tokens WHERE user_id = ? ORDER BY app_id",
+             nlohmann::json::array({userId})))
+        out.push_back(row["app_id"].get<std::string>());
+    return out;
+}
+
+int Accounts::loginFailuresSince(const std::string& email, int64_t sinceMs)
+{
+    auto rows = _db.query("SELECT COUNT(*) AS n FROM platform_login_failures WHERE email = ? AND at_ms >= ?",
+        nlohmann::json::array({email, sinceMs}));
+    return rows.empty() ? 0 : static_cast<int>(rows.front()["n"].get<int64_t>());
+}
+
+void Accounts::recordLoginFailure(const std::string& email, int64_t ms)
+{
+    _db.run("INSERT INTO platform_login_failures (email, at_ms) VALUES (?, ?)", nlohmann::json::array({email, ms}));
+}
+
+void Accounts::clearLoginFailures(const std::string& email)
+{
+    _db.run("DELETE FROM platform_login_failures WHERE email = ?", nlohmann::json::array({email}));
 }
 
 std::string Accounts::issueToken(const std::string& userId, const std::string& appId)

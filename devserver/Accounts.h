@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,17 @@ public:
     // The id of the account whose user name (or confirmed address) this is.
     std::optional<std::string> holderOfUsername(const std::string& username);
     std::optional<std::string> holderOfEmail(const std::string& email);
+
+    // The account with this address still waiting for its confirmation.
+    std::optional<std::string> holderOfPendingEmail(const std::string& email);
+    std::optional<std::string> holderOfFacebookId(const std::string& facebookId);
+    // The apps the account holds tokens for, in name order.
+    std::vector<std::string> appIdsOf(const std::string& userId);
+
+    // Failed e-mail logins of an address, counted since a time (ms); a success forgets them.
+    int loginFailuresSince(const std::string& email, int64_t sinceMs);
+    void recordLoginFailure(const std::string& email, int64_t ms);
+    void clearLoginFailures(const std::string& email);
 
     // A new token for the account and app; returns it.
     std::string issueToken(const std::string& userId, const std::string& appId);

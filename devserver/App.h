@@ -27,6 +27,7 @@ struct Options {
     ListenerSettings listener;
     std::map<std::string, int> ports; // by service name or "control"; absent: ephemeral
     std::filesystem::path storageDir; // the storage service's files (samples/, albums/); empty: none
+    int loginWindowSeconds {300}; // five failed e-mail logins within it refuse the next
 };
 
 // The whole program: the services, the control listener, and what they share (certificates,

@@ -50,6 +50,8 @@ Options:
   --max-body-bytes N       largest request body accepted (default 16777216); larger gets 413
   --keep-alive-seconds N   how long an idle connection is kept (default 2)
   --threads N              request threads per listener (default 16)
+  --login-window-seconds N the window in which five failed e-mail logins of one address
+                           refuse the next with TOO_FREQUENT_ATTEMPTS (default 300)
   --help                   this text
 )";
 }
@@ -63,7 +65,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments)
         if (argument == "--help" || argument == "-h")
             return {std::nullopt, usage(), 0};
         bool takesValue = argument == "--data-dir" || argument == "--storage-dir" || argument == "--host" || argument == "--port"
-            || argument == "--max-body-bytes" || argument == "--keep-alive-seconds" || argument == "--threads";
+            || argument == "--max-body-bytes" || argument == "--keep-alive-seconds" || argument == "--threads"
+            || argument == "--login-window-seconds";
         if (!takesValue)
             return failure("unknown option " + argument);
         if (i + 1 >= arguments.size())
@@ -107,6 +110,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments)
             if (!threads)
                 return failure("--threads wants 1 to 1024");
             options.listener.threads = static_cast<size_t>(*threads);
+        } else if (argument == "--login-window-seconds") {
+            auto seconds = number(value, 0, 86400);
+            if (!seconds)
+                return failure("--login-window-seconds wants 0 to 86400");
+            options.loginWindowSeconds = static_cast<int>(*seconds);
         }
     }
     if (!haveDir)

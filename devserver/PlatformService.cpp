@@ -2,6 +2,7 @@
 #include "App.h"
 #include "Call.h"
 #include "Database.h"
+#include "Devices.h"
 #include "Reply.h"
 #include "Service.h"
 #include "Services.h"
@@ -195,7 +196,7 @@ json meObject(const Accounts::User& account)
         privacy[flag] = false;
     me["privacySettings"] = privacy;
     me["data"] = json::object();
-    me["isAnonymous"] = false;
+    me["isAnonymous"] = account.profile.value("isAnonymous", false);
     return me;
 }
 
@@ -386,12 +387,249 @@ json apps(const Call& call, bool withActivity)
     return all;
 }
 
+int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The device of a call: the keys of its "deviceIds" (the JSON text of an object), none without.
+std::vector<std::string> deviceKeys(const Call& call)
+{
+    auto text = formValue(call.form, "deviceIds");
+    if (!text)
+        return {};
+    json ids = json::parse(*text, nullptr, false);
+    if (!ids.is_object())
+        throw BadInput("deviceIds must be an object");
+    return Devices::keysOf(ids);
+}
+
+// The signed-in user's own record with the new token of a login or creation.
+json loggedIn(Call& call, const std::string& userId, const std::string& appId, const std::string& method,
+    std::vector<std::string> devices)
+{
+    Accounts accounts(call.app.database());
+    std::string token = accounts.issueToken(userId, appId);
+    Devices(call.app.database()).record(devices, userId, method, nowMs());
+    auto account = accounts.byId(userId);
+    if (!account)
+        throw Refused {"USER_NOT_FOUND"};
+    json me = meObject(*account);
+    me["authToken"] = token;
+    return me;
+}
+
+std::string appOf(const Call& call)
+{
+    return requiredText(call, "appId");
+}
+
+// "/user/account/authenticate": by e-mail and password hash, by a token of any app of the family,
+// or by a social-network access token.
+json authenticate(Call& call)
+{
+    Accounts accounts(call.app.database());
+    const std::string appId = appOf(call);
+    std::vector<std::string> devices = deviceKeys(call);
+    if (auto email = formValue(call.form, "email")) {
+        std::string hash = requiredText(call, "passwordHash");
+        const int64_t now = nowMs();
+        const int64_t window = static_cast<int64_t>(call.app.options().loginWindowSeconds) * 1000;
+        if (accounts.loginFailuresSince(*email, now - window) >= 5)
+            return apiError("TOO_FREQUENT_ATTEMPTS");
+        auto holder = accounts.holderOfEmail(*email);
+        if (!holder) {
+            if (accounts.holderOfPendingEmail(*email))
+                return apiError("REQUIRE_VERIFIED_EMAIL");
+            return apiError("USER_NOT_FOUND");
+        }
+        if (!accounts.checkPassword(*holder, hash)) {
+            accounts.recordLoginFailure(*email, now);
+            return apiError("INVALID_PASSWORD");
+        }
+        accounts.clearLoginFailures(*email);
+        return loggedIn(call, *holder, appId, "email", devices);
+    }
+    if (auto token = formValue(call.form, "authToken")) {
+        auto account = accounts.byToken(*token);
+        if (!account)
+            return apiError("AUTHENTICATION_FAILED");
+        return loggedIn(call, account->id, appId, "sso", devices);
+    }
+    std::string fbToken = requiredText(call, "fbToken");
+    auto facebookId = accounts.facebookIdOfToken(fbToken);
+    if (!facebookId)
+        return apiError("INVALID_FB_TOKEN");
+    auto holder = accounts.holderOfFacebookId(*facebookId);
+    auto emailToPair = formValue(call.form, "emailToPair");
+    if (holder) {
+        if (emailToPair && !emailToPair->empty()) {
+            auto other = accounts.holderOfEmail(*emailToPair);
+            if (other && *other != *holder)
+                return apiError("ACCOUNT_CONFLICT");
+        }
+        return loggedIn(call, *holder, appId, "facebook", devices);
+    }
+    if (!emailToPair || emailToPair->empty())
+        return apiError("USER_NOT_FOUND");
+    auto byEmail = accounts.holderOfEmail(*emailToPair);
+    if (!byEmail)
+        return apiError("USER_NOT_FOUND");
+    accounts.setFacebookId(*byEmail, *facebookId);
+    return loggedIn(call, *byEmail, appId, "facebook", devices);
+}
+
+// "/user/account/create": a guest, an e-mail account waiting for its confirmation, or a
+// social-network account.
+json createAccount(Call& call)
+{
+    Accounts accounts(call.app.database());
+    const std::string appId = appOf(call);
+    std::vector<std::string> devices;
+    if (auto deviceId = formValue(call.form, "deviceId"); deviceId && !deviceId->empty())
+        devices.push_back(Devices::keyOfDeviceId(*deviceId));
+    json seed = json::object();
+    seed["appId"] = appId;
+    if (auto locale = formValue(call.form, "locale"); locale && !locale->empty())
+        seed["locale"] = *locale;
+    std::string method = "anonymous";
+    if (auto email = formValue(call.form, "email")) {
+        if (!looksLikeEmail(*email))
+            return apiError("INVALID_EMAIL");
+        if (accounts.holderOfEmail(*email) || accounts.holderOfPendingEmail(*email))
+            return apiError("USER_ALREADY_EXISTS");
+        seed["emails"] = json::array();
+        seed["pendingEmails"] = json::array({*email});
+        method = "email";
+    } else if (auto fbToken = formValue(call.form, "fbToken")) {
+        auto facebookId = accounts.facebookIdOfToken(*fbToken);
+        if (!facebookId)
+            return apiError("INVALID_FB_TOKEN");
+        if (accounts.holderOfFacebookId(*facebookId))
+            return apiError("USER_ALREADY_EXISTS");
+        seed["facebookId"] = *facebookId;
+        method = "facebook";
+    }
+    json made = accounts.seed(seed);
+    const std::string userId = made["userId"].get<std::string>();
+    // The seeding token is not handed out: the login's own token is.
+    accounts.revokeToken(made["authToken"].get<std::string>());
+    if (method == "anonymous") {
+        auto account = accounts.byId(userId);
+        json profile = account ? account->profile : json::object();
+        profile["username"] = "brim_" + userId;
+        profile["isAnonymous"] = true;
+        accounts.updateProfile(userId, profile);
+    }
+    return loggedIn(call, userId, appId, method, devices);
+}
+
+// "/user/account/logout": the token sent is no longer valid.
+json logout(Call& call)
+{
+    Accounts::User me = signedIn(call);
+    Accounts(call.app.database()).revokeToken(formValue(call.form, "authToken").value_or(""));
+    Devices(call.app.database()).record(deviceKeys(call), me.id, "logout", nowMs());
+    return json {{"success", true}};
+}
+
+// "/client/device/init": the apps and the accounts seen with any id of this device, plus the
+// account of a live keychain token. Never a token.
+json deviceInit(Call& call)
+{
+    Accounts accounts(call.app.database());
+    std::vector<Devices::Sighting> seen = Devices(call.app.database()).accountsOf(deviceKeys(call));
+    if (auto token = formValue(call.form, "authToken")) {
+        if (auto account = accounts.byToken(*token)) {
+            bool known = std::any_of(
+                seen.begin(), seen.end(), [&](const Devices::Sighting& s) { return s.userId == account->id; });
+            if (!known)
+                seen.push_back({account->id, 0, {"sso"}});
+        }
+    }
+    json list = json::array();
+    for (const auto& sighting : seen) {
+        auto account = accounts.byId(sighting.userId);
+        if (!account)
+            continue;
+        json entry;
+        entry["userId"] = account->id;
+        for (const char* member : {"username", "firstName", "lastName", "pictureUrl", "facebookId"}) {
+            if (account->profile.contains(member))
+                entry[member] = account->profile[member];
+        }
+        if (!account->emails.empty())
+            entry["email"] = account->emails.front();
+        if (sighting.lastMs > 0)
+            entry["lastConnectionTime"] = sighting.lastMs;
+        entry["appIds"] = accounts.appIdsOf(account->id);
+        json methods = json::array();
+        if (account->hasPassword)
+            methods.push_back("email");
+        if (account->profile.contains("facebookId"))
+            methods.push_back("facebook");
+        entry["loginMethods"] = methods;
+        list.push_back(std::move(entry));
+    }
+    return json {{"apps", apps(call, false)}, {"accounts", list}};
+}
+
+// "/client/refresh": what changed since "latestUpdateTime"; here the account's own records.
+json clientRefresh(Call& call)
+{
+    Accounts::User account = signedIn(call);
+    std::string since = requiredText(call, "latestUpdateTime");
+    if (since.find_first_not_of("0123456789") != std::string::npos)
+        throw BadInput("latestUpdateTime must be a time");
+    json reply;
+    reply["users"] = json {{account.id, meObject(account)}};
+    reply["pendingReminders"] = pendingReminders(account);
+    reply["updateTime"] = std::to_string(nowMs());
+    return reply;
+}
+
+// "/tracking/event/batch": events with a name and a whole-second time, kept with the app, the
+// session, the install and the user of the token (none without a known one).
+json trackingBatch(Call& call)
+{
+    auto text = formValue(call.form, "eventData");
+    if (!text)
+        throw BadInput("missing eventData");
+    json events = json::parse(*text);
+    if (!events.is_array())
+        throw BadInput("eventData must be a list");
+    for (const auto& event : events) {
+        if (!event.is_object() || !event.contains("eventName") || !event["eventName"].is_string()
+            || !event.contains("eventTime") || !event["eventTime"].is_number_integer())
+            throw BadInput("each event needs a name and an integer time");
+    }
+    auto account = Accounts(call.app.database()).byToken(formValue(call.form, "authToken").value_or(""));
+    Database& db = call.app.database();
+    db.exec("CREATE TABLE IF NOT EXISTS platform_tracking_events (seq INTEGER PRIMARY KEY, app_id TEXT, "
+            "session_id TEXT, install_id TEXT, user_id TEXT, event_name TEXT NOT NULL, event_time INTEGER NOT NULL, "
+            "data TEXT NOT NULL)");
+    auto optional = [&](std::string_view name) -> json {
+        auto value = formValue(call.form, name);
+        return value ? json(*value) : json();
+    };
+    for (const auto& event : events) {
+        json install = event.contains("installId") && event["installId"].is_string() ? event["installId"] : json();
+        db.run("INSERT INTO platform_tracking_events (app_id, session_id, install_id, user_id, event_name, "
+               "event_time, data) VALUES (?, ?, ?, ?, ?, ?, ?)",
+            json::array({optional("appId"), optional("sessionId"), install, account ? json(account->id) : json(),
+                event["eventName"], event["eventTime"], dumpJson(event)}));
+    }
+    return json {{"received", events.size()}};
+}
+
 // "/client/init": the signed-in user's platform data, by the kinds named in "fields".
 json clientInit(Call& call)
 {
     auto account = Accounts(call.app.database()).byToken(formValue(call.form, "authToken").value_or(""));
     if (!account)
-        return apiError("INVALID_AUTH_TOKEN");
+        return apiError("AUTHENTICATION_FAILED");
+    Devices(call.app.database()).record(deviceKeys(call), account->id, "init", nowMs());
     std::vector<std::string> fields = requestedFields(call);
     auto wants = [&](const char* kind) { return std::find(fields.begin(), fields.end(), kind) != fields.end(); };
     json reply;
@@ -408,6 +646,8 @@ json clientInit(Call& call)
     auto ms
         = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     reply["updateTime"] = std::to_string(ms.count());
+    reply["delete"] = json {{"group", json::object()}, {"contact", json::object()}};
+    reply["refreshRate"] = 15000;
     return reply;
 }
 
@@ -421,6 +661,12 @@ void installPlatform(Service& service)
     addApi(service, "/models/get", modelsGet);
     addApi(service, "/models/set", modelsSet);
     addApi(service, "/client/init", clientInit);
+    addApi(service, "/client/refresh", clientRefresh);
+    addApi(service, "/client/device/init", deviceInit);
+    addApi(service, "/user/account/authenticate", authenticate);
+    addApi(service, "/user/account/create", createAccount);
+    addApi(service, "/user/account/logout", logout);
+    addApi(service, "/tracking/event/batch", trackingBatch);
     addApi(service, "/user/get", usersGet);
     addApi(service, "/user/*", userById);
     addApi(service, "/user/account/password/update", passwordUpdate);

@@ -175,10 +175,69 @@ TEST_F(StartupPathsTest, ClientInitAnswersTheRequestedKindsForAKnownToken)
     EXPECT_FALSE(some.contains("contacts") || some.contains("pendingReminders"));
     EXPECT_FALSE(some["app"]["Flickory"].contains("nbPendingEvents"));
 
-    EXPECT_EQ(clientInit("not-a-token", R"(["users"])"), json({{"error", "INVALID_AUTH_TOKEN"}}));
+    EXPECT_EQ(clientInit("not-a-token", R"(["users"])"), json({{"error", "AUTHENTICATION_FAILED"}}));
     EXPECT_EQ(clientInit(token, R"({"users":1})"), json({{"error", "INVALID_INPUT"}}));
     EXPECT_EQ(
         post("platform", "/api/client/init", {{"authToken", token}}), json({{"error", "DEPRECATED_API_VERSION"}}));
+}
+
+TEST_F(StartupPathsTest, OneDeviceInEitherSpellingFindsTheSameAccounts)
+{
+    std::string token = seedUser({{"userId", "u-dev"}, {"username", "quizzer"}, {"emails", {"q@x.org"}},
+        {"passwordHash", "h-1"}});
+    auto api = [&](const std::string& path, httplib::Params form) {
+        form.emplace("apiVersion", "1.3.0");
+        return post("platform", path, form);
+    };
+    json in = api("/api/user/account/authenticate",
+        {{"email", "q@x.org"}, {"passwordHash", "h-1"}, {"appId", "Brimble"}, {"deviceIds", R"({"IDFV":"v-1","ID":"d-1"})"}});
+    ASSERT_EQ(in["userId"], "u-dev") << in.dump();
+    EXPECT_TRUE(in["authToken"].is_string());
+    EXPECT_NE(in["authToken"], token);
+    for (const char* ids : {R"({"idfv":"v-1"})", R"({"id":"d-1"})", R"({"IDFA":"other","ID":"d-1"})"}) {
+        json found = api("/api/client/device/init", {{"appId", "Brimble"}, {"deviceIds", ids}});
+        ASSERT_EQ(found["accounts"].size(), 1u) << ids << found.dump();
+        const json& account = found["accounts"][0];
+        EXPECT_EQ(account["userId"], "u-dev");
+        EXPECT_EQ(account["email"], "q@x.org");
+        EXPECT_TRUE(account["lastConnectionTime"].is_number_integer());
+        EXPECT_EQ(account["loginMethods"], json::array({"email"}));
+        EXPECT_FALSE(found.dump().find(in["authToken"].get<std::string>()) != std::string::npos);
+        EXPECT_TRUE(found["apps"].contains("Brimble"));
+    }
+    EXPECT_TRUE(api("/api/client/device/init", {{"appId", "Brimble"}, {"deviceIds", R"({"id":"d-2"})"}})["accounts"].empty());
+    // A keychain token adds its account on any device.
+    EXPECT_EQ(api("/api/client/device/init", {{"appId", "Brimble"}, {"authToken", token}})["accounts"].size(), 1u);
+
+    // Five failed logins in the window refuse the next, even with the right password.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(api("/api/user/account/authenticate", {{"email", "q@x.org"}, {"passwordHash", "bad"}, {"appId", "Brimble"}}),
+            json({{"error", "INVALID_PASSWORD"}}));
+    }
+    EXPECT_EQ(api("/api/user/account/authenticate", {{"email", "q@x.org"}, {"passwordHash", "h-1"}, {"appId", "Brimble"}}),
+        json({{"error", "TOO_FREQUENT_ATTEMPTS"}}));
+
+    // A creation's device id is the device's "ID"; the logout ends the token sent.
+    json guest = api("/api/user/account/create", {{"appId", "Brimble"}, {"deviceId", "d-3"}, {"locale", "en"}});
+    EXPECT_EQ(guest["username"], "brim_" + guest["userId"].get<std::string>());
+    EXPECT_EQ(guest["isAnonymous"], true);
+    EXPECT_EQ(api("/api/client/device/init", {{"appId", "Brimble"}, {"deviceIds", R"({"ID":"d-3"})"}})["accounts"][0]["userId"],
+        guest["userId"]);
+    std::string guestToken = guest["authToken"];
+    EXPECT_EQ(api("/api/user/account/logout", {{"authToken", guestToken}}), json({{"success", true}}));
+    EXPECT_EQ(clientInit(guestToken, R"(["users"])"), json({{"error", "AUTHENTICATION_FAILED"}}));
+}
+
+TEST_F(StartupPathsTest, TrackingBatchesNeedNamedEventsWithWholeSecondTimes)
+{
+    auto batch = [&](const std::string& events) {
+        return post("platform", "/api/tracking/event/batch",
+            {{"apiVersion", "1.3.0"}, {"appId", "Brimble"}, {"sessionId", "s-1"}, {"eventData", events}});
+    };
+    EXPECT_EQ(batch(R"([{"eventName":"pageView","eventTime":1401624000,"installId":"i-1"}])"), json({{"received", 1}}));
+    for (const char* bad : {R"({"eventName":"x"})", R"([{"eventName":"x","eventTime":1.5}])", R"([{"eventTime":1}])",
+             R"([{"eventName":3,"eventTime":1}])", "[1]"})
+        EXPECT_EQ(batch(bad), json({{"error", "INVALID_INPUT"}})) << bad;
 }
 
 TEST_F(StartupPathsTest, SeedingRefusesWhatItCannotTakeAndAReseedReplacesTheToken)

@@ -4,6 +4,8 @@
 #include "app/settings/GameConfig.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
+#include "brimsdk/datastore/LocalDatabase.h"
+#include "brimsdk/server/BrimServerRequest.h"
 #include "render/ImageDecoder.h"
 #include "render/ImageFetcher.h"
 #include "render/PngEncoder.h"
@@ -193,6 +195,7 @@ int Program::run()
     });
     if (!_quitRequested)
         _loop.run();
+    settlePlatformWork();
     if (!_options.snapshot.empty()) {
         if (auto frame = currentFrame())
             writePng(*frame, _options.snapshot);
@@ -291,6 +294,19 @@ void Program::writePng(const rt::BitmapData& frame, const std::string& path)
     std::filesystem::rename(temporary, path, ec);
     if (ec)
         throw std::runtime_error("cannot write the snapshot " + path + ": " + ec.message());
+}
+
+void Program::settlePlatformWork()
+{
+    // The platform library's work in hand (tracking batches, model database writes) ends before
+    // the loop and the library go, within a bound: their workers must find nothing left to report.
+    _loop.runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); }, 2000);
+    if (brim::LocalDatabase::hasInstance()) {
+        auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
+        _loop.runUntil([&] { return drained->isComplete(); }, 2000);
+        auto closed = brim::LocalDatabase::close();
+        _loop.runUntil([&] { return closed->isComplete(); }, 2000);
+    }
 }
 
 void Program::quit()

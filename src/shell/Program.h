@@ -71,6 +71,8 @@ public:
     static constexpr std::string_view DESCRIPTOR_FILE = "application.txt";
 
 private:
+    // Waits a little for what the platform library still has in flight.
+    void settlePlatformWork();
     void applySettings();
     void applyGameServerSettings();
     void watchForExit();

@@ -10,6 +10,7 @@
 #include "brimsdk/anes/FakeDeviceIdProvider.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
+#include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimSignalQueue.h"
@@ -144,6 +145,8 @@ protected:
     // The model database's writes finish and its connection closes on the loop it was opened on.
     void closeDatabase()
     {
+        // Platform requests still out (tracking batches) come back first: they touch the store.
+        loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
         // A logout's purge may still be closing its connection: a statement waits for it.
         auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
         loop->runUntil([&] { return drained->isComplete(); });
@@ -158,8 +161,17 @@ protected:
             brim::StorageManager::instance().storeObject("brimMyUserData.amf",
                 rt::Value::object({{"userId", signedInUserId}, {"username", "quizzer"}, {"authToken", "t0k3n"}}));
         }
+        // The platform library reads the device's ids (the game's own provider is the test's).
+        if (!anes->deviceIDProvider())
+            anes->setDeviceIDProvider(std::make_shared<brim::testing::FakeDeviceIdProvider>());
+        if (!anes->deviceUtil())
+            anes->setDeviceUtil(std::make_shared<brim::testing::FakeDeviceUtil>());
+        // Tracking batches go to the local platform server.
+        rt::URLRequestDefaults::setCAFile(testing::DevServer::shared().caFile());
+        brim::BrimSdkConfig::setServerOverride(testing::DevServer::shared().url("platform"));
         auto configured = brim::Brim::config("Brimble", "free_prod", "1.2.3", environment, anes, {}, false, false);
         ASSERT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
+        brim::TrackingService::instance().recordForTesting();
     }
 
     Game& build()
@@ -534,7 +546,9 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     game->pvpController()->opponentsDetailsCache.asArray()->push(1);
     game->sessionController()->lastGetUserDataCallTimestamp = 9;
     screens->calls.clear();
-    serveGameCalls();
+    testing::DevServer& server = serveGameCalls();
+    // The platform knows the signed-in user's token, so that its logout succeeds.
+    server.control("POST", "/users", R"({"userId":"me-1","authToken":"t0k3n"})");
 
     game->logout();
     EXPECT_EQ(tracker->calls.front(), "event:Log Out");
@@ -561,10 +575,13 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     EXPECT_EQ(discovery->calls, (std::vector<std::string> {"stop"}));
 
     // The platform logout is done; the device ids are not yet.
+    loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
     EXPECT_EQ(count(screens->calls, "showSignupScreen"), 0u);
     ids->pending->complete();
     EXPECT_EQ(tracker->calls.back(), "event:IDFA presence tracking");
     EXPECT_TRUE(tracker->dataOf("IDFA presence tracking").get("isPresent").strictEquals(rt::Value(true)));
+    // Then the accounts this device used before.
+    ASSERT_TRUE(loop->runUntil([&] { return count(screens->calls, "showSignupScreen") == 1; }));
     ASSERT_GE(screens->calls.size(), 2u);
     EXPECT_EQ(screens->calls[screens->calls.size() - 2], "showSignupScreen");
     EXPECT_EQ(screens->calls.back(), "removeLoadingScreen");
@@ -963,7 +980,7 @@ TEST_F(GameTest, TrackingShortcutsReachEveryTracker)
 std::vector<brim::TrackingService::Event> frontendLogs()
 {
     std::vector<brim::TrackingService::Event> found;
-    for (const auto& event : brim::TrackingService::instance().batch()) {
+    for (const auto& event : brim::TrackingService::instance().trackedForTesting()) {
         if (event.name == "Frontend Log")
             found.push_back(event);
     }

@@ -45,6 +45,7 @@
 #include "runtime/values/Error.h"
 #include "runtime/text/Font.h"
 #include "runtime/loop/InvokeEvent.h"
+#include "brimsdk/server/BrimSDKRequest.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/NativeApplication.h"
@@ -129,6 +130,10 @@ protected:
             stage->removeChildren();
         main.reset();
         stage.reset();
+        // Platform requests still out (tracking batches) come back first: they touch the store.
+        loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
+        auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
+        loop->runUntil([&] { return drained->isComplete(); });
         // The database connection closes on the loop it was opened on.
         auto purged = brim::LocalDatabase::purgeDatabase();
         loop->runUntil([&] { return purged->isComplete(); });
@@ -354,8 +359,9 @@ TEST_F(MainTest, ANewPlayerGetsTheSignUpScreenAndTheIntroForTwoSeconds)
     EXPECT_TRUE(Main::introIsVisible());
     EXPECT_TRUE(wasPrinted("[Info] - adding intro animation"));
     EXPECT_EQ(Game::instance()->sessionController()->sessionStarts(), 0);
-    // The accounts this device can sign in with came before the intro ended: the main screen again.
-    EXPECT_GE(callsOf("showSignupScreen"), 2);
+    // The accounts this device can sign in with come from the platform before the intro ends:
+    // the main screen again.
+    EXPECT_TRUE(loop->runUntil([&] { return callsOf("showSignupScreen") >= 2; }));
     loop->runUntilIdle();
     EXPECT_TRUE(tracked("event:IDFA presence tracking"));
 
@@ -506,9 +512,8 @@ TEST_F(MainTest, AReturnToTheForegroundRunsTheSessionChainForASignedInPlayer)
     EXPECT_EQ(root().backgroundFetchController()->consumed(), consumed + 1);
     ASSERT_EQ(session.sessionStarts(), sessions + 1);
     EXPECT_EQ(session.specialEventChecks(), specialEvents);
-    const auto& inits = brim::ClientService::instance().pendingInits();
-    ASSERT_FALSE(inits.empty());
-    inits.back().future->complete(rt::Value::object({}));
+    // The session's platform initialisation comes back from the local platform server.
+    EXPECT_TRUE(loop->runUntil([&] { return session.specialEventChecks() > specialEvents; }));
     EXPECT_EQ(session.specialEventChecks(), specialEvents + 1);
 }
 
@@ -685,22 +690,32 @@ TEST_F(MainTest, TheLoggerMasksCredentialsAndSendsItsRemoteLinesWithThePlatformT
 {
     main = Main::create();
     EXPECT_EQ(brim::Brim::tracking().appId(), "Brimble");
-    EXPECT_EQ(brim::Brim::tracking().appEnvironment(), "prod");
-    EXPECT_EQ(brim::Brim::tracking().appVersion(), "2.4.0");
+    EXPECT_EQ(brim::BrimSDKRequest::preInitEnvironment, "prod");
+    EXPECT_EQ(brim::BrimServerRequest::preInitVersion, "2.4.0");
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(printed.front(), "[Milestone] - startExecution");
-    // Milestones and errors go out as "log" events; info lines stay on the device.
-    const auto& batch = brim::Brim::tracking().batch();
-    ASSERT_EQ(batch.size(), 1u);
-    EXPECT_EQ(batch[0].name, "log");
-    EXPECT_EQ(batch[0].data.get("category").toString(), "milestone");
-    EXPECT_EQ(batch[0].data.get("title").toString(), "startExecution");
+    // Milestones and errors go out as "log" events, at once while nobody is signed in; info
+    // lines stay on the device.
+    auto logEvents = [&] {
+        std::vector<rt::Value> events;
+        for (const auto& entry : server.log(mark, "platform", "/api/tracking/event/batch")) {
+            rt::Value list = rt::JSON::parse(entry.field("eventData").value_or("[]"));
+            for (const auto& event : list.asArray()->items) {
+                if (event.get("eventName").toString() == "log")
+                    events.push_back(event);
+            }
+        }
+        return events;
+    };
+    ASSERT_TRUE(loop->runUntil([&] { return logEvents().size() == 1; }));
+    EXPECT_EQ(logEvents()[0].get("category").toString(), "milestone");
+    EXPECT_EQ(logEvents()[0].get("title").toString(), "startExecution");
     Logger::info("sent", R"({"authToken":"s3cr3t"})");
     Logger::error("failed", "authToken=s3cr3t&x=1");
     for (const std::string& line : printed)
         EXPECT_EQ(line.find("s3cr3t"), std::string::npos) << line;
-    ASSERT_EQ(batch.size(), 2u);
-    EXPECT_EQ(rt::JSON::stringify(batch[1].data).find("s3cr3t"), std::string::npos);
+    ASSERT_TRUE(loop->runUntil([&] { return logEvents().size() == 2; }));
+    EXPECT_EQ(rt::JSON::stringify(logEvents()[1]).find("s3cr3t"), std::string::npos);
 }
 
 } // namespace

@@ -433,7 +433,7 @@ TEST_F(StartupLoaderTest, TheLocalServersAnswerAKnownPlayerAndRefuseAnUnknownTok
     BrimbleStartupLoader::instance().onBrimbleInit([&](const Value& v) { record = v; });
     BrimbleStartupLoader::instance().onGrandwellInit([&](const Value& v) { init = v; });
     EXPECT_EQ(record.get("error").toString(), "UnknownUser");
-    EXPECT_EQ(init.get("error").toString(), "INVALID_AUTH_TOKEN");
+    EXPECT_EQ(init.get("error").toString(), "AUTHENTICATION_FAILED");
 }
 
 TEST_F(StartupLoaderTest, ASecondInstanceIsRefused)

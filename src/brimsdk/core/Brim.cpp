@@ -11,6 +11,7 @@
 #include "brimsdk/datastore/ModelDatabaseService.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/server/BrimServerContext.h"
+#include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/server/BrimServerRequestSender.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
@@ -469,6 +470,7 @@ StorageManager& Brim::storage()
 
 void Brim::resetForTesting()
 {
+    BrimServerRequest::dropPendingForTesting();
     ClassState& s = state();
     s.instance.reset();
     s.onConnectionStatusChange->removeAll();

@@ -2,6 +2,8 @@
 
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
+#include "brimsdk/anes/FakeDeviceIdProvider.h"
+#include "brimsdk/anes/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/core/BrimMe.h"
@@ -11,6 +13,7 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
+#include "brimsdk/server/BrimSDKRequest.h"
 #include "brimsdk/server/BrimServerContext.h"
 #include "brimsdk/services/ClientService.h"
 #include "brimsdk/services/NotificationService.h"
@@ -19,6 +22,8 @@
 #include "runtime/values/Error.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "testing/DevServer.h"
 
 #include <gtest/gtest.h>
 
@@ -75,13 +80,27 @@ std::string errorOf(const std::function<void()>& f)
 
 class BrimTest : public ::testing::Test {
 protected:
-    BrimTest() { resetLibrary(); }
-    ~BrimTest() override
+    BrimTest()
     {
-        // The database connection closes on the loop it was opened on.
+        resetLibrary();
+        anes->setDeviceIDProvider(std::make_shared<testing::FakeDeviceIdProvider>());
+        anes->setDeviceUtil(std::make_shared<testing::FakeDeviceUtil>());
+        // Tracking batches of a configured library go to the local platform server.
+        rt::URLRequestDefaults::setCAFile(server().caFile());
+        BrimSdkConfig::setServerOverride(server().url("platform"));
+    }
+    ~BrimTest() override { closeAndReset(); }
+    void closeAndReset()
+    {
+        // Tracking batches come back first; the database connection closes on the loop it was
+        // opened on.
+        loop->runUntil([] { return BrimServerRequest::currentCalls().empty(); });
+        auto drained = LocalDatabase::executeStatementInQueue("SELECT 1");
+        loop->runUntil([&] { return drained->isComplete(); });
         auto purged = LocalDatabase::purgeDatabase();
         loop->runUntil([&] { return purged->isComplete(); });
         resetLibrary();
+        rt::URLRequestDefaults::setCAFile({});
     }
 
     brimble::FuturePtr<rt::Value> configure(bool loadLocal, std::string environment = "prod")
@@ -89,6 +108,14 @@ protected:
         return Brim::config("Brimble", "desktop", "1.2.3", environment, anes, {}, false, loadLocal);
     }
 
+    static brimble::testing::DevServer& server() { return brimble::testing::DevServer::shared(); }
+    // The next client init is answered with this reply by the local platform server.
+    void serveInit(const std::string& body)
+    {
+        rt::URLRequestDefaults::setCAFile(server().caFile());
+        BrimSdkConfig::setServerOverride(server().url("platform"));
+        server().script(brimble::testing::ScriptedReply("platform", "/api/client/init").withBody(body));
+    }
     void settle(const brimble::FuturePtr<rt::Value>& f)
     {
         ASSERT_TRUE(loop->runUntil([&] { return f->isComplete(); }));
@@ -130,7 +157,8 @@ TEST_F(BrimTest, BeforeConfigOnlyTheSingletonsAndTheConnectionFlagWork)
 
     // The application root records its application for tracking before configuring.
     Brim::tracking().preInitConfig("Brimble", "prod", "1.2.3");
-    EXPECT_EQ(TrackingService::instance().appVersion(), "1.2.3");
+    EXPECT_EQ(BrimServerRequest::preInitVersion, "1.2.3");
+    EXPECT_EQ(BrimSDKRequest::preInitEnvironment, "prod");
     EXPECT_EQ(&Brim::tracking(), &TrackingService::instance());
     EXPECT_EQ(&Brim::client(), &ClientService::instance());
     EXPECT_TRUE(Brim::isConnected());
@@ -164,22 +192,25 @@ TEST_F(BrimTest, WithoutLocalLoadingOrCachedUserNobodyIsSignedInUntilClientInit)
     EXPECT_EQ(Brim::clientType(), "desktop");
     EXPECT_EQ(Brim::clientVersion(), "1.2.3");
     EXPECT_FALSE(Brim::chatSync());
-    EXPECT_TRUE(TrackingService::instance().sdkConfigured());
-    EXPECT_EQ(TrackingService::instance().configured(), configured);
+    EXPECT_NE(TrackingService::instance().events(), nullptr);
+    EXPECT_FALSE(BrimServerRequest::preInitVersion);
 
+    auto mark = server().logMark();
+    serveInit(R"({})");
     auto init = Brim::clientInit(rt::Value::array({"me"}), std::string("push"));
-    ASSERT_EQ(ClientService::instance().pendingInits().size(), 1u);
-    EXPECT_EQ(ClientService::instance().pendingInits()[0].pushToken, "push");
     EXPECT_FALSE(Brim::initialize()->isComplete());
-    ClientService::instance().pendingInits()[0].future->complete(rt::Value::null());
+    settle(init);
     EXPECT_TRUE(Brim::initialize()->isComplete());
+    auto sent = server().log(mark, "platform", "/api/client/init");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("deviceToken"), brimble::testing::DevServer::masked("push"));
 }
 
 TEST_F(BrimTest, FailedClientInitLeavesInitializeIncomplete)
 {
     settle(configure(false));
-    Brim::clientInit(rt::Value::newArray());
-    ClientService::instance().pendingInits()[0].future->fail("NOT_CONNECTED_ERROR");
+    serveInit(R"({"error":"NOT_CONNECTED_ERROR"})");
+    settle(Brim::clientInit(rt::Value::newArray()));
     EXPECT_FALSE(Brim::initialize()->isComplete());
 }
 
@@ -277,8 +308,8 @@ TEST_F(BrimTest, ResetForgetsTheUserAndStartsInitializeOver)
     storeCachedUser("u-17");
     auto configured = configure(false);
     settle(configured);
-    Brim::clientInit(rt::Value::newArray());
-    ClientService::instance().pendingInits()[0].future->complete(rt::Value::null());
+    serveInit(R"({})");
+    settle(Brim::clientInit(rt::Value::newArray()));
     auto firstInitialize = Brim::initialize();
     ASSERT_TRUE(firstInitialize->isComplete());
     // The cached user's records are being written to the model database; let that finish.
@@ -292,8 +323,8 @@ TEST_F(BrimTest, ResetForgetsTheUserAndStartsInitializeOver)
     EXPECT_EQ(Brim::configured(), configured);
     EXPECT_EQ(Brim::appId(), "Brimble");
 
-    Brim::clientInit(rt::Value::newArray());
-    ClientService::instance().pendingInits()[1].future->complete(rt::Value::null());
+    serveInit(R"({})");
+    settle(Brim::clientInit(rt::Value::newArray()));
     EXPECT_TRUE(Brim::initialize()->isComplete());
 }
 
@@ -367,7 +398,7 @@ TEST_F(BrimTest, EnvironmentSelectsThePlatformServer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
-        resetLibrary();
+        closeAndReset();
         configure(false, c.environment);
         EXPECT_EQ(Brim::environment(), c.environment);
         EXPECT_EQ(BrimSdkConfig::SERVER_URL(), c.url);
@@ -394,7 +425,6 @@ TEST_F(BrimTest, RefreshAndDeviceLoginGoToTheirServices)
     bool failed = false;
     init->onError([&](const brimble::Failure& e) { failed = e.value().isNull(); });
     EXPECT_TRUE(failed);
-    EXPECT_TRUE(ClientService::instance().pendingInits().empty());
 }
 
 TEST_F(BrimTest, UnmanagedModelsTakeWhatTheirClassAccepts)

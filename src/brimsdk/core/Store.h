@@ -57,6 +57,9 @@ public:
     // Moves the model's entry to the new id; nothing is announced.
     void changeID(const std::string& newID, const BrimModelPtr& model);
 
+    // Dispatched before a sweep of the models still flagged as garbage.
+    const std::shared_ptr<brimble::Signal<>> willTakeOut {std::make_shared<brimble::Signal<>>()};
+
     void flagGarbage(
         const rt::ClassInfo& type, const Filter& propName = std::nullopt, const rt::Value& propVal = nullptr);
     void takeOut(const rt::ClassInfo& type, const Filter& propName = std::nullopt, const rt::Value& propVal = nullptr);

@@ -28,8 +28,10 @@ target_sources(brimsdk PRIVATE
   core/BrimEditableProfile.cpp
   core/BrimFacebookProfile.cpp
   core/BrimMe.cpp
+  core/BrimPotentialAccount.cpp
   core/BrimProfile.cpp
   core/BrimReminder.cpp
+  core/BrimTrackingEvent.cpp
   core/BrimUser.cpp
   core/BrimVip.cpp
 )

@@ -151,7 +151,7 @@ void LocalDatabase::resetForTesting()
     closingConnection().reset();
 }
 
-FuturePtr<rt::Value> LocalDatabase::closeForTesting()
+FuturePtr<rt::Value> LocalDatabase::close()
 {
     auto db = slot();
     slot().reset();

@@ -89,8 +89,10 @@ public:
     static bool hasInstance();
     static void resetForTesting();
     // Closes the connection and drops the singleton, keeping the files: the next use starts a new
-    // run on the same database. Completes once the close has been reported.
-    static brimble::FuturePtr<rt::Value> closeForTesting();
+    // run on the same database. Completes once the close has been reported. The program closes
+    // it so before it ends, while the SQL worker is still there.
+    static brimble::FuturePtr<rt::Value> close();
+    static brimble::FuturePtr<rt::Value> closeForTesting() { return close(); }
 
 private:
     void _loadDB();

@@ -13,6 +13,11 @@ public:
     static std::shared_ptr<BrimURLRequest> call(
         std::string url, rt::Value data = rt::Value::null(), std::string method = "POST", int timeout = 0);
 
+    // A call whose reply nobody reads but whose delivery matters (tracking batches): a logout's
+    // purge leaves it running, so that what it carries is not sent twice.
+    static std::shared_ptr<BrimURLRequest> callExemptFromPurge(
+        std::string url, rt::Value data = rt::Value::null(), std::string method = "POST", int timeout = 0);
+
     // Every pending request of this class and of BrimServerRequest fails with "REQUEST_PURGED" and
     // its transfer is closed; a purged request that was not yet sent is never sent.
     static void purgeCalls();

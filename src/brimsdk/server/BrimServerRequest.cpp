@@ -114,14 +114,25 @@ void BrimServerRequest::_completeEither(Result either)
 
 void BrimServerRequest::purgeAll()
 {
+    std::vector<std::shared_ptr<BrimServerRequest>> kept;
     for (auto& r : _currentCalls)
-        _ignoreCalls.push_back(r);
-    _currentCalls.clear();
+        (r->_purgeExempt ? kept : _ignoreCalls).push_back(r);
+    _currentCalls = std::move(kept);
     // Nobody waits for a purged result: fail each now and close its transfer rather than let it
     // run on to a reply that would be thrown away.
     auto purged = _ignoreCalls;
     for (auto& r : purged)
         r->_fail(brimble::Failure(rt::Value(BrimSdkErrors::REQUEST_PURGED)));
+}
+
+void BrimServerRequest::dropPendingForTesting()
+{
+    auto pending = _currentCalls;
+    pending.insert(pending.end(), _ignoreCalls.begin(), _ignoreCalls.end());
+    for (auto& r : pending)
+        r->_fail(brimble::Failure(rt::Value(BrimSdkErrors::REQUEST_PURGED)));
+    _currentCalls.clear();
+    _ignoreCalls.clear();
 }
 
 void BrimServerRequest::resetForTesting()
@@ -138,6 +149,18 @@ std::shared_ptr<BrimURLRequest> BrimSDKRequest::call(std::string url, rt::Value 
     std::string fullUrl = _sdkUrl() + "/api" + url;
     return callPrepared(prepare(std::move(fullUrl), BrimServerContext::authToken(), std::move(data)), timeout,
         [&](Prepared p) { return std::make_shared<BrimSDKRequest>(std::move(p), method, timeout); });
+}
+
+std::shared_ptr<BrimURLRequest> BrimSDKRequest::callExemptFromPurge(
+    std::string url, rt::Value data, std::string method, int timeout)
+{
+    std::string fullUrl = _sdkUrl() + "/api" + url;
+    return callPrepared(prepare(std::move(fullUrl), BrimServerContext::authToken(), std::move(data)), timeout,
+        [&](Prepared p) {
+            auto request = std::make_shared<BrimSDKRequest>(std::move(p), method, timeout);
+            request->_purgeExempt = true;
+            return request;
+        });
 }
 
 void BrimSDKRequest::purgeCalls()

@@ -37,6 +37,9 @@ public:
     static const std::vector<std::shared_ptr<BrimServerRequest>>& currentCalls() { return _currentCalls; }
     static const std::vector<std::shared_ptr<BrimServerRequest>>& ignoreCalls() { return _ignoreCalls; }
     static void resetForTesting();
+    // Fails every pending call of both families, exempt ones too, closing its transfer: a test's
+    // library goes away with nothing left in flight.
+    static void dropPendingForTesting();
 
     const std::string& auth() const { return _auth; }
 
@@ -55,6 +58,8 @@ protected:
     static void purgeAll();
 
     std::string _auth;
+    // Left alone by purgeAll.
+    bool _purgeExempt {false};
 
     static std::vector<std::shared_ptr<BrimServerRequest>> _currentCalls;
     static std::vector<std::shared_ptr<BrimServerRequest>> _ignoreCalls;

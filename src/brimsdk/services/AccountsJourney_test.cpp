@@ -1,7 +1,9 @@
 // A new player's account, end to end against the local platform server: the records it makes,
 // the files a later start reads, the account changes and their refusals.
 
+#include "brimsdk/anes/FakeDeviceIdProvider.h"
 #include "brimsdk/core/BrimEditableProfile.h"
+#include "brimsdk/core/BrimPotentialAccount.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/datastore/CredentialStore.h"
@@ -9,6 +11,8 @@
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AccountsTestLibrary.h"
+#include "brimsdk/services/LoginTestLibrary.h"
+#include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/utils/BrimPasswordUtil.h"
 #include "runtime/json/JSON.h"
@@ -24,68 +28,22 @@ namespace {
 using brimble::testing::DevServer;
 using rt::Value;
 
-class AccountsJourney : public ::testing::Test {
+class AccountsJourney : public testing::LoginTestLibrary {
 protected:
     AccountsJourney()
     {
-        rt::URLRequestDefaults::setCAFile(server.caFile());
-        mark = server.logMark();
+        deviceIds->idfv = "journey-vendor-id";
         configure();
     }
-    ~AccountsJourney() override
-    {
-        closeLibrary();
-        BrimServerRequest::resetForTesting();
-        rt::URLRequestDefaults::setCAFile({});
-    }
 
-    // The library as a fresh start builds it, on the same storage.
-    void configure()
-    {
-        BrimSdkConfig::setServerOverride(server.url("platform"));
-        auto configured = Brim::config("Brimble", "desktop", "2.4.0", "prod", anes, {}, false, false);
-        ASSERT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
-    }
     void closeLibrary() { testing::closeLibrary(loop); }
-
-    template <typename F> bool settle(const F& future)
-    {
-        return loop->runUntil([&] { return future->isComplete(); }, 15000);
-    }
-    template <typename F> std::string errorOf(const F& future)
-    {
-        std::string code = "(succeeded)";
-        future->onError([&](const brimble::Failure& f) {
-            auto e = ServerError::of(f);
-            code = e ? e->type().toString() : f.toString();
-        });
-        return code;
-    }
     template <typename F> bool succeeded(const F& future)
     {
         bool ok = false;
         future->onSuccess([&] { ok = true; });
         return ok;
     }
-    Value seed(const std::string& body) { return rt::JSON::parse(server.control("POST", "/users", body)); }
     AccountService& accounts() { return Brim::accountService(); }
-
-    DevServer& server = DevServer::shared();
-    rt::testing::ManualLoop loop;
-    testing::StorageTestDirectory directory;
-    std::shared_ptr<BrimANEManager> anes {makeAnes()};
-    int64_t mark {0};
-
-    std::shared_ptr<testing::FakeFacebook> facebook() const
-    {
-        return std::static_pointer_cast<testing::FakeFacebook>(anes->facebook());
-    }
-    static std::shared_ptr<BrimANEManager> makeAnes()
-    {
-        auto made = std::make_shared<BrimANEManager>();
-        made->setFacebook(std::make_shared<testing::FakeFacebook>());
-        return made;
-    }
 };
 
 } // namespace
@@ -164,6 +122,9 @@ TEST_F(AccountsJourney, ANewPlayersAccountFromItsFirstFetchToItsChanges)
     // What the server saw, in order, with the credentials masked.
     std::vector<std::string> paths;
     for (const auto& entry : server.log(mark, "platform")) {
+        // The tracking batches go out on their own schedule.
+        if (entry.path == "/api/tracking/event/batch")
+            continue;
         paths.push_back(entry.path);
         EXPECT_EQ(entry.field("authToken"), DevServer::masked(token));
         if (auto hash = entry.field("newPasswordHash")) {
@@ -222,14 +183,14 @@ TEST_F(AccountsJourney, SocialNetworkPairingLinksTheIdAndKeepsItWhenTheUserDataH
     Brim::setMeID(id);
 
     auto cancelled = accounts().pairFacebook();
-    facebook()->pendingCancel();
+    facebook->pendingCancel();
     EXPECT_EQ(errorOf(cancelled), "CANCELLED_BY_USER");
 
     auto paired = accounts().pairFacebook();
-    facebook()->accessToken = "fb-access-1";
-    facebook()->pendingSuccess();
-    ASSERT_EQ(facebook()->myUserInfo.size(), 1u);
-    facebook()->myUserInfo[0](Value::object({{"id", "fb-777"}, {"name", "Eve"}}));
+    facebook->accessToken = "fb-access-1";
+    facebook->pendingSuccess();
+    ASSERT_EQ(facebook->myUserInfo.size(), 1u);
+    facebook->myUserInfo[0](Value::object({{"id", "fb-777"}, {"name", "Eve"}}));
     ASSERT_TRUE(settle(paired));
     ASSERT_TRUE(succeeded(paired)) << errorOf(paired);
     EXPECT_EQ(Brim::me()->profile()->facebookID(), "fb-777");
@@ -239,19 +200,103 @@ TEST_F(AccountsJourney, SocialNetworkPairingLinksTheIdAndKeepsItWhenTheUserDataH
 
     // User data without an id leaves the profile's social-network id as it was.
     auto again = accounts().pairFacebook();
-    facebook()->pendingSuccess();
-    facebook()->myUserInfo[1](Value::object({{"error", "no id"}}));
+    facebook->pendingSuccess();
+    facebook->myUserInfo[1](Value::object({{"error", "no id"}}));
     ASSERT_TRUE(settle(again));
     ASSERT_TRUE(succeeded(again)) << errorOf(again);
     EXPECT_EQ(Brim::me()->profile()->facebookID(), "fb-777");
 
-    facebook()->accessToken = "fb-unknown";
+    facebook->accessToken = "fb-unknown";
     auto refused = accounts().pairFacebook();
-    facebook()->pendingSuccess();
-    facebook()->myUserInfo[2](Value::object({{"id", "fb-1"}}));
+    facebook->pendingSuccess();
+    facebook->myUserInfo[2](Value::object({{"id", "fb-1"}}));
     ASSERT_TRUE(settle(refused));
     EXPECT_EQ(errorOf(refused), "INVALID_FB_TOKEN");
     EXPECT_EQ(Brim::me()->profile()->facebookID(), "fb-777");
+}
+
+TEST_F(AccountsJourney, LoginJourneyOfANewPlayerFromSignUpToAFreshStart)
+{
+    LoginService& login = Brim::loginService();
+    const std::string email = "journey." + std::to_string(mark) + "@login.org";
+    std::vector<std::string> tokens;
+    auto step = [&](const auto& future) {
+        EXPECT_TRUE(settle(future));
+        loop.advance(1000); // each step in a second of its own, so that equal events can be told apart
+    };
+
+    // Signs up with an address alone; the address waits for its confirmation.
+    auto created = login.createUserWithEmail(email);
+    step(created);
+    ASSERT_TRUE(succeeded(created)) << errorOf(created);
+    const std::string id = Brim::me()->id();
+    tokens.push_back(*Brim::authToken());
+
+    server.control("POST", "/users/email/confirm", R"({"userId":")" + id + R"(","email":")" + email + R"("})");
+    auto password = accounts().updatePassword("s3cret");
+    step(password);
+    ASSERT_TRUE(succeeded(password)) << errorOf(password);
+
+    auto out = login.logOut();
+    EXPECT_EQ(Brim::me(), nullptr);
+    step(out);
+    ASSERT_TRUE(succeeded(out)) << errorOf(out);
+
+    // The device remembers the account.
+    auto potential = login.getPotentialAccounts();
+    step(potential);
+    ASSERT_TRUE(succeeded(potential)) << errorOf(potential);
+    auto held = login.getCachedPotentialAccounts();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]->id(), id);
+    EXPECT_EQ(held[0]->email(), email);
+    EXPECT_FALSE(held[0]->canLoginWithSSO()) << "the device's list carries no token";
+
+    auto wrong = login.logInWithEmail(email, "s3cre7");
+    step(wrong);
+    EXPECT_EQ(errorOf(wrong), "INVALID_PASSWORD");
+    EXPECT_EQ(Brim::me(), nullptr);
+    auto right = login.logInWithEmail(email, "s3cret");
+    step(right);
+    ASSERT_TRUE(succeeded(right)) << errorOf(right);
+    EXPECT_EQ(Brim::me()->id(), id);
+    tokens.push_back(*Brim::authToken());
+
+    auto init = Brim::clientInit(Value::array({"users", "pendingReminders"}));
+    step(init);
+    ASSERT_TRUE(succeeded(init)) << errorOf(init);
+    EXPECT_TRUE(Brim::initialize()->isComplete());
+
+    // A fresh library on the same storage: still signed in, with the login's token.
+    closeLibrary();
+    configure();
+    ASSERT_NE(Brim::me(), nullptr);
+    EXPECT_EQ(Brim::me()->id(), id);
+    EXPECT_EQ(Brim::authToken(), tokens.back());
+
+    std::vector<std::string> paths;
+    std::vector<std::string> events;
+    for (const auto& entry : server.log(mark, "platform")) {
+        for (const auto& token : tokens)
+            EXPECT_EQ(entry.json.find(token), std::string::npos) << entry.path;
+        EXPECT_EQ(entry.json.find("s3cret"), std::string::npos) << entry.path;
+        if (entry.path != "/api/tracking/event/batch") {
+            paths.push_back(entry.path);
+            continue;
+        }
+        Value list = rt::JSON::parse(entry.field("eventData").value_or("[]"));
+        for (const auto& event : list.asArray()->items)
+            events.push_back(rt::JSON::stringify(event));
+    }
+    EXPECT_EQ(paths, (std::vector<std::string> {"/api/user/account/create", "/api/user/account/password/update",
+                         "/api/user/account/logout", "/api/client/device/init", "/api/user/account/authenticate",
+                         "/api/user/account/authenticate", "/api/client/init"}));
+    std::set<std::string> distinct(events.begin(), events.end());
+    EXPECT_EQ(distinct.size(), events.size()) << "an event went out in two batches";
+    bool attempted = false;
+    for (const auto& event : events)
+        attempted = attempted || event.find("loginAttempt") != std::string::npos;
+    EXPECT_TRUE(attempted);
 }
 
 } // namespace brim

@@ -9,7 +9,10 @@
 #include "brimsdk/core/TestModels.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
+#include "brimsdk/server/BrimServerRequest.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "testing/DevServer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,11 @@ inline void resetLibrary()
 // on), then resets the library.
 inline void closeLibrary(rt::testing::ManualLoop& loop)
 {
+    // Requests still out (a tracking batch, say) come back first: their replies touch the store
+    // and the database.
+    loop->runUntil([] { return BrimServerRequest::currentCalls().empty(); });
+    auto drained = LocalDatabase::executeStatementInQueue("SELECT 1");
+    loop->runUntil([&] { return drained->isComplete(); });
     auto purged = LocalDatabase::purgeDatabase();
     loop->runUntil([&] { return purged->isComplete(); });
     resetLibrary();
@@ -48,10 +56,17 @@ protected:
             Store::instance().setDatabase(database);
         anes->setSingleSignOn(sso);
         anes->setFacebook(facebook);
+        // Whatever the library sends (its tracking batches, say) reaches the local platform server.
+        rt::URLRequestDefaults::setCAFile(brimble::testing::DevServer::shared().caFile());
+        BrimSdkConfig::setServerOverride(brimble::testing::DevServer::shared().url("platform"));
         auto configured = Brim::config("Brimble", "desktop", "2.4.0", "prod", anes, {}, false, false);
         loop->runUntil([&] { return configured->isComplete(); });
     }
-    ~AccountsTestLibrary() override { closeLibrary(loop); }
+    ~AccountsTestLibrary() override
+    {
+        closeLibrary(loop);
+        rt::URLRequestDefaults::setCAFile({});
+    }
 
     rt::testing::ManualLoop loop;
     StorageTestDirectory directory;

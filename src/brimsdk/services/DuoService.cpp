@@ -40,6 +40,17 @@ std::shared_ptr<BrimDuo> DuoService::processDuoData(const rt::Value& contactData
     return duo;
 }
 
+void DuoService::deleteDuo(const std::string& id)
+{
+    Store::instance().removeModelById(BrimDuo::staticClassInfo(), id);
+}
+
+void DuoService::setSuggestedContactsCount(int count)
+{
+    _suggestedContactsCount = count;
+    updatedSuggestedContactsCount->dispatch();
+}
+
 void DuoService::resetForTesting()
 {
     ServiceSingleton<DuoService>::reset();

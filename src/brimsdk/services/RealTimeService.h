@@ -22,6 +22,11 @@ public:
     // False switches the channel off, true asks for it.
     void setEnabled(bool value) { _enabled = value; }
 
+    // Records the channel an init reply describes (subscribe key and channel names); the
+    // subscription itself comes with the real-time channel.
+    void init(const rt::Value& channel) { _channel = channel; }
+    const rt::Value& channel() const { return _channel; }
+
     using Processor = std::function<void(const rt::Value&)>;
     // Messages carrying a member `key` go to the processor, member by member.
     void registerProcessor(const std::string& key, Processor processMethod);
@@ -32,6 +37,7 @@ public:
 
 private:
     bool _enabled {false};
+    rt::Value _channel {rt::Value::null()};
     std::map<std::string, Processor> _processors;
 };
 

@@ -65,20 +65,4 @@ TEST(ServiceSingletons, AreBuiltOnceAndRefuseASecondConstruction)
     }
 }
 
-TEST(TrackingServiceStandIn, KeepsItsSettingsAndBatch)
-{
-    TrackingService::resetForTesting();
-    TrackingService& tracking = TrackingService::instance();
-    tracking.setBatchTimer(true);
-    EXPECT_TRUE(tracking.batchTimerEnabled());
-    EXPECT_EQ(tracking.batchTimerDelay(), 10000u);
-    tracking.setSendBatchOnFocusOut(true);
-    EXPECT_TRUE(tracking.sendBatchOnFocusOut());
-    tracking.trackEvent("log", rt::Value::object({{"title", "x"}}), true);
-    ASSERT_EQ(tracking.batch().size(), 1u);
-    EXPECT_EQ(tracking.batch()[0].name, "log");
-    EXPECT_TRUE(tracking.batch()[0].forceSend);
-    TrackingService::resetForTesting();
-}
-
 } // namespace brim

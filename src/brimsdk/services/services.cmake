@@ -2,6 +2,7 @@
 target_sources(brimsdk PRIVATE
   services/AccountService.cpp
   services/AppService.cpp
+  services/BrimStandardEvents.cpp
   services/ChatService.cpp
   services/ClientService.cpp
   services/DuoService.cpp
@@ -13,10 +14,13 @@ target_sources(brimsdk PRIVATE
   services/RealTimeService.cpp
   services/TrackingService.cpp
   services/UserService.cpp
+  services/connection/group/BrimGroup.cpp
 )
 list(APPEND BRIMSDK_TESTS
   services/Services_test.cpp
   services/LoginService_test.cpp
+  services/TrackingService_test.cpp
+  services/ClientService_test.cpp
   services/AccountService_test.cpp
   services/UserService_test.cpp
   services/AccountsJourney_test.cpp

@@ -25,7 +25,7 @@ FuturePtr<rt::Value> SessionController::startSession()
     });
     if (!*taken && !loader.grandwellInitSuccess()) {
         // The platform data the session needs, in the order the platform expects them.
-        rt::Value fields = rt::Value::array({"appsActivity", "pendingReminders", "users", "contacts", "app"});
+        rt::Value fields = rt::Value::array({"appsActivity", "pendingReminders", "users", "contacts"});
         future->bind(brim::Brim::clientInit(fields));
     }
     std::weak_ptr<Signal<>> started = _sessionStarted;

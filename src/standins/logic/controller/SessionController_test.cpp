@@ -5,6 +5,10 @@
 #include "app/startup/BrimbleStartupLoader.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/anes/FakeDeviceIdProvider.h"
+#include "brimsdk/anes/FakeDeviceServices.h"
+#include "brimsdk/datastore/LocalDatabase.h"
+#include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/services/ClientService.h"
@@ -29,13 +33,20 @@ protected:
     {
         reset();
         Logger::setConsole([](const std::string&) {});
-        auto configured = brim::Brim::config(
-            "Brimble", "free_prod", "4.5.6", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
+        auto anes = std::make_shared<brim::BrimANEManager>();
+        anes->setDeviceIDProvider(std::make_shared<brim::testing::FakeDeviceIdProvider>());
+        anes->setDeviceUtil(std::make_shared<brim::testing::FakeDeviceUtil>());
+        auto configured = brim::Brim::config("Brimble", "free_prod", "4.5.6", "prod", anes, {}, false, false);
         loop->runUntil([&] { return configured->isComplete(); });
     }
     ~SessionControllerTest() override
     {
         testing::DevServer::shared().clearScripts();
+        // The tracked events' writes finish, then the model database closes on this loop.
+        auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
+        loop->runUntil([&] { return drained->isComplete(); });
+        auto purged = brim::LocalDatabase::purgeDatabase();
+        loop->runUntil([&] { return purged->isComplete(); });
         reset();
         StartupLoaderUrls::resetForTesting();
         Logger::resetForTesting();
@@ -43,6 +54,7 @@ protected:
     static void reset()
     {
         brim::Brim::resetForTesting();
+        brim::BrimSdkConfig::resetForTesting();
         BrimbleStartupLoader::resetForTesting();
         AirDeviceId::resetForTesting();
     }
@@ -55,14 +67,17 @@ protected:
 
 TEST_F(SessionControllerTest, WithoutAnEarlyAnswerThePlatformIsAskedForTheSessionData)
 {
+    testing::DevServer& server = testing::DevServer::shared();
+    rt::URLRequestDefaults::setCAFile(server.caFile());
+    brim::BrimSdkConfig::setServerOverride(server.url("platform"));
+    server.script(testing::ScriptedReply("platform", "/api/client/init").withBody("{}"));
+    const auto mark = server.logMark();
     auto started = controller.startSession();
-    const auto& inits = brim::ClientService::instance().pendingInits();
-    ASSERT_EQ(inits.size(), 1u);
-    EXPECT_TRUE(
-        inits[0].fields.deepEquals(rt::Value::array({"appsActivity", "pendingReminders", "users", "contacts", "app"})));
     EXPECT_FALSE(started->isComplete());
-    inits[0].future->complete(rt::Value::null());
-    EXPECT_TRUE(started->isComplete());
+    ASSERT_TRUE(loop->runUntil([&] { return started->isComplete(); }));
+    auto sent = server.log(mark, "platform", "/api/client/init");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("fields"), R"(["appsActivity","pendingReminders","users","contacts","app"])");
     EXPECT_TRUE(brim::Brim::initialize()->isComplete());
 }
 
@@ -82,10 +97,11 @@ TEST_F(SessionControllerTest, EarlyPlatformInitialisationIsTakenAtOnce)
     loader.init();
     ASSERT_TRUE(loop->runUntil([&] { return loader.grandwellInitSuccess(); }));
 
+    const auto mark = server.logMark();
     rt::Value answer;
     controller.startSession()->onSuccess([&](const rt::Value& v) { answer = v; });
     EXPECT_TRUE(answer.get("users").isObject());
-    EXPECT_TRUE(brim::ClientService::instance().pendingInits().empty());
+    EXPECT_TRUE(testing::DevServer::shared().log(mark, "platform", "/api/client/init").empty());
     EXPECT_TRUE(brim::Brim::initialize()->isComplete());
 }
 

@@ -1,0 +1,9 @@
+#include "brimsdk/core/BrimTrackingEvent.h"
+
+namespace brim {
+
+RT_REFLECT(BrimTrackingEvent, "com.corvane.brimsdk.models::BrimTrackingEvent", BrimModel)
+{
+}
+
+} // namespace brim

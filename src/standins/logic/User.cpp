@@ -47,4 +47,28 @@ void User::resetForTesting()
     userRegion.reset();
 }
 
+rt::Value User::getFlags() const
+{
+    rt::Value flags = rt::Value::newObject();
+    for (const auto& name : _flags)
+        flags.set(name, _flagValues.hasOwn(name) ? _flagValues.get(name) : rt::Value(true));
+    return flags;
+}
+
+void User::setFlag(const std::string& flag, const rt::Value& value)
+{
+    _flags.insert(flag);
+    _flagValues.set(flag, value);
+}
+
+void User::setFlagsFromObject(const rt::Value& flags)
+{
+    _flags.clear();
+    _flagValues = rt::Value::newObject();
+    if (!flags.isObject())
+        return;
+    for (const auto& [name, value] : flags.asObject()->entries())
+        setFlag(name, value);
+}
+
 } // namespace brimble

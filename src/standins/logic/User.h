@@ -3,6 +3,9 @@
 // Stand-in of the signed-in player's game record, kept to the operations the start-up calls. The
 // record kept on the device lives in memory here: the game server client brings the file.
 
+#include "runtime/values/Value.h"
+
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +36,17 @@ public:
     bool getIsOnlineStatusShown() const { return _isOnlineStatusShown; }
     bool getIsLocalDiscoveryEnabled() const { return _isLocalDiscoveryEnabled; }
     bool hasFlag(const std::string& flag) const { return _flags.count(flag) > 0; }
+    // The flags object, one member per flag with its value (true for a flag set by name only).
+    rt::Value getFlags() const;
+    // Sets one flag with its value.
+    void setFlag(const std::string& flag, const rt::Value& value);
+    // Replaces every flag by the members of the object.
+    void setFlagsFromObject(const rt::Value& flags);
+    // Coins and the power-up stock shared by freeze and remove-two.
+    std::int32_t cash() const { return _cash; }
+    void setCash(std::int32_t value) { _cash = value; }
+    std::int32_t powerups() const { return _powerups; }
+    void setPowerups(std::int32_t value) { _powerups = value; }
     // Whether the player has the interface's sound effects on.
     bool getSoundsFX() const { return _soundsFX; }
     void setSoundsFX(bool value) { _soundsFX = value; }
@@ -47,7 +61,11 @@ public:
     void setCreationTimestamp(double value) { _creationTimestamp = value; }
     void setIsOnlineStatusShown(bool value) { _isOnlineStatusShown = value; }
     void setIsLocalDiscoveryEnabled(bool value) { _isLocalDiscoveryEnabled = value; }
-    void setFlags(std::set<std::string> flags) { _flags = std::move(flags); }
+    void setFlags(std::set<std::string> flags)
+    {
+        _flags = std::move(flags);
+        _flagValues = rt::Value::newObject();
+    }
     void setServerToken(std::string value) { _serverToken = std::move(value); }
 
     // Remembers whether to post on that opponent's wall.
@@ -76,6 +94,9 @@ private:
     bool _isOnlineStatusShown {false};
     bool _isLocalDiscoveryEnabled {false};
     std::set<std::string> _flags;
+    rt::Value _flagValues {rt::Value::newObject()};
+    std::int32_t _cash {0};
+    std::int32_t _powerups {0};
     std::string _serverToken;
     bool _soundsFX {true};
     std::map<std::string, bool> _postOnFbWall;

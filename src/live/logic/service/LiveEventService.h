@@ -88,6 +88,7 @@ public:
     LeaderboardEntryList processLeaderboardWithCachedUsers(const rt::Value& reply);
     LiveEventList processLiveEvents(const rt::Value& reply);
     void processLevelAndXP(const rt::Value& experience);
+    void processBadges(const rt::Value& map);
     void updateUserResources(const rt::Value& reply);
 
     Signal<std::shared_ptr<LevelRewardData>> gotLevelReward;
@@ -96,7 +97,6 @@ private:
     bool enabled() const;
     std::shared_ptr<LiveEvent> processLiveEvent(const std::string& id, const rt::Value& object);
     void processShop(const rt::Value& shop);
-    void processBadges(const rt::Value& map);
     static std::shared_ptr<rt::Array> processPlaylists(const rt::Value& map);
     static std::shared_ptr<rt::Array> processRewards(const std::shared_ptr<LiveEvent>& tournament, const rt::Value& array);
     FuturePtr<std::shared_ptr<LiveEventQuiz>> getUsersForQuiz(const std::shared_ptr<LiveEvent>& event,

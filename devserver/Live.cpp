@@ -300,7 +300,8 @@ json eventObject(Database& db, const std::string& id, const json& def, const std
     if (def.contains("completeTime") && !def["completeTime"].is_null())
         out["completeTime"] = def["completeTime"];
     json playlists = json::object();
-    for (const auto& [pid, name] : def.value("playlists", json::object()).items())
+    const json listed = def.value("playlists", json::object());
+    for (const auto& [pid, name] : listed.items())
         playlists[pid] = {{"name", name}};
     out["playlists"] = playlists;
     out["rewards"] = def.value("rewards", json::array());
@@ -426,7 +427,8 @@ json quizGet(Call& call)
         nlohmann::json::array({quizId, eventId, playlistId, player.platformId, mods.dump(), opponentScores.dump(),
             served.dump()}));
     json reply = {{"quiz", {{"id", quizId}, {"opponents", opponents}, {"questions", questions}}}};
-    for (auto& [key, value] : resources(player, state).items())
+    const json paid = resources(player, state);
+    for (const auto& [key, value] : paid.items())
         reply[key] = value;
     return reply;
 }

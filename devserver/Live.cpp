@@ -4,6 +4,7 @@
 #include "App.h"
 #include "Call.h"
 #include "Database.h"
+#include "GamePlayers.h"
 #include "Service.h"
 
 #include <nlohmann/json.hpp>
@@ -53,6 +54,7 @@ struct Refused {
 
 void ensureTables(Database& db)
 {
+    GamePlayers players(db); // the game records' table
     db.exec("CREATE TABLE IF NOT EXISTS live_events (id TEXT PRIMARY KEY, def TEXT NOT NULL);"
             "CREATE TABLE IF NOT EXISTS live_players (platform_id TEXT PRIMARY KEY, state TEXT NOT NULL);"
             "CREATE TABLE IF NOT EXISTS live_scores (event_id TEXT NOT NULL, platform_id TEXT NOT NULL, "
@@ -713,6 +715,28 @@ Reply liveControl(App& app, const httplib::Request& request, const std::string& 
     const bool post = request.method == "POST";
     if (path == "/live/events" && post)
         return seedEvent(app, body);
+    if (path == "/live/players" && post) {
+        // A platform account's game record made a live player's (made when missing), with coins
+        // and power-ups when given.
+        json json = parseOr(body, nlohmann::ordered_json());
+        if (!json.is_object() || !json.contains("userId") || !json["userId"].is_string())
+            return bad("\"userId\" (a platform user id) is required");
+        const std::string userId = json["userId"].get<std::string>();
+        db.run("INSERT INTO game_users (platform_id, record) VALUES (?, ?) ON CONFLICT (platform_id) DO NOTHING",
+            nlohmann::json::array({userId, nlohmann::ordered_json {{"cash", 0}, {"powerups", 0}, {"flags", nlohmann::ordered_json::object()}}.dump()}));
+        auto player = gamePlayer(db, userId);
+        if (!player)
+            return bad("no game record for " + userId);
+        if (!player->record.contains("flags") || !player->record["flags"].is_object())
+            player->record["flags"] = nlohmann::ordered_json::object();
+        player->record["flags"]["isLiveUser"] = true;
+        for (const char* key : {"cash", "powerups"}) {
+            if (json.contains(key))
+                player->record[key] = json[key];
+        }
+        storeRecord(db, *player);
+        return Reply::json({{"userId", userId}, {"gameId", player->gameId}, {"record", player->record}});
+    }
     if (path == "/live/tickets" && post) {
         json json = parseOr(body, nlohmann::ordered_json());
         if (!json.is_object() || !json.contains("userId") || !json["userId"].is_string())

@@ -2,6 +2,7 @@
 
 #include "app/log/Logger.h"
 #include "app/seams/IGame.h"
+#include "app/settings/GameConfig.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/services/LoginService.h"
@@ -354,7 +355,7 @@ std::string BBLiveManager::disclaimerText()
            "in-game data earned through or created by this feature, such as coins, may not be saved. Participants "
            "agree to not share any information about or screenshots of the feature publicly. One exception is the "
            "secret Facebook group created by Corvane. ("
-        + liveGroupUrl
+        + GameConfig::LIVE_GROUP_URL
         + ")\n\n"
           "By clicking the \u2018Agree' button, you acknowledge and agree to the terms of the disclaimer above. If you click "
           "\u2018Disagree', you will be unable to access this temporary feature and will be excluded.";

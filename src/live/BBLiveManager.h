@@ -64,8 +64,6 @@ public:
     static std::string levelRewardText(const LevelRewardData& rwd);
     // The disclaimer, with the group's address.
     static std::string disclaimerText();
-    // The address of the players' group on the social network that the disclaimer names.
-    static inline std::string liveGroupUrl {"https://www.facebook.com/groups/brimbletournament/"};
 
     // Dispatched each time `isEnabled` changes.
     Signal<> onEnabledChanged;

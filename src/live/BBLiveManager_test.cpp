@@ -1,5 +1,6 @@
 #include "live/BBLiveManager.h"
 
+#include "app/settings/GameConfig.h"
 #include "brimsdk/services/LoginService.h"
 #include "live/LiveTestLibrary.h"
 #include "live/controller/EventListScreenController.h"
@@ -67,7 +68,7 @@ TEST_F(BBLiveManagerTest, TheDisclaimerSendsOneAnswerAndDecliningLocksTheModeOut
     manager->showOptInPopup();
     ASSERT_EQ(popups().size(), 1u);
     EXPECT_EQ(popups()[0].title, "Welcome to Tournament");
-    EXPECT_NE(popups()[0].text.find(BBLiveManager::liveGroupUrl), std::string::npos);
+    EXPECT_NE(popups()[0].text.find(GameConfig::LIVE_GROUP_URL), std::string::npos);
     EXPECT_NE(popups()[0].text.find("\u2018Agree' button"), std::string::npos);
     popups()[0].yes();
     EXPECT_TRUE(manager->didUserOptIn());

@@ -205,6 +205,8 @@ TEST_F(LiveEventServiceTest, TheBoardRanksWithTiesAndKeepsThePlayerWithTheOwnBad
     EXPECT_EQ(*entries[3]->badge->genreId(), "rock");
     EXPECT_EQ(entries[3]->user, brim::Brim::me());
     EXPECT_EQ(ev->leaderboardEntries().size(), 4u);
+    // The board is written to the model database with the event.
+    EXPECT_EQ(std::count(database->inserted.begin(), database->inserted.end(), "e1"), 1);
 
     auto empty = service().processLeaderboardWithCachedUsers(json(R"({"event":{"e1":{"users":{}}}})"));
     EXPECT_TRUE(empty.empty());

@@ -108,17 +108,6 @@ TEST_F(BBLiveManagerTest, ScreensArePairedWithOneControllerEachAndDisposedOnce)
     EXPECT_EQ(manager->numScreenControllers(), 3u);
 }
 
-TEST_F(BBLiveManagerTest, LeavingTheLiveScreensAfterALeaderboardDropsThePictures)
-{
-    auto leaderboard = std::make_shared<testing::FakeLiveScreen>();
-    auto plain = rt::Sprite::create();
-    screens().screenChange.dispatch(leaderboard, plain);
-    screens().screenChange.dispatch(leaderboard, leaderboard);
-    screens().screenChange.dispatch(plain, leaderboard);
-    screens().screenChange.dispatch(plain, leaderboard); // once only
-    SUCCEED();
-}
-
 TEST_F(BBLiveManagerTest, PopupsAndTheirTexts)
 {
     EXPECT_EQ(BBLiveManager::levelRewardText(LevelRewardData(5, 100, 0, 0, 2)),

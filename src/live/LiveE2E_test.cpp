@@ -170,14 +170,18 @@ TEST_F(LiveE2E, ARoundOnTheQuestionClockIsScoredByTheServer)
     round->nextQuestion();
     while (round->state() == LiveQuizPlaythrough::QUESTION_PLAYING) {
         auto sound = std::make_shared<LiveSoundController>(*round->currentQuestion()->correctAnswer());
-        settled(sound->load(), "a clip");
+        auto loaded = sound->load();
+        EXPECT_FALSE(sound->play()); // still loading
+        settled(loaded, "a clip");
         clipsPlayed += sound->play() ? 1 : 0;
         clock.start(quiz->hasQuizMod("doubleDown"));
         loop.advance(800);
         clock.stop();
         const double time = clock.elapsedTime();
         sound->stop();
+        EXPECT_TRUE(sound->play()); // a stopped clip plays again from its start
         sound->close();
+        EXPECT_FALSE(sound->play()); // a closed one does not: its clip is released
         // A made-up score: the server scores the answers itself.
         round->myQuizAnswers()->setAnswer(round->getCurrentQuestionIndex(), LiveEventAnswer(true, time, 999, clock.powerupsUsed()));
         round->getMyProgress()->answerQuestion(round->currentQuestion());
@@ -199,6 +203,20 @@ TEST_F(LiveE2E, ARoundOnTheQuestionClockIsScoredByTheServer)
     EXPECT_EQ(board.front()->user->id(), me);
     EXPECT_EQ(board.front()->score, expected);
 
+    // What the client sent: the mods as a JSON list, and one answer per question with the
+    // clock's time and the made-up score.
+    auto gets = server.log(mark, "platform", "/api/live-events/quiz/get");
+    ASSERT_EQ(gets.size(), 1u);
+    EXPECT_EQ(gets[0].field("quizMods"), std::optional<std::string>(R"(["doubleDown"])"));
+    EXPECT_EQ(gets[0].field("playlistId"), std::optional<std::string>("p1"));
+    auto finishes = server.log(mark, "platform", "/api/live-events/quiz/finish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0].field("quizId"), std::optional<std::string>(quiz->id()));
+    std::string sent = "[";
+    for (int i = 0; i < 10; ++i)
+        sent += std::string(i ? "," : "") + R"({"isRight":true,"time":800,"score":999,"powerups":[]})";
+    EXPECT_EQ(finishes[0].field("answers"), std::optional<std::string>(sent + "]"));
+
     for (const char* path : {"/api/live-events/get", "/api/live-events/quiz/get", "/api/live-events/quiz/finish",
              "/api/live-events/leaderboard/get"})
         EXPECT_FALSE(server.log(mark, "platform", path).empty()) << path;
@@ -206,6 +224,29 @@ TEST_F(LiveE2E, ARoundOnTheQuestionClockIsScoredByTheServer)
     for (const auto& e : brim::Brim::tracking().batch())
         played += e.name == "liveEventsRoundPlayed" ? 1 : 0;
     EXPECT_EQ(played, 1);
+}
+
+TEST_F(LiveE2E, ARoundReplyWithoutARoundFailsAndAListWithoutModsSendsNone)
+{
+    rt::Value account = control("POST", "/users", R"({"username":"live_e2e_2"})");
+    const std::string me = account.get("userId").toString();
+    brim::Brim::accountService().processMeData(
+        rt::Value::object({{"userId", rt::Value(me)}, {"authToken", account.get("authToken")}}));
+    brim::Brim::setMeID(me);
+    user->setFlag("isLiveUser", true);
+    auto manager = std::make_shared<BBLiveManager>();
+    manager->init();
+    brim::LoginService::instance().loggedIn().dispatch();
+    server.script(brimble::testing::ScriptedReply("platform", "/api/live-events/quiz/get").withBody(R"({"coins":5})"));
+    auto event = std::make_shared<LiveEvent>("ev");
+    auto round = manager->liveEventService()->getQuiz(event, "p1", std::nullopt);
+    ASSERT_TRUE(pump([&] { return round->isComplete(); }));
+    std::string error;
+    round->onError([&](const Failure& f) { error = f.toString(); });
+    EXPECT_EQ(error, LiveEventService::ERROR_NO_QUIZ);
+    auto gets = server.log(mark, "platform", "/api/live-events/quiz/get");
+    ASSERT_EQ(gets.size(), 1u);
+    EXPECT_FALSE(gets[0].field("quizMods").has_value());
 }
 
 } // namespace

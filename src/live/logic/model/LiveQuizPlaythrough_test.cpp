@@ -62,17 +62,17 @@ protected:
 TEST_F(LiveQuizPlaythroughTest, ARoundAgainstRecordingsScoresRanksAndReportsItself)
 {
     auto r = round(2, {{"ann", {right(500, 100), right(500, 100)}}, {"Bea", {right(600, 99), wrong(150)}},
-                          {"cat", {wrong(100), right(900, 96)}}});
+                          {"cat", {wrong(100), right(900, 96)}}, {"dee", {wrong(0), wrong(0)}}});
     ASSERT_EQ(tracked("liveEventsRoundStarted").size(), 1u);
     r->nextQuestion();
     EXPECT_EQ(r->state(), "QUESTION_PLAYING");
     answer(*r, true, 500, 100);
     EXPECT_EQ(r->state(), "QUESTION_COMPLETE");
-    EXPECT_EQ(ranking(*r), (std::vector<std::string> {"ann:1", "Me:1", "Bea:3", "cat:4"}));
+    EXPECT_EQ(ranking(*r), (std::vector<std::string> {"ann:1", "Me:1", "Bea:3", "cat:4", "dee:4"}));
     EXPECT_EQ(r->getMyProgress()->lastRankChange(), "rankSame");
     r->nextQuestion();
     answer(*r, false, 2000, 85);
-    EXPECT_EQ(ranking(*r), (std::vector<std::string> {"ann:1", "Me:2", "Bea:3", "cat:4"})); // a wrong 150 adds nothing
+    EXPECT_EQ(ranking(*r), (std::vector<std::string> {"ann:1", "Me:2", "Bea:3", "cat:4", "dee:5"})); // a wrong 150 adds nothing
     EXPECT_EQ(r->getMyProgress()->lastRankChange(), "rankDown");
     loop.advance(2999);
     r->nextQuestion();

@@ -12,6 +12,7 @@
 #include "live/logic/model/LiveEventRewardResult.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"
 #include "live/logic/model/MyLiveEventData.h"
+#include "live/logic/service/LiveEventTracking.h"
 #include "live/logic/service/TicketService.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +294,22 @@ TEST_F(LiveEventServiceTest, TheOrdersAreTotalAndKeepTheVisibleOrder)
             brim::Brim::userService().getCachedUserById(id), std::string(id) + std::to_string(score), score, 1, nullptr));
     testing::expectStrictWeakOrder(
         entries, [](const auto& a, const auto& b) { return LiveEventService::sortByScore(*a, *b); });
+}
+
+TEST_F(LiveEventServiceTest, ARewardIsTrackedOncePerKindItHolds)
+{
+    auto ev = storedEvent("e1", -1000, -500, -400);
+    ev->_myRank = 2;
+    LiveEventRewardResult result(ev, 100, 0, 0, 3, 0, std::make_shared<LiveEventBadge>("g1", 2, 0));
+    LiveEventTracking::collectReward(result);
+    LiveEventTracking::collectReward(LiveEventRewardResult(ev, 0, 0, 0, 0, 0, nullptr));
+    std::vector<std::string> sent;
+    for (const auto& e : tracked("liveEventsCollectReward"))
+        sent.push_back(rt::JSON::stringify(e.data));
+    EXPECT_EQ(sent, (std::vector<std::string> {
+                        R"({"tournamentId":"e1","resource":"coins","amount":100,"leaderboardRank":2})",
+                        R"({"tournamentId":"e1","resource":"xpBonus","amount":3,"leaderboardRank":2})",
+                        R"({"tournamentId":"e1","resource":"badge","amount":2,"leaderboardRank":2})"}));
 }
 
 } // namespace

@@ -171,6 +171,14 @@ void regenerate(json& state)
     state["lastUpdatedTime"] = last + added * REFILL_PERIOD;
 }
 
+// The player's live state with the tickets regenerated up to now.
+json currentState(Database& db, const std::string& platformId)
+{
+    json state = playerState(db, platformId);
+    regenerate(state);
+    return state;
+}
+
 json ticketsOf(const json& state)
 {
     return {{"balance", state["balance"]}, {"max", MAX_TICKETS}, {"refillPeriod", REFILL_PERIOD},
@@ -340,8 +348,7 @@ json eventsGet(Call& call)
 {
     Database& db = call.app.database();
     Player player = livePlayer(call);
-    json state = playerState(db, player.platformId);
-    regenerate(state);
+    json state = currentState(db, player.platformId);
     storeState(db, player.platformId, state);
     json events = json::object();
     for (auto& row : db.query("SELECT id, def FROM live_events ORDER BY id")) {
@@ -379,8 +386,7 @@ json quizGet(Call& call)
                 throw Refused {"INVALID_INPUT"};
         }
     }
-    json state = playerState(db, player.platformId);
-    regenerate(state);
+    json state = currentState(db, player.platformId);
     if (state["balance"].get<double>() < 1)
         throw Refused {"NOT_ENOUGH_TICKETS"};
     int64_t coins = 0, powerUps = 0;
@@ -494,8 +500,7 @@ json quizFinish(Call& call)
     db.run("INSERT INTO live_recordings (event_id, playlist_id, platform_id, brimble_id, bot, answers, mods, score) "
            "VALUES (?, ?, ?, ?, 0, ?, ?, ?)",
         nlohmann::json::array({eventId, playlistId, player.platformId, player.gameId, kept.dump(), mods.dump(), score}));
-    json state = playerState(db, player.platformId);
-    regenerate(state);
+    json state = currentState(db, player.platformId);
     state["xp"] = state.value("xp", int64_t {0}) + xpBonus(rank, hasMod(mods, "xpBoost"));
     storeState(db, player.platformId, state);
     json reply = resources(player, state);
@@ -544,8 +549,7 @@ json collect(Call& call)
         throw Refused {"EVENT_NOT_FOUND"};
     if (now() <= completeTimeOf(*def))
         throw Refused {"EVENT_NOT_COMPLETE"};
-    json state = playerState(db, player.platformId);
-    regenerate(state);
+    json state = currentState(db, player.platformId);
     // The final rank's ranges are paid once; a second collect answers without paying.
     if (!collected(db, eventId, player.platformId)) {
         db.run("INSERT INTO live_collected (event_id, platform_id) VALUES (?, ?)",
@@ -573,8 +577,7 @@ json ticketRefill(Call& call)
 {
     Database& db = call.app.database();
     Player player = livePlayer(call);
-    json state = playerState(db, player.platformId);
-    regenerate(state);
+    json state = currentState(db, player.platformId);
     if (state["balance"].get<double>() >= MAX_TICKETS) {
         storeState(db, player.platformId, state);
         return {{"success", false}, {"reason", "TICKETS_FULL"}};

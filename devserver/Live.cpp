@@ -361,14 +361,21 @@ json eventsGet(Call& call)
         {"experience", experienceOf(state)}, {"shop", shop()}};
 }
 
+// The event the call names; refused when there is none.
+std::optional<json> namedEvent(Database& db, const std::string& eventId)
+{
+    auto def = eventDef(db, eventId);
+    if (!def)
+        throw Refused {"EVENT_NOT_FOUND"};
+    return def;
+}
+
 json quizGet(Call& call)
 {
     Database& db = call.app.database();
     Player player = livePlayer(call);
     const std::string eventId = formValue(call.form, "eventId").value_or("");
-    auto def = eventDef(db, eventId);
-    if (!def)
-        throw Refused {"EVENT_NOT_FOUND"};
+    auto def = namedEvent(db, eventId);
     const double t = now();
     if (t < (*def)["startTime"].get<double>() || t > (*def)["endTime"].get<double>())
         throw Refused {"EVENT_CLOSED"};
@@ -544,9 +551,7 @@ json collect(Call& call)
     Database& db = call.app.database();
     Player player = livePlayer(call);
     const std::string eventId = formValue(call.form, "eventId").value_or("");
-    auto def = eventDef(db, eventId);
-    if (!def)
-        throw Refused {"EVENT_NOT_FOUND"};
+    auto def = namedEvent(db, eventId);
     if (now() <= completeTimeOf(*def))
         throw Refused {"EVENT_NOT_COMPLETE"};
     json state = currentState(db, player.platformId);

@@ -138,12 +138,12 @@ TEST_F(BBLiveManagerTest, PopupsAndTheirTexts)
 TEST_F(BBLiveManagerTest, LoggingOutWhileEnabledTellsOnceAndUnloadsTheTickets)
 {
     user->setFlag("isLiveUser", true);
-    brim::LoginService::instance().loggedIn().dispatch();
+    brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me());
     ASSERT_TRUE(manager->isEnabled());
     manager->ticketService()->updateFromServer(rt::Value::object({{"balance", 2}, {"max", 5}, {"refillPeriod", 600},
         {"lastUpdatedTime", LiveEvent::nowSeconds()}, {"costToRefill", 120}}));
     enabledChanges = 0;
-    brim::LoginService::instance().loggedOut().dispatch();
+    brim::LoginService::instance().loggedOut->dispatch();
     EXPECT_FALSE(manager->isEnabled());
     EXPECT_EQ(enabledChanges, 1);
     EXPECT_EQ(manager->ticketService()->numTickets(), -1);

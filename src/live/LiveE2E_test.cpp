@@ -52,6 +52,7 @@ protected:
     {
         brim::testing::resetLibrary();
         brim::TrackingService::resetForTesting();
+        brim::Brim::tracking().recordForTesting();
         GameConfig::resetForTesting();
         SongPlayerManager::resetForTesting();
         rt::URLRequestDefaults::setCAFile(server.caFile());
@@ -126,7 +127,7 @@ TEST_F(LiveE2E, ARoundOnTheQuestionClockIsScoredByTheServer)
     user->setFlag("isLiveUser", true);
     auto manager = std::make_shared<BBLiveManager>();
     manager->init();
-    brim::LoginService::instance().loggedIn().dispatch();
+    brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me());
     ASSERT_TRUE(manager->isEnabled());
 
     // Two bots: one right but slow, one wrong; the event opens in two seconds.
@@ -221,7 +222,7 @@ TEST_F(LiveE2E, ARoundOnTheQuestionClockIsScoredByTheServer)
              "/api/live-events/leaderboard/get"})
         EXPECT_FALSE(server.log(mark, "platform", path).empty()) << path;
     int played = 0;
-    for (const auto& e : brim::Brim::tracking().batch())
+    for (const auto& e : brim::Brim::tracking().trackedForTesting())
         played += e.name == "liveEventsRoundPlayed" ? 1 : 0;
     EXPECT_EQ(played, 1);
 }
@@ -236,7 +237,7 @@ TEST_F(LiveE2E, ARoundReplyWithoutARoundFailsAndAListWithoutModsSendsNone)
     user->setFlag("isLiveUser", true);
     auto manager = std::make_shared<BBLiveManager>();
     manager->init();
-    brim::LoginService::instance().loggedIn().dispatch();
+    brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me());
     server.script(brimble::testing::ScriptedReply("platform", "/api/live-events/quiz/get").withBody(R"({"coins":5})"));
     auto event = std::make_shared<LiveEvent>("ev");
     auto round = manager->liveEventService()->getQuiz(event, "p1", std::nullopt);

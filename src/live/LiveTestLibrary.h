@@ -140,6 +140,7 @@ protected:
     LiveTest()
     {
         brim::TrackingService::resetForTesting();
+        brim::Brim::tracking().recordForTesting();
         auto me = brim::Brim::accountService().processMeData(
             rt::Value::object({{"userId", "me"}, {"firstName", "Me"}, {"username", "me"}}));
         brim::Brim::setMeID(std::string("me"));
@@ -166,13 +167,22 @@ protected:
         return event;
     }
     static rt::Value json(const std::string& text) { return rt::JSON::parse(text); }
-    // The analytics events recorded so far, by name.
+    // The analytics events recorded so far, by name, with the data the live mode gave (the
+    // tracking service's own name and time members left out).
     static std::vector<brim::TrackingService::Event> tracked(const std::string& name)
     {
         std::vector<brim::TrackingService::Event> out;
-        for (const auto& e : brim::Brim::tracking().batch()) {
-            if (e.name == name)
-                out.push_back(e);
+        for (const auto& e : brim::Brim::tracking().trackedForTesting()) {
+            if (e.name != name)
+                continue;
+            rt::Value given = rt::Value::newObject();
+            if (e.data.isObject()) {
+                for (const auto& [key, value] : e.data.asObject()->entries()) {
+                    if (key != "eventName" && key != "eventTime")
+                        given.set(key, value);
+                }
+            }
+            out.push_back({e.name, given, e.forceSend});
         }
         return out;
     }

@@ -26,7 +26,7 @@ protected:
     {
         manager->init();
         user->setFlag("isLiveUser", true);
-        brim::LoginService::instance().loggedIn().dispatch(); // reads the flags: enabled
+        brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me()); // reads the flags: enabled
     }
     LiveEventService& service() { return *manager->liveEventService(); }
     std::shared_ptr<LiveEvent> event(const std::string& id) { return brim::Brim::store().getModel<LiveEvent>(id); }
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(LiveEventServiceTest, NothingIsSentWhileTheModeIsDisabled)
 {
-    brim::LoginService::instance().loggedOut().dispatch();
+    brim::LoginService::instance().loggedOut->dispatch();
     ASSERT_FALSE(manager->isEnabled());
     const auto before = brim::BrimServerRequest::currentCalls().size();
     auto ev = storedEvent("e1", -10, 100, 200);
@@ -111,7 +111,7 @@ TEST_F(LiveEventServiceTest, LogoutDropsThePendingRewardAndThePrices)
     service().processLevelAndXP(json(R"({"level":2})"));
     ASSERT_EQ(service().getPregamePowerups().size(), 2u);
     EXPECT_EQ(service().getPregamePowerup("xpBoost")->cost(), 50);
-    brim::LoginService::instance().loggedOut().dispatch();
+    brim::LoginService::instance().loggedOut->dispatch();
     EXPECT_TRUE(service().getPregamePowerups().empty());
     EXPECT_EQ(service().claimLevelReward(), nullptr);
     EXPECT_EQ(manager->ticketService()->numTickets(), -1);

@@ -13,6 +13,21 @@
 
 namespace brimble {
 
+namespace detail {
+
+// The one parameter of a callable's call operator, without const and reference.
+template<typename F> struct SingleParameter;
+template<typename C, typename R, typename A> struct SingleParameter<R (C::*)(A) const> {
+    using type = std::remove_cvref_t<A>;
+};
+template<typename C, typename R, typename A> struct SingleParameter<R (C::*)(A)> {
+    using type = std::remove_cvref_t<A>;
+};
+template<typename F>
+concept TypedCallable = requires { &F::operator(); } && !std::invocable<F&> && !std::invocable<F&, const std::any&>;
+
+} // namespace detail
+
 // A callback registered on a proxy: either it takes the announced value or it takes nothing.
 // Copies share one identity, which removeListener compares.
 class ProxyCallback {
@@ -28,6 +43,13 @@ public:
         requires(!std::invocable<F&> && std::invocable<F&, const std::any&>)
     ProxyCallback(F f)
         : _impl(std::make_shared<const Impl>(Impl {nextIdentity(), true, {}, std::move(f)}))
+    {
+    }
+    // A callable with one parameter of a declared type (a lambda taking the player record):
+    // the announced value reaches it as that type.
+    template<detail::TypedCallable F>
+    ProxyCallback(F f)
+        : ProxyCallback(taking<typename detail::SingleParameter<decltype(&F::operator())>::type>(std::move(f)))
     {
     }
     // A callback that takes the value as T: an announced value of another type reaches it as T's

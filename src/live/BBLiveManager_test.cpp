@@ -44,9 +44,9 @@ TEST_F(BBLiveManagerTest, TheFlagsDecideWhetherThePlayerMayPlay)
     for (const auto& c : cases) {
         user->setFlags({});
         if (c.live)
-            user->setFlag("isLiveUser", *c.live);
+            user->addFlag("isLiveUser", *c.live);
         if (c.optedIn)
-            user->setFlag("liveOptedIn", *c.optedIn);
+            user->addFlag("liveOptedIn", *c.optedIn);
         manager->checkEnabled();
         EXPECT_EQ(manager->isEnabled(), c.enabled) << c.name;
     }
@@ -55,14 +55,14 @@ TEST_F(BBLiveManagerTest, TheFlagsDecideWhetherThePlayerMayPlay)
     EXPECT_EQ(enabledChanges, changes); // the same value dispatches nothing
 
     game.user = nullptr;
-    user->setFlag("isLiveUser", true);
+    user->addFlag("isLiveUser", true);
     manager->showLiveEventsList();
     EXPECT_TRUE(screens().setups.empty());
 }
 
 TEST_F(BBLiveManagerTest, TheDisclaimerSendsOneAnswerAndDecliningLocksTheModeOut)
 {
-    user->setFlag("isLiveUser", true);
+    user->addFlag("isLiveUser", true);
     manager->checkEnabled();
     EXPECT_TRUE(manager->shouldShowOptInPopup());
     manager->showOptInPopup();
@@ -85,7 +85,7 @@ TEST_F(BBLiveManagerTest, TheDisclaimerSendsOneAnswerAndDecliningLocksTheModeOut
 
 TEST_F(BBLiveManagerTest, ScreensArePairedWithOneControllerEachAndDisposedOnce)
 {
-    user->setFlag("isLiveUser", true);
+    user->addFlag("isLiveUser", true);
     manager->showLiveEventsList();
     auto ev = storedEvent("e1", -10, 100, 400);
     manager->showLiveEventDetails(ev);
@@ -137,7 +137,7 @@ TEST_F(BBLiveManagerTest, PopupsAndTheirTexts)
 
 TEST_F(BBLiveManagerTest, LoggingOutWhileEnabledTellsOnceAndUnloadsTheTickets)
 {
-    user->setFlag("isLiveUser", true);
+    user->addFlag("isLiveUser", true);
     brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me());
     ASSERT_TRUE(manager->isEnabled());
     manager->ticketService()->updateFromServer(rt::Value::object({{"balance", 2}, {"max", 5}, {"refillPeriod", 600},

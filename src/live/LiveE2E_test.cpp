@@ -124,7 +124,7 @@ TEST_F(LiveE2E, ARoundOnTheQuestionClockIsScoredByTheServer)
         rt::Value::object({{"userId", rt::Value(me)}, {"authToken", account.get("authToken")}}));
     brim::Brim::setMeID(me);
     user->setUserId("g-" + me);
-    user->setFlag("isLiveUser", true);
+    user->addFlag("isLiveUser", true);
     auto manager = std::make_shared<BBLiveManager>();
     manager->init();
     brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me());
@@ -234,7 +234,7 @@ TEST_F(LiveE2E, ARoundReplyWithoutARoundFailsAndAListWithoutModsSendsNone)
     brim::Brim::accountService().processMeData(
         rt::Value::object({{"userId", rt::Value(me)}, {"authToken", account.get("authToken")}}));
     brim::Brim::setMeID(me);
-    user->setFlag("isLiveUser", true);
+    user->addFlag("isLiveUser", true);
     auto manager = std::make_shared<BBLiveManager>();
     manager->init();
     brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me());

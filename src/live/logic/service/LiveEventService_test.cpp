@@ -25,7 +25,7 @@ protected:
     LiveEventServiceTest()
     {
         manager->init();
-        user->setFlag("isLiveUser", true);
+        user->addFlag("isLiveUser", true);
         brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me()); // reads the flags: enabled
     }
     LiveEventService& service() { return *manager->liveEventService(); }

@@ -450,6 +450,23 @@ TEST_F(MainTest, AnUnsupportedVersionLogsOutAndAsksForTheUpdate)
     EXPECT_FALSE(wasPrinted("[Info] - checkVersionSuccess"));
 }
 
+TEST_F(MainTest, TheGamesOwnScreenManagerShowsTheUpdateBoxAndReportsTheMissingHomeScreen)
+{
+    Main::setScreenManagerFactory(nullptr);
+    server.control("POST", "/game/settings", R"({"minClientVersion":"99"})");
+    startDirectly();
+    ASSERT_TRUE(runUntilPrinted("[Info] - ScreenManager.showOneButtonPopup - "
+        + TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_TITLE")));
+    EXPECT_NE(Game::instance()->screenManager()->getCurrentPopUp(), nullptr);
+
+    server.control("POST", "/game/settings", R"({"minClientVersion":null})");
+    startOver("iPhone5");
+    seedReturningPlayer();
+    startDirectly();
+    ASSERT_TRUE(runUntilPrinted("[Milestone] - gameReady"));
+    EXPECT_TRUE(runUntilPrinted("[Error] - showPlayScreen: PvpListScreen is not available yet"));
+}
+
 TEST_F(MainTest, AReturnWithin400msOfThePreviousStartsNoVersionCheck)
 {
     startDirectly();

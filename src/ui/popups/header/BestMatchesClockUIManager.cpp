@@ -7,15 +7,10 @@
 #include "runtime/loop/Timer.h"
 #include "ui/TranslationManager.h"
 #include "ui/popups/header/CountdownTimer.h"
-#include "ui/popups/header/HeaderTextFields.h"
 
 #include <algorithm>
 
 namespace brimble {
-
-namespace {
-constexpr const char* DIGITS[] = {"hours", "minutes", "seconds"};
-}
 
 void BestMatchesClockUIManager::initClock(std::int64_t timestamp)
 {
@@ -28,26 +23,12 @@ void BestMatchesClockUIManager::sync()
     if (_targetTimestamp < 0)
         return;
     CountdownTimer::ensureRunning(_timer, &BestMatchesClockUIManager::onTick);
-    std::int64_t remaining = std::max<std::int64_t>(_targetTimestamp - CountdownTimer::nowSeconds(), 0);
-    _hours = remaining / 3600;
-    std::int64_t rest = remaining % 3600;
-    _minutes = rest / 60;
-    _seconds = rest % 60;
+    _units = CountdownTimer::split(_targetTimestamp - CountdownTimer::nowSeconds(), false);
 }
 
 void BestMatchesClockUIManager::onTick()
 {
-    if (--_seconds < 0) {
-        _seconds += 60;
-        --_minutes;
-    }
-    if (_minutes < 0) {
-        _minutes += 60;
-        --_hours;
-    }
-    bool ended = _hours < 0;
-    if (ended) {
-        _hours = _minutes = _seconds = 0;
+    if (CountdownTimer::countDown(_units, false)) {
         Logger::info("stopping best match list ui manager timer");
         CountdownTimer::stop(_timer);
         if (PvPController* pvp = PvPController::instance())
@@ -60,21 +41,9 @@ void BestMatchesClockUIManager::updateBestMatchesClockUI()
 {
     if (!_countdowns)
         return;
-    const std::int64_t units[] = {_hours, _minutes, _seconds};
-    for (const auto& clip : std::vector<std::shared_ptr<rt::MovieClip>>(*_countdowns)) {
-        auto first = CountdownTimer::field(clip, DIGITS[0]);
-        if (!first)
-            continue;
-        rt::TextFormat format = first->defaultTextFormat();
-        format.letterSpacing = letterSpacing;
-        for (int i = 0; i < 3; ++i) {
-            if (auto digit = CountdownTimer::field(clip, DIGITS[i])) {
-                digit->setVisible(true);
-                digit->setDefaultTextFormat(format);
-                digit->setText(HeaderTextFields::twoDigits(units[i]));
-            }
-        }
-    }
+    for (const auto& clip : std::vector<std::shared_ptr<rt::MovieClip>>(*_countdowns))
+        CountdownTimer::showDigits(
+            clip, {{"hours", _units.hours}, {"minutes", _units.minutes}, {"seconds", _units.seconds}}, letterSpacing);
 }
 
 void BestMatchesClockUIManager::registerBestMatchesClockUI(const std::shared_ptr<rt::MovieClip>& value)
@@ -90,9 +59,7 @@ void BestMatchesClockUIManager::registerBestMatchesClockUI(const std::shared_ptr
         updateBestMatchesClockUI();
         return;
     }
-    for (const char* name : DIGITS)
-        if (auto digit = CountdownTimer::field(value, name))
-            digit->setVisible(false);
+    CountdownTimer::hideDigits(value, {"hours", "minutes", "seconds"});
 }
 
 void BestMatchesClockUIManager::unRegisterBestMatchesClockUI(const std::shared_ptr<rt::MovieClip>& value)
@@ -114,7 +81,7 @@ void BestMatchesClockUIManager::resetForTesting()
     CountdownTimer::stop(_timer);
     _timer.reset();
     _targetTimestamp = -1;
-    _hours = _minutes = _seconds = 0;
+    _units = {};
     letterSpacing = 10;
     _countdowns.reset();
 }

@@ -6,15 +6,10 @@
 #include "runtime/loop/Timer.h"
 #include "ui/TranslationManager.h"
 #include "ui/popups/header/CountdownTimer.h"
-#include "ui/popups/header/HeaderTextFields.h"
 
 #include <algorithm>
 
 namespace brimble {
-
-namespace {
-constexpr const char* DIGITS[] = {"days", "hours", "minutes", "seconds"};
-}
 
 void ClockUIManager::initClock(std::int64_t timestamp)
 {
@@ -25,33 +20,12 @@ void ClockUIManager::initClock(std::int64_t timestamp)
 void ClockUIManager::sync()
 {
     CountdownTimer::ensureRunning(_timer, &ClockUIManager::onTick);
-    std::int64_t remaining = std::max<std::int64_t>(_targetTimestamp - CountdownTimer::nowSeconds(), 0);
-    if (remaining < 1)
-        remaining = 0;
-    _days = remaining / 86400;
-    std::int64_t rest = remaining % 86400;
-    _hours = rest / 3600;
-    rest %= 3600;
-    _minutes = rest / 60;
-    _seconds = rest % 60;
+    _units = CountdownTimer::split(_targetTimestamp - CountdownTimer::nowSeconds(), true);
 }
 
 void ClockUIManager::onTick()
 {
-    if (--_seconds < 0) {
-        _seconds += 60;
-        --_minutes;
-    }
-    if (_minutes < 0) {
-        _minutes += 60;
-        --_hours;
-    }
-    if (_hours < 0) {
-        _hours += 24;
-        --_days;
-    }
-    if (_days < 0) {
-        _days = _hours = _minutes = _seconds = 0;
+    if (CountdownTimer::countDown(_units, true)) {
         Logger::info("stopping clock ui manager timer");
         CountdownTimer::stop(_timer);
     }
@@ -62,21 +36,10 @@ void ClockUIManager::updateCountdownUI()
 {
     if (!_countdowns)
         return;
-    const std::int64_t units[] = {_days, _hours, _minutes, _seconds};
-    for (const auto& clip : std::vector<std::shared_ptr<rt::MovieClip>>(*_countdowns)) {
-        auto first = CountdownTimer::field(clip, DIGITS[0]);
-        if (!first)
-            continue;
-        rt::TextFormat format = first->defaultTextFormat();
-        format.letterSpacing = 19;
-        for (int i = 0; i < 4; ++i) {
-            if (auto digit = CountdownTimer::field(clip, DIGITS[i])) {
-                digit->setVisible(true);
-                digit->setDefaultTextFormat(format);
-                digit->setText(HeaderTextFields::twoDigits(units[i]));
-            }
-        }
-    }
+    for (const auto& clip : std::vector<std::shared_ptr<rt::MovieClip>>(*_countdowns))
+        CountdownTimer::showDigits(clip,
+            {{"days", _units.days}, {"hours", _units.hours}, {"minutes", _units.minutes}, {"seconds", _units.seconds}},
+            19);
 }
 
 void ClockUIManager::registerCountdownUI(const std::shared_ptr<rt::MovieClip>& value)
@@ -96,9 +59,7 @@ void ClockUIManager::registerCountdownUI(const std::shared_ptr<rt::MovieClip>& v
         updateCountdownUI();
         return;
     }
-    for (const char* name : DIGITS)
-        if (auto digit = CountdownTimer::field(value, name))
-            digit->setVisible(false);
+    CountdownTimer::hideDigits(value, {"days", "hours", "minutes", "seconds"});
 }
 
 void ClockUIManager::unRegisterCountdownUI(const std::shared_ptr<rt::MovieClip>& value)
@@ -119,7 +80,8 @@ void ClockUIManager::resetForTesting()
 {
     CountdownTimer::stop(_timer);
     _timer.reset();
-    _targetTimestamp = _days = _hours = _minutes = _seconds = 0;
+    _targetTimestamp = 0;
+    _units = {};
     _countdowns.reset();
 }
 

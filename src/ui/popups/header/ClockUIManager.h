@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/popups/header/CountdownTimer.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,10 +38,7 @@ private:
 
     static inline std::shared_ptr<rt::Timer> _timer;
     static inline std::int64_t _targetTimestamp {0};
-    static inline std::int64_t _days {0};
-    static inline std::int64_t _hours {0};
-    static inline std::int64_t _minutes {0};
-    static inline std::int64_t _seconds {0};
+    static inline CountdownTimer::Units _units;
     static inline std::optional<std::vector<std::shared_ptr<rt::MovieClip>>> _countdowns;
 };
 

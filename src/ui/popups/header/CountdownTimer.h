@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <memory>
 #include <string_view>
 
@@ -26,6 +28,23 @@ public:
     static std::int64_t nowSeconds();
     // A named text field of a registered clip.
     static std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::MovieClip>& clip, std::string_view name);
+
+    // The remaining time broken down; without a days unit the hours are not limited to a day.
+    struct Units {
+        std::int64_t days {0};
+        std::int64_t hours {0};
+        std::int64_t minutes {0};
+        std::int64_t seconds {0};
+    };
+    static Units split(std::int64_t remaining, bool withDays);
+    // One second less, borrowing from the larger units; true when the countdown is over, which
+    // leaves every unit at 0.
+    static bool countDown(Units& units, bool withDays);
+    // Shows the clip's digit fields with the units in two-digit form, in the first field's format
+    // with the given letter spacing.
+    static void showDigits(const std::shared_ptr<rt::MovieClip>& clip,
+        std::initializer_list<std::pair<const char*, std::int64_t>> digits, double letterSpacing);
+    static void hideDigits(const std::shared_ptr<rt::MovieClip>& clip, std::initializer_list<const char*> names);
 };
 
 } // namespace brimble

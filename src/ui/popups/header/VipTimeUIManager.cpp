@@ -53,31 +53,12 @@ void VipTimeUIManager::sync()
     _isVip = isVipNow;
     _expired = left < 0 && left > -static_cast<std::int64_t>(GameConstants::secondsAfterVIPExpiration);
     _willExpireSoon = !_expired && left > 0 && left < GameConstants::secondsBeforeVIPExpiration;
-    std::int64_t remaining = left > 0 ? left : 0;
-    _days = remaining / 86400;
-    std::int64_t rest = remaining % 86400;
-    _hours = rest / 3600;
-    rest %= 3600;
-    _minutes = rest / 60;
-    _seconds = rest % 60;
+    _units = CountdownTimer::split(left, true);
 }
 
 void VipTimeUIManager::onTick()
 {
-    if (--_seconds < 0) {
-        _seconds += 60;
-        --_minutes;
-    }
-    if (_minutes < 0) {
-        _minutes += 60;
-        --_hours;
-    }
-    if (_hours < 0) {
-        _hours += 24;
-        --_days;
-    }
-    if (_days < 0) {
-        _days = _hours = _minutes = _seconds = 0;
+    if (CountdownTimer::countDown(_units, true)) {
         Logger::info("stopping vip time manager timer");
         CountdownTimer::stop(_timer);
         if (_isVip) {
@@ -107,12 +88,12 @@ void VipTimeUIManager::computeTimeLeft()
     auto unit = [](std::int64_t value, const char* key) {
         return std::to_string(value) + TranslationManager::getText(key);
     };
-    if (_days > 0)
-        _timeLeft = unit(_days, "ONE_LETTER_DAY") + " " + unit(_hours, "ONE_LETTER_HOUR");
-    else if (_hours > 0)
-        _timeLeft = unit(_hours, "ONE_LETTER_HOUR") + " " + unit(_minutes, "ONE_LETTER_MINUTE");
+    if (_units.days > 0)
+        _timeLeft = unit(_units.days, "ONE_LETTER_DAY") + " " + unit(_units.hours, "ONE_LETTER_HOUR");
+    else if (_units.hours > 0)
+        _timeLeft = unit(_units.hours, "ONE_LETTER_HOUR") + " " + unit(_units.minutes, "ONE_LETTER_MINUTE");
     else
-        _timeLeft = unit(_minutes, "ONE_LETTER_MINUTE") + " " + unit(_seconds, "ONE_LETTER_SECOND");
+        _timeLeft = unit(_units.minutes, "ONE_LETTER_MINUTE") + " " + unit(_units.seconds, "ONE_LETTER_SECOND");
 }
 
 std::string VipTimeUIManager::timeLeftPhrase()
@@ -290,7 +271,8 @@ void VipTimeUIManager::resetForTesting()
 {
     CountdownTimer::stop(_timer);
     _timer.reset();
-    _targetTimestamp = _days = _hours = _minutes = _seconds = 0;
+    _targetTimestamp = 0;
+    _units = {};
     _expired = _isVip = _willExpireSoon = false;
     _timeLeft.clear();
     _vipStatuses.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/popups/header/CountdownTimer.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,10 +65,7 @@ private:
 
     static inline std::shared_ptr<rt::Timer> _timer;
     static inline std::int64_t _targetTimestamp {0};
-    static inline std::int64_t _days {0};
-    static inline std::int64_t _hours {0};
-    static inline std::int64_t _minutes {0};
-    static inline std::int64_t _seconds {0};
+    static inline CountdownTimer::Units _units;
     static inline bool _expired {false};
     static inline bool _isVip {false};
     static inline bool _willExpireSoon {false};

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/popups/header/PlainCounter.h"
+
 #include <memory>
-#include <optional>
-#include <vector>
 
 namespace rt {
 class TextField;
@@ -10,24 +10,21 @@ class TextField;
 
 namespace brimble {
 
-// Keeps every registered display showing the player's best score of the week, in plain decimal.
+// Keeps every registered text field showing the player's best score of the week, in plain decimal.
 class BestWeeklyScoreUIManager {
 public:
     BestWeeklyScoreUIManager() = delete;
 
-    static int bestWeeklyScore() { return _bestWeeklyScore; }
-    static void setBestWeeklyScore(int value);
-    static int getCount() { return _instances ? static_cast<int>(_instances->size()) : 0; }
-    static void addInstance(const std::shared_ptr<rt::TextField>& textfield);
-    static void removeInstance(const std::shared_ptr<rt::TextField>& textfield);
+    static int bestWeeklyScore() { return _counter.value(); }
+    static void setBestWeeklyScore(int value) { _counter.set(value); }
+    static int getCount() { return _counter.count(); }
+    static void addInstance(const std::shared_ptr<rt::TextField>& textfield) { _counter.add(textfield); }
+    static void removeInstance(const std::shared_ptr<rt::TextField>& textfield) { _counter.remove(textfield, true); }
 
-    static void resetForTesting();
+    static void resetForTesting() { _counter.reset(); }
 
 private:
-    static void updateInstances();
-
-    static inline int _bestWeeklyScore {0};
-    static inline std::optional<std::vector<std::shared_ptr<rt::TextField>>> _instances;
+    static inline PlainCounter _counter;
 };
 
 } // namespace brimble

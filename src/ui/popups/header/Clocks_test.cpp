@@ -3,12 +3,10 @@
 
 #include "app/log/Logger.h"
 #include "logic/controller/PvPController.h"
-#include "runtime/display/MovieClip.h"
-#include "runtime/display/TextField.h"
-#include "runtime/text/Font.h"
-#include "runtime/text/TextFormat.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/TranslationManager.h"
+
+#include "ui/popups/header/WidgetClips_test.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +25,6 @@ struct ClocksTest : ::testing::Test {
 
     ClocksTest()
     {
-        rt::Font::registerFont("Futura Medium", "DejaVuSans.ttf");
         ClockUIManager::resetForTesting();
         BestMatchesClockUIManager::resetForTesting();
         Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
@@ -38,17 +35,10 @@ struct ClocksTest : ::testing::Test {
         BestMatchesClockUIManager::resetForTesting();
         Logger::resetForTesting();
     }
-    static std::int64_t now() { return static_cast<std::int64_t>(std::floor(rt::now() / 1000)); }
+    static std::int64_t now() { return testing::nowSeconds(); }
     static std::shared_ptr<rt::MovieClip> clip(std::initializer_list<const char*> names)
     {
-        auto c = rt::MovieClip::create();
-        for (const char* name : names) {
-            auto f = rt::TextField::create();
-            f->setName(name);
-            f->setDefaultTextFormat(rt::TextFormat("Futura Medium", 20));
-            c->addChild(f);
-        }
-        return c;
+        return testing::clipWithFields(names);
     }
     static std::shared_ptr<rt::MovieClip> weeklyClip()
     {
@@ -58,7 +48,7 @@ struct ClocksTest : ::testing::Test {
     static std::shared_ptr<rt::MovieClip> bestMatchesClip() { return clip({"description", "hours", "minutes", "seconds"}); }
     static std::shared_ptr<rt::TextField> part(const std::shared_ptr<rt::MovieClip>& c, const char* name)
     {
-        return std::dynamic_pointer_cast<rt::TextField>(c->getChildByName(name));
+        return testing::fieldOf(c, name);
     }
     static std::string digits(const std::shared_ptr<rt::MovieClip>& c, std::initializer_list<const char*> names)
     {

@@ -1,12 +1,10 @@
 #include "ui/popups/header/VipTimeUIManager.h"
 
 #include "logic/controller/InterstitialController.h"
-#include "runtime/display/MovieClip.h"
-#include "runtime/display/TextField.h"
-#include "runtime/text/Font.h"
-#include "runtime/text/TextFormat.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/TranslationManager.h"
+
+#include "ui/popups/header/WidgetClips_test.h"
 
 #include <gtest/gtest.h>
 
@@ -23,27 +21,18 @@ struct VipTimeTest : ::testing::Test {
 
     VipTimeTest()
     {
-        rt::Font::registerFont("Futura Medium", "DejaVuSans.ttf");
         VipTimeUIManager::resetForTesting();
         VipTimeUIManager::registerChatCallback(callback);
     }
     ~VipTimeTest() override { VipTimeUIManager::resetForTesting(); }
-    static std::int64_t now() { return static_cast<std::int64_t>(std::floor(rt::now() / 1000)); }
+    static std::int64_t now() { return testing::nowSeconds(); }
     static std::shared_ptr<rt::MovieClip> clip(std::initializer_list<const char*> names)
     {
-        auto c = rt::MovieClip::create();
-        for (const char* name : names) {
-            auto f = rt::TextField::create();
-            f->setName(name);
-            f->setDefaultTextFormat(rt::TextFormat("Futura Medium", 20));
-            f->setWidth(200);
-            c->addChild(f);
-        }
-        return c;
+        return testing::clipWithFields(names);
     }
     static std::shared_ptr<rt::TextField> part(const std::shared_ptr<rt::MovieClip>& c, const char* name)
     {
-        return std::dynamic_pointer_cast<rt::TextField>(c->getChildByName(name));
+        return testing::fieldOf(c, name);
     }
     static std::string units(int a, const char* ka, int b, const char* kb)
     {

@@ -5,6 +5,7 @@
 #include "ui/TranslationManager.h"
 
 #include "ui/popups/header/WidgetClips_test.h"
+#include "runtime/display/Timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,34 @@ TEST_F(VipTimeTest, TheCountLeavesCallbacksOut)
     VipTimeUIManager::registerVipShopMobileStatus(clip({"title", "expirationTime", "expiredTime"}));
     VipTimeUIManager::registerChatCallback(std::make_shared<VipTimeUIManager::Callback>([] { }));
     EXPECT_EQ(VipTimeUIManager::getCount(), 2);
+}
+
+TEST_F(VipTimeTest, TheHeaderSwitchesBetweenItsLooks)
+{
+    auto timeline = std::make_shared<rt::Timeline>();
+    timeline->totalFrames = 30;
+    timeline->labels = {{"vipUserOpen", 1}, {"vipUser", 10}, {"freeUser", 20}};
+    timeline->placements.push_back(
+        {"vipTimer", 1, 30, [] { return testing::clipWithFields({"vipTimer"})->getChildByName("vipTimer"); }});
+    auto header = rt::MovieClip::create(timeline);
+    VipTimeUIManager::initClock(now() + 100);
+    // A header that does not show the VIP look yet opens it and then plays it.
+    VipTimeUIManager::registerVipHeader(header);
+    EXPECT_EQ(header->currentLabel().value_or(""), "vipUser");
+    // One that shows it (the art notes so) is left opening.
+    auto opening = rt::MovieClip::create(timeline);
+    opening->setMember("isVip", true);
+    VipTimeUIManager::registerVipHeader(opening);
+    EXPECT_EQ(opening->currentLabel().value_or(""), "vipUserOpen");
+    loop.advance(1000);
+    EXPECT_EQ(testing::fieldOf(header, "vipTimer")->text(), VipTimeUIManager::getTimeLeft());
+    // The end of the VIP time turns a VIP look to the free one.
+    header->setMember("isVip", true);
+    VipTimeUIManager::initClock(0);
+    EXPECT_FALSE(VipTimeUIManager::expired());
+    loop.advance(1000);
+    EXPECT_EQ(header->currentLabel().value_or(""), "freeUser");
+    EXPECT_EQ(testing::fieldOf(header, "vipTimer")->text(), "");
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 
 #include "ui/popups/IScreenManager.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +21,6 @@ namespace brimble {
 
 class LoadingScreen;
 class NativeText;
-class ScreenRegistry;
 
 class ScreenManager final : public IScreenManager {
 public:

@@ -14,6 +14,9 @@ target_sources(brimsdk PRIVATE
   services/RealTimeService.cpp
   services/TrackingService.cpp
   services/UserService.cpp
+  services/chat/BrimChat.cpp
+  services/chat/BrimMessage.cpp
+  services/chat/BrimTextMessage.cpp
   services/connection/group/BrimGroup.cpp
 )
 list(APPEND BRIMSDK_TESTS

@@ -17,6 +17,7 @@ public:
 
     static int genreCount() { return _counter.value(); }
     static void setGenreCount(int value) { _counter.set(value); }
+    static int pushes() { return _counter.pushes(); }
     static int getCount() { return _counter.count(); }
     static void addInstance(const std::shared_ptr<rt::TextField>& textfield) { _counter.add(textfield); }
     static void removeInstance(const std::shared_ptr<rt::TextField>& textfield) { _counter.remove(textfield, false); }

@@ -9,6 +9,7 @@ namespace brimble {
 
 void PlainCounter::set(int value)
 {
+    ++_pushes;
     if (value == _value)
         return;
     _value = value;
@@ -40,6 +41,7 @@ void PlainCounter::remove(const std::shared_ptr<rt::TextField>& field, bool crea
 void PlainCounter::reset()
 {
     _value = 0;
+    _pushes = 0;
     _fields.reset();
 }
 

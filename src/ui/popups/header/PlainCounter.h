@@ -17,6 +17,8 @@ public:
     int value() const { return _value; }
     // Stores a changed value and rewrites every field; an equal value touches nothing.
     void set(int value);
+    // How many values were pushed since the last reset, equal ones included.
+    int pushes() const { return _pushes; }
     int count() const { return _fields ? static_cast<int>(_fields->size()) : 0; }
     // Appends a field and rewrites every field; a missing one is not stored.
     void add(const std::shared_ptr<rt::TextField>& field);
@@ -28,6 +30,7 @@ private:
     void write() const;
 
     int _value {0};
+    int _pushes {0};
     std::optional<std::vector<std::shared_ptr<rt::TextField>>> _fields;
 };
 

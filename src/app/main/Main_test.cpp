@@ -61,7 +61,7 @@
 #include "ui/tween/Tween.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialManager.h"
-#include "ui/popups/ScreenManager.h"
+#include "testing/RecordingScreenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -104,10 +104,14 @@ protected:
         server.clearScripts();
         mark = server.logMark();
         useDevice("iPhone5");
+        // The start-up is checked against what it asks of the screen manager.
+        Main::setScreenManagerFactory(
+            [](const std::shared_ptr<rt::Stage>&) { return std::make_shared<testing::RecordingScreenManager>(); });
     }
     ~MainTest() override
     {
         shutDown();
+        Main::setScreenManagerFactory(nullptr);
         server.clearScripts();
         server.control("POST", "/game/settings", R"({"minClientVersion":null})");
         rt::URLRequestDefaults::setCAFile({});
@@ -221,7 +225,10 @@ protected:
         EXPECT_NE(Main::instance(), nullptr);
         return *Main::instance();
     }
-    ScreenManager& screens() const { return dynamic_cast<ScreenManager&>(*Game::instance()->screenManager()); }
+    testing::RecordingScreenManager& screens() const
+    {
+        return dynamic_cast<testing::RecordingScreenManager&>(*Game::instance()->screenManager());
+    }
     int callsOf(const std::string& name) const
     {
         const auto& calls = screens().calls;
@@ -441,6 +448,23 @@ TEST_F(MainTest, AnUnsupportedVersionLogsOutAndAsksForTheUpdate)
     EXPECT_EQ(popups.back().buttonText, TranslationManager::getText("UPDATE_BTN"));
     EXPECT_TRUE(tracked("event:Log Out"));
     EXPECT_FALSE(wasPrinted("[Info] - checkVersionSuccess"));
+}
+
+TEST_F(MainTest, TheGamesOwnScreenManagerShowsTheUpdateBoxAndReportsTheMissingHomeScreen)
+{
+    Main::setScreenManagerFactory(nullptr);
+    server.control("POST", "/game/settings", R"({"minClientVersion":"99"})");
+    startDirectly();
+    ASSERT_TRUE(runUntilPrinted("[Info] - ScreenManager.showOneButtonPopup - "
+        + TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_TITLE")));
+    EXPECT_NE(Game::instance()->screenManager()->getCurrentPopUp(), nullptr);
+
+    server.control("POST", "/game/settings", R"({"minClientVersion":null})");
+    startOver("iPhone5");
+    seedReturningPlayer();
+    startDirectly();
+    ASSERT_TRUE(runUntilPrinted("[Milestone] - gameReady"));
+    EXPECT_TRUE(runUntilPrinted("[Error] - showPlayScreen: PvpListScreen is not available yet"));
 }
 
 TEST_F(MainTest, AReturnWithin400msOfThePreviousStartsNoVersionCheck)

@@ -40,8 +40,8 @@ public:
     bool chatNotifications() const { return _chatNotifications; }
     double lastNbUnreadTime() const { return _lastNbUnreadTime; }
 
-    // Complete once the messages before the latest one have been loaded; a new future while
-    // they have not.
+    // Complete (with null) once the messages before the latest one have been loaded; a new
+    // future while they have not.
     brimble::FuturePtr<rt::Value> messagesInitialized();
     const std::shared_ptr<brimble::TriggerFuture<rt::Value>>& messagesInitializedTrigger() const
     {

@@ -516,10 +516,9 @@ ChatService::ChatFuture ChatService::_getMessages(const ChatPtr& chat, bool mark
             return;
         }
         auto path = _urlForChat(chat);
-        auto server = (*self)->_messagesFromServer(chat, path ? *path + "message/get" : std::string(),
-            Value::object({{"markAsRead", markAsRead}}), timeout);
-        if (!path)
-            server = brimble::Future<Value>::failed(errorCode("INVALID_INPUT"));
+        auto server = path ? (*self)->_messagesFromServer(
+                                 chat, *path + "message/get", Value::object({{"markAsRead", markAsRead}}), timeout)
+                           : brimble::Future<Value>::failed(errorCode("INVALID_INPUT"));
         server->onResult([trigger, local](const brimble::Either<Failure, Value>& remote) {
             if (remote.isRight()) {
                 trigger->complete(remote.right());
@@ -535,7 +534,8 @@ ChatService::ChatFuture ChatService::_getMessages(const ChatPtr& chat, bool mark
         });
     });
     auto finished = _finishMessageQuery(trigger, chat, true);
-    finished->onSuccess([initialized](const ChatPtr& loaded) { initialized->complete(Value(loaded)); });
+    // Completed with null: the chat holds this future, which must not hold the chat in turn.
+    finished->onSuccess([initialized] { initialized->complete(Value::null()); });
     return finished;
 }
 

@@ -15,4 +15,8 @@ target_sources(brimsdk PRIVATE
   services/chat/ChatService.cpp
 )
 list(APPEND BRIMSDK_TESTS
+  services/chat/BrimMessage_test.cpp
+  services/chat/BrimChat_test.cpp
+  services/chat/ChatService_test.cpp
+  services/chat/ChatSending_test.cpp
 )

@@ -196,10 +196,10 @@ bool canSend(Database& db, const ChatRef& chat, const json& member)
 json storeMessage(Database& db, const ChatRef& chat, const std::string& from, int64_t sentMs, const std::string& type,
     const std::string& data, const std::optional<std::string>& appData, const std::optional<std::string>& fromApp)
 {
-    auto last = db.query("SELECT max(sentMs) AS ms FROM chat_messages WHERE kind = ? AND chatId = ? AND fromUserId = ? AND sentMs >= ?",
-        json::array({chat.kind, chat.id, from, sentMs}));
-    if (!last.front()["ms"].is_null())
-        sentMs = std::max(sentMs, last.front()["ms"].get<int64_t>() + 1);
+    while (!db.query("SELECT 1 FROM chat_messages WHERE kind = ? AND chatId = ? AND fromUserId = ? AND sentMs = ?",
+                   json::array({chat.kind, chat.id, from, sentMs}))
+                .empty())
+        ++sentMs;
     db.run("INSERT INTO chat_messages (kind, chatId, fromUserId, sentMs, type, data, appData, fromApp) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         json::array({chat.kind, chat.id, from, sentMs, type, data, appData ? json(*appData) : json(nullptr),
             fromApp ? json(*fromApp) : json(nullptr)}));

@@ -13,6 +13,7 @@
 #include "brimsdk/datastore/ModelDatabaseService.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/server/BrimSDKRequest.h"
+#include "brimsdk/server/LogMask.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/ServiceSingleton.h"
@@ -837,7 +838,7 @@ brimble::FuturePtr<Value> ChatService::upload(const std::shared_ptr<BrimDataMess
             result->fail(Failure());
         } else if (code == "NOT_SUPPORTED" && !preview) {
             auto m = weakMsg.lock();
-            BrimLogger::error("Upload not supported - " + (m && m->localURL() ? *m->localURL() : std::string("null")));
+            BrimLogger::error("Upload not supported - " + (m && m->localURL() ? LogMask::hide(*m->localURL()) : std::string("null")));
             result->fail(Failure());
         } else if (code == "FILE_TOO_BIG" && !preview) {
             BrimLogger::warn("File too big");

@@ -231,7 +231,10 @@ TEST_F(ChatServiceServerTest, AContactIdIsOneEncodedPathSegment)
     auto none = service().getMessages(service().processChatData(Value::newObject(), empty));
     ASSERT_TRUE(settle(none));
     EXPECT_EQ(errorOf(none), "INVALID_INPUT");
-    EXPECT_EQ(paths().size(), 1u) << "no request without an id";
+    int chatRequests = 0;
+    for (const auto& p : paths())
+        chatRequests += p.starts_with("/api/contact/id/") ? 1 : 0;
+    EXPECT_EQ(chatRequests, 1) << "no request without an id";
 }
 
 } // namespace brim

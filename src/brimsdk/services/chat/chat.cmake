@@ -19,4 +19,5 @@ list(APPEND BRIMSDK_TESTS
   services/chat/BrimChat_test.cpp
   services/chat/ChatService_test.cpp
   services/chat/ChatSending_test.cpp
+  services/chat/ChatJourney_test.cpp
 )

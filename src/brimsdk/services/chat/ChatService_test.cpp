@@ -238,3 +238,57 @@ TEST_F(ChatServiceServerTest, AContactIdIsOneEncodedPathSegment)
 }
 
 } // namespace brim
+
+namespace brim {
+
+namespace {
+
+// With the local message cache on: messages written to the model database as they are processed.
+class ChatSyncTest : public testing::ChatServerLibrary {
+protected:
+    ChatSyncTest()
+        : ChatServerLibrary(true)
+    {
+    }
+
+    // `count` messages of bob's in the cache, the oldest one not joined to what lies before it.
+    void cache(int count)
+    {
+        std::shared_ptr<BrimMessage> newest;
+        for (int k = 0; k < count; ++k) {
+            Value data = messageData(1000 + k, bobId, "m" + std::to_string(k));
+            data.set("prevMsgState", Value(std::string(k == 0 ? BrimMessage::PREV_STATE_ON_SERVER : BrimMessage::PREV_STATE_IN_DB)));
+            newest = service().processMessageData(data, chat);
+            chat->addMessage(newest);
+        }
+        Store::instance().updateModel(chat, true, true);
+        auto written = LocalDatabase::executeStatementInQueue("SELECT count(*) AS n FROM table_Message");
+        ASSERT_TRUE(settle(written));
+    }
+    int serverLoads()
+    {
+        return static_cast<int>(server.log(mark, "platform", "/api/contact/id/" + contactId + "/message/get").size());
+    }
+};
+
+} // namespace
+
+TEST_F(ChatSyncTest, AFullLocalFirstPageIsUsedAsItIs)
+{
+    cache(20);
+    auto load = service().getMessages(chat, true, false);
+    ASSERT_TRUE(settle(load));
+    ASSERT_EQ(errorOf(load), "(succeeded)");
+    EXPECT_EQ(serverLoads(), 0);
+    EXPECT_EQ(chat->messageCount(), 20u);
+}
+
+TEST_F(ChatSyncTest, AShortLocalPageThatMayMissOlderMessagesAsksTheServer)
+{
+    cache(19);
+    auto load = service().getMessages(chat, true, false);
+    ASSERT_TRUE(settle(load));
+    EXPECT_EQ(serverLoads(), 1);
+}
+
+} // namespace brim

@@ -25,8 +25,8 @@ namespace brim::testing {
 // The library with "me" signed in and a contact "c1" whose chat holds nothing yet.
 class ChatTestLibrary : public AccountsTestLibrary {
 protected:
-    explicit ChatTestLibrary(bool realDatabase = false)
-        : AccountsTestLibrary(realDatabase)
+    explicit ChatTestLibrary(bool realDatabase = false, bool chatSync = false)
+        : AccountsTestLibrary(realDatabase, chatSync)
     {
         Brim::accountService().processMeData(rt::Value::object({{"userId", "me"}, {"authToken", "token-me"}}));
         Brim::setMeID(std::string("me"));
@@ -62,7 +62,8 @@ protected:
 // their contact.
 class ChatServerLibrary : public ChatTestLibrary {
 protected:
-    ChatServerLibrary()
+    explicit ChatServerLibrary(bool chatSync = false)
+        : ChatTestLibrary(chatSync, chatSync)
     {
         rt::URLRequestDefaults::setCAFile(server.caFile());
         BrimSdkConfig::setServerOverride(server.url("platform"));

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace brim {
 
@@ -87,10 +88,8 @@ bool BrimChat::addMessage(const MessagePtr& message, bool isSent)
 {
     if (!message)
         return false;
-    for (const auto& listed : _messages) {
-        if (listed == message || (!message->id().empty() && listed->id() == message->id()))
-            return false;
-    }
+    if (isListed(message))
+        return false;
     auto me = signedIn();
     if (!me)
         return false;
@@ -116,10 +115,6 @@ bool BrimChat::addMessage(const MessagePtr& message, bool isSent)
             m = twin;
             break;
         }
-        for (const auto& listed : _messages) {
-            if (listed == m)
-                return false;
-        }
     }
     const bool newest = !_latest || m->sentAt() > _latest->sentAt();
     if (newest) {
@@ -137,6 +132,24 @@ bool BrimChat::addMessage(const MessagePtr& message, bool isSent)
     setState(STATE_CHANGED);
     queue(updatedMessages);
     return true;
+}
+
+bool BrimChat::isListed(const MessagePtr& message) const
+{
+    // A listed model keeps its sent time, and one id stands for one sent time: only the messages
+    // of the same time need a look.
+    auto [from, to] = std::equal_range(_messages.begin(), _messages.end(), message->sentAt(),
+        [](const auto& a, const auto& b) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, double>)
+                return a < b->sentAt();
+            else
+                return a->sentAt() < b;
+        });
+    for (auto it = from; it != to; ++it) {
+        if (*it == message || (!message->id().empty() && (*it)->id() == message->id()))
+            return true;
+    }
+    return false;
 }
 
 void BrimChat::_insertMessage(const MessagePtr& msg)

@@ -80,6 +80,7 @@ public:
 
 private:
     std::shared_ptr<BrimChat> self();
+    bool isListed(const MessagePtr& message) const;
     void queue(const std::shared_ptr<ChatSignal>& signal);
 
     std::shared_ptr<brimble::TriggerFuture<rt::Value>> _messagesInitialized {

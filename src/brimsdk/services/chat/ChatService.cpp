@@ -368,47 +368,49 @@ brimble::FuturePtr<Value> ChatService::_messagesFromServer(
     std::weak_ptr<ChatService*> alive = _self;
     return call(path, parameters, timeout)->map([alive, chat](const Value& reply) -> Value {
         auto self = alive.lock();
-        if (!self)
-            return pageOf({});
-        ChatService& service = **self;
-        std::vector<MessagePtr> collected;
-        if (reply.isReferenceType() && reply.hasOwn("messages")) {
-            Value messages = reply.get("messages");
-            if (!messages.isArray()) {
-                BrimLogger::warn("ChatService", "skipped \"messages\" of a page of chat " + chat->id() + ": not a list");
-            } else {
-                std::vector<Value> elements;
-                for (const auto& element : messages.asArray()->items) {
-                    if (element.isObject())
-                        elements.push_back(element);
-                    else
-                        BrimLogger::warn("ChatService", "skipped a message of a page of chat " + chat->id() + ": not an object");
-                }
-                // Newest first; a sent time that is no number goes last.
-                std::stable_sort(elements.begin(), elements.end(), [](const Value& a, const Value& b) {
-                    double x = sentAtOf(a);
-                    double y = sentAtOf(b);
-                    if (std::isnan(x) || std::isnan(y))
-                        return !std::isnan(x) && std::isnan(y);
-                    return x > y;
-                });
-                const Value hasMore = reply.get("hasMore");
-                const bool noneOlder = hasMore.isBoolean() && !hasMore.asBoolean();
-                for (std::size_t i = 0; i < elements.size(); ++i) {
-                    if (i + 1 < elements.size())
-                        elements[i].set("prevMsgState", Value(std::string(BrimMessage::PREV_STATE_IN_DB)));
-                    else if (noneOlder)
-                        elements[i].set("prevMsgState", Value(std::string(BrimMessage::PREV_STATE_NULL)));
-                    if (auto msg = service.processMessageData(elements[i], chat))
-                        collected.push_back(msg);
-                }
-            }
-            if (reply.isObject())
-                reply.asObject()->remove("messages");
-        }
-        service.processChatData(reply, chat->connection(), false);
-        return pageOf(collected);
+        return pageOf(self ? (*self)->_pageFromReply(reply, chat) : std::vector<MessagePtr> {});
     });
+}
+
+std::vector<ChatService::MessagePtr> ChatService::_pageFromReply(const Value& reply, const ChatPtr& chat)
+{
+    std::vector<MessagePtr> collected;
+    if (reply.isReferenceType() && reply.hasOwn("messages")) {
+        Value messages = reply.get("messages");
+        if (!messages.isArray()) {
+            BrimLogger::warn("ChatService", "skipped \"messages\" of a page of chat " + chat->id() + ": not a list");
+        } else {
+            std::vector<Value> elements;
+            for (const auto& element : messages.asArray()->items) {
+                if (element.isObject())
+                    elements.push_back(element);
+                else
+                    BrimLogger::warn("ChatService", "skipped a message of a page of chat " + chat->id() + ": not an object");
+            }
+            // Newest first; a sent time that is no number goes last.
+            std::stable_sort(elements.begin(), elements.end(), [](const Value& a, const Value& b) {
+                double x = sentAtOf(a);
+                double y = sentAtOf(b);
+                if (std::isnan(x) || std::isnan(y))
+                    return !std::isnan(x) && std::isnan(y);
+                return x > y;
+            });
+            const Value hasMore = reply.get("hasMore");
+            const bool noneOlder = hasMore.isBoolean() && !hasMore.asBoolean();
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                if (i + 1 < elements.size())
+                    elements[i].set("prevMsgState", Value(std::string(BrimMessage::PREV_STATE_IN_DB)));
+                else if (noneOlder)
+                    elements[i].set("prevMsgState", Value(std::string(BrimMessage::PREV_STATE_NULL)));
+                if (auto msg = processMessageData(elements[i], chat))
+                    collected.push_back(msg);
+            }
+        }
+        if (reply.isObject())
+            reply.asObject()->remove("messages");
+    }
+    processChatData(reply, chat->connection(), false);
+    return collected;
 }
 
 brimble::FuturePtr<Value> ChatService::_messagesFromDB(const ChatPtr& chat, const MessagePtr& from)

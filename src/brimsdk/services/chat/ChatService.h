@@ -88,6 +88,11 @@ public:
     // The sent time after the message's, as the older-page request names it.
     static std::string olderThanText(double sentAt);
 
+    // The steps of a load, library-internal: a "message/get" reply turned into its page of
+    // messages (newest first) and the chat's data applied; the page merged into the chat.
+    std::vector<MessagePtr> _pageFromReply(const rt::Value& reply, const ChatPtr& chat);
+    ChatPtr processMessageQueryResult(const rt::Value& result, const ChatPtr& chat, bool enableGapProtection);
+
     static void resetForTesting();
 
 private:
@@ -107,7 +112,6 @@ private:
 
     ChatFuture _getMessages(const ChatPtr& chat, bool markAsRead, bool forceRefresh, int timeout);
     ChatFuture _finishMessageQuery(const brimble::FuturePtr<rt::Value>& query, const ChatPtr& chat, bool enableGapProtection);
-    ChatPtr processMessageQueryResult(const rt::Value& result, const ChatPtr& chat, bool enableGapProtection);
     brimble::FuturePtr<rt::Value> _messagesFromServer(
         const ChatPtr& chat, const std::string& path, const rt::Value& parameters, int timeout = 0);
     brimble::FuturePtr<rt::Value> _messagesFromDB(const ChatPtr& chat, const MessagePtr& from);

@@ -50,7 +50,7 @@ TEST_F(BrimChatTest, RefusesTheSameModelTwiceAndATimeThatIsNoNumber)
     EXPECT_TRUE(chat->addMessage(once));
     EXPECT_FALSE(chat->addMessage(once));
     auto twin = std::make_shared<BrimTextMessage>(once->id());
-    twin->_sentAt = 11;
+    twin->_sentAt = once->sentAt();
     EXPECT_FALSE(chat->addMessage(twin)) << "another object with a listed id";
 
     auto other = Brim::chatService().processChatData(Value::newObject(), std::make_shared<BrimDuo>("c2"));

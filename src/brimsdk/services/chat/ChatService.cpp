@@ -1,6 +1,5 @@
 #include "brimsdk/services/chat/ChatService.h"
 
-#include "app/util/objects/ObjectUtil.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/IGoogleCloudStorageUpload.h"
 #include "brimsdk/core/Brim.h"
@@ -32,6 +31,7 @@
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/values/ByteArray.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
 
@@ -53,6 +53,17 @@ Value pageOf(const std::vector<ChatService::MessagePtr>& messages)
     for (const auto& m : messages)
         list->push(Value(m));
     return Value(list);
+}
+
+// A copy that shares nothing with the original (through the byte array's object encoding).
+Value deepCopy(const Value& v)
+{
+    if (!v.isReferenceType())
+        return v;
+    rt::ByteArray bytes;
+    bytes.writeObject(v);
+    bytes.setPosition(0);
+    return bytes.readObject();
 }
 
 bool isPageWithMessages(const Value& v) { return v.isArray() && v.asArray()->length() > 0; }
@@ -876,9 +887,8 @@ ChatService::ChatFuture ChatService::forwardMessage(const MessagePtr& msg, const
     copy->_chat = chat;
     copy->_type = msg->type();
     const Value& data = msg->data();
-    copy->setField("_data", data.isReferenceType() ? brimble::util::objects::ObjectUtil::clone(data) : data);
-    copy->_appData = msg->appData().isReferenceType() ? brimble::util::objects::ObjectUtil::clone(msg->appData())
-                                                      : msg->appData();
+    copy->setField("_data", deepCopy(data));
+    copy->_appData = deepCopy(msg->appData());
     copy->_forwarding = true;
     return sendMessage(copy, copy->appData(), true);
 }

@@ -6,4 +6,5 @@ target_sources(brimsdk PRIVATE
   services/connection/group/BrimGroup.cpp
 )
 list(APPEND BRIMSDK_TESTS
+  services/connection/Connections_test.cpp
 )

@@ -49,36 +49,6 @@ int64_t nowMs()
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// One path segment as the client encoded it; a lone "%" is bad input.
-std::optional<std::string> decodeSegment(std::string_view raw)
-{
-    std::string out;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '%') {
-            out += raw[i];
-            continue;
-        }
-        int hi = i + 1 < raw.size() ? hexDigit(raw[i + 1]) : -1;
-        int lo = i + 2 < raw.size() ? hexDigit(raw[i + 2]) : -1;
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-    }
-    return out;
-}
-
 struct ChatRef {
     std::string kind; // "contact" or "group"
     std::string id;
@@ -274,7 +244,7 @@ json chatCall(Call& call, const std::string& kind, std::string_view prefix)
         std::string_view rest = std::string_view(raw).substr(prefix.size());
         size_t slash = rest.find('/');
         if (slash != std::string_view::npos) {
-            id = decodeSegment(rest.substr(0, slash));
+            id = decodePathSegment(rest.substr(0, slash));
             action = std::string(rest.substr(slash + 1));
         }
     } else if (call.path().compare(0, prefix.size(), prefix) == 0) {

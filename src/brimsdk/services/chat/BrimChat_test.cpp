@@ -11,16 +11,7 @@ namespace {
 
 using rt::Value;
 
-class BrimChatTest : public testing::ChatTestLibrary {
-protected:
-    std::vector<std::string> texts() const
-    {
-        std::vector<std::string> out;
-        for (const auto& m : chat->messages())
-            out.push_back(m->data().toString());
-        return out;
-    }
-};
+class BrimChatTest : public testing::ChatTestLibrary { };
 
 } // namespace
 

@@ -15,16 +15,7 @@ namespace {
 
 using rt::Value;
 
-class ChatJourney : public testing::ChatServerLibrary {
-protected:
-    std::vector<std::string> texts(const std::shared_ptr<BrimChat>& c) const
-    {
-        std::vector<std::string> out;
-        for (const auto& m : c->messages())
-            out.push_back(m->data().toString());
-        return out;
-    }
-};
+class ChatJourney : public testing::ChatServerLibrary { };
 
 } // namespace
 

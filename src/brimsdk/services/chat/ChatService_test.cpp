@@ -20,13 +20,6 @@ class ChatServiceServerTest : public testing::ChatServerLibrary {
 protected:
     std::string path(const std::string& action) const { return "/api/contact/id/" + contactId + "/" + action; }
     void scriptPage(const std::string& body) { server.script(ScriptedReply("platform", path("message/get")).withBody(body)); }
-    std::vector<std::string> texts() const
-    {
-        std::vector<std::string> out;
-        for (const auto& m : chat->messages())
-            out.push_back(m->data().toString());
-        return out;
-    }
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <memory>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 namespace brim::testing {
 
@@ -53,6 +54,16 @@ protected:
     {
         return service().processMessageData(messageData(sentAt, from, text), chat);
     }
+
+    // The contents of a chat's messages, in its order.
+    static std::vector<std::string> texts(const std::shared_ptr<BrimChat>& of)
+    {
+        std::vector<std::string> out;
+        for (const auto& m : of->messages())
+            out.push_back(m->data().toString());
+        return out;
+    }
+    std::vector<std::string> texts() const { return texts(chat); }
 
     std::shared_ptr<BrimDuo> duo;
     std::shared_ptr<BrimChat> chat;

@@ -5,6 +5,7 @@
 #include "brimsdk/services/chat/BrimImageMessage.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
 #include "brimsdk/services/chat/ChatTestLibrary.h"
+#include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/utils/BrimLogCapture.h"
 #include "runtime/geom/Point.h"
 
@@ -168,6 +169,32 @@ TEST_F(ChatSendingTest, APendingMessageCanBeTakenOutOnce)
     EXPECT_TRUE(service().deletePendingMessage(msg));
     EXPECT_FALSE(service().deletePendingMessage(msg));
     EXPECT_EQ(removed, 1);
+}
+
+TEST_F(ChatSendingTest, ThePlatformRefusesSendsWhereEitherSideBlocksOrIntoAGroupLeft)
+{
+    auto blocked = std::make_shared<BrimDuo>(connect(meId, bobId, R"(,"blocking":[")" + bobId + "\"]"));
+    Store::instance().updateModel(blocked);
+    auto blockedChat = service().processChatData(Value::newObject(), blocked);
+    auto refused = service().sendMessage(BrimTextMessage::createForSending(blockedChat, "hello?"));
+    ASSERT_TRUE(settle(refused));
+    EXPECT_EQ(errorOf(refused), "NOT_AVAILABLE");
+
+    auto group = [&](const std::string& leaver) {
+        Value made = rt::JSON::parse(server.control("POST", "/groups",
+            R"({"users":[")" + meId + R"(",")" + bobId + R"("],"topic":"quiz night","left":[")" + leaver + R"("]})"));
+        auto g = std::make_shared<BrimGroup>(made.get("groupId").toString());
+        Store::instance().updateModel(g);
+        return service().processChatData(Value::newObject(), g);
+    };
+    auto left = service().sendMessage(BrimTextMessage::createForSending(group(meId), "still here?"));
+    ASSERT_TRUE(settle(left));
+    EXPECT_EQ(errorOf(left), "NOT_AVAILABLE");
+    auto open = group(bobId);
+    auto sent = service().sendMessage(BrimTextMessage::createForSending(open, "bye Bob"));
+    ASSERT_TRUE(settle(sent));
+    EXPECT_EQ(errorOf(sent), "(succeeded)");
+    EXPECT_EQ(paths("message/send").back(), "/api/group/" + open->id() + "/message/send");
 }
 
 } // namespace brim

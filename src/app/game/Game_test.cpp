@@ -59,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <memory>
 #include <string>
@@ -345,6 +346,9 @@ TEST_F(GameTest, StoredPlayerRecordBecomesTheSessionUser)
     configure();
     auto stored = std::make_shared<User>();
     stored->setUserId("stored-7");
+    stored->setLogin("stored");
+    stored->setEmail("stored@example.com");
+    stored->setServerToken("stored-token");
     stored->saveLocally();
     build();
     ASSERT_NE(game->getUser(), nullptr);
@@ -373,7 +377,7 @@ TEST_F(GameTest, DebugKeysPrintCountsOutsideProd)
 {
     configure("stage");
     build();
-    game->matchProxy()->addListener([] {});
+    game->matchProxy()->addListener(MatchProxy::onUpdateBestMatchesDetails, [] {});
     ::testing::internal::CaptureStdout();
     stage->keyUp(49);
     stage->keyUp(50);
@@ -449,8 +453,10 @@ TEST_F(GameVersionTest, WrongVersionLogsOutShowsTheUpdatePopupAndFailsWithTrue)
     EXPECT_TRUE(result.left().value().strictEquals(rt::Value(true)));
     // The answer's settings are not applied.
     EXPECT_EQ(GameConstants::shopHomeScreenCount, 10);
-    // Logged out: the player record is gone and the game server was told.
-    EXPECT_EQ(game->getUser(), nullptr);
+    // Logged out: the player record is gone (the session makes an empty one when asked) and the
+    // game server was told.
+    EXPECT_EQ(game->getUserId(), "");
+    EXPECT_EQ(User::getStoredUser(), nullptr);
     // The logout call waits for a right answer; the next check gives one.
     EXPECT_EQ(sentToGame("/user/logout/").size(), 1u);
     ASSERT_EQ(screens->popups.size(), 1u);
@@ -538,6 +544,8 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     auto user = player();
     user->setServerToken("server-token");
     user->saveLocally();
+    auto credentials = directory.storage() / std::string(User::CREDENTIALS_FILE);
+    ASSERT_TRUE(std::filesystem::exists(credentials));
     GameConstants::isTrial = true;
     game->quizController()->lastFetchFeaturedPlaylistTS = 5;
     game->chatController()->nudgedFriends.set("f", true);
@@ -556,7 +564,10 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     ASSERT_EQ(logouts.size(), 1u);
     EXPECT_EQ(logouts[0].field("userId"), "p-1");
     EXPECT_EQ(User::getStoredUser(), nullptr);
-    EXPECT_EQ(game->getUser(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(credentials));
+    // The session makes a new, empty player when asked for one.
+    EXPECT_NE(game->getUser(), user);
+    EXPECT_EQ(game->getUserId(), "");
     EXPECT_EQ(brim::Brim::me(), nullptr);
     EXPECT_EQ(count(facebook->calls, "logout"), 1u);
     EXPECT_FALSE(GameConstants::isTrial);
@@ -755,12 +766,13 @@ TEST_F(GameTest, PlayerShortcutsWithAndWithoutAPlayer)
     configure();
     build();
     printed.clear();
+    // Without a stored player the session makes an empty one: no ids, no name, no challenge yet.
     EXPECT_EQ(game->getUserId(), "");
-    EXPECT_EQ(printed, (std::vector<std::string> {"[Warn] - No User - cannot get user id"}));
-    EXPECT_EQ(game->getUserFacebookId(), std::nullopt);
-    EXPECT_EQ(game->getUserName(), std::nullopt);
-    EXPECT_FALSE(game->isBeginnerPlayer());
-    EXPECT_FALSE(game->isCurrentUserOnline());
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(game->getUserFacebookId(), "");
+    EXPECT_EQ(game->getUserName(), "");
+    EXPECT_TRUE(game->isBeginnerPlayer());
+    EXPECT_TRUE(game->isCurrentUserOnline());
     EXPECT_FALSE(game->isCurrentUserVip());
 
     auto user = player();
@@ -940,7 +952,7 @@ TEST_F(GameTest, SocialNetworkShortcutsForwardAndStoreThePostStatus)
     auto status = pvpStatusWith("o-1");
     game->pvpController()->pvpStatuses.push_back(status);
     game->storeFbPostStatus(true, "o-1");
-    ASSERT_NE(user->postOnFbWallForOpponentId("o-1"), nullptr);
+    ASSERT_TRUE(user->postOnFbWallForOpponentId("o-1").has_value());
     EXPECT_TRUE(*user->postOnFbWallForOpponentId("o-1"));
     EXPECT_TRUE(status->getFbPostSettings());
 

@@ -3,10 +3,14 @@
 // Stand-in of the quiz controller, kept to the operations the start-up calls.
 
 #include "app/controller/AbstractController.h"
+#include "app/seams/IGame.h"
+#include "logic/User.h"
 #include "logic/controller/PropertiesOfGlobalInterestToBeUsedSparingly.h"
 #include "logic/controller/SingleInstance.h"
+#include "logic/vo/Genre.h"
 
 #include <memory>
+#include <string_view>
 
 namespace brimble {
 
@@ -27,6 +31,19 @@ public:
     void resumeGame() { ++_resumes; }
     int pauses() const { return _pauses; }
     int resumes() const { return _resumes; }
+    // Whether one of the signed-in player's playlists has that id; false without a player.
+    static bool userOwnPlaylist(std::string_view playlistId)
+    {
+        IGame* game = IGame::instance();
+        std::shared_ptr<User> user = game ? game->getUser() : nullptr;
+        if (!user || !user->getGenres())
+            return false;
+        for (const auto& genre : *user->getGenres()) {
+            if (genre->getId() == playlistId)
+                return true;
+        }
+        return false;
+    }
 
     // Run-time clock (ms) of the last featured-playlist fetch.
     double lastFetchFeaturedPlaylistTS {0};

@@ -6,6 +6,10 @@
 
 namespace brimble {
 
-class BestWeeklyScoreUIManager : public HeaderCounterManager<BestWeeklyScoreUIManager> { };
+class BestWeeklyScoreUIManager : public HeaderCounterManager<BestWeeklyScoreUIManager> {
+public:
+    static void setBestWeeklyScore(int value) { push(value); }
+    static int bestWeeklyScore() { return value(); }
+};
 
 } // namespace brimble

@@ -6,6 +6,10 @@
 
 namespace brimble {
 
-class CashAmountUIManager : public HeaderCounterManager<CashAmountUIManager> { };
+class CashAmountUIManager : public HeaderCounterManager<CashAmountUIManager> {
+public:
+    static void setCashAmount(int value) { push(value); }
+    static int cashAmount() { return value(); }
+};
 
 } // namespace brimble

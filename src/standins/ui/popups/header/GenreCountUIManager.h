@@ -6,6 +6,10 @@
 
 namespace brimble {
 
-class GenreCountUIManager : public HeaderCounterManager<GenreCountUIManager> { };
+class GenreCountUIManager : public HeaderCounterManager<GenreCountUIManager> {
+public:
+    static void setGenreCount(int value) { push(value); }
+    static int genreCount() { return value(); }
+};
 
 } // namespace brimble

@@ -6,6 +6,10 @@
 
 namespace brimble {
 
-class NotTriedPlaylistUIManager : public HeaderCounterManager<NotTriedPlaylistUIManager> { };
+class NotTriedPlaylistUIManager : public HeaderCounterManager<NotTriedPlaylistUIManager> {
+public:
+    static void setNotTriedCount(int value) { push(value); }
+    static int notTriedCount() { return value(); }
+};
 
 } // namespace brimble

@@ -6,6 +6,10 @@
 
 namespace brimble {
 
-class PowerUpUIManager : public HeaderCounterManager<PowerUpUIManager> { };
+class PowerUpUIManager : public HeaderCounterManager<PowerUpUIManager> {
+public:
+    static void setPowerupAmount(int value) { push(value); }
+    static int powerupAmount() { return value(); }
+};
 
 } // namespace brimble

@@ -21,8 +21,14 @@
 
 #include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
+#include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/constants/BrimSdkConfig.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
+#include "brimsdk/datastore/LocalDatabase.h"
+#include "brimsdk/server/BrimServerRequest.h"
 #include "logic/User.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/managers/MessagesManager.h"
@@ -456,16 +462,36 @@ TEST_F(RecordsTest, ChatMessageRecords)
     EXPECT_EQ(none.getSenderScore(), 0);
     EXPECT_FALSE(none.isQuizCompleted());
 
+    MessagesManager manager;
+    manager.setLatestMessageIdBeforeOnline("m-9");
+    manager.emptyMessage();
+    EXPECT_FALSE(manager.getLatestMessageIdBeforeOnlineStatus());
+}
+
+TEST_F(RecordsTest, PendingConfirmationCarriesItsTextAndData)
+{
+    // A message made for sending names the app and the sender, so the platform library is
+    // configured; its tracking batch goes to a closed loopback port and fails at once.
+    brim::BrimSdkConfig::setServerOverride("https://127.0.0.1:9");
+    auto configured = brim::Brim::config(
+        "Brimble", "desktop", "1.0.0", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
+    ASSERT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
+
     auto pending = PendingConfirmationMessage::createForSending("hello", json(R"({"quiz":{}})"));
     EXPECT_EQ(pending->text(), "hello");
     EXPECT_EQ(pending->status(), "created");
     EXPECT_TRUE(pending->appData().isObject());
     EXPECT_TRUE(pending->id().empty());
 
-    MessagesManager manager;
-    manager.setLatestMessageIdBeforeOnline("m-9");
-    manager.emptyMessage();
-    EXPECT_FALSE(manager.getLatestMessageIdBeforeOnlineStatus());
+    loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
+    auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
+    loop->runUntil([&] { return drained->isComplete(); });
+    auto purged = brim::LocalDatabase::purgeDatabase();
+    loop->runUntil([&] { return purged->isComplete(); });
+    brim::Brim::resetForTesting();
+    brim::BrimSignalQueue::resetForTesting();
+    brim::LocalDatabase::resetForTesting();
+    brim::BrimSdkConfig::resetForTesting();
 }
 
 } // namespace

@@ -44,7 +44,8 @@ public:
     const std::optional<std::string>& status() const { return _status; }
     const std::shared_ptr<BrimApp>& app() const { return _app; }
     const std::shared_ptr<BrimProfile>& sender() const { return _sender; }
-    double sentAt() const { return _sentAt; }
+    // Virtual: display-only messages of the game date themselves from their own fields.
+    virtual double sentAt() const { return _sentAt; }
     const std::string& type() const { return _type; }
     const rt::Value& appData() const { return _appData; }
     bool forwarding() const { return _forwarding; }

@@ -21,14 +21,9 @@
 
 #include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "brimsdk/anes/BrimANEManager.h"
-#include "brimsdk/constants/BrimSdkConfig.h"
-#include "brimsdk/core/Brim.h"
-#include "brimsdk/core/BrimSignalQueue.h"
+#include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
-#include "brimsdk/datastore/LocalDatabase.h"
-#include "brimsdk/server/BrimServerRequest.h"
 #include "logic/User.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/managers/MessagesManager.h"
@@ -470,12 +465,8 @@ TEST_F(RecordsTest, ChatMessageRecords)
 
 TEST_F(RecordsTest, PendingConfirmationCarriesItsTextAndData)
 {
-    // A message made for sending names the app and the sender, so the platform library is
-    // configured; its tracking batch goes to a closed loopback port and fails at once.
-    brim::BrimSdkConfig::setServerOverride("https://127.0.0.1:9");
-    auto configured = brim::Brim::config(
-        "Brimble", "desktop", "1.0.0", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
-    ASSERT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
+    // A message made for sending names the app and the sender: the platform library is configured.
+    ASSERT_TRUE(brim::testing::configureOffline(loop.loop()));
 
     auto pending = PendingConfirmationMessage::createForSending("hello", json(R"({"quiz":{}})"));
     EXPECT_EQ(pending->text(), "hello");
@@ -483,15 +474,7 @@ TEST_F(RecordsTest, PendingConfirmationCarriesItsTextAndData)
     EXPECT_TRUE(pending->appData().isObject());
     EXPECT_TRUE(pending->id().empty());
 
-    loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
-    auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
-    loop->runUntil([&] { return drained->isComplete(); });
-    auto purged = brim::LocalDatabase::purgeDatabase();
-    loop->runUntil([&] { return purged->isComplete(); });
-    brim::Brim::resetForTesting();
-    brim::BrimSignalQueue::resetForTesting();
-    brim::LocalDatabase::resetForTesting();
-    brim::BrimSdkConfig::resetForTesting();
+    brim::testing::settleAndReset(loop.loop());
 }
 
 } // namespace

@@ -525,6 +525,11 @@ TEST_F(MainTest, AReturnToTheForegroundRunsTheSessionChainForASignedInPlayer)
     const int specialEvents = session.specialEventChecks();
     ASSERT_EQ(sessions, 1);
 
+    // The check must follow the session's own start, whenever its answer comes back (a loaded
+    // machine can bring it within the same turn of the loop as the version answer).
+    std::optional<int> checksWhenStarted;
+    session.sessionStarted()->addOnce(
+        Listener<>::create([&] { checksWhenStarted = session.specialEventChecks(); }));
     loop.advance(1000);
     rt::NativeApplication& application = rt::NativeApplication::instance();
     application.deactivate();
@@ -536,9 +541,9 @@ TEST_F(MainTest, AReturnToTheForegroundRunsTheSessionChainForASignedInPlayer)
     }
     EXPECT_EQ(root().backgroundFetchController()->consumed(), consumed + 1);
     ASSERT_EQ(session.sessionStarts(), sessions + 1);
-    EXPECT_EQ(session.specialEventChecks(), specialEvents);
     // The session's platform initialisation comes back from the local platform server.
     EXPECT_TRUE(loop->runUntil([&] { return session.specialEventChecks() > specialEvents; }));
+    EXPECT_EQ(checksWhenStarted, specialEvents);
     EXPECT_EQ(session.specialEventChecks(), specialEvents + 1);
 }
 

@@ -1,5 +1,6 @@
 #include "Control.h"
 #include "Live.h"
+#include "PlatformChats.h"
 
 #include "Accounts.h"
 #include "App.h"
@@ -275,6 +276,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
     }
     if (path.rfind("/live/", 0) == 0)
         return liveControl(_app, request, text);
+    if (auto reply = chatControl(_app, request.method, path, text))
+        return *reply;
     if (path == "/stop" && post) {
         _app.requestStop();
         nlohmann::ordered_json body;

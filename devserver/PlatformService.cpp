@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Devices.h"
 #include "Live.h"
+#include "PlatformChats.h"
 #include "Reply.h"
 #include "Service.h"
 #include "Services.h"
@@ -675,6 +676,16 @@ void installPlatform(Service& service)
     addApi(service, "/user/email/check", emailCheck);
     addApi(service, "/user/account/pairing/add", pairingAdd);
     installLive(service);
+    installPlatformChats(service);
 }
+
+void addPlatformApi(Service& service, const std::string& path, std::function<json(Call&)> handler)
+{
+    addApi(service, path, std::move(handler));
+}
+
+std::string platformCaller(Call& call) { return signedIn(call).id; }
+
+void refusePlatformCall(const std::string& code) { throw Refused {code}; }
 
 } // namespace devserver

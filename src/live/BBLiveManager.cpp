@@ -78,11 +78,10 @@ void BBLiveManager::init()
     login.loggedOut->add(Listener<>::bind(shared_from_this(), &BBLiveManager::onLoggedOut));
     _liveEventService->init(this);
     _ticketService->init(this);
-    if (auto* manager = screens()) {
-        if (auto* signal = manager->onCurrentScreenWillChange())
-            signal->add(Listener<std::shared_ptr<rt::DisplayObject>, std::shared_ptr<rt::DisplayObject>>::bind(
+    if (auto* manager = screens())
+        manager->onCurrentScreenWillChange().add(
+            Listener<std::shared_ptr<rt::DisplayObject>, std::shared_ptr<rt::DisplayObject>>::bind(
                 shared_from_this(), &BBLiveManager::onScreenWillChange));
-    }
 }
 
 FuturePtr<rt::Value> BBLiveManager::checkEnabled()

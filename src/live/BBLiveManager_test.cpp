@@ -23,7 +23,7 @@ protected:
     }
     ~BBLiveManagerTest() override { LiveControllerLog::resetForTesting(); }
     testing::LiveScreens& screens() { return *game.screens; }
-    const std::vector<ScreenManager::Popup>& popups() { return game.screens->popups; }
+    const std::vector<testing::RecordingScreenManager::Popup>& popups() { return game.screens->popups; }
 
     std::shared_ptr<BBLiveManager> manager {std::make_shared<BBLiveManager>()};
     int enabledChanges = 0;

@@ -21,8 +21,9 @@
 #include "logic/controller/UserFlagsController.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
-#include "ui/popups/ScreenManager.h"
 #include "runtime/json/JSON.h"
+#include "testing/RecordingScreenManager.h"
+#include "async/TriggerFuture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,20 +87,53 @@ private:
     Signal<std::string> _textSignal;
 };
 
-// The screen manager stand-in with live screens: each set-up makes a fake screen, recorded in
-// `screens`; `answerNull` makes every set-up answer null.
-class LiveScreens : public ScreenManager {
+// The recording screen manager with live screens: each set-up makes a fake screen, recorded in
+// `screens`; `answerNull` makes every set-up answer null. The big and future-carrying message
+// boxes are kept as the plain ones, so that a test can press their buttons: the future completes
+// on the first button (or the only one) and fails on the second.
+class LiveScreens : public RecordingScreenManager {
 public:
-    LiveScreens()
-        : ScreenManager(rt::Stage::create())
-    {
-    }
     std::shared_ptr<IEventListScreen> setupEventListScreen() override { return make("eventList"); }
     std::shared_ptr<IEventDetailsScreen> setupEventDetailsScreen() override { return make("eventDetails"); }
     std::shared_ptr<IChoosePowerupsScreen> setupChoosePowerupsScreen() override { return make("choosePowerups"); }
     std::shared_ptr<ILiveEventLeaderboardScreen> setupLeaderboardScreen() override { return make("leaderboard"); }
     std::shared_ptr<ITournamentFinalScreen> setupTournamentFinalScreen() override { return make("tournamentFinal"); }
-    ScreenChangeSignal* onCurrentScreenWillChange() override { return &screenChange; }
+
+    void showBigOneButtonPopup(const std::string& title, const std::string& text, Callback buttonCallback,
+        const std::string& buttonText, bool error, bool useNative) override
+    {
+        showOneButtonPopup(title, text, std::move(buttonCallback), buttonText, error, useNative);
+    }
+    void showBigTwoButtonPopup(const std::string& title, const std::string& text, Callback buttonYesCallback,
+        Callback buttonNoCallback, const std::optional<std::string>& buttonYesText,
+        const std::optional<std::string>& buttonNoText, bool useNative, TextProcessFunction textProcessFunction) override
+    {
+        showTwoButtonPopup(title, text, std::move(buttonYesCallback), std::move(buttonNoCallback), buttonYesText,
+            buttonNoText, useNative, std::move(textProcessFunction));
+    }
+    FuturePtr showOneButtonPopupWithFuture(const std::string& title, const std::string& text,
+        const std::string& buttonText, bool error, bool useNative) override
+    {
+        auto pressed = TriggerFuture<rt::Value>::create();
+        showOneButtonPopup(title, text, [pressed] { pressed->complete(rt::Value()); }, buttonText, error, useNative);
+        return pressed;
+    }
+    FuturePtr showErrorPopupWithFuture(const std::string& title, const std::string& msg, bool useNative) override
+    {
+        auto pressed = TriggerFuture<rt::Value>::create();
+        showErrorPopup(title, msg, [pressed] { pressed->fail(Failure()); }, useNative);
+        return pressed;
+    }
+    FuturePtr showTwoButtonPopupWithFuture(const std::string& title, const std::string& text,
+        const std::optional<std::string>& buttonYesText, const std::optional<std::string>& buttonNoText,
+        bool useNative, TextProcessFunction textProcessFunction) override
+    {
+        auto answer = TriggerFuture<rt::Value>::create();
+        showTwoButtonPopup(
+            title, text, [answer] { answer->complete(rt::Value()); }, [answer] { answer->fail(Failure()); },
+            buttonYesText, buttonNoText, useNative, std::move(textProcessFunction));
+        return answer;
+    }
 
     std::shared_ptr<FakeLiveScreen> make(const std::string& kind)
     {
@@ -114,7 +148,6 @@ public:
     bool answerNull {false};
     std::vector<std::string> setups;
     std::vector<std::shared_ptr<FakeLiveScreen>> screens;
-    ScreenChangeSignal screenChange;
 };
 
 // The fake game with what the live mode asks of the game.

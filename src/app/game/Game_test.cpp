@@ -51,7 +51,7 @@
 #include "ui/interstitials/AdManager.h"
 #include "ui/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialManager.h"
-#include "ui/popups/ScreenManager.h"
+#include "testing/RecordingScreenManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
@@ -217,7 +217,7 @@ protected:
     std::vector<std::string> printed;
     std::shared_ptr<brim::BrimANEManager> anes {std::make_shared<brim::BrimANEManager>()};
     std::shared_ptr<rt::Stage> stage {rt::Stage::create()};
-    std::shared_ptr<ScreenManager> screens {std::make_shared<ScreenManager>(stage)};
+    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
     std::shared_ptr<testing::FakeBBFacebook> facebook {std::make_shared<testing::FakeBBFacebook>()};
     std::shared_ptr<brim::IStorageManager> storage {
         std::shared_ptr<brim::IStorageManager>(std::shared_ptr<void>(), &brim::StorageManager::instance())};
@@ -841,6 +841,8 @@ TEST_F(GameTest, ReturnToTheForegroundOnAndroidWaitsOutTheNudgeGrace)
     user->setIsLocalDiscoveryEnabled(true);
     facebook->accessToken = "fb";
     screens->chatScreen = true;
+    // A best-matches countdown that has already run out and stopped.
+    BestMatchesClockUIManager::initClock(0);
     loop.advance(10000);
     game->chatController()->lastNudgeTimestamp = rt::getTimer();
 
@@ -852,15 +854,17 @@ TEST_F(GameTest, ReturnToTheForegroundOnAndroidWaitsOutTheNudgeGrace)
     EXPECT_TRUE(game->liveManager()->isEnabled());
     EXPECT_EQ(count(screens->calls, "removeYoutubeVideo"), 1u);
     EXPECT_TRUE(game->chatController()->refreshes.empty());
-    EXPECT_EQ(ClockUIManager::syncCount(), 0);
+    EXPECT_FALSE(ClockUIManager::running());
+    EXPECT_FALSE(BestMatchesClockUIManager::running());
 
     loop.advance(1);
     game->onFocusIn();
     ASSERT_EQ(game->chatController()->refreshes.size(), 1u);
     EXPECT_EQ(game->chatController()->refreshes[0], std::nullopt);
-    EXPECT_EQ(BestMatchesClockUIManager::syncCount(), 1);
-    EXPECT_EQ(ClockUIManager::syncCount(), 1);
-    EXPECT_EQ(VipTimeUIManager::syncCount(), 1);
+    // The clocks caught up: each runs again.
+    EXPECT_TRUE(BestMatchesClockUIManager::running());
+    EXPECT_TRUE(ClockUIManager::running());
+    EXPECT_TRUE(VipTimeUIManager::running());
     EXPECT_EQ(count(facebook->calls, "deleteInvites"), 1u);
     EXPECT_EQ(game->sessionController()->displayedFriendsFetches, (std::vector<bool> {true}));
     EXPECT_EQ(discovery->calls, (std::vector<std::string> {"start:brimdiscovery:me-1"}));
@@ -878,7 +882,7 @@ TEST_F(GameTest, ReturnToTheForegroundOnIosIgnoresTheNudgeAndNeverResumesTheQuiz
     build();
     rt::Capabilities::useProfile("iPhone5");
     game->onFocusIn();
-    EXPECT_EQ(ClockUIManager::syncCount(), 1);
+    EXPECT_TRUE(ClockUIManager::running());
     EXPECT_EQ(game->quizController()->resumes(), 0);
     // Nobody signed in on the platform: no discovery advertising.
     EXPECT_TRUE(discovery->calls.empty());

@@ -14,6 +14,7 @@ class IStorageManager;
 
 namespace brimble {
 
+class AdManager;
 class User;
 class SessionProxy;
 class SongPlayerManager;
@@ -67,6 +68,8 @@ public:
     }
     virtual bool hasInternetConnection() const { return true; }
     virtual bool isCurrentUserVip() const { return false; }
+    // The ad service whose banner the screen manager shows and hides; null where there is none.
+    virtual AdManager* adService() const { return nullptr; }
     // Whether the named A/B test is enabled for this player.
     virtual bool isTestEnabled(const std::string&) const { return false; }
 

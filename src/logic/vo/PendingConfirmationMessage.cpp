@@ -14,7 +14,7 @@ std::shared_ptr<PendingConfirmationMessage> PendingConfirmationMessage::createFo
     const std::string& text, const rt::Value& appData)
 {
     auto message = std::make_shared<PendingConfirmationMessage>();
-    message->setText(text);
+    message->setField("_data", rt::Value(text));
     message->setDefaultsForSending();
     message->_appData = appData;
     auto me = platformMe();

@@ -21,6 +21,7 @@
 
 #include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
+#include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
 #include "logic/User.h"
@@ -456,16 +457,24 @@ TEST_F(RecordsTest, ChatMessageRecords)
     EXPECT_EQ(none.getSenderScore(), 0);
     EXPECT_FALSE(none.isQuizCompleted());
 
+    MessagesManager manager;
+    manager.setLatestMessageIdBeforeOnline("m-9");
+    manager.emptyMessage();
+    EXPECT_FALSE(manager.getLatestMessageIdBeforeOnlineStatus());
+}
+
+TEST_F(RecordsTest, PendingConfirmationCarriesItsTextAndData)
+{
+    // A message made for sending names the app and the sender: the platform library is configured.
+    ASSERT_TRUE(brim::testing::configureOffline(loop.loop()));
+
     auto pending = PendingConfirmationMessage::createForSending("hello", json(R"({"quiz":{}})"));
     EXPECT_EQ(pending->text(), "hello");
     EXPECT_EQ(pending->status(), "created");
     EXPECT_TRUE(pending->appData().isObject());
     EXPECT_TRUE(pending->id().empty());
 
-    MessagesManager manager;
-    manager.setLatestMessageIdBeforeOnline("m-9");
-    manager.emptyMessage();
-    EXPECT_FALSE(manager.getLatestMessageIdBeforeOnlineStatus());
+    brim::testing::settleAndReset(loop.loop());
 }
 
 } // namespace

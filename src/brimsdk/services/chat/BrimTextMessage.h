@@ -2,21 +2,21 @@
 
 #include "brimsdk/services/chat/BrimMessage.h"
 
-#include <string>
-
 namespace brim {
 
-// A text chat message: its content is the text.
+// A message whose content is its text.
 class BrimTextMessage : public BrimMessage {
     RT_CLASS(BrimTextMessage)
 public:
     explicit BrimTextMessage(std::string identity = "");
 
-    // The content as text; a missing content reads "null".
-    std::string text() const { return _content.isNullish() ? std::string("null") : _content.toString(); }
-    void setText(const std::string& value) { _content = rt::Value(value); }
+    static std::shared_ptr<BrimTextMessage> createForSending(
+        const std::shared_ptr<BrimChat>& chat, const std::string& text);
 
-    rt::Value _content {rt::Value::null()};
+    // "null" for a message without content.
+    std::string text() const;
+
+    std::shared_ptr<BrimMessage> createEmpty() const override { return std::make_shared<BrimTextMessage>(); }
 };
 
 } // namespace brim

@@ -32,7 +32,7 @@ public:
             return Future<rt::Value>::failed(Failure(rt::Value("NOT_LOGGED_IN")));
         if (flags.isObject()) {
             for (const auto& [name, value] : flags.asObject()->entries())
-                user->setFlag(name, value);
+                user->addFlag(name, value);
         }
         return Future<rt::Value>::completed(user->getFlags());
     }

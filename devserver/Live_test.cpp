@@ -1,5 +1,6 @@
 // The live tournaments of the platform service, with an App run in this process.
 #include "App.h"
+#include "AppTest.h"
 #include "Database.h"
 #include "GamePlayers.h"
 #include "Service.h"
@@ -18,31 +19,11 @@ namespace {
 using devserver::App;
 using nlohmann::json;
 
-class LiveTest : public ::testing::Test {
+class LiveTest : public devserver::testing::AppTest {
 protected:
-    void SetUp() override
+    LiveTest()
+        : AppTest("devserver-live")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "devserver-live-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        devserver::Options options;
-        options.dataDir = dir;
-        options.listener.threads = 4;
-        app = std::make_unique<App>(options);
-        app->start();
-    }
-    void TearDown() override
-    {
-        app.reset();
-        std::filesystem::remove_all(dir);
-    }
-    httplib::Client client(const std::string& base) const
-    {
-        httplib::Client c(base);
-        c.set_ca_cert_path(app->tls().caCert.string());
-        c.enable_server_certificate_verification(true);
-        c.set_read_timeout(30);
-        return c;
     }
     json control(const std::string& method, const std::string& path, const json& body = json::object()) const
     {
@@ -90,8 +71,6 @@ protected:
         return list.dump();
     }
 
-    std::filesystem::path dir;
-    std::unique_ptr<App> app;
     std::string token;
 };
 

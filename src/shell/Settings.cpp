@@ -106,6 +106,8 @@ const std::vector<Settings::Key>& Settings::keys()
         secret("tapjoy-android-app-secret-key", "offer-wall secret key, Android", &K::TAPJOY_ANDROID_APP_SECRET_KEY),
         {"game-server-hosts", Kind::Hosts, "hosts, comma-separated, the game server may send the client to",
             &Settings::gameServerHosts},
+        {"deep-link-canvas-hosts", Kind::Hosts, "hosts, comma-separated, whose social-network canvas page opens links",
+            &Settings::deepLinkCanvasHosts},
     };
     return all;
 }

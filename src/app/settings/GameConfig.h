@@ -78,6 +78,13 @@ public:
     static inline const std::string ITUNES_HOME_URL {"https://itunes.apple.example/"};
     static inline const std::string PRODUCT_SITE_URL {"https://www.brimble.example"};
 
+    // The web site's host, whose "/open" address leads into the game.
+    static const std::string& webHost();
+    // The hosts whose "/facebook/canvas" page leads into the game ("deep-link-canvas-hosts");
+    // by default the web host alone.
+    static const std::vector<std::string>& deepLinkCanvasHosts();
+    static void setDeepLinkCanvasHosts(std::vector<std::string> hosts);
+
     // Every setting back to its built-in default.
     static void resetForTesting();
 };

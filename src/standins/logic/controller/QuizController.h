@@ -7,6 +7,9 @@
 #include "logic/controller/SingleInstance.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace brimble {
 
@@ -27,6 +30,18 @@ public:
     void resumeGame() { ++_resumes; }
     int pauses() const { return _pauses; }
     int resumes() const { return _resumes; }
+
+    // Starting a challenge against an opponent by social-network, game or platform id; each
+    // recorded as "facebook:ID", "brimble:ID" or "brim:ID".
+    void playChallengeWithFacebookId(const std::string& facebookId, const std::optional<std::string>& = std::nullopt)
+    {
+        playedChallenges.push_back("facebook:" + facebookId);
+    }
+    void playChallengeWithBrimbleId(const std::string& brimbleId) { playedChallenges.push_back("brimble:" + brimbleId); }
+    void playChallengeWithBrimId(const std::string& brimId) { playedChallenges.push_back("brim:" + brimId); }
+    std::vector<std::string> playedChallenges;
+    // True while a challenge is being played.
+    bool pvpActive {false};
 
     // Run-time clock (ms) of the last featured-playlist fetch.
     double lastFetchFeaturedPlaylistTS {0};

@@ -16,6 +16,8 @@ class Sprite;
 
 namespace brimble {
 
+class ProfileId;
+class PvPStatus;
 class Song;
 
 class IScreenManager {
@@ -61,6 +63,10 @@ public:
     // Whether the current screen is drawn from a cached bitmap.
     virtual void setCacheScreenAsBitmap(bool value) = 0;
     // Stop and restart the auto-scrolling banner carousel of the challenge list screen.
+    // The profile screen of a profile reference, with its challenge entry when one is given.
+    virtual void showProfileScreen(const ProfileId& profileId, const std::shared_ptr<PvPStatus>& pvpStatus = nullptr) = 0;
+    // The playlist shop screen.
+    virtual void showShopScreen(const std::optional<std::string>& tracker = std::nullopt) = 0;
     virtual void pausePvpCarousel() = 0;
     virtual void resumePvpCarousel() = 0;
 };

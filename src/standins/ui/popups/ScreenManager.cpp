@@ -1,6 +1,7 @@
 #include "ui/popups/ScreenManager.h"
 
 #include "app/log/Logger.h"
+#include "logic/ProfileId.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 
@@ -114,6 +115,15 @@ void ScreenManager::setCacheScreenAsBitmap(bool value)
 {
     _cacheScreenAsBitmap = value;
     record("setCacheScreenAsBitmap");
+}
+void ScreenManager::showProfileScreen(const ProfileId& profileId, const std::shared_ptr<PvPStatus>&)
+{
+    record("showProfileScreen|" + profileId.getOpponentId().value_or("") + "|"
+        + profileId.getOpponentFacebookId().value_or("") + "|" + profileId.getOpponentGrandoId().value_or(""));
+}
+void ScreenManager::showShopScreen(const std::optional<std::string>&)
+{
+    record("showShopScreen");
 }
 void ScreenManager::pausePvpCarousel()
 {

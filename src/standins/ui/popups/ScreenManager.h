@@ -55,6 +55,9 @@ public:
     bool isChatScreen() override { return chatScreen; }
     std::shared_ptr<rt::Sprite> getCurrentPopUp() override { return _currentPopUp; }
     void setCacheScreenAsBitmap(bool value) override;
+    // Recorded as "showProfileScreen|ID|FBID|GRANDOID" and "showShopScreen".
+    void showProfileScreen(const ProfileId& profileId, const std::shared_ptr<PvPStatus>& pvpStatus = nullptr) override;
+    void showShopScreen(const std::optional<std::string>& tracker = std::nullopt) override;
     void pausePvpCarousel() override;
     void resumePvpCarousel() override;
 

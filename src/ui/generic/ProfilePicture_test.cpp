@@ -2,13 +2,7 @@
 
 #include "app/game/Game.h"
 #include "art/SymbolLibrary.h"
-#include "brimsdk/anes/BrimANEManager.h"
-#include "brimsdk/constants/BrimSdkConfig.h"
-#include "brimsdk/core/Brim.h"
-#include "brimsdk/core/BrimSignalQueue.h"
-#include "brimsdk/core/Store.h"
-#include "brimsdk/datastore/LocalDatabase.h"
-#include "brimsdk/server/BrimServerRequest.h"
+#include "brimsdk/core/OfflineLibrary.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
@@ -71,12 +65,8 @@ TEST(ProfilePicture, ReplaceMyPictureTakesTheFrameGivenElseWhiteWithoutAVipPlaye
 {
     rt::testing::ManualLoop loop;
     ASSERT_EQ(Game::instance(), nullptr);
-    // The platform library is configured, with nobody signed in; its tracking batch goes to a
-    // closed loopback port, so it fails at once and never leaves the machine.
-    brim::BrimSdkConfig::setServerOverride("https://127.0.0.1:9");
-    auto configured = brim::Brim::config(
-        "Brimble", "desktop", "1.0.0", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
-    ASSERT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
+    // The platform library is configured, with nobody signed in.
+    ASSERT_TRUE(brim::testing::configureOffline(loop.loop()));
     auto parent = rt::Sprite::create();
     auto old = SymbolLibrary::instance().create("ProfilePictureClip");
     parent->addChild(old);
@@ -101,17 +91,7 @@ TEST(ProfilePicture, ReplaceMyPictureTakesTheFrameGivenElseWhiteWithoutAVipPlaye
         }
     }
     EXPECT_FALSE(old->visible());
-    // The failed batch goes back to the queue before the library is torn down.
-    loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
-    auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
-    loop->runUntil([&] { return drained->isComplete(); });
-    auto purged = brim::LocalDatabase::purgeDatabase();
-    loop->runUntil([&] { return purged->isComplete(); });
-    brim::Brim::resetForTesting();
-    brim::Store::resetForTesting();
-    brim::BrimSignalQueue::resetForTesting();
-    brim::LocalDatabase::resetForTesting();
-    brim::BrimSdkConfig::resetForTesting();
+    brim::testing::settleAndReset(loop.loop());
 }
 
 } // namespace

@@ -11,7 +11,7 @@ void DeepLinkMyProfile::execute()
     auto* game = IGame::instance();
     if (!game || !game->screenManager())
         return;
-    game->screenManager()->showProfileScreen(ProfileId::createFromId(game->getUserId()));
+    game->screenManager()->showProfileScreen(std::make_shared<ProfileId>(ProfileId::createFromId(game->getUserId())));
 }
 
 } // namespace brimble

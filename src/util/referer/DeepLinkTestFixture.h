@@ -1,7 +1,7 @@
 #pragma once
 
 // The game's services the link actions reach, recorded: a signed-in platform user ("me1"), the
-// stand-in screen manager behind a fake game, and the quiz, challenge and shop controllers.
+// recording screen manager behind a fake game, and the quiz, challenge and shop controllers.
 
 #include "app/seams/FakeGame.h"
 #include "brimsdk/services/AccountService.h"
@@ -10,11 +10,24 @@
 #include "logic/controller/QuizController.h"
 #include "logic/controller/ShopController.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/ScreenManager.h"
+#include "logic/ProfileId.h"
+#include "testing/RecordingScreenManager.h"
 
 #include <memory>
 
 namespace brimble::testing {
+
+// Records the profile it opens as "showProfileScreen|ID|FBID|GRANDOID", so a test sees which reference
+// the link resolved to.
+class LinkScreenManager : public RecordingScreenManager {
+public:
+    void showProfileScreen(const std::shared_ptr<ProfileId>& profileId, const std::shared_ptr<PvPStatus>&) override
+    {
+        calls.push_back("showProfileScreen|" + (profileId ? profileId->getOpponentId().value_or("") : "") + "|"
+            + (profileId ? profileId->getOpponentFacebookId().value_or("") : "") + "|"
+            + (profileId ? profileId->getOpponentGrandoId().value_or("") : ""));
+    }
+};
 
 class DeepLinkTestFixture : public brim::testing::AccountsTestLibrary {
 protected:
@@ -32,7 +45,7 @@ protected:
     }
 
     FakeGame game;
-    std::shared_ptr<ScreenManager> screens {std::make_shared<ScreenManager>(nullptr)};
+    std::shared_ptr<LinkScreenManager> screens {std::make_shared<LinkScreenManager>()};
     QuizController quiz;
     PvPController pvp;
     ShopController shop;

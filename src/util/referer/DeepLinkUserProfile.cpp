@@ -11,7 +11,7 @@ void DeepLinkUserProfile::execute()
     auto* game = IGame::instance();
     if (!game || !game->screenManager() || arguments().empty())
         return;
-    game->screenManager()->showProfileScreen(ProfileId::createFromId(arguments().front()));
+    game->screenManager()->showProfileScreen(std::make_shared<ProfileId>(ProfileId::createFromId(arguments().front())));
 }
 
 } // namespace brimble

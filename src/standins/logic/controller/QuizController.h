@@ -3,12 +3,16 @@
 // Stand-in of the quiz controller, kept to the operations the start-up calls.
 
 #include "app/controller/AbstractController.h"
+#include "app/seams/IGame.h"
+#include "logic/User.h"
 #include "logic/controller/PropertiesOfGlobalInterestToBeUsedSparingly.h"
 #include "logic/controller/SingleInstance.h"
+#include "logic/vo/Genre.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brimble {
@@ -30,6 +34,19 @@ public:
     void resumeGame() { ++_resumes; }
     int pauses() const { return _pauses; }
     int resumes() const { return _resumes; }
+    // Whether one of the signed-in player's playlists has that id; false without a player.
+    static bool userOwnPlaylist(std::string_view playlistId)
+    {
+        IGame* game = IGame::instance();
+        std::shared_ptr<User> user = game ? game->getUser() : nullptr;
+        if (!user || !user->getGenres())
+            return false;
+        for (const auto& genre : *user->getGenres()) {
+            if (genre->getId() == playlistId)
+                return true;
+        }
+        return false;
+    }
 
     // Starting a challenge against an opponent by social-network, game or platform id; each
     // recorded as "facebook:ID", "brimble:ID" or "brim:ID".

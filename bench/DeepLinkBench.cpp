@@ -99,7 +99,7 @@ BENCHMARK(BM_ControllerMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     auto reporter = brimble::bench::runBenchmarks(argc, argv);
-    reporter.printRatio("BM_URIQueryMap", "BM_SplitQuery", 5);
-    reporter.printRatio("BM_ControllerMatch", "BM_SplitQuery");
+    reporter.printRatio("BM_URIQueryMap/real_time", "BM_SplitQuery/real_time", 5);
+    reporter.printRatio("BM_ControllerMatch/real_time", "BM_SplitQuery/real_time");
     return 0;
 }

@@ -258,6 +258,11 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             throw BadRequest(e.what());
         }
     }
+    if (path == "/game/links" && get) {
+        nlohmann::ordered_json body;
+        body["links"] = GamePlayers(_app.database()).fromLinks();
+        return Reply::json(body);
+    }
     if (path == "/game/settings" && (post || get)) {
         GameSettings settings(_app.database());
         if (post) {

@@ -807,6 +807,8 @@ Reply serve(Call& call, const Endpoint& endpoint)
         }
         request.userId = *userId;
     }
+    if (auto link = call.param("fromLink"))
+        players.keepFromLink(request.userId, *link);
     for (const auto& name : endpoint.required) {
         if (!call.param(name))
             return gameError("GENERIC_ERROR");

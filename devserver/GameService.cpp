@@ -179,6 +179,9 @@ Reply getCreateGrando(Call& call)
     auto stored = id.empty() ? std::nullopt : players.record(id);
     if (!stored)
         return Reply::json(gameError("GENERIC_ERROR"));
+    // The session's first call carries the link the game was opened with and did not take.
+    if (auto link = call.param("fromLink"))
+        players.keepFromLink(id, *link);
     // Each call opens a session of its own: the early request and the game's own may both come.
     json reply = userPayload(call, id, json {{"token", players.openSession(id)}});
     return Reply::json(reply);

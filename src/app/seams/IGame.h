@@ -15,6 +15,7 @@ class IStorageManager;
 namespace brimble {
 
 class AdManager;
+class IScreenManager;
 class User;
 class SessionProxy;
 class SongPlayerManager;
@@ -85,6 +86,12 @@ public:
     virtual const std::shared_ptr<SessionProxy>& session() const
     {
         static const std::shared_ptr<SessionProxy> none;
+        return none;
+    }
+    // The screen manager; null until the game has one.
+    virtual const std::shared_ptr<IScreenManager>& screenManager() const
+    {
+        static const std::shared_ptr<IScreenManager> none;
         return none;
     }
 

@@ -11,7 +11,10 @@
 #include "logic/vo/Genre.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace brimble {
 
@@ -54,6 +57,18 @@ public:
         }
         return false;
     }
+
+    // Starting a challenge against an opponent by social-network, game or platform id; each
+    // recorded as "facebook:ID", "brimble:ID" or "brim:ID".
+    void playChallengeWithFacebookId(const std::string& facebookId, const std::optional<std::string>& = std::nullopt)
+    {
+        playedChallenges.push_back("facebook:" + facebookId);
+    }
+    void playChallengeWithBrimbleId(const std::string& brimbleId) { playedChallenges.push_back("brimble:" + brimbleId); }
+    void playChallengeWithBrimId(const std::string& brimId) { playedChallenges.push_back("brim:" + brimId); }
+    std::vector<std::string> playedChallenges;
+    // True while a challenge is being played.
+    bool pvpActive {false};
 
     // Run-time clock (ms) of the last featured-playlist fetch.
     double lastFetchFeaturedPlaylistTS {0};

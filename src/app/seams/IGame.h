@@ -15,6 +15,9 @@ class IStorageManager;
 namespace brimble {
 
 class AdManager;
+class DailySpinController;
+class IScreenManager;
+class ServerCallManager;
 class User;
 class SessionProxy;
 class SongPlayerManager;
@@ -83,6 +86,25 @@ public:
         static const std::shared_ptr<SessionProxy> none;
         return none;
     }
+
+    // What the daily spin asks of the game; a game without them answers with these defaults.
+    virtual const std::shared_ptr<ServerCallManager>& serverCallManager() const
+    {
+        static const std::shared_ptr<ServerCallManager> none;
+        return none;
+    }
+    virtual const std::shared_ptr<IScreenManager>& screenManager() const
+    {
+        static const std::shared_ptr<IScreenManager> none;
+        return none;
+    }
+    virtual const std::shared_ptr<DailySpinController>& dailySpinController() const
+    {
+        static const std::shared_ptr<DailySpinController> none;
+        return none;
+    }
+    virtual void showLoadingScreen() { }
+    virtual void removeLoadingScreen() { }
 
 private:
     static inline IGame* s_instance {nullptr};

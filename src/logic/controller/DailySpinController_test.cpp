@@ -145,6 +145,10 @@ TEST_F(DailySpinControllerTest, AnAnswerWithOrWithoutUserUpdatesTheRecord)
         EXPECT_EQ(settle(controller.claimBonus()), "");
         EXPECT_EQ(game.user->cash(), 4321);
     }
+    // An answer that is no JSON fails the claim; the record stays.
+    server.script(testing::ScriptedReply("game", "/user/daily-bonus/claim/").withBody("<html>"));
+    EXPECT_EQ(settle(controller.claimBonus()), "Couldn't parse JSON data.");
+    EXPECT_EQ(game.user->cash(), 4321);
     // A dropped answer fails the claim as a transport failure; the record stays.
     server.script(testing::ScriptedReply("game", "/user/daily-bonus/claim/").dropped().untilCleared());
     EXPECT_EQ(settle(controller.claimBonus()), "IO_ERROR");

@@ -308,6 +308,7 @@ TEST_F(DailySpinScreenTest, TheBoardShowsLabelsFramesAndTheLastWinner)
     items[1] = item("ABCDEFGHIJKLMNO", "", false, "https://127.0.0.1:1/cover.png");
     items[2] = item("ABCDEFGHIJKLMNOPQ", "lgCoins", false);
     items[3] = item("7", "noSuchFrame", false);
+    items[5] = item("Jazz", "", false, "file:///etc/passwd");
     items[8] = item("90", "smCoins", true, "", "last");
     open(items);
     int last = 0;
@@ -330,6 +331,10 @@ TEST_F(DailySpinScreenTest, TheBoardShowsLabelsFramesAndTheLastWinner)
         EXPECT_EQ(tile->currentFrameLabel().value_or(""), c.frame) << c.label;
     }
     EXPECT_TRUE(loggedLine("noSuchFrame")) << "an unknown frame is named in a warning";
+    EXPECT_TRUE(loggedLine("file:///etc/passwd")) << "a picture address that is no web address loads nothing";
+    auto jazz = tileOf([](const DailySpinItem& i) { return i.label == std::optional<std::string>("Jazz"); });
+    EXPECT_EQ(textAt(jazz, "txt"), "Jazz");
+    EXPECT_EQ(std::dynamic_pointer_cast<rt::DisplayObjectContainer>(at(jazz, "picHolder"))->numChildren(), 0);
 }
 
 TEST_F(DailySpinScreenTest, ABoardThatCannotBeShownLeavesThroughTheErrorPopupWithoutClaiming)

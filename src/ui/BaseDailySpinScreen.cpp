@@ -68,18 +68,17 @@ bool hasLabel(const rt::MovieClip& clip, const std::string& label)
     return false;
 }
 
-template<typename T = rt::DisplayObject>
-std::shared_ptr<T> childAt(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return from ? std::dynamic_pointer_cast<T>(FrameScript::resolve(*from, path)) : nullptr;
-}
-
 std::string localizedName(const DailySpinItem& item)
 {
     return item.getLocalizedName(SettingsController::language()).value_or(std::string());
 }
 
 } // namespace
+
+std::shared_ptr<rt::DisplayObject> BaseDailySpinScreen::findChild(rt::DisplayObject& from, std::string_view path)
+{
+    return FrameScript::resolve(from, path);
+}
 
 BaseDailySpinScreen::BaseDailySpinScreen()
     : _container(rt::Sprite::create())

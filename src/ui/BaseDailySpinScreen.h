@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -41,6 +42,13 @@ public:
     ~BaseDailySpinScreen() override;
     const rt::ClassInfo& classInfo() const override;
 
+    // A child by dotted instance-name path from `from`, as the type asked for; null when missing.
+    template<typename T = rt::DisplayObject>
+    static std::shared_ptr<T> childAt(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
+    {
+        return from ? std::dynamic_pointer_cast<T>(findChild(*from, path)) : nullptr;
+    }
+    static std::shared_ptr<rt::DisplayObject> findChild(rt::DisplayObject& from, std::string_view path);
     // The board's tick intervals for a spin of `animationDuration` seconds, in ms.
     static std::vector<double> spinDelays(double animationDuration);
 

@@ -1,7 +1,6 @@
 #include "ui/screens/DailySpinScreen.h"
 
 #include "app/seams/IGame.h"
-#include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
 #include "async/TimerFuture.h"
 #include "async/TriggerFuture.h"
@@ -26,15 +25,9 @@ namespace brimble {
 
 namespace {
 
-template<typename T = rt::DisplayObject>
-std::shared_ptr<T> childAt(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return from ? std::dynamic_pointer_cast<T>(FrameScript::resolve(*from, path)) : nullptr;
-}
-
 void translate(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path, std::string_view key)
 {
-    if (auto field = childAt<rt::TextField>(from, path))
+    if (auto field = BaseDailySpinScreen::childAt<rt::TextField>(from, path))
         TranslationManager::setText(field, key);
 }
 

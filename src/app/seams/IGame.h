@@ -16,11 +16,14 @@ namespace brimble {
 
 class AdManager;
 class DailySpinController;
-class IScreenManager;
 class ServerCallManager;
 class User;
 class SessionProxy;
 class SongPlayerManager;
+class IScreenManager;
+class QuizController;
+class SessionController;
+class UserFlagsController;
 
 // What the logger and the controllers need of the running game. The game object implements it and
 // registers itself first thing in its constructor, so that parts it builds can already reach it;
@@ -87,26 +90,31 @@ public:
         return none;
     }
 
-    // What the daily spin asks of the game; a game without them answers with these defaults.
-    virtual const std::shared_ptr<ServerCallManager>& serverCallManager() const
+    // What the live mode asks of the game; a game without them answers with these defaults.
+    virtual const std::shared_ptr<IScreenManager>& screenManager() const { return none<IScreenManager>(); }
+    virtual const std::shared_ptr<QuizController>& quizController() const { return none<QuizController>(); }
+    virtual const std::shared_ptr<SessionController>& sessionController() const { return none<SessionController>(); }
+    virtual const std::shared_ptr<UserFlagsController>& userFlagsController() const
     {
-        static const std::shared_ptr<ServerCallManager> none;
-        return none;
+        return none<UserFlagsController>();
     }
-    virtual const std::shared_ptr<IScreenManager>& screenManager() const
-    {
-        static const std::shared_ptr<IScreenManager> none;
-        return none;
-    }
+    // What the daily spin asks of the game besides.
+    virtual const std::shared_ptr<ServerCallManager>& serverCallManager() const { return none<ServerCallManager>(); }
     virtual const std::shared_ptr<DailySpinController>& dailySpinController() const
     {
-        static const std::shared_ptr<DailySpinController> none;
-        return none;
+        return none<DailySpinController>();
     }
     virtual void showLoadingScreen() { }
     virtual void removeLoadingScreen() { }
 
 private:
+    template <typename T>
+    static const std::shared_ptr<T>& none()
+    {
+        static const std::shared_ptr<T> nothing;
+        return nothing;
+    }
+
     static inline IGame* s_instance {nullptr};
 };
 

@@ -8,6 +8,7 @@
 #include "GameBots.h"
 #include "GameCatalogue.h"
 #include "GameChallenges.h"
+#include "GameDailyBonus.h"
 #include "GamePlayers.h"
 #include "GameSettings.h"
 #include "Service.h"
@@ -302,6 +303,40 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
     if (path == "/game/links" && get) {
         nlohmann::ordered_json body;
         body["links"] = GamePlayers(_app.database()).fromLinks();
+        return Reply::json(body);
+    }
+    if (path == "/game/daily-bonus" && post) {
+        // Today's daily spin board of a player, its winner chosen.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("winner") || !json["winner"].is_number_integer())
+            throw BadRequest("the body must be an object with \"userId\", \"items\" and the winner's index \"winner\"");
+        std::string userId = textMember(json, "userId");
+        GamePlayers players(_app.database());
+        if (!players.record(userId))
+            throw BadRequest("no player " + userId);
+        Service* storage = _app.service("storage");
+        GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
+        try {
+            GameDailyBonus(_app.database(), players, catalogue).fix(userId, json.value("items", nlohmann::json()),
+                json["winner"].get<int64_t>());
+        } catch (const std::invalid_argument& e) {
+            throw BadRequest(e.what());
+        }
+        nlohmann::ordered_json body;
+        body["fixed"] = true;
+        return Reply::json(body);
+    }
+    if (path == "/game/day" && post) {
+        // Moves the game server's day, which the daily spin follows.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("days") || !json["days"].is_number_integer())
+            throw BadRequest("the body must be an object with a whole number \"days\"");
+        GamePlayers players(_app.database());
+        GameCatalogue catalogue(_app.database(), std::string());
+        GameDailyBonus bonus(_app.database(), players, catalogue);
+        nlohmann::ordered_json body;
+        body["offset"] = bonus.moveDay(json["days"].get<int64_t>());
+        body["day"] = bonus.today();
         return Reply::json(body);
     }
     if (path == "/game/settings" && (post || get)) {

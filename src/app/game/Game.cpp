@@ -26,6 +26,8 @@
 #include "logic/controller/CarouselController.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/DailySpinController.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/DailySpinScreen.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -278,6 +280,7 @@ try {
     _regionController = std::make_shared<RegionController>();
     _deepLinkingController = DeepLinkingController::create();
     _dailySpinController = std::make_shared<DailySpinController>();
+    DailySpinScreen::registerScreen(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>();
     _trackingController = std::make_shared<TrackingController>();

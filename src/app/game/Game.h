@@ -131,7 +131,7 @@ public:
     const std::shared_ptr<rt::Stage>& stage() const { return _stage; }
     std::string appVersion() override { return _appVersion; }
     const std::shared_ptr<IScreenManager>& screenManager() const override { return _screenManager; }
-    const std::shared_ptr<ServerCallManager>& serverCallManager() const { return _serverCallManager; }
+    const std::shared_ptr<ServerCallManager>& serverCallManager() const override { return _serverCallManager; }
     const std::shared_ptr<SoundManager>& soundManager() const { return _soundManager; }
     const std::shared_ptr<IBBFacebook>& facebookInterface() const { return _facebookInterface; }
     const std::shared_ptr<brim::IStorageManager>& storageManager() const override { return _storageManager; }
@@ -176,7 +176,7 @@ public:
     const std::shared_ptr<MusicShopController>& musicShopController() const { return _musicShopController; }
     const std::shared_ptr<RegionController>& regionController() const { return _regionController; }
     const std::shared_ptr<DeepLinkingController>& deepLinkingController() const { return _deepLinkingController; }
-    const std::shared_ptr<DailySpinController>& dailySpinController() const { return _dailySpinController; }
+    const std::shared_ptr<DailySpinController>& dailySpinController() const override { return _dailySpinController; }
     const std::shared_ptr<ABTestingController>& abTestingController() const { return _abTestingController; }
     const std::shared_ptr<InGameMsgController>& inGameMsgController() const { return _inGameMsgController; }
     const std::shared_ptr<TrackingController>& trackingController() const { return _trackingController; }
@@ -212,8 +212,8 @@ public:
         Callback buttonNoCallback = nullptr, const std::optional<std::string>& buttonYesText = std::nullopt,
         const std::optional<std::string>& buttonNoText = std::nullopt, bool useNative = false,
         TextProcessFunction textProcessFunction = nullptr);
-    void showLoadingScreen();
-    void removeLoadingScreen();
+    void showLoadingScreen() override;
+    void removeLoadingScreen() override;
     void removePopup();
     void showPreviousScreen();
     void showReturningUser();

@@ -78,8 +78,16 @@ public:
     std::optional<std::string> getUserFacebookId() const override { return userFacebookId; }
     const std::shared_ptr<brim::IStorageManager>& storageManager() const override { return storage; }
     const std::shared_ptr<SessionProxy>& session() const override { return sessionProxy; }
+
+    std::shared_ptr<ServerCallManager> serverCalls;
     std::shared_ptr<IScreenManager> screens;
+    std::shared_ptr<DailySpinController> dailySpin;
+    const std::shared_ptr<ServerCallManager>& serverCallManager() const override { return serverCalls; }
     const std::shared_ptr<IScreenManager>& screenManager() const override { return screens; }
+    const std::shared_ptr<DailySpinController>& dailySpinController() const override { return dailySpin; }
+    // Recorded in `calls` as "showLoadingScreen" and "removeLoadingScreen".
+    void showLoadingScreen() override { calls.push_back("showLoadingScreen"); }
+    void removeLoadingScreen() override { calls.push_back("removeLoadingScreen"); }
 };
 
 } // namespace brimble::testing

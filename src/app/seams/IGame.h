@@ -15,6 +15,8 @@ class IStorageManager;
 namespace brimble {
 
 class AdManager;
+class DailySpinController;
+class ServerCallManager;
 class User;
 class SessionProxy;
 class SongPlayerManager;
@@ -95,6 +97,12 @@ public:
     virtual const std::shared_ptr<UserFlagsController>& userFlagsController() const
     {
         return none<UserFlagsController>();
+    }
+    // What the daily spin asks of the game besides.
+    virtual const std::shared_ptr<ServerCallManager>& serverCallManager() const { return none<ServerCallManager>(); }
+    virtual const std::shared_ptr<DailySpinController>& dailySpinController() const
+    {
+        return none<DailySpinController>();
     }
     virtual void showLoadingScreen() { }
     virtual void removeLoadingScreen() { }

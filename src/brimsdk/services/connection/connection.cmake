@@ -10,4 +10,5 @@ target_sources(brimsdk PRIVATE
 list(APPEND BRIMSDK_TESTS
   services/connection/Connections_test.cpp
   services/connection/duo/DuoService_test.cpp
+  services/connection/group/GroupService_test.cpp
 )

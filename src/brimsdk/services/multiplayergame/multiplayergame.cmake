@@ -5,4 +5,5 @@ target_sources(brimsdk PRIVATE
   services/multiplayergame/MultiplayerGameService.cpp
 )
 list(APPEND BRIMSDK_TESTS
+  services/multiplayergame/MultiplayerGameService_test.cpp
 )

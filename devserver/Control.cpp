@@ -1,5 +1,7 @@
 #include "Control.h"
 #include "PlatformChats.h"
+#include "PlatformContacts.h"
+#include "PlatformGames.h"
 
 #include "Accounts.h"
 #include "App.h"
@@ -274,6 +276,10 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         return Reply::json(body);
     }
     if (auto reply = chatControl(_app, request.method, path, text))
+        return *reply;
+    if (auto reply = contactsControl(_app, request.method, path, text))
+        return *reply;
+    if (auto reply = gamesControl(_app, request.method, path, text))
         return *reply;
     if (path == "/stop" && post) {
         _app.requestStop();

@@ -4,6 +4,8 @@
 #include "Database.h"
 #include "Devices.h"
 #include "PlatformChats.h"
+#include "PlatformContacts.h"
+#include "PlatformGames.h"
 #include "Reply.h"
 #include "Service.h"
 #include "Services.h"
@@ -256,6 +258,8 @@ json userById(Call& call)
             return apiError("USER_NOT_FOUND");
         return userObject(*other);
     }
+    if (action == "report")
+        return reportUser(call, me.id, id);
     if (action != "update")
         return apiError("INVALID_INPUT");
     if (id != me.id)
@@ -586,6 +590,10 @@ json clientRefresh(Call& call)
     json reply;
     reply["users"] = json {{account.id, meObject(account)}};
     reply["pendingReminders"] = pendingReminders(account);
+    reply["contacts"] = contactsOf(call.app, account.id, false);
+    reply["groups"] = groupsOf(call.app, account.id);
+    reply["delete"] = json {{"group", json::object()}, {"contact", json::object()}};
+    reply["suggestedContactsCount"] = suggestedCountOf(call.app, account.id);
     reply["updateTime"] = std::to_string(nowMs());
     return reply;
 }
@@ -636,8 +644,12 @@ json clientInit(Call& call)
     json reply;
     if (wants("users"))
         reply["users"] = json {{account->id, meObject(*account)}};
-    if (wants("contacts"))
-        reply["contacts"] = json::object();
+    if (wants("contacts")) {
+        reply["contacts"] = contactsOf(call.app, account->id, false);
+        reply["suggestedContactsCount"] = suggestedCountOf(call.app, account->id);
+    }
+    if (wants("groups"))
+        reply["groups"] = groupsOf(call.app, account->id);
     if (wants("pendingReminders"))
         reply["pendingReminders"] = pendingReminders(*account);
     if (wants("app")) {
@@ -675,6 +687,8 @@ void installPlatform(Service& service)
     addApi(service, "/user/email/check", emailCheck);
     addApi(service, "/user/account/pairing/add", pairingAdd);
     installPlatformChats(service);
+    installPlatformContacts(service);
+    installPlatformGames(service);
 }
 
 void addPlatformApi(Service& service, const std::string& path, std::function<json(Call&)> handler)
@@ -683,6 +697,14 @@ void addPlatformApi(Service& service, const std::string& path, std::function<jso
 }
 
 std::string platformCaller(Call& call) { return signedIn(call).id; }
+
+std::optional<json> platformUserObject(App& app, const std::string& userId)
+{
+    auto account = Accounts(app.database()).byId(userId);
+    if (!account)
+        return std::nullopt;
+    return userObject(*account);
+}
 
 void refusePlatformCall(const std::string& code) { throw Refused {code}; }
 

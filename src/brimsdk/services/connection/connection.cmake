@@ -11,4 +11,5 @@ list(APPEND BRIMSDK_TESTS
   services/connection/Connections_test.cpp
   services/connection/duo/DuoService_test.cpp
   services/connection/group/GroupService_test.cpp
+  services/connection/ContactsJourney_test.cpp
 )

@@ -317,7 +317,7 @@ std::string chosenId(const nlohmann::json& body, const char* key, const std::str
 json contactRecord(const std::string& id, const std::string& me, const std::string& other, bool blocking)
 {
     return json {{"contactId", id}, {"userId", other}, {"viaUserIdentifier", "brimId_" + other},
-        {"viaMeIdentifier", "brimId_" + me}, {"contactState", blocking ? "blocking" : "live"}};
+        {"viaMeIdentifier", "brimId_" + me}, {"state", blocking ? "blocking" : "live"}};
 }
 
 json addContact(Database& db, const nlohmann::json& body)

@@ -388,6 +388,10 @@ json apps(const Call& call, bool withActivity)
     all["Brimble"]["host"] = own.substr(own.find("://") + 3);
     all["Flickory"] = app("Flickory", "Flickory", 2);
     all["Flickory"]["openUrls"] = json::array({"flickory://"});
+    // The other apps' hosts are names of their own on this same service, which tells the app by
+    // the host addressed.
+    std::string port = own.substr(own.rfind(':'));
+    all["Flickory"]["host"] = "flickory.apps.localhost" + port;
     all["Grandwell"] = app("Grandwell", "Natterly", 0);
     return all;
 }

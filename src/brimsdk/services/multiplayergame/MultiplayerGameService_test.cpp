@@ -50,10 +50,6 @@ protected:
         contact = Brim::duoService().processDuoData(Value::object({{"contactId", Value(contactId)}, {"userId", Value(bobId)}}));
     }
     MultiplayerGameService& games() { return Brim::multiplayerGameService(); }
-    void scriptReply(const std::string& path, const std::string& body)
-    {
-        server.script(ScriptedReply("platform", "/api" + path).withBody(body));
-    }
     std::string gameReply(const std::string& state, const std::string& extra = "")
     {
         return R"({"update":{"game":{")" + contactId + R"(":{"state":")" + state + "\"" + extra + "}}}}";

@@ -5,6 +5,7 @@
 #include "brimsdk/services/RealTimeService.h"
 #include "brimsdk/services/chat/ChatTestLibrary.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
+#include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/multiplayergame/BrimMultiplayerGame.h"
 #include "brimsdk/utils/BrimLogCapture.h"
 
@@ -12,7 +13,6 @@ namespace brim {
 
 namespace {
 
-using brimble::testing::ScriptedReply;
 using rt::Value;
 
 class DuoServiceTest : public testing::ChatTestLibrary {
@@ -27,10 +27,6 @@ protected:
 class DuoServiceServerTest : public testing::ChatServerLibrary {
 protected:
     DuoService& duos() { return Brim::duoService(); }
-    void scriptReply(const std::string& path, const std::string& body)
-    {
-        server.script(ScriptedReply("platform", "/api" + path).withBody(body));
-    }
     std::optional<std::string> sent(const std::string& path, const std::string& field)
     {
         auto entries = server.log(mark, "platform", "/api" + path);
@@ -130,6 +126,18 @@ TEST_F(DuoServiceTest, GamesAreOnlyAddedAndBadMembersSkipped)
     EXPECT_TRUE(duo->startedByOtherUser()) << "the rest is applied";
     EXPECT_EQ(duo->games().size(), 2u);
     EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(DuoServiceTest, DataOfTheWrongTypesThrowsNothing)
+{
+    BrimLogCapture log;
+    for (const char* json : {R"({"contactId":5,"userId":6,"viaUserIdentifier":7,"state":3,"isArchived":"x","games":[1,null]})",
+             R"({"contactId":"k1","userId":null,"viaMeIdentifier":[],"chat":null})", R"([1,2])", R"("k2")"}) {
+        EXPECT_NO_THROW(process(json)) << json;
+    }
+    EXPECT_NO_THROW(Brim::groupService().processGroupData(
+        rt::JSON::parse(R"({"groupId":1,"topic":5,"nbSenders":"x","isPublic":"y","userIds":[null,3],"pendingIdentifiers":[null]})")));
+    EXPECT_NO_THROW(Brim::realTime().processMessage(rt::JSON::parse(R"({"contact":[1,"x"],"group":{"g":7},"delete":{"contact":[5]}})")));
 }
 
 TEST_F(DuoServiceTest, TheDisplayedListLeavesOutBlockedArchivedAndIndirectContacts)

@@ -11,7 +11,6 @@ namespace brim {
 
 namespace {
 
-using brimble::testing::ScriptedReply;
 using rt::Value;
 
 class GroupServiceTest : public testing::ChatTestLibrary {
@@ -32,10 +31,6 @@ protected:
 class GroupServiceServerTest : public testing::ChatServerLibrary {
 protected:
     GroupService& groups() { return Brim::groupService(); }
-    void scriptReply(const std::string& path, const std::string& body)
-    {
-        server.script(ScriptedReply("platform", "/api" + path).withBody(body));
-    }
 };
 
 std::vector<std::string> userIds(const GroupService::GroupPtr& group)

@@ -3,6 +3,7 @@
 #include "Call.h"
 #include "Database.h"
 #include "Devices.h"
+#include "Live.h"
 #include "PlatformChats.h"
 #include "PlatformContacts.h"
 #include "PlatformGames.h"
@@ -690,6 +691,7 @@ void installPlatform(Service& service)
     addApi(service, "/user/username/check", usernameCheck);
     addApi(service, "/user/email/check", emailCheck);
     addApi(service, "/user/account/pairing/add", pairingAdd);
+    installLive(service);
     installPlatformChats(service);
     installPlatformContacts(service);
     installPlatformGames(service);

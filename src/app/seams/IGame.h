@@ -15,7 +15,6 @@ class IStorageManager;
 namespace brimble {
 
 class AdManager;
-class IScreenManager;
 class User;
 class SessionProxy;
 class SongPlayerManager;
@@ -86,12 +85,6 @@ public:
     virtual const std::shared_ptr<SessionProxy>& session() const
     {
         static const std::shared_ptr<SessionProxy> none;
-        return none;
-    }
-    // The screen manager; null until the game has one.
-    virtual const std::shared_ptr<IScreenManager>& screenManager() const
-    {
-        static const std::shared_ptr<IScreenManager> none;
         return none;
     }
 

@@ -1,6 +1,8 @@
 #include "Control.h"
 #include "Live.h"
 #include "PlatformChats.h"
+#include "PlatformContacts.h"
+#include "PlatformGames.h"
 
 #include "Accounts.h"
 #include "App.h"
@@ -375,6 +377,10 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
     if (path.rfind("/live/", 0) == 0)
         return liveControl(_app, request, text);
     if (auto reply = chatControl(_app, request.method, path, text))
+        return *reply;
+    if (auto reply = contactsControl(_app, request.method, path, text))
+        return *reply;
+    if (auto reply = gamesControl(_app, request.method, path, text))
         return *reply;
     if (path == "/stop" && post) {
         _app.requestStop();

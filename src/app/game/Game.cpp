@@ -293,6 +293,7 @@ try {
     _storageManager = std::move(storageManager);
     _networkInfo = std::move(networkInfo);
     _pushNotificationManager = std::move(pushNotificationManager);
+    _weeklyTournamentController->pushNotificationManager = _pushNotificationManager;
     _deviceUtil = std::move(deviceUtil);
     _deviceIdProvider = std::move(deviceIdProvider);
     _playlistPurchaseManager = std::move(playlistPurchaseManager);

@@ -14,6 +14,7 @@ class IStorageManager;
 
 namespace brimble {
 
+class IScreenManager;
 class User;
 class SessionProxy;
 class SongPlayerManager;
@@ -78,6 +79,11 @@ public:
     virtual const std::shared_ptr<SessionProxy>& session() const
     {
         static const std::shared_ptr<SessionProxy> none;
+        return none;
+    }
+    virtual const std::shared_ptr<IScreenManager>& screenManager() const
+    {
+        static const std::shared_ptr<IScreenManager> none;
         return none;
     }
 

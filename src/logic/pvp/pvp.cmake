@@ -2,7 +2,9 @@
 target_sources(brimble_logic PRIVATE
   pvp/PvPModel.cpp
   pvp/PvPStatus.cpp
+  pvp/PvPWeeklyStats.cpp
 )
 brimble_tests(logic_pvp_tests brimble_logic
   pvp/PvPStatus_test.cpp
+  pvp/PvPWeeklyStats_test.cpp
 )

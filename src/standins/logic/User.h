@@ -3,6 +3,8 @@
 // Stand-in of the signed-in player's game record, kept to the operations the start-up calls. The
 // record kept on the device lives in memory here: the game server client brings the file.
 
+#include "runtime/values/Value.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +61,22 @@ public:
         return found == _postOnFbWall.end() ? nullptr : &found->second;
     }
 
+    // Remove-two-answers power-ups the player holds.
+    int powerups {0};
+    // The answer records saved for the quiz in progress against that opponent (a list, empty when none).
+    rt::Value getQuizProgressWith(const std::string& opponentId) const
+    {
+        auto found = _quizProgress.find(opponentId);
+        return found == _quizProgress.end() ? rt::Value::newArray() : found->second;
+    }
+    void setQuizProgressWith(const std::string& opponentId, const rt::Value& answers)
+    {
+        _quizProgress[opponentId] = answers;
+    }
+    // Counts one more game on the same playlists; the new count.
+    int incrementCountGamesPlayedWithSamePlaylists() { return ++_gamesWithSamePlaylists; }
+    int bestWeeklyScore {0};
+    bool getShouldPostOGAction() const { return false; }
     // Keeps this record as the one on the device.
     void saveLocally();
     // Deletes the record kept on the device.
@@ -79,6 +97,8 @@ private:
     std::string _serverToken;
     bool _soundsFX {true};
     std::map<std::string, bool> _postOnFbWall;
+    std::map<std::string, rt::Value> _quizProgress;
+    int _gamesWithSamePlaylists {0};
 };
 
 } // namespace brimble

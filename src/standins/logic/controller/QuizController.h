@@ -3,8 +3,15 @@
 // Stand-in of the quiz controller, kept to the operations the start-up calls.
 
 #include "app/controller/AbstractController.h"
+#include "app/seams/IGame.h"
+#include "logic/User.h"
 #include "logic/controller/PropertiesOfGlobalInterestToBeUsedSparingly.h"
 #include "logic/controller/SingleInstance.h"
+#include "async/Signal.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <memory>
 
@@ -23,8 +30,39 @@ public:
 
     // The number of the player's pending challenges.
     int getPendingChallengeNumber() const { return pendingChallengeNumber; }
-    void pauseGame() { ++_pauses; }
-    void resumeGame() { ++_resumes; }
+    // Carries true when the game pauses, false when it resumes.
+    static Signal<bool>& pausedGame()
+    {
+        static Signal<bool> signal;
+        return signal;
+    }
+    void pauseGame()
+    {
+        ++_pauses;
+        pausedGame().dispatch(true);
+    }
+    void resumeGame()
+    {
+        ++_resumes;
+        pausedGame().dispatch(false);
+    }
+    // Spends one of the player's power-ups (recorded; the game server call comes with the real controller).
+    void usePowerUp(const std::optional<std::string>&, const std::string& reason)
+    {
+        powerUpsUsed.push_back(reason);
+        auto* game = IGame::instance();
+        auto user = game ? game->getUser() : nullptr;
+        if (user && user->powerups > 0)
+            user->powerups -= 1;
+    }
+    void trackFinishLoadingQuiz() { ++finishedLoadings; }
+    void userAdvancedInMastery(const std::optional<std::string>& genreId, int newLevel)
+    {
+        masteryAdvances.push_back(genreId.value_or("") + ":" + std::to_string(newLevel));
+    }
+    std::vector<std::string> powerUpsUsed;
+    std::vector<std::string> masteryAdvances;
+    int finishedLoadings {0};
     int pauses() const { return _pauses; }
     int resumes() const { return _resumes; }
 

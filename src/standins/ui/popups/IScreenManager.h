@@ -3,6 +3,7 @@
 // The screen manager's interface, kept to the operations the start-up and the service locator
 // call; the screen manager brings the rest of its operations with it.
 
+#include "async/Future.h"
 #include "runtime/values/Value.h"
 
 #include <functional>
@@ -11,11 +12,13 @@
 #include <string>
 
 namespace rt {
+class EventDispatcher;
 class Sprite;
 }
 
 namespace brimble {
 
+class QuizPresenter;
 class Song;
 
 class IScreenManager {
@@ -63,6 +66,15 @@ public:
     // Stop and restart the auto-scrolling banner carousel of the challenge list screen.
     virtual void pausePvpCarousel() = 0;
     virtual void resumePvpCarousel() = 0;
+    // The popup offering power-ups for coins; completes when it closes.
+    virtual std::shared_ptr<Future<rt::Value>> showBuyPowerUpsPopUp() { return Future<rt::Value>::completed(); }
+    // The quiz result screen; it reports how the player leaves it by the event it dispatches.
+    virtual void showResultScreen(const std::shared_ptr<QuizPresenter>&, const rt::Value& /*newHighscore*/,
+        bool /*filterChat*/, bool /*isFirstChallenge*/, bool /*isResumedQuiz*/)
+    {
+    }
+    // The screen shown now, or null.
+    virtual std::shared_ptr<rt::EventDispatcher> getCurrentScreen() { return nullptr; }
 };
 
 } // namespace brimble

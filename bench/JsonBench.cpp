@@ -150,6 +150,22 @@ void BM_RtJsonParse(benchmark::State& state)
 }
 BENCHMARK(BM_RtJsonParse)->Unit(benchmark::kMicrosecond);
 
+// The same parse with the tree freed outside the timing: how the cost splits between building the
+// Values and freeing them again, each a separate target for a cheaper storage.
+void BM_RtJsonParseWithoutFree(benchmark::State& state)
+{
+    const std::string& text = replyText();
+    for (auto _ : state) {
+        rt::Value v = rt::JSON::parse(text);
+        benchmark::DoNotOptimize(v);
+        state.PauseTiming();
+        v = rt::Value();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RtJsonParseWithoutFree)->Unit(benchmark::kMicrosecond);
+
 void BM_SimdjsonDomParse(benchmark::State& state)
 {
     simdjson::padded_string text(replyText());
@@ -189,5 +205,8 @@ int main(int argc, char** argv)
     auto library = times.time("BM_SimdjsonDomParse");
     if (ours && library)
         std::printf("ratio rt::JSON::parse / simdjson DOM throughput: %.2f (goal 0.5)\n", *library / *ours);
+    auto building = times.time("BM_RtJsonParseWithoutFree");
+    if (ours && building)
+        std::printf("share of rt::JSON::parse spent freeing the tree: %.2f\n", 1 - *building / *ours);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "Control.h"
+#include "PlatformChats.h"
 
 #include "Accounts.h"
 #include "App.h"
@@ -272,6 +273,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["minClientVersion"] = minimum ? nlohmann::ordered_json(*minimum) : nlohmann::ordered_json(nullptr);
         return Reply::json(body);
     }
+    if (auto reply = chatControl(_app, request.method, path, text))
+        return *reply;
     if (path == "/stop" && post) {
         _app.requestStop();
         nlohmann::ordered_json body;

@@ -15,13 +15,13 @@ int hexDigit(char c)
     return -1;
 }
 
-bool decodeComponent(std::string_view text, size_t base, std::string& out, std::string* error)
+bool decodeComponent(std::string_view text, size_t base, std::string& out, std::string* error, bool plusIsSpace = true)
 {
     out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '+') {
+        if (c == '+' && plusIsSpace) {
             out.push_back(' ');
         } else if (c == '%') {
             int high = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
@@ -120,6 +120,14 @@ std::optional<std::string> formValue(const FormFields& fields, std::string_view 
             return value;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> decodePathSegment(std::string_view segment)
+{
+    std::string out;
+    if (!decodeComponent(segment, 0, out, nullptr, false))
+        return std::nullopt;
+    return out;
 }
 
 } // namespace devserver

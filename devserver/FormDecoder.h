@@ -21,6 +21,9 @@ std::optional<FormFields> decodeForm(std::string_view text, std::string* error =
 
 bool isValidUtf8(std::string_view text);
 
+// One segment of a URL path, percent-decoded ("+" stays itself); nothing when malformed.
+std::optional<std::string> decodePathSegment(std::string_view segment);
+
 // The first value of a name, if sent.
 std::optional<std::string> formValue(const FormFields& fields, std::string_view name);
 

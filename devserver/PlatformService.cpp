@@ -3,6 +3,7 @@
 #include "Call.h"
 #include "Database.h"
 #include "Devices.h"
+#include "PlatformChats.h"
 #include "Reply.h"
 #include "Service.h"
 #include "Services.h"
@@ -673,6 +674,16 @@ void installPlatform(Service& service)
     addApi(service, "/user/username/check", usernameCheck);
     addApi(service, "/user/email/check", emailCheck);
     addApi(service, "/user/account/pairing/add", pairingAdd);
+    installPlatformChats(service);
 }
+
+void addPlatformApi(Service& service, const std::string& path, std::function<json(Call&)> handler)
+{
+    addApi(service, path, std::move(handler));
+}
+
+std::string platformCaller(Call& call) { return signedIn(call).id; }
+
+void refusePlatformCall(const std::string& code) { throw Refused {code}; }
 
 } // namespace devserver

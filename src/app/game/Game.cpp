@@ -326,7 +326,8 @@ try {
     likeManager->setFacebookInterface(_facebookInterface);
     _likeManager = likeManager;
     constructionStep("interstitialsAndLikes");
-    // 13.
+    // 13. The player's local copy lives in the game's storage.
+    User::useStorage(_storageManager);
     _session->setUser(User::getStoredUser());
     // 14.
     TranslationManager::init();

@@ -148,6 +148,7 @@ public:
     const std::shared_ptr<brim::IDeviceIdProvider>& deviceIdProvider() const { return _deviceIdProvider; }
     const std::shared_ptr<PlaylistPurchaseManager>& playlistPurchaseManager() const { return _playlistPurchaseManager; }
     const std::shared_ptr<AdManager>& adManager() const { return _adManager; }
+    AdManager* adService() const override { return _adManager.get(); }
     const std::shared_ptr<IJsonUtil>& jsonUtil() const { return _jsonUtil; }
     const std::shared_ptr<SongPlayerManager>& songPlayerManager() const override { return _songPlayerManager; }
     const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const { return _localDiscoveryManager; }

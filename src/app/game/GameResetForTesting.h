@@ -22,7 +22,12 @@
 #include "ui/TranslationManager.h"
 #include "ui/interstitials/InterstitialManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
+#include "ui/popups/header/BestWeeklyScoreUIManager.h"
+#include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
+#include "ui/popups/header/GenreCountUIManager.h"
+#include "ui/popups/header/NotTriedPlaylistUIManager.h"
+#include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
 
 namespace brimble::testing {
@@ -50,6 +55,11 @@ inline void resetGameForTesting()
     BestMatchesClockUIManager::resetForTesting();
     ClockUIManager::resetForTesting();
     VipTimeUIManager::resetForTesting();
+    CashAmountUIManager::resetForTesting();
+    PowerUpUIManager::resetForTesting();
+    GenreCountUIManager::resetForTesting();
+    NotTriedPlaylistUIManager::resetForTesting();
+    BestWeeklyScoreUIManager::resetForTesting();
 }
 
 } // namespace brimble::testing

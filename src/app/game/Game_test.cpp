@@ -50,7 +50,7 @@
 #include "ui/interstitials/AdManager.h"
 #include "ui/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialManager.h"
-#include "ui/popups/ScreenManager.h"
+#include "testing/RecordingScreenManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
@@ -59,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <memory>
 #include <string>
@@ -215,7 +216,7 @@ protected:
     std::vector<std::string> printed;
     std::shared_ptr<brim::BrimANEManager> anes {std::make_shared<brim::BrimANEManager>()};
     std::shared_ptr<rt::Stage> stage {rt::Stage::create()};
-    std::shared_ptr<ScreenManager> screens {std::make_shared<ScreenManager>(stage)};
+    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
     std::shared_ptr<testing::FakeBBFacebook> facebook {std::make_shared<testing::FakeBBFacebook>()};
     std::shared_ptr<brim::IStorageManager> storage {
         std::shared_ptr<brim::IStorageManager>(std::shared_ptr<void>(), &brim::StorageManager::instance())};
@@ -345,6 +346,9 @@ TEST_F(GameTest, StoredPlayerRecordBecomesTheSessionUser)
     configure();
     auto stored = std::make_shared<User>();
     stored->setUserId("stored-7");
+    stored->setLogin("stored");
+    stored->setEmail("stored@example.com");
+    stored->setServerToken("stored-token");
     stored->saveLocally();
     build();
     ASSERT_NE(game->getUser(), nullptr);
@@ -373,7 +377,7 @@ TEST_F(GameTest, DebugKeysPrintCountsOutsideProd)
 {
     configure("stage");
     build();
-    game->matchProxy()->addListener([] {});
+    game->matchProxy()->addListener(MatchProxy::onUpdateBestMatchesDetails, [] {});
     ::testing::internal::CaptureStdout();
     stage->keyUp(49);
     stage->keyUp(50);
@@ -449,8 +453,10 @@ TEST_F(GameVersionTest, WrongVersionLogsOutShowsTheUpdatePopupAndFailsWithTrue)
     EXPECT_TRUE(result.left().value().strictEquals(rt::Value(true)));
     // The answer's settings are not applied.
     EXPECT_EQ(GameConstants::shopHomeScreenCount, 10);
-    // Logged out: the player record is gone and the game server was told.
-    EXPECT_EQ(game->getUser(), nullptr);
+    // Logged out: the player record is gone (the session makes an empty one when asked) and the
+    // game server was told.
+    EXPECT_EQ(game->getUserId(), "");
+    EXPECT_EQ(User::getStoredUser(), nullptr);
     // The logout call waits for a right answer; the next check gives one.
     EXPECT_EQ(sentToGame("/user/logout/").size(), 1u);
     ASSERT_EQ(screens->popups.size(), 1u);
@@ -538,6 +544,8 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     auto user = player();
     user->setServerToken("server-token");
     user->saveLocally();
+    auto credentials = directory.storage() / std::string(User::CREDENTIALS_FILE);
+    ASSERT_TRUE(std::filesystem::exists(credentials));
     GameConstants::isTrial = true;
     game->quizController()->lastFetchFeaturedPlaylistTS = 5;
     game->chatController()->nudgedFriends.set("f", true);
@@ -556,7 +564,10 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     ASSERT_EQ(logouts.size(), 1u);
     EXPECT_EQ(logouts[0].field("userId"), "p-1");
     EXPECT_EQ(User::getStoredUser(), nullptr);
-    EXPECT_EQ(game->getUser(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(credentials));
+    // The session makes a new, empty player when asked for one.
+    EXPECT_NE(game->getUser(), user);
+    EXPECT_EQ(game->getUserId(), "");
     EXPECT_EQ(brim::Brim::me(), nullptr);
     EXPECT_EQ(count(facebook->calls, "logout"), 1u);
     EXPECT_FALSE(GameConstants::isTrial);
@@ -755,12 +766,13 @@ TEST_F(GameTest, PlayerShortcutsWithAndWithoutAPlayer)
     configure();
     build();
     printed.clear();
+    // Without a stored player the session makes an empty one: no ids, no name, no challenge yet.
     EXPECT_EQ(game->getUserId(), "");
-    EXPECT_EQ(printed, (std::vector<std::string> {"[Warn] - No User - cannot get user id"}));
-    EXPECT_EQ(game->getUserFacebookId(), std::nullopt);
-    EXPECT_EQ(game->getUserName(), std::nullopt);
-    EXPECT_FALSE(game->isBeginnerPlayer());
-    EXPECT_FALSE(game->isCurrentUserOnline());
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(game->getUserFacebookId(), "");
+    EXPECT_EQ(game->getUserName(), "");
+    EXPECT_TRUE(game->isBeginnerPlayer());
+    EXPECT_TRUE(game->isCurrentUserOnline());
     EXPECT_FALSE(game->isCurrentUserVip());
 
     auto user = player();
@@ -827,6 +839,8 @@ TEST_F(GameTest, ReturnToTheForegroundOnAndroidWaitsOutTheNudgeGrace)
     user->setIsLocalDiscoveryEnabled(true);
     facebook->accessToken = "fb";
     screens->chatScreen = true;
+    // A best-matches countdown that has already run out and stopped.
+    BestMatchesClockUIManager::initClock(0);
     loop.advance(10000);
     game->chatController()->lastNudgeTimestamp = rt::getTimer();
 
@@ -836,15 +850,17 @@ TEST_F(GameTest, ReturnToTheForegroundOnAndroidWaitsOutTheNudgeGrace)
     EXPECT_EQ(game->liveManager()->checks(), 1);
     EXPECT_EQ(count(screens->calls, "removeYoutubeVideo"), 1u);
     EXPECT_TRUE(game->chatController()->refreshes.empty());
-    EXPECT_EQ(ClockUIManager::syncCount(), 0);
+    EXPECT_FALSE(ClockUIManager::running());
+    EXPECT_FALSE(BestMatchesClockUIManager::running());
 
     loop.advance(1);
     game->onFocusIn();
     ASSERT_EQ(game->chatController()->refreshes.size(), 1u);
     EXPECT_EQ(game->chatController()->refreshes[0], std::nullopt);
-    EXPECT_EQ(BestMatchesClockUIManager::syncCount(), 1);
-    EXPECT_EQ(ClockUIManager::syncCount(), 1);
-    EXPECT_EQ(VipTimeUIManager::syncCount(), 1);
+    // The clocks caught up: each runs again.
+    EXPECT_TRUE(BestMatchesClockUIManager::running());
+    EXPECT_TRUE(ClockUIManager::running());
+    EXPECT_TRUE(VipTimeUIManager::running());
     EXPECT_EQ(count(facebook->calls, "deleteInvites"), 1u);
     EXPECT_EQ(game->sessionController()->displayedFriendsFetches, (std::vector<bool> {true}));
     EXPECT_EQ(discovery->calls, (std::vector<std::string> {"start:brimdiscovery:me-1"}));
@@ -862,7 +878,7 @@ TEST_F(GameTest, ReturnToTheForegroundOnIosIgnoresTheNudgeAndNeverResumesTheQuiz
     build();
     rt::Capabilities::useProfile("iPhone5");
     game->onFocusIn();
-    EXPECT_EQ(ClockUIManager::syncCount(), 1);
+    EXPECT_TRUE(ClockUIManager::running());
     EXPECT_EQ(game->quizController()->resumes(), 0);
     // Nobody signed in on the platform: no discovery advertising.
     EXPECT_TRUE(discovery->calls.empty());
@@ -940,7 +956,7 @@ TEST_F(GameTest, SocialNetworkShortcutsForwardAndStoreThePostStatus)
     auto status = pvpStatusWith("o-1");
     game->pvpController()->pvpStatuses.push_back(status);
     game->storeFbPostStatus(true, "o-1");
-    ASSERT_NE(user->postOnFbWallForOpponentId("o-1"), nullptr);
+    ASSERT_TRUE(user->postOnFbWallForOpponentId("o-1").has_value());
     EXPECT_TRUE(*user->postOnFbWallForOpponentId("o-1"));
     EXPECT_TRUE(status->getFbPostSettings());
 

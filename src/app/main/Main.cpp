@@ -245,7 +245,9 @@ void Main::onStart()
     application.addEventListener(rt::Event::DEACTIVATE, this, &Main::onFocusOut, false, 0, true);
 
     // 3.
-    auto screenManager = std::make_shared<ScreenManager>(stage);
+    ScreenManager::setIntroIsVisible(&Main::introIsVisible);
+    std::shared_ptr<IScreenManager> screenManager
+        = s_screenManagerFactory ? s_screenManagerFactory(stage) : std::make_shared<ScreenManager>(stage);
     auto facebook = std::make_shared<FacebookMobile>();
     auto networkInfo = std::make_shared<NetworkInfo>();
     auto pushNotificationManager = std::make_shared<PushNotificationManager>();

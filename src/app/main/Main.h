@@ -3,6 +3,7 @@
 #include "async/Future.h"
 #include "runtime/display/Sprite.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@ namespace brimble {
 
 class BackgroundFetchController;
 class Game;
+class IScreenManager;
 class MobileFlurryTracker;
 
 // The root display object of the game. Put on the stage by the pre-loader, it sets up the stage and
@@ -64,6 +66,10 @@ public:
     static Main* instance() { return s_instance; }
     // Whether one of the intro symbols is a direct child of the instance.
     static bool introIsVisible();
+    // What builds the screen manager at start-up (the game's own when none is set); tests put a
+    // recording double in its place.
+    using ScreenManagerFactory = std::function<std::shared_ptr<IScreenManager>(const std::shared_ptr<rt::Stage>&)>;
+    static void setScreenManagerFactory(ScreenManagerFactory factory) { s_screenManagerFactory = std::move(factory); }
 
     // The game built by onStart; null before.
     Game* game() const { return _game.get(); }
@@ -101,6 +107,7 @@ private:
     void chainReturningPlayer(const FuturePtr<rt::Value>& isUserLoggedIn, const FuturePtr<rt::Value>& checkVersion);
 
     static inline Main* s_instance {nullptr};
+    static inline ScreenManagerFactory s_screenManagerFactory;
 
     int _lastFocusIn {0};
     std::shared_ptr<rt::Timer> loadingTimer;

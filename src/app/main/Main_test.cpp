@@ -61,7 +61,7 @@
 #include "ui/tween/Tween.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialManager.h"
-#include "ui/popups/ScreenManager.h"
+#include "testing/RecordingScreenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -104,10 +104,14 @@ protected:
         server.clearScripts();
         mark = server.logMark();
         useDevice("iPhone5");
+        // The start-up is checked against what it asks of the screen manager.
+        Main::setScreenManagerFactory(
+            [](const std::shared_ptr<rt::Stage>&) { return std::make_shared<testing::RecordingScreenManager>(); });
     }
     ~MainTest() override
     {
         shutDown();
+        Main::setScreenManagerFactory(nullptr);
         server.clearScripts();
         server.control("POST", "/game/settings", R"({"minClientVersion":null})");
         rt::URLRequestDefaults::setCAFile({});
@@ -221,7 +225,10 @@ protected:
         EXPECT_NE(Main::instance(), nullptr);
         return *Main::instance();
     }
-    ScreenManager& screens() const { return dynamic_cast<ScreenManager&>(*Game::instance()->screenManager()); }
+    testing::RecordingScreenManager& screens() const
+    {
+        return dynamic_cast<testing::RecordingScreenManager&>(*Game::instance()->screenManager());
+    }
     int callsOf(const std::string& name) const
     {
         const auto& calls = screens().calls;
@@ -443,6 +450,24 @@ TEST_F(MainTest, AnUnsupportedVersionLogsOutAndAsksForTheUpdate)
     EXPECT_FALSE(wasPrinted("[Info] - checkVersionSuccess"));
 }
 
+TEST_F(MainTest, TheGamesOwnScreenManagerShowsTheUpdateBoxAndReportsTheMissingHomeScreen)
+{
+    Main::setScreenManagerFactory(nullptr);
+    server.control("POST", "/game/settings", R"({"minClientVersion":"99"})");
+    startDirectly();
+    ASSERT_TRUE(runUntilPrinted("[Info] - ScreenManager.showOneButtonPopup - "
+        + TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_TITLE")));
+    // The box is not looked for afterwards: the start's own screen change may come after the
+    // version check's answer and take it down, depending on which reply arrives first.
+
+    server.control("POST", "/game/settings", R"({"minClientVersion":null})");
+    startOver("iPhone5");
+    seedReturningPlayer();
+    startDirectly();
+    ASSERT_TRUE(runUntilPrinted("[Milestone] - gameReady"));
+    EXPECT_TRUE(runUntilPrinted("[Error] - showPlayScreen: PvpListScreen is not available yet"));
+}
+
 TEST_F(MainTest, AReturnWithin400msOfThePreviousStartsNoVersionCheck)
 {
     startDirectly();
@@ -500,6 +525,11 @@ TEST_F(MainTest, AReturnToTheForegroundRunsTheSessionChainForASignedInPlayer)
     const int specialEvents = session.specialEventChecks();
     ASSERT_EQ(sessions, 1);
 
+    // The check must follow the session's own start, whenever its answer comes back (a loaded
+    // machine can bring it within the same turn of the loop as the version answer).
+    std::optional<int> checksWhenStarted;
+    session.sessionStarted()->addOnce(
+        Listener<>::create([&] { checksWhenStarted = session.specialEventChecks(); }));
     loop.advance(1000);
     rt::NativeApplication& application = rt::NativeApplication::instance();
     application.deactivate();
@@ -511,9 +541,9 @@ TEST_F(MainTest, AReturnToTheForegroundRunsTheSessionChainForASignedInPlayer)
     }
     EXPECT_EQ(root().backgroundFetchController()->consumed(), consumed + 1);
     ASSERT_EQ(session.sessionStarts(), sessions + 1);
-    EXPECT_EQ(session.specialEventChecks(), specialEvents);
     // The session's platform initialisation comes back from the local platform server.
     EXPECT_TRUE(loop->runUntil([&] { return session.specialEventChecks() > specialEvents; }));
+    EXPECT_EQ(checksWhenStarted, specialEvents);
     EXPECT_EQ(session.specialEventChecks(), specialEvents + 1);
 }
 

@@ -60,6 +60,8 @@ public:
     const std::shared_ptr<SongPlayerManager>& songPlayerManager() const override { return songs; }
     bool hasInternetConnection() const override { return online; }
     bool isCurrentUserVip() const override { return vip; }
+    AdManager* ads {nullptr};
+    AdManager* adService() const override { return ads; }
     bool isTestEnabled(const std::string& name) const override
     {
         for (const auto& t : enabledTests)

@@ -14,6 +14,7 @@ class IStorageManager;
 
 namespace brimble {
 
+class AdManager;
 class IScreenManager;
 class User;
 class SessionProxy;
@@ -64,6 +65,8 @@ public:
     }
     virtual bool hasInternetConnection() const { return true; }
     virtual bool isCurrentUserVip() const { return false; }
+    // The ad service whose banner the screen manager shows and hides; null where there is none.
+    virtual AdManager* adService() const { return nullptr; }
     // Whether the named A/B test is enabled for this player.
     virtual bool isTestEnabled(const std::string&) const { return false; }
 

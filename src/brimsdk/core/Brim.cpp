@@ -15,7 +15,7 @@
 #include "brimsdk/server/BrimServerRequestSender.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
-#include "brimsdk/services/ChatService.h"
+#include "brimsdk/services/chat/ChatService.h"
 #include "brimsdk/services/ClientService.h"
 #include "brimsdk/services/DuoService.h"
 #include "brimsdk/services/FacebookService.h"

@@ -55,6 +55,8 @@ public:
     virtual std::optional<std::string> tableOverride() const { return std::nullopt; }
 
     rt::Value getData(std::string_view key) const;
+    // The model's content as it is held.
+    const rt::Value& data() const { return _data; }
     virtual bool changeProperty(std::string_view propName, const rt::Value& newValue);
     virtual bool changeIterableProperty(std::string_view propName, const rt::Value& newData, bool allowDelete = false);
     virtual bool changeDynamicProperty(std::string_view propName, const rt::Value& newData);

@@ -3,7 +3,7 @@
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimApp.h"
-#include "brimsdk/core/BrimDuo.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/ModelVectors.h"

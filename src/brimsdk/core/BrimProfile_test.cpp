@@ -1,7 +1,8 @@
 #include "brimsdk/core/BrimProfile.h"
 
 #include "brimsdk/constants/BrimSdkConfig.h"
-#include "brimsdk/core/BrimDuo.h"
+#include "brimsdk/services/chat/BrimChat.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
@@ -71,11 +72,15 @@ protected:
             auto duo = std::make_shared<BrimDuo>(id + "-duo" + std::to_string(n++));
             duo->_viaUserIdentifier = d.viaUser;
             duo->_viaMeIdentifier = d.viaMe;
+            // What the identifier would tell, worked out already.
             duo->_email = d.email;
+            duo->_emailChecked = true;
             duo->_phoneNumber = d.phone;
-            duo->_facebookID = d.facebookId;
-            duo->_isBlocking = d.blocking;
-            duo->_chat = rt::Value("chat of " + duo->id());
+            duo->_phoneNumberChecked = true;
+            duo->_facebookId = d.facebookId;
+            duo->_facebookIdChecked = true;
+            duo->_contactState = d.blocking ? BrimDuo::CONTACT_STATE_BLOCKING : BrimDuo::CONTACT_STATE_LIVE;
+            duo->_chat = std::make_shared<BrimChat>("chat of " + duo->id());
             u->_duos->push(rt::Value(duo));
         }
         Store::instance().updateModel(u);
@@ -147,12 +152,12 @@ TEST_F(BrimProfileTest, DefaultDuoNeedsPlatformIdsOnBothSides)
     auto u = user("9", {via("phone_1", "brimId_me"), via("brimId_9", "brimId_me", true)});
     ASSERT_NE(u->defaultDuo(), nullptr);
     EXPECT_EQ(u->defaultDuo()->id(), "9-duo1");
-    EXPECT_EQ(u->chat().toString(), "chat of 9-duo1");
+    EXPECT_EQ(u->chat()->id(), "chat of 9-duo1");
     EXPECT_TRUE(u->blocking());
 
     auto none = user("10", {via("phone_1", std::nullopt), via("brimId_10", "email_me")});
     EXPECT_EQ(none->defaultDuo(), nullptr);
-    EXPECT_TRUE(none->chat().isNull());
+    EXPECT_EQ(none->chat(), nullptr);
     EXPECT_FALSE(none->blocking());
 
     // An unknown side of this user counts only while the user is on the platform.

@@ -1,8 +1,9 @@
 #include "brimsdk/core/BrimUser.h"
 
-#include "brimsdk/core/BrimDuo.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/ModelVectors.h"
+#include "brimsdk/services/chat/BrimChat.h"
 
 namespace brim {
 
@@ -46,10 +47,10 @@ std::shared_ptr<BrimDuo> BrimUser::defaultDuo() const
     return nullptr;
 }
 
-rt::Value BrimUser::chat() const
+std::shared_ptr<BrimChat> BrimUser::chat() const
 {
     auto duo = defaultDuo();
-    return duo ? duo->chat() : rt::Value::null();
+    return duo ? duo->chat() : nullptr;
 }
 
 bool BrimUser::blocking() const

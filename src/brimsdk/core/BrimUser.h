@@ -8,6 +8,7 @@
 
 namespace brim {
 
+class BrimChat;
 class BrimDuo;
 class BrimProfile;
 
@@ -22,7 +23,7 @@ public:
     bool isBrimUserCreated() const;
     const std::shared_ptr<BrimProfile>& profile() const { return _profile; }
     // The default duo's chat, or null.
-    rt::Value chat() const;
+    std::shared_ptr<BrimChat> chat() const;
     // A copy: changing it does not change the user.
     std::vector<std::shared_ptr<BrimDuo>> duos() const;
     // The first duo reached through platform ids on both sides (an unknown side of this user

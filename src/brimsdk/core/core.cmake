@@ -24,7 +24,6 @@ list(APPEND BRIMSDK_TESTS
 target_sources(brimsdk PRIVATE
   core/BrimAccount.cpp
   core/BrimApp.cpp
-  core/BrimDuo.cpp
   core/BrimEditableProfile.cpp
   core/BrimFacebookProfile.cpp
   core/BrimMe.cpp

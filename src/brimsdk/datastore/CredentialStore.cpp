@@ -13,16 +13,33 @@ CredentialStore& CredentialStore::instance()
     return store;
 }
 
+CredentialStore::CredentialStore(std::string fileName)
+    : _fileName(std::move(fileName))
+{
+}
+
 rt::File CredentialStore::file()
 {
     return rt::File::applicationStorageDirectory().resolvePath(FILE_NAME);
 }
 
+rt::File CredentialStore::storeFile() const
+{
+    return rt::File::applicationStorageDirectory().resolvePath(_fileName);
+}
+
 rt::Value CredentialStore::read()
 {
-    rt::File f = file();
+    rt::File f = storeFile();
     if (!f.exists())
         return rt::Value::newObject();
+    // A file others may read (copied in by hand, or left by an older build) is made the owner's
+    // alone again before its secrets are used.
+    if (auto mode = f.mode(); mode && (*mode & 077) != 0) {
+        BrimLogger::warn("CredentialStore", "the credential file was readable by others; it is the owner's alone again");
+        if (!f.setMode(FILE_MODE))
+            BrimLogger::error("CredentialStore", "the credential file's permissions cannot be set");
+    }
     try {
         auto stream = rt::FileStream::create();
         stream->open(f, "read");
@@ -42,7 +59,7 @@ bool CredentialStore::write(const rt::Value& secrets)
     try {
         rt::ByteArray bytes;
         bytes.writeObject(secrets);
-        rt::FileStream::writeFileAtomically(file(), bytes.bytes().data(), bytes.length(), FILE_MODE);
+        rt::FileStream::writeFileAtomically(storeFile(), bytes.bytes().data(), bytes.length(), FILE_MODE);
         return true;
     } catch (const std::exception&) {
         BrimLogger::error("CredentialStore", "the credential file cannot be written");
@@ -62,7 +79,7 @@ bool CredentialStore::store(std::string_view name, const std::string& secret)
 {
     rt::Value secrets = read();
     rt::Value old = secrets.get(name);
-    if (old.isString() && old.asString() == secret && file().mode() == FILE_MODE)
+    if (old.isString() && old.asString() == secret && storeFile().mode() == FILE_MODE)
         return true;
     secrets.set(name, rt::Value(secret));
     return write(secrets);
@@ -82,7 +99,7 @@ void CredentialStore::remove(std::string_view name)
 
 void CredentialStore::purge()
 {
-    rt::File f = file();
+    rt::File f = storeFile();
     try {
         if (f.exists())
             f.deleteFile();

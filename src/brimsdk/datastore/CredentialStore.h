@@ -6,6 +6,7 @@
 #include "runtime/values/Value.h"
 
 #include <cstdint>
+#include <string>
 
 #include <string_view>
 
@@ -25,20 +26,26 @@ public:
 
     // The store of the current storage directory.
     static CredentialStore& instance();
+    // A store of its own file in the storage directory (a name other than FILE_NAME keeps other
+    // secrets apart from the platform's).
+    explicit CredentialStore(std::string fileName = std::string(FILE_NAME));
 
     std::optional<std::string> load(std::string_view name) override;
     bool store(std::string_view name, const std::string& secret) override;
     void remove(std::string_view name) override;
     void purge() override;
 
-    // The file, whether it exists or not.
+    // The platform's file, whether it exists or not.
     static rt::File file();
+    // This store's file, whether it exists or not.
+    rt::File storeFile() const;
 
     // The signed-in player's session token: the stored one, else the "authToken" member of a
     // cached user record written by an older build (read until the next save moves it here).
     static std::optional<std::string> signedInToken(const rt::Value& cachedUserRecord);
 
 private:
+    std::string _fileName;
     rt::Value read();
     bool write(const rt::Value& secrets);
 };

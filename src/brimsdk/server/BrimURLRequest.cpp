@@ -173,6 +173,13 @@ void BrimURLRequest::_completeEither(Result either)
     auto keepAlive = shared_from_this();
     _closeTransfer();
     _urlRequest.reset();
+    if (_timeout) {
+        // The time-out's timer and this request hold each other until the timer fires: a request
+        // answered in time lets go of it, or both would stay alive.
+        auto timeout = std::move(_timeout);
+        _timeout.reset();
+        timeout->pause();
+    }
     if (_delay && !_delay->isComplete()) {
         auto me = std::static_pointer_cast<BrimURLRequest>(keepAlive);
         _delay->onResult([me, either] { me->_delegateCompleteEither(either); });

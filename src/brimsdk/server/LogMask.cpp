@@ -1,5 +1,6 @@
 #include "brimsdk/server/LogMask.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -17,7 +18,91 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// What a personal value becomes: the mask and how long the value was.
+std::string hidden(std::size_t length) { return std::string(LogMask::MASK) + "(" + std::to_string(length) + ")"; }
+
+bool isAddressLocal(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
+}
+
+bool isAddressDomain(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; }
+
+// Ends a value written after an identifier prefix.
+bool endsValue(char c)
+{
+    return c == '"' || c == '\\' || c == '&' || c == ',' || c == '}' || c == ']' || c == '\'' || isSpace(c);
+}
+
+// Identifier values ("email_...", "phoneNumber_...", "facebookId_...") and e-mail addresses
+// (also with the at sign encoded), wherever they stand.
+std::string maskPersonalValues(std::string_view text)
+{
+    static constexpr std::array<std::string_view, 3> prefixes {"email_", "phoneNumber_", "facebookId_"};
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    // Where the text copied unchanged into `out` begins.
+    std::size_t copiedFrom = 0;
+    while (i < n) {
+        bool done = false;
+        if (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]))) {
+            for (auto prefix : prefixes) {
+                if (text.substr(i, prefix.size()) != prefix)
+                    continue;
+                std::size_t end = i + prefix.size();
+                while (end < n && !endsValue(text[end]))
+                    ++end;
+                out.append(prefix);
+                if (end > i + prefix.size())
+                    out.append(hidden(end - i - prefix.size()));
+                i = end;
+                copiedFrom = end;
+                done = true;
+                break;
+            }
+        }
+        if (done)
+            continue;
+        const bool at = text[i] == '@';
+        const bool encodedAt = text.substr(i, 3) == "%40";
+        if (at || encodedAt) {
+            std::size_t start = i;
+            while (start > copiedFrom && isAddressLocal(text[start - 1]))
+                --start;
+            std::size_t end = i + (at ? 1 : 3);
+            std::size_t domainStart = end;
+            while (end < n && isAddressDomain(text[end]))
+                ++end;
+            std::string_view domain = text.substr(domainStart, end - domainStart);
+            const std::size_t local = i - start;
+            if (local > 0 && domain.find('.') != std::string_view::npos && domain.front() != '.') {
+                out.resize(out.size() - local);
+                out.append(hidden(end - start));
+                i = end;
+                copiedFrom = end;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
 } // namespace
+
+bool LogMask::isPersonalName(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 19> names {"data", "text", "topic", "email", "emails", "phoneNumber",
+        "phoneNumbers", "firstName", "lastName", "displayName", "fullName", "first_name", "last_name", "pendingIdentifiers",
+        "viaUserIdentifier", "viaMeIdentifier", "localURL", "previewLocalURL", "address"};
+    for (auto personal : names) {
+        if (name == personal)
+            return true;
+    }
+    return false;
+}
 
 bool LogMask::isSensitiveName(std::string_view name)
 {
@@ -50,7 +135,8 @@ std::string LogMask::mask(std::string_view text)
         std::string_view name = text.substr(i, end - i);
         out.append(name);
         i = end;
-        if (!isSensitiveName(name))
+        const bool personal = !isSensitiveName(name) && isPersonalName(name);
+        if (!personal && !isSensitiveName(name))
             continue;
         // After the name: its closing quote (plain or escaped), blanks, then ':' or '='.
         std::size_t j = i;
@@ -69,16 +155,17 @@ std::string LogMask::mask(std::string_view text)
         out.append(text.substr(i, j - i));
         i = j;
         if (form) {
+            const std::size_t start = i;
             while (i < n && text[i] != '&' && !isSpace(text[i]))
                 ++i;
-            out.append(MASK);
+            out.append(personal ? hidden(i - start) : std::string(MASK));
             continue;
         }
         if (i + 1 < n && text[i] == '\\' && text[i + 1] == '"') {
             // A string inside a JSON string: ends at the next escaped quote.
             std::size_t close = text.find("\\\"", i + 2);
             out.append("\\\"");
-            out.append(MASK);
+            out.append(personal ? hidden((close == std::string_view::npos ? n : close) - (i + 2)) : std::string(MASK));
             if (close == std::string_view::npos) {
                 i = n;
             } else {
@@ -95,7 +182,7 @@ std::string LogMask::mask(std::string_view text)
                 ++k;
             }
             out += '"';
-            out.append(MASK);
+            out.append(personal ? hidden(std::min(k, n) - (i + 1)) : std::string(MASK));
             if (k < n) {
                 out += '"';
                 i = k + 1;
@@ -125,8 +212,9 @@ std::string LogMask::mask(std::string_view text)
                 else if ((c == '}' || c == ']') && --depth == 0)
                     break;
             }
-            out.append(MASK);
-            i = k < n ? k + 1 : n;
+            const std::size_t end = k < n ? k + 1 : n;
+            out.append(personal ? hidden(end - i) : std::string(MASK));
+            i = end;
             continue;
         }
         std::size_t k = i;
@@ -134,10 +222,10 @@ std::string LogMask::mask(std::string_view text)
             && text[k] != '"' && text[k] != '\\')
             ++k;
         if (k > i)
-            out.append(MASK);
+            out.append(personal ? hidden(k - i) : std::string(MASK));
         i = k;
     }
-    return out;
+    return maskPersonalValues(out);
 }
 
 } // namespace brim

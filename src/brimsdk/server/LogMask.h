@@ -10,6 +10,11 @@ namespace brim {
 // text ("authToken":"abc", escaped JSON inside JSON included) and in form or query text
 // (authToken=abc&...). Every log line that carries parameters or replies passes through it; the
 // game's logger may use it too.
+//
+// Personal data is hidden too, as "***(N)" with N its length in bytes: the values of members that
+// hold texts of a chat or a person ("data", "text", "topic", names, addresses, phone numbers,
+// identifiers, local file paths), identifier values ("email_...", "phoneNumber_...",
+// "facebookId_..." keep their prefix) and e-mail addresses wherever they stand.
 class LogMask {
 public:
     LogMask() = delete;
@@ -19,6 +24,10 @@ public:
     static std::string mask(std::string_view text);
     // Whether a member of this name holds a credential.
     static bool isSensitiveName(std::string_view name);
+    // Whether a member of this name holds personal data.
+    static bool isPersonalName(std::string_view name);
+    // A personal text as a log line may show it.
+    static std::string hide(std::string_view text) { return std::string(MASK) + "(" + std::to_string(text.size()) + ")"; }
 };
 
 } // namespace brim

@@ -30,6 +30,26 @@ TEST(LogMask, HidesCredentialValuesInJsonAndFormText)
         EXPECT_EQ(LogMask::mask(c.text), c.masked) << c.name;
 }
 
+TEST(LogMask, ShowsPersonalDataAsItsLength)
+{
+    const MaskCase cases[] = {
+        {"chat text in a form", "type=text&data=hello%20you&canNotify=true", "type=text&data=***(11)&canNotify=true"},
+        {"chat text in a reply", R"x({"sentAt":1.5,"data":"hi","type":"text"})x", R"x({"sentAt":1.5,"data":"***(2)","type":"text"})x"},
+        {"json content in json", R"x({"data":"{\"id\":3}"})x", R"x({"data":"***(10)"})x"},
+        {"object content", R"x({"data":{"a":[1,2]},"n":1})x", R"x({"data":***(11),"n":1})x"},
+        {"names", R"x({"firstName":"Ann","lastName":"Lee","username":"ann"})x",
+            R"x({"firstName":"***(3)","lastName":"***(3)","username":"ann"})x"},
+        {"identifiers anywhere", "via email_ann@x.org and phoneNumber_+331 and facebookId_77,",
+            "via email_***(9) and phoneNumber_***(4) and facebookId_***(2),"},
+        {"addresses anywhere", "write to bob.l@mail.test now", "write to ***(15) now"},
+        {"encoded address", "to=bob%40mail.test&n=1", "to=***(15)&n=1"},
+        {"an at sign alone stays", "meet @ noon, a@b", "meet @ noon, a@b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LogMask::mask(c.text), c.masked) << c.name;
+    EXPECT_EQ(LogMask::hide("/home/ann/p.jpg"), "***(15)");
+}
+
 TEST(LogMask, NamesThatCountAsCredentials)
 {
     for (const char* name : {"authToken", "token", "pushToken", "password", "newPassword", "passwordHash", "hash",

@@ -46,10 +46,10 @@ inline void closeLibrary(rt::testing::ManualLoop& loop)
 
 // The platform library configured for the account tests: fresh storage, a manual loop, fake
 // single sign-on and social network, nobody signed in. With `realDatabase` false the store writes
-// to a fake model database.
+// to a fake model database; `chatSync` keeps chats and messages in the model database too.
 class AccountsTestLibrary : public ::testing::Test {
 protected:
-    explicit AccountsTestLibrary(bool realDatabase = false)
+    explicit AccountsTestLibrary(bool realDatabase = false, bool chatSync = false)
     {
         resetLibrary();
         if (!realDatabase)
@@ -59,7 +59,7 @@ protected:
         // Whatever the library sends (its tracking batches, say) reaches the local platform server.
         rt::URLRequestDefaults::setCAFile(brimble::testing::DevServer::shared().caFile());
         BrimSdkConfig::setServerOverride(brimble::testing::DevServer::shared().url("platform"));
-        auto configured = Brim::config("Brimble", "desktop", "2.4.0", "prod", anes, {}, false, false);
+        auto configured = Brim::config("Brimble", "desktop", "2.4.0", "prod", anes, {}, chatSync, false);
         loop->runUntil([&] { return configured->isComplete(); });
     }
     ~AccountsTestLibrary() override

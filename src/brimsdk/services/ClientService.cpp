@@ -6,7 +6,7 @@
 #include "brimsdk/anes/IFacebook.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimApp.h"
-#include "brimsdk/core/BrimDuo.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/core/BrimSignalQueue.h"

@@ -4,7 +4,7 @@
 #include "brimsdk/services/ClientService.h"
 
 #include "brimsdk/core/BrimApp.h"
-#include "brimsdk/core/BrimDuo.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/core/BrimUser.h"

@@ -1,6 +1,6 @@
 #include "brimsdk/services/DuoService.h"
 
-#include "brimsdk/core/BrimDuo.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/ServiceSingleton.h"
 
@@ -29,12 +29,23 @@ std::shared_ptr<BrimDuo> DuoService::processDuoData(const rt::Value& contactData
         duo = std::make_shared<BrimDuo>(id.toString());
         store.updateModel(duo, false, true);
     }
-    static constexpr std::pair<const char*, const char*> MEMBERS[] = {{"viaUserIdentifier", "_viaUserIdentifier"},
-        {"viaMeIdentifier", "_viaMeIdentifier"}, {"isBlocking", "_isBlocking"}, {"email", "_email"},
-        {"phoneNumber", "_phoneNumber"}, {"facebookId", "_facebookID"}};
-    for (const auto& [member, field] : MEMBERS) {
-        if (contactData.hasOwn(member))
-            duo->changeProperty(field, contactData.get(member));
+    if (contactData.hasOwn("viaUserIdentifier") && duo->changeProperty("_viaUserIdentifier", contactData.get("viaUserIdentifier")))
+        duo->clearIdentifierChecks();
+    if (contactData.hasOwn("viaMeIdentifier"))
+        duo->changeProperty("_viaMeIdentifier", contactData.get("viaMeIdentifier"));
+    if (contactData.hasOwn("contactState"))
+        duo->changeProperty("_contactState", contactData.get("contactState"));
+    else if (contactData.hasOwn("isBlocking"))
+        duo->changeProperty("_contactState",
+            rt::Value(std::string(contactData.get("isBlocking").toBoolean() ? BrimDuo::CONTACT_STATE_BLOCKING : BrimDuo::CONTACT_STATE_LIVE)));
+    // Values the data names outright stand for what the identifier would tell.
+    static constexpr std::pair<const char*, const char*> KNOWN[] = {
+        {"email", "_email"}, {"phoneNumber", "_phoneNumber"}, {"facebookId", "_facebookId"}};
+    for (const auto& [member, field] : KNOWN) {
+        if (!contactData.hasOwn(member))
+            continue;
+        duo->changeProperty(field, contactData.get(member));
+        duo->changeProperty(std::string(field) + "Checked", rt::Value(true));
     }
     store.updateModel(duo, dispatch, true);
     return duo;

@@ -29,8 +29,11 @@ std::shared_ptr<BrimGroup> GroupService::processGroupData(const rt::Value& group
         group = std::make_shared<BrimGroup>(id.toString());
         store.updateModel(group, false, true);
     }
-    if (groupData.hasOwn("name"))
-        group->changeProperty("_name", groupData.get("name"));
+    // The group's title: its topic ("name" in older data).
+    if (groupData.hasOwn("topic"))
+        group->changeProperty("_topic", groupData.get("topic"));
+    else if (groupData.hasOwn("name"))
+        group->changeProperty("_topic", groupData.get("name"));
     store.updateModel(group, dispatch, true);
     return group;
 }

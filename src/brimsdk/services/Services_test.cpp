@@ -1,5 +1,5 @@
 #include "brimsdk/services/AppService.h"
-#include "brimsdk/services/ChatService.h"
+#include "brimsdk/services/chat/ChatService.h"
 #include "brimsdk/services/ClientService.h"
 #include "brimsdk/services/DuoService.h"
 #include "brimsdk/services/GroupService.h"

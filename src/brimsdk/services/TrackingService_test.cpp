@@ -6,6 +6,7 @@
 #include "brimsdk/core/BrimTrackingEvent.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/StorageManager.h"
+#include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/LoginTestLibrary.h"
@@ -160,6 +161,9 @@ TEST_F(TrackingServiceTest, AFailedBatchGoesBehindTheNewerEvents)
 {
     configure();
     signIn();
+    // The configuration's own session-start batch must be answered first, or the scripted
+    // failure may go to it instead.
+    ASSERT_TRUE(loop->runUntil([] { return BrimServerRequest::currentCalls().empty(); }));
     server.script(ScriptedReply("platform", "/api/tracking/event/batch").withBody(R"({"error":"SERVER_ERROR"})").withDelay(300));
     tracking().trackEvent("first");
     tracking().trackEvent("second", Value::null(), true);

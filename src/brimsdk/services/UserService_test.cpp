@@ -1,7 +1,7 @@
 #include "brimsdk/services/UserService.h"
 
 #include "brimsdk/core/BrimApp.h"
-#include "brimsdk/core/BrimDuo.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimFacebookProfile.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"

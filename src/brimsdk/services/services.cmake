@@ -3,7 +3,6 @@ target_sources(brimsdk PRIVATE
   services/AccountService.cpp
   services/AppService.cpp
   services/BrimStandardEvents.cpp
-  services/ChatService.cpp
   services/ClientService.cpp
   services/DuoService.cpp
   services/FacebookService.cpp
@@ -14,7 +13,6 @@ target_sources(brimsdk PRIVATE
   services/RealTimeService.cpp
   services/TrackingService.cpp
   services/UserService.cpp
-  services/connection/group/BrimGroup.cpp
 )
 list(APPEND BRIMSDK_TESTS
   services/Services_test.cpp

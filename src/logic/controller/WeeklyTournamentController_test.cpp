@@ -17,7 +17,7 @@ class WeeklyTournamentControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClockUIManager::targets().clear();
+        ClockUIManager::resetForTesting();
         Logger::resetForTesting();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string&, int level) {
@@ -26,7 +26,11 @@ protected:
         };
         controller.pushNotificationManager = push;
     }
-    void TearDown() override { Logger::resetForTesting(); }
+    void TearDown() override
+    {
+        ClockUIManager::resetForTesting();
+        Logger::resetForTesting();
+    }
 
     testing::FakeGame game;
     std::shared_ptr<testing::FakePushNotificationManager> push {
@@ -41,7 +45,7 @@ TEST_F(WeeklyTournamentControllerTest, EachNewValueStartsTheClockAndSchedulesOne
     const std::int32_t reset = 1900000000;
     controller.setWeeklyScoreResetTimestamp(reset);
     controller.setWeeklyScoreResetTimestamp(reset);
-    EXPECT_EQ(ClockUIManager::targets(), std::vector<std::int64_t>({reset}));
+    EXPECT_EQ(ClockUIManager::targetTimestamp(), reset);
     ASSERT_EQ(push->notifications.size(), 1u);
 
     std::set<std::string> texts;

@@ -8,6 +8,7 @@
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
+#include "brimsdk/services/chat/BrimChat.h"
 #include "logic/ChatStatus.h"
 #include "logic/CurrentPlayer.h"
 #include "logic/ValueReader.h"
@@ -299,8 +300,8 @@ std::int32_t PvPStatus::getUnreadMessageCount() const
     auto user = brim::Store::instance().getModel<brim::BrimUser>(*opponentBrimId);
     if (!user)
         return 0;
-    rt::Value chat = user->chat();
-    return chat.isNullish() ? 0 : chat.get("nbUnread").toInt32();
+    auto chat = user->chat();
+    return chat ? chat->nbUnread() : 0;
 }
 
 void PvPStatus::updatePlayerAndOpponentScores(bool userWon)

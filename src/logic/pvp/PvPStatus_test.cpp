@@ -3,7 +3,8 @@
 #include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
-#include "brimsdk/core/BrimDuo.h"
+#include "brimsdk/services/chat/BrimChat.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
@@ -65,7 +66,8 @@ protected:
     {
         auto user = std::make_shared<brim::BrimUser>(brimId);
         auto duo = std::make_shared<brim::BrimDuo>("duo-" + brimId);
-        duo->_chat = rt::Value::object({{"nbUnread", unread}});
+        duo->_chat = std::make_shared<brim::BrimChat>(duo->id());
+        duo->_chat->_nbUnread = unread;
         user->_duos->items.push_back(rt::Value(duo));
         brim::Store::instance().updateModel(user, false, false);
     }

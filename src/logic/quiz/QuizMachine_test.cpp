@@ -18,7 +18,8 @@
 #include "media/SongPlayerManager.h"
 #include "runtime/loop/EventDispatcher.h"
 #include "runtime/loop/ManualLoop.h"
-#include "ui/popups/ScreenManager.h"
+#include "testing/RecordingScreenManager.h"
+#include "async/TriggerFuture.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +73,9 @@ public:
     std::vector<std::shared_ptr<FakeSound>> sounds;
 };
 
-class FakeScreens : public ScreenManager {
+class FakeScreens : public testing::RecordingScreenManager {
 public:
-    FakeScreens() : ScreenManager(nullptr) { }
-    std::shared_ptr<Future<rt::Value>> showBuyPowerUpsPopUp() override
+    FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>&) override
     {
         buyPopups += 1;
         buyPopup = TriggerFuture<rt::Value>::create();
@@ -86,13 +86,13 @@ public:
         results += 1;
         newHighscore = highscore;
     }
-    std::shared_ptr<rt::EventDispatcher> getCurrentScreen() override { return screen; }
+    std::shared_ptr<rt::DisplayObject> getCurrentScreen() override { return screen; }
 
     int buyPopups {0};
     std::shared_ptr<TriggerFuture<rt::Value>> buyPopup;
     int results {0};
     rt::Value newHighscore;
-    std::shared_ptr<rt::EventDispatcher> screen {std::make_shared<rt::EventDispatcher>()};
+    std::shared_ptr<rt::Sprite> screen {rt::Sprite::create()};
 };
 
 // Records what the machine asks of the view; the test dispatches the view's events.
@@ -378,14 +378,14 @@ TEST_F(QuizMachineTest, OpponentPickAtItsTimeOrAtOnceOnAnEarlyAnswer)
 
 TEST_F(QuizMachineTest, PowerUps)
 {
-    game.user->powerups = 1;
+    game.user->setPowerups(1);
     start();
     songs->finishAll();
     view->send(QuizStateEvent::QUIZ_BEGIN_EVENT);
     view->send(QuizStateEvent::QUIZ_POWERUP_ATTEMPTED);
     view->send(QuizStateEvent::QUIZ_POWERUP_ATTEMPTED);
     EXPECT_EQ(controller.powerUpsUsed.size(), 1u) << "two taps, one power-up";
-    EXPECT_EQ(game.user->powerups, 0);
+    EXPECT_EQ(game.user->powerups(), 0);
     answerAndContinue(1000);
 
     // None left: the shop popup pauses the game; buying one there uses it on closing.
@@ -395,7 +395,7 @@ TEST_F(QuizMachineTest, PowerUps)
     EXPECT_EQ(controller.pauses(), 1);
     loop->advance(5000);
     EXPECT_FALSE(view->calls.back() == "opponent") << "the opponent's timer waits while paused";
-    game.user->powerups = 1;
+    game.user->setPowerups(1);
     screens->buyPopup->complete(rt::Value::null());
     EXPECT_EQ(controller.resumes(), 1);
     EXPECT_EQ(controller.powerUpsUsed.size(), 2u);

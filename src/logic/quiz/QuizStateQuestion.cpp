@@ -22,7 +22,7 @@ namespace {
 int powerUpsHeld(IGame* game)
 {
     auto user = game ? game->getUser() : nullptr;
-    return user ? user->powerups : 0;
+    return user ? user->powerups() : 0;
 }
 }
 

@@ -40,7 +40,8 @@ void QuizStateSetup::prepareQuiz()
     auto user = game ? game->getUser() : nullptr;
     if (!user)
         return;
-    int count = user->incrementCountGamesPlayedWithSamePlaylists();
+    user->incrementCountGamesPlayedWithSamePlaylists();
+    int count = user->getCountGamesPlayedWithSamePlaylists();
     Logger::info("Number of games played with same playlists: " + std::to_string(count));
 }
 

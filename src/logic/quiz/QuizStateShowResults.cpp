@@ -4,6 +4,7 @@
 #include "logic/User.h"
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizPresenter.h"
+#include "runtime/display/DisplayObject.h"
 #include "ui/popups/IScreenManager.h"
 
 #include <string>
@@ -44,11 +45,11 @@ void QuizStateShowResults::onResultsScreenDone(const std::string& eventName)
 rt::Value QuizStateShowResults::updateUserBestWeeklyScore(std::int32_t score)
 {
     auto user = game ? game->getUser() : nullptr;
-    if (!user || user->bestWeeklyScore >= score)
+    if (!user || user->getBestWeeklyScore() >= score)
         return rt::Value::null();
     rt::Value result = rt::Value::object(
-        {{"oldScore", user->bestWeeklyScore}, {"newScore", score}, {"fbid", user->getFacebookId()}});
-    user->bestWeeklyScore = score;
+        {{"oldScore", user->getBestWeeklyScore()}, {"newScore", score}, {"fbid", user->getFacebookId()}});
+    user->setBestWeeklyScore(score);
     return result;
 }
 

@@ -220,6 +220,11 @@ std::optional<std::uint32_t> File::mode() const
     return static_cast<std::uint32_t>(st.st_mode & 07777);
 }
 
+bool File::setMode(std::uint32_t mode) const
+{
+    return !_path.empty() && ::chmod(_path.c_str(), static_cast<mode_t>(mode & 07777)) == 0;
+}
+
 std::uint64_t File::size() const
 {
     std::error_code ec;

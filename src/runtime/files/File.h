@@ -42,6 +42,8 @@ public:
     std::uint64_t size() const;
     // The permission bits (0600, 0644, ...) of an existing file or directory; none otherwise.
     std::optional<std::uint32_t> mode() const;
+    // Sets the permission bits of an existing file or directory; false when that fails.
+    bool setMode(std::uint32_t mode) const;
     std::string name() const;
     std::string extension() const;
     const std::string& nativePath() const { return _path; }

@@ -3,6 +3,7 @@
 #include "runtime/values/Error.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace rt {
 
@@ -50,6 +51,10 @@ DeviceProfile desktop()
     p.screenResolutionX = 1920;
     p.screenResolutionY = 1080;
     p.screenDPI = 72;
+    // The desktop's locale is the user's: LC_ALL, else LANG.
+    const char* all = std::getenv("LC_ALL");
+    const char* lang = std::getenv("LANG");
+    p.localeId = Capabilities::localeIdFromPosix(all && *all ? all : (lang ? lang : ""));
     return p;
 }
 
@@ -131,6 +136,34 @@ void Capabilities::useProfile(std::string_view name)
 void Capabilities::resetForTesting()
 {
     current() = desktop();
+}
+
+std::string Capabilities::localeIdFromPosix(std::string_view posixName)
+{
+    std::string_view name = posixName.substr(0, posixName.find_first_of(".@"));
+    auto underscore = name.find('_');
+    auto isAlpha = [](std::string_view part) {
+        if (part.size() < 2 || part.size() > 3)
+            return false;
+        for (char c : part) {
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+                return false;
+        }
+        return true;
+    };
+    if (underscore == std::string_view::npos)
+        return "en-US";
+    std::string_view language = name.substr(0, underscore);
+    std::string_view region = name.substr(underscore + 1);
+    if (!isAlpha(language) || !isAlpha(region))
+        return "en-US";
+    std::string id;
+    for (char c : language)
+        id += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    id += '-';
+    for (char c : region)
+        id += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return id;
 }
 
 std::string Capabilities::serverString()

@@ -13,6 +13,8 @@ struct DeviceProfile {
     std::string os; // "iPhone OS 8.1.3 iPhone7,2", "Linux 3.4.0"
     std::string model; // the hardware model: "iPhone7,2", "iPad4,1", "Nexus 5", "Amazon Kindle Fire"
     std::string language {"en"};
+    // The locale id of the device's default locale, language and region: "en-US", "nl-NL".
+    std::string localeId {"en-US"};
     std::string version; // runtime version: "IOS 14,0,0,125"
     std::string playerType {"Desktop"};
     std::string cpuArchitecture {"ARM"};
@@ -30,6 +32,10 @@ public:
     static const std::string& os() { return profile().os; }
     static const std::string& model() { return profile().model; }
     static const std::string& language() { return profile().language; }
+    static const std::string& localeId() { return profile().localeId; }
+    // "nl-NL" from a POSIX locale name such as "nl_NL.UTF-8" or "nl_NL@euro"; "en-US" when the
+    // name carries no language and region ("C", "POSIX", empty).
+    static std::string localeIdFromPosix(std::string_view posixName);
     static const std::string& version() { return profile().version; }
     static const std::string& playerType() { return profile().playerType; }
     static const std::string& cpuArchitecture() { return profile().cpuArchitecture; }

@@ -456,6 +456,17 @@ int timezoneOffset(double msSince1970)
     return static_cast<int>(-local.tm_gmtoff / 60);
 }
 
+std::optional<LocalDate> localDateFromSeconds(double secondsSince1970)
+{
+    if (!std::isfinite(secondsSince1970) || std::fabs(secondsSince1970) > 8.64e12)
+        return std::nullopt;
+    std::time_t t = static_cast<std::time_t>(std::floor(secondsSince1970));
+    std::tm local {};
+    if (!localtime_r(&t, &local))
+        return std::nullopt;
+    return LocalDate {local.tm_year + 1900, local.tm_mon, local.tm_mday};
+}
+
 TimerId setTimeout(std::function<void()> fn, double ms)
 {
     return Loop::current().setTimeout(std::move(fn), ms);

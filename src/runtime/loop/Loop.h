@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <queue>
 #include <thread>
@@ -185,6 +186,15 @@ double now(); // Date.now(): wall-clock ms since 1970
 // UTC minus local time, in minutes, for the given instant (now by default).
 int timezoneOffset();
 int timezoneOffset(double msSince1970);
+// A calendar date in local time: month 0 (January) to 11, day of the month 1 to 31.
+struct LocalDate {
+    int year {1970};
+    int month {0};
+    int day {1};
+};
+// The local date of an instant in seconds since 1970; none for NaN, infinities and instants
+// beyond what a Date can hold.
+std::optional<LocalDate> localDateFromSeconds(double secondsSince1970);
 TimerId setTimeout(std::function<void()> fn, double ms);
 TimerId setInterval(std::function<void()> fn, double ms);
 void clearTimeout(TimerId id);

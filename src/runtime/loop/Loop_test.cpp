@@ -241,4 +241,18 @@ TEST(Loop, TimezoneOffsetIsUtcMinusLocal)
     EXPECT_EQ(rt::timezoneOffset(std::nan("")), 0);
 }
 
+TEST(Loop, LocalDateFromSecondsFollowsLocaltime)
+{
+    std::time_t t = 1401624000;
+    std::tm local {};
+    localtime_r(&t, &local);
+    auto date = rt::localDateFromSeconds(1401624000.5);
+    ASSERT_TRUE(date.has_value());
+    EXPECT_EQ(date->year, local.tm_year + 1900);
+    EXPECT_EQ(date->month, local.tm_mon);
+    EXPECT_EQ(date->day, local.tm_mday);
+    EXPECT_FALSE(rt::localDateFromSeconds(std::nan("")).has_value());
+    EXPECT_FALSE(rt::localDateFromSeconds(1e300).has_value());
+}
+
 } // namespace

@@ -162,3 +162,22 @@ TEST(Capabilities, ProfilesAnswerAsTheirDevices)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Capabilities, LocaleIdComesFromThePosixNameOrTheProfile)
+{
+    const std::vector<std::pair<const char*, const char*>> cases {
+        {"nl_NL.UTF-8", "nl-NL"}, {"pt_BR", "pt-BR"}, {"de_DE@euro", "de-DE"}, {"en_gb.utf8", "en-GB"},
+        {"C", "en-US"}, {"POSIX", "en-US"}, {"", "en-US"}, {"fr", "en-US"}, {"x_y", "en-US"}};
+    for (const auto& [posix, id] : cases)
+        EXPECT_EQ(rt::Capabilities::localeIdFromPosix(posix), id) << posix;
+
+    rt::DeviceProfile profile = rt::Capabilities::profile();
+    profile.localeId = "ko-KR";
+    rt::Capabilities::setProfile(profile);
+    EXPECT_EQ(rt::Capabilities::localeId(), "ko-KR");
+    rt::Capabilities::resetForTesting();
+}
+
+} // namespace

@@ -1,7 +1,10 @@
 // Stand-in of the Game Center manager, kept to the operations the start-up calls.
 #pragma once
 
+#include "runtime/values/Value.h"
+
 #include <memory>
+#include <vector>
 
 namespace brimble {
 
@@ -17,6 +20,15 @@ public:
     // Authenticates with Game Center when the user has done so before.
     void authenticateReturningUser() { ++_authentications; }
     int authentications() const { return _authentications; }
+
+    // Whether the local player has signed in to Game Center.
+    bool activated {false};
+    // The invitation to sign in to Game Center, which decides itself whether to show; counted.
+    void showAuthenticatePopup() { ++authenticatePopups; }
+    int authenticatePopups {0};
+    // Reports the achievement progress to Game Center; kept.
+    void updateAchievements(const rt::Value& achievements) { reportedAchievements.push_back(achievements); }
+    std::vector<rt::Value> reportedAchievements;
 
     static void resetForTesting() { s_instance.reset(); }
 

@@ -2,12 +2,7 @@
 
 #include "app/game/Game.h"
 #include "art/SymbolLibrary.h"
-#include "brimsdk/anes/BrimANEManager.h"
-#include "brimsdk/constants/BrimSdkConfig.h"
-#include "brimsdk/core/Brim.h"
-#include "brimsdk/core/BrimSignalQueue.h"
-#include "brimsdk/core/Store.h"
-#include "brimsdk/datastore/LocalDatabase.h"
+#include "brimsdk/core/OfflineLibrary.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
@@ -71,9 +66,7 @@ TEST(ProfilePicture, ReplaceMyPictureTakesTheFrameGivenElseWhiteWithoutAVipPlaye
     rt::testing::ManualLoop loop;
     ASSERT_EQ(Game::instance(), nullptr);
     // The platform library is configured, with nobody signed in.
-    auto configured = brim::Brim::config(
-        "Brimble", "desktop", "1.0.0", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
-    ASSERT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
+    ASSERT_TRUE(brim::testing::configureOffline(loop.loop()));
     auto parent = rt::Sprite::create();
     auto old = SymbolLibrary::instance().create("ProfilePictureClip");
     parent->addChild(old);
@@ -98,13 +91,7 @@ TEST(ProfilePicture, ReplaceMyPictureTakesTheFrameGivenElseWhiteWithoutAVipPlaye
         }
     }
     EXPECT_FALSE(old->visible());
-    auto purged = brim::LocalDatabase::purgeDatabase();
-    loop->runUntil([&] { return purged->isComplete(); });
-    brim::Brim::resetForTesting();
-    brim::Store::resetForTesting();
-    brim::BrimSignalQueue::resetForTesting();
-    brim::LocalDatabase::resetForTesting();
-    brim::BrimSdkConfig::resetForTesting();
+    brim::testing::settleAndReset(loop.loop());
 }
 
 } // namespace

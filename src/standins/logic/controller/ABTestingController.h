@@ -4,10 +4,13 @@
 // deployed until the session loads the assignments, which here only setTestEnabled makes.
 
 #include "app/controller/AbstractController.h"
+#include "logic/controller/SingleInstance.h"
+#include "runtime/values/Value.h"
 
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace brim {
 class IStorageManager;
@@ -15,7 +18,7 @@ class IStorageManager;
 
 namespace brimble {
 
-class ABTestingController : public AbstractController {
+class ABTestingController : public AbstractController, public SingleInstance<ABTestingController> {
 public:
     explicit ABTestingController(std::shared_ptr<brim::IStorageManager> storageManager)
         : _storageManager(std::move(storageManager))
@@ -33,6 +36,12 @@ public:
     }
 
     const std::shared_ptr<brim::IStorageManager>& storageManager() const { return _storageManager; }
+
+    // The player record hands over its "abTest" and "abTestsDeployed" members; kept as given.
+    void loadCurrentTestFromObject(const rt::Value& obj) { currentTestObjects.push_back(obj); }
+    void loadDeployedTestsFromObjects(const rt::Value& objs) { deployedTestObjects.push_back(objs); }
+    std::vector<rt::Value> currentTestObjects;
+    std::vector<rt::Value> deployedTestObjects;
 
 private:
     std::shared_ptr<brim::IStorageManager> _storageManager;

@@ -1,14 +1,19 @@
 #pragma once
 
-// Stand-in of a controller, kept to the operations the start-up calls.
+// Stand-in of a controller, kept to the operations the start-up and the VIP counter call.
 
 #include "app/controller/AbstractController.h"
+#include "logic/controller/SingleInstance.h"
 
 namespace brimble {
 
-class InterstitialController : public AbstractController {
+class InterstitialController : public AbstractController, public SingleInstance<InterstitialController> {
 public:
     InterstitialController() = default;
+
+    // Rebuilds the interstitial list for the new VIP state; counted.
+    void onVipStatusChange() { ++vipStatusChanges; }
+    int vipStatusChanges {0};
 };
 
 } // namespace brimble

@@ -5,7 +5,12 @@
 #include "app/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 
+#include <memory>
+#include <vector>
+
 namespace brimble {
+
+class Playlist;
 
 class MusicShopController : public AbstractController, public SingleInstance<MusicShopController> {
 public:
@@ -15,8 +20,13 @@ public:
     void purge() { ++_purges; }
     int purges() const { return _purges; }
 
+    // The catalogue's new-release playlists of the player's languages; empty before it loaded.
+    const std::vector<std::shared_ptr<Playlist>>& newReleases() const { return _newReleases; }
+    void setNewReleases(std::vector<std::shared_ptr<Playlist>> value) { _newReleases = std::move(value); }
+
 private:
     int _purges {0};
+    std::vector<std::shared_ptr<Playlist>> _newReleases;
 };
 
 } // namespace brimble

@@ -21,6 +21,10 @@ public:
     void disableDiscovery() { ++_discoveryDisabled; }
     int discoveryDisabled() const { return _discoveryDisabled; }
 
+    // The best matches ran out: they are fetched again; counted.
+    void bestMatchExpired() { ++bestMatchExpirations; }
+    int bestMatchExpirations {0};
+
     // The challenge entry with that opponent, or null.
     std::shared_ptr<PvPStatus> getPvpStatus(const std::string& opponentId) const
     {

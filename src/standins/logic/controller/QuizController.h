@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "logic/vo/Genre.h"
 
 #include <memory>
+#include <string_view>
 
 namespace brimble {
 
@@ -52,8 +54,8 @@ public:
         powerUpsUsed.push_back(reason);
         auto* game = IGame::instance();
         auto user = game ? game->getUser() : nullptr;
-        if (user && user->powerups > 0)
-            user->powerups -= 1;
+        if (user && user->powerups() > 0)
+            user->setPowerups(user->powerups() - 1);
     }
     void trackFinishLoadingQuiz() { ++finishedLoadings; }
     void userAdvancedInMastery(const std::optional<std::string>& genreId, int newLevel)
@@ -65,6 +67,19 @@ public:
     int finishedLoadings {0};
     int pauses() const { return _pauses; }
     int resumes() const { return _resumes; }
+    // Whether one of the signed-in player's playlists has that id; false without a player.
+    static bool userOwnPlaylist(std::string_view playlistId)
+    {
+        IGame* game = IGame::instance();
+        std::shared_ptr<User> user = game ? game->getUser() : nullptr;
+        if (!user || !user->getGenres())
+            return false;
+        for (const auto& genre : *user->getGenres()) {
+            if (genre->getId() == playlistId)
+                return true;
+        }
+        return false;
+    }
 
     // Run-time clock (ms) of the last featured-playlist fetch.
     double lastFetchFeaturedPlaylistTS {0};

@@ -13,6 +13,12 @@ public:
     virtual void init() { ++_inits; }
     int inits() const { return _inits; }
 
+    // Shows and hides the advertising banner; counted.
+    virtual void showBanner() { ++bannerShows; }
+    virtual void hideBanner() { ++bannerHides; }
+    int bannerShows {0};
+    int bannerHides {0};
+
 private:
     int _inits {0};
 };

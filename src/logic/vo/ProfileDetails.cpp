@@ -1,0 +1,347 @@
+#include "logic/vo/ProfileDetails.h"
+
+#include "app/seams/IGame.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimAccount.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimProfile.h"
+#include "brimsdk/core/BrimUser.h"
+#include "brimsdk/services/UserService.h"
+#include "logic/CurrentPlayer.h"
+#include "logic/PlatformUser.h"
+#include "logic/User.h"
+#include "logic/ValueReader.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/vo/Genre.h"
+#include "logic/vo/LocationField.h"
+#include "logic/vo/OpponentDetails.h"
+#include "media/Song.h"
+#include "music/IsLikedSearchResults.h"
+#include "runtime/values/Text.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+namespace brimble {
+
+std::unordered_map<std::string, ProfileDetails::SharedSong>& ProfileDetails::sharedSongs()
+{
+    static std::unordered_map<std::string, SharedSong> songs;
+    return songs;
+}
+
+void ProfileDetails::emptySharedSongs()
+{
+    sharedSongs().clear();
+}
+
+ProfileDetails::~ProfileDetails() = default;
+
+ProfileDetails::ProfileDetails(const rt::Value& data)
+    : _locationField(std::make_unique<LocationField>())
+{
+    if (!data.isObject())
+        return;
+    auto has = [&](std::string_view key) { return data.hasOwn(key); };
+    auto get = [&](std::string_view key) { return data.get(key); };
+    if (has("id"))
+        _id = ValueReader::text(get("id"));
+    if (has("name"))
+        _name = ValueReader::text(get("name"));
+    if (has("location")) {
+        rt::Value place = get("location");
+        if (place.isObject())
+            _location = OpponentDetails::computeLocation(
+                ValueReader::text(place.get("city")), ValueReader::text(place.get("region")), ValueReader::text(place.get("country")));
+    }
+    if (has("onlineStatus") && get("onlineStatus").isObject()) {
+        _onlineStatus = get("onlineStatus").get("isOnline").toBoolean();
+        _lastOnlineTimestamp = get("onlineStatus").get("lastOnline").toNumber();
+    }
+    if (has("description"))
+        _description = ValueReader::text(get("description"));
+    if (has("fuid"))
+        _fuid = ValueReader::text(get("fuid"));
+    if (has("acceptanceRate"))
+        _acceptanceRate = get("acceptanceRate").toNumber();
+    if (has("musicCompatibility"))
+        _musicCompatibility = std::min(rt::Value(get("musicCompatibility").toNumber() + 0.5).toInt32(), 100);
+    if (has("opponents") && get("opponents").isArray()) {
+        std::string me = CurrentPlayer::id();
+        for (const auto& item : get("opponents").asArray()->items) {
+            auto opponent = std::make_shared<OpponentDetails>(item);
+            if (!(opponent->getId() && *opponent->getId() == me))
+                _opponents.push_back(std::move(opponent));
+        }
+    }
+    if (has("likes")) {
+        _likes.clear();
+        updateWithSongData(get("likes"));
+    }
+    if (has("userLikes")) {
+        _userLikes = rt::Value::newObject();
+        if (get("userLikes").isArray()) {
+            for (const auto& likeId : get("userLikes").asArray()->items)
+                _userLikes.set(likeId.toString(), 1);
+        }
+    }
+    readPlaylists(data, "playlists", "sentPlaylists", _playlists, _sentPlaylists, _profilePlaylistsHash);
+    readPlaylists(data, "userPlaylists", "userSentPlaylists", _userPlaylists, _userSentPlaylists, _userPlaylistsHash);
+    if (has("achievements"))
+        _achievements = get("achievements");
+    if (has("weeklyHighScore"))
+        _weeklyHighScore = get("weeklyHighScore").toInt32();
+    if (has("highScore"))
+        _highScore = get("highScore").toInt32();
+    _canBeChallenged = true;
+    if (has("canBeChallenged"))
+        _canBeChallenged = get("canBeChallenged").toBoolean();
+    _isBeingUpdated = false;
+    if (has("brimId")) {
+        _brimId = ValueReader::text(get("brimId"));
+        if (has("brimPictureUrl"))
+            _brimPictureUrl = ValueReader::text(get("brimPictureUrl"));
+        if (SessionProxy* session = SessionProxy::instance(); session && _brimId)
+            session->addPicUrl(*_brimId, _brimPictureUrl);
+    }
+    brim::UserService* users = platformUserService();
+    if (_brimId && !_brimId->empty() && users) {
+        _brimUser = users->getCachedUserById(*_brimId);
+        if (!_brimUser) {
+            std::weak_ptr<int> alive = _lifetime;
+            users->getUser(*_brimId, false)->onSuccess(
+                [this, alive](const std::shared_ptr<brim::BrimUser>& user) {
+                    if (!alive.expired())
+                        onGetBrimUser(user);
+                });
+        }
+    }
+}
+
+std::int32_t ProfileDetails::getAchievementsNumber() const
+{
+    return _achievements.isArray() ? static_cast<std::int32_t>(_achievements.asArray()->length()) : 0;
+}
+
+std::int32_t ProfileDetails::getAchievementsEarned() const
+{
+    if (!_achievements.isArray())
+        return 0;
+    std::int32_t earned = 0;
+    for (const auto& entry : _achievements.asArray()->items) {
+        if (entry.isObject() && entry.hasOwn("completed") && entry.get("completed").strictEquals(rt::Value(true)))
+            ++earned;
+    }
+    return earned;
+}
+
+void ProfileDetails::setDescription(std::optional<std::string> value)
+{
+    if (value != _description) {
+        if (IGame* game = IGame::instance())
+            game->logEvent("Change Profile Description", rt::Value::null());
+    }
+    _description = std::move(value);
+}
+
+std::int32_t ProfileDetails::getAcceptanceRate() const
+{
+    return rt::Value(_acceptanceRate).toInt32();
+}
+
+std::vector<std::shared_ptr<Song>> ProfileDetails::getCommonLikes() const
+{
+    std::vector<std::shared_ptr<Song>> common;
+    if (!_userLikes.isObject())
+        return common;
+    for (const auto& song : _likes) {
+        if (_userLikes.hasOwn(song->getBackEndLikeId()))
+            common.push_back(song);
+    }
+    return common;
+}
+
+std::int32_t ProfileDetails::getTotalCommonLikesNumber() const
+{
+    if (!_userLikes.isObject())
+        return 0;
+    std::int32_t count = 0;
+    for (const auto& likeId : _likesIds)
+        count += _userLikes.hasOwn(likeId);
+    return count;
+}
+
+bool ProfileDetails::getIsPresentInUserGenre(const Genre* genre) const
+{
+    return genre && _userPlaylistsHash.isObject() && _userPlaylistsHash.hasOwn(genre->getId().value_or(""));
+}
+
+bool ProfileDetails::getIsPresentInProfileGenre(const Genre* genre) const
+{
+    return genre && _profilePlaylistsHash.isObject() && _profilePlaylistsHash.hasOwn(genre->getId().value_or(""));
+}
+
+void ProfileDetails::updatePlaylistActivation(const Genre& genre)
+{
+    for (const auto& playlist : _playlists) {
+        if (playlist->getId() == genre.getId())
+            playlist->setActivated(genre.isActivated());
+    }
+}
+
+std::vector<std::shared_ptr<Genre>> ProfileDetails::getBestPlaylistInCommon()
+{
+    std::stable_sort(_playlists.begin(), _playlists.end(),
+        [](const std::shared_ptr<Genre>& a, const std::shared_ptr<Genre>& b) { return a->getXp() > b->getXp(); });
+    auto n = std::min<std::size_t>(_playlists.size(), MAX_BEST_PLAYLIST);
+    return {_playlists.begin(), _playlists.begin() + static_cast<std::ptrdiff_t>(n)};
+}
+
+std::shared_ptr<IsLikedSearchResults> ProfileDetails::toLikesSearchResult() const
+{
+    rt::Value likes = rt::Value::newObject();
+    auto add = [&](const std::string& likeId, const std::string& userId) {
+        if (!likes.hasOwn(likeId))
+            likes.set(likeId, rt::Value::newArray());
+        likes.get(likeId).asArray()->push(rt::Value(userId));
+    };
+    for (const auto& song : _likes)
+        add(song->getBackEndLikeId(), _id.value_or(""));
+    if (_userLikes.isObject()) {
+        std::string me = CurrentPlayer::id();
+        for (const auto& likeId : _userLikes.asObject()->keys())
+            add(likeId, me);
+    }
+    auto result = std::make_shared<IsLikedSearchResults>();
+    result->setBackendData(likes);
+    return result;
+}
+
+std::optional<std::string> ProfileDetails::getLocation() const
+{
+    if (!_brimUser)
+        return std::nullopt;
+    auto me = platformMe();
+    if (me && me->id() == _brimUser->id()) {
+        if (!me->account() || !me->account()->showLocation() || !me->profile())
+            return std::nullopt;
+        return me->profile()->location();
+    }
+    if (!_brimUser->profile())
+        return std::nullopt;
+    return _brimUser->profile()->location();
+}
+
+void ProfileDetails::registerLocationTextField(const std::shared_ptr<rt::TextField>& field)
+{
+    _locationField->registerField(field, [this] { return getLocation().value_or(""); });
+}
+
+void ProfileDetails::onGetBrimUser(const std::shared_ptr<brim::BrimUser>& user)
+{
+    _brimUser = user;
+    _locationField->fill();
+}
+
+void ProfileDetails::readPlaylists(const rt::Value& data, std::string_view key, std::string_view sentKey,
+    std::vector<std::shared_ptr<Genre>>& list, rt::Value& sent, rt::Value& hash)
+{
+    if (data.hasOwn(sentKey))
+        sent = data.get(sentKey);
+    if (!data.hasOwn(key))
+        return;
+    list = readGenreList(data.get(key), "ProfileDetails");
+    hash = rt::Value::newObject();
+    for (const auto& genre : list) {
+        std::string id = genre->getId().value_or("");
+        if (sent.isObject() && sent.hasOwn(id) && !sent.get(id).isNullish())
+            genre->setSentNumber(sent.get(id).toInt32());
+        hash.set(id, 1);
+    }
+}
+
+bool ProfileDetails::getIsChallengeable(const std::optional<std::string>& userId) const
+{
+    for (const auto& opponent : _opponents) {
+        if (opponent->getId() == userId)
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Genre> ProfileDetails::getPlaylistById(std::string_view id) const
+{
+    for (const auto& genre : _playlists) {
+        if (genre->getId() == id)
+            return genre;
+    }
+    return nullptr;
+}
+
+void ProfileDetails::updateWithSongData(const rt::Value& songData)
+{
+    if (!songData.isObject())
+        return;
+    auto& shared = sharedSongs();
+    rt::Value page = songData.get("data");
+    if (page.isArray()) {
+        for (const auto& item : page.asArray()->items) {
+            // The song's like id is its "id" text; an id already present keeps its first song.
+            rt::Value id = item.isObject() ? item.get("id") : rt::Value();
+            if (shared.count(id.isNullish() ? std::string() : id.toString()))
+                continue;
+            auto song = std::make_shared<Song>(item);
+            std::string likeId = song->getBackEndLikeId();
+            std::string key = rt::toLowerCase(song->getArtist().value_or("null")) + '\0'
+                + rt::toLowerCase(song->getTitle().value_or("null"));
+            shared.emplace(std::move(likeId), SharedSong {std::move(song), std::move(key)});
+        }
+    }
+    if (songData.hasOwn("total") && songData.get("total").isArray()) {
+        const auto& total = songData.get("total").asArray()->items;
+        _likesIds.clear();
+        _likesIds.reserve(total.size());
+        for (const auto& likeId : total)
+            _likesIds.push_back(likeId.toString());
+    }
+    _likes.clear();
+    _likes.reserve(_likesIds.size());
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(_likesIds.size());
+    for (const auto& likeId : _likesIds) {
+        auto found = shared.find(likeId);
+        if (found == shared.end())
+            continue;
+        if (seen.insert(found->second.artistAndTitle).second)
+            _likes.push_back(found->second.song);
+    }
+    if (songData.hasOwn("nextPage")) {
+        _hasReachedSongListEnd = false;
+        _pagingNumber = songData.get("nextPage").toInt32();
+    } else {
+        _hasReachedSongListEnd = true;
+    }
+    _hasReachedCommonSongEnd = !songData.hasOwn("nextInCommonPage");
+}
+
+void ProfileDetails::updateWithLike(const std::shared_ptr<Song>& song)
+{
+    if (!song)
+        return;
+    for (const auto& liked : _likes) {
+        if (liked->getBackEndLikeId() == song->getBackEndLikeId())
+            return;
+    }
+    _likes.push_back(song);
+}
+
+void ProfileDetails::updateWithUnLike(std::string_view likeId)
+{
+    auto found = std::find_if(
+        _likes.begin(), _likes.end(), [&](const std::shared_ptr<Song>& song) { return song->getBackEndLikeId() == likeId; });
+    if (found != _likes.end())
+        _likes.erase(found);
+}
+
+} // namespace brimble

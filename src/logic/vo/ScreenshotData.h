@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace rt {
+class BitmapData;
+}
+
+namespace brimble {
+
+// A screenshot with its texts, handed to the screenshot publishing flow.
+class ScreenshotData {
+public:
+    std::shared_ptr<rt::BitmapData> screenshot;
+    std::string description;
+    // The social-network tagging data: a JSON list of tagged user ids.
+    std::string tags;
+    std::string twitterDefaultText;
+};
+
+} // namespace brimble

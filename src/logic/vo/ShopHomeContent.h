@@ -1,0 +1,22 @@
+#pragma once
+
+#include "logic/vo/LocalizedModel.h"
+
+#include <string>
+#include <string_view>
+
+namespace brimble {
+
+// The shop's home sections: one model under UNIQUE_ID.
+class ShopHomeContent : public LocalizedModel {
+    RT_CLASS(ShopHomeContent)
+public:
+    static constexpr std::string_view UNIQUE_ID = "shopHomeContent";
+
+    explicit ShopHomeContent(std::string identity = std::string(UNIQUE_ID));
+    const rt::Value& getHomeSections() const { return sections; }
+
+    rt::Value sections {rt::Value::newArray()};
+};
+
+} // namespace brimble

@@ -1,0 +1,1361 @@
+#include "ui/popups/ScreenManager.h"
+
+#include "app/seams/IGame.h"
+#include "app/log/Logger.h"
+#include "app/settings/GameConfig.h"
+#include "app/settings/GameConstants.h"
+#include "app/util/DeviceUtil.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "async/IDestroyable.h"
+#include "async/TriggerFuture.h"
+#include "logic/UnstackableScreenData.h"
+#include "logic/controller/AchievementController.h"
+#include "media/Song.h"
+#include "platform/GameCenterManager.h"
+#include "platform/native/AirAlert.h"
+#include "platform/native/AirCapabilities.h"
+#include "platform/native/TapjoyAIR.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageOrientationEvent.h"
+#include "runtime/display/TextField.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/FontManager.h"
+#include "ui/MovingNativeText.h"
+#include "ui/NativeText.h"
+#include "ui/SafeEventDispatcher.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/interstitials/AdManager.h"
+#include "ui/interstitials/Interstitial.h"
+#include "ui/notifications/AchievementNotification.h"
+#include "ui/notifications/Toast.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/LoadingScreen.h"
+#include "ui/screens/UnstackableScreen.h"
+
+#include <algorithm>
+
+namespace brimble {
+
+namespace {
+
+std::function<bool()>& introHook()
+{
+    static std::function<bool()> hook;
+    return hook;
+}
+
+ScreenRegistry& reg()
+{
+    return ScreenRegistry::instance();
+}
+
+std::shared_ptr<rt::TextField> textChild(const std::shared_ptr<rt::MovieClip>& clip, std::string_view name)
+{
+    return std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName(name));
+}
+
+std::shared_ptr<Button> buttonChild(const std::shared_ptr<rt::MovieClip>& clip, std::string_view name)
+{
+    return std::dynamic_pointer_cast<Button>(clip->getChildByName(name));
+}
+
+std::shared_ptr<rt::MovieClip> popupOf(const std::shared_ptr<rt::MovieClip>& container)
+{
+    return std::dynamic_pointer_cast<rt::MovieClip>(container->getChildByName("popup"));
+}
+
+// A button's label: its `text` field, or `textfield` where the art names it so.
+std::shared_ptr<rt::TextField> labelOf(const std::shared_ptr<Button>& button)
+{
+    if (!button)
+        return nullptr;
+    return button->text ? button->text : button->textfield;
+}
+
+bool given(const std::optional<std::string>& text)
+{
+    return text && !text->empty();
+}
+
+} // namespace
+
+// A message box whose answer travels through a future: removed before it was answered, it fails.
+struct ScreenManager::PendingBox {
+    std::weak_ptr<rt::Sprite> container;
+    std::shared_ptr<TriggerFuture<rt::Value>> future;
+    bool pressed {false};
+};
+
+void ScreenManager::setIntroIsVisible(std::function<bool()> introIsVisible)
+{
+    introHook() = std::move(introIsVisible);
+}
+
+ScreenManager::ScreenManager(std::shared_ptr<rt::Stage> stage)
+{
+    // 1.
+    _onCurrentScreenWillChange = std::make_shared<ScreenChangeSignal>();
+    // 2.
+    _currentScreen = rt::Sprite::create();
+    _stage = std::move(stage);
+    // 3.
+    _currentScreenLayer = rt::Sprite::create();
+    _overlayLayer = rt::Sprite::create();
+    _loadingScreenLayer = rt::Sprite::create();
+    _popupLayer = rt::Sprite::create();
+    _notificationLayer = rt::Sprite::create();
+    _overlay = rt::Sprite::create();
+    _overlay->graphics().beginFill(0, 0.8);
+    _overlay->graphics().drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
+    _overlay->graphics().endFill();
+    // 4.
+    _stage->addChildAt(_currentScreenLayer, 0);
+    _stage->addChildAt(_overlayLayer, 1);
+    _stage->addChildAt(_loadingScreenLayer, 2);
+    _stage->addChildAt(_popupLayer, 3);
+    _stage->addChildAt(_notificationLayer, 4);
+    // 5. The listeners live as long as this manager. The stage is the orientation event's target,
+    // where only listeners of the target phase hear it.
+    std::weak_ptr<int> alive = _alive;
+    _stage->addEventListener(
+        rt::StageOrientationEvent::ORIENTATION_CHANGING, alive, [this](rt::Event& e) { onOrientationChanging(e); },
+        false, 99);
+    _stage->addEventListener(rt::Event::ENTER_FRAME, alive, [this](rt::Event& e) { updateAd(&e); });
+    // 6. The offer wall's connection values are settings and are never logged.
+    const GameConfig::ServiceKeys& keys = GameConfig::serviceKeys();
+    if (DeviceUtil::isiOS())
+        TapjoyAIR::requestTapjoyConnect(keys.TAPJOY_IOS_APP_ID, keys.TAPJOY_IOS_APP_SECRET_KEY, nullptr);
+    else
+        TapjoyAIR::requestTapjoyConnect(keys.TAPJOY_ANDROID_APP_ID, keys.TAPJOY_ANDROID_APP_SECRET_KEY, nullptr);
+}
+
+ScreenManager::~ScreenManager() = default;
+
+template <typename Slot, typename... A>
+std::shared_ptr<rt::Sprite> ScreenManager::build(std::string_view operation, const Slot& slot, A&&... args)
+{
+    if (!slot.factory) {
+        Logger::error(std::string(operation) + ": " + slot.name() + " is not available yet");
+        return nullptr;
+    }
+    return slot.factory(std::forward<A>(args)...);
+}
+
+void ScreenManager::shown(std::string_view operation, std::string_view detail)
+{
+    Logger::info("ScreenManager." + std::string(operation), detail);
+}
+
+// ---- Screens and history ----
+
+std::shared_ptr<rt::DisplayObject> ScreenManager::getCurrentScreen()
+{
+    return _currentScreen;
+}
+
+void ScreenManager::showScreen(const rt::ClassInfo& screenClass, bool keepPreviousScreen)
+{
+    auto screen = std::dynamic_pointer_cast<rt::Sprite>(screenClass.create());
+    if (!screen) {
+        Logger::error("showScreen: " + std::string(screenClass.name()) + " is not available yet");
+        return;
+    }
+    setCurrentScreen(screen, keepPreviousScreen);
+}
+
+void ScreenManager::releaseScreen(const std::shared_ptr<rt::Sprite>& screen)
+{
+    if (auto safe = std::dynamic_pointer_cast<SafeEventDispatcher>(screen))
+        safe->clearEventListeners();
+    if (auto destroyable = std::dynamic_pointer_cast<IDestroyable>(screen))
+        destroyable->destroy();
+}
+
+void ScreenManager::setCurrentScreen(const std::shared_ptr<rt::Sprite>& screen, bool keepPreviousScreen)
+{
+    // 1.
+    _onCurrentScreenWillChange->dispatch(screen, _currentScreen);
+    // 2.
+    bool droppedUnstackable = false;
+    if (keepPreviousScreen && _currentScreen) {
+        if (auto* unstackable = dynamic_cast<UnstackableScreen*>(_currentScreen.get())) {
+            addPreviousScreen(UnstackableScreenData::create(unstackable->getClass(), unstackable->getData()));
+            droppedUnstackable = true;
+        } else {
+            addPreviousScreen(_currentScreen);
+        }
+    }
+    // 3.
+    std::shared_ptr<rt::Sprite> outgoing = _currentScreen;
+    // 4. - 6.
+    removePopup();
+    removeLoadingScreen();
+    removeCurrentScreen();
+    // 7.
+    _currentScreen = screen;
+    _currentScreenLayer->addChild(screen);
+    // 8. An unstackable screen lives on only as its record: it goes like a replaced one, so that
+    // its listeners do not keep it reacting.
+    if (outgoing && outgoing != screen && (!keepPreviousScreen || droppedUnstackable))
+        releaseScreen(outgoing);
+}
+
+void ScreenManager::showPreviousScreen()
+{
+    if (_previousScreens.empty())
+        return;
+    std::shared_ptr<rt::Sprite> entry = _previousScreens.back();
+    _previousScreens.pop_back();
+    if (auto record = std::dynamic_pointer_cast<UnstackableScreenData>(entry)) {
+        auto instance = std::dynamic_pointer_cast<rt::Sprite>(record->getClass().create());
+        auto* unstackable = dynamic_cast<UnstackableScreen*>(instance.get());
+        if (!unstackable) {
+            Logger::error("showPreviousScreen: " + std::string(record->getClass().name()) + " is not available yet");
+            return;
+        }
+        unstackable->renderWithData(record->getData());
+        setCurrentScreen(instance, false);
+    } else if (reg().PvpListScreen.matches(entry)) {
+        setCurrentScreen(entry, false);
+        emptyPreviousScreens();
+        if (IGame* game = IGame::instance())
+            game->showMainScreen();
+    } else {
+        setCurrentScreen(entry, false);
+    }
+    shown("showPreviousScreen");
+}
+
+void ScreenManager::setCacheScreenAsBitmap(bool value)
+{
+    if (_currentScreen)
+        _currentScreen->setCacheAsBitmap(value);
+}
+
+void ScreenManager::addPreviousScreen(const std::shared_ptr<rt::Sprite>& screen)
+{
+    _hasHistory = true;
+    if (screen)
+        _previousScreens.push_back(screen);
+}
+
+void ScreenManager::emptyPreviousScreens()
+{
+    // Dropped screens go as replaced ones do: their recorded listeners would keep them alive.
+    while (!_previousScreens.empty()) {
+        auto entry = _previousScreens.back();
+        _previousScreens.pop_back();
+        releaseScreen(entry);
+    }
+}
+
+void ScreenManager::clearPreviousScreensUntil(const rt::ClassInfo& screenType)
+{
+    while (!_previousScreens.empty()) {
+        auto top = _previousScreens.back();
+        if (!std::dynamic_pointer_cast<UnstackableScreenData>(top) && top->classInfo().isSubclassOf(screenType))
+            return;
+        _previousScreens.pop_back();
+        releaseScreen(top);
+    }
+}
+
+void ScreenManager::removeCurrentScreen()
+{
+    if (_currentScreen && _currentScreenLayer->contains(_currentScreen)) {
+        UIUtils::removeFromParent(_currentScreen);
+        _currentScreen = nullptr;
+    }
+}
+
+bool ScreenManager::isCurrentScreen(const rt::ClassInfo& testScreen)
+{
+    // The class itself: a class whose name merely contains the current one's is another screen.
+    return _currentScreen && _currentScreen->classInfo().qualifiedName == testScreen.qualifiedName;
+}
+
+// ---- Native text fields under overlays ----
+
+void ScreenManager::freezeNativeTexts(std::string_view reason)
+{
+    auto entry = std::find_if(
+        _frozenNativeTexts.begin(), _frozenNativeTexts.end(), [&](const auto& e) { return e.first == reason; });
+    if (entry == _frozenNativeTexts.end()) {
+        _frozenNativeTexts.emplace_back(std::string(reason), std::vector<std::shared_ptr<NativeText>> {});
+        entry = std::prev(_frozenNativeTexts.end());
+    }
+    std::vector<std::shared_ptr<NativeText>> fields = NativeText::retrieveByScreen();
+    for (auto& field : MovingNativeText::retrieveByScreen())
+        fields.push_back(field);
+    for (auto& field : fields) {
+        field->freeze(true);
+        entry->second.push_back(field);
+    }
+}
+
+void ScreenManager::unfreezeNativeTexts(std::string_view reason)
+{
+    auto entry = std::find_if(
+        _frozenNativeTexts.begin(), _frozenNativeTexts.end(), [&](const auto& e) { return e.first == reason; });
+    if (entry == _frozenNativeTexts.end())
+        return;
+    std::vector<std::shared_ptr<NativeText>> taken = std::move(entry->second);
+    _frozenNativeTexts.erase(entry);
+    auto held = [&](const std::shared_ptr<NativeText>& field) {
+        for (const auto& e : _frozenNativeTexts)
+            if (std::find(e.second.begin(), e.second.end(), field) != e.second.end())
+                return true;
+        return false;
+    };
+    for (const auto& field : taken)
+        if (!held(field))
+            field->unfreeze();
+}
+
+// ---- Popups ----
+
+void ScreenManager::setCurrentPopUp(const std::shared_ptr<rt::Sprite>& popup)
+{
+    removePopup();
+    removeLoadingScreen();
+    freezeNativeTexts(FREEZE_NATIVE_TEXTS_REASON_POPUP);
+    if (_currentScreen)
+        _currentScreen->setCacheAsBitmap(true);
+    _overlayLayer->addChild(_overlay);
+    _currentPopUp = popup;
+    _popupLayer->addChild(popup);
+}
+
+void ScreenManager::setCurrentTutorialOverlay(const std::shared_ptr<rt::Sprite>& popup)
+{
+    removePopup();
+    removeLoadingScreen();
+    if (_currentScreen)
+        _currentScreen->setCacheAsBitmap(true);
+    _currentPopUp = popup;
+    _popupLayer->addChild(popup);
+}
+
+void ScreenManager::removePopup()
+{
+    if (!_currentPopUp)
+        return;
+    std::shared_ptr<rt::Sprite> removed = _currentPopUp;
+    if (_currentScreen)
+        _currentScreen->setCacheAsBitmap(false);
+    _overlayLayer->removeChildren();
+    _popupLayer->removeChildren();
+    _currentPopUp = nullptr;
+    unfreezeNativeTexts(FREEZE_NATIVE_TEXTS_REASON_POPUP);
+    boxRemoved(removed);
+}
+
+void ScreenManager::boxRemoved(const std::shared_ptr<rt::Sprite>& box)
+{
+    // A box answered through a future and taken away unanswered would leave its caller waiting.
+    std::vector<std::shared_ptr<PendingBox>> dismissed;
+    auto it = _pendingBoxes.begin();
+    while (it != _pendingBoxes.end()) {
+        auto container = (*it)->container.lock();
+        if (!container || container == box) {
+            if (!(*it)->pressed)
+                dismissed.push_back(*it);
+            it = _pendingBoxes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& pending : dismissed)
+        pending->future->fail(Failure(rt::Value("dismissed")));
+}
+
+std::shared_ptr<rt::MovieClip> ScreenManager::makeBox()
+{
+    auto container = SymbolLibrary::instance().createAs<rt::MovieClip>("PopUpContainer");
+    container->setScaleX(UIUtils::scaleRatio);
+    container->setScaleY(UIUtils::scaleRatio);
+    container->setX(UIUtils::stageWidth * 0.5);
+    return container;
+}
+
+namespace {
+
+// Fits the box to its message: the buttons stand under it and the box rests on the stage's bottom.
+void layoutBox(const std::shared_ptr<rt::MovieClip>& container, const std::shared_ptr<rt::MovieClip>& popup,
+    std::initializer_list<std::shared_ptr<rt::DisplayObject>> buttons)
+{
+    auto text = textChild(popup, "text");
+    double messageHeight = (text ? text->textHeight() : 0) + 5;
+    if (text)
+        text->setHeight(messageHeight);
+    double backgroundHeight = messageHeight + 300;
+    if (auto background = popup->getChildByName("background"))
+        background->setHeight(backgroundHeight);
+    for (const auto& button : buttons)
+        if (button)
+            button->setY(backgroundHeight - 120);
+    container->setY(UIUtils::stageHeight - (backgroundHeight + 40) * UIUtils::scaleRatio);
+}
+
+void setTitleAndText(const std::shared_ptr<rt::MovieClip>& popup, const std::string& title, const std::string& text)
+{
+    if (auto field = textChild(popup, "title"))
+        FontManager::setFormatedText(field, title);
+    if (auto field = textChild(popup, "text"))
+        FontManager::setFormatedText(field, text);
+}
+
+// Runs the handler on the button's next click while `armed` holds; the first press disarms.
+void arm(const std::shared_ptr<Button>& button, const std::shared_ptr<bool>& armed, std::function<void()> handler)
+{
+    if (!button)
+        return;
+    Future<rt::Value>::nextEvent(*button, rt::MouseEvent::CLICK)->onSuccess([armed, handler] {
+        if (!*armed)
+            return;
+        *armed = false;
+        handler();
+    });
+}
+
+} // namespace
+
+std::function<void()> ScreenManager::popupButtonCallback(
+    const std::shared_ptr<rt::MovieClip>& popupContainer, Callback callback)
+{
+    std::weak_ptr<int> alive = _alive;
+    return [this, alive, popupContainer, callback] {
+        if (SoundManager* sounds = SoundManager::instance())
+            sounds->play(SoundBundler::SoundButtonClick);
+        if (!alive.expired())
+            for (auto& pending : _pendingBoxes)
+                if (pending->container.lock() == popupContainer)
+                    pending->pressed = true;
+        popupContainer->gotoAndPlay("exit");
+        Future<rt::Value>::nextEvent(*popupContainer, "ExitAnimationCompleted")
+            ->onSuccess([this, alive, popupContainer, callback] {
+                // A popup shown during the exit animation is not this box's to remove.
+                if (!alive.expired() && _currentPopUp == popupContainer)
+                    removePopup();
+                if (callback)
+                    callback();
+            });
+    };
+}
+
+void ScreenManager::showOneButtonPopup(const std::string& title, const std::string& text, Callback buttonCallback,
+    const std::string& buttonText, bool error, bool useNative)
+{
+    if (useNative && AirAlert::isSupported()) {
+        AirAlert::getInstance().showAlert(title, text, buttonText, std::move(buttonCallback), std::nullopt, nullptr);
+        return;
+    }
+    auto container = makeBox();
+    setCurrentPopUp(container);
+    auto popup = popupOf(container);
+    if (error)
+        popup->gotoAndPlay("error");
+    setTitleAndText(popup, title, text);
+    auto button = buttonChild(popup, "button");
+    layoutBox(container, popup, {button});
+    arm(button, std::make_shared<bool>(true), popupButtonCallback(container, std::move(buttonCallback)));
+    if (auto label = labelOf(button))
+        FontManager::setFormatedText(label, buttonText);
+    shown(error ? "showErrorPopup" : "showOneButtonPopup", title);
+}
+
+IScreenManager::FuturePtr ScreenManager::showOneButtonPopupWithFuture(
+    const std::string& title, const std::string& text, const std::string& buttonText, bool error, bool useNative)
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    showOneButtonPopup(title, text, [future] { future->complete(rt::Value::null()); }, buttonText, error, useNative);
+    if (_currentPopUp && !(useNative && AirAlert::isSupported()))
+        _pendingBoxes.push_back(std::make_shared<PendingBox>(PendingBox {_currentPopUp, future}));
+    return future;
+}
+
+void ScreenManager::showTwoButtonPopup(const std::string& title, const std::string& text, Callback buttonYesCallback,
+    Callback buttonNoCallback, const std::optional<std::string>& buttonYesText,
+    const std::optional<std::string>& buttonNoText, bool useNative, TextProcessFunction textProcessFunction)
+{
+    if (useNative && AirAlert::isSupported()) {
+        std::string yes = given(buttonYesText) ? *buttonYesText : TranslationManager::getText("YES_BTN");
+        std::string no = given(buttonNoText) ? *buttonNoText : TranslationManager::getText("NO_BTN");
+        // The native alert lists the no button first.
+        AirAlert::getInstance().showAlert(title, text, no, std::move(buttonNoCallback), yes, std::move(buttonYesCallback));
+        return;
+    }
+    auto container = makeBox();
+    auto popup = popupOf(container);
+    popup->gotoAndPlay("twoButton");
+    setTitleAndText(popup, title, text);
+    if (textProcessFunction)
+        if (auto field = textChild(popup, "text"))
+            FontManager::setFormatedText(field, textProcessFunction(field->text()));
+    auto yesButton = buttonChild(popup, "yesButton");
+    auto noButton = buttonChild(popup, "noButton");
+    auto armed = std::make_shared<bool>(true);
+    arm(yesButton, armed, popupButtonCallback(container, std::move(buttonYesCallback)));
+    arm(noButton, armed, popupButtonCallback(container, std::move(buttonNoCallback)));
+    layoutBox(container, popup, {yesButton, noButton});
+    auto label = [](const std::shared_ptr<Button>& button, const std::optional<std::string>& text, const char* key) {
+        auto field = labelOf(button);
+        if (!field)
+            return;
+        if (given(text))
+            FontManager::setFormatedText(field, *text);
+        else
+            TranslationManager::setText(field, key);
+    };
+    label(yesButton, buttonYesText, "YES_BTN");
+    label(noButton, buttonNoText, "NO_BTN");
+    setCurrentPopUp(container);
+    shown("showTwoButtonPopup", title);
+}
+
+IScreenManager::FuturePtr ScreenManager::showTwoButtonPopupWithFuture(const std::string& title,
+    const std::string& text, const std::optional<std::string>& buttonYesText,
+    const std::optional<std::string>& buttonNoText, bool useNative, TextProcessFunction textProcessFunction)
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    showTwoButtonPopup(
+        title, text, [future] { future->complete(rt::Value::null()); }, [future] { future->fail(); }, buttonYesText,
+        buttonNoText, useNative, std::move(textProcessFunction));
+    if (_currentPopUp && !(useNative && AirAlert::isSupported()))
+        _pendingBoxes.push_back(std::make_shared<PendingBox>(PendingBox {_currentPopUp, future}));
+    return future;
+}
+
+void ScreenManager::showErrorPopup(const std::string& title, const std::string& msg, Callback callback, bool useNative)
+{
+    showOneButtonPopup(title, msg, std::move(callback), TranslationManager::getText("OK_BTN"), true, useNative);
+}
+
+IScreenManager::FuturePtr ScreenManager::showErrorPopupWithFuture(
+    const std::string& title, const std::string& msg, bool useNative)
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    showErrorPopup(title, msg, [future] { future->fail(); }, useNative);
+    if (_currentPopUp && !(useNative && AirAlert::isSupported()))
+        _pendingBoxes.push_back(std::make_shared<PendingBox>(PendingBox {_currentPopUp, future}));
+    return future;
+}
+
+IScreenManager::FuturePtr ScreenManager::showPopUpWithFuture(
+    const PopUpWithFutureFactory& popupClass, std::vector<rt::Value> rest)
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    std::optional<rt::Value> array;
+    if (!rest.empty()) {
+        array = rt::Value::newArray();
+        for (auto& value : rest)
+            array->asArray()->push(std::move(value));
+    }
+    if (auto popup = popupClass ? popupClass(future, array) : nullptr) {
+        setCurrentPopUp(popup);
+        shown("showPopUpWithFuture");
+    }
+    return future;
+}
+
+void ScreenManager::showBigOneButtonPopup(const std::string& title, const std::string& text, Callback buttonCallback,
+    const std::string& buttonText, bool error, bool useNative)
+{
+    showOneButtonPopup(title, text, std::move(buttonCallback), buttonText, error, useNative);
+}
+
+void ScreenManager::showBigTwoButtonPopup(const std::string& title, const std::string& text,
+    Callback buttonYesCallback, Callback buttonNoCallback, const std::optional<std::string>& buttonYesText,
+    const std::optional<std::string>& buttonNoText, bool useNative, TextProcessFunction textProcessFunction)
+{
+    showTwoButtonPopup(title, text, std::move(buttonYesCallback), std::move(buttonNoCallback), buttonYesText,
+        buttonNoText, useNative, std::move(textProcessFunction));
+}
+
+// ---- Loading screen, toasts, notifications, banner ----
+
+void ScreenManager::showLoadingScreen()
+{
+    freezeNativeTexts(FREEZE_NATIVE_TEXTS_REASON_LOADING_SCREEN);
+    if (!_loadingScreen)
+        _loadingScreen = LoadingScreen::create();
+    if (!reg().GenericPopUp.matches(_currentPopUp))
+        removePopup();
+    _overlayLayer->addChild(_overlay);
+    _loadingScreenLayer->addChild(_loadingScreen);
+    shown("showLoadingScreen");
+}
+
+void ScreenManager::updateLoading()
+{
+    if (_loadingScreen)
+        _loadingScreen->updateLoading();
+}
+
+void ScreenManager::removeLoadingScreen()
+{
+    _loadingScreen = nullptr;
+    _loadingScreenLayer->removeChildren();
+    if (!_currentPopUp)
+        _overlayLayer->removeChildren();
+    unfreezeNativeTexts(FREEZE_NATIVE_TEXTS_REASON_LOADING_SCREEN);
+}
+
+IScreenManager::FuturePtr ScreenManager::toast(const std::string& message, const std::string& type)
+{
+    auto toast = Toast::create(message, type);
+    _notificationLayer->addChild(toast);
+    std::weak_ptr<int> alive = _alive;
+    auto played = toast->play();
+    played->onSuccess([this, alive, toast] {
+        UIUtils::removeFromParent(toast);
+        // A toast that leaves the layer empty lets the next achievement through.
+        if (!alive.expired() && _notificationLayer->numChildren() == 0 && !_notificationQueue.empty()) {
+            rt::Value record = _notificationQueue.front();
+            _notificationQueue.erase(_notificationQueue.begin());
+            displayNotification(record);
+        }
+    });
+    shown("toast", message);
+    return played;
+}
+
+bool ScreenManager::isAchievementNotificationDisplayed()
+{
+    return _notificationLayer->numChildren() > 0;
+}
+
+void ScreenManager::queueAchievementNotification(const std::string& name, const std::string& imageUrl)
+{
+    if (GameCenterManager* gameCenter = GameCenterManager::instance())
+        gameCenter->showAuthenticatePopup();
+    rt::Value record = rt::Value::newObject();
+    record.set("name", name);
+    record.set("imageUrl", imageUrl);
+    if (_notificationLayer->numChildren() == 0)
+        displayNotification(record);
+    else
+        _notificationQueue.push_back(record);
+}
+
+void ScreenManager::displayNotification(const rt::Value& o)
+{
+    auto notification = AchievementNotification::create(o.get("name").toString(), o.get("imageUrl").toString());
+    std::weak_ptr<int> alive = _alive;
+    notification->addEventListener(rt::Event::REMOVED_FROM_STAGE, alive, [this](rt::Event& e) { onNotificationRemoved(e); });
+    _notificationLayer->addChild(notification);
+    shown("displayNotification", o.get("name").toString());
+}
+
+void ScreenManager::onNotificationRemoved(rt::Event&)
+{
+    if (!_notificationQueue.empty()) {
+        rt::Value record = _notificationQueue.front();
+        _notificationQueue.erase(_notificationQueue.begin());
+        displayNotification(record);
+        return;
+    }
+    GameCenterManager* gameCenter = GameCenterManager::instance();
+    AchievementController* achievements = AchievementController::instance();
+    if (gameCenter && gameCenter->activated && achievements)
+        achievements->getAchievementsProgress([](const rt::Value& progress) {
+            if (GameCenterManager* center = GameCenterManager::instance())
+                center->updateAchievements(progress);
+        });
+}
+
+bool ScreenManager::shouldDisplayBanner()
+{
+    IGame* game = IGame::instance();
+    return reg().PvpListScreen.matches(_currentScreen) && !_currentPopUp && !GameConstants::isPremium
+        && !(game && game->isCurrentUserVip()) && !(_loadingScreen && _loadingScreenLayer->contains(_loadingScreen))
+        && !(introHook() && introHook()());
+}
+
+void ScreenManager::updateAd(rt::Event*)
+{
+    IGame* game = IGame::instance();
+    AdManager* ads = game ? game->adService() : nullptr;
+    bool rule = shouldDisplayBanner();
+    if (rule && !_bannerIsDisplayed) {
+        _bannerIsDisplayed = true;
+        if (ads)
+            ads->showBanner();
+    } else if (!rule && _bannerIsDisplayed) {
+        if (ads)
+            ads->hideBanner();
+        _bannerIsDisplayed = false;
+    }
+}
+
+void ScreenManager::onOrientationChanging(rt::Event& event)
+{
+    if (event.cancelable() && AirCapabilities::instance().getDeviceModel().find("iPad") == std::string::npos)
+        event.preventDefault();
+}
+
+// ---- Show and update operations ----
+
+#define SHOW_SCREEN(op, slot, keep, ...)                                                                               \
+    if (auto screen = build(op, reg().slot __VA_OPT__(, ) __VA_ARGS__)) {                                            \
+        setCurrentScreen(screen, keep);                                                                                \
+        shown(op);                                                                                                     \
+    }
+#define SHOW_POPUP(op, slot, ...)                                                                                      \
+    if (auto popup = build(op, reg().slot __VA_OPT__(, ) __VA_ARGS__)) {                                             \
+        setCurrentPopUp(popup);                                                                                        \
+        shown(op);                                                                                                     \
+    }
+#define FORWARD(slot, handler, ...)                                                                                    \
+    do {                                                                                                               \
+        auto& s = reg().slot;                                                                                          \
+        if (s.handler && s.matches(_currentScreen))                                                                    \
+            s.handler(*_currentScreen __VA_OPT__(, ) __VA_ARGS__);                                                    \
+    } while (false)
+
+void ScreenManager::showSettingsScreen() { SHOW_SCREEN("showSettingsScreen", SettingsScreen, true) }
+void ScreenManager::showVersionInfoScreen() { SHOW_SCREEN("showVersionInfoScreen", VersionInfoScreen, true) }
+void ScreenManager::showAdvancedSettings(const std::shared_ptr<AdvancedSettingsData>& data)
+{
+    SHOW_SCREEN("showAdvancedSettings", AdvancedSettingsScreen, true, data)
+}
+void ScreenManager::showLegalTermsScreen() { SHOW_SCREEN("showLegalTermsScreen", LegalTermsScreen, true) }
+void ScreenManager::showChangePasswordScreen() { SHOW_SCREEN("showChangePasswordScreen", ChangePasswordScreen, true) }
+void ScreenManager::showAccountSettingsScreen(const std::shared_ptr<User>& user)
+{
+    SHOW_SCREEN("showAccountSettingsScreen", AccountSettingsScreen, true, user)
+}
+void ScreenManager::showAccountSettingsFBScreen(const std::shared_ptr<User>& user)
+{
+    SHOW_SCREEN("showAccountSettingsFBScreen", AccountSettingsFBScreen, true, user)
+}
+void ScreenManager::showSelectLocaleScreen() { SHOW_SCREEN("showSelectLocaleScreen", SelectLocaleScreen, false) }
+void ScreenManager::showInterstitials() { SHOW_SCREEN("showInterstitials", InterstitialList, true) }
+void ScreenManager::showEmailUsernameInputScreen()
+{
+    SHOW_SCREEN("showEmailUsernameInputScreen", EmailUsernameInputScreen, false)
+}
+void ScreenManager::showCreateGameScreen(bool showBestMatch)
+{
+    SHOW_SCREEN("showCreateGameScreen", CreateGameScreen, false, showBestMatch)
+}
+void ScreenManager::showLocalMatchScreen(const ProfileDetailsList& foundPeers)
+{
+    SHOW_SCREEN("showLocalMatchScreen", IOSConnectScreen, true, foundPeers)
+}
+void ScreenManager::showBestMatchesScreen(const rt::Value& details, int selectedIndex)
+{
+    SHOW_SCREEN("showBestMatchesScreen", BestMatchesScreen, true, details, selectedIndex)
+}
+std::shared_ptr<rt::DisplayObject> ScreenManager::showNewChallengeDetailsScreen(
+    const rt::Value& oppDetails, const rt::Value& pvpStatusArray, bool startWhenClosing)
+{
+    auto screen = build("showNewChallengeDetailsScreen", reg().NewChallengeDetailsScreen, oppDetails, pvpStatusArray,
+        startWhenClosing);
+    if (screen) {
+        setCurrentScreen(screen, true);
+        shown("showNewChallengeDetailsScreen");
+    }
+    return screen;
+}
+void ScreenManager::showChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
+    const std::string& additionalContext, const std::string& currentState)
+{
+    SHOW_SCREEN("showChatScreen", ChatAndStatsScreen, true, pvpStatus, user, additionalContext, currentState)
+}
+std::shared_ptr<IScreenManager::SelectionSignal> ScreenManager::showSelectMultipleFacebookFriends()
+{
+    auto& slot = reg().SelectMultipleFacebookFriendsScreen;
+    auto screen = build("showSelectMultipleFacebookFriends", slot);
+    if (!screen)
+        return nullptr;
+    setCurrentScreen(screen, true);
+    shown("showSelectMultipleFacebookFriends");
+    return slot.onSelectionDone ? slot.onSelectionDone(*screen) : nullptr;
+}
+std::shared_ptr<IScreenManager::SelectionSignal> ScreenManager::showSelectMultipleChatFriends()
+{
+    auto& slot = reg().SelectMultipleChatFriendsScreen;
+    auto screen = build("showSelectMultipleChatFriends", slot);
+    if (!screen)
+        return nullptr;
+    setCurrentScreen(screen, true);
+    shown("showSelectMultipleChatFriends");
+    return slot.onSelectionDone ? slot.onSelectionDone(*screen) : nullptr;
+}
+void ScreenManager::showProfileScreen(const std::shared_ptr<ProfileId>& profileId, const std::shared_ptr<PvPStatus>& pvpStatus)
+{
+    auto& slot = reg().ProfileScreen;
+    if (auto screen = build("showProfileScreen", slot, pvpStatus)) {
+        if (slot.setProfileId)
+            slot.setProfileId(*screen, profileId);
+        setCurrentScreen(screen, true);
+        shown("showProfileScreen");
+    }
+}
+void ScreenManager::showCurrentOpponentsScreen(const std::shared_ptr<ProfileDetails>& profileDetails)
+{
+    auto& slot = reg().CurrentOpponentsScreen;
+    if (auto screen = build("showCurrentOpponentsScreen", slot)) {
+        if (slot.setProfileDetails)
+            slot.setProfileDetails(*screen, profileDetails);
+        setCurrentScreen(screen, true);
+        shown("showCurrentOpponentsScreen");
+    }
+}
+void ScreenManager::showLikedSongScreen(const std::shared_ptr<ProfileDetails>& profileDetails)
+{
+    SHOW_SCREEN("showLikedSongScreen", LikedSongScreen, true, profileDetails)
+}
+void ScreenManager::showMusicCompatibilityScreen(const std::shared_ptr<ProfileDetails>& profileDetails)
+{
+    SHOW_SCREEN("showMusicCompatibilityScreen", MusicCompatibilityScreen, true, profileDetails)
+}
+void ScreenManager::showProfileBigPicture(const std::string& facebookId, const std::string& brimId)
+{
+    SHOW_SCREEN("showProfileBigPicture", BigProfilePictureScreen, true, facebookId, brimId)
+}
+void ScreenManager::showEditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails,
+    const std::shared_ptr<User>& user, const std::shared_ptr<brim::BrimMe>& brimUser)
+{
+    if (GameConstants::isNatterlyOut) {
+        SHOW_SCREEN("showEditProfileScreen", EditProfileScreen, true, profileDetails, user, brimUser)
+    } else {
+        SHOW_SCREEN("showEditProfileScreen", OldEditProfileScreen, true, profileDetails, user, brimUser)
+    }
+}
+void ScreenManager::showAchievements(bool isOwnProfile)
+{
+    SHOW_SCREEN("showAchievements", AchievementsScreen, true, isOwnProfile)
+}
+void ScreenManager::showOwnedPlaylistsScreen(const std::shared_ptr<ProfileDetails>& profileDetails, bool pickPlaylist)
+{
+    SHOW_SCREEN("showOwnedPlaylistsScreen", OwnedPlaylistViewScreen, true, profileDetails, pickPlaylist)
+}
+void ScreenManager::showPlaylistBrowseScreen() { SHOW_SCREEN("showPlaylistBrowseScreen", PlaylistBrowseScreen, true) }
+void ScreenManager::showCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category)
+{
+    SHOW_SCREEN("showCategoryViewScreen", CategoryViewScreen, true, category)
+}
+void ScreenManager::showOldCategoryViewScreen(const std::shared_ptr<MusicShopCategory>& category)
+{
+    SHOW_SCREEN("showOldCategoryViewScreen", CategoryViewScreenOld, true, category)
+}
+void ScreenManager::showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>& category)
+{
+    SHOW_SCREEN("showCategorySubListScreen", CategorySubListScreen, true, category)
+}
+void ScreenManager::showPlaylistListViewScreen(const rt::Value& data, const std::string& name)
+{
+    SHOW_SCREEN("showPlaylistListViewScreen", PlaylistListScreen, true, data, name)
+}
+void ScreenManager::showPlaylistRegionScreen()
+{
+    SHOW_SCREEN("showPlaylistRegionScreen", SelectPlaylistRegionScreen, true)
+}
+// Moving between the shop's tabs adds no history: going back leaves the shop.
+void ScreenManager::showShopScreen(const std::string&)
+{
+    bool keep = !reg().BaseShopScreen.matches(_currentScreen);
+    SHOW_SCREEN("showShopScreen", ShopPlaylistScreen, keep)
+}
+void ScreenManager::showPowerUpsScreen()
+{
+    bool keep = !reg().BaseShopScreen.matches(_currentScreen);
+    SHOW_SCREEN("showPowerUpsScreen", ShopPowerupsScreen, keep)
+}
+void ScreenManager::showCashScreen(const rt::Value&)
+{
+    bool keep = !reg().BaseShopScreen.matches(_currentScreen);
+    SHOW_SCREEN("showCashScreen", ShopCoinsScreen, keep)
+}
+void ScreenManager::showStandaloneGetNatterlyIntersitial()
+{
+    auto record = std::make_shared<Interstitial>("getNatterly");
+    SHOW_SCREEN("showStandaloneGetNatterlyIntersitial", NatterlyInterstitial1, true, record)
+}
+void ScreenManager::showInterstitial(const std::shared_ptr<Interstitial>& interstitial)
+{
+    if (!interstitial || !interstitial->displayClass) {
+        Logger::error("showInterstitial: the interstitial has no screen");
+        return;
+    }
+    if (auto screen = interstitial->displayClass(interstitial)) {
+        setCurrentScreen(screen, false);
+        shown("showInterstitial", interstitial->id());
+    }
+}
+void ScreenManager::showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial)
+{
+    SHOW_SCREEN("showPlaylistInterstitial", PlaylistInterstitialScreen, false, interstitial)
+}
+void ScreenManager::showSongDetailScreen(
+    const std::shared_ptr<Song>& song, bool startPlaying, const std::optional<std::string>& playlist, bool disposeSong)
+{
+    auto& slot = reg().SongDetailScreen;
+    if (slot.matches(_currentScreen)) {
+        if (slot.updateContent)
+            slot.updateContent(*_currentScreen, song);
+        return;
+    }
+    SHOW_SCREEN("showSongDetailScreen", SongDetailScreen, true, song, startPlaying, playlist, disposeSong)
+}
+void ScreenManager::showArtistEventDetailsScreen(
+    const std::shared_ptr<BandsInTownEventData>& event, Callback onCloseCallback)
+{
+    auto& slot = reg().SocialFeatureConcertDetailsScreen;
+    if (auto screen = build("showArtistEventDetailsScreen", slot, event)) {
+        if (slot.setCloseCallback)
+            slot.setCloseCallback(*screen, std::move(onCloseCallback));
+        setCurrentScreen(screen, true);
+        shown("showArtistEventDetailsScreen");
+    }
+}
+void ScreenManager::showReportSongScreen(const std::shared_ptr<Song>& song, const std::string& playlist)
+{
+    SHOW_SCREEN("showReportSongScreen", ReportSongScreen, true, song, playlist)
+}
+void ScreenManager::showPlaylistInfo(const std::string& genreId, const std::string& refScreen, bool showOnOffButton)
+{
+    SHOW_SCREEN("showPlaylistInfo", PlaylistInfoScreen, true, genreId, refScreen, showOnOffButton)
+}
+void ScreenManager::showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>& screenshotData)
+{
+    SHOW_SCREEN("showScreenshotPublishFacebook", ScreenshotPublishFacebookScreen, true, screenshotData)
+}
+void ScreenManager::showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>& screenshotData)
+{
+    SHOW_SCREEN("showScreenshotPublishTwitter", ScreenshotPublishTwitterScreen, true, screenshotData)
+}
+void ScreenManager::showResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter, const rt::Value& newHighscore,
+    bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz)
+{
+    SHOW_SCREEN("showResultScreen", QuizResultScreen, false, quizPresenter, newHighscore, isChatFiltered,
+        isFirstChallenge, isResumedQuiz)
+}
+std::shared_ptr<IPlayQuizScreen> ScreenManager::showQuizLoadingScreen(const std::string& opponentName,
+    const std::string& genreName, const std::string& opponentfbuid, const std::string& opponentBrimId,
+    bool isOpponentVip, const std::string&, bool, const std::string&)
+{
+    auto screen = build("showQuizLoadingScreen", reg().QuizScreen, opponentName, genreName, opponentfbuid,
+        opponentBrimId, isOpponentVip);
+    if (!screen)
+        return nullptr;
+    emptyPreviousScreens();
+    setCurrentScreen(screen, false);
+    shown("showQuizLoadingScreen");
+    return reg().playQuizScreenOf ? reg().playQuizScreenOf(screen) : nullptr;
+}
+
+namespace {
+template <typename I, typename Slot>
+std::shared_ptr<I> asInterface(const Slot& slot, const std::shared_ptr<rt::Sprite>& screen)
+{
+    return screen && slot.asInterface ? slot.asInterface(screen) : nullptr;
+}
+} // namespace
+
+#define SETUP_LIVE(op, slot, Interface)                                                                                \
+    std::shared_ptr<Interface> ScreenManager::op()                                                                     \
+    {                                                                                                                  \
+        auto screen = build(#op, reg().slot);                                                                          \
+        if (!screen)                                                                                                   \
+            return nullptr;                                                                                            \
+        setCurrentScreen(screen, true);                                                                                \
+        shown(#op);                                                                                                    \
+        return asInterface<Interface>(reg().slot, screen);                                                             \
+    }
+SETUP_LIVE(setupEventListScreen, EventListScreen, IEventListScreen)
+SETUP_LIVE(setupEventDetailsScreen, EventDetailsScreen, IEventDetailsScreen)
+SETUP_LIVE(setupChoosePowerupsScreen, ChoosePowerupsScreen, IChoosePowerupsScreen)
+SETUP_LIVE(setupLeaderboardScreen, LeaderboardScreen, ILiveEventLeaderboardScreen)
+SETUP_LIVE(setupTournamentFinalScreen, TournamentFinalScreen, ITournamentFinalScreen)
+#undef SETUP_LIVE
+
+void ScreenManager::startLiveEventQuiz(const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz)
+{
+    auto& slot = reg().LiveQuizScreen;
+    if (auto screen = build("startLiveEventQuiz", slot)) {
+        setCurrentScreen(screen, true);
+        shown("startLiveEventQuiz");
+        if (slot.setData)
+            slot.setData(*screen, event, quiz);
+    }
+}
+
+// Screens shown by class.
+void ScreenManager::showFriendListScreen()
+{
+    SHOW_SCREEN("showFriendListScreen", FriendsListScreen, true, rt::Value::null())
+}
+void ScreenManager::showNatterlyFriendsList()
+{
+    SHOW_SCREEN("showNatterlyFriendsList", NatterlyFriendsListScreen, true)
+}
+void ScreenManager::showSocialFeaturesFriendListScreen()
+{
+    SHOW_SCREEN("showSocialFeaturesFriendListScreen", SocialFeaturesFriendSelectorScreen, true, rt::Value::null())
+}
+void ScreenManager::showResetWeeklyScoreAnimation()
+{
+    SHOW_SCREEN("showResetWeeklyScoreAnimation", ResetWeeklyScoreAnimation, false)
+}
+void ScreenManager::showFirstTimeLoadingScreen()
+{
+    SHOW_SCREEN("showFirstTimeLoadingScreen", FirstTimeLoadingScreen, false)
+}
+void ScreenManager::showSelectGenreScreenBeginner()
+{
+    SHOW_SCREEN("showSelectGenreScreenBeginner", SelectGenreScreenBeginner, false)
+}
+void ScreenManager::showSelectGenreScreen() { SHOW_SCREEN("showSelectGenreScreen", PickAPlaylistScreen, false) }
+void ScreenManager::showDailySpinScreen()
+{
+    if (!reg().PvpListScreen.matches(_currentScreen))
+        return;
+    if (IGame* game = IGame::instance())
+        game->logEvent("Daily Spin Show Screen", rt::Value::null());
+    SHOW_SCREEN("showDailySpinScreen", DailySpinScreen, false)
+}
+void ScreenManager::showPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends)
+{
+    if (!reg().PvpListScreen.matches(_currentScreen)) {
+        auto screen = build("showPlayScreen", reg().PvpListScreen);
+        if (!screen)
+            return;
+        emptyPreviousScreens();
+        setCurrentScreen(screen, false);
+        shown("showPlayScreen");
+    }
+    refreshPlayScreen(fbFriends, displayedFriends);
+}
+
+// The sign-in flow starts with an empty history.
+void ScreenManager::showSignupScreen()
+{
+    auto& slot = reg().AuthNavigationContainer;
+    auto container = build("showSignupScreen", slot);
+    if (!container)
+        return;
+    emptyPreviousScreens();
+    if (slot.showWelcomeScreen)
+        slot.showWelcomeScreen(*container);
+    setCurrentScreen(container, false);
+    shown("showSignupScreen");
+}
+void ScreenManager::showSignupWithFacebookScreen(const std::string& email)
+{
+    auto& slot = reg().AuthNavigationContainer;
+    auto container = build("showSignupWithFacebookScreen", slot);
+    if (!container)
+        return;
+    emptyPreviousScreens();
+    if (slot.setCurrentFacebookEmail)
+        slot.setCurrentFacebookEmail(email);
+    if (slot.showSignUpWithFacebookScreen)
+        slot.showSignUpWithFacebookScreen(*container);
+    setCurrentScreen(container, false);
+    shown("showSignupWithFacebookScreen");
+}
+
+void ScreenManager::updateFriendsList(
+    const rt::Value& friendsArray, DataCallback selectionCallback, Callback closeCallback)
+{
+    auto& r = reg();
+    if (r.SocialFeaturesFriendSelectorScreen.matches(_currentScreen)) {
+        auto& slot = r.SocialFeaturesFriendSelectorScreen;
+        if (auto screen = build("updateFriendsList", slot, friendsArray)) {
+            setCurrentScreen(screen, false);
+            if (slot.setSelectionCallback)
+                slot.setSelectionCallback(*screen, std::move(selectionCallback));
+            if (slot.setCloseCallback)
+                slot.setCloseCallback(*screen, std::move(closeCallback));
+        }
+    } else if (r.FriendsListScreen.matches(_currentScreen)) {
+        if (auto screen = build("updateFriendsList", r.FriendsListScreen, friendsArray))
+            setCurrentScreen(screen, false);
+    } else {
+        FORWARD(SelectMultipleFacebookFriendsScreen, loadFriends, friendsArray);
+    }
+}
+
+// Popups.
+void ScreenManager::showNudgePopup(const std::string& opponentId, const rt::Value& messages)
+{
+    SHOW_POPUP("showNudgePopup", NudgePopUp, opponentId, messages)
+}
+void ScreenManager::showScreenshotPublishOptions(const std::shared_ptr<ScreenshotData>& screenshotData)
+{
+    SHOW_POPUP("showScreenshotPublishOptions", ScreenshotPublishOptionsPopUp, screenshotData)
+}
+void ScreenManager::showNoPictureExplanationPopUp()
+{
+    SHOW_POPUP("showNoPictureExplanationPopUp", NoPictureExplanationPopUp)
+}
+void ScreenManager::showDeleteUserConfirmationPopUp(const std::shared_ptr<PvPStatus>& pvpStatus)
+{
+    SHOW_POPUP("showDeleteUserConfirmationPopUp", DeleteUserConfirmationPopup, pvpStatus)
+}
+void ScreenManager::showUserPowerUpConfirmationPopup(Callback yesCallback, Callback noCallback)
+{
+    SHOW_POPUP("showUserPowerUpConfirmationPopup", UsePowerUpConfirmationPopup, std::move(yesCallback),
+        std::move(noCallback))
+}
+void ScreenManager::showInfoBannedUserPopup() { SHOW_POPUP("showInfoBannedUserPopup", InfoBannedUserPopup) }
+void ScreenManager::showInfoChatMessageEnabledInPopup(const std::string& opponentName, int remaining, int target)
+{
+    SHOW_POPUP("showInfoChatMessageEnabledInPopup", InfoChatMessageEnabledInPopup, opponentName, remaining, target)
+}
+void ScreenManager::showShopFreePlaylistThanksPopUp()
+{
+    SHOW_POPUP("showShopFreePlaylistThanksPopUp", ShopFreePlaylistThanksPopUp)
+}
+void ScreenManager::showShopDudeAllowPermissionPopUp()
+{
+    SHOW_POPUP("showShopDudeAllowPermissionPopUp", ShopDudeAllowPermissionPopUp)
+}
+void ScreenManager::showShopDudeFreePlaylistPopUp()
+{
+    SHOW_POPUP("showShopDudeFreePlaylistPopUp", ShopDudeFreePlaylistPopUp)
+}
+void ScreenManager::showShopFreeCoinsOrPlaylistPopUp()
+{
+    SHOW_POPUP("showShopFreeCoinsOrPlaylistPopUp", ShopFreeCoinsOrPlaylistPopUp)
+}
+void ScreenManager::showValidateEmailPopUp() { SHOW_POPUP("showValidateEmailPopUp", ValidateEmailPopUp) }
+void ScreenManager::showVipPopUp() { SHOW_POPUP("showVipPopUp", WhatsVipPopUp) }
+void ScreenManager::showBonusPopUp(const std::string& type, int amount)
+{
+    SHOW_POPUP("showBonusPopUp", BonusPopUp, type, amount)
+}
+void ScreenManager::showFreeCoinsPopUp() { SHOW_POPUP("showFreeCoinsPopUp", FreeCoinsPopUp) }
+void ScreenManager::showTooManyChallengesPopUp() { SHOW_POPUP("showTooManyChallengesPopUp", TooManyChallengesPopUp) }
+void ScreenManager::showTooManyChallengesVipPopUp()
+{
+    SHOW_POPUP("showTooManyChallengesVipPopUp", TooManyChallengesVipPopUp)
+}
+void ScreenManager::showEmailActionPopUp() { SHOW_POPUP("showEmailActionPopUp", EmailActionPopUp) }
+void ScreenManager::showInviteFriendPopUp() { SHOW_POPUP("showInviteFriendPopUp", InviteFriendPopUp) }
+void ScreenManager::showNotSignedWithFBPopUp(const std::string& type, Callback closeCallback)
+{
+    SHOW_POPUP("showNotSignedWithFBPopUp", NotSignedWithFBPopUp, type, std::move(closeCallback))
+}
+void ScreenManager::showSocialFeaturePopUp(
+    const std::string& type, bool isSignedOnFB, const rt::Value& data, Callback closeCallback)
+{
+    auto& slot = reg().SocialFeaturePopUp;
+    if (auto popup = build("showSocialFeaturePopUp", slot, type, isSignedOnFB)) {
+        if (slot.setData)
+            slot.setData(*popup, data);
+        if (slot.setCloseCallback)
+            slot.setCloseCallback(*popup, std::move(closeCallback));
+        setCurrentPopUp(popup);
+        shown("showSocialFeaturePopUp");
+    }
+}
+void ScreenManager::showYouTubePopUp(const std::shared_ptr<Song>& songData, const std::string&, Callback onCloseCallback)
+{
+    if (!songData) {
+        Logger::error("showYouTubePopUp: no song");
+        return;
+    }
+    SHOW_POPUP("showYouTubePopUp", YouTubePopUp, songData->getArtist().value_or(""), songData->getTitle().value_or(""),
+        std::move(onCloseCallback))
+}
+IScreenManager::FuturePtr ScreenManager::showShareVuriVirup(const std::shared_ptr<Song>& song)
+{
+    auto& slot = reg().ShareVuriVirup;
+    auto popup = build("showShareVuriVirup", slot, song);
+    if (!popup) {
+        auto failed = TriggerFuture<rt::Value>::create();
+        failed->fail(Failure(rt::Value("ShareVuriVirup is not available yet")));
+        return failed;
+    }
+    setCurrentPopUp(popup);
+    shown("showShareVuriVirup");
+    return slot.onComplete ? slot.onComplete(*popup) : nullptr;
+}
+IScreenManager::FuturePtr ScreenManager::showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>& previous)
+{
+    auto future = previous ? previous : TriggerFuture<rt::Value>::create();
+    auto popup = build("showBuyPowerUpsPopUp", reg().GenericPopUp, reg().PowerUpShopPopUp.qualifiedName,
+        rt::Value::null(), future);
+    if (!popup) {
+        future->fail(Failure(rt::Value("GenericPopUp is not available yet")));
+        return future;
+    }
+    setCurrentPopUp(popup);
+    shown("showBuyPowerUpsPopUp");
+    return future;
+}
+void ScreenManager::showBuyCoinsPopUp(const rt::Value& purchase)
+{
+    SHOW_POPUP("showBuyCoinsPopUp", GenericPopUp, reg().CoinShopPopUp.qualifiedName, purchase, nullptr)
+}
+void ScreenManager::showPickAPlaylistPopUp()
+{
+    if (auto popup = build("showPickAPlaylistPopUp", reg().PickAPlaylistPopUp)) {
+        setCurrentTutorialOverlay(popup);
+        shown("showPickAPlaylistPopUp");
+    }
+}
+void ScreenManager::showValidationEmailSentPopup()
+{
+    std::weak_ptr<int> alive = _alive;
+    showOneButtonPopup(TranslationManager::getText("EMAIL_SENT_POPUP_TITLE"),
+        TranslationManager::getText("EMAIL_SENT_POPUP_MSG"),
+        [this, alive] {
+            if (!alive.expired())
+                onShownValidationSentPopup();
+        },
+        TranslationManager::getText("OK_BTN"), false, false);
+}
+
+// Forwards to the screen on display.
+void ScreenManager::refreshPlayScreen(const rt::Value& fbFriends, const rt::Value& displayedFriends)
+{
+    FORWARD(PvpListScreen, refreshPvpList, fbFriends, displayedFriends);
+}
+void ScreenManager::refreshFriendsList(const rt::Value& fbFriends) { FORWARD(PvpListScreen, refreshFriendsList, fbFriends); }
+void ScreenManager::refreshDisplayedFriends(const rt::Value& displayedFriends)
+{
+    FORWARD(PvpListScreen, refreshDisplayedFriends, displayedFriends);
+}
+void ScreenManager::coverPvpListOnPlayScreen() { FORWARD(PvpListScreen, coverPvpList); }
+void ScreenManager::refreshPvpListAfterNudge(const rt::Value& opponentIds)
+{
+    FORWARD(PvpListScreen, refreshPvpListAfterNudge, opponentIds);
+}
+void ScreenManager::refreshCrossPromoCount(int count) { FORWARD(PvpListScreen, refreshCrossPromoCount, count); }
+void ScreenManager::pausePvpCarousel() { FORWARD(PvpListScreen, pausePvpCarousel); }
+void ScreenManager::resumePvpCarousel() { FORWARD(PvpListScreen, resumePvpCarousel); }
+void ScreenManager::updateLocalMatchScreen(const ProfileDetailsList& peers) { FORWARD(IOSConnectScreen, update, peers); }
+void ScreenManager::updateBestMatchesList(const rt::Value& details, const rt::Value& availableDetails)
+{
+    FORWARD(BestMatchesScreen, updateBestMatchesList, details);
+    FORWARD(BestMatchesInterstitial, updateBestMatchesList, availableDetails);
+}
+void ScreenManager::updateLoadingScreenCounter() { FORWARD(FirstTimeLoadingScreen, updateLoadingCount); }
+void ScreenManager::updateLoadingScreenQuizData(const std::string&, bool, bool)
+{
+    FORWARD(FirstTimeLoadingScreen, startLoadingSongs);
+}
+void ScreenManager::updateChatScreen(const MessageList& messages, bool hasMore, bool scrollToBottom)
+{
+    FORWARD(ChatAndStatsScreen, updateChatScreen, messages, hasMore, scrollToBottom);
+}
+void ScreenManager::undoLastMessage() { FORWARD(ChatAndStatsScreen, undoLastMessage); }
+void ScreenManager::updateStatsScreen(const rt::Value& stats) { FORWARD(ChatAndStatsScreen, updateStatsScreen, stats); }
+void ScreenManager::updateProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails)
+{
+    FORWARD(ProfileScreen, update, profileDetails);
+}
+void ScreenManager::updateOpponentListScreen(const rt::Value& data) { FORWARD(CurrentOpponentsScreen, update, data); }
+void ScreenManager::updateLikedSongs()
+{
+    if (reg().LikedSongScreen.matches(_currentScreen))
+        FORWARD(LikedSongScreen, onLikedSongsUpdated);
+    else
+        FORWARD(MusicCompatibilityScreen, onLikedSongsUpdated);
+}
+void ScreenManager::showAchievementsList(const rt::Value& achievements)
+{
+    FORWARD(AchievementsScreen, setAchievementsList, achievements);
+}
+void ScreenManager::updateGenreList(const rt::Value&, const rt::Value&) { FORWARD(PlaylistOwnedScreen, refreshPlaylists); }
+void ScreenManager::updatePowerUpList(const rt::Value& powerUpsList)
+{
+    FORWARD(ShopPowerupsScreen, updatePowerupsList, powerUpsList);
+    auto& r = reg();
+    if (r.GenericPopUp.matches(_currentPopUp) && r.GenericPopUp.contentPopUp) {
+        auto content = r.GenericPopUp.contentPopUp(*_currentPopUp);
+        if (content && r.PowerUpShopPopUp.matches(content) && r.PowerUpShopPopUp.refreshPowerups)
+            r.PowerUpShopPopUp.refreshPowerups(*content, powerUpsList);
+    }
+}
+void ScreenManager::updateCashList(const rt::Value& cashList)
+{
+    FORWARD(ShopCoinsScreen, updateCashList, cashList);
+    auto& r = reg();
+    if (r.GenericPopUp.matches(_currentPopUp) && r.GenericPopUp.contentPopUp) {
+        auto content = r.GenericPopUp.contentPopUp(*_currentPopUp);
+        if (content && r.CoinShopPopUp.matches(content) && r.CoinShopPopUp.refreshCoins)
+            r.CoinShopPopUp.refreshCoins(*content, cashList);
+    }
+}
+void ScreenManager::showSendMessageSuccess()
+{
+    if (reg().ThankYouInterstitialScreen.matches(_currentScreen))
+        FORWARD(ThankYouInterstitialScreen, showSendMessageSuccess);
+    else
+        FORWARD(ProfileScreen, showSendMessageSuccess);
+}
+void ScreenManager::showSendMessageError()
+{
+    if (reg().ThankYouInterstitialScreen.matches(_currentScreen))
+        FORWARD(ThankYouInterstitialScreen, showSendMessageError);
+    else
+        FORWARD(ProfileScreen, showSendMessageError);
+}
+void ScreenManager::updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>& genre)
+{
+    FORWARD(PlaylistInfoScreen, updateWithPlaylist, genre);
+}
+void ScreenManager::updatePlaylistInfoWithSongs(const rt::Value& songs, bool hasReachedEnd, bool)
+{
+    FORWARD(PlaylistInfoScreen, updateWithSongs, songs, hasReachedEnd);
+}
+void ScreenManager::hasBoughtPlaylist(const std::shared_ptr<Genre>& genre)
+{
+    FORWARD(PlaylistInfoScreen, hasBoughtPlaylist, genre);
+}
+void ScreenManager::setPlaylistActivationState(bool activated, bool)
+{
+    FORWARD(PlaylistInfoScreen, displayActivationState, activated);
+}
+void ScreenManager::removeYoutubeVideo()
+{
+    auto& slot = reg().YouTubePopUp;
+    if (slot.closeVideo && slot.matches(_currentPopUp))
+        slot.closeVideo(*_currentPopUp);
+}
+void ScreenManager::cancelYouTubeSearch()
+{
+    auto& slot = reg().YouTubePopUp;
+    if (slot.cancelYouTubeSearch && slot.matches(_currentPopUp))
+        slot.cancelYouTubeSearch(*_currentPopUp);
+}
+
+// Queries.
+bool ScreenManager::isPlayScreen()
+{
+    return _currentScreen && reg().PvpListScreen.matches(_currentScreen);
+}
+bool ScreenManager::isChatScreen()
+{
+    return reg().ChatAndStatsScreen.matches(_currentScreen);
+}
+bool ScreenManager::isBestMatchesScreen()
+{
+    return reg().BestMatchesScreen.matches(_currentScreen);
+}
+bool ScreenManager::canDisplayReferralScreen()
+{
+    return !reg().QuizResultScreen.matches(_currentScreen) && !reg().AuthNavigationContainer.matches(_currentScreen);
+}
+std::shared_ptr<IPlayQuizScreen> ScreenManager::getQuizView()
+{
+    return _currentScreen && reg().playQuizScreenOf ? reg().playQuizScreenOf(_currentScreen) : nullptr;
+}
+
+#undef SHOW_SCREEN
+#undef SHOW_POPUP
+#undef FORWARD
+
+} // namespace brimble

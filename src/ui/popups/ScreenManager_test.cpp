@@ -1,0 +1,1166 @@
+#include "ui/popups/ScreenManager.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConfig.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "art/widgets/WidgetBases.h"
+#include "async/IDestroyable.h"
+#include "async/TriggerFuture.h"
+#include "logic/UnstackableScreenData.h"
+#include "logic/controller/AchievementController.h"
+#include "media/Song.h"
+#include "platform/GameCenterManager.h"
+#include "platform/native/AirAlert.h"
+#include "platform/native/TapjoyAIR.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageOrientationEvent.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/media/NullAudioOutput.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/MovingNativeText.h"
+#include "ui/NativeText.h"
+#include "ui/SafeEventDispatcher.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/interstitials/AdManager.h"
+#include "ui/interstitials/Interstitial.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/LoadingScreen.h"
+#include "ui/screens/UnstackableScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace brimble {
+namespace {
+
+const rt::ClassInfo& spriteClass()
+{
+    static const rt::ClassInfo& info = rt::Sprite::create()->classInfo();
+    return info;
+}
+
+const rt::ClassInfo& classNamed(const std::string& qualifiedName, const rt::ClassInfo* base = nullptr)
+{
+    return rt::ClassInfo::declare(qualifiedName, false, base ? base : &spriteClass());
+}
+
+// A screen or popup of a named class: it records the listeners it added and its destruction.
+class FakeScreen : public SafeEventDispatcher, public IDestroyable {
+public:
+    static std::shared_ptr<FakeScreen> create(const rt::ClassInfo& cls)
+    {
+        return std::shared_ptr<FakeScreen>(new FakeScreen(cls));
+    }
+    const rt::ClassInfo& classInfo() const override { return *_class; }
+    void destroy() override
+    {
+        ++destroyed;
+        if (onDestroy)
+            onDestroy();
+    }
+    // Gives the screen a recorded listener, as a screen does when it is built.
+    void listen() { addEventListenerSafe(rt::Sprite::create(), "x", [](rt::Event&) { }); }
+
+    int destroyed {0};
+    std::function<void()> onDestroy;
+
+protected:
+    explicit FakeScreen(const rt::ClassInfo& cls)
+        : _class(&cls)
+    {
+    }
+
+private:
+    const rt::ClassInfo* _class;
+};
+
+// The profile screen, which the history keeps as its class and data.
+class FakeProfile : public FakeScreen, public UnstackableScreen {
+public:
+    static const rt::ClassInfo& profileClass();
+    static std::shared_ptr<FakeProfile> create() { return std::shared_ptr<FakeProfile>(new FakeProfile()); }
+    rt::Value getData() override { return data; }
+    const rt::ClassInfo& getClass() override { return profileClass(); }
+    void renderWithData(const rt::Value& d) override { rendered = d; }
+    rt::Value data {rt::Value::newObject()};
+    rt::Value rendered;
+
+private:
+    FakeProfile()
+        : FakeScreen(profileClass())
+    {
+    }
+};
+
+const rt::ClassInfo& FakeProfile::profileClass()
+{
+    static rt::ClassInfo info = [] {
+        rt::ClassInfo c;
+        c.qualifiedName = ScreenRegistry::instance().ProfileScreen.qualifiedName;
+        c.base = &spriteClass();
+        c.factory = [](const std::vector<rt::Value>&) { return FakeProfile::create(); };
+        c.seal();
+        return c;
+    }();
+    static bool registered = (rt::ClassInfo::registerClass(info), true);
+    (void)registered;
+    return info;
+}
+
+struct ScreenManagerTest : ::testing::Test {
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<rt::Stage> stage = rt::Stage::create(640, 960);
+    testing::FakeGame game;
+    SoundManager sounds;
+    AdManager ads;
+    std::vector<std::string> printed;
+    std::vector<std::string> built;
+    std::vector<std::string> forwarded;
+    std::shared_ptr<ScreenManager> manager;
+    std::shared_ptr<FakeScreen> start;
+
+    ScreenManagerTest()
+    {
+        FakeProfile::profileClass();
+        ScreenRegistry::resetForTesting();
+        SymbolLibrary::resetForTesting();
+        Button::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        AirAlert::resetForTesting();
+        TapjoyAIR::resetForTesting();
+        NativeText::resetForTesting();
+        MovingNativeText::resetForTesting();
+        GameCenterManager::resetForTesting();
+        GameConstants::resetToDefaults();
+        UIUtils::stageWidth = 640;
+        UIUtils::stageHeight = 960;
+        UIUtils::scaleRatio = 1;
+        UIUtils::stage = stage;
+        game.ads = &ads;
+        Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
+        clickSounds().clearStarts();
+        manager = std::make_shared<ScreenManager>(stage);
+        start = FakeScreen::create(classNamed("test::StartScreen"));
+        manager->setCurrentScreen(start);
+    }
+    ~ScreenManagerTest() override
+    {
+        manager.reset();
+        ScreenRegistry::resetForTesting();
+        AirAlert::resetForTesting();
+        Button::resetForTesting();
+        UIUtils::resetForTesting();
+        Logger::resetForTesting();
+        GameConstants::resetToDefaults();
+    }
+
+    static rt::media::NullAudioOutput& clickSounds() { return rt::media::AudioOutput::nullSink(); }
+    // A native text field in place of a placeholder on the stage.
+    template <typename Field>
+    std::shared_ptr<NativeText> nativeField(const std::string& identifier)
+    {
+        auto holder = rt::Sprite::create();
+        stage->addChild(holder);
+        auto placeholder = rt::TextField::create();
+        holder->addChild(placeholder);
+        return Field::replaceInstance(placeholder, identifier);
+    }
+
+    template <typename... A>
+    void fill(ScreenSlot<A...>& slot)
+    {
+        const rt::ClassInfo& cls = classNamed(slot.qualifiedName);
+        slot.factory = [this, &cls, name = slot.name()](A...) -> std::shared_ptr<rt::Sprite> {
+            built.push_back(name);
+            return FakeScreen::create(cls);
+        };
+    }
+    // Every slot filled with a recording fake.
+    void fillAll()
+    {
+        ScreenRegistry& r = ScreenRegistry::instance();
+#define FILL(slot) fill(r.slot);
+        FILL(SettingsScreen) FILL(VersionInfoScreen) FILL(AdvancedSettingsScreen) FILL(LegalTermsScreen)
+        FILL(ChangePasswordScreen) FILL(AccountSettingsScreen) FILL(AccountSettingsFBScreen) FILL(SelectLocaleScreen)
+        FILL(InterstitialList) FILL(PvpListScreen) FILL(EmailUsernameInputScreen) FILL(CreateGameScreen)
+        FILL(IOSConnectScreen) FILL(BestMatchesScreen) FILL(NewChallengeDetailsScreen) FILL(FirstTimeLoadingScreen)
+        FILL(SelectGenreScreenBeginner) FILL(PickAPlaylistScreen) FILL(ChatAndStatsScreen)
+        FILL(SelectMultipleFacebookFriendsScreen) FILL(SelectMultipleChatFriendsScreen) FILL(FriendsListScreen)
+        FILL(NatterlyFriendsListScreen) FILL(SocialFeaturesFriendSelectorScreen) FILL(CurrentOpponentsScreen)
+        FILL(LikedSongScreen) FILL(MusicCompatibilityScreen) FILL(BigProfilePictureScreen) FILL(EditProfileScreen)
+        FILL(OldEditProfileScreen) FILL(AchievementsScreen) FILL(OwnedPlaylistViewScreen) FILL(PlaylistBrowseScreen)
+        FILL(CategoryViewScreen) FILL(CategoryViewScreenOld) FILL(CategorySubListScreen) FILL(PlaylistListScreen)
+        FILL(SelectPlaylistRegionScreen) FILL(ShopPlaylistScreen) FILL(ShopPowerupsScreen) FILL(ShopCoinsScreen)
+        FILL(GenericPopUp) FILL(NatterlyInterstitial1) FILL(PlaylistInterstitialScreen) FILL(SongDetailScreen)
+        FILL(SocialFeatureConcertDetailsScreen) FILL(ReportSongScreen) FILL(PlaylistInfoScreen)
+        FILL(ScreenshotPublishFacebookScreen) FILL(ScreenshotPublishTwitterScreen) FILL(QuizResultScreen)
+        FILL(QuizScreen) FILL(ResetWeeklyScoreAnimation) FILL(DailySpinScreen) FILL(EventListScreen)
+        FILL(EventDetailsScreen) FILL(ChoosePowerupsScreen) FILL(LeaderboardScreen) FILL(TournamentFinalScreen)
+        FILL(LiveQuizScreen) FILL(NudgePopUp) FILL(ScreenshotPublishOptionsPopUp) FILL(NoPictureExplanationPopUp)
+        FILL(DeleteUserConfirmationPopup) FILL(UsePowerUpConfirmationPopup) FILL(InfoBannedUserPopup)
+        FILL(InfoChatMessageEnabledInPopup) FILL(ShopFreePlaylistThanksPopUp) FILL(ShopDudeAllowPermissionPopUp)
+        FILL(ShopDudeFreePlaylistPopUp) FILL(ShopFreeCoinsOrPlaylistPopUp) FILL(ValidateEmailPopUp)
+        FILL(WhatsVipPopUp) FILL(BonusPopUp) FILL(FreeCoinsPopUp) FILL(TooManyChallengesPopUp)
+        FILL(TooManyChallengesVipPopUp) FILL(EmailActionPopUp) FILL(InviteFriendPopUp) FILL(NotSignedWithFBPopUp)
+        FILL(SocialFeaturePopUp) FILL(YouTubePopUp) FILL(ShareVuriVirup) FILL(PickAPlaylistPopUp)
+#undef FILL
+        // The sign-in stack has one instance.
+        auto container = FakeScreen::create(classNamed(r.AuthNavigationContainer.qualifiedName));
+        r.AuthNavigationContainer.factory = [this, container] {
+            built.push_back("AuthNavigationContainer");
+            return container;
+        };
+        r.ProfileScreen.factory = [this](const std::shared_ptr<PvPStatus>&) {
+            built.push_back("ProfileScreen");
+            return FakeProfile::create();
+        };
+    }
+    // Every forward handler records its name.
+    void recordForwards()
+    {
+        ScreenRegistry& r = ScreenRegistry::instance();
+#define REC(slot, handler) r.slot.handler = [this](rt::DisplayObject&, auto&&...) { forwarded.push_back(#handler); };
+        REC(PvpListScreen, refreshPvpList) REC(PvpListScreen, refreshFriendsList)
+        REC(PvpListScreen, refreshDisplayedFriends) REC(PvpListScreen, coverPvpList)
+        REC(PvpListScreen, refreshPvpListAfterNudge) REC(PvpListScreen, refreshCrossPromoCount)
+        REC(PvpListScreen, pausePvpCarousel) REC(PvpListScreen, resumePvpCarousel) REC(IOSConnectScreen, update)
+        REC(BestMatchesScreen, updateBestMatchesList) REC(BestMatchesInterstitial, updateBestMatchesList)
+        REC(FirstTimeLoadingScreen, updateLoadingCount) REC(FirstTimeLoadingScreen, startLoadingSongs)
+        REC(ChatAndStatsScreen, updateChatScreen) REC(ChatAndStatsScreen, undoLastMessage)
+        REC(ChatAndStatsScreen, updateStatsScreen) REC(ProfileScreen, update)
+        REC(ProfileScreen, showSendMessageSuccess) REC(ProfileScreen, showSendMessageError)
+        REC(ThankYouInterstitialScreen, showSendMessageSuccess) REC(ThankYouInterstitialScreen, showSendMessageError)
+        REC(CurrentOpponentsScreen, update) REC(LikedSongScreen, onLikedSongsUpdated)
+        REC(MusicCompatibilityScreen, onLikedSongsUpdated) REC(AchievementsScreen, setAchievementsList)
+        REC(PlaylistOwnedScreen, refreshPlaylists) REC(ShopPowerupsScreen, updatePowerupsList)
+        REC(ShopCoinsScreen, updateCashList) REC(PlaylistInfoScreen, updateWithPlaylist)
+        REC(PlaylistInfoScreen, updateWithSongs) REC(PlaylistInfoScreen, hasBoughtPlaylist)
+        REC(PlaylistInfoScreen, displayActivationState) REC(SelectMultipleFacebookFriendsScreen, loadFriends)
+        REC(YouTubePopUp, closeVideo) REC(YouTubePopUp, cancelYouTubeSearch) REC(SongDetailScreen, updateContent)
+#undef REC
+    }
+    std::string currentName() const
+    {
+        auto screen = manager->getCurrentScreen();
+        return screen ? std::string(screen->classInfo().name()) : "(none)";
+    }
+    std::string popupName() const
+    {
+        auto popup = manager->getCurrentPopUp();
+        return popup ? std::string(popup->classInfo().name()) : "(none)";
+    }
+    std::size_t history() const { return manager->previousScreens() ? manager->previousScreens()->size() : 0; }
+    bool printedLine(const std::string& line) const
+    {
+        return std::find(printed.begin(), printed.end(), line) != printed.end();
+    }
+    std::shared_ptr<FakeScreen> show(const std::string& qualifiedName, bool keep = false)
+    {
+        auto screen = FakeScreen::create(classNamed(qualifiedName));
+        manager->setCurrentScreen(screen, keep);
+        return screen;
+    }
+    // The message box on display and its inner popup.
+    std::shared_ptr<rt::MovieClip> box() const { return std::dynamic_pointer_cast<rt::MovieClip>(manager->getCurrentPopUp()); }
+    static std::shared_ptr<rt::MovieClip> inner(const std::shared_ptr<rt::MovieClip>& container)
+    {
+        return std::dynamic_pointer_cast<rt::MovieClip>(container->getChildByName("popup"));
+    }
+    static std::shared_ptr<Button> button(const std::shared_ptr<rt::MovieClip>& container, const char* name)
+    {
+        return std::dynamic_pointer_cast<Button>(inner(container)->getChildByName(name));
+    }
+    static std::string label(const std::shared_ptr<rt::MovieClip>& container, const char* name)
+    {
+        auto b = button(container, name);
+        auto field = b->text ? b->text : b->textfield;
+        return field ? field->text() : "(no label)";
+    }
+    void press(const std::shared_ptr<rt::MovieClip>& container, const char* name)
+    {
+        button(container, name)->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    }
+    // Past the box's exit animation.
+    void exitAnimation() { loop.stepFrames(12); }
+};
+
+enum class Kind { Stored, NotStored, Popup, Tutorial };
+
+struct Operation {
+    const char* name;
+    std::function<void(ScreenManager&)> call;
+    const char* builds;
+    Kind kind;
+};
+
+const std::vector<Operation>& operations()
+{
+    using M = ScreenManager;
+    static const auto array = rt::Value::newArray();
+    static const std::vector<Operation> table {
+        {"showSettingsScreen", [](M& m) { m.showSettingsScreen(); }, "SettingsScreen", Kind::Stored},
+        {"showVersionInfoScreen", [](M& m) { m.showVersionInfoScreen(); }, "VersionInfoScreen", Kind::Stored},
+        {"showAdvancedSettings", [](M& m) { m.showAdvancedSettings(nullptr); }, "AdvancedSettingsScreen", Kind::Stored},
+        {"showLegalTermsScreen", [](M& m) { m.showLegalTermsScreen(); }, "LegalTermsScreen", Kind::Stored},
+        {"showChangePasswordScreen", [](M& m) { m.showChangePasswordScreen(); }, "ChangePasswordScreen", Kind::Stored},
+        {"showAccountSettingsScreen", [](M& m) { m.showAccountSettingsScreen(nullptr); }, "AccountSettingsScreen",
+            Kind::Stored},
+        {"showAccountSettingsFBScreen", [](M& m) { m.showAccountSettingsFBScreen(nullptr); },
+            "AccountSettingsFBScreen", Kind::Stored},
+        {"showSelectLocaleScreen", [](M& m) { m.showSelectLocaleScreen(); }, "SelectLocaleScreen", Kind::NotStored},
+        {"showInterstitials", [](M& m) { m.showInterstitials(); }, "InterstitialList", Kind::Stored},
+        {"showEmailUsernameInputScreen", [](M& m) { m.showEmailUsernameInputScreen(); }, "EmailUsernameInputScreen",
+            Kind::NotStored},
+        {"showCreateGameScreen", [](M& m) { m.showCreateGameScreen(true); }, "CreateGameScreen", Kind::NotStored},
+        {"showLocalMatchScreen", [](M& m) { m.showLocalMatchScreen({}); }, "IOSConnectScreen", Kind::Stored},
+        {"showBestMatchesScreen", [](M& m) { m.showBestMatchesScreen(array, 0); }, "BestMatchesScreen", Kind::Stored},
+        {"showNewChallengeDetailsScreen", [](M& m) { m.showNewChallengeDetailsScreen(array, array, true); },
+            "NewChallengeDetailsScreen", Kind::Stored},
+        {"showChatScreen", [](M& m) { m.showChatScreen(nullptr, nullptr); }, "ChatAndStatsScreen", Kind::Stored},
+        {"showSelectMultipleFacebookFriends", [](M& m) { m.showSelectMultipleFacebookFriends(); },
+            "SelectMultipleFacebookFriendsScreen", Kind::Stored},
+        {"showSelectMultipleChatFriends", [](M& m) { m.showSelectMultipleChatFriends(); },
+            "SelectMultipleChatFriendsScreen", Kind::Stored},
+        {"showProfileScreen", [](M& m) { m.showProfileScreen(nullptr); }, "ProfileScreen", Kind::Stored},
+        {"showCurrentOpponentsScreen", [](M& m) { m.showCurrentOpponentsScreen(nullptr); }, "CurrentOpponentsScreen",
+            Kind::Stored},
+        {"showLikedSongScreen", [](M& m) { m.showLikedSongScreen(nullptr); }, "LikedSongScreen", Kind::Stored},
+        {"showMusicCompatibilityScreen", [](M& m) { m.showMusicCompatibilityScreen(nullptr); },
+            "MusicCompatibilityScreen", Kind::Stored},
+        {"showProfileBigPicture", [](M& m) { m.showProfileBigPicture("fb", "brim"); }, "BigProfilePictureScreen",
+            Kind::Stored},
+        {"showEditProfileScreen", [](M& m) { m.showEditProfileScreen(nullptr, nullptr, nullptr); },
+            "EditProfileScreen", Kind::Stored},
+        {"showAchievements", [](M& m) { m.showAchievements(); }, "AchievementsScreen", Kind::Stored},
+        {"showOwnedPlaylistsScreen", [](M& m) { m.showOwnedPlaylistsScreen(nullptr); }, "OwnedPlaylistViewScreen",
+            Kind::Stored},
+        {"showPlaylistBrowseScreen", [](M& m) { m.showPlaylistBrowseScreen(); }, "PlaylistBrowseScreen", Kind::Stored},
+        {"showCategoryViewScreen", [](M& m) { m.showCategoryViewScreen(nullptr); }, "CategoryViewScreen", Kind::Stored},
+        {"showOldCategoryViewScreen", [](M& m) { m.showOldCategoryViewScreen(nullptr); }, "CategoryViewScreenOld",
+            Kind::Stored},
+        {"showCategorySubListScreen", [](M& m) { m.showCategorySubListScreen(nullptr); }, "CategorySubListScreen",
+            Kind::Stored},
+        {"showPlaylistListViewScreen", [](M& m) { m.showPlaylistListViewScreen(array, "n"); }, "PlaylistListScreen",
+            Kind::Stored},
+        {"showPlaylistRegionScreen", [](M& m) { m.showPlaylistRegionScreen(); }, "SelectPlaylistRegionScreen",
+            Kind::Stored},
+        {"showShopScreen", [](M& m) { m.showShopScreen(); }, "ShopPlaylistScreen", Kind::Stored},
+        {"showPowerUpsScreen", [](M& m) { m.showPowerUpsScreen(); }, "ShopPowerupsScreen", Kind::Stored},
+        {"showCashScreen", [](M& m) { m.showCashScreen(); }, "ShopCoinsScreen", Kind::Stored},
+        {"showStandaloneGetNatterlyIntersitial", [](M& m) { m.showStandaloneGetNatterlyIntersitial(); },
+            "NatterlyInterstitial1", Kind::Stored},
+        {"showPlaylistInterstitial", [](M& m) { m.showPlaylistInterstitial(nullptr); }, "PlaylistInterstitialScreen",
+            Kind::NotStored},
+        {"showSongDetailScreen", [](M& m) { m.showSongDetailScreen(nullptr); }, "SongDetailScreen", Kind::Stored},
+        {"showArtistEventDetailsScreen", [](M& m) { m.showArtistEventDetailsScreen(nullptr, nullptr); },
+            "SocialFeatureConcertDetailsScreen", Kind::Stored},
+        {"showReportSongScreen", [](M& m) { m.showReportSongScreen(nullptr); }, "ReportSongScreen", Kind::Stored},
+        {"showPlaylistInfo", [](M& m) { m.showPlaylistInfo("g", "ref", true); }, "PlaylistInfoScreen", Kind::Stored},
+        {"showScreenshotPublishFacebook", [](M& m) { m.showScreenshotPublishFacebook(nullptr); },
+            "ScreenshotPublishFacebookScreen", Kind::Stored},
+        {"showScreenshotPublishTwitter", [](M& m) { m.showScreenshotPublishTwitter(nullptr); },
+            "ScreenshotPublishTwitterScreen", Kind::Stored},
+        {"showResultScreen", [](M& m) { m.showResultScreen(nullptr, rt::Value::null(), false, false); },
+            "QuizResultScreen", Kind::NotStored},
+        {"showQuizLoadingScreen", [](M& m) { m.showQuizLoadingScreen("o", "g"); }, "QuizScreen", Kind::NotStored},
+        {"setupEventListScreen", [](M& m) { m.setupEventListScreen(); }, "EventListScreen", Kind::Stored},
+        {"setupEventDetailsScreen", [](M& m) { m.setupEventDetailsScreen(); }, "EventDetailsScreen", Kind::Stored},
+        {"setupChoosePowerupsScreen", [](M& m) { m.setupChoosePowerupsScreen(); }, "ChoosePowerupsScreen",
+            Kind::Stored},
+        {"setupLeaderboardScreen", [](M& m) { m.setupLeaderboardScreen(); }, "LeaderboardScreen", Kind::Stored},
+        {"setupTournamentFinalScreen", [](M& m) { m.setupTournamentFinalScreen(); }, "TournamentFinalScreen",
+            Kind::Stored},
+        {"startLiveEventQuiz", [](M& m) { m.startLiveEventQuiz(nullptr, nullptr); }, "LiveQuizScreen", Kind::Stored},
+        {"showFriendListScreen", [](M& m) { m.showFriendListScreen(); }, "FriendsListScreen", Kind::Stored},
+        {"showNatterlyFriendsList", [](M& m) { m.showNatterlyFriendsList(); }, "NatterlyFriendsListScreen",
+            Kind::Stored},
+        {"showSocialFeaturesFriendListScreen", [](M& m) { m.showSocialFeaturesFriendListScreen(); },
+            "SocialFeaturesFriendSelectorScreen", Kind::Stored},
+        {"showResetWeeklyScoreAnimation", [](M& m) { m.showResetWeeklyScoreAnimation(); }, "ResetWeeklyScoreAnimation",
+            Kind::NotStored},
+        {"showFirstTimeLoadingScreen", [](M& m) { m.showFirstTimeLoadingScreen(); }, "FirstTimeLoadingScreen",
+            Kind::NotStored},
+        {"showSelectGenreScreenBeginner", [](M& m) { m.showSelectGenreScreenBeginner(); }, "SelectGenreScreenBeginner",
+            Kind::NotStored},
+        {"showSelectGenreScreen", [](M& m) { m.showSelectGenreScreen(); }, "PickAPlaylistScreen", Kind::NotStored},
+        {"showPlayScreen", [](M& m) { m.showPlayScreen(array); }, "PvpListScreen", Kind::NotStored},
+        {"showSignupScreen", [](M& m) { m.showSignupScreen(); }, "AuthNavigationContainer", Kind::NotStored},
+        {"showSignupWithFacebookScreen", [](M& m) { m.showSignupWithFacebookScreen("a@b.c"); },
+            "AuthNavigationContainer", Kind::NotStored},
+        {"showNudgePopup", [](M& m) { m.showNudgePopup("o", array); }, "NudgePopUp", Kind::Popup},
+        {"showScreenshotPublishOptions", [](M& m) { m.showScreenshotPublishOptions(nullptr); },
+            "ScreenshotPublishOptionsPopUp", Kind::Popup},
+        {"showNoPictureExplanationPopUp", [](M& m) { m.showNoPictureExplanationPopUp(); }, "NoPictureExplanationPopUp",
+            Kind::Popup},
+        {"showDeleteUserConfirmationPopUp", [](M& m) { m.showDeleteUserConfirmationPopUp(nullptr); },
+            "DeleteUserConfirmationPopup", Kind::Popup},
+        {"showUserPowerUpConfirmationPopup", [](M& m) { m.showUserPowerUpConfirmationPopup(nullptr, nullptr); },
+            "UsePowerUpConfirmationPopup", Kind::Popup},
+        {"showInfoBannedUserPopup", [](M& m) { m.showInfoBannedUserPopup(); }, "InfoBannedUserPopup", Kind::Popup},
+        {"showInfoChatMessageEnabledInPopup", [](M& m) { m.showInfoChatMessageEnabledInPopup("o", 1, 2); },
+            "InfoChatMessageEnabledInPopup", Kind::Popup},
+        {"showShopFreePlaylistThanksPopUp", [](M& m) { m.showShopFreePlaylistThanksPopUp(); },
+            "ShopFreePlaylistThanksPopUp", Kind::Popup},
+        {"showShopDudeAllowPermissionPopUp", [](M& m) { m.showShopDudeAllowPermissionPopUp(); },
+            "ShopDudeAllowPermissionPopUp", Kind::Popup},
+        {"showShopDudeFreePlaylistPopUp", [](M& m) { m.showShopDudeFreePlaylistPopUp(); }, "ShopDudeFreePlaylistPopUp",
+            Kind::Popup},
+        {"showShopFreeCoinsOrPlaylistPopUp", [](M& m) { m.showShopFreeCoinsOrPlaylistPopUp(); },
+            "ShopFreeCoinsOrPlaylistPopUp", Kind::Popup},
+        {"showValidateEmailPopUp", [](M& m) { m.showValidateEmailPopUp(); }, "ValidateEmailPopUp", Kind::Popup},
+        {"showVipPopUp", [](M& m) { m.showVipPopUp(); }, "WhatsVipPopUp", Kind::Popup},
+        {"showBonusPopUp", [](M& m) { m.showBonusPopUp("coins", 5); }, "BonusPopUp", Kind::Popup},
+        {"showFreeCoinsPopUp", [](M& m) { m.showFreeCoinsPopUp(); }, "FreeCoinsPopUp", Kind::Popup},
+        {"showTooManyChallengesPopUp", [](M& m) { m.showTooManyChallengesPopUp(); }, "TooManyChallengesPopUp",
+            Kind::Popup},
+        {"showTooManyChallengesVipPopUp", [](M& m) { m.showTooManyChallengesVipPopUp(); }, "TooManyChallengesVipPopUp",
+            Kind::Popup},
+        {"showEmailActionPopUp", [](M& m) { m.showEmailActionPopUp(); }, "EmailActionPopUp", Kind::Popup},
+        {"showInviteFriendPopUp", [](M& m) { m.showInviteFriendPopUp(); }, "InviteFriendPopUp", Kind::Popup},
+        {"showNotSignedWithFBPopUp", [](M& m) { m.showNotSignedWithFBPopUp(); }, "NotSignedWithFBPopUp", Kind::Popup},
+        {"showSocialFeaturePopUp", [](M& m) { m.showSocialFeaturePopUp("fb", true); }, "SocialFeaturePopUp",
+            Kind::Popup},
+        {"showYouTubePopUp", [](M& m) { m.showYouTubePopUp(std::make_shared<Song>(), "u", nullptr); }, "YouTubePopUp",
+            Kind::Popup},
+        {"showShareVuriVirup", [](M& m) { m.showShareVuriVirup(nullptr); }, "ShareVuriVirup", Kind::Popup},
+        {"showBuyPowerUpsPopUp", [](M& m) { m.showBuyPowerUpsPopUp(); }, "GenericPopUp", Kind::Popup},
+        {"showBuyCoinsPopUp", [](M& m) { m.showBuyCoinsPopUp(rt::Value::null()); }, "GenericPopUp", Kind::Popup},
+        {"showPickAPlaylistPopUp", [](M& m) { m.showPickAPlaylistPopUp(); }, "PickAPlaylistPopUp", Kind::Tutorial},
+    };
+    return table;
+}
+
+TEST_F(ScreenManagerTest, EveryOperationBuildsItsClassAndPlacesIt)
+{
+    fillAll();
+    for (const Operation& op : operations()) {
+        SCOPED_TRACE(op.name);
+        manager->removePopup();
+        manager->emptyPreviousScreens();
+        auto from = show("test::StartScreen");
+        built.clear();
+        op.call(*manager);
+        EXPECT_EQ(built, std::vector<std::string> {op.builds});
+        switch (op.kind) {
+        case Kind::Stored:
+            EXPECT_EQ(currentName(), op.builds);
+            ASSERT_EQ(history(), 1u);
+            EXPECT_EQ(manager->previousScreens()->back(), from);
+            break;
+        case Kind::NotStored:
+            EXPECT_EQ(currentName(), op.builds);
+            EXPECT_EQ(history(), 0u);
+            EXPECT_EQ(from->destroyed, 1);
+            break;
+        case Kind::Popup:
+        case Kind::Tutorial:
+            EXPECT_EQ(currentName(), "StartScreen");
+            EXPECT_EQ(popupName(), op.builds);
+            EXPECT_EQ(manager->overlayLayer()->numChildren(), op.kind == Kind::Popup ? 1 : 0);
+            break;
+        }
+        EXPECT_TRUE(printedLine(std::string("[Info] - ScreenManager.") + op.name));
+    }
+}
+
+TEST_F(ScreenManagerTest, AnEmptySlotReportsItselfAndChangesNothing)
+{
+    for (const Operation& op : operations()) {
+        SCOPED_TRACE(op.name);
+        printed.clear();
+        op.call(*manager);
+        EXPECT_TRUE(printedLine(std::string("[Error] - ") + op.name + ": " + op.builds + " is not available yet"));
+        EXPECT_EQ(manager->getCurrentScreen(), start);
+        EXPECT_EQ(manager->getCurrentPopUp(), nullptr);
+        EXPECT_EQ(history(), 0u);
+    }
+    // The operations that answer with something answer with nothing, or a failed future.
+    EXPECT_EQ(manager->showNewChallengeDetailsScreen(rt::Value::null(), rt::Value::null(), false), nullptr);
+    auto future = manager->showBuyPowerUpsPopUp();
+    bool failed = false;
+    future->onError([&] { failed = true; });
+    EXPECT_TRUE(failed);
+}
+
+TEST_F(ScreenManagerTest, ExtraStepsAroundShowing)
+{
+    fillAll();
+    ScreenRegistry& r = ScreenRegistry::instance();
+    std::vector<std::string> steps;
+    r.ProfileScreen.setProfileId = [&](rt::DisplayObject& s, auto&&) {
+        steps.push_back(std::string("setProfileId:") + (s.stage() ? "shown" : "not shown"));
+    };
+    r.SocialFeaturePopUp.setData = [&](rt::DisplayObject& s, auto&&) {
+        steps.push_back(std::string("data:") + (s.stage() ? "shown" : "not shown"));
+    };
+    r.LiveQuizScreen.setData = [&](rt::DisplayObject& s, auto&&, auto&&) {
+        steps.push_back(std::string("setData:") + (s.stage() ? "shown" : "not shown"));
+    };
+    manager->showProfileScreen(nullptr);
+    manager->showSocialFeaturePopUp("fb", false, rt::Value("song"));
+    manager->startLiveEventQuiz(nullptr, nullptr);
+    EXPECT_EQ(steps, (std::vector<std::string> {"setProfileId:not shown", "data:not shown", "setData:shown"}));
+
+    // The power-up sheet answers through the future it was given.
+    auto given = TriggerFuture<rt::Value>::create();
+    EXPECT_EQ(manager->showBuyPowerUpsPopUp(given), given);
+
+    // The quiz and the sign-in flow start with an empty history.
+    manager->showSettingsScreen();
+    ASSERT_GT(history(), 0u);
+    manager->showQuizLoadingScreen("o", "g");
+    EXPECT_EQ(history(), 0u);
+}
+
+TEST_F(ScreenManagerTest, ScreensThatDecideBeforeBuilding)
+{
+    fillAll();
+    recordForwards();
+    // The song detail screen on display only changes its song.
+    manager->showSongDetailScreen(nullptr);
+    std::size_t before = history();
+    built.clear();
+    manager->showSongDetailScreen(nullptr);
+    EXPECT_TRUE(built.empty());
+    EXPECT_EQ(history(), before);
+    EXPECT_EQ(forwarded, std::vector<std::string> {"updateContent"});
+
+    // Moving between the shop's tabs stores nothing.
+    manager->emptyPreviousScreens();
+    manager->showShopScreen();
+    EXPECT_EQ(history(), 1u);
+    show("ui.shop::ShopPlaylistScreen", false);
+    const rt::ClassInfo& tab = classNamed("test::PlaylistTab", &classNamed("ui.shop::BaseShopScreen"));
+    manager->setCurrentScreen(FakeScreen::create(tab), false);
+    manager->showPowerUpsScreen();
+    EXPECT_EQ(history(), 1u);
+
+    // The daily spin opens from the home screen only, and is counted first.
+    built.clear();
+    manager->showDailySpinScreen();
+    EXPECT_TRUE(built.empty());
+    show("ui.screens.home::PvpListScreen");
+    manager->showDailySpinScreen();
+    EXPECT_EQ(built, std::vector<std::string> {"DailySpinScreen"});
+    EXPECT_EQ(game.events, std::vector<std::string> {"Daily Spin Show Screen"});
+
+    // The home screen on display is only refreshed; from elsewhere the history goes first.
+    auto home = show("ui.screens.home::PvpListScreen", true);
+    forwarded.clear();
+    built.clear();
+    manager->showPlayScreen(rt::Value::newArray());
+    EXPECT_TRUE(built.empty());
+    EXPECT_EQ(manager->getCurrentScreen(), home);
+    EXPECT_EQ(forwarded, std::vector<std::string> {"refreshPvpList"});
+    show("test::Other", true);
+    manager->showPlayScreen(rt::Value::newArray());
+    EXPECT_EQ(built, std::vector<std::string> {"PvpListScreen"});
+    EXPECT_EQ(history(), 0u);
+}
+
+TEST_F(ScreenManagerTest, TheFriendListsAreReplacedInPlace)
+{
+    fillAll();
+    recordForwards();
+    ScreenRegistry& r = ScreenRegistry::instance();
+    int selection = 0;
+    r.SocialFeaturesFriendSelectorScreen.setSelectionCallback = [&](rt::DisplayObject&, auto&&) { ++selection; };
+    manager->showSocialFeaturesFriendListScreen();
+    auto first = manager->getCurrentScreen();
+    std::size_t before = history();
+    manager->updateFriendsList(rt::Value::newArray(), [](const rt::Value&) { });
+    EXPECT_NE(manager->getCurrentScreen(), first);
+    EXPECT_EQ(currentName(), "SocialFeaturesFriendSelectorScreen");
+    EXPECT_EQ(history(), before);
+    EXPECT_EQ(selection, 1);
+
+    show("ui.screens.chat::SelectMultipleFacebookFriendsScreen");
+    manager->updateFriendsList(rt::Value::newArray());
+    EXPECT_EQ(forwarded, std::vector<std::string> {"loadFriends"});
+}
+
+struct Forward {
+    const char* target;
+    std::function<void(ScreenManager&)> call;
+    const char* handler;
+};
+
+TEST_F(ScreenManagerTest, ForwardsReachTheirClassOnly)
+{
+    recordForwards();
+    auto v = rt::Value::newArray();
+    const std::vector<Forward> table {
+        {"ui.screens.home::PvpListScreen", [&](ScreenManager& m) { m.refreshPlayScreen(v); }, "refreshPvpList"},
+        {"ui.screens.home::PvpListScreen", [&](ScreenManager& m) { m.refreshFriendsList(v); }, "refreshFriendsList"},
+        {"ui.screens.home::PvpListScreen", [&](ScreenManager& m) { m.refreshDisplayedFriends(v); },
+            "refreshDisplayedFriends"},
+        {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.coverPvpListOnPlayScreen(); }, "coverPvpList"},
+        {"ui.screens.home::PvpListScreen", [&](ScreenManager& m) { m.refreshPvpListAfterNudge(v); },
+            "refreshPvpListAfterNudge"},
+        {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.refreshCrossPromoCount(3); },
+            "refreshCrossPromoCount"},
+        {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.pausePvpCarousel(); }, "pausePvpCarousel"},
+        {"ui.screens.home::PvpListScreen", [](ScreenManager& m) { m.resumePvpCarousel(); }, "resumePvpCarousel"},
+        {"ui.screens.home::IOSConnectScreen", [](ScreenManager& m) { m.updateLocalMatchScreen({}); }, "update"},
+        {"ui.screens.home::BestMatchesScreen", [&](ScreenManager& m) { m.updateBestMatchesList(v, v); },
+            "updateBestMatchesList"},
+        {"ui.interstitials::BestMatchesInterstitial", [&](ScreenManager& m) { m.updateBestMatchesList(v, v); },
+            "updateBestMatchesList"},
+        {"ui.screens.home::FirstTimeLoadingScreen", [](ScreenManager& m) { m.updateLoadingScreenCounter(); },
+            "updateLoadingCount"},
+        {"ui.screens.home::FirstTimeLoadingScreen", [](ScreenManager& m) { m.updateLoadingScreenQuizData("x"); },
+            "startLoadingSongs"},
+        {"ui.screens.chat::ChatAndStatsScreen", [](ScreenManager& m) { m.updateChatScreen({}); }, "updateChatScreen"},
+        {"ui.screens.chat::ChatAndStatsScreen", [](ScreenManager& m) { m.undoLastMessage(); }, "undoLastMessage"},
+        {"ui.screens.chat::ChatAndStatsScreen", [&](ScreenManager& m) { m.updateStatsScreen(v); }, "updateStatsScreen"},
+        {"ui.screens.profile::ProfileScreen", [](ScreenManager& m) { m.updateProfileScreen(); }, "update"},
+        {"ui.screens.profile::ProfileScreen", [](ScreenManager& m) { m.showSendMessageSuccess(); },
+            "showSendMessageSuccess"},
+        {"ui.interstitials::ThankYouInterstitialScreen", [](ScreenManager& m) { m.showSendMessageError(); },
+            "showSendMessageError"},
+        {"ui.screens.profile::CurrentOpponentsScreen", [&](ScreenManager& m) { m.updateOpponentListScreen(v); },
+            "update"},
+        {"ui.screens.profile::LikedSongScreen", [](ScreenManager& m) { m.updateLikedSongs(); }, "onLikedSongsUpdated"},
+        {"ui.screens.profile::MusicCompatibilityScreen", [](ScreenManager& m) { m.updateLikedSongs(); },
+            "onLikedSongsUpdated"},
+        {"ui.screens.profile::AchievementsScreen", [&](ScreenManager& m) { m.showAchievementsList(v); },
+            "setAchievementsList"},
+        {"ui.screens.profile::PlaylistOwnedScreen", [&](ScreenManager& m) { m.updateGenreList(v); }, "refreshPlaylists"},
+        {"ui.shop::ShopPowerupsScreen", [&](ScreenManager& m) { m.updatePowerUpList(v); }, "updatePowerupsList"},
+        {"ui.shop::ShopCoinsScreen", [&](ScreenManager& m) { m.updateCashList(v); }, "updateCashList"},
+        {"ui.screens.song::PlaylistInfoScreen", [](ScreenManager& m) { m.updatePlaylistInfoWithDetails(nullptr); },
+            "updateWithPlaylist"},
+        {"ui.screens.song::PlaylistInfoScreen", [&](ScreenManager& m) { m.updatePlaylistInfoWithSongs(v, true, true); },
+            "updateWithSongs"},
+        {"ui.screens.song::PlaylistInfoScreen", [](ScreenManager& m) { m.hasBoughtPlaylist(nullptr); },
+            "hasBoughtPlaylist"},
+        {"ui.screens.song::PlaylistInfoScreen", [](ScreenManager& m) { m.setPlaylistActivationState(true); },
+            "displayActivationState"},
+    };
+    for (const Forward& f : table) {
+        SCOPED_TRACE(std::string(f.target) + " " + f.handler);
+        show(f.target);
+        forwarded.clear();
+        f.call(*manager);
+        EXPECT_EQ(forwarded, std::vector<std::string> {f.handler});
+        show("test::Other");
+        forwarded.clear();
+        f.call(*manager);
+        EXPECT_TRUE(forwarded.empty());
+    }
+    // The video popup's forwards aim at the current popup.
+    manager->setCurrentPopUp(FakeScreen::create(classNamed("ui.popups::YouTubePopUp")));
+    forwarded.clear();
+    manager->removeYoutubeVideo();
+    manager->cancelYouTubeSearch();
+    EXPECT_EQ(forwarded, (std::vector<std::string> {"closeVideo", "cancelYouTubeSearch"}));
+}
+
+TEST_F(ScreenManagerTest, TheShopSheetsPageIsUpdated)
+{
+    ScreenRegistry& r = ScreenRegistry::instance();
+    auto page = FakeScreen::create(classNamed(r.PowerUpShopPopUp.qualifiedName));
+    r.GenericPopUp.contentPopUp = [&](rt::DisplayObject&) { return page; };
+    r.PowerUpShopPopUp.refreshPowerups = [&](rt::DisplayObject&, auto&&) { forwarded.push_back("refreshPowerups"); };
+    r.CoinShopPopUp.refreshCoins = [&](rt::DisplayObject&, auto&&) { forwarded.push_back("refreshCoins"); };
+    manager->setCurrentPopUp(FakeScreen::create(classNamed(r.GenericPopUp.qualifiedName)));
+    manager->updatePowerUpList(rt::Value::newArray());
+    manager->updateCashList(rt::Value::newArray());
+    EXPECT_EQ(forwarded, std::vector<std::string> {"refreshPowerups"});
+}
+
+TEST_F(ScreenManagerTest, QueriesAnswerFromTheCurrentScreen)
+{
+    EXPECT_FALSE(manager->isPlayScreen());
+    EXPECT_TRUE(manager->canDisplayReferralScreen());
+    show("ui.screens.home::PvpListScreen");
+    EXPECT_TRUE(manager->isPlayScreen());
+    show("ui.screens.chat::ChatAndStatsScreen");
+    EXPECT_TRUE(manager->isChatScreen());
+    show("ui.screens.home::BestMatchesScreen");
+    EXPECT_TRUE(manager->isBestMatchesScreen());
+    EXPECT_FALSE(manager->isShopScreen());
+    show("ui.quiz::QuizResultScreen");
+    EXPECT_FALSE(manager->canDisplayReferralScreen());
+    show("ui.screens.signin::AuthNavigationContainer");
+    EXPECT_FALSE(manager->canDisplayReferralScreen());
+    EXPECT_EQ(manager->getQuizView(), nullptr);
+}
+
+TEST_F(ScreenManagerTest, IsCurrentScreenMatchesTheClassExactly)
+{
+    show("test.pkg::Profile");
+    EXPECT_TRUE(manager->isCurrentScreen(classNamed("test.pkg::Profile")));
+    // Its name contains the current one's, but it is another class.
+    EXPECT_FALSE(manager->isCurrentScreen(classNamed("test.pkg::ProfileScreen")));
+}
+
+TEST_F(ScreenManagerTest, InterstitialsAreBuiltByTheirRecordsFactory)
+{
+    auto record = std::make_shared<Interstitial>("spin");
+    std::shared_ptr<Interstitial> builtWith;
+    record->displayClass = [&](const std::shared_ptr<Interstitial>& i) -> std::shared_ptr<rt::Sprite> {
+        builtWith = i;
+        return FakeScreen::create(classNamed("test::SpinInterstitial"));
+    };
+    manager->showInterstitial(record);
+    EXPECT_EQ(builtWith, record);
+    EXPECT_EQ(currentName(), "SpinInterstitial");
+    EXPECT_EQ(history(), 0u);
+    // A record without a screen changes nothing.
+    manager->showInterstitial(std::make_shared<Interstitial>("other"));
+    EXPECT_EQ(currentName(), "SpinInterstitial");
+}
+
+// ---- History ----
+
+TEST_F(ScreenManagerTest, GoingBackWithoutHistoryChangesNothing)
+{
+    int changes = 0;
+    manager->onCurrentScreenWillChange().add([&](auto, auto) { ++changes; });
+    manager->showPreviousScreen();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(manager->getCurrentScreen(), start);
+}
+
+TEST_F(ScreenManagerTest, BackToAnUnstackableScreenBuildsANewOne)
+{
+    auto profile = FakeProfile::create();
+    profile->data.set("profile", "p-1");
+    manager->setCurrentScreen(profile);
+    show("test::Next", true);
+    ASSERT_EQ(history(), 1u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<UnstackableScreenData>(manager->previousScreens()->back()));
+    // The unstackable screen lives on only as its record: it went as a replaced one.
+    EXPECT_EQ(profile->destroyed, 1);
+    manager->showPreviousScreen();
+    auto back = std::dynamic_pointer_cast<FakeProfile>(manager->getCurrentScreen());
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back, profile);
+    EXPECT_EQ(back->rendered.get("profile").toString(), "p-1");
+    EXPECT_EQ(history(), 0u);
+}
+
+TEST_F(ScreenManagerTest, BackHomeKeepsTheHomeScreenAndRunsTheMainFlow)
+{
+    auto home = show("ui.screens.home::PvpListScreen");
+    show("test::A", true);
+    show("test::B", true);
+    manager->addPreviousScreen(home);
+    manager->showPreviousScreen();
+    EXPECT_EQ(manager->getCurrentScreen(), home);
+    EXPECT_EQ(history(), 0u);
+    EXPECT_EQ(game.calls, std::vector<std::string> {"showMainScreen"});
+}
+
+TEST_F(ScreenManagerTest, ClearingTheHistoryUntilAClass)
+{
+    auto a = show("test::A", true);
+    auto b = show("test::B", true);
+    auto c = show("test::C", true);
+    show("test::D", true);
+    b->listen();
+    c->listen();
+    manager->clearPreviousScreensUntil(classNamed("test::B"));
+    ASSERT_EQ(history(), 3u);
+    EXPECT_EQ(manager->previousScreens()->back(), b);
+    // Dropped entries go as replaced ones do.
+    EXPECT_EQ(c->destroyed, 1);
+    EXPECT_EQ(c->recordedListenerCount(), 0u);
+    EXPECT_EQ(b->recordedListenerCount(), 1u);
+    manager->clearPreviousScreensUntil(classNamed("test::Absent"));
+    EXPECT_EQ(history(), 0u);
+    EXPECT_EQ(b->destroyed, 1);
+    EXPECT_EQ(b->recordedListenerCount(), 0u);
+    EXPECT_EQ(a->destroyed, 1);
+}
+
+TEST_F(ScreenManagerTest, KeepingKeepsListenersAndReplacingClearsThemAfterTheNewScreenIsOn)
+{
+    auto kept = show("test::Kept");
+    kept->listen();
+    auto next = show("test::Next", true);
+    EXPECT_EQ(kept->recordedListenerCount(), 1u);
+    EXPECT_EQ(kept->destroyed, 0);
+
+    next->listen();
+    std::shared_ptr<FakeScreen> incoming = FakeScreen::create(classNamed("test::Incoming"));
+    bool incomingOnLayer = false;
+    next->onDestroy = [&] { incomingOnLayer = manager->currentScreenLayer()->contains(incoming); };
+    manager->setCurrentScreen(incoming, false);
+    EXPECT_EQ(next->recordedListenerCount(), 0u);
+    EXPECT_EQ(next->destroyed, 1);
+    EXPECT_TRUE(incomingOnLayer);
+
+    manager->emptyPreviousScreens();
+    EXPECT_EQ(kept->recordedListenerCount(), 0u);
+    EXPECT_EQ(kept->destroyed, 1);
+}
+
+TEST_F(ScreenManagerTest, ANewScreenClosesThePopupAndTheLoadingScreen)
+{
+    std::vector<std::string> order;
+    manager->onCurrentScreenWillChange().add([&](auto incoming, auto outgoing) {
+        order.push_back(outgoing == start && incoming != start ? "change seen before" : "?");
+    });
+    manager->setCurrentPopUp(rt::Sprite::create());
+    manager->showLoadingScreen();
+    manager->setCurrentPopUp(FakeScreen::create(classNamed(ScreenRegistry::instance().GenericPopUp.qualifiedName)));
+    manager->showLoadingScreen();
+    show("test::Next");
+    EXPECT_EQ(order, std::vector<std::string> {"change seen before"});
+    EXPECT_EQ(manager->getCurrentPopUp(), nullptr);
+    EXPECT_EQ(manager->loadingScreen(), nullptr);
+    EXPECT_EQ(manager->overlayLayer()->numChildren(), 0);
+}
+
+// ---- Native text fields under overlays ----
+
+TEST_F(ScreenManagerTest, FieldsStayFrozenUntilEveryReasonIsReleased)
+{
+    auto field = nativeField<NativeText>("StartScreen.name");
+    auto moving = nativeField<MovingNativeText>("StartScreen.message");
+    for (bool popupFirst : {true, false}) {
+        SCOPED_TRACE(popupFirst ? "popup released first" : "loading screen released first");
+        manager->freezeNativeTexts("popup");
+        manager->freezeNativeTexts("loadingScreen");
+        manager->unfreezeNativeTexts(popupFirst ? "popup" : "loadingScreen");
+        EXPECT_TRUE(field->isFrozen());
+        EXPECT_TRUE(moving->isFrozen());
+        manager->unfreezeNativeTexts(popupFirst ? "loadingScreen" : "popup");
+        EXPECT_FALSE(field->isFrozen());
+        EXPECT_FALSE(moving->isFrozen());
+    }
+    field->freeze(true);
+    manager->unfreezeNativeTexts("never");
+    EXPECT_TRUE(field->isFrozen());
+}
+
+// ---- Popups and message boxes ----
+
+TEST_F(ScreenManagerTest, PopupsShowOneAtATimeOverTheVeil)
+{
+    auto field = nativeField<NativeText>("StartScreen.name");
+    manager->setCurrentPopUp(rt::Sprite::create());
+    auto second = rt::Sprite::create();
+    manager->setCurrentPopUp(second);
+    EXPECT_EQ(manager->getCurrentPopUp(), second);
+    EXPECT_EQ(manager->popupLayer()->numChildren(), 1);
+    EXPECT_TRUE(field->isFrozen());
+    EXPECT_TRUE(start->cacheAsBitmap());
+    manager->removePopup();
+    EXPECT_FALSE(field->isFrozen());
+    EXPECT_FALSE(start->cacheAsBitmap());
+    EXPECT_EQ(manager->overlayLayer()->numChildren(), 0);
+
+    // The tutorial overlay: no veil, no freeze.
+    manager->setCurrentTutorialOverlay(rt::Sprite::create());
+    EXPECT_EQ(manager->overlayLayer()->numChildren(), 0);
+    EXPECT_FALSE(field->isFrozen());
+    manager->removePopup();
+    EXPECT_EQ(manager->getCurrentPopUp(), nullptr);
+}
+
+TEST_F(ScreenManagerTest, TheMessageBoxFitsItsMessage)
+{
+    manager->showOneButtonPopup("Title", "A message", nullptr, "Go", true);
+    auto container = box();
+    ASSERT_NE(container, nullptr);
+    auto popup = inner(container);
+    EXPECT_EQ(popup->currentLabel().value_or(""), "error");
+    auto text = std::dynamic_pointer_cast<rt::TextField>(popup->getChildByName("text"));
+    auto title = std::dynamic_pointer_cast<rt::TextField>(popup->getChildByName("title"));
+    EXPECT_EQ(title->text(), "Title");
+    EXPECT_EQ(text->text(), "A message");
+    double background = text->textHeight() + 5 + 300;
+    EXPECT_DOUBLE_EQ(popup->getChildByName("background")->height(), background);
+    EXPECT_DOUBLE_EQ(button(container, "button")->y(), background - 120);
+    EXPECT_DOUBLE_EQ(container->y(), 960 - (background + 40));
+    EXPECT_DOUBLE_EQ(container->x(), 320);
+    EXPECT_EQ(label(container, "button"), "Go");
+    EXPECT_TRUE(printedLine("[Info] - ScreenManager.showErrorPopup - Title"));
+}
+
+TEST_F(ScreenManagerTest, SoundThenTheBoxGoesThenTheCallback)
+{
+    std::vector<std::string> seen;
+    manager->showOneButtonPopup("T", "", [&] {
+        seen.push_back(clickSounds().starts().empty() ? "no sound" : "click sound");
+        seen.push_back(manager->getCurrentPopUp() ? "box still there" : "box gone");
+    }, "OK");
+    press(box(), "button");
+    EXPECT_TRUE(seen.empty());
+    exitAnimation();
+    EXPECT_EQ(seen, (std::vector<std::string> {"click sound", "box gone"}));
+}
+
+TEST_F(ScreenManagerTest, TheFirstPressDisarmsTheOtherButton)
+{
+    std::vector<std::string> answers;
+    manager->showTwoButtonPopup("T", "M", [&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
+    auto container = box();
+    EXPECT_EQ(label(container, "yesButton"), TranslationManager::getText("YES_BTN"));
+    EXPECT_EQ(label(container, "noButton"), TranslationManager::getText("NO_BTN"));
+    EXPECT_DOUBLE_EQ(button(container, "noButton")->y(), button(container, "yesButton")->y());
+    press(container, "yesButton");
+    press(container, "noButton");
+    exitAnimation();
+    EXPECT_EQ(answers, std::vector<std::string> {"yes"});
+    EXPECT_EQ(clickSounds().starts().size(), 1u);
+}
+
+TEST_F(ScreenManagerTest, TheNativeAlertListsNoFirst)
+{
+    AirAlert::setSupportedForTesting(true);
+    std::vector<std::string> answers;
+    manager->showTwoButtonPopup("T", "M", [&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); },
+        std::nullopt, std::nullopt, true);
+    ASSERT_TRUE(AirAlert::getInstance().shown);
+    EXPECT_EQ(AirAlert::getInstance().shown->button1, TranslationManager::getText("NO_BTN"));
+    EXPECT_EQ(AirAlert::getInstance().shown->button2, TranslationManager::getText("YES_BTN"));
+    EXPECT_EQ(manager->getCurrentPopUp(), nullptr);
+    AirAlert::getInstance().press(1);
+    EXPECT_EQ(answers, std::vector<std::string> {"yes"});
+    // Unsupported, the own box shows instead.
+    AirAlert::setSupportedForTesting(false);
+    manager->showOneButtonPopup("T", "M", nullptr, "OK", false, true);
+    EXPECT_NE(manager->getCurrentPopUp(), nullptr);
+}
+
+TEST_F(ScreenManagerTest, EveryFutureVariant)
+{
+    struct Case {
+        const char* name;
+        std::function<IScreenManager::FuturePtr(ScreenManager&)> show;
+        const char* button;
+        const char* outcome;
+    };
+    const std::vector<Case> table {
+        {"one button", [](ScreenManager& m) { return m.showOneButtonPopupWithFuture("T", "M", "OK"); }, "button",
+            "success"},
+        {"two buttons, yes", [](ScreenManager& m) { return m.showTwoButtonPopupWithFuture("T", "M"); }, "yesButton",
+            "success"},
+        {"two buttons, no", [](ScreenManager& m) { return m.showTwoButtonPopupWithFuture("T", "M"); }, "noButton",
+            "failure:null"},
+        {"error", [](ScreenManager& m) { return m.showErrorPopupWithFuture("T", "M"); }, "button", "failure:null"},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        std::string outcome = "pending";
+        auto future = c.show(*manager);
+        future->onSuccess([&] { outcome = "success"; });
+        future->onError([&](const Failure& f) { outcome = "failure:" + f.toString(); });
+        press(box(), c.button);
+        EXPECT_EQ(outcome, "pending");
+        exitAnimation();
+        EXPECT_EQ(outcome, c.outcome);
+    }
+}
+
+TEST_F(ScreenManagerTest, ABoxTakenAwayUnansweredFailsItsFuture)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ScreenManager&)> takeAway;
+    };
+    const std::vector<Case> table {
+        {"another popup", [](ScreenManager& m) { m.showOneButtonPopup("Next", "", nullptr, "OK"); }},
+        {"a screen change", [this](ScreenManager&) { show("test::Next"); }},
+        {"the loading screen", [](ScreenManager& m) { m.showLoadingScreen(); }},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        manager->removePopup();
+        std::string outcome = "pending";
+        auto future = manager->showTwoButtonPopupWithFuture("T", "M");
+        future->onError([&](const Failure& f) { outcome = f.toString(); });
+        c.takeAway(*manager);
+        EXPECT_EQ(outcome, "dismissed");
+    }
+}
+
+TEST_F(ScreenManagerTest, APopupShownDuringTheExitAnimationSurvivesIt)
+{
+    bool called = false;
+    manager->showOneButtonPopup("T", "", [&] { called = true; }, "OK");
+    auto container = box();
+    press(container, "button");
+    auto other = rt::Sprite::create();
+    manager->setCurrentPopUp(other);
+    exitAnimation();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(manager->getCurrentPopUp(), other);
+    EXPECT_EQ(manager->overlayLayer()->numChildren(), 1);
+}
+
+TEST_F(ScreenManagerTest, PopupsWithTheirOwnFuture)
+{
+    std::vector<std::string> seen;
+    auto factory = [&](const std::shared_ptr<TriggerFuture<rt::Value>>& future, const std::optional<rt::Value>& rest) {
+        seen.push_back(rest ? rt::Value(*rest).toString() : "future only");
+        future->complete(rt::Value("done"));
+        return rt::Sprite::create();
+    };
+    auto f1 = manager->showPopUpWithFuture(factory);
+    auto f2 = manager->showPopUpWithFuture(factory, {rt::Value("a"), rt::Value("b")});
+    EXPECT_EQ(seen, (std::vector<std::string> {"future only", "a,b"}));
+    EXPECT_TRUE(f1->isComplete());
+    EXPECT_NE(manager->getCurrentPopUp(), nullptr);
+}
+
+TEST_F(ScreenManagerTest, TheValidationSentBoxUsesItsTexts)
+{
+    manager->showValidationEmailSentPopup();
+    auto container = box();
+    ASSERT_NE(container, nullptr);
+    auto title = std::dynamic_pointer_cast<rt::TextField>(inner(container)->getChildByName("title"));
+    EXPECT_EQ(title->text(), TranslationManager::getText("EMAIL_SENT_POPUP_TITLE"));
+    EXPECT_EQ(label(container, "button"), TranslationManager::getText("OK_BTN"));
+}
+
+// ---- Loading screen, toasts, notifications, banner, orientation ----
+
+TEST_F(ScreenManagerTest, TheLoadingScreenOverPopups)
+{
+    manager->showOneButtonPopup("T", "M", nullptr, "OK");
+    manager->showLoadingScreen();
+    EXPECT_EQ(manager->getCurrentPopUp(), nullptr);
+    ASSERT_NE(manager->loadingScreen(), nullptr);
+    manager->updateLoading();
+    EXPECT_EQ(manager->loadingScreen()->text(), TranslationManager::getText("LOADING_DATA") + ".");
+    manager->removeLoadingScreen();
+
+    // The shop's sheet stays under it; its removal takes the veil, the loading screen stays.
+    auto sheet = FakeScreen::create(classNamed(ScreenRegistry::instance().GenericPopUp.qualifiedName));
+    manager->setCurrentPopUp(sheet);
+    manager->showLoadingScreen();
+    EXPECT_EQ(manager->getCurrentPopUp(), sheet);
+    manager->removePopup();
+    EXPECT_EQ(manager->overlayLayer()->numChildren(), 0);
+    EXPECT_EQ(manager->loadingScreenLayer()->numChildren(), 1);
+    manager->removeLoadingScreen();
+
+    // Removing the loading screen keeps a popup's veil.
+    manager->setCurrentPopUp(rt::Sprite::create());
+    manager->removeLoadingScreen();
+    EXPECT_EQ(manager->overlayLayer()->numChildren(), 1);
+    // Without a loading screen, updating does nothing.
+    manager->updateLoading();
+}
+
+TEST_F(ScreenManagerTest, AToastsFutureEndsAfterItLeftTheLayer)
+{
+    bool layerEmptyAtEnd = false;
+    auto future = manager->toast("Shared", "warn");
+    future->onSuccess([&] { layerEmptyAtEnd = manager->notificationLayer()->numChildren() == 0; });
+    EXPECT_TRUE(manager->isAchievementNotificationDisplayed());
+    loop.advance(2599);
+    EXPECT_FALSE(future->isComplete());
+    loop.advance(1);
+    EXPECT_TRUE(layerEmptyAtEnd);
+}
+
+TEST_F(ScreenManagerTest, AchievementsShowOneAtATime)
+{
+    GameCenterManager& center = GameCenterManager::create();
+    AchievementController achievements;
+    manager->queueAchievementNotification("First", "a.png");
+    manager->queueAchievementNotification("Second", "b.png");
+    EXPECT_EQ(center.authenticatePopups, 2);
+    EXPECT_EQ(manager->numberOfAchievementNotificationsQueued(), 1);
+    loop.advance(3000);
+    EXPECT_EQ(manager->numberOfAchievementNotificationsQueued(), 0);
+    EXPECT_TRUE(printedLine("[Info] - ScreenManager.displayNotification - Second"));
+    loop.advance(3000);
+    EXPECT_FALSE(manager->isAchievementNotificationDisplayed());
+    // Game Center is not signed in: no progress report.
+    EXPECT_TRUE(achievements.progressRequests.empty());
+
+    center.activated = true;
+    manager->queueAchievementNotification("Third", "c.png");
+    loop.advance(3000);
+    ASSERT_EQ(achievements.progressRequests.size(), 1u);
+    achievements.progressRequests[0](rt::Value::newArray());
+    EXPECT_EQ(center.reportedAchievements.size(), 1u);
+}
+
+TEST_F(ScreenManagerTest, AnAchievementBehindAToastShowsWhenTheToastLeaves)
+{
+    manager->toast("Shared");
+    manager->queueAchievementNotification("First", "a.png");
+    EXPECT_EQ(manager->numberOfAchievementNotificationsQueued(), 1);
+    loop.advance(2600);
+    EXPECT_EQ(manager->numberOfAchievementNotificationsQueued(), 0);
+    EXPECT_TRUE(printedLine("[Info] - ScreenManager.displayNotification - First"));
+}
+
+TEST_F(ScreenManagerTest, TheBannerFollowsTheRuleOnTheFrameLoop)
+{
+    show("ui.screens.home::PvpListScreen");
+    loop.stepFrames(3);
+    EXPECT_EQ(ads.bannerShows, 1);
+    manager->setCurrentPopUp(rt::Sprite::create());
+    loop.stepFrames(3);
+    EXPECT_EQ(ads.bannerHides, 1);
+    EXPECT_EQ(ads.bannerShows, 1);
+    manager->removePopup();
+    game.vip = true;
+    loop.stepFrames(1);
+    EXPECT_FALSE(manager->shouldDisplayBanner());
+    game.vip = false;
+    EXPECT_TRUE(manager->shouldDisplayBanner());
+    GameConstants::isPremium = true;
+    EXPECT_FALSE(manager->shouldDisplayBanner());
+    GameConstants::isPremium = false;
+    manager->showLoadingScreen();
+    EXPECT_FALSE(manager->shouldDisplayBanner());
+    manager->removeLoadingScreen();
+    ScreenManager::setIntroIsVisible([] { return true; });
+    EXPECT_FALSE(manager->shouldDisplayBanner());
+    ScreenManager::setIntroIsVisible(nullptr);
+}
+
+TEST_F(ScreenManagerTest, PhonesKeepTheirOrientation)
+{
+    struct Case {
+        const char* profile;
+        bool cancelable;
+        bool prevented;
+    };
+    for (const Case& c : {Case {"iPhone5", true, true}, Case {"iPad2", true, false}, Case {"iPhone5", false, false}}) {
+        SCOPED_TRACE(std::string(c.profile) + (c.cancelable ? " cancelable" : ""));
+        rt::Capabilities::useProfile(c.profile);
+        auto event = std::make_shared<rt::StageOrientationEvent>(
+            rt::StageOrientationEvent::ORIENTATION_CHANGING, false, c.cancelable);
+        stage->dispatchEvent(event);
+        EXPECT_EQ(event->isDefaultPrevented(), c.prevented);
+    }
+}
+
+TEST_F(ScreenManagerTest, TheOfferWallIsConnectedWithTheSettings)
+{
+    EXPECT_EQ(TapjoyAIR::connects(), 1);
+    EXPECT_EQ(TapjoyAIR::appId(), GameConfig::serviceKeys().TAPJOY_ANDROID_APP_ID);
+    for (const std::string& line : printed)
+        EXPECT_EQ(line.find(GameConfig::serviceKeys().TAPJOY_ANDROID_APP_SECRET_KEY), std::string::npos) << line;
+}
+
+TEST_F(ScreenManagerTest, BeforeTheFirstScreen)
+{
+    auto fresh = std::make_shared<ScreenManager>(rt::Stage::create(640, 960));
+    ASSERT_NE(fresh->getCurrentScreen(), nullptr);
+    EXPECT_EQ(fresh->getCurrentScreen()->stage(), nullptr);
+    EXPECT_EQ(fresh->previousScreens(), nullptr);
+}
+
+} // namespace
+} // namespace brimble

@@ -1,0 +1,89 @@
+#include "ui/popups/header/BestMatchesClockUIManager.h"
+
+#include "app/log/Logger.h"
+#include "logic/controller/PvPController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Timer.h"
+#include "ui/TranslationManager.h"
+#include "ui/popups/header/CountdownTimer.h"
+
+#include <algorithm>
+
+namespace brimble {
+
+void BestMatchesClockUIManager::initClock(std::int64_t timestamp)
+{
+    _targetTimestamp = timestamp;
+    sync();
+}
+
+void BestMatchesClockUIManager::sync()
+{
+    if (_targetTimestamp < 0)
+        return;
+    CountdownTimer::ensureRunning(_timer, &BestMatchesClockUIManager::onTick);
+    _units = CountdownTimer::split(_targetTimestamp - CountdownTimer::nowSeconds(), false);
+}
+
+void BestMatchesClockUIManager::onTick()
+{
+    if (CountdownTimer::countDown(_units, false)) {
+        Logger::info("stopping best match list ui manager timer");
+        CountdownTimer::stop(_timer);
+        if (PvPController* pvp = PvPController::instance())
+            pvp->bestMatchExpired();
+    }
+    updateBestMatchesClockUI();
+}
+
+void BestMatchesClockUIManager::updateBestMatchesClockUI()
+{
+    if (!_countdowns)
+        return;
+    for (const auto& clip : std::vector<std::shared_ptr<rt::MovieClip>>(*_countdowns))
+        CountdownTimer::showDigits(
+            clip, {{"hours", _units.hours}, {"minutes", _units.minutes}, {"seconds", _units.seconds}}, letterSpacing);
+}
+
+void BestMatchesClockUIManager::registerBestMatchesClockUI(const std::shared_ptr<rt::MovieClip>& value)
+{
+    if (!value)
+        return;
+    if (!_countdowns)
+        _countdowns.emplace();
+    _countdowns->push_back(value);
+    if (auto field = CountdownTimer::field(value, "description"))
+        TranslationManager::setText(field, "LIST_BESTMATCH_REFRESHED");
+    if (running()) {
+        updateBestMatchesClockUI();
+        return;
+    }
+    CountdownTimer::hideDigits(value, {"hours", "minutes", "seconds"});
+}
+
+void BestMatchesClockUIManager::unRegisterBestMatchesClockUI(const std::shared_ptr<rt::MovieClip>& value)
+{
+    if (!_countdowns)
+        _countdowns.emplace();
+    auto it = std::find(_countdowns->begin(), _countdowns->end(), value);
+    if (it != _countdowns->end())
+        _countdowns->erase(it);
+}
+
+bool BestMatchesClockUIManager::running()
+{
+    return CountdownTimer::running(_timer);
+}
+
+void BestMatchesClockUIManager::resetForTesting()
+{
+    CountdownTimer::stop(_timer);
+    _timer.reset();
+    _targetTimestamp = -1;
+    _units = {};
+    letterSpacing = 10;
+    _countdowns.reset();
+}
+
+} // namespace brimble

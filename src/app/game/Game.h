@@ -131,9 +131,9 @@ public:
     const std::shared_ptr<rt::Stage>& stage() const { return _stage; }
     std::string appVersion() override { return _appVersion; }
     const std::shared_ptr<IScreenManager>& screenManager() const override { return _screenManager; }
-    const std::shared_ptr<ServerCallManager>& serverCallManager() const { return _serverCallManager; }
+    const std::shared_ptr<ServerCallManager>& serverCallManager() const override { return _serverCallManager; }
     const std::shared_ptr<SoundManager>& soundManager() const { return _soundManager; }
-    const std::shared_ptr<IBBFacebook>& facebookInterface() const { return _facebookInterface; }
+    const std::shared_ptr<IBBFacebook>& facebookInterface() const override { return _facebookInterface; }
     const std::shared_ptr<brim::IStorageManager>& storageManager() const override { return _storageManager; }
     // The network-status service; null until it is stored.
     brim::INetworkInfo* networkInfo() override { return _networkInfo.get(); }

@@ -80,6 +80,10 @@ public:
     const std::shared_ptr<SessionProxy>& session() const override { return sessionProxy; }
     std::shared_ptr<IScreenManager> screens;
     const std::shared_ptr<IScreenManager>& screenManager() const override { return screens; }
+    std::shared_ptr<ServerCallManager> server;
+    const std::shared_ptr<ServerCallManager>& serverCallManager() const override { return server; }
+    std::shared_ptr<IBBFacebook> facebook;
+    const std::shared_ptr<IBBFacebook>& facebookInterface() const override { return facebook; }
 };
 
 } // namespace brimble::testing

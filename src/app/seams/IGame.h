@@ -15,7 +15,9 @@ class IStorageManager;
 namespace brimble {
 
 class AdManager;
+class IBBFacebook;
 class IScreenManager;
+class ServerCallManager;
 class User;
 class SessionProxy;
 class SongPlayerManager;
@@ -87,6 +89,17 @@ public:
     virtual const std::shared_ptr<IScreenManager>& screenManager() const
     {
         static const std::shared_ptr<IScreenManager> none;
+        return none;
+    }
+    // The game server client and the social-network interface the challenge controllers call.
+    virtual const std::shared_ptr<ServerCallManager>& serverCallManager() const
+    {
+        static const std::shared_ptr<ServerCallManager> none;
+        return none;
+    }
+    virtual const std::shared_ptr<IBBFacebook>& facebookInterface() const
+    {
+        static const std::shared_ptr<IBBFacebook> none;
         return none;
     }
 

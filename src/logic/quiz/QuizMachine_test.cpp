@@ -155,7 +155,9 @@ protected:
         SettingsController::resetForTesting();
         Logger::resetForTesting();
         Logger::setConsole([](const std::string&) {});
-        Logger::logCallback = [this](const std::string& title, const std::string&, int level) {
+        Logger::logCallback = [this](const std::string& title, const std::string& detail, int level) {
+            if (title == "QuizController" && detail.rfind("Quiz loaded in ", 0) == 0)
+                ++loadingsTimed;
             if (level >= Logger::LEVEL_WARN && (title.rfind("Quiz State", 0) == 0 || title.rfind("Unexpected", 0) == 0))
                 logged.push_back(title);
         };
@@ -218,6 +220,7 @@ protected:
     std::shared_ptr<QuizPresenter> presenter;
     std::unique_ptr<QuizMachine> machine;
     int finished {0};
+    int loadingsTimed {0};
     std::vector<std::string> left;
     std::vector<std::string> logged;
 };
@@ -230,7 +233,7 @@ TEST_F(QuizMachineTest, PlaysAWholeQuizToTheResultsAndLeavesThemOnce)
     EXPECT_TRUE(has("progress 1 0.20"));
     EXPECT_TRUE(has("progress 5 1.00"));
     EXPECT_EQ(state(), "QuizStateReady");
-    EXPECT_EQ(controller.finishedLoadings, 1);
+    EXPECT_EQ(loadingsTimed, 1);
     view->send(QuizStateEvent::QUIZ_BEGIN_EVENT);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(state(), "QuizStateQuestion");
@@ -384,8 +387,7 @@ TEST_F(QuizMachineTest, PowerUps)
     view->send(QuizStateEvent::QUIZ_BEGIN_EVENT);
     view->send(QuizStateEvent::QUIZ_POWERUP_ATTEMPTED);
     view->send(QuizStateEvent::QUIZ_POWERUP_ATTEMPTED);
-    EXPECT_EQ(controller.powerUpsUsed.size(), 1u) << "two taps, one power-up";
-    EXPECT_EQ(game.user->powerups(), 0);
+    EXPECT_EQ(game.user->powerups(), 0) << "two taps, one power-up";
     answerAndContinue(1000);
 
     // None left: the shop popup pauses the game; buying one there uses it on closing.
@@ -398,7 +400,7 @@ TEST_F(QuizMachineTest, PowerUps)
     game.user->setPowerups(1);
     screens->buyPopup->complete(rt::Value::null());
     EXPECT_EQ(controller.resumes(), 1);
-    EXPECT_EQ(controller.powerUpsUsed.size(), 2u);
+    EXPECT_EQ(game.user->powerups(), 0) << "the one bought is used";
     EXPECT_EQ(std::count(view->calls.begin(), view->calls.end(), "powerUp"), 2);
 }
 

@@ -35,6 +35,10 @@ public:
         return nullptr;
     }
 
+    // The challenge whose game is under way, or null.
+    std::shared_ptr<PvPStatus> getActivePvpStatus() const { return activePvpStatus; }
+    std::shared_ptr<PvPStatus> activePvpStatus;
+
     rt::Value deletedPvps {rt::Value::newObject()};
     bool bestMatchFetched {false};
     rt::Value opponentsDetailsCache {rt::Value::newArray()};

@@ -542,7 +542,7 @@ void Game::logout()
     _chatController->messagesManager->emptyMessage();
     _pvpController->deletedPvps = rt::Value::newObject();
     _pvpController->bestMatchFetched = false;
-    _pvpController->opponentsDetailsCache = rt::Value::newArray();
+    _pvpController->opponentsDetailsCache.clear();
     _sessionController->lastGetUserDataCallTimestamp = 0;
     // 8.
     _localDiscoveryManager->stopAssistant();

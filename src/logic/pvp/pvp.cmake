@@ -5,6 +5,7 @@ target_sources(brimble_logic PRIVATE
   pvp/PvPWeeklyStats.cpp
 )
 brimble_tests(logic_pvp_tests brimble_logic
+  pvp/PvPModel_test.cpp
   pvp/PvPStatus_test.cpp
   pvp/PvPWeeklyStats_test.cpp
 )

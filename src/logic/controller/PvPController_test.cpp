@@ -7,6 +7,7 @@
 #include "logic/controller/QuizController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/vo/OpponentDetails.h"
 #include "runtime/json/JSON.h"
@@ -66,7 +67,7 @@ protected:
     std::string startedWith() const
     {
         const auto& machine = quiz.pvpStateMachine();
-        return machine ? rt::JSON::stringify(machine->opponentData) : "";
+        return machine ? rt::JSON::stringify(machine->pvpModel()->quizRequestData) : "";
     }
 
     rt::testing::ManualLoop loop;

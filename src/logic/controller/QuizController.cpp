@@ -180,6 +180,9 @@ void QuizController::startGame(const rt::Value& opponentData, bool forcePickAPla
     // pick or closed interstitial.
     if (_pvpStateMachine)
         _pvpStateMachine->dispose();
+    // The replaced machine may be the caller (the next-challenge path): it is kept until the
+    // following start.
+    _replacedPvpStateMachine = std::move(_pvpStateMachine);
     _pvpStateMachine = std::make_shared<PvpMachine>(opponentData, forcePickAPlaylist);
     propertiesOfGlobalInterestToBeUsedSparingly = std::make_shared<PropertiesOfGlobalInterestToBeUsedSparingly>();
     if (PvPController* pvp = PvPController::instance())

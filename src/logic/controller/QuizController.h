@@ -126,6 +126,8 @@ public:
     bool pvpActive {false};
     std::optional<GenreList> shuffledGenres;
     Signal<> quizFinished;
+    // How many games the player may still create; the end of a game without a pending one counts down.
+    std::int32_t remainingGamesUserCanCreate {0};
     // Wall-clock milliseconds of the last featured-playlist request.
     double lastFetchFeaturedPlaylistTS {0};
     // When set, what getPendingChallengeNumber answers: a seam for the tests of its callers.
@@ -135,6 +137,7 @@ private:
     void onPowerUpUsed(const rt::Value& body);
 
     std::shared_ptr<PvpMachine> _pvpStateMachine;
+    std::shared_ptr<PvpMachine> _replacedPvpStateMachine;
     std::shared_ptr<FeaturedPlaylist> _featuredPlaylistToDisplay;
     std::shared_ptr<PvPStatus> _nextChallenge;
     double _quizLoadingStartTime {std::numeric_limits<double>::quiet_NaN()};

@@ -11,7 +11,9 @@
 #include "logic/controller/SessionController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvpMachine.h"
+#include "logic/statemachine/State.h"
 #include "logic/vo/Genre.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
@@ -177,13 +179,14 @@ TEST_F(QuizControllerTest, EachStartBuildsItsOpponentDataAndDisposesTheReplacedM
         ++n;
         const auto& machine = controller.pvpStateMachine();
         ASSERT_TRUE(machine) << row.name;
-        EXPECT_EQ(rt::JSON::stringify(machine->opponentData), row.json) << row.name;
-        EXPECT_EQ(machine->forcePickAPlaylist, row.force) << row.name;
+        EXPECT_EQ(rt::JSON::stringify(machine->pvpModel()->quizRequestData), row.json) << row.name;
+        // No challenge is held with any of them: each goes to the playlist choice.
+        EXPECT_EQ(machine->currentState()->getStateName(), "PvpStatePickAPlaylist") << row.name;
         EXPECT_NE(QuizController::propertiesOfGlobalInterestToBeUsedSparingly, shared) << row.name;
         if (previous) {
-            EXPECT_TRUE(previous->disposed) << row.name << ": the replaced machine must stop acting";
+            EXPECT_TRUE(previous->isDisposed()) << row.name << ": the replaced machine must stop acting";
         }
-        EXPECT_FALSE(machine->disposed) << row.name;
+        EXPECT_FALSE(machine->isDisposed()) << row.name;
         previous = machine;
     }
     EXPECT_TRUE(controller.pvpActive);

@@ -3,6 +3,16 @@ target_sources(brimble_logic PRIVATE
   pvp/PvPModel.cpp
   pvp/PvPStatus.cpp
   pvp/PvPWeeklyStats.cpp
+  pvp/PvpMachine.cpp
+  pvp/PvpStateBase.cpp
+  pvp/PvpStateFinished.cpp
+  pvp/PvpStateInit.cpp
+  pvp/PvpStateNewChallengeScreen.cpp
+  pvp/PvpStatePickAPlaylist.cpp
+  pvp/PvpStatePlayQuiz.cpp
+  pvp/PvpStatePostPlayQuiz.cpp
+  pvp/PvpStatePrepareQuiz.cpp
+  pvp/PvpStateShowPreviousResults.cpp
 )
 brimble_tests(logic_pvp_tests brimble_logic
   pvp/PvPModel_test.cpp

@@ -32,6 +32,17 @@ public:
     virtual void usePowerUp() = 0;
     virtual void displayQuestionResults(std::uint32_t correctStreak, std::uint32_t playerScore,
         std::uint32_t opponentScore) = 0;
+    // The loading screen's challenge data, once the quiz has arrived.
+    virtual void updatePvpData(const std::optional<std::string>& /*opponentName*/,
+        const std::optional<std::string>& /*playlistName*/, const std::optional<std::string>& /*opponentFbId*/,
+        const std::optional<std::string>& /*opponentBrimId*/)
+    {
+    }
+    virtual void updateMasteryLevel(std::int32_t /*opponentLevel*/, std::int32_t /*userLevel*/) { }
+    virtual void updateLoadingScreenQuizData(
+        const std::optional<std::string>& /*message*/, bool /*isOpponentVip*/, bool /*isOpponentOnline*/)
+    {
+    }
 };
 
 } // namespace brimble

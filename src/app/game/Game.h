@@ -165,7 +165,7 @@ public:
     const std::shared_ptr<SessionController>& sessionController() const { return _sessionController; }
     const std::shared_ptr<SettingsController>& settingsController() const { return _settingsController; }
     const std::shared_ptr<ShopController>& shopController() const { return _shopController; }
-    const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const
+    const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const override
     {
         return _weeklyTournamentController;
     }

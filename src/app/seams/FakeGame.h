@@ -84,6 +84,8 @@ public:
     const std::shared_ptr<ServerCallManager>& serverCallManager() const override { return server; }
     std::shared_ptr<IBBFacebook> facebook;
     const std::shared_ptr<IBBFacebook>& facebookInterface() const override { return facebook; }
+    std::shared_ptr<WeeklyTournamentController> weekly;
+    const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const override { return weekly; }
 };
 
 } // namespace brimble::testing

@@ -16,8 +16,8 @@ namespace brimble {
 
 class AdManager;
 class IBBFacebook;
-class IScreenManager;
 class ServerCallManager;
+class WeeklyTournamentController;
 class User;
 class SessionProxy;
 class SongPlayerManager;
@@ -90,21 +90,13 @@ public:
         static const std::shared_ptr<SessionProxy> none;
         return none;
     }
-    virtual const std::shared_ptr<IScreenManager>& screenManager() const
+    // The game server client, the social-network interface and the weekly clock the challenge
+    // controllers call.
+    virtual const std::shared_ptr<ServerCallManager>& serverCallManager() const { return none<ServerCallManager>(); }
+    virtual const std::shared_ptr<IBBFacebook>& facebookInterface() const { return none<IBBFacebook>(); }
+    virtual const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const
     {
-        static const std::shared_ptr<IScreenManager> none;
-        return none;
-    }
-    // The game server client and the social-network interface the challenge controllers call.
-    virtual const std::shared_ptr<ServerCallManager>& serverCallManager() const
-    {
-        static const std::shared_ptr<ServerCallManager> none;
-        return none;
-    }
-    virtual const std::shared_ptr<IBBFacebook>& facebookInterface() const
-    {
-        static const std::shared_ptr<IBBFacebook> none;
-        return none;
+        return none<WeeklyTournamentController>();
     }
 
     // What the live mode asks of the game; a game without them answers with these defaults.

@@ -6,6 +6,7 @@
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
+#include "logic/proxy/MatchProxy.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/OpponentDetails.h"
@@ -14,6 +15,9 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "ui/popups/IScreenManager.h"
+#include "ui/popups/header/BestMatchesClockUIManager.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -303,63 +307,83 @@ void PvPController::validateOpponentLogin(const std::string& login)
         screens->showLoadingScreen();
 }
 
+namespace {
+enum class ValidationAnswer { Unknown, Empty, Error, Exists, NotFound };
+
+// What a check's reply says; empty and error replies are logged under `title`.
+ValidationAnswer readValidationReply(const rt::Value& body, const std::string& title, std::string_view newKey)
+{
+    rt::Value reply = decoded(body, title);
+    if (isEmptyReply(reply)) {
+        Logger::error(title, "No body");
+        return ValidationAnswer::Empty;
+    }
+    if (reply.hasOwn("error")) {
+        Logger::error(title, reply.get("error").toString());
+        return ValidationAnswer::Error;
+    }
+    if (!reply.hasOwn(newKey))
+        return ValidationAnswer::Unknown;
+    rt::Value isNew = reply.get(newKey);
+    return isNew.isBoolean() && !isNew.toBoolean() ? ValidationAnswer::Exists : ValidationAnswer::NotFound;
+}
+
+std::string notFoundText(IGame& game, const std::string& key, const std::string& field, const std::string& value)
+{
+    return replaceFirst(replaceFirst(game.getText(key), field, value), "\\n", "\n");
+}
+
+void showServerError(IGame& game, std::function<void()> callback)
+{
+    game.showErrorPopup(
+        game.getText("SERVER_ERROR_POPUP_TITLE"), game.getText("TRY_AGAIN_LATER_ERROR_POPUP_BODY"), std::move(callback), false);
+}
+} // namespace
+
 void PvPController::onOpponentEmailValidationResult(const rt::Value& body)
 {
-    const std::string title = "Opponent Email Validation error";
     auto screens = screensOf(_game);
     if (screens)
         screens->removeLoadingScreen();
-    rt::Value reply = decoded(body, title);
+    auto answer = readValidationReply(body, "Opponent Email Validation error", "newEmail");
     if (!_game)
         return;
-    if (isEmptyReply(reply)) {
-        Logger::error(title, "No body");
-        _game->showErrorPopup(_game->getText("SERVER_ERROR_POPUP_TITLE"),
-            _game->getText("TRY_AGAIN_LATER_ERROR_POPUP_BODY"), nullptr, false);
-    } else if (reply.hasOwn("error")) {
-        Logger::error(title, reply.get("error").toString());
+    const std::string email = validatingOpponentEmail.value_or("");
+    if (answer == ValidationAnswer::Empty) {
+        showServerError(*_game, nullptr);
+    } else if (answer == ValidationAnswer::Error) {
         const std::string text = _game->getText("INVALID_EMAIL_POPUP_TITLE");
         _game->showErrorPopup(text, text, [this] { showCreateGameScreen(); }, false);
-    } else if (reply.hasOwn("newEmail") && reply.get("newEmail").isBoolean() && !reply.get("newEmail").toBoolean()) {
+    } else if (answer == ValidationAnswer::Exists) {
         if (QuizController* quiz = QuizController::instance())
-            quiz->playChallengeWithEmail(validatingOpponentEmail.value_or(""));
-    } else if (reply.hasOwn("newEmail")) {
-        std::string text = replaceFirst(
-            _game->getText("EMAIL_NOT_FOUND_POPUP_BODY"), "{email}", validatingOpponentEmail.value_or(""));
-        text = replaceFirst(text, "\\n", "\n");
-        if (screens)
-            screens->showTwoButtonPopup(_game->getText("PLAYER_NOT_FOUND_POPUP_TITLE"), text,
-                [this] { sendOpponentEmail(); }, [this] { showCreateGameScreen(); });
+            quiz->playChallengeWithEmail(email);
+    } else if (answer == ValidationAnswer::NotFound && screens) {
+        screens->showTwoButtonPopup(_game->getText("PLAYER_NOT_FOUND_POPUP_TITLE"),
+            notFoundText(*_game, "EMAIL_NOT_FOUND_POPUP_BODY", "{email}", email), [this] { sendOpponentEmail(); },
+            [this] { showCreateGameScreen(); });
     }
 }
 
 void PvPController::onOpponentLoginValidationResult(const rt::Value& body)
 {
-    const std::string title = "Opponent Login Validation error";
     auto screens = screensOf(_game);
     if (screens)
         screens->removeLoadingScreen();
-    rt::Value reply = decoded(body, title);
+    auto answer = readValidationReply(body, "Opponent Login Validation error", "newLogin");
     if (!_game)
         return;
-    if (isEmptyReply(reply)) {
-        Logger::error(title, "No body");
-        _game->showErrorPopup(_game->getText("SERVER_ERROR_POPUP_TITLE"),
-            _game->getText("TRY_AGAIN_LATER_ERROR_POPUP_BODY"), nullptr, false);
-    } else if (reply.hasOwn("error")) {
-        Logger::error(title, reply.get("error").toString());
-        _game->showErrorPopup(_game->getText("SERVER_ERROR_POPUP_TITLE"),
-            _game->getText("TRY_AGAIN_LATER_ERROR_POPUP_BODY"), [this] { showCreateGameScreen(); }, false);
-    } else if (reply.hasOwn("newLogin") && reply.get("newLogin").isBoolean() && !reply.get("newLogin").toBoolean()) {
+    const std::string login = validatingOpponentLogin.value_or("");
+    if (answer == ValidationAnswer::Empty) {
+        showServerError(*_game, nullptr);
+    } else if (answer == ValidationAnswer::Error) {
+        showServerError(*_game, [this] { showCreateGameScreen(); });
+    } else if (answer == ValidationAnswer::Exists) {
         if (QuizController* quiz = QuizController::instance())
-            quiz->playChallengeWithUserName(validatingOpponentLogin.value_or(""));
-    } else if (reply.hasOwn("newLogin")) {
-        std::string text = replaceFirst(
-            _game->getText("USERNAME_NOT_FOUND_POPUP_BODY"), "{username}", validatingOpponentLogin.value_or(""));
-        text = replaceFirst(text, "\\n", "\n");
-        if (screens)
-            screens->showOneButtonPopup(_game->getText("PLAYER_NOT_FOUND_POPUP_TITLE"), text,
-                [this] { showCreateGameScreen(); }, _game->getText("OK_BTN"));
+            quiz->playChallengeWithUserName(login);
+    } else if (answer == ValidationAnswer::NotFound && screens) {
+        screens->showOneButtonPopup(_game->getText("PLAYER_NOT_FOUND_POPUP_TITLE"),
+            notFoundText(*_game, "USERNAME_NOT_FOUND_POPUP_BODY", "{username}", login), [this] { showCreateGameScreen(); },
+            _game->getText("OK_BTN"));
     }
 }
 
@@ -447,10 +471,170 @@ void PvPController::showLocalMatchScreen()
 
 // --- Best matches ---
 
+namespace {
+std::int32_t nowSeconds() { return static_cast<std::int32_t>(std::floor(rt::now() / 1000)); }
+
+rt::Value detailsValue(const PvPController::DetailsList& list)
+{
+    rt::Value ids = rt::Value::newArray();
+    for (const auto& d : list)
+        ids.asArray()->push(d && d->getOpponentId() ? rt::Value(*d->getOpponentId()) : rt::Value::null());
+    return ids;
+}
+} // namespace
+
+FuturePtr<rt::Value> PvPController::fetchAndProcessBestMatchesDetails()
+{
+    const std::int32_t now = nowSeconds();
+    if (bestMatchFetched || (lastFetchTime != -1 && now - lastFetchTime < 120))
+        return Future<rt::Value>::completed(rt::Value::null());
+    auto trigger = TriggerFuture<rt::Value>::create();
+    if (_game && _game->serverCallManager())
+        _game->serverCallManager()->getBestMatchesDetails(_game->getUserId(), ServerCallManager::futureToCallback(trigger));
+    return trigger->map([this](const rt::Value& data) { return processBestMatchDetails(data); });
+}
+
+rt::Value PvPController::processBestMatchDetails(const rt::Value& data)
+{
+    if (!data.isObject() || !data.hasOwn("details") || !data.hasOwn("reset"))
+        return data;
+    DetailsList list;
+    rt::Value details = data.get("details");
+    if (details.isArray()) {
+        for (const auto& item : details.asArray()->items) {
+            if (!item.isObject())
+                continue;
+            auto opponent = std::make_shared<OpponentDetails>(item);
+            opponentsDetailsCache.push_back(opponent);
+            list.push_back(opponent);
+        }
+    }
+    _bestMatches = list;
+    if (MatchProxy* proxy = MatchProxy::instance())
+        proxy->setBestMatchesDetails(detailsValue(list));
+    bestMatchFetched = true;
+    BestMatchesClockUIManager::initClock(static_cast<std::int64_t>(data.get("reset").toNumber()));
+    lastFetchTime = nowSeconds();
+    if (auto screens = screensOf(_game))
+        screens->updateBestMatchesList(detailsValue(list), detailsValue(getAvailableBestMatches()));
+    return data;
+}
+
 void PvPController::bestMatchExpired()
 {
     ++bestMatchExpirations;
     bestMatchFetched = false;
+    fetchAndProcessBestMatchesDetails();
+}
+
+PvPController::DetailsList PvPController::getAvailableBestMatches() const
+{
+    DetailsList available;
+    if (!_bestMatches)
+        return available;
+    for (const auto& d : *_bestMatches) {
+        if (d && !d->getPvpStatus())
+            available.push_back(d);
+    }
+    return available;
+}
+
+void PvPController::showBestMatchesScreen(const std::shared_ptr<OpponentDetails>& oppDetails, const std::string& trackingPage)
+{
+    int page = 0;
+    if (_bestMatches && oppDetails) {
+        auto found = std::find(_bestMatches->begin(), _bestMatches->end(), oppDetails);
+        page = found == _bestMatches->end() ? 0 : static_cast<int>(found - _bestMatches->begin());
+    } else if (_bestMatches) {
+        auto found = std::find_if(_bestMatches->begin(), _bestMatches->end(),
+            [](const std::shared_ptr<OpponentDetails>& d) { return d && !d->getChallenged(); });
+        page = found == _bestMatches->end() ? 0 : static_cast<int>(found - _bestMatches->begin());
+    }
+    if (auto screens = screensOf(_game))
+        screens->showBestMatchesScreen(detailsValue(_bestMatches.value_or(DetailsList {})), page);
+    if (_game)
+        _game->logEvent("Best Match", rt::Value::object({{"page", trackingPage}}));
+}
+
+bool PvPController::shuffleBestMatch(const std::shared_ptr<OpponentDetails>& oppDetails)
+{
+    if (!oppDetails)
+        return false;
+    const bool vip = _game && _game->isCurrentUserVip();
+    auto user = _game && _game->session() ? _game->session()->getUser() : nullptr;
+    if (!vip) {
+        try {
+            if (!user)
+                throw PowerUpError(std::string(PowerUpError::NOT_ENOUGH_POWER_UP), 0);
+            user->usePowerUp();
+        } catch (const PowerUpError&) {
+            if (auto screens = screensOf(_game))
+                screens->showBuyPowerUpsPopUp();
+            return false;
+        }
+    }
+    if (_game)
+        _game->logEvent("Shuffle Best Match",
+            rt::Value::object({{"kind", oppDetails->getChallenged() ? "Empty Best Match Player" : "Replace Best Match Player"},
+                {"type", vip ? "No Power Up VIP" : "Power Up"}}));
+    _shuffledOppDetails = oppDetails;
+    if (_game && _game->serverCallManager())
+        _game->serverCallManager()->shuffleBestMatch(user ? user->getUserId() : "", oppDetails->getOpponentId().value_or(""),
+            [this](const rt::Value& body) { onShuffleBestMatch(body); });
+    return true;
+}
+
+void PvPController::onShuffleBestMatch(const rt::Value& body)
+{
+    const std::string title = "Shuffle Best Match";
+    rt::Value reply = decoded(body, title);
+    if (isEmptyReply(reply)) {
+        Logger::error(title, "no body");
+        return;
+    }
+    if (reply.hasOwn("error")) {
+        Logger::error(title, reply.get("error").toString());
+        if (_game)
+            _game->showErrorPopup(_game->getText("BEST_MATCH_ERROR_POPUP_TITLE"), std::nullopt, nullptr, false);
+        return;
+    }
+    if (!reply.hasOwn("newbestmatch") || !reply.hasOwn("powerups")) {
+        if (_game)
+            _game->showErrorPopup(_game->getText("BEST_MATCH_ERROR_POPUP_TITLE"), std::nullopt, nullptr, false);
+        return;
+    }
+    auto user = _game && _game->session() ? _game->session()->getUser() : nullptr;
+    rt::Value count = reply.get("powerups");
+    // A count that is not a whole number leaves the local one.
+    if (user && count.isNumber() && count.toNumber() == std::floor(count.toNumber()))
+        user->setPowerups(std::min(user->powerups(), count.toInt32()));
+    rt::Value next = reply.get("newbestmatch");
+    if (!next.isObject()) {
+        if (_game)
+            _game->showErrorPopup(_game->getText("NO_OTHER_BEST_MATCH_FOUND"), _game->getText("PLEASE_TRY_AGAIN_LATER"),
+                nullptr, false);
+    } else {
+        auto opponent = std::make_shared<OpponentDetails>(next);
+        opponentsDetailsCache.push_back(opponent);
+        auto place = _bestMatches ? std::find(_bestMatches->begin(), _bestMatches->end(), _shuffledOppDetails)
+                                  : std::vector<std::shared_ptr<OpponentDetails>>::iterator {};
+        if (_bestMatches && place != _bestMatches->end())
+            *place = opponent;
+        else
+            // The list was renewed while the shuffle was under way: it stays as it is now.
+            Logger::warn(title, "The replaced suggestion is no longer listed");
+    }
+    if (auto screens = screensOf(_game))
+        screens->updateBestMatchesList(
+            detailsValue(_bestMatches.value_or(DetailsList {})), detailsValue(getAvailableBestMatches()));
+}
+
+rt::Value PvPController::getBestMatchInfo() const
+{
+    rt::Value displayed = _game && _game->session() ? _game->session()->getDisplayedFriends() : rt::Value::null();
+    rt::Value friends = _game && _game->session() ? _game->session()->getFriendsArray() : rt::Value::null();
+    return rt::Value::object(
+        {{"displayedFriends", displayed}, {"bestMatch", detailsValue(getAvailableBestMatches())}, {"friendsArray", friends}});
 }
 
 } // namespace brimble

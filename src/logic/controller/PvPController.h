@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controller/AbstractController.h"
+#include "async/Future.h"
 #include "logic/controller/SingleInstance.h"
 #include "runtime/values/Value.h"
 
@@ -76,9 +77,21 @@ public:
     void disableDiscovery() { ++_discoveryDisabled; }
     int discoveryDisabled() const { return _discoveryDisabled; }
 
-    // The best matches ran out: they are fetched again when next asked for.
+    // Best matches: suggested opponents, renewed when their clock runs out.
+    FuturePtr<rt::Value> fetchAndProcessBestMatchesDetails();
+    rt::Value processBestMatchDetails(const rt::Value& data);
+    // The best matches ran out: they are fetched again.
     void bestMatchExpired();
     int bestMatchExpirations {0};
+    // The suggestions without a challenge, in list order.
+    DetailsList getAvailableBestMatches() const;
+    const std::optional<DetailsList>& getBestMatches() const { return _bestMatches; }
+    void showBestMatchesScreen(
+        const std::shared_ptr<OpponentDetails>& oppDetails = nullptr, const std::string& trackingPage = "MainPage");
+    // False when no power-up was left to pay for the replacement.
+    bool shuffleBestMatch(const std::shared_ptr<OpponentDetails>& oppDetails);
+    void onShuffleBestMatch(const rt::Value& body);
+    rt::Value getBestMatchInfo() const;
 
     bool bestMatchFetched {false};
     // Every opponent-details record built so far, in the order built.
@@ -94,6 +107,8 @@ public:
 private:
     void showDetailsError();
 
+    std::optional<DetailsList> _bestMatches;
+    std::shared_ptr<OpponentDetails> _shuffledOppDetails;
     std::vector<std::shared_ptr<ProfileDetails>> _foundPeers;
     std::shared_ptr<rt::Timer> _localDiscoveryTimer;
     int _discoveryDisabled {0};

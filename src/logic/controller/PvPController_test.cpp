@@ -13,10 +13,12 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
+#include "ui/popups/header/BestMatchesClockUIManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ protected:
     }
     ~PvPControllerTest() override
     {
+        BestMatchesClockUIManager::resetForTesting();
         GameConstants::resetToDefaults();
         Logger::resetForTesting();
     }
@@ -202,6 +205,53 @@ TEST_F(PvPControllerTest, AReplacedNearbyRefreshTimerStops)
     pvp.showLocalMatchScreen();
     loop->advance(60000);
     EXPECT_EQ(callsOf("updateLocalMatchScreen"), 1);
+}
+
+
+TEST_F(PvPControllerTest, BestMatchesOpenOnTheirPageAndAShuffleReplacesItsEntry)
+{
+    session->setPvpStatusArray({challenge("a")});
+    rt::Value reply = rt::JSON::parse(R"({"details":[{"id":"a"},{"id":"b"},{"id":"c"}],"reset":1900000000})");
+    EXPECT_EQ(rt::JSON::stringify(pvp.processBestMatchDetails(reply)), rt::JSON::stringify(reply));
+    ASSERT_TRUE(pvp.getBestMatches());
+    const auto list = *pvp.getBestMatches();
+    EXPECT_TRUE(pvp.bestMatchFetched);
+    EXPECT_EQ(pvp.getAvailableBestMatches().size(), 2u);
+    // Fetched: no new request, a completed future.
+    EXPECT_TRUE(pvp.fetchAndProcessBestMatchesDetails()->isComplete());
+
+    pvp.showBestMatchesScreen();
+    pvp.showBestMatchesScreen(list[2]);
+    pvp.showBestMatchesScreen(std::make_shared<OpponentDetails>(rt::Value::object({{"id", "x"}})));
+    EXPECT_EQ(callsOf("showBestMatchesScreen"), 3);
+
+    // None left: the shop, no request.
+    EXPECT_FALSE(pvp.shuffleBestMatch(list[1]));
+    EXPECT_EQ(callsOf("showBuyPowerUpsPopUp"), 1);
+    game.vip = true;
+    EXPECT_TRUE(pvp.shuffleBestMatch(list[1]));
+    game.user->setPowerups(3);
+    pvp.onShuffleBestMatch(rt::Value(R"({"newbestmatch":{"id":"d"},"powerups":5})"));
+    EXPECT_EQ(game.user->powerups(), 3) << "a lower local count stays";
+    EXPECT_EQ((*pvp.getBestMatches())[1]->getOpponentId(), "d");
+    EXPECT_EQ(pvp.getBestMatches()->size(), 3u);
+
+    // A shuffle answered after the list was renewed keeps the new list and still takes the count.
+    EXPECT_TRUE(pvp.shuffleBestMatch(list[2]));
+    pvp.processBestMatchDetails(rt::JSON::parse(R"({"details":[{"id":"e"}],"reset":1900000000})"));
+    errors.clear();
+    pvp.onShuffleBestMatch(rt::Value(R"({"newbestmatch":{"id":"f"},"powerups":2})"));
+    ASSERT_EQ(pvp.getBestMatches()->size(), 1u);
+    EXPECT_EQ(pvp.getBestMatches()->front()->getOpponentId(), "e");
+    EXPECT_EQ(game.user->powerups(), 2);
+    EXPECT_EQ(errors.size(), 1u);
+
+    game.popups.clear();
+    pvp.onShuffleBestMatch(rt::Value(R"({"newbestmatch":null,"powerups":2})"));
+    pvp.onShuffleBestMatch(rt::Value(R"({"newbestmatch":{"id":"g"}})"));
+    ASSERT_EQ(game.popups.size(), 2u);
+    EXPECT_EQ(game.popups[0].title, "T(NO_OTHER_BEST_MATCH_FOUND)");
+    EXPECT_EQ(game.popups[1].title, "T(BEST_MATCH_ERROR_POPUP_TITLE)");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/SessionController.h"
+#include "logic/controller/WeeklyTournamentController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvPModel.h"
@@ -22,6 +23,8 @@
 #include "runtime/values/Random.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
+#include "ui/popups/header/BestMatchesClockUIManager.h"
+#include "ui/popups/header/ClockUIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +282,8 @@ protected:
     }
     ~QuizControllerServerTest() override
     {
+        ClockUIManager::resetForTesting();
+        BestMatchesClockUIManager::resetForTesting();
         ServerCallManager::resetForTesting();
         BrimbleStartupLoader::resetForTesting();
         GameConfig::resetForTesting();
@@ -320,6 +325,19 @@ TEST_F(QuizControllerServerTest, APowerUpIsSpentAtOnceAndAnErrorReplyLeavesTheCo
     settle();
     EXPECT_EQ(game.user->powerups(), 3);
     EXPECT_EQ(callsOf("showBuyPowerUpsPopUp"), 0);
+}
+
+TEST_F(QuizControllerServerTest, ARefreshLoadsTheRecordTheChallengeListAndTheWeeklyClock)
+{
+    game.weekly = std::make_shared<WeeklyTournamentController>();
+    session->setPvpStatusArray({challenge("stale", true)});
+    game.user->setCash(-1);
+    auto refreshed = sessionController.refreshSession(true);
+    ASSERT_TRUE(loop->runUntil([&] { return refreshed->isComplete(); }));
+    EXPECT_GE(game.user->cash(), 0) << "the server's record replaced the local one";
+    EXPECT_TRUE(session->getPvpStatusArray()->empty()) << "the server's list replaced the local one";
+    EXPECT_GT(game.weekly->weeklyScoreResetTimestamp, rt::now() / 1000);
+    EXPECT_EQ(controller.getPendingChallengeNumber(), 0);
 }
 
 } // namespace

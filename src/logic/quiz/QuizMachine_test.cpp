@@ -17,6 +17,7 @@
 #include "media/ISound.h"
 #include "media/SongPlayerManager.h"
 #include "runtime/loop/EventDispatcher.h"
+#include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
 #include "async/TriggerFuture.h"
@@ -51,6 +52,7 @@ public:
     int holders() const override { return 1; }
     const std::string& url() const override { return _url; }
     void finish() { _events.dispatchEvent(std::make_shared<rt::Event>(rt::Event::COMPLETE)); }
+    void fail() { _events.dispatchEvent(std::make_shared<rt::Event>(rt::IOErrorEvent::IO_ERROR)); }
 
 private:
     std::string _url;
@@ -317,6 +319,17 @@ TEST_F(QuizMachineTest, AbortStopsTheTimerSoNoPopupComesOverTheMainScreen)
     EXPECT_EQ(game.calls, std::vector<std::string>({"showMainScreen"}));
     loop->advance(600000);
     EXPECT_EQ(twoButtonPopups(), 1);
+}
+
+TEST_F(QuizMachineTest, AClipThatGivesUpStopsTheSlowDownloadQuestion)
+{
+    start();
+    // A missing sample fails every reload until the song gives up with its own popup.
+    for (int i = 0; i < 10 && game.popups.empty(); ++i)
+        songs->sounds.back()->fail();
+    ASSERT_EQ(game.popups.size(), 1u);
+    loop->advance(600000);
+    EXPECT_EQ(twoButtonPopups(), 0);
 }
 
 TEST_F(QuizMachineTest, ADroppedMachineStopsItsTimersAndLeavesTheView)

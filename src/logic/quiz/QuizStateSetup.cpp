@@ -12,6 +12,7 @@
 #include "media/SongPlayerManager.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
+#include "media/Song.h"
 #include "ui/popups/IScreenManager.h"
 
 #include <string>
@@ -79,6 +80,14 @@ void QuizStateSetup::onSongLoaded(rt::Event*)
 
 void QuizStateSetup::onSongTimerTick()
 {
+    // A clip that gave up has taken the player to the main screen already: the slow-download
+    // question must not come over whatever runs there.
+    for (const auto& question : questions) {
+        if (auto song = question ? question->getAnswerSong() : nullptr; song && song->hasGivenUp()) {
+            dropTimer();
+            return;
+        }
+    }
     checkSongsDL();
     if (slowDownloadTimer && slowDownloadTimer->currentCount() >= TICKS_BEFORE_POPUP) {
         slowDownloadTimer->stop();

@@ -82,6 +82,13 @@ public:
     static constexpr std::string_view DEFAULT_LIVE_GROUP_URL = "https://www.facebook.com/groups/brimbletournament";
     static inline std::string LIVE_GROUP_URL {DEFAULT_LIVE_GROUP_URL};
 
+    // The web site's host, whose "/open" address leads into the game.
+    static const std::string& webHost();
+    // The hosts whose "/facebook/canvas" page leads into the game ("deep-link-canvas-hosts");
+    // by default the web host alone.
+    static const std::vector<std::string>& deepLinkCanvasHosts();
+    static void setDeepLinkCanvasHosts(std::vector<std::string> hosts);
+
     // Every setting back to its built-in default.
     static void resetForTesting();
 };

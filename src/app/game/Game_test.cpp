@@ -849,6 +849,10 @@ TEST_F(GameTest, ReturnToTheForegroundOnAndroidWaitsOutTheNudgeGrace)
 
     user->addFlag("isLiveUser", true);
     loop.advance(29999);
+    // The countdown's end fetched the best matches again; with no game server here that failed
+    // with the server error popup, which the player closes.
+    EXPECT_EQ(game->pvpController()->bestMatchExpirations, 1);
+    screens->removePopup();
     game->onFocusIn();
     EXPECT_EQ(count(facebook->calls, "activateApp"), 1u);
     // The player's flags were read again: the live mode is on for a live player.

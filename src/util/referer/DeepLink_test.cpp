@@ -158,7 +158,9 @@ TEST_F(Links, TheChallengeAction)
         auto controller = DeepLinkingController::create();
         controller->setPath(c.url);
         EXPECT_EQ(quiz.pauses() - pausesBefore, c.pauses);
-        EXPECT_EQ(game.calls, std::vector<std::string> {"showMainScreen"});
+        // A started game may go on to the quiz request, which fails here without a game server.
+        ASSERT_FALSE(game.calls.empty());
+        EXPECT_EQ(game.calls.front(), "showMainScreen");
         EXPECT_EQ(startedSince(machineBefore), c.played);
         // Details not cached are fetched under the loading screen.
         EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showLoadingScreen") - detailsBefore,

@@ -296,6 +296,7 @@ try {
     _storageManager = std::move(storageManager);
     _networkInfo = std::move(networkInfo);
     _pushNotificationManager = std::move(pushNotificationManager);
+    _weeklyTournamentController->pushNotificationManager = _pushNotificationManager;
     _deviceUtil = std::move(deviceUtil);
     _deviceIdProvider = std::move(deviceIdProvider);
     _playlistPurchaseManager = std::move(playlistPurchaseManager);
@@ -544,7 +545,7 @@ void Game::logout()
     _chatController->messagesManager->emptyMessage();
     _pvpController->deletedPvps = rt::Value::newObject();
     _pvpController->bestMatchFetched = false;
-    _pvpController->opponentsDetailsCache = rt::Value::newArray();
+    _pvpController->opponentsDetailsCache.clear();
     _sessionController->lastGetUserDataCallTimestamp = 0;
     // 8.
     _localDiscoveryManager->stopAssistant();

@@ -133,7 +133,7 @@ public:
     const std::shared_ptr<IScreenManager>& screenManager() const override { return _screenManager; }
     const std::shared_ptr<ServerCallManager>& serverCallManager() const override { return _serverCallManager; }
     const std::shared_ptr<SoundManager>& soundManager() const { return _soundManager; }
-    const std::shared_ptr<IBBFacebook>& facebookInterface() const { return _facebookInterface; }
+    const std::shared_ptr<IBBFacebook>& facebookInterface() const override { return _facebookInterface; }
     const std::shared_ptr<brim::IStorageManager>& storageManager() const override { return _storageManager; }
     // The network-status service; null until it is stored.
     brim::INetworkInfo* networkInfo() override { return _networkInfo.get(); }
@@ -165,7 +165,7 @@ public:
     const std::shared_ptr<SessionController>& sessionController() const { return _sessionController; }
     const std::shared_ptr<SettingsController>& settingsController() const { return _settingsController; }
     const std::shared_ptr<ShopController>& shopController() const { return _shopController; }
-    const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const
+    const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const override
     {
         return _weeklyTournamentController;
     }

@@ -88,6 +88,10 @@ public:
     // Recorded in `calls` as "showLoadingScreen" and "removeLoadingScreen".
     void showLoadingScreen() override { calls.push_back("showLoadingScreen"); }
     void removeLoadingScreen() override { calls.push_back("removeLoadingScreen"); }
+    std::shared_ptr<IBBFacebook> facebook;
+    const std::shared_ptr<IBBFacebook>& facebookInterface() const override { return facebook; }
+    std::shared_ptr<WeeklyTournamentController> weekly;
+    const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const override { return weekly; }
 };
 
 } // namespace brimble::testing

@@ -16,7 +16,9 @@ namespace brimble {
 
 class AdManager;
 class DailySpinController;
+class IBBFacebook;
 class ServerCallManager;
+class WeeklyTournamentController;
 class User;
 class SessionProxy;
 class SongPlayerManager;
@@ -88,6 +90,12 @@ public:
     {
         static const std::shared_ptr<SessionProxy> none;
         return none;
+    }
+    // The social-network interface and the weekly clock the challenge controllers call.
+    virtual const std::shared_ptr<IBBFacebook>& facebookInterface() const { return none<IBBFacebook>(); }
+    virtual const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const
+    {
+        return none<WeeklyTournamentController>();
     }
 
     // What the live mode asks of the game; a game without them answers with these defaults.

@@ -6,6 +6,7 @@
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/services/AppService.h"
 #include "logic/controller/PvPController.h"
+#include "logic/pvp/PvPStatus.h"
 #include "logic/controller/QuizController.h"
 #include "runtime/values/Text.h"
 #include "ui/TranslationManager.h"

@@ -2,7 +2,11 @@
 
 #include "brimsdk/services/AppService.h"
 #include "logic/controller/DeepLinkingController.h"
+#include "app/settings/GameConstants.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/pvp/PvpMachine.h"
 #include "util/referer/DeepLinkChallenge.h"
 #include "util/referer/DeepLinkTestFixture.h"
 
@@ -117,27 +121,50 @@ TEST_F(Links, TheChallengeAction)
             {"brimble:42"}, {}, 0, ""},
         {"limit reached", "brimble://challenge/42", false, false, false, true, 0, {}, {}, 0, ""},
     };
+    auto session = std::make_shared<SessionProxy>();
+    game.sessionProxy = session;
+    // The game the controller started, as "brim:ID", "brimble:ID" or "facebook:ID".
+    auto startedSince = [&](const std::shared_ptr<PvpMachine>& before) {
+        std::vector<std::string> played;
+        const auto& machine = quiz.pvpStateMachine();
+        if (!machine || machine == before)
+            return played;
+        const rt::Value& data = machine->pvpModel()->quizRequestData;
+        for (const auto& [key, kind] : {std::pair {"opponentBrimId", "brim:"}, std::pair {"opponentId", "brimble:"},
+                 std::pair {"opponentFuid", "facebook:"}}) {
+            if (data.hasOwn(key))
+                played.push_back(kind + data.get(key).toString());
+        }
+        return played;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         quiz.pvpActive = c.inPlay;
-        quiz.playedChallenges.clear();
+        const auto machineBefore = quiz.pvpStateMachine();
         const int pausesBefore = quiz.pauses();
-        pvp.pvpStatuses.clear();
+        SessionProxy::PvPStatusList list;
         if (c.existingNew)
-            pvp.pvpStatuses.push_back(challengeWith("42", "842", "b42", 0));
+            list.push_back(challengeWith("42", "842", "b42", 0));
         if (c.existingScored)
-            pvp.pvpStatuses.push_back(challengeWith("42", "842", "b42", 3));
-        pvp.canStartNewChallenge = !c.limitReached;
-        pvp.newChallengeScreens.clear();
+            list.push_back(challengeWith("42", "842", "b42", 3));
+        // The limit of displayed challenges is reached with as many others.
+        for (int i = 0; c.limitReached && i < GameConstants::maxDisplayedChallengesFree; ++i)
+            list.push_back(challengeWith(("o" + std::to_string(i)).c_str(), "", "", 1));
+        session->setPvpStatusArray(std::move(list));
+        const auto detailsBefore = std::count(screens->calls.begin(), screens->calls.end(), "showLoadingScreen");
         game.calls.clear();
         screens->popups.clear();
 
         auto controller = DeepLinkingController::create();
         controller->setPath(c.url);
         EXPECT_EQ(quiz.pauses() - pausesBefore, c.pauses);
-        EXPECT_EQ(game.calls, std::vector<std::string> {"showMainScreen"});
-        EXPECT_EQ(quiz.playedChallenges, c.played);
-        EXPECT_EQ(pvp.newChallengeScreens, c.detailScreens);
+        // A started game may go on to the quiz request, which fails here without a game server.
+        ASSERT_FALSE(game.calls.empty());
+        EXPECT_EQ(game.calls.front(), "showMainScreen");
+        EXPECT_EQ(startedSince(machineBefore), c.played);
+        // Details not cached are fetched under the loading screen.
+        EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showLoadingScreen") - detailsBefore,
+            static_cast<long>(c.detailScreens.size()));
         ASSERT_EQ(static_cast<int>(screens->popups.size()), c.popups);
         if (c.popups) {
             EXPECT_NE(screens->popups[0].text.find(c.popupText), std::string::npos);

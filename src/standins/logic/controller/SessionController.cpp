@@ -3,7 +3,12 @@
 #include "async/TriggerFuture.h"
 #include "app/seams/IGame.h"
 #include "app/startup/BrimbleStartupLoader.h"
+#include "logic/ServerCallManager.h"
 #include "logic/User.h"
+#include "logic/controller/WeeklyTournamentController.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
+#include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/UserService.h"
@@ -66,7 +71,31 @@ FuturePtr<rt::Value> SessionController::startSession()
 FuturePtr<rt::Value> SessionController::refreshSession(bool force)
 {
     refreshes.push_back(force);
-    return Future<rt::Value>::completed(rt::Value::null());
+    IGame* game = IGame::instance();
+    const auto& calls = game ? game->serverCallManager() : nullptr;
+    const auto& session = game ? game->session() : nullptr;
+    std::shared_ptr<User> user = game ? game->getUser() : nullptr;
+    if (!calls || !session || !user)
+        return Future<rt::Value>::completed(rt::Value::null());
+    // The least refresh: the player record, the challenge list and the two clocks of "user/data/".
+    auto future = TriggerFuture<rt::Value>::create();
+    calls->getUserData(rt::Value::object({{"userId", user->getUserId()}}), ServerCallManager::futureToCallback(future));
+    std::weak_ptr<SessionProxy> weakSession = session;
+    future->onSuccess([weakSession](const rt::Value& reply) {
+        auto proxy = weakSession.lock();
+        if (!proxy || !reply.isObject())
+            return;
+        if (reply.get("user").isObject())
+            proxy->updateUser(reply.get("user"));
+        if (reply.hasOwn("pvp"))
+            proxy->setPvpStatusArray(PvPStatus::createSortedList(reply.get("pvp")));
+        IGame* current = IGame::instance();
+        if (reply.get("timestamp").isNumber() && current && current->weeklyTournamentController())
+            current->weeklyTournamentController()->setWeeklyScoreResetTimestamp(reply.get("timestamp").toInt32());
+        if (reply.get("bestMatchesDate").isNumber())
+            BestMatchesClockUIManager::initClock(static_cast<std::int64_t>(reply.get("bestMatchesDate").toNumber()));
+    });
+    return future;
 }
 
 void SessionController::logout()

@@ -25,6 +25,10 @@ public:
     // Carries the new language code.
     static Signal<std::string>& updatedLanguage();
 
+    // Whether the quiz shows the opponent's recorded pick.
+    static bool getShouldShowOpponentAnswer() { return s_showOpponentAnswer; }
+    static inline bool s_showOpponentAnswer {true};
+
     static void resetForTesting();
 
 private:

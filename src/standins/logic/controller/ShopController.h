@@ -5,10 +5,13 @@
 #include "app/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace brimble {
+
+class FeaturedPlaylist;
 
 class ShopController : public AbstractController, public SingleInstance<ShopController> {
 public:
@@ -25,6 +28,11 @@ public:
         calls.push_back("info|" + genreId + "|" + tracking + "|" + flag(showLoadingScreen) + "|" + flag(showOnOffButton));
     }
     std::vector<std::string> calls;
+
+    // The free featured playlist the shop lets the player try, or null; shared by the shop and
+    // the quiz controller.
+    static std::shared_ptr<FeaturedPlaylist> getPlaylistToTry() { return playlistToTry; }
+    static inline std::shared_ptr<FeaturedPlaylist> playlistToTry;
 
 private:
     static std::string flag(bool value) { return value ? "1" : "0"; }

@@ -66,6 +66,8 @@ public:
     virtual bool isCurrentUserVip() const { return false; }
     // The ad service whose banner the screen manager shows and hides; null where there is none.
     virtual AdManager* adService() const { return nullptr; }
+    // Opens the support page that asks for a disabled chat to be restored.
+    virtual void sendUnblockRequest() { }
     // Whether the named A/B test is enabled for this player.
     virtual bool isTestEnabled(const std::string&) const { return false; }
 

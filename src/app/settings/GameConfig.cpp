@@ -27,11 +27,12 @@ std::vector<std::string>& gameServerHostsInForce()
 struct StorageUrls {
     std::string samples;
     std::string pictures;
+    std::string achievements;
 };
 
 StorageUrls storageUrlsFor(const std::string& root)
 {
-    return {root + "/samples/", root + "/albums/"};
+    return {root + "/samples/", root + "/albums/", root + "/images/achievements/80x80/"};
 }
 
 StorageUrls& storageUrlsInForce()
@@ -60,6 +61,11 @@ const std::string& GameConfig::SAMPLE_DIR_URL()
 const std::string& GameConfig::PICTURE_DIR_URL()
 {
     return storageUrlsInForce().pictures;
+}
+
+const std::string& GameConfig::ACHIEVEMENT_IMAGE_DIR_URL()
+{
+    return storageUrlsInForce().achievements;
 }
 
 void GameConfig::setStorageUrl(std::string root)

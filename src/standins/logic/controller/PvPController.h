@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brimble {
@@ -34,6 +35,13 @@ public:
         }
         return nullptr;
     }
+
+    // Deletes the challenge with that opponent and, when asked, reports the opponent; recorded.
+    void deletePvpStatus(const std::string& opponentId, bool reportUser)
+    {
+        deleteRequests.emplace_back(opponentId, reportUser);
+    }
+    std::vector<std::pair<std::string, bool>> deleteRequests;
 
     rt::Value deletedPvps {rt::Value::newObject()};
     bool bestMatchFetched {false};

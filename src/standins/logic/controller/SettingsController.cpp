@@ -24,6 +24,7 @@ Signal<std::string>& SettingsController::updatedLanguage()
 void SettingsController::resetForTesting()
 {
     s_storedLanguage.reset();
+    s_dontShowPowerUpConfirmation.reset();
     updatedLanguage().removeAll();
 }
 

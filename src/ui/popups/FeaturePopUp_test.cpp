@@ -1,0 +1,430 @@
+#include "ui/popups/FeaturePopUp.h"
+
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "art/widgets/WidgetBases.h"
+#include "logic/controller/MobileAuthController.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/SettingsController.h"
+#include "logic/pvp/PvPStatus.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/media/NullAudioOutput.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/BonusPopUp.h"
+#include "ui/popups/DeleteUserConfirmationPopup.h"
+#include "ui/popups/FeaturePopUps.h"
+#include "ui/popups/InfoBannedUserPopup.h"
+#include "ui/popups/InfoChatMessageEnabledInPopup.h"
+#include "ui/popups/NoPictureExplanationPopUp.h"
+#include "ui/popups/NotSignedWithFBPopUp.h"
+#include "ui/popups/ScreenManager.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/ShopFreePlaylistThanksPopUp.h"
+#include "ui/popups/TooManyChallengesPopUp.h"
+#include "ui/popups/TooManyChallengesVipPopUp.h"
+#include "ui/popups/UsePowerUpConfirmationPopup.h"
+
+#include <gtest/gtest.h>
+
+namespace brimble {
+namespace {
+
+using Obj = std::shared_ptr<rt::DisplayObject>;
+using Clip = std::shared_ptr<rt::MovieClip>;
+
+// A stage one and a half times the design width, with the real screen manager and popups.
+struct FeaturePopUpTest : ::testing::Test {
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<rt::Stage> stage = rt::Stage::create(960, 1440);
+    testing::FakeGame game;
+    SoundManager sounds;
+    MobileAuthController auth;
+    PvPController pvp;
+    std::shared_ptr<ScreenManager> manager;
+    int closed {0};
+
+    FeaturePopUpTest()
+    {
+        ScreenRegistry::resetForTesting();
+        SymbolLibrary::resetForTesting();
+        Button::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        GameConstants::resetToDefaults();
+        SettingsController::resetForTesting();
+        TranslationManager::importTextForLocale("en");
+        UIUtils::stageWidth = 960;
+        UIUtils::stageHeight = 1440;
+        UIUtils::scaleRatio = 1.5;
+        UIUtils::stage = stage;
+        clickSounds().clearStarts();
+        manager = std::make_shared<ScreenManager>(stage);
+        FeaturePopUps::registerAll(manager);
+    }
+    ~FeaturePopUpTest() override
+    {
+        manager.reset();
+        ScreenRegistry::resetForTesting();
+        Button::resetForTesting();
+        UIUtils::resetForTesting();
+        GameConstants::resetToDefaults();
+        SettingsController::resetForTesting();
+    }
+
+    static rt::media::NullAudioOutput& clickSounds() { return rt::media::AudioOutput::nullSink(); }
+    std::shared_ptr<rt::Sprite> current() { return manager->getCurrentPopUp(); }
+    template <typename T>
+    std::shared_ptr<T> currentAs()
+    {
+        return std::dynamic_pointer_cast<T>(current());
+    }
+    static void tap(const Obj& target)
+    {
+        ASSERT_TRUE(target);
+        target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    }
+    static std::string text(const Obj& from, std::string_view path)
+    {
+        auto field = FeaturePopUp::field(from, path);
+        return field ? field->text() : "(no field)";
+    }
+    // Past any exit animation.
+    void settle() { loop.stepFrames(25); }
+};
+
+// One row per popup of the frame: how it is shown, the symbol that carries its exit, its close
+// button, how high above the bottom edge it stands.
+struct FrameRow {
+    const char* name;
+    std::function<void(FeaturePopUpTest&)> show;
+    std::function<Clip(rt::Sprite&)> animation;
+    std::function<Obj(rt::Sprite&)> closeButton;
+    double lift;
+    bool hasCallback;
+};
+
+template <typename T>
+T& as(rt::Sprite& s)
+{
+    return dynamic_cast<T&>(s);
+}
+
+const std::vector<FrameRow>& frameRows()
+{
+    static const std::vector<FrameRow> rows {
+        {"NotSignedWithFBPopUp",
+            [](FeaturePopUpTest& t) { t.manager->showNotSignedWithFBPopUp("social", [&t] { ++t.closed; }); },
+            [](rt::Sprite& s) { return as<NotSignedWithFBPopUp>(s).notSignedWithFB; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<NotSignedWithFBPopUp>(s).notSignedWithFB, "content.closeButton"); },
+            0, true},
+        {"InfoChatMessageEnabledInPopup",
+            [](FeaturePopUpTest& t) { t.manager->showInfoChatMessageEnabledInPopup("Ann", 2, 5); },
+            [](rt::Sprite& s) { return as<InfoChatMessageEnabledInPopup>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<InfoChatMessageEnabledInPopup>(s).content, "closeButton"); },
+            0, false},
+        {"NoPictureExplanationPopUp", [](FeaturePopUpTest& t) { t.manager->showNoPictureExplanationPopUp(); },
+            [](rt::Sprite& s) { return as<NoPictureExplanationPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<NoPictureExplanationPopUp>(s).popUp, "closeButton"); },
+            0, false},
+        {"InfoBannedUserPopup", [](FeaturePopUpTest& t) { t.manager->showInfoBannedUserPopup(); },
+            [](rt::Sprite& s) { return as<InfoBannedUserPopup>(s).infoBannedUserAnimation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<InfoBannedUserPopup>(s).infoBannedUser, "closeButton"); },
+            0, false},
+        {"DeleteUserConfirmationPopup",
+            [](FeaturePopUpTest& t) { t.manager->showDeleteUserConfirmationPopUp(std::make_shared<PvPStatus>()); },
+            [](rt::Sprite& s) { return as<DeleteUserConfirmationPopup>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<DeleteUserConfirmationPopup>(s).content, "noButton"); },
+            0, false},
+        {"UsePowerUpConfirmationPopup",
+            [](FeaturePopUpTest& t) { t.manager->showUserPowerUpConfirmationPopup([] { }, [] { }); },
+            [](rt::Sprite& s) { return as<UsePowerUpConfirmationPopup>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<UsePowerUpConfirmationPopup>(s).content, "noButton"); },
+            0, false},
+        {"TooManyChallengesPopUp", [](FeaturePopUpTest& t) { t.manager->showTooManyChallengesPopUp(); },
+            [](rt::Sprite& s) { return as<TooManyChallengesPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<TooManyChallengesPopUp>(s).popUp, "closeButton"); },
+            0, false},
+        {"TooManyChallengesVipPopUp", [](FeaturePopUpTest& t) { t.manager->showTooManyChallengesVipPopUp(); },
+            [](rt::Sprite& s) { return as<TooManyChallengesVipPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<TooManyChallengesVipPopUp>(s).popUp, "okButton"); },
+            0, false},
+        {"ShopFreePlaylistThanksPopUp", [](FeaturePopUpTest& t) { t.manager->showShopFreePlaylistThanksPopUp(); },
+            [](rt::Sprite& s) { return as<ShopFreePlaylistThanksPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopFreePlaylistThanksPopUp>(s).popUp, "closeButton"); },
+            10, false},
+    };
+    return rows;
+}
+
+TEST_F(FeaturePopUpTest, NothingIsBuiltBeforeTheStage)
+{
+    ScreenRegistry& r = ScreenRegistry::instance();
+    std::vector<std::shared_ptr<rt::Sprite>> made {r.NotSignedWithFBPopUp.factory("default", nullptr),
+        r.InfoChatMessageEnabledInPopup.factory("Ann", 1, 2), r.NoPictureExplanationPopUp.factory(),
+        r.InfoBannedUserPopup.factory(), r.BonusPopUp.factory("coin", 1),
+        r.DeleteUserConfirmationPopup.factory(nullptr), r.UsePowerUpConfirmationPopup.factory(nullptr, nullptr),
+        r.TooManyChallengesPopUp.factory(), r.TooManyChallengesVipPopUp.factory(),
+        r.ShopFreePlaylistThanksPopUp.factory()};
+    for (const auto& popup : made) {
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->numChildren(), 0) << popup->classInfo().name();
+    }
+}
+
+TEST_F(FeaturePopUpTest, EveryPopupStandsOnTheBottomEdgeScaledToTheStageWidth)
+{
+    for (const auto& row : frameRows()) {
+        row.show(*this);
+        auto popup = current();
+        ASSERT_TRUE(popup) << row.name;
+        EXPECT_EQ(popup->classInfo().name(), row.name);
+        auto animation = row.animation(*popup);
+        ASSERT_TRUE(animation) << row.name;
+        EXPECT_DOUBLE_EQ(animation->x(), 480) << row.name;
+        EXPECT_DOUBLE_EQ(animation->y(), 1440 - row.lift) << row.name;
+        EXPECT_DOUBLE_EQ(animation->scaleX(), 1.5) << row.name;
+        EXPECT_DOUBLE_EQ(animation->scaleY(), 1.5) << row.name;
+    }
+}
+
+TEST_F(FeaturePopUpTest, TwoCloseTapsPlayTheExitAndRemoveThePopupOnce)
+{
+    for (const auto& row : frameRows()) {
+        closed = 0;
+        clickSounds().clearStarts();
+        row.show(*this);
+        auto popup = current();
+        ASSERT_TRUE(popup) << row.name;
+        loop.stepFrames(12);
+        auto animation = row.animation(*popup);
+        tap(row.closeButton(*popup));
+        EXPECT_EQ(clickSounds().starts().size(), 1u) << row.name;
+        EXPECT_EQ(animation->currentFrameLabel().value_or(""), "Exit") << row.name;
+        tap(row.closeButton(*popup));
+        EXPECT_EQ(current(), popup) << row.name << ": still there during the exit";
+        settle();
+        EXPECT_FALSE(current()) << row.name;
+        EXPECT_EQ(closed, row.hasCallback ? 1 : 0) << row.name;
+    }
+}
+
+TEST_F(FeaturePopUpTest, APopupReplacedDuringItsExitLeavesTheNewOneAndCallsNothing)
+{
+    for (const auto& row : frameRows()) {
+        closed = 0;
+        row.show(*this);
+        auto popup = current();
+        tap(row.closeButton(*popup));
+        manager->showBonusPopUp("coin", 5);
+        auto later = current();
+        settle();
+        EXPECT_EQ(current(), later) << row.name;
+        EXPECT_EQ(closed, 0) << row.name;
+        manager->removePopup();
+    }
+}
+
+TEST_F(FeaturePopUpTest, NotSignedWithFBTypesChooseTheirTexts)
+{
+    struct Case {
+        const char* type;
+        const char* used;
+        const char* header;
+    };
+    for (const Case& c : {Case {"", "default", "FIND_FB_FRIENDS_HEADER"}, Case {"fb", "default", "FIND_FB_FRIENDS_HEADER"},
+             Case {"default", "default", "FIND_FB_FRIENDS_HEADER"}, Case {"social", "social", "SHARE_ON_FACEBOOK_BTN"}}) {
+        manager->showNotSignedWithFBPopUp(c.type);
+        auto popup = currentAs<NotSignedWithFBPopUp>();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->type(), c.used) << c.type;
+        EXPECT_EQ(text(popup->notSignedWithFB, "content.headerText"), TranslationManager::getText(c.header)) << c.type;
+        EXPECT_EQ(text(popup->notSignedWithFB, "content.facebookButton.textfield"),
+            TranslationManager::getText("LOGIN_WITH_FB"));
+    }
+}
+
+TEST_F(FeaturePopUpTest, TheEntranceStartsOneFrameLater)
+{
+    manager->showNotSignedWithFBPopUp();
+    auto symbol = currentAs<NotSignedWithFBPopUp>()->notSignedWithFB;
+    EXPECT_FALSE(symbol->isPlaying());
+    loop.stepFrames(1);
+    EXPECT_TRUE(symbol->isPlaying());
+    loop.stepFrames(12);
+    EXPECT_EQ(symbol->currentFrame(), 10);
+}
+
+TEST_F(FeaturePopUpTest, ButtonLabelsOfNineteenCharactersGrowAndLongerOnesKeepTheArtSize)
+{
+    for (auto [key, size] : {std::pair {"NINETEEN_CHARACTERS", 32.0}, std::pair {"TWENTY_CHARACTERS_AB", 30.0}}) {
+        auto label = rt::TextField::create();
+        label->setDefaultTextFormat(rt::TextFormat("Futura-Bold", 30.0));
+        FeaturePopUp::setButtonLabel(label, key);
+        EXPECT_EQ(label->text().size(), std::string(key).size());
+        EXPECT_EQ(label->defaultTextFormat().size.value_or(0), size) << key;
+    }
+}
+
+TEST_F(FeaturePopUpTest, TheFacebookButtonPairsAndCallsBack)
+{
+    manager->showNotSignedWithFBPopUp("social", [this] { ++closed; });
+    tap(FeaturePopUp::find(currentAs<NotSignedWithFBPopUp>()->notSignedWithFB, "content.facebookButton"));
+    ASSERT_EQ(auth.pairings.size(), 1u);
+    EXPECT_EQ(auth.pairings[0], (std::pair<std::string, std::string> {"Pair Facebok Account", "Not Signed With FB Popup"}));
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(FeaturePopUpTest, TheChatMeterShowsThePlayedShare)
+{
+    struct Case {
+        int remaining, target;
+        const char* state;
+        int frame;
+    };
+    for (const Case& c : {Case {2, 5, "3/5", 60}, Case {5, 5, "0/5", 1}, Case {0, 5, "5/5", 100}, Case {0, 0, "0/0", 100}}) {
+        manager->showInfoChatMessageEnabledInPopup("Ann", c.remaining, c.target);
+        auto popup = currentAs<InfoChatMessageEnabledInPopup>();
+        EXPECT_EQ(text(popup->content, "stateText"), c.state);
+        EXPECT_EQ(text(popup->content, "underStateText"), c.state);
+        EXPECT_EQ(popup->content->currentFrame(), c.frame) << c.state;
+    }
+    manager->showInfoChatMessageEnabledInPopup("Ann", 2, 5);
+    EXPECT_EQ(text(currentAs<InfoChatMessageEnabledInPopup>()->content, "description"),
+        "Play 2 more games with Ann to chat together.");
+    EXPECT_EQ(InfoChatMessageEnabledInPopup::meterFrame(7, 5), 100);
+}
+
+TEST_F(FeaturePopUpTest, TheBonusShowsTheImageOfItsType)
+{
+    struct Case {
+        const char* type;
+        bool coins, powerUps;
+        const char* message;
+    };
+    for (const Case& c : {Case {"coin", true, false, "You received 150 coins!"},
+             Case {"powerup", false, true, "You received 150 power-ups!"}}) {
+        manager->showBonusPopUp(c.type, 150);
+        auto popup = currentAs<BonusPopUp>();
+        EXPECT_EQ(FeaturePopUp::find(popup->bonusPopUp, "coinsImage")->visible(), c.coins) << c.type;
+        EXPECT_EQ(FeaturePopUp::find(popup->bonusPopUp, "powerUpImage")->visible(), c.powerUps) << c.type;
+        EXPECT_EQ(text(popup->bonusPopUp, "message"), c.message);
+    }
+}
+
+TEST_F(FeaturePopUpTest, ContactingSupportLeavesTheBannedPopupOpen)
+{
+    manager->showInfoBannedUserPopup();
+    auto popup = currentAs<InfoBannedUserPopup>();
+    tap(FeaturePopUp::find(popup->infoBannedUser, "contactUsButton"));
+    settle();
+    EXPECT_EQ(game.calls, std::vector<std::string> {"sendUnblockRequest"});
+    EXPECT_EQ(current(), popup);
+}
+
+std::shared_ptr<PvPStatus> challengeWith(int messagesReceived)
+{
+    auto status = std::make_shared<PvPStatus>();
+    rt::Value chat = rt::Value::newObject();
+    chat.set("messagesReceivedCount", messagesReceived);
+    rt::Value data = rt::Value::newObject();
+    data.set("chat", chat);
+    status->initWithObject(data);
+    return status;
+}
+
+TEST_F(FeaturePopUpTest, TheDeleteCheckBoxShowsOnlyForAWritingOpponentWithChatOn)
+{
+    struct Case {
+        bool chat;
+        int messages;
+        bool shown;
+    };
+    for (const Case& c : {Case {true, 3, true}, Case {true, 0, false}, Case {false, 3, false}}) {
+        GameConstants::isChatActivated = c.chat;
+        manager->showDeleteUserConfirmationPopUp(challengeWith(c.messages));
+        auto popup = currentAs<DeleteUserConfirmationPopup>();
+        EXPECT_EQ(FeaturePopUp::find(popup->content, "reportCheckmark")->visible(), c.shown);
+    }
+}
+
+TEST_F(FeaturePopUpTest, DeletingReportsOnlyWithTheBoxTickedAndOnce)
+{
+    GameConstants::isChatActivated = true;
+    struct Case {
+        int taps;
+        bool report;
+    };
+    for (const Case& c : {Case {0, false}, Case {1, true}, Case {2, false}}) {
+        pvp.deleteRequests.clear();
+        auto status = challengeWith(1);
+        manager->showDeleteUserConfirmationPopUp(status);
+        auto popup = currentAs<DeleteUserConfirmationPopup>();
+        for (int i = 0; i < c.taps; ++i)
+            tap(FeaturePopUp::find(popup->content, "reportCheckmark"));
+        auto box = FeaturePopUp::clip(popup->content, "reportCheckmark");
+        EXPECT_EQ(box->currentFrameLabel().value_or(""), c.taps % 2 ? "checked" : "unchecked");
+        tap(FeaturePopUp::find(popup->content, "yesButton"));
+        tap(FeaturePopUp::find(popup->content, "yesButton"));
+        tap(FeaturePopUp::find(popup->content, "noButton"));
+        settle();
+        EXPECT_EQ(pvp.deleteRequests, (std::vector<std::pair<std::string, bool>> {{status->getOpponentId().value_or(""), c.report}}));
+        EXPECT_FALSE(current());
+    }
+}
+
+TEST_F(FeaturePopUpTest, ThePowerUpAnswerSavesTheReminderOnlyOnYes)
+{
+    std::vector<std::string> answers;
+    manager->showUserPowerUpConfirmationPopup([&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
+    auto popup = currentAs<UsePowerUpConfirmationPopup>();
+    tap(FeaturePopUp::find(popup->content, "reportCheckmark"));
+    tap(FeaturePopUp::find(popup->content, "noButton"));
+    tap(FeaturePopUp::find(popup->content, "yesButton"));
+    settle();
+    EXPECT_EQ(answers, std::vector<std::string> {"no"});
+    EXPECT_FALSE(SettingsController::dontShowChatConfirmationPowerUpAgain());
+
+    manager->showUserPowerUpConfirmationPopup([&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
+    tap(FeaturePopUp::find(currentAs<UsePowerUpConfirmationPopup>()->content, "yesButton"));
+    EXPECT_EQ(answers, (std::vector<std::string> {"no", "yes"}));
+    EXPECT_EQ(SettingsController::dontShowChatConfirmationPowerUpAgain(), std::optional<bool>(false));
+}
+
+TEST_F(FeaturePopUpTest, AYesThatOpensAnotherPopupKeepsIt)
+{
+    manager->showUserPowerUpConfirmationPopup([this] { manager->showBonusPopUp("coin", 1); }, [] { });
+    tap(FeaturePopUp::find(currentAs<UsePowerUpConfirmationPopup>()->content, "yesButton"));
+    settle();
+    EXPECT_TRUE(currentAs<BonusPopUp>());
+}
+
+TEST_F(FeaturePopUpTest, TheLimitPopupsStateTheLimitInForce)
+{
+    manager->showTooManyChallengesPopUp();
+    auto standard = currentAs<TooManyChallengesPopUp>();
+    EXPECT_EQ(text(standard->popUp, "limit"), "You have reached the limit of 30 challenges.");
+    EXPECT_EQ(text(standard->popUp, "description"), "VIP players can have up to 100 challenges.");
+
+    GameConstants::maxDisplayedChallengesFree = 40;
+    manager->showTooManyChallengesPopUp();
+    EXPECT_EQ(text(currentAs<TooManyChallengesPopUp>()->popUp, "limit"), "You have reached the limit of 40 challenges.");
+
+    GameConstants::isPremium = true;
+    manager->showTooManyChallengesVipPopUp();
+    auto vip = currentAs<TooManyChallengesVipPopUp>();
+    EXPECT_EQ(text(vip->popUp, "limit"), "You have reached the limit of 50 challenges.");
+    tap(FeaturePopUp::find(vip->popUp, "closeButton"));
+    settle();
+    EXPECT_FALSE(current());
+}
+
+} // namespace
+} // namespace brimble

@@ -32,6 +32,7 @@
 #include "ui/popups/TooManyChallengesPopUp.h"
 #include "ui/popups/TooManyChallengesVipPopUp.h"
 #include "ui/popups/UsePowerUpConfirmationPopup.h"
+#include "ui/popups/ValidateEmailPopUp.h"
 
 #include <gtest/gtest.h>
 
@@ -424,6 +425,33 @@ TEST_F(FeaturePopUpTest, TheLimitPopupsStateTheLimitInForce)
     tap(FeaturePopUp::find(vip->popUp, "closeButton"));
     settle();
     EXPECT_FALSE(current());
+}
+
+TEST_F(FeaturePopUpTest, WithoutAnAddressTheEmailPopupAsksForOneAndLeadsToTheAccountSettings)
+{
+    int settingsShown = 0;
+    ScreenRegistry::instance().AccountSettingsScreen.factory = [&](const std::shared_ptr<User>&) {
+        ++settingsShown;
+        return rt::Sprite::create();
+    };
+    GameConstants::rewardForEmailValidation = 0;
+    manager->showValidateEmailPopUp();
+    auto popup = currentAs<ValidateEmailPopUp>();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->isInvalidEmail());
+    EXPECT_EQ(popup->popUp->currentFrameLabel().value_or(""), "invalidEmail");
+    EXPECT_DOUBLE_EQ(popup->animation->y(), 1430);
+    EXPECT_EQ(text(popup->popUp, "getFreeCoinsText"), "Get 0 free coins!");
+    EXPECT_EQ(game.events,
+        (std::vector<std::string> {"Display Popup Lobby Validate Email", "Display Validate email popup"}));
+
+    tap(FeaturePopUp::find(popup->popUp, "changeEmailButton"));
+    EXPECT_EQ(settingsShown, 1);
+    EXPECT_FALSE(current());
+    manager->showBonusPopUp("coin", 1);
+    auto later = current();
+    settle();
+    EXPECT_EQ(current(), later);
 }
 
 } // namespace

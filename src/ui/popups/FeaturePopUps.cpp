@@ -11,6 +11,7 @@
 #include "ui/popups/TooManyChallengesPopUp.h"
 #include "ui/popups/TooManyChallengesVipPopUp.h"
 #include "ui/popups/UsePowerUpConfirmationPopup.h"
+#include "ui/popups/ValidateEmailPopUp.h"
 
 namespace brimble {
 
@@ -36,6 +37,7 @@ void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
     r.TooManyChallengesPopUp.factory = [] { return TooManyChallengesPopUp::create(); };
     r.TooManyChallengesVipPopUp.factory = [] { return TooManyChallengesVipPopUp::create(); };
     r.ShopFreePlaylistThanksPopUp.factory = [] { return ShopFreePlaylistThanksPopUp::create(); };
+    r.ValidateEmailPopUp.factory = [] { return ValidateEmailPopUp::create(); };
 }
 
 } // namespace brimble

@@ -125,6 +125,7 @@ void GameConfig::resetForTesting()
     keysInForce() = defaultServiceKeys();
     gameServerHostsInForce().clear();
     storageUrlsInForce() = storageUrlsFor(std::string(DEFAULT_STORAGE_URL));
+    VIDEO_WATCH_ROOT = std::string(DEFAULT_VIDEO_WATCH_ROOT);
 }
 
 } // namespace brimble

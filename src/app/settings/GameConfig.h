@@ -80,6 +80,10 @@ public:
     static inline const std::string ITUNES_HOME_URL {"https://itunes.apple.example/"};
     static inline const std::string PRODUCT_SITE_URL {"https://www.brimble.example"};
 
+    // The video service's mobile watch pages (scheme and host; "/watch?v=" and the id follow).
+    static constexpr std::string_view DEFAULT_VIDEO_WATCH_ROOT = "https://m.youtube.com";
+    static inline std::string VIDEO_WATCH_ROOT {DEFAULT_VIDEO_WATCH_ROOT};
+
     // Every setting back to its built-in default.
     static void resetForTesting();
 };

@@ -12,11 +12,13 @@ std::shared_ptr<BonusPopUp> BonusPopUp::create(const std::string& type, int amou
     return std::shared_ptr<BonusPopUp>(new BonusPopUp(type, amount));
 }
 
-const rt::ClassInfo& BonusPopUp::classInfo() const
+const rt::ClassInfo& BonusPopUp::classRecord()
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare("ui.popups::BonusPopUp", false, &FeaturePopUp::classInfo());
+    static const rt::ClassInfo& info = rt::ClassInfo::declare("ui.popups::BonusPopUp", false, &FeaturePopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& BonusPopUp::classInfo() const { return classRecord(); }
 
 BonusPopUp::BonusPopUp(const std::string& type, int amount)
     : bonusAmount(amount)

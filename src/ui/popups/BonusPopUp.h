@@ -10,6 +10,8 @@ class BonusPopUp final : public FeaturePopUp {
 public:
     static std::shared_ptr<BonusPopUp> create(const std::string& type, int amount);
     const rt::ClassInfo& classInfo() const override;
+    // The class record, declared before any instance exists so that the manager can tell it.
+    static const rt::ClassInfo& classRecord();
 
     std::shared_ptr<rt::MovieClip> bonusPopUp;
     std::shared_ptr<rt::MovieClip> bonusPopUpAnimation;

@@ -6,12 +6,14 @@
 
 namespace brimble {
 
-const rt::ClassInfo& CheckBoxConfirmationPopUp::classInfo() const
+const rt::ClassInfo& CheckBoxConfirmationPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::CheckBoxConfirmationPopUp", false, &FeaturePopUp::classInfo());
+        = rt::ClassInfo::declare("ui.popups::CheckBoxConfirmationPopUp", false, &FeaturePopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& CheckBoxConfirmationPopUp::classInfo() const { return classRecord(); }
 
 void CheckBoxConfirmationPopUp::build()
 {

@@ -10,6 +10,8 @@ namespace brimble {
 class CheckBoxConfirmationPopUp : public FeaturePopUp {
 public:
     const rt::ClassInfo& classInfo() const override;
+    // The class record, declared before any instance exists so that the manager can tell it.
+    static const rt::ClassInfo& classRecord();
 
     bool isChecked() const { return checkmarckChecked; }
 

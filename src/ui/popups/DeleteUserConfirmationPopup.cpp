@@ -15,12 +15,14 @@ std::shared_ptr<DeleteUserConfirmationPopup> DeleteUserConfirmationPopup::create
     return std::shared_ptr<DeleteUserConfirmationPopup>(new DeleteUserConfirmationPopup(pvpStatus));
 }
 
-const rt::ClassInfo& DeleteUserConfirmationPopup::classInfo() const
+const rt::ClassInfo& DeleteUserConfirmationPopup::classRecord()
 {
     static const rt::ClassInfo& info = rt::ClassInfo::declare(
-        "ui.popups::DeleteUserConfirmationPopup", false, &CheckBoxConfirmationPopUp::classInfo());
+        "ui.popups::DeleteUserConfirmationPopup", false, &CheckBoxConfirmationPopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& DeleteUserConfirmationPopup::classInfo() const { return classRecord(); }
 
 DeleteUserConfirmationPopup::DeleteUserConfirmationPopup(const std::shared_ptr<PvPStatus>& pvpStatus)
 {

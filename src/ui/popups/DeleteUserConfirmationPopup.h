@@ -12,6 +12,8 @@ class DeleteUserConfirmationPopup final : public CheckBoxConfirmationPopUp {
 public:
     static std::shared_ptr<DeleteUserConfirmationPopup> create(const std::shared_ptr<PvPStatus>& pvpStatus);
     const rt::ClassInfo& classInfo() const override;
+    // The class record, declared before any instance exists so that the manager can tell it.
+    static const rt::ClassInfo& classRecord();
 
 private:
     explicit DeleteUserConfirmationPopup(const std::shared_ptr<PvPStatus>& pvpStatus);

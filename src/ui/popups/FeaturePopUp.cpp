@@ -27,12 +27,14 @@ std::weak_ptr<IScreenManager>& managerSlot()
 
 } // namespace
 
-const rt::ClassInfo& FeaturePopUp::classInfo() const
+const rt::ClassInfo& FeaturePopUp::classRecord()
 {
     static const rt::ClassInfo& info
         = rt::ClassInfo::declare("ui.popups::FeaturePopUp", false, &rt::displayClassInfo("flash.display::Sprite"));
     return info;
 }
+
+const rt::ClassInfo& FeaturePopUp::classInfo() const { return classRecord(); }
 
 void FeaturePopUp::setScreenManager(const std::shared_ptr<IScreenManager>& manager) { managerSlot() = manager; }
 
@@ -173,7 +175,11 @@ void FeaturePopUp::close(
     std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
     auto id = std::make_shared<rt::ListenerId>();
     std::weak_ptr<rt::MovieClip> weakAnimation = animation;
-    *id = animation->addEventListener(EXIT_COMPLETED, self, [this, id, weakAnimation, closed](rt::Event&) {
+    *id = animation->addEventListener(EXIT_COMPLETED, self, [this, self, id, weakAnimation, closed](rt::Event&) {
+        // Leaving the stage may drop the manager's last hold on this popup.
+        auto keep = self.lock();
+        if (!keep)
+            return;
         if (auto a = weakAnimation.lock())
             a->removeEventListener(*id);
         if (removeIfCurrent() && closed)

@@ -27,6 +27,8 @@ public:
     using Callback = std::function<void()>;
 
     const rt::ClassInfo& classInfo() const override;
+    // The class record, declared before any instance exists so that the manager can tell it.
+    static const rt::ClassInfo& classRecord();
 
     // The manager whose current popup the family closes; the registration of the popups sets it.
     static void setScreenManager(const std::shared_ptr<IScreenManager>& manager);
@@ -48,6 +50,7 @@ public:
     static void setFormatted(const std::shared_ptr<rt::TextField>& field, std::string_view text);
     // A short label (19 characters at most) is set in size 32; a longer one keeps the art's size.
     static void setButtonLabel(const std::shared_ptr<rt::TextField>& label, std::string_view key);
+    static void playClickSound();
     // The text with the first occurrence of `placeholder` replaced.
     static std::string replaceFirst(std::string text, std::string_view placeholder, std::string_view value);
 
@@ -72,7 +75,6 @@ protected:
         std::string_view exitLabel = EXIT_LABEL, bool clickSound = true);
     // Takes this popup off the stage when it is the current one; tells whether it was.
     bool removeIfCurrent();
-    static void playClickSound();
 
 private:
     bool _built {false};

@@ -7,8 +7,12 @@
 #include "art/widgets/WidgetBases.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/PvPController.h"
+#include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SettingsController.h"
+#include "logic/controller/ShareController.h"
+#include "logic/controller/ShopController.h"
 #include "logic/pvp/PvPStatus.h"
+#include "platform/native/AirCapabilities.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -24,17 +28,28 @@
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/InfoBannedUserPopup.h"
 #include "ui/popups/InfoChatMessageEnabledInPopup.h"
+#include "ui/popups/InviteFriendPopUp.h"
 #include "ui/popups/NoPictureExplanationPopUp.h"
 #include "ui/popups/NotSignedWithFBPopUp.h"
+#include "ui/popups/PickAPlaylistPopUp.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/ScreenshotPublishOptionsPopUp.h"
+#include "ui/popups/ShareBrimbleup.h"
 #include "ui/popups/ShopFreePlaylistThanksPopUp.h"
+#include "ui/NativeText.h"
 #include "ui/popups/TooManyChallengesPopUp.h"
 #include "ui/popups/TooManyChallengesVipPopUp.h"
 #include "ui/popups/UsePowerUpConfirmationPopup.h"
 #include "ui/popups/ValidateEmailPopUp.h"
+#include "ui/popups/YouTubePopUp.h"
+#include "ui/YoutubeNoResultBackground.h"
+#include "media/Song.h"
+#include "music/YoutubeMusicSearchManager.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace brimble {
 namespace {
@@ -50,6 +65,9 @@ struct FeaturePopUpTest : ::testing::Test {
     SoundManager sounds;
     MobileAuthController auth;
     PvPController pvp;
+    ShopController shop;
+    ShareController share;
+    ScreenshotController screenshots;
     std::shared_ptr<ScreenManager> manager;
     int closed {0};
 
@@ -61,6 +79,7 @@ struct FeaturePopUpTest : ::testing::Test {
         WidgetBases::registerAll(SymbolLibrary::instance());
         GameConstants::resetToDefaults();
         SettingsController::resetForTesting();
+        AirCapabilities::resetForTesting();
         TranslationManager::importTextForLocale("en");
         UIUtils::stageWidth = 960;
         UIUtils::stageHeight = 1440;
@@ -157,6 +176,10 @@ const std::vector<FrameRow>& frameRows()
             [](rt::Sprite& s) { return as<TooManyChallengesVipPopUp>(s).animation; },
             [](rt::Sprite& s) { return FeaturePopUp::find(as<TooManyChallengesVipPopUp>(s).popUp, "okButton"); },
             0, false},
+        {"ScreenshotPublishOptionsPopUp", [](FeaturePopUpTest& t) { t.manager->showScreenshotPublishOptions(nullptr); },
+            [](rt::Sprite& s) { return as<ScreenshotPublishOptionsPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<ScreenshotPublishOptionsPopUp>(s).popUp, "closeButton"); },
+            0, false},
         {"ShopFreePlaylistThanksPopUp", [](FeaturePopUpTest& t) { t.manager->showShopFreePlaylistThanksPopUp(); },
             [](rt::Sprite& s) { return as<ShopFreePlaylistThanksPopUp>(s).animation; },
             [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopFreePlaylistThanksPopUp>(s).popUp, "closeButton"); },
@@ -173,7 +196,8 @@ TEST_F(FeaturePopUpTest, NothingIsBuiltBeforeTheStage)
         r.InfoBannedUserPopup.factory(), r.BonusPopUp.factory("coin", 1),
         r.DeleteUserConfirmationPopup.factory(nullptr), r.UsePowerUpConfirmationPopup.factory(nullptr, nullptr),
         r.TooManyChallengesPopUp.factory(), r.TooManyChallengesVipPopUp.factory(),
-        r.ShopFreePlaylistThanksPopUp.factory()};
+        r.ShopFreePlaylistThanksPopUp.factory(), r.ScreenshotPublishOptionsPopUp.factory(nullptr),
+        r.InviteFriendPopUp.factory(), r.ValidateEmailPopUp.factory(), r.PickAPlaylistPopUp.factory()};
     for (const auto& popup : made) {
         ASSERT_TRUE(popup);
         EXPECT_EQ(popup->numChildren(), 0) << popup->classInfo().name();
@@ -452,6 +476,247 @@ TEST_F(FeaturePopUpTest, WithoutAnAddressTheEmailPopupAsksForOneAndLeadsToTheAcc
     auto later = current();
     settle();
     EXPECT_EQ(current(), later);
+}
+
+TEST_F(FeaturePopUpTest, TheCoachMarkOpensTheShopOnlyFromItsCircleAndGoesOnAnyTap)
+{
+    manager->showPickAPlaylistPopUp();
+    auto popup = currentAs<PickAPlaylistPopUp>();
+    ASSERT_TRUE(popup);
+    loop.stepFrames(10);
+    EXPECT_EQ(text(popup->content, "dialogBox.text"), "Hi !\nPick a playlist in the shop to play more music.");
+    tap(popup->content);
+    EXPECT_FALSE(current());
+    EXPECT_TRUE(shop.playlistShopOpenings.empty());
+
+    manager->showPickAPlaylistPopUp();
+    popup = currentAs<PickAPlaylistPopUp>();
+    auto circle = FeaturePopUp::find(popup->background, "transparentCircle");
+    tap(circle);
+    tap(circle);
+    EXPECT_FALSE(current());
+    EXPECT_EQ(shop.playlistShopOpenings, (std::vector<std::pair<std::string, bool>> {{"", true}}));
+}
+
+TEST_F(FeaturePopUpTest, TheInviteOptionsStackOnlyTheChannelsTheDeviceServes)
+{
+    struct Case {
+        bool facebook, twitter, sms;
+        std::vector<std::string> shown;
+    };
+    for (const Case& c : {Case {false, false, false, {"emailButton"}},
+             Case {true, true, true, {"facebookButton", "tweetButton", "emailButton", "textButton"}},
+             Case {false, true, false, {"tweetButton", "emailButton"}}}) {
+        game.userFacebookId = c.facebook ? std::optional<std::string>("fb1") : std::nullopt;
+        AirCapabilities::instance().twitterEnabled = c.twitter;
+        AirCapabilities::instance().smsEnabled = c.sms;
+        manager->showInviteFriendPopUp();
+        auto popup = currentAs<InviteFriendPopUp>();
+        ASSERT_TRUE(popup);
+        auto header = FeaturePopUp::find(popup->popup(), "header");
+        double y = std::trunc(header->y() + header->height() + 40);
+        std::vector<std::string> shown;
+        for (const char* name : {"facebookButton", "tweetButton", "emailButton", "textButton", "natterlyButton"}) {
+            auto button = FeaturePopUp::find(popup->popup(), name);
+            if (!button->visible())
+                continue;
+            shown.push_back(name);
+            EXPECT_DOUBLE_EQ(button->y(), y) << name;
+            y += InviteFriendPopUp::BUTTON_STEP;
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_DOUBLE_EQ(FeaturePopUp::find(popup->popup(), "background")->height(), y - header->y() + 40);
+    }
+}
+
+TEST_F(FeaturePopUpTest, AnInviteChannelStartsBeforeTheExitAndTheHeaderClosesSilently)
+{
+    AirCapabilities::instance().smsEnabled = true;
+    manager->showInviteFriendPopUp();
+    auto popup = currentAs<InviteFriendPopUp>();
+    tap(FeaturePopUp::find(popup->popup(), "textButton"));
+    EXPECT_EQ(AirCapabilities::instance().textMessages.size(), 1u);
+    EXPECT_EQ(game.events, std::vector<std::string> {"Invite Friend Text"});
+    EXPECT_EQ(clickSounds().starts().size(), 1u);
+    settle();
+    EXPECT_FALSE(current());
+
+    clickSounds().clearStarts();
+    manager->showInviteFriendPopUp();
+    tap(FeaturePopUp::find(currentAs<InviteFriendPopUp>()->popup(), "header.closeButton"));
+    EXPECT_TRUE(clickSounds().starts().empty());
+    settle();
+    EXPECT_FALSE(current());
+    EXPECT_TRUE(share.shares.empty());
+}
+
+struct VideoCase {
+    const char* name;
+    std::vector<std::string> schemes;
+    bool premium;
+    const char* channel;
+    const char* opened;
+};
+
+TEST_F(FeaturePopUpTest, TheVideoGoesToChromeTheAppOrTheWatchPage)
+{
+    for (const VideoCase& c : {
+             VideoCase {"chrome before the app", {"googlechrome-x-callback://", "youtube://"}, false, "Chrome App",
+                 "googlechrome-x-callback://x-callback-url/open/?x-source=Brimble&x-success=brimble%3A%2F%2F"
+                 "&url=https%3A%2F%2Fm.youtube.com%2Fwatch%3Fv%3Dab-C_1"},
+             VideoCase {"premium return link", {"googlechrome-x-callback://"}, true, "Chrome App",
+                 "googlechrome-x-callback://x-callback-url/open/?x-source=Brimble&x-success=brimble-premium%3A%2F%2F"
+                 "&url=https%3A%2F%2Fm.youtube.com%2Fwatch%3Fv%3Dab-C_1"},
+             VideoCase {"the app", {"youtube://"}, false, "YouTube App", "youtube://ab-C_1"},
+             VideoCase {"the watch page", {}, false, "Default", "https://m.youtube.com/watch?v=ab-C_1"}}) {
+        AirCapabilities::resetForTesting();
+        AirCapabilities::instance().openableSchemes = c.schemes;
+        GameConstants::isPremium = c.premium;
+        game.events.clear();
+        auto song = std::make_shared<Song>();
+        song->artist = "Band";
+        song->title = "Tune";
+        manager->showYouTubePopUp(song, "u1", [] { });
+        ASSERT_TRUE(currentAs<YouTubePopUp>());
+        ASSERT_FALSE(YoutubeMusicSearchManager::searches().empty());
+        EXPECT_EQ(YoutubeMusicSearchManager::searches().back()->query, "Band Tune");
+        YoutubeMusicSearchManager::searches().back()->finish({VideoData {"ab-C_1"}});
+        EXPECT_EQ(AirCapabilities::instance().openedURLs, std::vector<std::string> {c.opened}) << c.name;
+        EXPECT_EQ(game.events, std::vector<std::string> {"YouTube Video Loaded"}) << c.name;
+        EXPECT_EQ(currentAs<YouTubePopUp>()->state(), YouTubePopUp::LOADING_CONTENT);
+        manager->removeYoutubeVideo();
+        EXPECT_FALSE(current());
+    }
+}
+
+TEST_F(FeaturePopUpTest, ABadVideoIdOrAFailedSearchShowsTheCannotLoadPanel)
+{
+    for (bool failed : {false, true}) {
+        AirCapabilities::resetForTesting();
+        int closes = 0;
+        manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [&] { ++closes; });
+        auto popup = currentAs<YouTubePopUp>();
+        auto* search = YoutubeMusicSearchManager::searches().back();
+        if (failed)
+            search->fail();
+        else
+            search->finish({VideoData {"x&list=1/../"}});
+        EXPECT_TRUE(AirCapabilities::instance().openedURLs.empty());
+        EXPECT_EQ(popup->state(), YouTubePopUp::CONNECTION_ERROR_TYPE);
+        auto panel = std::dynamic_pointer_cast<YoutubeNoResultBackground>(popup->panel());
+        ASSERT_TRUE(panel && panel->content);
+        EXPECT_EQ(text(panel->content, "message"), "The video cannot be loaded right now.");
+        tap(panel->content->getChildByName("okButton"));
+        EXPECT_FALSE(current());
+        EXPECT_EQ(closes, 1);
+    }
+    EXPECT_TRUE(YouTubePopUp::isValidVideoId("dQw4w9WgXcQ"));
+    EXPECT_FALSE(YouTubePopUp::isValidVideoId(""));
+}
+
+TEST_F(FeaturePopUpTest, ClosingTheVideoBeforeTheSearchEndsIgnoresItsResult)
+{
+    int closes = 0;
+    manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [&] { ++closes; });
+    auto popup = currentAs<YouTubePopUp>();
+    auto* search = YoutubeMusicSearchManager::searches().back();
+    tap(FeaturePopUp::find(popup->panel(), "closeButton"));
+    EXPECT_FALSE(current());
+    EXPECT_EQ(closes, 1);
+    search->finish({VideoData {"abc"}});
+    EXPECT_TRUE(AirCapabilities::instance().openedURLs.empty());
+    manager->removeYoutubeVideo();
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(FeaturePopUpTest, WithoutTwitterPicturesOnlyFacebookStandsMidway)
+{
+    for (bool pictures : {true, false}) {
+        AirCapabilities::instance().twitterPictures = pictures;
+        manager->showScreenshotPublishOptions(nullptr);
+        auto popup = currentAs<ScreenshotPublishOptionsPopUp>();
+        auto facebook = FeaturePopUp::find(popup->popUp, "facebookButton");
+        auto twitter = FeaturePopUp::find(popup->popUp, "twitterButton");
+        EXPECT_EQ(twitter->visible(), pictures);
+        EXPECT_DOUBLE_EQ(facebook->y(), pictures ? 140 : 220);
+    }
+}
+
+TEST_F(FeaturePopUpTest, FacebookWithoutALoginOpensTheNotSignedInPopupInstead)
+{
+    manager->showScreenshotPublishOptions(nullptr);
+    tap(FeaturePopUp::find(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "facebookButton"));
+    auto notSigned = currentAs<NotSignedWithFBPopUp>();
+    ASSERT_TRUE(notSigned);
+    EXPECT_EQ(notSigned->type(), "social");
+    EXPECT_TRUE(screenshots.published.empty());
+
+    game.facebookLoggedIn = true;
+    manager->showScreenshotPublishOptions(nullptr);
+    tap(FeaturePopUp::find(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "facebookButton"));
+    tap(FeaturePopUp::find(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "twitterButton"));
+    ASSERT_EQ(screenshots.published.size(), 2u);
+    EXPECT_EQ(screenshots.published[0].where, "facebook");
+    EXPECT_EQ(screenshots.published[1].where, "twitter");
+}
+
+struct ShareOutcome {
+    std::optional<std::string> text;
+    std::optional<std::string> failure;
+};
+
+TEST_F(FeaturePopUpTest, TheShareMessageAnswersOnceWhicheverWayItGoes)
+{
+    NativeText::resetForTesting();
+    auto song = std::make_shared<Song>();
+    song->title = "Tune";
+    song->artist = "Band";
+    struct Case {
+        const char* name;
+        std::function<void(FeaturePopUpTest&, ShareSomethingPopup&)> act;
+        std::optional<std::string> text;
+        std::optional<std::string> failure;
+    };
+    const std::vector<Case> cases {
+        {"send the default", [](FeaturePopUpTest&, ShareSomethingPopup& p) { tap(FeaturePopUp::find(p.panel(), "btnSend")); },
+            "Listen to this song with me on Brimble!", std::nullopt},
+        {"send empty",
+            [](FeaturePopUpTest&, ShareSomethingPopup& p) {
+                p.field()->setText("");
+                tap(FeaturePopUp::find(p.panel(), "btnSend"));
+            },
+            "", std::nullopt},
+        {"quit", [](FeaturePopUpTest&, ShareSomethingPopup& p) { tap(FeaturePopUp::find(p.panel(), "btnQuit")); },
+            std::nullopt, "user closed ShareBrimbleup"},
+        {"replaced by another popup", [](FeaturePopUpTest& t, ShareSomethingPopup&) { t.manager->showBonusPopUp("coin", 1); },
+            std::nullopt, "user closed ShareBrimbleup"},
+    };
+    for (const Case& c : cases) {
+        auto future = manager->showShareVuriVirup(song);
+        auto popup = currentAs<ShareSomethingPopup>();
+        ASSERT_TRUE(popup && future) << c.name;
+        EXPECT_EQ(text(popup->panel(), "firstLine"), "Tune");
+        auto outcome = std::make_shared<ShareOutcome>();
+        future->onSuccess([outcome](const rt::Value& v) { outcome->text = v.toString(); });
+        future->onError([outcome](const Failure& f) { outcome->failure = f.value().toString(); });
+        c.act(*this, *popup);
+        tap(FeaturePopUp::find(popup->panel(), "btnQuit"));
+        EXPECT_EQ(outcome->text, c.text) << c.name;
+        EXPECT_EQ(outcome->failure, c.failure) << c.name;
+        EXPECT_FALSE(NativeText::getById(ShareSomethingPopup::SHARE_SONG_MESSAGE_TEXTFIELD)) << c.name;
+        manager->removePopup();
+    }
+}
+
+TEST_F(FeaturePopUpTest, TheShareCounterFollowsTheMessageUpToAHundred)
+{
+    NativeText::resetForTesting();
+    manager->showShareVuriVirup(std::make_shared<Song>());
+    auto popup = currentAs<ShareSomethingPopup>();
+    popup->field()->setText("abc");
+    popup->field()->onChangeCallback();
+    EXPECT_EQ(text(popup->panel(), "textLength"), "3/100");
+    EXPECT_EQ(popup->field()->maxChars(), 100);
 }
 
 } // namespace

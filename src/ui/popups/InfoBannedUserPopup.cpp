@@ -11,12 +11,14 @@ std::shared_ptr<InfoBannedUserPopup> InfoBannedUserPopup::create()
     return std::shared_ptr<InfoBannedUserPopup>(new InfoBannedUserPopup());
 }
 
-const rt::ClassInfo& InfoBannedUserPopup::classInfo() const
+const rt::ClassInfo& InfoBannedUserPopup::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::InfoBannedUserPopup", false, &FeaturePopUp::classInfo());
+        = rt::ClassInfo::declare("ui.popups::InfoBannedUserPopup", false, &FeaturePopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& InfoBannedUserPopup::classInfo() const { return classRecord(); }
 
 void InfoBannedUserPopup::build()
 {

@@ -10,6 +10,8 @@ class InfoBannedUserPopup final : public FeaturePopUp {
 public:
     static std::shared_ptr<InfoBannedUserPopup> create();
     const rt::ClassInfo& classInfo() const override;
+    // The class record, declared before any instance exists so that the manager can tell it.
+    static const rt::ClassInfo& classRecord();
 
     std::shared_ptr<rt::MovieClip> infoBannedUser;
     std::shared_ptr<rt::MovieClip> infoBannedUserAnimation;

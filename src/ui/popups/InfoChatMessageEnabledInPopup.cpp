@@ -17,12 +17,14 @@ std::shared_ptr<InfoChatMessageEnabledInPopup> InfoChatMessageEnabledInPopup::cr
         new InfoChatMessageEnabledInPopup(opponentName, remaining, target));
 }
 
-const rt::ClassInfo& InfoChatMessageEnabledInPopup::classInfo() const
+const rt::ClassInfo& InfoChatMessageEnabledInPopup::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::InfoChatMessageEnabledInPopup", false, &FeaturePopUp::classInfo());
+        = rt::ClassInfo::declare("ui.popups::InfoChatMessageEnabledInPopup", false, &FeaturePopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& InfoChatMessageEnabledInPopup::classInfo() const { return classRecord(); }
 
 InfoChatMessageEnabledInPopup::InfoChatMessageEnabledInPopup(const std::string& name, int remaining, int target)
     : opponentName(name)

@@ -11,6 +11,8 @@ public:
     static std::shared_ptr<InfoChatMessageEnabledInPopup> create(
         const std::string& opponentName, int remaining, int target);
     const rt::ClassInfo& classInfo() const override;
+    // The class record, declared before any instance exists so that the manager can tell it.
+    static const rt::ClassInfo& classRecord();
 
     // The progress meter's frame: 1 with nothing played, 100 once all is played (or nothing was
     // asked for); always within 1..100.

@@ -11,12 +11,14 @@ std::shared_ptr<NoPictureExplanationPopUp> NoPictureExplanationPopUp::create()
     return std::shared_ptr<NoPictureExplanationPopUp>(new NoPictureExplanationPopUp());
 }
 
-const rt::ClassInfo& NoPictureExplanationPopUp::classInfo() const
+const rt::ClassInfo& NoPictureExplanationPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::NoPictureExplanationPopUp", false, &FeaturePopUp::classInfo());
+        = rt::ClassInfo::declare("ui.popups::NoPictureExplanationPopUp", false, &FeaturePopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& NoPictureExplanationPopUp::classInfo() const { return classRecord(); }
 
 void NoPictureExplanationPopUp::build()
 {

@@ -12,12 +12,14 @@ std::shared_ptr<NotSignedWithFBPopUp> NotSignedWithFBPopUp::create(const std::st
     return std::shared_ptr<NotSignedWithFBPopUp>(new NotSignedWithFBPopUp(type, std::move(closeCallback)));
 }
 
-const rt::ClassInfo& NotSignedWithFBPopUp::classInfo() const
+const rt::ClassInfo& NotSignedWithFBPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::NotSignedWithFBPopUp", false, &FeaturePopUp::classInfo());
+        = rt::ClassInfo::declare("ui.popups::NotSignedWithFBPopUp", false, &FeaturePopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& NotSignedWithFBPopUp::classInfo() const { return classRecord(); }
 
 NotSignedWithFBPopUp::NotSignedWithFBPopUp(const std::string& type, Callback closeCallback)
     : _closeCallback(std::move(closeCallback))

@@ -16,6 +16,8 @@ public:
 
     static std::shared_ptr<NotSignedWithFBPopUp> create(const std::string& type = "default", Callback closeCallback = nullptr);
     const rt::ClassInfo& classInfo() const override;
+    // The class record, declared before any instance exists so that the manager can tell it.
+    static const rt::ClassInfo& classRecord();
 
     const std::string& type() const { return _type; }
     std::shared_ptr<rt::MovieClip> notSignedWithFB;

@@ -10,12 +10,14 @@ std::shared_ptr<ShopFreePlaylistThanksPopUp> ShopFreePlaylistThanksPopUp::create
     return std::shared_ptr<ShopFreePlaylistThanksPopUp>(new ShopFreePlaylistThanksPopUp());
 }
 
-const rt::ClassInfo& ShopFreePlaylistThanksPopUp::classInfo() const
+const rt::ClassInfo& ShopFreePlaylistThanksPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::ShopFreePlaylistThanksPopUp", false, &FeaturePopUp::classInfo());
+        = rt::ClassInfo::declare("ui.popups::ShopFreePlaylistThanksPopUp", false, &FeaturePopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& ShopFreePlaylistThanksPopUp::classInfo() const { return classRecord(); }
 
 void ShopFreePlaylistThanksPopUp::build()
 {

@@ -14,12 +14,14 @@ std::shared_ptr<TooManyChallengesPopUp> TooManyChallengesPopUp::create()
     return std::shared_ptr<TooManyChallengesPopUp>(new TooManyChallengesPopUp());
 }
 
-const rt::ClassInfo& TooManyChallengesPopUp::classInfo() const
+const rt::ClassInfo& TooManyChallengesPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::TooManyChallengesPopUp", false, &FeaturePopUp::classInfo());
+        = rt::ClassInfo::declare("ui.popups::TooManyChallengesPopUp", false, &FeaturePopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& TooManyChallengesPopUp::classInfo() const { return classRecord(); }
 
 void TooManyChallengesPopUp::build()
 {

@@ -12,12 +12,14 @@ std::shared_ptr<TooManyChallengesVipPopUp> TooManyChallengesVipPopUp::create()
     return std::shared_ptr<TooManyChallengesVipPopUp>(new TooManyChallengesVipPopUp());
 }
 
-const rt::ClassInfo& TooManyChallengesVipPopUp::classInfo() const
+const rt::ClassInfo& TooManyChallengesVipPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::TooManyChallengesVipPopUp", false, &FeaturePopUp::classInfo());
+        = rt::ClassInfo::declare("ui.popups::TooManyChallengesVipPopUp", false, &FeaturePopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& TooManyChallengesVipPopUp::classInfo() const { return classRecord(); }
 
 void TooManyChallengesVipPopUp::build()
 {

@@ -10,6 +10,8 @@ class TooManyChallengesVipPopUp final : public FeaturePopUp {
 public:
     static std::shared_ptr<TooManyChallengesVipPopUp> create();
     const rt::ClassInfo& classInfo() const override;
+    // The class record, declared before any instance exists so that the manager can tell it.
+    static const rt::ClassInfo& classRecord();
 
     std::shared_ptr<rt::MovieClip> animation;
     std::shared_ptr<rt::MovieClip> popUp;

@@ -13,12 +13,14 @@ std::shared_ptr<UsePowerUpConfirmationPopup> UsePowerUpConfirmationPopup::create
         new UsePowerUpConfirmationPopup(std::move(onYesClicked), std::move(onNoClicked)));
 }
 
-const rt::ClassInfo& UsePowerUpConfirmationPopup::classInfo() const
+const rt::ClassInfo& UsePowerUpConfirmationPopup::classRecord()
 {
     static const rt::ClassInfo& info = rt::ClassInfo::declare(
-        "ui.popups::UsePowerUpConfirmationPopup", false, &CheckBoxConfirmationPopUp::classInfo());
+        "ui.popups::UsePowerUpConfirmationPopup", false, &CheckBoxConfirmationPopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& UsePowerUpConfirmationPopup::classInfo() const { return classRecord(); }
 
 UsePowerUpConfirmationPopup::UsePowerUpConfirmationPopup(Callback onYesClicked, Callback onNoClicked)
     : onYesCallback(std::move(onYesClicked))

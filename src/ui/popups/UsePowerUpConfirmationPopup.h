@@ -10,6 +10,8 @@ class UsePowerUpConfirmationPopup final : public CheckBoxConfirmationPopUp {
 public:
     static std::shared_ptr<UsePowerUpConfirmationPopup> create(Callback onYesClicked, Callback onNoClicked);
     const rt::ClassInfo& classInfo() const override;
+    // The class record, declared before any instance exists so that the manager can tell it.
+    static const rt::ClassInfo& classRecord();
 
 private:
     UsePowerUpConfirmationPopup(Callback onYesClicked, Callback onNoClicked);

@@ -33,12 +33,14 @@ std::shared_ptr<ValidateEmailPopUp> ValidateEmailPopUp::create()
     return std::shared_ptr<ValidateEmailPopUp>(new ValidateEmailPopUp());
 }
 
-const rt::ClassInfo& ValidateEmailPopUp::classInfo() const
+const rt::ClassInfo& ValidateEmailPopUp::classRecord()
 {
     static const rt::ClassInfo& info
-        = rt::ClassInfo::declare("ui.popups::ValidateEmailPopUp", false, &FeaturePopUp::classInfo());
+        = rt::ClassInfo::declare("ui.popups::ValidateEmailPopUp", false, &FeaturePopUp::classRecord());
     return info;
 }
+
+const rt::ClassInfo& ValidateEmailPopUp::classInfo() const { return classRecord(); }
 
 ValidateEmailPopUp::ValidateEmailPopUp()
 {

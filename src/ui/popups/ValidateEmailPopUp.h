@@ -11,6 +11,8 @@ class ValidateEmailPopUp final : public FeaturePopUp {
 public:
     static std::shared_ptr<ValidateEmailPopUp> create();
     const rt::ClassInfo& classInfo() const override;
+    // The class record, declared before any instance exists so that the manager can tell it.
+    static const rt::ClassInfo& classRecord();
 
     bool isInvalidEmail() const { return invalidEmail; }
 

@@ -4,6 +4,7 @@
 #include "Call.h"
 #include "Digest.h"
 #include "GameCatalogue.h"
+#include "GameBots.h"
 #include "GameChallenges.h"
 #include "GamePlayers.h"
 #include "Reply.h"
@@ -447,7 +448,11 @@ Reply quizGet(Request& r)
 Reply quizFinish(Request& r)
 {
     noteOnly(r, "quiz:finish");
-    return Reply::json(r.challenges.finish(r.userId, r.text("opponentId"), r.jsonParam("answers")));
+    std::string opponentId = r.text("opponentId");
+    json reply = r.challenges.finish(r.userId, opponentId, r.jsonParam("answers"));
+    if (!reply.contains("error") && r.challenges.isBot(opponentId))
+        GameBots(r.call.app.database(), r.players, r.catalogue, r.challenges).schedule(r.userId, opponentId, nowMilliseconds());
+    return Reply::json(reply);
 }
 
 Handler withOpponent(json (GameChallenges::*action)(const std::string&, const std::string&))
@@ -794,6 +799,10 @@ Reply serve(Call& call, const Endpoint& endpoint)
     GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
     GameChallenges challenges(call.app.database(), players, catalogue);
     Request request {call, players, catalogue, challenges, {}};
+    // The bots are there from the first call on, and play the turns that have come due.
+    GameBots bots(call.app.database(), players, catalogue, challenges);
+    bots.seed();
+    bots.playDue(nowMilliseconds());
     if (!call.param("v") || !call.param("version"))
         return gameError("GENERIC_ERROR");
     if (auto userId = call.param("userId")) {
@@ -807,6 +816,8 @@ Reply serve(Call& call, const Endpoint& endpoint)
         }
         request.userId = *userId;
     }
+    if (auto link = call.param("fromLink"))
+        players.keepFromLink(request.userId, *link);
     for (const auto& name : endpoint.required) {
         if (!call.param(name))
             return gameError("GENERIC_ERROR");

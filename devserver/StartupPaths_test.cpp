@@ -1,5 +1,6 @@
 // The paths the client calls first, answered by the services of an App run in this process.
 #include "App.h"
+#include "AppTest.h"
 #include "GameSettings.h"
 #include "RequestLog.h"
 #include "Service.h"
@@ -21,34 +22,14 @@ using devserver::App;
 using devserver::GameSettings;
 using nlohmann::json;
 
-class StartupPathsTest : public ::testing::Test {
+class StartupPathsTest : public devserver::testing::AppTest {
 protected:
-    void SetUp() override
+    StartupPathsTest()
+        : AppTest("devserver-startup")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "devserver-startup-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        devserver::Options options;
-        options.dataDir = dir;
-        options.listener.threads = 4;
-        app = std::make_unique<App>(options);
-        app->start();
-    }
-    void TearDown() override
-    {
-        app.reset();
-        std::filesystem::remove_all(dir);
     }
 
     std::string url(const char* service) const { return app->service(service)->url(); }
-    httplib::Client client(const std::string& base) const
-    {
-        httplib::Client c(base);
-        c.set_ca_cert_path(app->tls().caCert.string());
-        c.enable_server_certificate_verification(true);
-        c.set_read_timeout(30);
-        return c;
-    }
     json post(const char* service, const std::string& path, const httplib::Params& form) const
     {
         auto result = client(url(service)).Post(path, form);
@@ -75,9 +56,6 @@ protected:
         return post(
             "platform", "/api/client/init", {{"authToken", token}, {"apiVersion", "1.3.0"}, {"fields", fields}});
     }
-
-    std::filesystem::path dir;
-    std::unique_ptr<App> app;
 };
 
 TEST_F(StartupPathsTest, VersionServesEveryVersionUntilAMinimumIsSet)
@@ -303,6 +281,38 @@ TEST_F(StartupPathsTest, AccountsHoldATokenPerAppAndPasswordsOnlyAsASaltedDeriva
     EXPECT_NE(bytes.find("pbkdf2-sha256$"), std::string::npos);
     for (const char* secret : {"tok-brimble-9", "tok-flickory-9", "ph-seed-123", "ph-new-456"})
         EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(StartupPathsTest, FromLinkIsKeptWithThePlayerAndTimeOnAnyGamePath)
+{
+    auto links = [&] {
+        auto result = client(app->controlUrl()).Get("/game/links");
+        EXPECT_TRUE(result && result->status == 200);
+        return result ? json::parse(result->body)["links"] : json();
+    };
+    EXPECT_EQ(links(), json::array());
+    std::string token = seedUser({{"userId", "u-77"}});
+    json first = post("game", "/user/get-create-grando/", {{"authToken", token}, {"fromLink", "brimble://open/tv/5"}});
+    const std::string id = first["user"]["id"];
+    const std::string session = first["user"]["token"];
+    // A call of its own player, one without a player, one refused and one without the parameter.
+    post("game", "/user/data/", {{"v", "1"}, {"version", "2.4.0"}, {"userId", id}, {"authToken", session},
+        {"fromLink", "https://other.example/x?a=1&b=%20"}});
+    post("game", "/user/check-login/", {{"v", "1"}, {"version", "2.4.0"}, {"login", "q"}, {"fromLink", "/anonymous"}});
+    post("game", "/user/data/", {{"v", "1"}, {"version", "2.4.0"}, {"userId", id}, {"authToken", "wrong"},
+        {"fromLink", "/refused"}});
+    post("game", "/user/data/", {{"v", "1"}, {"version", "2.4.0"}, {"userId", id}, {"authToken", session}});
+
+    json kept = links();
+    ASSERT_EQ(kept.size(), 3u) << kept.dump();
+    EXPECT_EQ(kept[0]["userId"], id);
+    EXPECT_EQ(kept[0]["fromLink"], "brimble://open/tv/5");
+    EXPECT_EQ(kept[1]["userId"], id);
+    EXPECT_EQ(kept[1]["fromLink"], "https://other.example/x?a=1&b=%20") << "kept as sent";
+    EXPECT_EQ(kept[2]["userId"], nullptr);
+    EXPECT_EQ(kept[2]["fromLink"], "/anonymous");
+    for (const auto& entry : kept)
+        EXPECT_GT(entry["time"].get<int64_t>(), 1700000000);
 }
 
 } // namespace

@@ -123,8 +123,12 @@ void Program::applyGameServerSettings()
         StartupLoaderUrls::setGRANDWELL_URL(_settings.platformUrl);
     if (!_settings.gameServerHosts.empty())
         GameConfig::setGameServerHosts(Settings::splitHosts(_settings.gameServerHosts));
+    if (!_settings.deepLinkCanvasHosts.empty())
+        GameConfig::setDeepLinkCanvasHosts(Settings::splitHosts(_settings.deepLinkCanvasHosts));
     if (!_settings.storageUrl.empty())
         GameConfig::setStorageUrl(_settings.storageUrl);
+    if (!_settings.liveGroupUrl.empty())
+        GameConfig::LIVE_GROUP_URL = _settings.liveGroupUrl;
 }
 
 void Program::start()

@@ -20,6 +20,8 @@ struct Settings {
     std::string realtimeUrl;
     std::string musicUrl;
     std::string storageUrl;
+    // The live players' group page named by the live mode's disclaimer; empty: the built-in one.
+    std::string liveGroupUrl;
     // Certificate authorities trusted besides the system store; empty: none.
     std::string caFile;
     // The application's own files; empty: the folder the build writes beside the program.
@@ -35,6 +37,7 @@ struct Settings {
     // Host names, comma-separated, that may serve as the game server's root and receive its
     // tokens; empty: the game server's own host alone.
     std::string gameServerHosts;
+    std::string deepLinkCanvasHosts;
 
     enum class Kind { Url, File, Directory, Device, Secret, Hosts };
     struct Key {

@@ -130,7 +130,7 @@ public:
     // Fields.
     const std::shared_ptr<rt::Stage>& stage() const { return _stage; }
     std::string appVersion() override { return _appVersion; }
-    const std::shared_ptr<IScreenManager>& screenManager() const { return _screenManager; }
+    const std::shared_ptr<IScreenManager>& screenManager() const override { return _screenManager; }
     const std::shared_ptr<ServerCallManager>& serverCallManager() const { return _serverCallManager; }
     const std::shared_ptr<SoundManager>& soundManager() const { return _soundManager; }
     const std::shared_ptr<IBBFacebook>& facebookInterface() const { return _facebookInterface; }

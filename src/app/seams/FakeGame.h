@@ -81,6 +81,8 @@ public:
     std::optional<std::string> getUserFacebookId() const override { return userFacebookId; }
     const std::shared_ptr<brim::IStorageManager>& storageManager() const override { return storage; }
     const std::shared_ptr<SessionProxy>& session() const override { return sessionProxy; }
+    std::shared_ptr<IScreenManager> screens;
+    const std::shared_ptr<IScreenManager>& screenManager() const override { return screens; }
 };
 
 } // namespace brimble::testing

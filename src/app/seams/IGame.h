@@ -15,9 +15,14 @@ class IStorageManager;
 namespace brimble {
 
 class AdManager;
+class IScreenManager;
 class User;
 class SessionProxy;
 class SongPlayerManager;
+class IScreenManager;
+class QuizController;
+class SessionController;
+class UserFlagsController;
 
 // What the logger and the controllers need of the running game. The game object implements it and
 // registers itself first thing in its constructor, so that parts it builds can already reach it;
@@ -89,8 +94,32 @@ public:
         static const std::shared_ptr<SessionProxy> none;
         return none;
     }
+    // The screen manager; null until the game has one.
+    virtual const std::shared_ptr<IScreenManager>& screenManager() const
+    {
+        static const std::shared_ptr<IScreenManager> none;
+        return none;
+    }
+
+    // What the live mode asks of the game; a game without them answers with these defaults.
+    virtual const std::shared_ptr<IScreenManager>& screenManager() const { return none<IScreenManager>(); }
+    virtual const std::shared_ptr<QuizController>& quizController() const { return none<QuizController>(); }
+    virtual const std::shared_ptr<SessionController>& sessionController() const { return none<SessionController>(); }
+    virtual const std::shared_ptr<UserFlagsController>& userFlagsController() const
+    {
+        return none<UserFlagsController>();
+    }
+    virtual void showLoadingScreen() { }
+    virtual void removeLoadingScreen() { }
 
 private:
+    template <typename T>
+    static const std::shared_ptr<T>& none()
+    {
+        static const std::shared_ptr<T> nothing;
+        return nothing;
+    }
+
     static inline IGame* s_instance {nullptr};
 };
 

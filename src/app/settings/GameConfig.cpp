@@ -24,6 +24,17 @@ std::vector<std::string>& gameServerHostsInForce()
     return hosts;
 }
 
+std::vector<std::string> defaultCanvasHosts()
+{
+    return {GameConfig::webHost()};
+}
+
+std::vector<std::string>& canvasHostsInForce()
+{
+    static std::vector<std::string> hosts = defaultCanvasHosts();
+    return hosts;
+}
+
 struct StorageUrls {
     std::string samples;
     std::string pictures;
@@ -51,6 +62,26 @@ const std::vector<std::string>& GameConfig::gameServerHosts()
 void GameConfig::setGameServerHosts(std::vector<std::string> hosts)
 {
     gameServerHostsInForce() = std::move(hosts);
+}
+
+const std::string& GameConfig::webHost()
+{
+    static const std::string host = [] {
+        std::string_view site = PRODUCT_SITE_URL;
+        site.remove_prefix(site.find("://") + 3);
+        return std::string(site.substr(0, site.find('/')));
+    }();
+    return host;
+}
+
+const std::vector<std::string>& GameConfig::deepLinkCanvasHosts()
+{
+    return canvasHostsInForce();
+}
+
+void GameConfig::setDeepLinkCanvasHosts(std::vector<std::string> hosts)
+{
+    canvasHostsInForce() = std::move(hosts);
 }
 
 const std::string& GameConfig::SAMPLE_DIR_URL()
@@ -124,8 +155,10 @@ void GameConfig::resetForTesting()
     checkVersionUrlInForce() = std::string(DEFAULT_CHECK_VERSION_URL);
     keysInForce() = defaultServiceKeys();
     gameServerHostsInForce().clear();
+    canvasHostsInForce() = defaultCanvasHosts();
     storageUrlsInForce() = storageUrlsFor(std::string(DEFAULT_STORAGE_URL));
     VIDEO_WATCH_ROOT = std::string(DEFAULT_VIDEO_WATCH_ROOT);
+    LIVE_GROUP_URL = std::string(DEFAULT_LIVE_GROUP_URL);
 }
 
 } // namespace brimble

@@ -79,6 +79,17 @@ public:
     static inline const std::string AMAZON_AFFILIATE_TAG {"brimble-20"};
     static inline const std::string ITUNES_HOME_URL {"https://itunes.apple.example/"};
     static inline const std::string PRODUCT_SITE_URL {"https://www.brimble.example"};
+    // The page of the live tournament players' group on the social network, which the live
+    // mode's disclaimer names; the program's live-group-url replaces it.
+    static constexpr std::string_view DEFAULT_LIVE_GROUP_URL = "https://www.facebook.com/groups/brimbletournament";
+    static inline std::string LIVE_GROUP_URL {DEFAULT_LIVE_GROUP_URL};
+
+    // The web site's host, whose "/open" address leads into the game.
+    static const std::string& webHost();
+    // The hosts whose "/facebook/canvas" page leads into the game ("deep-link-canvas-hosts");
+    // by default the web host alone.
+    static const std::vector<std::string>& deepLinkCanvasHosts();
+    static void setDeepLinkCanvasHosts(std::vector<std::string> hosts);
 
     // The video service's mobile watch pages (scheme and host; "/watch?v=" and the id follow).
     static constexpr std::string_view DEFAULT_VIDEO_WATCH_ROOT = "https://m.youtube.com";

@@ -487,7 +487,7 @@ TEST_F(FeaturePopUpTest, TheCoachMarkOpensTheShopOnlyFromItsCircleAndGoesOnAnyTa
     EXPECT_EQ(text(popup->content, "dialogBox.text"), "Hi !\nPick a playlist in the shop to play more music.");
     tap(popup->content);
     EXPECT_FALSE(current());
-    EXPECT_TRUE(shop.playlistShopOpenings.empty());
+    EXPECT_TRUE(shop.calls.empty());
 
     manager->showPickAPlaylistPopUp();
     popup = currentAs<PickAPlaylistPopUp>();
@@ -495,7 +495,7 @@ TEST_F(FeaturePopUpTest, TheCoachMarkOpensTheShopOnlyFromItsCircleAndGoesOnAnyTa
     tap(circle);
     tap(circle);
     EXPECT_FALSE(current());
-    EXPECT_EQ(shop.playlistShopOpenings, (std::vector<std::pair<std::string, bool>> {{"", true}}));
+    EXPECT_EQ(shop.calls, std::vector<std::string> {"playlists||1"});
 }
 
 TEST_F(FeaturePopUpTest, TheInviteOptionsStackOnlyTheChannelsTheDeviceServes)

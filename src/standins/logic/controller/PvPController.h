@@ -42,6 +42,33 @@ public:
         deleteRequests.emplace_back(opponentId, reportUser);
     }
     std::vector<std::pair<std::string, bool>> deleteRequests;
+    std::shared_ptr<PvPStatus> getPvPStatusFromFacebookId(const std::string& facebookId) const
+    {
+        for (const auto& status : pvpStatuses) {
+            if (status && status->getOpponentFacebookId() == facebookId)
+                return status;
+        }
+        return nullptr;
+    }
+    std::shared_ptr<PvPStatus> getPvpStatusFromGrandoId(const std::string& grandoId) const
+    {
+        for (const auto& status : pvpStatuses) {
+            if (status && status->getOpponentBrimId() == grandoId)
+                return status;
+        }
+        return nullptr;
+    }
+    // Whether another challenge may start (answers canStartNewChallenge); each call recorded.
+    bool checkCanStartNewChallenge(bool isFB = false)
+    {
+        newChallengeChecks.push_back(isFB);
+        return canStartNewChallenge;
+    }
+    // The received-challenge details of that opponent; the opponents shown, oldest first.
+    void showNewChallengeScreen(const std::string& opponentId, bool = false) { newChallengeScreens.push_back(opponentId); }
+    bool canStartNewChallenge {true};
+    std::vector<bool> newChallengeChecks;
+    std::vector<std::string> newChallengeScreens;
 
     rt::Value deletedPvps {rt::Value::newObject()};
     bool bestMatchFetched {false};

@@ -4,13 +4,17 @@
 
 #include "app/controller/AbstractController.h"
 #include "app/seams/IGame.h"
+#include "async/Future.h"
 #include "logic/User.h"
 #include "logic/controller/PropertiesOfGlobalInterestToBeUsedSparingly.h"
 #include "logic/controller/SingleInstance.h"
 #include "logic/vo/Genre.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace brimble {
 
@@ -28,6 +32,15 @@ public:
     // The number of the player's pending challenges.
     int getPendingChallengeNumber() const { return pendingChallengeNumber; }
     void pauseGame() { ++_pauses; }
+    // Spends one of the player's power-ups; fails with "notEnoughPowerUp" when none is left.
+    FuturePtr<rt::Value> usePowerUp()
+    {
+        auto user = IGame::instance() ? IGame::instance()->getUser() : nullptr;
+        if (!user || user->powerups() < 1)
+            return Future<rt::Value>::failed(Failure(rt::Value("notEnoughPowerUp")));
+        user->setPowerups(user->powerups() - 1);
+        return Future<rt::Value>::completed(rt::Value(user->powerups()));
+    }
     void resumeGame() { ++_resumes; }
     int pauses() const { return _pauses; }
     int resumes() const { return _resumes; }
@@ -44,6 +57,18 @@ public:
         }
         return false;
     }
+
+    // Starting a challenge against an opponent by social-network, game or platform id; each
+    // recorded as "facebook:ID", "brimble:ID" or "brim:ID".
+    void playChallengeWithFacebookId(const std::string& facebookId, const std::optional<std::string>& = std::nullopt)
+    {
+        playedChallenges.push_back("facebook:" + facebookId);
+    }
+    void playChallengeWithBrimbleId(const std::string& brimbleId) { playedChallenges.push_back("brimble:" + brimbleId); }
+    void playChallengeWithBrimId(const std::string& brimId) { playedChallenges.push_back("brim:" + brimId); }
+    std::vector<std::string> playedChallenges;
+    // True while a challenge is being played.
+    bool pvpActive {false};
 
     // Run-time clock (ms) of the last featured-playlist fetch.
     double lastFetchFeaturedPlaylistTS {0};

@@ -1,12 +1,11 @@
 #pragma once
 
-// Stand-in of a controller, kept to the operations the start-up and the feature popups call.
+// Stand-in of the shop controller, kept to the operations its callers use; each call is recorded.
 
 #include "app/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace brimble {
@@ -15,9 +14,24 @@ class ShopController : public AbstractController, public SingleInstance<ShopCont
 public:
     ShopController() = default;
 
-    // Opens the playlist shop, naming where the player came from; recorded.
-    void openPlaylistShop(const std::string& origin, bool track) { playlistShopOpenings.emplace_back(origin, track); }
-    std::vector<std::pair<std::string, bool>> playlistShopOpenings;
+    // The shop's tabs: recorded as "coins|FROM|TRACK", "playlists|..." and "powerups|...".
+    void openCashShop(const std::string& from = {}, bool doTrack = true) { record("coins", from, doTrack); }
+    void openPlaylistShop(const std::string& from = {}, bool doTrack = true) { record("playlists", from, doTrack); }
+    void openPowerupShop(const std::string& from = {}, bool doTrack = true) { record("powerups", from, doTrack); }
+    // A playlist's information page: recorded as "info|ID|FROM|LOADING|ONOFF".
+    void showPlaylistInfo(
+        const std::string& genreId, const std::string& tracking, bool showLoadingScreen = true, bool showOnOffButton = true)
+    {
+        calls.push_back("info|" + genreId + "|" + tracking + "|" + flag(showLoadingScreen) + "|" + flag(showOnOffButton));
+    }
+    std::vector<std::string> calls;
+
+private:
+    static std::string flag(bool value) { return value ? "1" : "0"; }
+    void record(const char* tab, const std::string& from, bool doTrack)
+    {
+        calls.push_back(std::string(tab) + "|" + from + "|" + flag(doTrack));
+    }
 };
 
 } // namespace brimble

@@ -94,14 +94,8 @@ public:
         static const std::shared_ptr<SessionProxy> none;
         return none;
     }
-    // The screen manager; null until the game has one.
-    virtual const std::shared_ptr<IScreenManager>& screenManager() const
-    {
-        static const std::shared_ptr<IScreenManager> none;
-        return none;
-    }
-
     // What the live mode asks of the game; a game without them answers with these defaults.
+    // The screen manager; null until the game has one.
     virtual const std::shared_ptr<IScreenManager>& screenManager() const { return none<IScreenManager>(); }
     virtual const std::shared_ptr<QuizController>& quizController() const { return none<QuizController>(); }
     virtual const std::shared_ptr<SessionController>& sessionController() const { return none<SessionController>(); }

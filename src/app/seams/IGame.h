@@ -15,7 +15,6 @@ class IStorageManager;
 namespace brimble {
 
 class AdManager;
-class IScreenManager;
 class User;
 class SessionProxy;
 class SongPlayerManager;
@@ -94,8 +93,8 @@ public:
         static const std::shared_ptr<SessionProxy> none;
         return none;
     }
+
     // What the live mode asks of the game; a game without them answers with these defaults.
-    // The screen manager; null until the game has one.
     virtual const std::shared_ptr<IScreenManager>& screenManager() const { return none<IScreenManager>(); }
     virtual const std::shared_ptr<QuizController>& quizController() const { return none<QuizController>(); }
     virtual const std::shared_ptr<SessionController>& sessionController() const { return none<SessionController>(); }

@@ -18,6 +18,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/display/Stage.h"
+#include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "shell/SdlWindow.h"
 #include "shell/SettingsError.h"
@@ -142,6 +143,9 @@ void Program::start()
     // Headless runs keep the silent sink; without a device the sounds play silently too.
     if (!_options.headless)
         rt::media::AudioOutput::openDevice();
+    // Web pages and the mail composer open in the desktop's own programs; headless runs log them.
+    if (!_options.headless)
+        rt::setNavigationHandler(rt::openWithSystem);
 
     rt::NativeApplication::instance().setDescriptor(
         rt::ApplicationDescriptor::load(std::filesystem::path(_appDir) / DESCRIPTOR_FILE));

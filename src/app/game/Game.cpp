@@ -764,6 +764,11 @@ bool Game::isBeginnerPlayer() const
     return list && list->size() <= static_cast<std::size_t>(GameConstants::MAX_PVP_AS_BEGINNER);
 }
 
+bool Game::isFacebookLoggedIn() const
+{
+    return _facebookInterface && _facebookInterface->isLogIn();
+}
+
 bool Game::isCurrentUserVip() const
 {
     auto me = signedInMe();

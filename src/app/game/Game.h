@@ -235,6 +235,7 @@ public:
     bool isNewPlayer() const;
     bool isBeginnerPlayer() const;
     bool isCurrentUserVip() const override;
+    bool isFacebookLoggedIn() const override;
     bool isCurrentUserOnline() const;
     bool hasInternetConnection() const override;
     bool isTestEnabled(const std::string& name) const override;

@@ -47,6 +47,9 @@ public:
     void showNoInternetConnectionPopup() override { calls.push_back("showNoInternetConnectionPopup"); }
     void logoutSession() override { calls.push_back("logoutSession"); }
     void logout() override { calls.push_back("logout"); }
+    void sendUnblockRequest() override { calls.push_back("sendUnblockRequest"); }
+    bool isFacebookLoggedIn() const override { return facebookLoggedIn; }
+    bool facebookLoggedIn {false};
     std::string appVersion() override { return version; }
     void logEvent(const std::string& eventName, const rt::Value&) override { events.push_back(eventName); }
     // Translations come back as "T(key)" so tests can see which key was asked for.

@@ -74,6 +74,12 @@ public:
     virtual bool isCurrentUserVip() const { return false; }
     // The ad service whose banner the screen manager shows and hides; null where there is none.
     virtual AdManager* adService() const { return nullptr; }
+    // Whether the player is logged in to the social network.
+    virtual bool isFacebookLoggedIn() const { return false; }
+    // The signed-in player's display name, when one is known.
+    virtual std::optional<std::string> getUserName() const { return std::nullopt; }
+    // Opens the support page that asks for a disabled chat to be restored.
+    virtual void sendUnblockRequest() { }
     // Whether the named A/B test is enabled for this player.
     virtual bool isTestEnabled(const std::string&) const { return false; }
 

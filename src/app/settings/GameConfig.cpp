@@ -38,11 +38,12 @@ std::vector<std::string>& canvasHostsInForce()
 struct StorageUrls {
     std::string samples;
     std::string pictures;
+    std::string achievements;
 };
 
 StorageUrls storageUrlsFor(const std::string& root)
 {
-    return {root + "/samples/", root + "/albums/"};
+    return {root + "/samples/", root + "/albums/", root + "/images/achievements/80x80/"};
 }
 
 StorageUrls& storageUrlsInForce()
@@ -91,6 +92,11 @@ const std::string& GameConfig::SAMPLE_DIR_URL()
 const std::string& GameConfig::PICTURE_DIR_URL()
 {
     return storageUrlsInForce().pictures;
+}
+
+const std::string& GameConfig::ACHIEVEMENT_IMAGE_DIR_URL()
+{
+    return storageUrlsInForce().achievements;
 }
 
 void GameConfig::setStorageUrl(std::string root)
@@ -151,6 +157,7 @@ void GameConfig::resetForTesting()
     gameServerHostsInForce().clear();
     canvasHostsInForce() = defaultCanvasHosts();
     storageUrlsInForce() = storageUrlsFor(std::string(DEFAULT_STORAGE_URL));
+    VIDEO_WATCH_ROOT = std::string(DEFAULT_VIDEO_WATCH_ROOT);
     LIVE_GROUP_URL = std::string(DEFAULT_LIVE_GROUP_URL);
 }
 

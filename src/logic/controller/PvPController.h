@@ -47,7 +47,7 @@ public:
 
     // Deleting a challenge: here at once, on the server without waiting.
     void showDeleteConfirmationPopup(const std::string& opponentId);
-    void deletePvpStatus(const std::string& opponentId, bool reportUser = false);
+    virtual void deletePvpStatus(const std::string& opponentId, bool reportUser = false);
 
     // New-challenge details.
     void showNewChallengeScreen(const std::string& opponentId, bool startWhenClosing = false);

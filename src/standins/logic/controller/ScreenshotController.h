@@ -1,39 +1,41 @@
 #pragma once
 
-// Stand-in of a controller, kept to the operations the start-up and the daily spin's sharing call.
+// Stand-in of a controller, kept to the operations the start-up, the daily spin's sharing and the
+// feature popups call: the publishing screens are not built yet, so each says what it was asked
+// and records it.
 
 #include "app/controller/AbstractController.h"
 #include "app/log/Logger.h"
+#include "logic/controller/SingleInstance.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace brimble {
 
 class ScreenshotData;
 
-class ScreenshotController : public AbstractController {
+class ScreenshotController : public AbstractController, public SingleInstance<ScreenshotController> {
 public:
-    ScreenshotController() { s_instance = this; }
-    ~ScreenshotController() override
-    {
-        if (s_instance == this)
-            s_instance = nullptr;
-    }
-    // The one the game built, or null.
-    static ScreenshotController* instance() { return s_instance; }
+    ScreenshotController() = default;
 
-    // The publish screens are not built yet: each only says what it was asked.
-    virtual void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>&)
+    virtual void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>& screenshotData)
     {
         Logger::info("ScreenshotController.showScreenshotPublishFacebook");
+        published.push_back({"facebook", screenshotData});
     }
-    virtual void showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>&)
+    virtual void showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>& screenshotData)
     {
         Logger::info("ScreenshotController.showScreenshotPublishTwitter");
+        published.push_back({"twitter", screenshotData});
     }
 
-private:
-    static inline ScreenshotController* s_instance {nullptr};
+    struct Publication {
+        std::string where;
+        std::shared_ptr<ScreenshotData> screenshot;
+    };
+    std::vector<Publication> published;
 };
 
 } // namespace brimble

@@ -25,6 +25,7 @@ void SettingsController::resetForTesting()
 {
     s_storedLanguage.reset();
     s_showOpponentAnswer = true;
+    s_dontShowPowerUpConfirmation.reset();
     updatedLanguage().removeAll();
 }
 

@@ -188,6 +188,27 @@ TEST_F(ContactsJourney, ANewPlayerReachesPeopleGroupsThemAndPlays)
                         "/client/notification/send", "/game/update", "/game/update"}));
 }
 
+TEST_F(ContactsJourney, ACompanionAppsGamesComeFromItsOwnHost)
+{
+    const std::string url = server.url("platform");
+    // The companion's record carries the player's token for its host, as the platform hands it out.
+    auto flickory = Brim::appService().processAppData(Value::object({{"appId", "Flickory"},
+        {"host", Value("flickory.apps.localhost" + url.substr(url.rfind(':')))},
+        {"authToken", Value(Brim::authToken().value_or(""))}}));
+    server.control("POST", "/games",
+        R"({"connectionId":")" + contactId + R"(","appId":"Flickory","state":"turn_)" + bobId + R"("})");
+    server.control("POST", "/games",
+        R"({"connectionId":")" + contactId + R"(","appId":"Brimble","state":"turn_)" + bobId + R"("})");
+    Brim::duoService().processDuoData(Value::object({{"contactId", Value(contactId)}, {"userId", Value(bobId)}}));
+    auto listed = games().getGames(nullptr, flickory);
+    ASSERT_TRUE(settle(listed));
+    ASSERT_EQ(errorOf(listed), "(succeeded)");
+    auto got = valueOf<MultiplayerGameService::GameList>(listed);
+    ASSERT_EQ(got.size(), 1u) << "only the app of the host addressed";
+    EXPECT_EQ(got[0]->app(), flickory);
+    EXPECT_EQ(got[0]->state(), "opponentTurn");
+}
+
 TEST_F(ContactsJourney, AnIdWithPathCharactersArrivesAsOneSegment)
 {
     server.control("POST", "/contacts", R"({"users":[")" + meId + R"(",")" + carolId + R"("],"contactId":"a/b?c%d"})");

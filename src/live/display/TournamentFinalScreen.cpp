@@ -1,0 +1,126 @@
+#include "live/display/TournamentFinalScreen.h"
+
+#include "live/display/ILevelProgressView.h"
+#include "live/display/LiveArt.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/TextField.h"
+#include "ui/UIUtils.h"
+
+#include <algorithm>
+
+namespace brimble {
+
+namespace {
+
+// The level display of this screen: its bar fills by scaling the fill itself.
+class FinalLevelXPView : public ILevelProgressView {
+public:
+    explicit FinalLevelXPView(std::shared_ptr<rt::DisplayObject> sprite)
+        : _sprite(std::move(sprite))
+    {
+    }
+    void setVisible(bool visible) override
+    {
+        if (_sprite)
+            _sprite->setVisible(visible);
+    }
+    void setLevelBubbleText(const std::string& levelText) override { LiveArt::setText(_sprite, "_levelBubble._text", levelText); }
+    void setProgressBarText(const std::string& levelText) override
+    {
+        LiveArt::setText(_sprite, "_progressBar._levelText", levelText);
+    }
+    void setLevelRewardText(const std::string& rewardText) override { LiveArt::setText(_sprite, "_levelRewardText", rewardText); }
+    void setProgress(double progress) override
+    {
+        if (auto fill = LiveArt::part(_sprite, "_progressBar._fill"))
+            fill->setScaleX(std::max(0.0, std::min(progress, 1.0)));
+    }
+
+private:
+    std::shared_ptr<rt::DisplayObject> _sprite;
+};
+
+} // namespace
+
+std::shared_ptr<TournamentFinalScreen> TournamentFinalScreen::create()
+{
+    std::shared_ptr<TournamentFinalScreen> screen(new TournamentFinalScreen());
+    screen->attachLifecycle();
+    return screen;
+}
+
+const rt::ClassInfo& TournamentFinalScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = registerLiveClass(CLASS_NAME, [] { return create(); });
+    return info;
+}
+
+TournamentFinalScreen::TournamentFinalScreen()
+{
+    _sprite = LiveArt::create("TournamentFinalScreenSprite");
+    addChild(_sprite);
+    _progressView = std::make_unique<FinalLevelXPView>(LiveArt::part(_sprite, "_levelXP"));
+    _leaderboardView = std::make_unique<LeaderboardView>(
+        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite), LiveArt::part(_sprite, "_scrollParent"));
+    if (auto back = LiveArt::part(_sprite, "_backButton"))
+        _backClick = back->addEventListener(rt::MouseEvent::CLICK, [this] { _backClicked.dispatch(); });
+    _eventView = std::make_unique<EventListItemView>(LiveArt::part(_sprite, "_event"), false);
+    _badgeView = std::make_unique<LiveBadgeView>(LiveArt::partAs<rt::DisplayObjectContainer>(_sprite, "badgeIcon"), false);
+    LiveArt::setVisible(_sprite, "badgeText", false);
+}
+
+TournamentFinalScreen::~TournamentFinalScreen()
+{
+    if (auto back = LiveArt::part(_sprite, "_backButton"); back && _backClick)
+        back->removeEventListener(_backClick);
+}
+
+void TournamentFinalScreen::init()
+{
+    scaleSprite(_sprite);
+    centerX(_sprite);
+}
+
+void TournamentFinalScreen::setHTML(const std::string& html)
+{
+    auto summary = LiveArt::field(_sprite, "_summary");
+    if (!summary)
+        return;
+    summary->setHtmlText(html);
+    if (UIUtils::reduceFontSizeIfHeightTooBig(summary, 5))
+        summary->setHtmlText(html);
+}
+
+void TournamentFinalScreen::setEvent(const std::shared_ptr<LiveEvent>& evt)
+{
+    _event = evt;
+    _eventView->setEvent(evt);
+    updateTime();
+}
+
+std::vector<ILeaderboardEntryView*> TournamentFinalScreen::getEntryViews(int numEntries)
+{
+    return _leaderboardView->getEntrySprites(numEntries);
+}
+
+double TournamentFinalScreen::getScrollerHeight() { return _leaderboardView->getHeight(); }
+
+void TournamentFinalScreen::scrollToY(double y) { _leaderboardView->scrollToY(y); }
+
+void TournamentFinalScreen::setupScrollController() { _leaderboardView->setupScrollController(); }
+
+void TournamentFinalScreen::setBadgeReward(const std::shared_ptr<LiveEventBadge>& badge)
+{
+    _badgeView->setBadge(badge);
+    LiveArt::setVisible(_sprite, "badgeText", badge != nullptr);
+}
+
+void TournamentFinalScreen::destroy()
+{
+    _backClicked.removeAll();
+    _eventView->dispose();
+    MobileLiveEventScreen::destroy();
+}
+
+} // namespace brimble

@@ -21,6 +21,10 @@ const rt::ClassInfo& ChoosePowerupsScreen::classInfo() const
 
 ChoosePowerupsScreen::ChoosePowerupsScreen()
 {
+}
+
+void ChoosePowerupsScreen::build()
+{
     _sprite = LiveArt::create("ChoosePowerupScreenSprite");
     addChild(_sprite);
     // An offer shows its chosen mark only once it is picked.

@@ -29,6 +29,7 @@ public:
 
 protected:
     ChoosePowerupsScreen();
+    void build() override;
     void init() override;
 
 private:

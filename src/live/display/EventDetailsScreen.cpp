@@ -25,6 +25,10 @@ const rt::ClassInfo& EventDetailsScreen::classInfo() const
 
 EventDetailsScreen::EventDetailsScreen()
 {
+}
+
+void EventDetailsScreen::build()
+{
     _sprite = LiveArt::create("EventDetailsSprite");
     addChild(_sprite);
     _ticketView = std::make_unique<TicketView>(LiveArt::part(_sprite, "_ticketMeter"));

@@ -29,6 +29,7 @@ public:
 
 protected:
     EventDetailsScreen();
+    void build() override;
     void init() override;
     void setup() override;
     void teardown() override;

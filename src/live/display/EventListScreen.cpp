@@ -24,7 +24,7 @@ const rt::ClassInfo& EventListScreen::classInfo() const
     return info;
 }
 
-EventListScreen::EventListScreen() { build(); }
+EventListScreen::EventListScreen() = default;
 
 EventListScreen::~EventListScreen()
 {

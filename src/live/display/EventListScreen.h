@@ -40,8 +40,9 @@ protected:
     void setup() override;
     void teardown() override;
 
+    void build() override;
+
 private:
-    void build();
     void addItemView();
     void removeItemView();
     void updateScrollController();

@@ -172,8 +172,9 @@ TEST_F(EventListScreenTest, PicksArePaidFromWhatEarlierPicksLeave)
         EXPECT_EQ(controller->tempPowerupBalance(), c.balance) << c.name;
         EXPECT_EQ(text(screen->sprite(), "bonusHeader.bonusAmount"), std::to_string(c.balance)) << c.name;
         ASSERT_EQ(screens().popups.size(), c.popups) << c.name;
-        if (c.popups)
+        if (c.popups) {
             EXPECT_EQ(screens().popups[0].title, "Not enough powerups") << c.name;
+        }
         controller->dispose();
     }
 }

@@ -22,6 +22,10 @@ const rt::ClassInfo& LeaderboardScreen::classInfo() const
 
 LeaderboardScreen::LeaderboardScreen()
 {
+}
+
+void LeaderboardScreen::build()
+{
     _sprite = LiveArt::create("LeaderboardScreenSprite");
     addChild(_sprite);
     _leaderboardView = std::make_unique<LeaderboardView>(

@@ -31,6 +31,7 @@ public:
 
 protected:
     LeaderboardScreen();
+    void build() override;
     void init() override;
     void setup() override;
     void teardown() override;

@@ -18,8 +18,9 @@
 namespace brimble {
 namespace {
 
-// The screen with its scrolling recorded.
-class Probe : public LeaderboardScreen {
+// The final screen with its scrolling recorded: its list area is the 380 units left below its
+// summary.
+class Probe : public TournamentFinalScreen {
 public:
     static std::shared_ptr<Probe> make()
     {
@@ -30,15 +31,9 @@ public:
     void scrollToY(double y) override
     {
         scrolls.push_back(y);
-        LeaderboardScreen::scrollToY(y);
+        TournamentFinalScreen::scrollToY(y);
     }
     std::vector<double> scrolls;
-};
-
-class Controller : public LeaderboardScreenController {
-public:
-    using LeaderboardScreenController::LeaderboardScreenController;
-    using LeaderboardScreenController::updateView;
 };
 
 class LeaderboardScreenTest : public testing::LiveScreenTest {
@@ -61,7 +56,7 @@ TEST_F(LeaderboardScreenTest, RowsKeepTheirPitchAndTheLocalPlayerIsScrolledToThe
 {
     auto screen = LeaderboardScreen::create();
     auto& list = screen->leaderboardView();
-    EXPECT_DOUBLE_EQ(list.getHeight(), 380);
+    EXPECT_DOUBLE_EQ(list.getHeight(), 960 - 200); // stretched to the bottom of the stage
     auto rows = screen->getEntryViews(10);
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_DOUBLE_EQ(rows[9]->sprite()->y(), 10 + 95 * 9);
@@ -85,8 +80,8 @@ TEST_F(LeaderboardScreenTest, TheLocalPlayerIsScrolledToTheMiddleAndEachRowKeeps
     for (const auto& c : cases) {
         auto screen = Probe::make();
         stage->addChild(screen);
-        auto controller = std::make_shared<Controller>(screen, standings(std::string(c.name) == "a short list" ? 3 : 20, c.me));
-        controller->updateView();
+        EXPECT_DOUBLE_EQ(screen->getScrollerHeight(), 380);
+        auto controller = std::make_shared<TournamentFinalScreenController>(screen, standings(std::string(c.name) == "a short list" ? 3 : 20, c.me), nullptr);
         EXPECT_EQ(screen->scrolls, c.scrolls) << c.name;
         auto rows = screen->getEntryViews(c.me < 0 ? 20 : (std::string(c.name) == "a short list" ? 3 : 20));
         if (c.me >= 0) {
@@ -95,8 +90,8 @@ TEST_F(LeaderboardScreenTest, TheLocalPlayerIsScrolledToTheMiddleAndEachRowKeeps
         }
         auto thumb = LiveArt::partAs<rt::DisplayObjectContainer>(rows[0]->sprite(), "_thumb");
         const int children = thumb->numChildren();
-        controller->updateView();
-        controller->updateView();
+        screen->onAdded().dispatch();
+        screen->onAdded().dispatch();
         EXPECT_EQ(thumb->numChildren(), children) << c.name; // the same player's picture is reused
         controller->dispose();
         stage->removeChild(screen);

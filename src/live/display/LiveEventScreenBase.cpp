@@ -16,6 +16,7 @@ const rt::ClassInfo& LiveEventScreenBase::registerLiveClass(
 
 void LiveEventScreenBase::attachLifecycle()
 {
+    build();
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     addEventListener(rt::Event::ADDED_TO_STAGE, weak, [this](rt::Event& e) {
         if (e.target() == static_cast<rt::EventDispatcher*>(this))

@@ -29,8 +29,10 @@ public:
 
 protected:
     LiveEventScreenBase() = default;
-    // Listens to the stage events; the factories call it once the screen is owned.
+    // Builds the screen's parts (build), then listens to the stage events; the factories call it
+    // once the screen is owned, since adding children needs the owner.
     void attachLifecycle();
+    virtual void build() { }
 
     virtual void drawBG() { }
     virtual void init() { }

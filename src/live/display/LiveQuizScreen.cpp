@@ -111,7 +111,6 @@ LiveQuizScreen::LiveQuizScreen()
     , _scoreTickTimer(rt::Timer::create(SCORE_TICK, 0))
     , _countdownTimer(rt::Timer::create(1000, 3))
 {
-    build();
 }
 
 void LiveQuizScreen::build()
@@ -150,7 +149,6 @@ void LiveQuizScreen::build()
         _answerButtons.push_back(button);
     }
     _scoreTickTimer->addEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onScoreTickTimer);
-    _answerClicks.assign(_answerButtons.size(), 0);
 }
 
 LiveQuizScreen::~LiveQuizScreen()
@@ -495,6 +493,7 @@ void LiveQuizScreen::updateQuestionScore()
 
 void LiveQuizScreen::listenToAnswers(bool on)
 {
+    _answerClicks.resize(_answerButtons.size(), 0);
     for (std::size_t i = 0; i < _answerButtons.size(); ++i) {
         if (_answerClicks[i])
             _answerButtons[i]->removeEventListener(_answerClicks[i]);

@@ -62,8 +62,9 @@ protected:
     void setup() override;
     void teardown() override;
 
+    void build() override;
+
 private:
-    void build();
     void setProgress(const std::shared_ptr<LiveQuizPlaythrough>& p);
     void updatePlayerViews();
     void onStateChange();

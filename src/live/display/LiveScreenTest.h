@@ -9,6 +9,7 @@
 #include "live/BBLiveManager.h"
 #include "live/LiveTestLibrary.h"
 #include "runtime/display/Stage.h"
+#include "tween/FrameTween.h"
 #include "ui/UIUtils.h"
 
 namespace brimble::testing {
@@ -17,6 +18,7 @@ class LiveScreenTest : public LiveTest {
 protected:
     LiveScreenTest()
     {
+        FrameTween::resetForTesting();
         SymbolLibrary::resetForTesting();
         Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
@@ -31,6 +33,7 @@ protected:
     {
         stage->removeChildren();
         UIUtils::stage = nullptr;
+        FrameTween::resetForTesting();
     }
     LiveScreens& screens() { return *game.screens; }
 

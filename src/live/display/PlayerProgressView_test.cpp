@@ -1,6 +1,7 @@
 #include "live/display/PlayerProgressView.h"
 
 #include "live/controller/LevelProgressViewController.h"
+#include "live/display/ILevelProgressView.h"
 #include "live/display/LiveArt.h"
 #include "live/display/LiveBadgeView.h"
 #include "live/display/LiveScreenTest.h"
@@ -124,8 +125,9 @@ TEST_F(LiveViewsTest, BadgesShowTheirCountAndEachGenreItsOwnIcon)
         view.setBadge(std::make_shared<LiveEventBadge>(std::string("rock"), times, 0));
         EXPECT_TRUE(frame->visible());
         EXPECT_EQ(shown(frame, "numContainer"), !label.empty()) << times;
-        if (!label.empty())
+        if (!label.empty()) {
             EXPECT_EQ(LiveArt::field(frame, "numContainer.numText")->text(), label);
+        }
     }
     auto icon = view.badgeSprite();
     view.setBadge(std::make_shared<LiveEventBadge>(std::string("rock"), 3, 0));

@@ -58,6 +58,10 @@ const rt::ClassInfo& TournamentFinalScreen::classInfo() const
 
 TournamentFinalScreen::TournamentFinalScreen()
 {
+}
+
+void TournamentFinalScreen::build()
+{
     _sprite = LiveArt::create("TournamentFinalScreenSprite");
     addChild(_sprite);
     _progressView = std::make_unique<FinalLevelXPView>(LiveArt::part(_sprite, "_levelXP"));

@@ -36,6 +36,7 @@ public:
 
 protected:
     TournamentFinalScreen();
+    void build() override;
     void init() override;
 
 private:

@@ -11,7 +11,11 @@
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/AccountsTestLibrary.h"
+#include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
+#include "brimsdk/services/LoginService.h"
+#include "brimsdk/core/BrimMe.h"
+#include "live/BBLiveManager.h"
 #include "brimsdk/services/TrackingService.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "logic/User.h"
@@ -88,6 +92,23 @@ protected:
         future->onError([&](const Failure& f) { error = f.toString(); });
         EXPECT_EQ(error, "") << what;
         return value;
+    }
+    // A platform account whose game record is a live player's with `powerups` power-ups, signed
+    // in, and the live manager that has seen the sign-in; `me` receives the account's id.
+    std::shared_ptr<BBLiveManager> signInLivePlayer(const std::string& username, int powerups, std::string& me)
+    {
+        rt::Value account = control("POST", "/users", R"({"username":")" + username + R"(","firstName":"Eve"})");
+        me = account.get("userId").toString();
+        control("POST", "/live/players", R"({"userId":")" + me + R"(","cash":0,"powerups":)" + std::to_string(powerups) + "}");
+        brim::Brim::accountService().processMeData(
+            rt::Value::object({{"userId", rt::Value(me)}, {"authToken", account.get("authToken")}}));
+        brim::Brim::setMeID(me);
+        user->setUserId("g-" + me);
+        user->addFlag("isLiveUser", true);
+        auto manager = std::make_shared<BBLiveManager>();
+        manager->init();
+        brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me());
+        return manager;
     }
     rt::Value control(const std::string& method, const std::string& path, const std::string& body = {})
     {

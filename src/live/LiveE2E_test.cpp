@@ -45,17 +45,8 @@ TEST_F(LiveE2E, ARoundOnTheQuestionClockIsScoredByTheServer)
 {
     // The player: a platform account whose game record is a live player's, with a power-up to pay
     // double-down.
-    rt::Value account = control("POST", "/users", R"({"username":"live_e2e","firstName":"Eve"})");
-    const std::string me = account.get("userId").toString();
-    control("POST", "/live/players", R"({"userId":")" + me + R"(","cash":0,"powerups":1})");
-    brim::Brim::accountService().processMeData(
-        rt::Value::object({{"userId", rt::Value(me)}, {"authToken", account.get("authToken")}}));
-    brim::Brim::setMeID(me);
-    user->setUserId("g-" + me);
-    user->addFlag("isLiveUser", true);
-    auto manager = std::make_shared<BBLiveManager>();
-    manager->init();
-    brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me());
+    std::string me;
+    auto manager = signInLivePlayer("live_e2e", 1, me);
     ASSERT_TRUE(manager->isEnabled());
 
     // Two bots: one right but slow, one wrong; the event opens in two seconds.

@@ -3,6 +3,7 @@
 #include "app/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "live/BBLiveManager.h"
+#include "live/controller/LiveServices.h"
 #include "live/logic/model/LiveEvent.h"
 #include "live/logic/model/LiveEventPlaylist.h"
 #include "live/logic/service/LiveEventService.h"
@@ -13,25 +14,10 @@
 namespace brimble {
 
 namespace {
-IScreenManager* screens()
-{
-    auto* game = IGame::instance();
-    return game && game->screenManager() ? game->screenManager().get() : nullptr;
-}
-LiveEventService* liveEvents()
-{
-    auto* manager = BBLiveManager::current();
-    return manager ? manager->liveEventService().get() : nullptr;
-}
 std::shared_ptr<User> player()
 {
     auto* game = IGame::instance();
     return game ? game->getUser() : nullptr;
-}
-void backToList()
-{
-    if (auto* manager = BBLiveManager::current())
-        manager->showLiveEventsList();
 }
 } // namespace
 
@@ -42,7 +28,7 @@ ChoosePowerupsScreenController::ChoosePowerupsScreenController(
 {
     if (!_view)
         return;
-    if (auto* service = liveEvents())
+    if (auto* service = LiveServices::liveEvents())
         _view->setShopItems(service->getPregamePowerups());
     _viewConnections.add(_view->buyPowerupClicked(), [this](const std::string& id) { onPowerupClicked(id); });
     _viewConnections.add(_view->playClicked(), [this] { onPlayButtonClicked(); });
@@ -66,7 +52,7 @@ ChoosePowerupsScreenController::~ChoosePowerupsScreenController() { dispose(); }
 
 void ChoosePowerupsScreenController::onPowerupClicked(const std::string& pupid)
 {
-    auto* service = liveEvents();
+    auto* service = LiveServices::liveEvents();
     auto mod = service ? service->getPregamePowerup(pupid) : std::nullopt;
     if (!mod) {
         Logger::warn("no powerup with id of " + pupid);
@@ -97,7 +83,7 @@ void ChoosePowerupsScreenController::onPowerupClicked(const std::string& pupid)
             _view->setCoinBalance(_tempCoinBalance);
         }
         _view->setItemBought(pupid);
-    } else if (auto* popups = screens()) {
+    } else if (auto* popups = LiveServices::screens()) {
         if (powerups)
             popups->showOneButtonPopup(
                 "Not enough powerups", "You don't have enough powerups to use this item", nullptr, "OK", false);
@@ -110,19 +96,19 @@ void ChoosePowerupsScreenController::onPlayButtonClicked()
 {
     if (!_event)
         return;
-    auto* popups = screens();
+    auto* popups = LiveServices::screens();
     if (_event->isEnded()) {
         if (popups)
-            popups->showOneButtonPopup("Event closed", "This event is closed.", backToList, "OK", true);
+            popups->showOneButtonPopup("Event closed", "This event is closed.", LiveServices::showLiveEventsList, "OK", true);
         return;
     }
     if (_event->getState() == LiveEvent::STATE_FUTURE) {
         if (popups)
-            popups->showOneButtonPopup("Not open yet", "This event is not open yet.", backToList, "OK", true);
+            popups->showOneButtonPopup("Not open yet", "This event is not open yet.", LiveServices::showLiveEventsList, "OK", true);
         return;
     }
     auto playlist = _event->getRandomPlaylist();
-    auto* service = liveEvents();
+    auto* service = LiveServices::liveEvents();
     if (!playlist || !service) {
         Logger::warn("Couldn't get random playlist");
         return;
@@ -138,7 +124,7 @@ void ChoosePowerupsScreenController::onPlayButtonClicked()
                 else
                     getQuizSucceeded(r.right());
             }
-            if (auto* manager = screens())
+            if (auto* manager = LiveServices::screens())
                 manager->removeLoadingScreen();
         });
 }
@@ -147,7 +133,7 @@ void ChoosePowerupsScreenController::getQuizSucceeded(const std::shared_ptr<Live
 {
     if (auto* game = IGame::instance())
         game->removeLoadingScreen();
-    if (auto* popups = screens())
+    if (auto* popups = LiveServices::screens())
         popups->startLiveEventQuiz(_event, q);
 }
 
@@ -155,8 +141,8 @@ void ChoosePowerupsScreenController::getQuizFailed(const Failure& e)
 {
     if (auto* game = IGame::instance())
         game->removeLoadingScreen();
-    if (auto* popups = screens())
-        popups->showOneButtonPopup("Error", "Couldn't get quiz from server: " + e.toString(), backToList, "OK", false);
+    if (auto* popups = LiveServices::screens())
+        popups->showOneButtonPopup("Error", "Couldn't get quiz from server: " + e.toString(), LiveServices::showLiveEventsList, "OK", false);
 }
 
 void ChoosePowerupsScreenController::dispose() { _viewConnections.clear(); }

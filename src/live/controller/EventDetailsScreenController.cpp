@@ -2,6 +2,7 @@
 
 #include "app/seams/IGame.h"
 #include "live/BBLiveManager.h"
+#include "live/controller/LiveServices.h"
 #include "live/controller/LiveEventTimeWatcher.h"
 #include "live/controller/TicketViewController.h"
 #include "live/logic/model/LiveEvent.h"
@@ -11,13 +12,6 @@
 
 namespace brimble {
 
-namespace {
-IScreenManager* screens()
-{
-    auto* game = IGame::instance();
-    return game && game->screenManager() ? game->screenManager().get() : nullptr;
-}
-} // namespace
 
 EventDetailsScreenController::EventDetailsScreenController(
     std::shared_ptr<IEventDetailsScreen> screen, const std::shared_ptr<LiveEvent>& evt)
@@ -77,7 +71,7 @@ void EventDetailsScreenController::onPlayButtonClicked()
     // An unknown count (-1) is not zero: the server has the last word.
     if (manager->ticketService()->numTickets() != 0) {
         manager->showChoosePowerupsScreen(_event);
-    } else if (auto* popups = screens()) {
+    } else if (auto* popups = LiveServices::screens()) {
         popups->showOneButtonPopup("Out of tickets",
             "You have no tickets left. You can either buy more now or wait for them to refill.", nullptr, "OK", false);
     }
@@ -91,7 +85,7 @@ void EventDetailsScreenController::onLeaderboardClicked()
 
 void EventDetailsScreenController::onBackClicked()
 {
-    if (auto* popups = screens())
+    if (auto* popups = LiveServices::screens())
         popups->showPreviousScreen();
 }
 

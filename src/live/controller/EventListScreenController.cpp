@@ -3,6 +3,7 @@
 #include "app/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "live/BBLiveManager.h"
+#include "live/controller/LiveServices.h"
 #include "live/controller/EventListProfileViewController.h"
 #include "live/controller/LiveEventTimeWatcher.h"
 #include "live/controller/TicketViewController.h"
@@ -12,23 +13,6 @@
 
 namespace brimble {
 
-namespace {
-IScreenManager* screens()
-{
-    auto* game = IGame::instance();
-    return game && game->screenManager() ? game->screenManager().get() : nullptr;
-}
-LiveEventService* liveEvents()
-{
-    auto* manager = BBLiveManager::current();
-    return manager ? manager->liveEventService().get() : nullptr;
-}
-void showMainScreen()
-{
-    if (auto* game = IGame::instance())
-        game->showMainScreen();
-}
-} // namespace
 
 EventListScreenController::EventListScreenController(std::shared_ptr<IEventListScreen> view)
     : _view(std::move(view))
@@ -41,7 +25,7 @@ EventListScreenController::EventListScreenController(std::shared_ptr<IEventListS
         _viewConnections.add(_view->onRemoved(), [this] { removeTimeWatchers(); });
         _ticketViewController = std::make_unique<TicketViewController>(_view->ticketView());
         _profileViewController = std::make_unique<EventListProfileViewController>(_view->profileView());
-        if (auto* service = liveEvents())
+        if (auto* service = LiveServices::liveEvents())
             _profileViewController->setData(service->getMyLiveEventData());
     }
 }
@@ -59,17 +43,17 @@ void EventListScreenController::eventClicked(const std::shared_ptr<LiveEvent>& e
         manager->showLiveEventDetails(evt);
 }
 
-void EventListScreenController::backClicked() { showMainScreen(); }
+void EventListScreenController::backClicked() { LiveServices::showMainScreen(); }
 
 void EventListScreenController::refreshEvents()
 {
     if (_isLoading || !_view || !_view->isActive())
         return;
-    auto* service = liveEvents();
+    auto* service = LiveServices::liveEvents();
     if (!service)
         return;
     _isLoading = true;
-    if (auto* manager = screens())
+    if (auto* manager = LiveServices::screens())
         manager->showLoadingScreen();
     std::weak_ptr<int> alive = _alive;
     service->getLiveEvents()->onResult([this, alive](const Either<Failure, LiveEventList>& r) {
@@ -91,10 +75,10 @@ void EventListScreenController::onLiveEventsUpdated(bool popupIfNone)
     _isLoading = false;
     if (!_view || !_view->isActive())
         return;
-    auto* manager = screens();
+    auto* manager = LiveServices::screens();
     if (manager)
         manager->removeLoadingScreen();
-    auto* service = liveEvents();
+    auto* service = LiveServices::liveEvents();
     const LiveEventList events = service ? service->getCachedLiveEvents() : LiveEventList {};
     _view->setData(events);
     if (service && _profileViewController)
@@ -111,23 +95,23 @@ void EventListScreenController::onLiveEventsUpdated(bool popupIfNone)
         manager
             ->showOneButtonPopupWithFuture("No events",
                 "There are currently no live events scheduled. Please check back later.", "OK", false)
-            ->onResult([] { showMainScreen(); });
+            ->onResult([] { LiveServices::showMainScreen(); });
     }
 }
 
 void EventListScreenController::onGetEventsFailed()
 {
     _isLoading = false;
-    auto* manager = screens();
+    auto* manager = LiveServices::screens();
     if (manager)
         manager->removeLoadingScreen();
-    auto* service = liveEvents();
+    auto* service = LiveServices::liveEvents();
     const bool cached = service && !service->getCachedLiveEvents().empty();
     if (manager) {
         auto dismissed = manager->showOneButtonPopupWithFuture("Error",
             "There was an error contacting the server. Please check your connection and try again", "OK", true);
         if (!cached && dismissed)
-            dismissed->onResult([] { showMainScreen(); });
+            dismissed->onResult([] { LiveServices::showMainScreen(); });
     }
     if (cached)
         onLiveEventsUpdated(true);

@@ -6,6 +6,7 @@
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimUser.h"
 #include "live/BBLiveManager.h"
+#include "live/controller/LiveServices.h"
 #include "live/controller/LiveEventViewController.h"
 #include "live/display/ILeaderboardEntryView.h"
 #include "live/logic/model/LeaderboardEntry.h"
@@ -23,18 +24,6 @@
 
 namespace brimble {
 
-namespace {
-IScreenManager* screens()
-{
-    auto* game = IGame::instance();
-    return game && game->screenManager() ? game->screenManager().get() : nullptr;
-}
-LiveEventService* liveEvents()
-{
-    auto* manager = BBLiveManager::current();
-    return manager ? manager->liveEventService().get() : nullptr;
-}
-} // namespace
 
 LeaderboardScreenController::LeaderboardScreenController(
     std::shared_ptr<ILiveEventLeaderboardScreen> vu, const std::shared_ptr<LiveEvent>& evt)
@@ -80,14 +69,14 @@ void LeaderboardScreenController::onViewRemoved() { _eventConnection.clear(); }
 
 void LeaderboardScreenController::getLeaderboard()
 {
-    auto* service = liveEvents();
+    auto* service = LiveServices::liveEvents();
     if (!service || !_event)
         return;
-    if (auto* manager = screens())
+    if (auto* manager = LiveServices::screens())
         manager->showLoadingScreen();
     std::weak_ptr<int> alive = _alive;
     service->getLeaderboard(_event)->onResult([this, alive](const Either<Failure, LeaderboardEntryList>& r) {
-        if (auto* manager = screens())
+        if (auto* manager = LiveServices::screens())
             manager->removeLoadingScreen();
         if (alive.expired())
             return;
@@ -131,7 +120,7 @@ void LeaderboardScreenController::updateView()
         _view->getEntryViews(0);
         return;
     }
-    auto* service = liveEvents();
+    auto* service = LiveServices::liveEvents();
     const auto entries = _event->leaderboardEntries();
     auto rows = _view->getEntryViews(static_cast<int>(entries.size()));
     const auto meId = brim::Brim::meID();

@@ -3,12 +3,14 @@
 #include "app/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "live/BBLiveManager.h"
+#include "live/controller/LiveServices.h"
 #include "live/controller/LevelProgressViewController.h"
 #include "live/controller/LiveEventViewController.h"
 #include "live/controller/LiveSoundController.h"
 #include "live/controller/QuizQuestionController.h"
 #include "live/controller/TicketViewController.h"
 #include "live/display/ILevelProgressView.h"
+#include "live/display/LevelXPView.h"
 #include "live/display/LiveArt.h"
 #include "live/logic/ScoreController.h"
 #include "live/logic/model/LevelRewardData.h"
@@ -48,46 +50,17 @@ constexpr std::string_view DOUBLE_DOWN = LiveQuizMod::ID_DOUBLE_DOWN;
 constexpr std::string_view XP_BOOST = LiveQuizMod::ID_XP_BOOST;
 
 // The level display of the final panel: its bar fills by width against its background.
-class LiveQuizLevelProgressView : public ILevelProgressView {
+class LiveQuizLevelProgressView : public LevelXPView {
 public:
-    explicit LiveQuizLevelProgressView(std::shared_ptr<rt::DisplayObject> sprite)
-        : _sprite(std::move(sprite))
-    {
-    }
-    void setVisible(bool visible) override
-    {
-        if (_sprite)
-            _sprite->setVisible(visible);
-    }
-    void setLevelBubbleText(const std::string& levelText) override { LiveArt::setText(_sprite, "_levelBubble._text", levelText); }
-    void setProgressBarText(const std::string& levelText) override
-    {
-        LiveArt::setText(_sprite, "_progressBar._levelText", levelText);
-    }
-    void setLevelRewardText(const std::string& rewardText) override { LiveArt::setText(_sprite, "_levelRewardText", rewardText); }
+    using LevelXPView::LevelXPView;
     void setProgress(double progress) override
     {
         auto fill = LiveArt::part(_sprite, "_progressBar._fill");
         auto bg = LiveArt::part(_sprite, "_progressBar._bg");
         if (fill && bg)
-            fill->setWidth(bg->width() * std::max(0.0, std::min(progress, 1.0)));
+            fill->setWidth(bg->width() * clamped(progress));
     }
-
-private:
-    std::shared_ptr<rt::DisplayObject> _sprite;
 };
-
-IScreenManager* screens()
-{
-    auto* game = IGame::instance();
-    return game && game->screenManager() ? game->screenManager().get() : nullptr;
-}
-
-LiveEventService* liveEvents()
-{
-    auto* manager = BBLiveManager::current();
-    return manager ? manager->liveEventService().get() : nullptr;
-}
 
 std::string text(std::int32_t n) { return rt::numberToString(n); }
 
@@ -393,7 +366,7 @@ void LiveQuizScreen::onStateChange()
         LiveArt::setVisible(_sprite, "_songTimer", false);
         LiveArt::setVisible(_sprite, "_progress", false);
         LiveArt::setVisible(_sprite, "_loadingText", true);
-        auto* service = liveEvents();
+        auto* service = LiveServices::liveEvents();
         if (!service) {
             showFinal();
             return;
@@ -789,7 +762,7 @@ void LiveQuizScreen::showFinal()
         xpText += " x2 = " + text(2 * xp) + "XP";
     LiveArt::setText(_sprite, "_final._xpBonus", xpText);
 
-    auto* service = liveEvents();
+    auto* service = LiveServices::liveEvents();
     if (!service)
         return;
     _progressViewController->setMyLiveEventData(service->getMyLiveEventData());
@@ -803,17 +776,13 @@ void LiveQuizScreen::onPlayAgainClicked()
 {
     if (!_event)
         return;
-    auto* manager = screens();
-    auto backToList = [] {
-        if (auto* live = BBLiveManager::current())
-            live->showLiveEventsList();
-    };
+    auto* manager = LiveServices::screens();
     if (_event->isEnded()) {
         if (manager)
-            manager->showOneButtonPopup("Event closed", "This event is closed.", backToList, "OK", true);
+            manager->showOneButtonPopup("Event closed", "This event is closed.", LiveServices::showLiveEventsList, "OK", true);
     } else if (_event->getState() == LiveEvent::STATE_FUTURE) {
         if (manager)
-            manager->showOneButtonPopup("Not open yet", "This event is not open yet.", backToList, "OK", true);
+            manager->showOneButtonPopup("Not open yet", "This event is not open yet.", LiveServices::showLiveEventsList, "OK", true);
     } else if (_event->getRandomPlaylist()) {
         if (manager)
             manager->showLoadingScreen();
@@ -831,10 +800,6 @@ void LiveQuizScreen::onLeaderboardClicked()
         live->showLeaderboardScreen(_event);
 }
 
-void LiveQuizScreen::onBack()
-{
-    if (auto* live = BBLiveManager::current())
-        live->showLiveEventsList();
-}
+void LiveQuizScreen::onBack() { LiveServices::showLiveEventsList(); }
 
 } // namespace brimble

@@ -14,9 +14,9 @@
 
 namespace brimble::testing {
 
-class LiveScreenTest : public LiveTest {
-protected:
-    LiveScreenTest()
+// The game's art and tween engine, fresh, and a 640 by 960 stage.
+struct LiveArtStage {
+    LiveArtStage()
     {
         FrameTween::resetForTesting();
         SymbolLibrary::resetForTesting();
@@ -25,19 +25,24 @@ protected:
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
         UIUtils::stage = stage;
-        manager->init();
     }
-    ~LiveScreenTest() override
+    ~LiveArtStage()
     {
         stage->removeChildren();
         UIUtils::stage = nullptr;
         FrameTween::resetForTesting();
     }
+    std::shared_ptr<rt::Stage> stage {rt::Stage::create(640, 960)};
+};
+
+class LiveScreenTest : public LiveTest {
+protected:
+    LiveScreenTest() { manager->init(); }
     LiveScreens& screens() { return *game.screens; }
 
-    std::shared_ptr<rt::Stage> stage;
+    LiveArtStage art;
+    std::shared_ptr<rt::Stage>& stage {art.stage};
     std::shared_ptr<BBLiveManager> manager {std::make_shared<BBLiveManager>()};
 };
 

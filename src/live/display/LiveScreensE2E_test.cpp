@@ -9,6 +9,7 @@
 #include "brimsdk/services/LoginService.h"
 #include "live/BBLiveManager.h"
 #include "live/LiveE2EFixture.h"
+#include "live/display/LiveScreenTest.h"
 #include "live/display/LiveArt.h"
 #include "live/display/LiveQuizScreen.h"
 #include "live/logic/ScoreController.h"
@@ -33,24 +34,6 @@ namespace {
 
 class LiveScreensE2E : public testing::LiveE2E {
 protected:
-    LiveScreensE2E()
-    {
-        FrameTween::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-    }
-    ~LiveScreensE2E() override
-    {
-        stage->removeChildren();
-        UIUtils::stage = nullptr;
-        FrameTween::resetForTesting();
-    }
     std::string text(const LiveQuizScreen& screen, std::string_view path)
     {
         auto field = LiveArt::field(screen.sprite(), path);
@@ -61,23 +44,15 @@ protected:
         auto part = LiveArt::part(screen.sprite(), path);
         return part && part->visible();
     }
-    std::shared_ptr<rt::Stage> stage;
+    testing::LiveArtStage art;
+    std::shared_ptr<rt::Stage>& stage {art.stage};
 };
 using live_screens_e2e = LiveScreensE2E;
 
 TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
 {
-    rt::Value account = control("POST", "/users", R"({"username":"live_screens","firstName":"Lee"})");
-    const std::string me = account.get("userId").toString();
-    control("POST", "/live/players", R"({"userId":")" + me + R"(","cash":0,"powerups":1})");
-    brim::Brim::accountService().processMeData(
-        rt::Value::object({{"userId", rt::Value(me)}, {"authToken", account.get("authToken")}}));
-    brim::Brim::setMeID(me);
-    user->setUserId("g-" + me);
-    user->addFlag("isLiveUser", true);
-    auto manager = std::make_shared<BBLiveManager>();
-    manager->init();
-    brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me());
+    std::string me;
+    auto manager = signInLivePlayer("live_screens", 3, me);
     ASSERT_TRUE(manager->isEnabled());
 
     // Four recorded opponents, all slower than the player; the first one right.
@@ -125,6 +100,24 @@ TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
             if (screen->choices()[i]->isRight())
                 right = static_cast<int>(i);
         ASSERT_GE(right, 0);
+        if (questions == 1) {
+            // Remove two: two of the three wrong choices are dimmed, never the right one.
+            LiveArt::part(screen->sprite(), "_powerup_2")->dispatchEvent(rt::MouseEvent::CLICK);
+            int dimmed = 0;
+            for (const auto& button : screen->answerButtons())
+                dimmed += button->alpha() < 0.5 ? 1 : 0;
+            EXPECT_EQ(dimmed, 2);
+            EXPECT_DOUBLE_EQ(screen->answerButtons()[static_cast<std::size_t>(right)]->alpha(), 1);
+        }
+        if (questions == 2) {
+            // Freeze: the bar and the clock stand still for three seconds.
+            LiveArt::part(screen->sprite(), "_powerup_1")->dispatchEvent(rt::MouseEvent::CLICK);
+            loop.advance(100);
+            const double bar = screen->timerMask()->scaleX();
+            loop.advance(2800);
+            EXPECT_DOUBLE_EQ(screen->timerMask()->scaleX(), bar);
+            loop.advance(100);
+        }
         loop.advance(1000);
         screen->answerButtons()[static_cast<std::size_t>(right)]->dispatchEvent(rt::MouseEvent::CLICK);
         ASSERT_EQ(screen->progress()->state(), LiveQuizPlaythrough::QUESTION_COMPLETE);

@@ -1,44 +1,26 @@
 #include "live/display/TournamentFinalScreen.h"
 
-#include "live/display/ILevelProgressView.h"
+#include "live/display/LevelXPView.h"
 #include "live/display/LiveArt.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
 
-#include <algorithm>
 
 namespace brimble {
 
 namespace {
 
 // The level display of this screen: its bar fills by scaling the fill itself.
-class FinalLevelXPView : public ILevelProgressView {
+class FinalLevelXPView : public LevelXPView {
 public:
-    explicit FinalLevelXPView(std::shared_ptr<rt::DisplayObject> sprite)
-        : _sprite(std::move(sprite))
-    {
-    }
-    void setVisible(bool visible) override
-    {
-        if (_sprite)
-            _sprite->setVisible(visible);
-    }
-    void setLevelBubbleText(const std::string& levelText) override { LiveArt::setText(_sprite, "_levelBubble._text", levelText); }
-    void setProgressBarText(const std::string& levelText) override
-    {
-        LiveArt::setText(_sprite, "_progressBar._levelText", levelText);
-    }
-    void setLevelRewardText(const std::string& rewardText) override { LiveArt::setText(_sprite, "_levelRewardText", rewardText); }
+    using LevelXPView::LevelXPView;
     void setProgress(double progress) override
     {
         if (auto fill = LiveArt::part(_sprite, "_progressBar._fill"))
-            fill->setScaleX(std::max(0.0, std::min(progress, 1.0)));
+            fill->setScaleX(clamped(progress));
     }
-
-private:
-    std::shared_ptr<rt::DisplayObject> _sprite;
 };
 
 } // namespace

@@ -292,11 +292,13 @@ void SettingsController::setShouldSaveAdvanceSettingsOnServer(rt::Value data, Se
                     (record.get()->*setting->setter)(before);
             }
         };
-        auto onReply = [this, restore, onSettingsSaved](const rt::Value& reply) {
+        std::weak_ptr<int> alive = _alive;
+        auto onReply = [this, alive, restore, onSettingsSaved](const rt::Value& reply) {
             std::optional<std::string> error = replyError(reply);
             if (error) {
                 restore();
-                handleGenericError(*error);
+                if (!alive.expired())
+                    handleGenericError(*error);
             }
             if (onSettingsSaved)
                 onSettingsSaved(reply, !error);
@@ -342,10 +344,17 @@ void SettingsController::updatePassword(const std::string& password, std::functi
     if (!game)
         return;
     game->showLoadingScreen();
-    brim::Brim::accountService().updatePassword(password)->onResult(
-        [this, onSuccess](const Either<Failure, rt::Value>& result) {
+    FuturePtr<rt::Value> update;
+    try {
+        update = brim::Brim::accountService().updatePassword(password);
+    } catch (const std::exception& error) {
+        update = Future<rt::Value>::failed(Failure(rt::Value(std::string(error.what()))));
+    }
+    std::weak_ptr<int> alive = _alive;
+    update->onResult(
+        [this, alive, onSuccess](const Either<Failure, rt::Value>& result) {
             IGame* game = IGame::instance();
-            if (!game)
+            if (!game || alive.expired())
                 return;
             game->removeLoadingScreen();
             const auto& screens = game->screenManager();

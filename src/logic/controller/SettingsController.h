@@ -82,6 +82,9 @@ private:
     static std::shared_ptr<brim::BrimMe> me();
     void show(std::string_view event, const std::function<void(class IScreenManager&)>& call);
 
+    // Answers that come back after the controller is gone find this expired.
+    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+
     static inline SettingsController* s_instance {nullptr};
     // The language chosen in a run that has no storage service.
     static inline std::optional<std::string> s_unstoredLanguage;

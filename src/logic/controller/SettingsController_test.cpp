@@ -145,6 +145,15 @@ TEST_F(SettingsControllerTest, AccountSettingsWithoutAPlatformUserOnlyLogs)
     EXPECT_TRUE(game.events.empty());
 }
 
+TEST_F(SettingsControllerTest, AFailedPasswordUpdateRemovesTheLoadingScreenAndSaysSo)
+{
+    controller.updatePassword("new secret");
+    EXPECT_EQ(game.calls, (std::vector<std::string> {"showLoadingScreen", "removeLoadingScreen"}));
+    ASSERT_EQ(screens->popups.size(), 1u);
+    EXPECT_EQ(screens->popups[0].title, "T(UPDATE_ERROR_POPUP_TITLE)");
+    EXPECT_FALSE(contains(lines, "new secret")) << "the password is never logged";
+}
+
 TEST_F(SettingsControllerTest, LocalSettingsGoToThePlayerRecord)
 {
     controller.saveSoundsFX(false);

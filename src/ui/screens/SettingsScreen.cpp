@@ -39,7 +39,7 @@ namespace brimble {
 
 namespace {
 
-std::string environment() { return brim::Brim::environment().value_or(std::string()); }
+std::string environment() { return brim::BrimSdkContext::environment().value_or(std::string()); }
 
 } // namespace
 

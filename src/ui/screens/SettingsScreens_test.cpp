@@ -30,6 +30,7 @@
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "brimsdk/anes/BrimSdkContext.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
@@ -426,6 +427,26 @@ TEST_F(SettingsScreensTest, TheSettingsMenuRowsAndEnvironments)
     EXPECT_EQ(opened, std::vector<std::string> {Game::HELP_URL()});
     EXPECT_EQ(child<rt::TextField>(child(screen->view(), "languageBtn"), "language")->text(),
         TranslationManager::LOCALE_NAMES().get(TranslationManager::getCurrentLocale()).toString());
+}
+
+TEST_F(SettingsScreensTest, TheDeveloperRowOfTheTestAndStageEnvironments)
+{
+    brim::BrimSdkContext::setEnvironment("test");
+    auto screen = SettingsScreen::create();
+    stage->addChild(screen);
+    tap(child(screen->view(), "interstitialsButton"));
+    EXPECT_EQ(count("showInterstitials"), 1);
+    stage->removeChildren();
+
+    brim::BrimSdkContext::setEnvironment("stage");
+    screen = SettingsScreen::create();
+    stage->addChild(screen);
+    auto row = child(screen->view(), "interstitialsButton");
+    EXPECT_EQ(child<rt::TextField>(row, "textfield")->text(), "Device Model");
+    tap(row);
+    ASSERT_EQ(screens->popups.size(), 1u);
+    EXPECT_EQ(screens->popups[0].title, "Device Model");
+    brim::BrimSdkContext::resetForTesting();
 }
 
 TEST_F(SettingsScreensTest, TheMenuShownAgainListensOnce)

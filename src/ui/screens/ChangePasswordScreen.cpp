@@ -39,7 +39,8 @@ const rt::ClassInfo& ChangePasswordScreen::classInfo() const
 
 void ChangePasswordScreen::registerScreen(ScreenRegistry& registry)
 {
-    create()->classInfo();
+    // Known by name before the manager asks whether a screen is this one, without building one.
+    AbstractScreen::registerScreenClass(registry.ChangePasswordScreen.qualifiedName, [] { return create(); });
     registry.ChangePasswordScreen.factory = [] { return create(); };
 }
 

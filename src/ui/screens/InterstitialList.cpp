@@ -79,7 +79,8 @@ const rt::ClassInfo& InterstitialList::classInfo() const
 
 void InterstitialList::registerScreen(ScreenRegistry& registry)
 {
-    create()->classInfo();
+    // Known by name before the manager asks whether a screen is this one, without building one.
+    AbstractScreen::registerScreenClass(registry.InterstitialList.qualifiedName, [] { return create(); });
     registry.InterstitialList.factory = [] { return create(); };
 }
 

@@ -65,7 +65,8 @@ const rt::ClassInfo& LegalTermsScreen::classInfo() const
 
 void LegalTermsScreen::registerScreen(ScreenRegistry& registry)
 {
-    create()->classInfo();
+    // Known by name before the manager asks whether a screen is this one, without building one.
+    AbstractScreen::registerScreenClass(registry.LegalTermsScreen.qualifiedName, [] { return create(); });
     registry.LegalTermsScreen.factory = [] { return create(); };
 }
 

@@ -49,7 +49,8 @@ const rt::ClassInfo& SelectLocaleScreen::classInfo() const
 
 void SelectLocaleScreen::registerScreen(ScreenRegistry& registry)
 {
-    create()->classInfo();
+    // Known by name before the manager asks whether a screen is this one, without building one.
+    AbstractScreen::registerScreenClass(registry.SelectLocaleScreen.qualifiedName, [] { return create(); });
     registry.SelectLocaleScreen.factory = [] { return create(); };
 }
 

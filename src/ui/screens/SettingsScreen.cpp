@@ -59,7 +59,8 @@ const rt::ClassInfo& SettingsScreen::classInfo() const
 
 void SettingsScreen::registerScreen(ScreenRegistry& registry)
 {
-    create()->classInfo();
+    // Known by name before the manager asks whether a screen is this one, without building one.
+    AbstractScreen::registerScreenClass(registry.SettingsScreen.qualifiedName, [] { return create(); });
     registry.SettingsScreen.factory = [] { return create(); };
 }
 

@@ -30,7 +30,8 @@ const rt::ClassInfo& VersionInfoScreen::classInfo() const
 
 void VersionInfoScreen::registerScreen(ScreenRegistry& registry)
 {
-    create()->classInfo();
+    // Known by name before the manager asks whether a screen is this one, without building one.
+    AbstractScreen::registerScreenClass(registry.VersionInfoScreen.qualifiedName, [] { return create(); });
     registry.VersionInfoScreen.factory = [] { return create(); };
 }
 

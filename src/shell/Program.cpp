@@ -129,6 +129,10 @@ void Program::applyGameServerSettings()
         GameConfig::setStorageUrl(_settings.storageUrl);
     if (!_settings.liveGroupUrl.empty())
         GameConfig::LIVE_GROUP_URL = _settings.liveGroupUrl;
+    if (!_settings.frenchRightsSocietyUrl.empty())
+        GameConfig::FRENCH_RIGHTS_SOCIETY_URL = _settings.frenchRightsSocietyUrl;
+    if (!_settings.britishRightsSocietyUrl.empty())
+        GameConfig::BRITISH_RIGHTS_SOCIETY_URL = _settings.britishRightsSocietyUrl;
 }
 
 void Program::start()

@@ -29,6 +29,7 @@
 #include "logic/controller/DailySpinController.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/DailySpinScreen.h"
+#include "ui/screens/SettingsScreens.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -95,8 +96,8 @@ constexpr double FRONTEND_LOG_MESSAGE_LIMIT = 5000;
 
 struct Links {
     std::string helpUrl {"https://www.brimble.example/help/"};
-    std::string privacyPolicyUrl {"https://www.brimble.example/privacy/"};
-    std::string tosUrl {"https://www.brimble.example/terms/"};
+    std::string privacyPolicyUrl {"https://www.brimble.example/privacy-policy/"};
+    std::string tosUrl {"https://www.brimble.example/terms-of-use/"};
     std::string googlePlayAccount {"100000000005"};
     std::string defaultAppUrl {"https://www.brimble.example/"};
     std::string imageCdnRootPath {"https://images.brimble.example/covers/"};
@@ -283,6 +284,7 @@ try {
     _dailySpinController = std::make_shared<DailySpinController>();
     DailySpinScreen::registerScreen(ScreenRegistry::instance());
     LiveScreenRegistration::registerScreens(ScreenRegistry::instance());
+    SettingsScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>();
     _trackingController = std::make_shared<TrackingController>();

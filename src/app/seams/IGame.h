@@ -17,6 +17,7 @@ namespace brimble {
 class AdManager;
 class DailySpinController;
 class IBBFacebook;
+class ILocalDiscovery;
 class ServerCallManager;
 class WeeklyTournamentController;
 class User;
@@ -120,6 +121,10 @@ public:
     }
     virtual void showLoadingScreen() { }
     virtual void removeLoadingScreen() { }
+    // What the challenge flow asks of the game besides: nearby-player discovery and timed analytics events.
+    virtual const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const { return none<ILocalDiscovery>(); }
+    virtual void logStartTimedEvent(const std::string&) { }
+    virtual void logEndTimedEvent(const std::string&) { }
 
 private:
     template <typename T>

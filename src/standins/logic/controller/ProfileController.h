@@ -1,14 +1,38 @@
 #pragma once
 
-// Stand-in of a controller, kept to the operations the start-up calls.
+// Stand-in of a controller, kept to the operations the start-up and the challenge flow call: the
+// profile requests are recorded and wait for whoever completes them.
 
 #include "app/controller/AbstractController.h"
+#include "async/TriggerFuture.h"
+#include "logic/ProfileId.h"
+#include "logic/controller/SingleInstance.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace brimble {
 
-class ProfileController : public AbstractController {
+class ProfileDetails;
+
+class ProfileController : public AbstractController, public SingleInstance<ProfileController> {
 public:
     ProfileController() = default;
+
+    // The player's profile for an id; the recorded future completes with it.
+    FuturePtr<std::shared_ptr<ProfileDetails>> fetchProfileDetails(const ProfileId& profileId)
+    {
+        auto future = TriggerFuture<std::shared_ptr<ProfileDetails>>::create();
+        fetches.push_back({profileId, future});
+        return future;
+    }
+
+    struct Fetch {
+        ProfileId profileId;
+        std::shared_ptr<TriggerFuture<std::shared_ptr<ProfileDetails>>> future;
+    };
+    std::vector<Fetch> fetches;
 };
 
 } // namespace brimble

@@ -4,6 +4,7 @@
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BasePlayMusicButton.h"
 #include "art/widgets/WidgetBases.h"
+#include "media/FakeSongPlayerManager.h"
 #include "media/ISound.h"
 #include "media/Song.h"
 #include "media/SongPlayerManager.h"
@@ -23,46 +24,8 @@
 namespace brimble {
 namespace {
 
-// A clip that loads when the test says so and plays wherever the test puts it.
-class FakeSound : public ISound {
-public:
-    explicit FakeSound(std::string url) : _url(std::move(url)) { }
-    void doLoad() override { }
-    void play(double, std::int32_t, const rt::SoundTransform*) override { calls.push_back("play"); }
-    void pause() override { calls.push_back("pause"); }
-    void stop() override { calls.push_back("stop"); }
-    void close() override { }
-    rt::EventDispatcher& events() override { return _events; }
-    double length() const override { return 10000; }
-    std::uint32_t bytesLoaded() const override { return 0; }
-    std::int32_t bytesTotal() const override { return 0; }
-    std::int32_t progress() const override { return position; }
-    void startLoading() override { }
-    void finishLoading() override { }
-    bool isM4a() const override { return false; }
-    void hold() override { }
-    int holders() const override { return 1; }
-    const std::string& url() const override { return _url; }
-    void finish() { _events.dispatchEvent(std::make_shared<rt::Event>(rt::Event::COMPLETE)); }
-    void fail() { _events.dispatchEvent(std::make_shared<rt::Event>(rt::IOErrorEvent::IO_ERROR)); }
-
-    std::vector<std::string> calls;
-    std::int32_t position {0};
-
-private:
-    std::string _url;
-    rt::EventDispatcher _events;
-};
-
-class FakeSongs : public SongPlayerManager {
-public:
-    std::shared_ptr<ISound> getSound(const rt::Value& urls, bool, bool) override
-    {
-        sounds.push_back(std::make_shared<FakeSound>(urls.get("songUrl").toString()));
-        return sounds.back();
-    }
-    std::vector<std::shared_ptr<FakeSound>> sounds;
-};
+using testing::FakeSongPlayerManager;
+using testing::FakeSound;
 
 struct ReplayMusicButtonManagerTest : ::testing::Test {
     ReplayMusicButtonManagerTest()
@@ -94,7 +57,7 @@ struct ReplayMusicButtonManagerTest : ::testing::Test {
     rt::testing::ManualLoop loop;
     std::shared_ptr<rt::Stage> stage = rt::Stage::create(640, 960);
     testing::FakeGame game;
-    std::shared_ptr<FakeSongs> songs {std::make_shared<FakeSongs>()};
+    std::shared_ptr<FakeSongPlayerManager> songs {std::make_shared<FakeSongPlayerManager>()};
     std::vector<std::shared_ptr<Song>> rows;
 };
 

@@ -42,21 +42,9 @@ rt::ColorMatrixFilter greyFilter()
 
 std::string text(const rt::Value& value) { return value.isString() ? value.toString() : std::string(); }
 
-// Blanks as "+" after the URI-component encoding has made them "%20".
-std::string queryPart(std::string_view part)
-{
-    std::string encoded = rt::encodeURIComponent(part);
-    std::string out;
-    for (std::size_t i = 0; i < encoded.size(); ++i) {
-        if (encoded.compare(i, 3, "%20") == 0) {
-            out += '+';
-            i += 2;
-        } else {
-            out += encoded[i];
-        }
-    }
-    return out;
-}
+// Blanks as "+" after the URI-component encoding has made them "%20" (a "%" of the text itself
+// is "%25", so no other "%20" can stand there).
+std::string queryPart(std::string_view part) { return rt::replaceAll(rt::encodeURIComponent(part), "%20", "+"); }
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "async/TriggerFuture.h"
 #include "logic/ProfileId.h"
 #include "logic/controller/SingleInstance.h"
+#include "logic/vo/ProfileDetails.h"
 
 #include <memory>
 #include <utility>
@@ -14,7 +15,6 @@
 
 namespace brimble {
 
-class ProfileDetails;
 
 class ProfileController : public AbstractController, public SingleInstance<ProfileController> {
 public:

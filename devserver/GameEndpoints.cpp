@@ -244,7 +244,8 @@ Reply usePowerUp(Request& r)
     if (left <= 0)
         return gameError("NotEnoughtPowerUp");
     r.players.merge(r.userId, json {{"powerups", left - 1}});
-    return Reply::json(json {{"powerups", left - 1}});
+    // The client reads the count left from "powerup" (singular), as the purchase reply names it too.
+    return Reply::json(json {{"powerup", left - 1}});
 }
 
 struct PowerUpPack {

@@ -283,6 +283,16 @@ void installStorage(Service& service)
             return Reply::error(404, "no picture for " + id);
         return png(drawPng(sideParam(call, "width", 70), sideParam(call, "height", 70), colourOf("f" + id)));
     });
+    // The badges' pictures of the achievement banners, 80 x 80 px: one for each image name the
+    // game server awards ("achievement-" and the badge), 404 for any other.
+    service.routes().add("GET", "/images/achievements/80x80/*", [](Call& call) {
+        std::string name = call.path().substr(std::string("/images/achievements/80x80/").size());
+        if (!validSegment(name))
+            return Reply::error(400, "bad image name");
+        if (name.rfind("achievement-", 0) != 0)
+            return Reply::error(404, "no achievement image " + name);
+        return png(drawPng(80, 80, colourOf(name)));
+    });
     // Generic images (carousel panels, playlists, shop): 120 x 80 px.
     service.routes().add("GET", "/images/*", [](Call& call) {
         std::string name = call.path().substr(std::string("/images/").size());

@@ -119,6 +119,19 @@ public:
         calls.push_back("start:" + serviceType + ":" + peerName);
     }
     void stopAssistant() override { calls.push_back("stop"); }
+    // "discover:<serviceType>:<peerName>" and "stopDiscovery" join the calls; report() plays a found peer.
+    void setFoundPeerCallback(std::function<void(const std::string&)> callback) override { found = std::move(callback); }
+    void startDiscovery(const std::string& serviceType, const std::string& peerName) override
+    {
+        calls.push_back("discover:" + serviceType + ":" + peerName);
+    }
+    void stopDiscovery() override { calls.push_back("stopDiscovery"); }
+    void report(const std::string& peerId)
+    {
+        if (found)
+            found(peerId);
+    }
+    std::function<void(const std::string&)> found;
 };
 
 // Records every call as "init", "event:<type>", "error:<id>:<message>", "start:<type>", "stop:<type>".

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace brimble {
 
-// Advertising this player to nearby devices, so that players in the same room can find each other.
+// Advertising this player to nearby devices and finding the players around, so that players in the
+// same room can challenge each other.
 class ILocalDiscovery {
 public:
     virtual ~ILocalDiscovery() = default;
@@ -15,6 +17,13 @@ public:
     virtual void startAssistant(const std::string& serviceType, const std::string& peerName) = 0;
     // Stops advertising; nothing happens when none runs.
     virtual void stopAssistant() = 0;
+
+    // Looking for nearby players of the same service type while announcing `peerName`; each
+    // player found is reported to the callback with the id it announces.
+    virtual void setFoundPeerCallback(std::function<void(const std::string& peerId)> callback) = 0;
+    virtual void startDiscovery(const std::string& serviceType, const std::string& peerName) = 0;
+    // Stops looking; nothing happens when no search runs.
+    virtual void stopDiscovery() = 0;
 };
 
 } // namespace brimble

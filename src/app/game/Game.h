@@ -251,8 +251,8 @@ public:
     void logEvent(const std::string& type, const rt::Value& properties) override;
     void logEvent(const std::string& type) { logEvent(type, rt::Value::null()); }
     void logError(const std::string& errorId, const std::string& message) override;
-    void logStartTimedEvent(const std::string& id);
-    void logEndTimedEvent(const std::string& id);
+    void logStartTimedEvent(const std::string& id) override;
+    void logEndTimedEvent(const std::string& id) override;
     void trackCampaignClick(int counter, const std::string& campaignId);
 
     // Game server shortcuts.

@@ -97,6 +97,10 @@ public:
     const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const override { return weekly; }
     std::shared_ptr<ILocalDiscovery> discovery;
     const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const override { return discovery; }
+    // "start:<name>" and "stop:<name>", oldest first.
+    std::vector<std::string> timedEvents;
+    void logStartTimedEvent(const std::string& name) override { timedEvents.push_back("start:" + name); }
+    void logEndTimedEvent(const std::string& name) override { timedEvents.push_back("stop:" + name); }
 };
 
 } // namespace brimble::testing

@@ -121,8 +121,10 @@ public:
     }
     virtual void showLoadingScreen() { }
     virtual void removeLoadingScreen() { }
-    // What the settings ask of the game besides.
+    // What the challenge flow and the settings ask of the game besides: nearby-player discovery and timed analytics events.
     virtual const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const { return none<ILocalDiscovery>(); }
+    virtual void logStartTimedEvent(const std::string&) { }
+    virtual void logEndTimedEvent(const std::string&) { }
 
 private:
     template <typename T>

@@ -100,6 +100,9 @@ public:
     // The video service's mobile watch pages (scheme and host; "/watch?v=" and the id follow).
     static constexpr std::string_view DEFAULT_VIDEO_WATCH_ROOT = "https://m.youtube.com";
     static inline std::string VIDEO_WATCH_ROOT {DEFAULT_VIDEO_WATCH_ROOT};
+    // The web map search that shows a concert venue (scheme and host; "/?q=" and the query follow).
+    static constexpr std::string_view DEFAULT_MAP_SEARCH_ROOT = "https://maps.google.com";
+    static inline std::string MAP_SEARCH_ROOT {DEFAULT_MAP_SEARCH_ROOT};
 
     // Every setting back to its built-in default.
     static void resetForTesting();

@@ -2,14 +2,22 @@
 
 #include "app/log/Logger.h"
 #include "app/seams/IGame.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimMe.h"
 #include "logic/PowerUpError.h"
+#include "logic/ProfileId.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
+#include "logic/controller/ProfileController.h"
 #include "logic/controller/QuizController.h"
+#include "logic/controller/ShareController.h"
 #include "logic/proxy/MatchProxy.h"
+#include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/OpponentDetails.h"
+#include "logic/vo/ProfileDetails.h"
+#include "platform/ILocalDiscovery.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/Timer.h"
@@ -273,8 +281,17 @@ PvPController::DetailsList PvPController::getOpponentCachedDetails(const std::ve
 
 void PvPController::showNewChallengeDetails()
 {
-    // The match proxy that keeps the new challenges of the last refresh comes with the session
-    // refresh; until then there is nothing to announce.
+    MatchProxy* proxy = MatchProxy::instance();
+    auto screens = screensOf(_game);
+    if (!proxy || !screens)
+        return;
+    const rt::Value& details = proxy->getNewChallengesDetails();
+    // They wait for the challenge list to be on screen.
+    if (!details.isArray() || details.asArray()->length() == 0 || !screens->isPlayScreen())
+        return;
+    rt::Value announced = details;
+    screens->showNewChallengeDetailsScreen(announced, statusIds(challengeList(_game)), false);
+    proxy->setNewChallengesDetails(rt::Value::newArray());
 }
 
 // --- A typed-in opponent ---
@@ -389,7 +406,8 @@ void PvPController::onOpponentLoginValidationResult(const rt::Value& body)
 
 void PvPController::sendOpponentEmail()
 {
-    // The invitation e-mail goes out through the share controller, which is not built yet.
+    if (ShareController* share = ShareController::instance())
+        share->sendShareInfoEmail(validatingOpponentEmail.value_or(""));
     showCreateGameScreen();
 }
 
@@ -448,6 +466,65 @@ void PvPController::showCreateGameScreen()
     if (auto screens = screensOf(_game))
         screens->showCreateGameScreen(isCreateGameWithBestMatch);
     _foundPeers.clear();
+    _askedForDetails.clear();
+    auto discovery = _game ? _game->localDiscoveryManager() : nullptr;
+    if (!discovery)
+        return;
+    std::weak_ptr<bool> alive = _alive;
+    discovery->setFoundPeerCallback([this, alive](const std::string& peerId) {
+        if (alive.lock())
+            onFoundPeer(peerId);
+    });
+    // Peers report this id back as the player's platform id.
+    std::string platformId;
+    try {
+        if (auto me = brim::Brim::me())
+            platformId = me->id();
+    } catch (const std::exception&) {
+        // The platform library is not set up: there is no platform id to announce.
+    }
+    discovery->startDiscovery("brimdiscovery", platformId);
+}
+
+void PvPController::onFoundPeer(const std::string& peerGrandoId)
+{
+    ProfileProxy* profiles = ProfileProxy::instance();
+    if (!profiles)
+        return;
+    if (auto profile = profiles->getProfileDetailsFromGrandoId(peerGrandoId, false)) {
+        const std::string id = profile->getId().value_or("");
+        const bool listed = std::find(_foundPeers.begin(), _foundPeers.end(), profile) != _foundPeers.end();
+        if (id == (_game ? _game->getUserId() : std::string()) || listed || getPvpStatus(id))
+            return;
+        Logger::info("Found peer with id " + peerGrandoId);
+        if (_game)
+            _game->logEvent("iOS Connect Found User", rt::Value::null());
+        _foundPeers.push_back(profile);
+        if (auto screens = screensOf(_game))
+            screens->updateLocalMatchScreen(_foundPeers);
+        if (_localDiscoveryTimer)
+            _localDiscoveryTimer->stop();
+        return;
+    }
+    if (std::find(_askedForDetails.begin(), _askedForDetails.end(), peerGrandoId) != _askedForDetails.end())
+        return;
+    _askedForDetails.push_back(peerGrandoId);
+    ProfileController* controller = ProfileController::instance();
+    if (!controller)
+        return;
+    std::weak_ptr<bool> alive = _alive;
+    controller->fetchProfileDetails(ProfileId::createFromGrandoId(peerGrandoId))
+        ->onSuccess([this, alive, peerGrandoId](const std::shared_ptr<ProfileDetails>&) {
+            if (alive.lock())
+                onFoundPeer(peerGrandoId);
+        });
+}
+
+void PvPController::disableDiscovery()
+{
+    ++_discoveryDisabled;
+    if (auto discovery = _game ? _game->localDiscoveryManager() : nullptr)
+        discovery->stopDiscovery();
 }
 
 void PvPController::showLocalMatchScreen()

@@ -73,8 +73,11 @@ public:
     // The create-game and nearby-players screens.
     void showCreateGameScreen();
     void showLocalMatchScreen();
+    // A player found nearby, by the platform id it announces: listed once its profile is known.
+    void onFoundPeer(const std::string& peerGrandoId);
+    const std::vector<std::shared_ptr<ProfileDetails>>& foundPeers() const { return _foundPeers; }
     // Stops nearby-player discovery.
-    void disableDiscovery() { ++_discoveryDisabled; }
+    void disableDiscovery();
     int discoveryDisabled() const { return _discoveryDisabled; }
 
     // Best matches: suggested opponents, renewed when their clock runs out.
@@ -110,8 +113,11 @@ private:
     std::optional<DetailsList> _bestMatches;
     std::shared_ptr<OpponentDetails> _shuffledOppDetails;
     std::vector<std::shared_ptr<ProfileDetails>> _foundPeers;
+    std::vector<std::string> _askedForDetails;
     std::shared_ptr<rt::Timer> _localDiscoveryTimer;
     int _discoveryDisabled {0};
+    // Profile fetches answered after this controller is gone find it expired.
+    std::shared_ptr<bool> _alive {std::make_shared<bool>(true)};
 };
 
 } // namespace brimble

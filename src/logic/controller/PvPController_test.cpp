@@ -4,12 +4,18 @@
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "logic/User.h"
+#include "logic/controller/ProfileController.h"
 #include "logic/controller/QuizController.h"
+#include "logic/controller/ShareController.h"
+#include "logic/proxy/MatchProxy.h"
+#include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/vo/OpponentDetails.h"
+#include "logic/vo/ProfileDetails.h"
+#include "platform/FakePlatformServices.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
@@ -197,6 +203,104 @@ TEST_F(PvPControllerTest, AProfileChallengeSpendsAPowerUpUnlessFriendOrVip)
     pvp.challengeFromProfile("o3", std::nullopt, std::nullopt);
     EXPECT_EQ(game.user->powerups(), 0);
     EXPECT_EQ(game.events, std::vector<std::string>(3, "Challenge From Profile"));
+}
+
+// A challenge list that is on screen or not, as the test says.
+class PlayScreens : public testing::RecordingScreenManager {
+public:
+    bool isPlayScreen() override { return playScreen; }
+    std::shared_ptr<rt::DisplayObject> showNewChallengeDetailsScreen(
+        const rt::Value& details, const rt::Value& statuses, bool startWhenClosing) override
+    {
+        shownDetails.push_back(rt::JSON::stringify(details) + " " + rt::JSON::stringify(statuses) + " "
+            + (startWhenClosing ? "start" : "stay"));
+        return nullptr;
+    }
+    bool playScreen {false};
+    std::vector<std::string> shownDetails;
+};
+
+TEST_F(PvPControllerTest, NewChallengesOfTheRefreshWaitForTheChallengeList)
+{
+    auto playScreens = std::make_shared<PlayScreens>();
+    game.screens = playScreens;
+    MatchProxy matches;
+    session->setPvpStatusArray({challenge("a"), challenge("b")});
+    pvp.showNewChallengeDetails();
+    EXPECT_TRUE(playScreens->shownDetails.empty()) << "nothing announced";
+
+    matches.setNewChallengesDetails(rt::Value::array({"a"}));
+    pvp.showNewChallengeDetails();
+    EXPECT_TRUE(playScreens->shownDetails.empty()) << "the challenge list is not on screen";
+    EXPECT_EQ(matches.getNewChallengesDetails().asArray()->length(), 1u) << "kept for a later call";
+
+    playScreens->playScreen = true;
+    pvp.showNewChallengeDetails();
+    EXPECT_EQ(playScreens->shownDetails, std::vector<std::string>({R"(["a"] ["a","b"] stay)"}));
+    EXPECT_EQ(matches.getNewChallengesDetails().asArray()->length(), 0u);
+    pvp.showNewChallengeDetails();
+    EXPECT_EQ(playScreens->shownDetails.size(), 1u) << "shown once";
+}
+
+TEST_F(PvPControllerTest, AnUnknownAddressCanBeInvitedByEmail)
+{
+    ShareController share;
+    pvp.validateOpponentEmailOrUsername("friend@example.org");
+    pvp.onOpponentEmailValidationResult(rt::Value(R"({"newEmail":true})"));
+    ASSERT_EQ(callsOf("showTwoButtonPopup"), 1);
+    pvp.sendOpponentEmail();
+    EXPECT_EQ(share.shares, std::vector<std::string>({"sendShareInfoEmail friend@example.org"}));
+    EXPECT_EQ(callsOf("showCreateGameScreen"), 1);
+}
+
+TEST_F(PvPControllerTest, NearbyPeersAreListedOnceTheirProfileIsKnown)
+{
+    auto discovery = std::make_shared<testing::FakeLocalDiscovery>();
+    game.discovery = discovery;
+    ProfileProxy profiles;
+    ProfileController profileController;
+    session->setPvpStatusArray({challenge("p-rival")});
+    auto profile = [&](const char* id, const char* grandoId) {
+        auto details = std::make_shared<ProfileDetails>(rt::Value::object({{"id", id}, {"brimId", grandoId}}));
+        profiles.setProfileDetails(details);
+        return details;
+    };
+    profile("me", "g-me");
+    profile("p-rival", "g-rival");
+
+    pvp.showCreateGameScreen();
+    ASSERT_EQ(discovery->calls, std::vector<std::string>({"discover:brimdiscovery:"}));
+    pvp.showLocalMatchScreen();
+    struct Case {
+        const char* name;
+        const char* peer;
+    };
+    for (const Case& c : {Case {"the player", "g-me"}, Case {"a challenge exists", "g-rival"}}) {
+        discovery->report(c.peer);
+        EXPECT_TRUE(pvp.foundPeers().empty()) << c.name;
+    }
+    EXPECT_TRUE(profileController.fetches.empty()) << "known profiles are not fetched";
+
+    // A stranger's profile is fetched once however often it is reported.
+    discovery->report("g-new");
+    discovery->report("g-new");
+    ASSERT_EQ(profileController.fetches.size(), 1u);
+    EXPECT_EQ(profileController.fetches[0].profileId.getOpponentGrandoId(), std::optional<std::string>("g-new"));
+    auto stranger = profile("p-new", "g-new");
+    profileController.fetches[0].future->complete(stranger);
+    ASSERT_EQ(pvp.foundPeers().size(), 1u);
+    EXPECT_EQ(pvp.foundPeers()[0], stranger);
+    EXPECT_EQ(callsOf("updateLocalMatchScreen"), 1);
+    EXPECT_EQ(std::count(game.events.begin(), game.events.end(), "iOS Connect Found User"), 1);
+    discovery->report("g-new");
+    EXPECT_EQ(pvp.foundPeers().size(), 1u) << "listed once";
+    loop->advance(60000);
+    EXPECT_EQ(callsOf("updateLocalMatchScreen"), 1) << "the first peer found stops the refresh timer";
+
+    pvp.disableDiscovery();
+    EXPECT_EQ(discovery->calls.back(), "stopDiscovery");
+    pvp.showCreateGameScreen();
+    EXPECT_TRUE(pvp.foundPeers().empty()) << "a new opening starts a new list";
 }
 
 TEST_F(PvPControllerTest, AReplacedNearbyRefreshTimerStops)

@@ -420,6 +420,8 @@ void QuizController::trackStartLoadingQuiz()
 {
     Logger::info(TAG, "Start loading quiz");
     _quizLoadingStartTime = rt::getTimer();
+    if (_game)
+        _game->logStartTimedEvent("Loading Quiz");
 }
 
 void QuizController::trackFinishLoadingQuiz()
@@ -437,6 +439,8 @@ void QuizController::trackFinishLoadingQuiz()
     } catch (const std::exception&) {
         // The platform library is not set up: there is no tracking service to report to.
     }
+    if (_game)
+        _game->logEndTimedEvent("Loading Quiz");
 }
 
 void QuizController::trackPlaybackSamples(const rt::Value& samples)

@@ -258,6 +258,15 @@ TEST_F(QuizControllerTest, APowerUpWithNoneLeftOpensTheShopAndSendsNothing)
     EXPECT_EQ(controller.getUserPowerUpsCount(), 0);
 }
 
+TEST_F(QuizControllerTest, LoadingAQuizIsATimedEvent)
+{
+    controller.trackStartLoadingQuiz();
+    EXPECT_EQ(game.timedEvents, std::vector<std::string>({"start:Loading Quiz"}));
+    loop->advance(1500);
+    controller.trackFinishLoadingQuiz();
+    EXPECT_EQ(game.timedEvents, std::vector<std::string>({"start:Loading Quiz", "stop:Loading Quiz"}));
+}
+
 // Against the local game server: the request and what its replies do to the local count.
 class QuizControllerServerTest : public QuizControllerTest {
 protected:
@@ -319,11 +328,12 @@ TEST_F(QuizControllerServerTest, APowerUpIsSpentAtOnceAndAnErrorReplyLeavesTheCo
         EXPECT_TRUE(future->isComplete()) << "the caller does not wait for the server";
         settle();
     }
-    EXPECT_EQ(game.user->powerups(), 4);
+    EXPECT_EQ(game.user->powerups(), 0) << "each reply's count replaced the local one";
     // The server has none left: its error reply must not zero the local count.
+    game.user->setPowerups(3);
     controller.usePowerUp();
     settle();
-    EXPECT_EQ(game.user->powerups(), 3);
+    EXPECT_EQ(game.user->powerups(), 2);
     EXPECT_EQ(callsOf("showBuyPowerUpsPopUp"), 0);
 }
 

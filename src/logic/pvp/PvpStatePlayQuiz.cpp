@@ -97,6 +97,8 @@ void PvpStatePlayQuiz::sendQuizResult()
             game->logEvent("Suggested friend returned challenge", rt::Value::object({{"linkType", *quiz->getLinkType()}}));
         quiz->clearLinkType();
     }
+    if (game)
+        game->logEndTimedEvent("Play Quiz");
     rt::Value answers = getQuizResult();
     auto user = userOf(game);
     if (quiz->hasOpponentPlayed() && user)

@@ -16,6 +16,7 @@ target_sources(brimble_logic PRIVATE
 )
 brimble_tests(logic_pvp_tests brimble_logic
   pvp/PvPModel_test.cpp
+  pvp/ChallengeRoundE2E_test.cpp
   pvp/PvpMachine_test.cpp
   pvp/PvPStatus_test.cpp
   pvp/PvPWeeklyStats_test.cpp

@@ -14,6 +14,7 @@
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/quiz/QuizStateEvent.h"
 #include "logic/quiz/QuizStateSetup.h"
+#include "media/FakeSongPlayerManager.h"
 #include "media/ISound.h"
 #include "media/SongPlayerManager.h"
 #include "runtime/loop/EventDispatcher.h"
@@ -31,49 +32,8 @@
 namespace brimble {
 namespace {
 
-// A sample that loads when the test says so.
-class FakeSound : public ISound {
-public:
-    explicit FakeSound(std::string url) : _url(std::move(url)) { }
-    void doLoad() override { }
-    void play(double, std::int32_t, const rt::SoundTransform*) override { }
-    void pause() override { }
-    void stop() override { }
-    void close() override { }
-    rt::EventDispatcher& events() override { return _events; }
-    double length() const override { return 10000; }
-    std::uint32_t bytesLoaded() const override { return 0; }
-    std::int32_t bytesTotal() const override { return 0; }
-    std::int32_t progress() const override { return 0; }
-    void startLoading() override { }
-    void finishLoading() override { }
-    bool isM4a() const override { return false; }
-    void hold() override { }
-    int holders() const override { return 1; }
-    const std::string& url() const override { return _url; }
-    void finish() { _events.dispatchEvent(std::make_shared<rt::Event>(rt::Event::COMPLETE)); }
-    void fail() { _events.dispatchEvent(std::make_shared<rt::Event>(rt::IOErrorEvent::IO_ERROR)); }
-
-private:
-    std::string _url;
-    rt::EventDispatcher _events;
-};
-
-class FakeSongs : public SongPlayerManager {
-public:
-    std::shared_ptr<ISound> getSound(const rt::Value& urls, bool, bool) override
-    {
-        auto sound = std::make_shared<FakeSound>(urls.get("songUrl").toString());
-        sounds.push_back(sound);
-        return sound;
-    }
-    void finishAll()
-    {
-        for (auto& s : sounds)
-            s->finish();
-    }
-    std::vector<std::shared_ptr<FakeSound>> sounds;
-};
+using testing::FakeSongPlayerManager;
+using testing::FakeSound;
 
 class FakeScreens : public testing::RecordingScreenManager {
 public:
@@ -215,7 +175,7 @@ protected:
     rt::testing::ManualLoop loop;
     testing::FakeGame game;
     QuizController controller;
-    std::shared_ptr<FakeSongs> songs {std::make_shared<FakeSongs>()};
+    std::shared_ptr<FakeSongPlayerManager> songs {std::make_shared<FakeSongPlayerManager>()};
     std::shared_ptr<FakeScreens> screens {std::make_shared<FakeScreens>()};
     std::shared_ptr<ScriptedView> view {std::make_shared<ScriptedView>()};
     std::shared_ptr<PvPModel> model;

@@ -157,13 +157,21 @@ bool FeaturePopUp::removeIfCurrent()
     return true;
 }
 
-void FeaturePopUp::close(
-    const std::shared_ptr<rt::MovieClip>& animation, Callback closed, std::string_view exitLabel, bool clickSound)
+bool FeaturePopUp::isCurrent() const
+{
+    auto manager = screenManager();
+    return manager && manager->getCurrentPopUp().get() == this;
+}
+
+void FeaturePopUp::close(const std::shared_ptr<rt::MovieClip>& animation, Callback closed, std::string_view exitLabel,
+    bool clickSound, Callback beforeRemoval)
 {
     if (clickSound)
         playClickSound();
     _closing = true;
     if (!animation) {
+        if (beforeRemoval && isCurrent())
+            beforeRemoval();
         if (removeIfCurrent() && closed)
             closed();
         return;
@@ -175,16 +183,19 @@ void FeaturePopUp::close(
     std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
     auto id = std::make_shared<rt::ListenerId>();
     std::weak_ptr<rt::MovieClip> weakAnimation = animation;
-    *id = animation->addEventListener(EXIT_COMPLETED, self, [this, self, id, weakAnimation, closed](rt::Event&) {
-        // Leaving the stage may drop the manager's last hold on this popup.
-        auto keep = self.lock();
-        if (!keep)
-            return;
-        if (auto a = weakAnimation.lock())
-            a->removeEventListener(*id);
-        if (removeIfCurrent() && closed)
-            closed();
-    });
+    *id = animation->addEventListener(
+        EXIT_COMPLETED, self, [this, self, id, weakAnimation, closed, beforeRemoval](rt::Event&) {
+            // Leaving the stage may drop the manager's last hold on this popup.
+            auto keep = self.lock();
+            if (!keep)
+                return;
+            if (auto a = weakAnimation.lock())
+                a->removeEventListener(*id);
+            if (beforeRemoval && isCurrent())
+                beforeRemoval();
+            if (removeIfCurrent() && closed)
+                closed();
+        });
 }
 
 } // namespace brimble

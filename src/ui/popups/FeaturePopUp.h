@@ -70,9 +70,12 @@ protected:
     void onClick(const std::shared_ptr<rt::DisplayObject>& target, Callback handler);
     // The shared close path on the symbol that carries the exit: click sound, `exitLabel`, and at
     // "ExitAnimationCompleted" the removal and then `closed`, both only while this is the current
-    // popup. A second close restarts the exit; the end is handled once.
+    // popup. A second close restarts the exit; the end is handled once. `beforeRemoval` runs at
+    // that end just before the removal, on the same condition.
     void close(const std::shared_ptr<rt::MovieClip>& animation, Callback closed = nullptr,
-        std::string_view exitLabel = EXIT_LABEL, bool clickSound = true);
+        std::string_view exitLabel = EXIT_LABEL, bool clickSound = true, Callback beforeRemoval = nullptr);
+    // Whether this popup is the manager's current one.
+    bool isCurrent() const;
     // Takes this popup off the stage when it is the current one; tells whether it was.
     bool removeIfCurrent();
 

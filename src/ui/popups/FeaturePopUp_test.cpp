@@ -1,12 +1,15 @@
 #include "ui/popups/FeaturePopUp.h"
 
 #include "app/seams/FakeGame.h"
+#include "app/log/Logger.h"
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
+#include "logic/controller/SessionController.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/controller/ShareController.h"
@@ -15,11 +18,13 @@
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/SimpleButton.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/media/NullAudioOutput.h"
+#include "runtime/net/Navigation.h"
 #include "ui/SoundManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -37,6 +42,7 @@
 #include "ui/popups/ScreenshotPublishOptionsPopUp.h"
 #include "ui/popups/ShareBrimbleup.h"
 #include "ui/popups/ShopFreePlaylistThanksPopUp.h"
+#include "ui/popups/SocialFeaturePopUp.h"
 #include "ui/NativeText.h"
 #include "ui/popups/TooManyChallengesPopUp.h"
 #include "ui/popups/TooManyChallengesVipPopUp.h"
@@ -726,6 +732,141 @@ TEST_F(FeaturePopUpTest, TheShareCounterFollowsTheMessageUpToAHundred)
     popup->field()->onChangeCallback();
     EXPECT_EQ(text(popup->panel(), "textLength"), "3/100");
     EXPECT_EQ(popup->field()->maxChars(), 100);
+}
+
+// The social sheet: a venue opened on the map, a song told to a friend, a wall post.
+struct SocialFeaturePopUpTest : FeaturePopUpTest {
+    SocialFeaturePopUpTest()
+    {
+        game.screens = manager;
+        Logger::logCallback = [this](const std::string& title, const std::string& detail, int level) {
+            if (level >= Logger::LEVEL_WARN && title.rfind("[SocialFeaturePopUp]", 0) == 0)
+                errors.push_back(title + detail);
+        };
+        rt::setNavigationHandler([this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
+    }
+    ~SocialFeaturePopUpTest() override
+    {
+        rt::setNavigationHandler(nullptr);
+        Logger::resetForTesting();
+    }
+    std::shared_ptr<SocialFeaturePopUp> show(const char* type, const rt::Value& data = rt::Value::null())
+    {
+        manager->showSocialFeaturePopUp(type, game.facebookLoggedIn, data, [this] {
+            closeOrder.push_back(current() ? "callback while shown" : "callback after removal");
+        });
+        return currentAs<SocialFeaturePopUp>();
+    }
+    static rt::Value concert(const char* name, const char* city, const char* region, const char* country)
+    {
+        return rt::Value::object({{"venue", rt::Value::object({{"name", name}, {"city", city}, {"region", region},
+                                                 {"country", country}})}});
+    }
+
+    QuizController quiz;
+    SessionController session;
+    std::vector<std::string> opened;
+    std::vector<std::string> errors;
+    std::vector<std::string> closeOrder;
+};
+
+TEST_F(SocialFeaturePopUpTest, EachVenuePartIsEncodedIntoTheMapQuery)
+{
+    struct Case {
+        const char* name;
+        rt::Value data;
+        const char* query;
+    };
+    for (const Case& c : {Case {"the example", concert("Blue Note", "New York", "NY", "United States"),
+                              "Blue+Note+New+York+NY+United+States"},
+             Case {"no region", concert("Blue Note", "New York", "", "United States"), "Blue+Note+New+York++United+States"},
+             Case {"an ampersand stays in its part", concert("Rock & Roll Hall", "Cleveland", "OH", "US"),
+                 "Rock+%26+Roll+Hall+Cleveland+OH+US"},
+             Case {"non-ASCII", concert("Z\xc3\xbcri Halle", "Z\xc3\xbcrich", "ZH", "Schweiz"),
+                 "Z%C3%BCri+Halle+Z%C3%BCrich+ZH+Schweiz"}}) {
+        opened.clear();
+        auto popup = show("showMapVenue", c.data);
+        ASSERT_TRUE(popup) << c.name;
+        tap(FeaturePopUp::find(popup->content(), "yesButton"));
+        EXPECT_EQ(opened, std::vector<std::string>({std::string("https://maps.google.com/?q=") + c.query + "&num=1&z=15"}))
+            << c.name;
+        EXPECT_EQ(current(), popup) << "the popup stays open: " << c.name;
+        manager->removePopup();
+    }
+}
+
+TEST_F(SocialFeaturePopUpTest, TheSheetStandsAboveTheBottomAndItsExitCallsBackBeforeTheRemoval)
+{
+    auto popup = show("showMapVenue", rt::Value::object({{"venue", "somewhere"}}));
+    ASSERT_TRUE(popup);
+    const auto& container = popup->container();
+    EXPECT_DOUBLE_EQ(container->x(), 480);
+    EXPECT_DOUBLE_EQ(container->y(), 1440 - 605 * 1.5);
+    EXPECT_DOUBLE_EQ(container->scaleX(), 1.5);
+    EXPECT_EQ(text(popup->content(), "title"), TranslationManager::getText("GET_DIRECTION"));
+    tap(FeaturePopUp::find(popup->content(), "yesButton"));
+    EXPECT_TRUE(opened.empty()) << "no venue, no map";
+    EXPECT_EQ(errors, std::vector<std::string>({"[SocialFeaturePopUp] - data object should be of type BandsInTownEventData"}));
+    tap(FeaturePopUp::find(popup->content(), "noButton"));
+    tap(FeaturePopUp::find(popup->content(), "noButton"));
+    settle();
+    EXPECT_FALSE(current());
+    EXPECT_EQ(closeOrder, std::vector<std::string>({"callback while shown"}));
+}
+
+TEST_F(SocialFeaturePopUpTest, WithoutTextMessagesTheSmsButtonIsGreyAndDoesNothing)
+{
+    AirCapabilities::instance().smsEnabled = false;
+    GameConstants::isNatterlyOut = false;
+    auto popup = show("tellAFriend");
+    ASSERT_TRUE(popup);
+    popup->song = std::make_shared<Song>();
+    auto sms = FeaturePopUp::find(popup->content(), "textMessageBtn");
+    ASSERT_TRUE(sms);
+    const auto filters = sms->filters();
+    ASSERT_EQ(filters.size(), 1u);
+    const auto* grey = std::get_if<rt::ColorMatrixFilter>(&filters[0]);
+    ASSERT_TRUE(grey);
+    const double d = 0.33333333333333337, t = 0.3333333333333333;
+    EXPECT_EQ(grey->matrix, (std::array<double, 20> {d, t, t, 0, 0, t, d, t, 0, 0, t, t, d, 0, 0, 0, 0, 0, 1, 0}));
+    tap(sms);
+    EXPECT_TRUE(AirCapabilities::instance().textMessages.empty());
+    EXPECT_FALSE(FeaturePopUp::find(popup->content(), "natterlyBtn.labelNew")->visible());
+    EXPECT_EQ(text(popup->content(), "natterlyBtn.textfield"), TranslationManager::getText("CHAT"));
+    tap(FeaturePopUp::find(popup->content(), "emailBtn"));
+    EXPECT_EQ(share.shares, std::vector<std::string>({"sendShareSongEmail %20"}));
+    settle();
+    EXPECT_FALSE(current());
+    EXPECT_EQ(closeOrder, std::vector<std::string>({"callback while shown"}));
+}
+
+TEST_F(SocialFeaturePopUpTest, APostOnTheWallClosesUnlessCancelledAndAStrangerIsAskedToSignIn)
+{
+    auto notSigned = show("fb");
+    EXPECT_FALSE(notSigned);
+    ASSERT_TRUE(currentAs<NotSignedWithFBPopUp>());
+    EXPECT_EQ(currentAs<NotSignedWithFBPopUp>()->type(), "social");
+    manager->removePopup();
+
+    game.facebookLoggedIn = true;
+    auto popup = show("fb");
+    ASSERT_TRUE(popup);
+    popup->song = std::make_shared<Song>();
+    popup->song->title = "Tune";
+    popup->song->artist = "Band";
+    tap(FeaturePopUp::find(popup->content(), "toMyWallBtn"));
+    ASSERT_EQ(share.posts.size(), 1u);
+    EXPECT_EQ(share.posts[0].name, "Tune by Band");
+    EXPECT_EQ(share.posts[0].caption, " ");
+    EXPECT_FALSE(share.posts[0].to.has_value());
+    share.posts[0].callback(rt::Value::object({{"cancel", true}}));
+    EXPECT_EQ(current(), popup) << "a cancelled post leaves the popup";
+    tap(FeaturePopUp::find(popup->content(), "toMyWallBtn"));
+    ASSERT_EQ(share.posts.size(), 2u);
+    share.posts[1].callback(rt::Value::object({{"error", "x"}}));
+    EXPECT_FALSE(current());
+    EXPECT_EQ(closeOrder, std::vector<std::string>({"callback while shown"}));
+    EXPECT_EQ(game.events.back(), "Share Song Via Facebook");
 }
 
 } // namespace

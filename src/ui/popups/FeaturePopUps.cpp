@@ -14,6 +14,7 @@
 #include "ui/popups/ScreenshotPublishOptionsPopUp.h"
 #include "ui/popups/ShareBrimbleup.h"
 #include "ui/popups/ShopFreePlaylistThanksPopUp.h"
+#include "ui/popups/SocialFeaturePopUp.h"
 #include "ui/popups/TooManyChallengesPopUp.h"
 #include "ui/popups/TooManyChallengesVipPopUp.h"
 #include "ui/popups/UsePowerUpConfirmationPopup.h"
@@ -38,6 +39,7 @@ void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
         &ScreenshotPublishOptionsPopUp::classRecord(),
         &ShareBrimbleup::classRecord(),
         &ShopFreePlaylistThanksPopUp::classRecord(),
+        &SocialFeaturePopUp::classRecord(),
         &TooManyChallengesPopUp::classRecord(),
         &TooManyChallengesVipPopUp::classRecord(),
         &UsePowerUpConfirmationPopup::classRecord(),
@@ -86,6 +88,17 @@ void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
             video->cancelYouTubeSearch();
     };
     r.ValidateEmailPopUp.factory = [] { return ValidateEmailPopUp::create(); };
+    r.SocialFeaturePopUp.factory = [](const std::string& type, bool isSignedOnFB) {
+        return SocialFeaturePopUp::create(type, isSignedOnFB);
+    };
+    r.SocialFeaturePopUp.setData = [](rt::DisplayObject& popup, const rt::Value& data) {
+        if (auto* social = dynamic_cast<SocialFeaturePopUp*>(&popup))
+            social->data = data;
+    };
+    r.SocialFeaturePopUp.setCloseCallback = [](rt::DisplayObject& popup, Callback closeCallback) {
+        if (auto* social = dynamic_cast<SocialFeaturePopUp*>(&popup))
+            social->closeCallback = std::move(closeCallback);
+    };
 }
 
 } // namespace brimble

@@ -1,12 +1,20 @@
 #pragma once
 
-// Stand-in of a controller, kept to the operations the start-up and the settings menu call: the
-// player's own profile is recorded as asked for.
+// Stand-in of a controller, kept to the operations the start-up, the settings menu and the challenge
+// flow call: the requests are recorded, and profile fetches wait for whoever completes them.
 
 #include "app/controller/AbstractController.h"
+#include "async/TriggerFuture.h"
+#include "logic/ProfileId.h"
 #include "logic/controller/SingleInstance.h"
+#include "logic/vo/ProfileDetails.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace brimble {
+
 
 class ProfileController : public AbstractController, public SingleInstance<ProfileController> {
 public:
@@ -15,6 +23,19 @@ public:
     // Opens the signed-in player's own profile.
     void showUserProfile() { ++userProfileShows; }
     int userProfileShows {0};
+    // The player's profile for an id; the recorded future completes with it.
+    FuturePtr<std::shared_ptr<ProfileDetails>> fetchProfileDetails(const ProfileId& profileId)
+    {
+        auto future = TriggerFuture<std::shared_ptr<ProfileDetails>>::create();
+        fetches.push_back({profileId, future});
+        return future;
+    }
+
+    struct Fetch {
+        ProfileId profileId;
+        std::shared_ptr<TriggerFuture<std::shared_ptr<ProfileDetails>>> future;
+    };
+    std::vector<Fetch> fetches;
 };
 
 } // namespace brimble

@@ -10,10 +10,13 @@
 #include <functional>
 #include <optional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace brimble {
+
+class FacebookFriend;
 
 class SessionController : public AbstractController, public SingleInstance<SessionController> {
 public:
@@ -37,6 +40,17 @@ public:
     // Fetches the platform users of the ids that are not cached yet, then calls the callback
     // whatever the outcome (at once when none is missing).
     void refreshBrimInfo(const rt::Value& grandoIds, std::function<void()> callback);
+    // The friend selector of the social features: the request is recorded with its callbacks.
+    void showSocialFeaturesFriendList(
+        std::function<void(std::shared_ptr<FacebookFriend>)> callback, std::function<void()> closeCallback)
+    {
+        friendListRequests.push_back({std::move(callback), std::move(closeCallback)});
+    }
+    struct FriendListRequest {
+        std::function<void(std::shared_ptr<FacebookFriend>)> callback;
+        std::function<void()> closeCallback;
+    };
+    std::vector<FriendListRequest> friendListRequests;
     // The game server token of the current player record; none when no record is loaded.
     std::optional<std::string> getServerToken() const;
 

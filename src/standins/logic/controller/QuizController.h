@@ -4,6 +4,7 @@
 
 #include "app/controller/AbstractController.h"
 #include "app/seams/IGame.h"
+#include "async/Signal.h"
 #include "logic/User.h"
 #include "logic/controller/PropertiesOfGlobalInterestToBeUsedSparingly.h"
 #include "logic/controller/SingleInstance.h"
@@ -44,6 +45,9 @@ public:
         }
         return false;
     }
+
+    // Dispatched when the player finished a quiz.
+    const std::shared_ptr<Signal<>> quizFinished {std::make_shared<Signal<>>()};
 
     // Run-time clock (ms) of the last featured-playlist fetch.
     double lastFetchFeaturedPlaylistTS {0};

@@ -1,4 +1,5 @@
 #include "Control.h"
+#include "Live.h"
 #include "PlatformChats.h"
 
 #include "Accounts.h"
@@ -273,6 +274,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["minClientVersion"] = minimum ? nlohmann::ordered_json(*minimum) : nlohmann::ordered_json(nullptr);
         return Reply::json(body);
     }
+    if (path.rfind("/live/", 0) == 0)
+        return liveControl(_app, request, text);
     if (auto reply = chatControl(_app, request.method, path, text))
         return *reply;
     if (path == "/stop" && post) {

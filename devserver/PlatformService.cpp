@@ -3,6 +3,7 @@
 #include "Call.h"
 #include "Database.h"
 #include "Devices.h"
+#include "Live.h"
 #include "PlatformChats.h"
 #include "Reply.h"
 #include "Service.h"
@@ -674,6 +675,7 @@ void installPlatform(Service& service)
     addApi(service, "/user/username/check", usernameCheck);
     addApi(service, "/user/email/check", emailCheck);
     addApi(service, "/user/account/pairing/add", pairingAdd);
+    installLive(service);
     installPlatformChats(service);
 }
 

@@ -1,5 +1,6 @@
 // The paths the client calls first, answered by the services of an App run in this process.
 #include "App.h"
+#include "AppTest.h"
 #include "GameSettings.h"
 #include "RequestLog.h"
 #include "Service.h"
@@ -21,34 +22,14 @@ using devserver::App;
 using devserver::GameSettings;
 using nlohmann::json;
 
-class StartupPathsTest : public ::testing::Test {
+class StartupPathsTest : public devserver::testing::AppTest {
 protected:
-    void SetUp() override
+    StartupPathsTest()
+        : AppTest("devserver-startup")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "devserver-startup-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        devserver::Options options;
-        options.dataDir = dir;
-        options.listener.threads = 4;
-        app = std::make_unique<App>(options);
-        app->start();
-    }
-    void TearDown() override
-    {
-        app.reset();
-        std::filesystem::remove_all(dir);
     }
 
     std::string url(const char* service) const { return app->service(service)->url(); }
-    httplib::Client client(const std::string& base) const
-    {
-        httplib::Client c(base);
-        c.set_ca_cert_path(app->tls().caCert.string());
-        c.enable_server_certificate_verification(true);
-        c.set_read_timeout(30);
-        return c;
-    }
     json post(const char* service, const std::string& path, const httplib::Params& form) const
     {
         auto result = client(url(service)).Post(path, form);
@@ -75,9 +56,6 @@ protected:
         return post(
             "platform", "/api/client/init", {{"authToken", token}, {"apiVersion", "1.3.0"}, {"fields", fields}});
     }
-
-    std::filesystem::path dir;
-    std::unique_ptr<App> app;
 };
 
 TEST_F(StartupPathsTest, VersionServesEveryVersionUntilAMinimumIsSet)

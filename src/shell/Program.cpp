@@ -124,6 +124,8 @@ void Program::applyGameServerSettings()
         GameConfig::setGameServerHosts(Settings::splitHosts(_settings.gameServerHosts));
     if (!_settings.storageUrl.empty())
         GameConfig::setStorageUrl(_settings.storageUrl);
+    if (!_settings.liveGroupUrl.empty())
+        GameConfig::LIVE_GROUP_URL = _settings.liveGroupUrl;
 }
 
 void Program::start()

@@ -104,6 +104,8 @@ const std::vector<Settings::Key>& Settings::keys()
         secret("tapjoy-android-app-id", "offer-wall application id, Android", &K::TAPJOY_ANDROID_APP_ID),
         secret("tapjoy-ios-app-secret-key", "offer-wall secret key, iOS", &K::TAPJOY_IOS_APP_SECRET_KEY),
         secret("tapjoy-android-app-secret-key", "offer-wall secret key, Android", &K::TAPJOY_ANDROID_APP_SECRET_KEY),
+        {"live-group-url", Kind::Url, "the live players' group page the tournament disclaimer names",
+            &Settings::liveGroupUrl},
         {"game-server-hosts", Kind::Hosts, "hosts, comma-separated, the game server may send the client to",
             &Settings::gameServerHosts},
     };

@@ -20,6 +20,8 @@ struct Settings {
     std::string realtimeUrl;
     std::string musicUrl;
     std::string storageUrl;
+    // The live players' group page named by the live mode's disclaimer; empty: the built-in one.
+    std::string liveGroupUrl;
     // Certificate authorities trusted besides the system store; empty: none.
     std::string caFile;
     // The application's own files; empty: the folder the build writes beside the program.

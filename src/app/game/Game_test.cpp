@@ -21,6 +21,7 @@
 #include "brimsdk/server/LogMask.h"
 #include "brimsdk/services/TrackingService.h"
 #include "live/BBLiveManager.h"
+#include "brimsdk/services/LoginService.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/ABTestingController.h"
@@ -325,7 +326,8 @@ TEST_F(GameTest, TrackingIsInitialisedBeforeTheAdsAndTheRestIsWiredUp)
     EXPECT_FALSE(ads->jsonUtilStoredYet);
     EXPECT_TRUE(SmileyManager::initialized());
     EXPECT_TRUE(TranslationManager::initialized());
-    EXPECT_EQ(game->liveManager()->inits(), 1);
+    // The live mode follows the platform logins from the start.
+    EXPECT_GE(brim::LoginService::instance().loggedIn->numListeners(), 1);
     // Without a player for songs the game builds its own.
     EXPECT_NE(game->songPlayerManager(), nullptr);
     EXPECT_EQ(facebook->calls, (std::vector<std::string> {"registerSuffix", "initFacebook"}));
@@ -844,10 +846,12 @@ TEST_F(GameTest, ReturnToTheForegroundOnAndroidWaitsOutTheNudgeGrace)
     loop.advance(10000);
     game->chatController()->lastNudgeTimestamp = rt::getTimer();
 
+    user->addFlag("isLiveUser", true);
     loop.advance(29999);
     game->onFocusIn();
     EXPECT_EQ(count(facebook->calls, "activateApp"), 1u);
-    EXPECT_EQ(game->liveManager()->checks(), 1);
+    // The player's flags were read again: the live mode is on for a live player.
+    EXPECT_TRUE(game->liveManager()->isEnabled());
     EXPECT_EQ(count(screens->calls, "removeYoutubeVideo"), 1u);
     EXPECT_TRUE(game->chatController()->refreshes.empty());
     EXPECT_FALSE(ClockUIManager::running());

@@ -18,6 +18,10 @@ class AdManager;
 class User;
 class SessionProxy;
 class SongPlayerManager;
+class IScreenManager;
+class QuizController;
+class SessionController;
+class UserFlagsController;
 
 // What the logger and the controllers need of the running game. The game object implements it and
 // registers itself first thing in its constructor, so that parts it builds can already reach it;
@@ -84,7 +88,25 @@ public:
         return none;
     }
 
+    // What the live mode asks of the game; a game without them answers with these defaults.
+    virtual const std::shared_ptr<IScreenManager>& screenManager() const { return none<IScreenManager>(); }
+    virtual const std::shared_ptr<QuizController>& quizController() const { return none<QuizController>(); }
+    virtual const std::shared_ptr<SessionController>& sessionController() const { return none<SessionController>(); }
+    virtual const std::shared_ptr<UserFlagsController>& userFlagsController() const
+    {
+        return none<UserFlagsController>();
+    }
+    virtual void showLoadingScreen() { }
+    virtual void removeLoadingScreen() { }
+
 private:
+    template <typename T>
+    static const std::shared_ptr<T>& none()
+    {
+        static const std::shared_ptr<T> nothing;
+        return nothing;
+    }
+
     static inline IGame* s_instance {nullptr};
 };
 

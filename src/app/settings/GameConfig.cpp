@@ -119,6 +119,7 @@ void GameConfig::resetForTesting()
     keysInForce() = defaultServiceKeys();
     gameServerHostsInForce().clear();
     storageUrlsInForce() = storageUrlsFor(std::string(DEFAULT_STORAGE_URL));
+    LIVE_GROUP_URL = std::string(DEFAULT_LIVE_GROUP_URL);
 }
 
 } // namespace brimble

@@ -77,6 +77,10 @@ public:
     static inline const std::string AMAZON_AFFILIATE_TAG {"brimble-20"};
     static inline const std::string ITUNES_HOME_URL {"https://itunes.apple.example/"};
     static inline const std::string PRODUCT_SITE_URL {"https://www.brimble.example"};
+    // The page of the live tournament players' group on the social network, which the live
+    // mode's disclaimer names; the program's live-group-url replaces it.
+    static constexpr std::string_view DEFAULT_LIVE_GROUP_URL = "https://www.facebook.com/groups/brimbletournament";
+    static inline std::string LIVE_GROUP_URL {DEFAULT_LIVE_GROUP_URL};
 
     // Every setting back to its built-in default.
     static void resetForTesting();

@@ -26,6 +26,18 @@ RT_REFLECT(TestVipUser, "com.corvane.brimsdk.test::TestVipUser", TestUser) { }
 
 RT_REFLECT(TestApp, "com.corvane.brimsdk.test::TestApp", BrimModel) { RT_FIELD(_displayName).internal(); }
 
+RT_REFLECT(TestRecord, "com.corvane.brimsdk.test::TestRecord", rt::ScriptObject)
+{
+    RT_FIELD(label);
+    RT_FIELD(app);
+    RT_FIELD(inner);
+}
+
+RT_REFLECT(TestHolder, "com.corvane.brimsdk.test::TestHolder", BrimModel)
+{
+    RT_FIELD(_records).internal().type(rt::vectorTypeName("com.corvane.brimsdk.test::TestRecord"));
+}
+
 RT_REFLECT(TestAppV2, "com.corvane.brimsdk.test::TestAppV2", BrimModel)
 {
     RT_FIELD(_displayName).internal();

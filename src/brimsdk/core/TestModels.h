@@ -67,6 +67,26 @@ public:
     double _rank { 0 };
 };
 
+// A plain record (no model) holding a model, a nested record and a text.
+class TestRecord : public rt::ScriptObject {
+    RT_CLASS(TestRecord)
+public:
+    std::string label;
+    std::shared_ptr<TestApp> app;
+    std::shared_ptr<TestRecord> inner;
+};
+
+// A model holding a list of plain records.
+class TestHolder : public BrimModel {
+    RT_CLASS(TestHolder)
+public:
+    explicit TestHolder(std::string identity = "")
+        : BrimModel(std::move(identity))
+    {
+    }
+    std::shared_ptr<rt::Array> _records { rt::Array::create() };
+};
+
 class FakeDatabase : public IModelDatabase {
 public:
     void insertModel(const BrimModelPtr& model) override

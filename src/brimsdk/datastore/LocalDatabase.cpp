@@ -741,6 +741,17 @@ rt::Value LocalDatabase::_insertModel(const rt::Value& value, std::unordered_map
             std::string text;
             if (items.empty()) {
                 text = "empty^[]";
+            } else if (items.front().isReference() && !BrimModel::fromValue(items.front())) {
+                // A list of plain records: each written whole, the models they hold by reference.
+                text = "record^[";
+                bool first = true;
+                for (const auto& item : items) {
+                    if (!first)
+                        text += ", ";
+                    first = false;
+                    text += rt::JSON::stringify(_encodeRecordValue(item, handled));
+                }
+                text += "]";
             } else {
                 text = BrimModel::fromValue(items.front()) ? "model^[" : "basic^[";
                 bool first = true;
@@ -770,6 +781,32 @@ rt::Value LocalDatabase::_insertModel(const rt::Value& value, std::unordered_map
         }
         return rt::Value::null();
     }
+}
+
+rt::Value LocalDatabase::_encodeRecordValue(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled)
+{
+    if (auto model = BrimModel::fromValue(value)) {
+        rt::Value reference = _insertModel(value, handled);
+        return rt::Value::object({ { "ref", reference }, { "type", rt::Value(model->classInfo().qualifiedName) } });
+    }
+    if (value.isReference()) {
+        const rt::ScriptObject& record = *value.asReference();
+        const rt::ClassInfo& cls = record.classInfo();
+        rt::Value fields = rt::Value::newObject();
+        for (const rt::FieldInfo* field : cls.fields()) {
+            if (field->kind != rt::FieldInfo::Kind::Variable || !field->readable())
+                continue;
+            fields.set(field->name, _encodeRecordValue(cls.get(record, field->name), handled));
+        }
+        return rt::Value::object({ { "fullTypeName", rt::Value(cls.qualifiedName) }, { "fields", fields } });
+    }
+    if (value.isArray()) {
+        rt::Value list = rt::Value::newArray();
+        for (const auto& item : value.asArray()->items)
+            list.asArray()->push(_encodeRecordValue(item, handled));
+        return list;
+    }
+    return value;
 }
 
 } // namespace brim

@@ -52,6 +52,9 @@ public:
     void insertModel(const rt::Value& value);
     // The value's stored encoding; each object is encoded once per write.
     rt::Value _insertModel(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled);
+    // A plain record (a reflected object that is no model) as JSON: its class and fields, models
+    // it holds as references (written as well), records and lists of them nested.
+    rt::Value _encodeRecordValue(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled);
     std::string _insertStatmentForObject(const BrimModel& model);
     const ClassRecord& _getDictForObj(const BrimModel& model);
     const std::string& _formatTypeName(const std::string& qualified);

@@ -29,6 +29,8 @@ namespace {
 using namespace brim;
 using brim::testing::TestApp;
 using brim::testing::TestAppV2;
+using brim::testing::TestHolder;
+using brim::testing::TestRecord;
 using brim::testing::TestUser;
 using rt::Value;
 
@@ -342,6 +344,42 @@ TEST_F(LocalDatabaseTest, LoaderRebuildsModelsWithReferencesCyclesAndLists)
         a->_friend = nullptr;
         b->_friend = nullptr;
     }
+}
+
+TEST_F(LocalDatabaseTest, ListsOfPlainRecordsComeBackWithTheModelsTheyHold)
+{
+    auto holder = std::make_shared<TestHolder>("h");
+    auto app = std::make_shared<TestApp>("7");
+    app->_displayName = "Seven";
+    auto record = std::make_shared<TestRecord>();
+    record->label = "first";
+    record->app = app;
+    record->inner = std::make_shared<TestRecord>();
+    record->inner->label = "inside";
+    holder->_records->push(Value(record));
+    auto plain = std::make_shared<TestRecord>();
+    plain->label = "second";
+    holder->_records->push(Value(plain));
+    LocalDatabase::instance().insertModel(Value(holder));
+    settle();
+    Store::resetForTesting();
+    auto loaded = ModelDatabaseService::loadModelsFromDatabase();
+    ASSERT_TRUE(pumpUntil([&] { return loaded->isComplete(); }));
+    auto read = Store::instance().getModel<TestHolder>("h");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->_records->length(), 2u);
+    auto first = read->_records->at(0).as<TestRecord>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->label, "first");
+    ASSERT_TRUE(first->app);
+    EXPECT_EQ(first->app->_displayName, "Seven");
+    EXPECT_EQ(Store::instance().getModel<TestApp>("7"), first->app); // by reference, not a copy
+    ASSERT_TRUE(first->inner);
+    EXPECT_EQ(first->inner->label, "inside");
+    auto second = read->_records->at(1).as<TestRecord>();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->label, "second");
+    EXPECT_EQ(second->app, nullptr);
 }
 
 TEST_F(LocalDatabaseTest, LoaderFailuresPurgeEverything)

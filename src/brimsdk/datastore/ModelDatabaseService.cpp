@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 namespace brim {
 
@@ -58,18 +59,14 @@ namespace {
             model->setField(field, child);
     }
 
-    // The child named by a model reference, attached to `field` once rebuilt, chained onto the
-    // model's completion chain.
-    void fetchChild(Rebuild& r, const std::string& field, const std::string& reference, const rt::Value& fullModelData)
+    // The model named by a reference, handed to `attach` once rebuilt, chained onto the model's
+    // completion chain.
+    void fetchReference(Rebuild& r, const std::string& reference, const rt::Value& fullModelData,
+        std::function<rt::Value(const rt::Value&)> attach)
     {
         const auto bar = reference.find('|');
         const std::string table = reference.substr(0, bar);
         const std::string id = bar == std::string::npos ? std::string() : reference.substr(bar + 1);
-        BrimModelPtr model = r.model;
-        auto attach = [model, field](const rt::Value& child) {
-            attachChild(model, field, child);
-            return child;
-        };
         FuturePtr<rt::Value> child;
         const rt::Value rows = fullModelData.isObject() ? fullModelData.get(table) : rt::Value();
         if (rows.isArray()) {
@@ -88,6 +85,62 @@ namespace {
                         });
         }
         r.chain = r.chain->chainResult([child] { return child; });
+    }
+
+    // The child named by a model reference, attached to `field` once rebuilt.
+    void fetchChild(Rebuild& r, const std::string& field, const std::string& reference, const rt::Value& fullModelData)
+    {
+        BrimModelPtr model = r.model;
+        fetchReference(r, reference, fullModelData, [model, field](const rt::Value& child) {
+            attachChild(model, field, child);
+            return child;
+        });
+    }
+
+    // A plain record read back: its class made anew with its fields; a model it held is found
+    // by its reference and set once rebuilt. Anything unreadable is null.
+    rt::Value decodeRecordValue(Rebuild& r, const rt::Value& encoded, const rt::Value& fullModelData)
+    {
+        if (encoded.isArray()) {
+            rt::Value list = rt::Value::newArray();
+            for (const auto& item : encoded.asArray()->items)
+                list.asArray()->push(decodeRecordValue(r, item, fullModelData));
+            return list;
+        }
+        if (!encoded.isObject() || !encoded.hasOwn("fullTypeName"))
+            return encoded;
+        const rt::ClassInfo* cls = rt::ClassInfo::forName(encoded.get("fullTypeName").toString());
+        if (!cls || !cls->canCreate() || cls->isSubclassOf(BrimModel::staticClassInfo()))
+            return rt::Value::null();
+        std::shared_ptr<rt::ScriptObject> record = cls->create();
+        rt::Value fields = encoded.get("fields");
+        if (!record || !fields.isObject())
+            return rt::Value::null();
+        for (const auto& [name, value] : fields.asObject()->entries()) {
+            const rt::FieldInfo* field = cls->field(name);
+            if (!field || !field->writable())
+                continue;
+            if (value.isObject() && value.hasOwn("ref")) {
+                std::weak_ptr<rt::ScriptObject> weak = record;
+                const std::string fieldName = name;
+                fetchReference(r, value.get("ref").toString(), fullModelData, [weak, cls, fieldName](const rt::Value& child) {
+                    if (auto held = weak.lock()) {
+                        try {
+                            cls->set(*held, fieldName, child);
+                        } catch (const std::exception&) {
+                        }
+                    }
+                    return child;
+                });
+                continue;
+            }
+            try {
+                cls->set(*record, name, decodeRecordValue(r, value, fullModelData));
+            } catch (const std::exception&) {
+                BrimLogger::warn("record field '" + name + "' of " + cls->qualifiedName + " is unreadable");
+            }
+        }
+        return rt::Value(record);
     }
 
     void decodeList(Rebuild& r, const std::string& field, const rt::Value& value, const rt::Value& fullModelData)
@@ -109,6 +162,13 @@ namespace {
                     list.asArray()->push(convertElement(*list.asArray(), item));
                 } else if (tag == "model") {
                     fetchChild(r, field, item.toString(), fullModelData);
+                } else if (tag == "record") {
+                    rt::Value list = r.model->getField(field);
+                    if (!list.isArray())
+                        throw rt::TypeError("not a list");
+                    rt::Value record = decodeRecordValue(r, item, fullModelData);
+                    if (!record.isNullish())
+                        list.asArray()->push(record);
                 }
             }
         } catch (const std::exception&) {

@@ -75,6 +75,27 @@ FuturePtr<rt::Value> UserFlagsController::deleteFlags(const std::vector<std::str
     return future;
 }
 
+FuturePtr<rt::Value> UserFlagsController::getFlags()
+{
+    std::shared_ptr<User> user = currentUser();
+    if (!user)
+        return Future<rt::Value>::failed(Failure(rt::Value("NOT_LOGGED_IN")));
+    return Future<rt::Value>::completed(user->getFlags());
+}
+
+FuturePtr<rt::Value> UserFlagsController::setFlags(const rt::Value& flags)
+{
+    ++flagUpdates;
+    std::shared_ptr<User> user = currentUser();
+    if (!user)
+        return Future<rt::Value>::failed(Failure(rt::Value("NOT_LOGGED_IN")));
+    if (flags.isObject()) {
+        for (const auto& [name, value] : flags.asObject()->entries())
+            user->addFlag(name, value);
+    }
+    return Future<rt::Value>::completed(user->getFlags());
+}
+
 void UserFlagsController::onFlagsReceived(const std::shared_ptr<TriggerFuture<rt::Value>>& future, const rt::Value& body)
 {
     rt::Value result;

@@ -29,6 +29,14 @@ public:
     FuturePtr<rt::Value> addFlag(const std::string& flag, const rt::Value& value = rt::Value::null());
     FuturePtr<rt::Value> deleteFlags(const std::vector<std::string>& flags);
 
+    // The live mode's reads and writes of the player record's flags, which ask nobody: the
+    // flags; fails without a signed-in player.
+    FuturePtr<rt::Value> getFlags();
+    // Sets the flags' values on the player record; completes with the flags.
+    FuturePtr<rt::Value> setFlags(const rt::Value& flags);
+    // How many times setFlags was asked.
+    int flagUpdates {0};
+
     // Where the calls go when no game is running (tests); the game's own client otherwise.
     void setServerCallManager(std::shared_ptr<ServerCallManager> calls) { _calls = std::move(calls); }
 

@@ -4,6 +4,7 @@
 
 #include "app/controller/AbstractController.h"
 #include "app/seams/IGame.h"
+#include "async/Future.h"
 #include "async/Signal.h"
 #include "logic/User.h"
 #include "logic/controller/PropertiesOfGlobalInterestToBeUsedSparingly.h"
@@ -29,6 +30,15 @@ public:
     // The number of the player's pending challenges.
     int getPendingChallengeNumber() const { return pendingChallengeNumber; }
     void pauseGame() { ++_pauses; }
+    // Spends one of the player's power-ups; fails with "notEnoughPowerUp" when none is left.
+    FuturePtr<rt::Value> usePowerUp()
+    {
+        auto user = IGame::instance() ? IGame::instance()->getUser() : nullptr;
+        if (!user || user->powerups() < 1)
+            return Future<rt::Value>::failed(Failure(rt::Value("notEnoughPowerUp")));
+        user->setPowerups(user->powerups() - 1);
+        return Future<rt::Value>::completed(rt::Value(user->powerups()));
+    }
     void resumeGame() { ++_resumes; }
     int pauses() const { return _pauses; }
     int resumes() const { return _resumes; }

@@ -5,8 +5,35 @@
 #include "app/startup/BrimbleStartupLoader.h"
 #include "logic/User.h"
 #include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimUser.h"
+#include "brimsdk/services/UserService.h"
 
 namespace brimble {
+
+void SessionController::refreshBrimInfo(const rt::Value& grandoIds, std::function<void()> callback)
+{
+    rt::Value missing = rt::Value::newArray();
+    brim::UserService* users = nullptr;
+    try {
+        users = &brim::Brim::userService();
+    } catch (const std::exception&) {
+    }
+    if (users && grandoIds.isArray()) {
+        for (const auto& id : grandoIds.asArray()->items) {
+            if (!users->getCachedUserById(id.toString()))
+                missing.asArray()->push(rt::Value(id.toString()));
+        }
+    }
+    if (!users || missing.asArray()->length() == 0) {
+        if (callback)
+            callback();
+        return;
+    }
+    users->getUsers(missing, false)->onResult([callback] {
+        if (callback)
+            callback();
+    });
+}
 
 FuturePtr<rt::Value> SessionController::startSession()
 {

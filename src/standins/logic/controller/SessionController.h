@@ -7,6 +7,7 @@
 #include "app/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 
+#include <functional>
 #include <optional>
 #include <map>
 #include <string>
@@ -28,6 +29,9 @@ public:
     void fetchDisplayedFriends(bool forceRefresh) { displayedFriendsFetches.push_back(forceRefresh); }
     // Logs the player out (the authentication-error popup's button).
     void logout();
+    // Fetches the platform users of the ids that are not cached yet, then calls the callback
+    // whatever the outcome (at once when none is missing).
+    void refreshBrimInfo(const rt::Value& grandoIds, std::function<void()> callback);
     // The game server token of the current player record; none when no record is loaded.
     std::optional<std::string> getServerToken() const;
 

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace brimble {
+
+// The live level display.
+class ILevelProgressView {
+public:
+    virtual ~ILevelProgressView() = default;
+};
+
+} // namespace brimble

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLibrary.h"
 #include "BenchRatio.h"
 
 namespace {
@@ -31,26 +32,7 @@ namespace {
 constexpr int PAGE = 200;
 constexpr int HELD = 1000;
 
-class NoDatabase : public brim::IModelDatabase {
-public:
-    void insertModel(const brim::BrimModelPtr&) override { }
-    void removeModelRows(const brim::BrimModelPtr&) override { }
-};
-
-// The library configured once, with a signed-in player.
-struct Library {
-    rt::testing::ManualLoop loop;
-    brim::testing::StorageTestDirectory directory;
-    Library()
-    {
-        brim::Store::instance().setDatabase(std::make_shared<NoDatabase>());
-        auto configured = brim::Brim::config(
-            "Brimble", "desktop", "2.4.0", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
-        loop->runUntil([&] { return configured->isComplete(); });
-        brim::Brim::accountService().processMeData(rt::Value::object({{"userId", "me"}, {"authToken", "t"}}));
-        brim::Brim::setMeID(std::string("me"));
-    }
-};
+using brimble::bench::Library;
 
 Library* current = nullptr;
 

@@ -1,12 +1,16 @@
 #include "Control.h"
 #include "Live.h"
 #include "PlatformChats.h"
+#include "PlatformContacts.h"
+#include "PlatformGames.h"
 
 #include "Accounts.h"
 #include "App.h"
 #include "FormDecoder.h"
+#include "GameBots.h"
 #include "GameCatalogue.h"
 #include "GameChallenges.h"
+#include "GameDailyBonus.h"
 #include "GamePlayers.h"
 #include "GameSettings.h"
 #include "Service.h"
@@ -55,6 +59,46 @@ FormFields queryOf(const httplib::Request& request)
     if (!fields)
         throw BadRequest("malformed query: " + error);
     return *fields;
+}
+
+// The scoring rule and the bots' delay of a "/game/settings" call, each member optional.
+void setGameRules(GameSettings& settings, const nlohmann::json& json)
+{
+    if (json.contains("scoreVersion")) {
+        if (!json["scoreVersion"].is_number_integer())
+            throw BadRequest("\"scoreVersion\" must be an integer");
+        settings.setScoreVersion(json["scoreVersion"].get<int64_t>());
+    }
+    if (json.contains("scoreParams")) {
+        if (!json["scoreParams"].is_object() && !json["scoreParams"].is_null())
+            throw BadRequest("\"scoreParams\" must be an object or null");
+        settings.setScoreParams(json["scoreParams"]);
+    }
+    if (json.contains("botDelayMs")) {
+        if (!json["botDelayMs"].is_number_integer() || json["botDelayMs"].get<int64_t>() < 0)
+            throw BadRequest("\"botDelayMs\" must be an integer of at least 0");
+        settings.setBotDelayMs(json["botDelayMs"].get<int64_t>());
+    }
+}
+
+// The game's parts the bots' control calls work with.
+struct GameParts {
+    explicit GameParts(App& app)
+        : players(app.database())
+        , catalogue(app.database(), app.service("storage") ? app.service("storage")->url() : std::string())
+        , challenges(app.database(), players, catalogue)
+        , bots(app.database(), players, catalogue, challenges)
+    {
+    }
+    GamePlayers players;
+    GameCatalogue catalogue;
+    GameChallenges challenges;
+    GameBots bots;
+};
+
+GameParts gameBots(App& app)
+{
+    return GameParts(app);
 }
 
 } // namespace
@@ -258,6 +302,45 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             throw BadRequest(e.what());
         }
     }
+    if (path == "/game/links" && get) {
+        nlohmann::ordered_json body;
+        body["links"] = GamePlayers(_app.database()).fromLinks();
+        return Reply::json(body);
+    }
+    if (path == "/game/daily-bonus" && post) {
+        // Today's daily spin board of a player, its winner chosen.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("winner") || !json["winner"].is_number_integer())
+            throw BadRequest("the body must be an object with \"userId\", \"items\" and the winner's index \"winner\"");
+        std::string userId = textMember(json, "userId");
+        GamePlayers players(_app.database());
+        if (!players.record(userId))
+            throw BadRequest("no player " + userId);
+        Service* storage = _app.service("storage");
+        GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
+        try {
+            GameDailyBonus(_app.database(), players, catalogue).fix(userId, json.value("items", nlohmann::json()),
+                json["winner"].get<int64_t>());
+        } catch (const std::invalid_argument& e) {
+            throw BadRequest(e.what());
+        }
+        nlohmann::ordered_json body;
+        body["fixed"] = true;
+        return Reply::json(body);
+    }
+    if (path == "/game/day" && post) {
+        // Moves the game server's day, which the daily spin follows.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("days") || !json["days"].is_number_integer())
+            throw BadRequest("the body must be an object with a whole number \"days\"");
+        GamePlayers players(_app.database());
+        GameCatalogue catalogue(_app.database(), std::string());
+        GameDailyBonus bonus(_app.database(), players, catalogue);
+        nlohmann::ordered_json body;
+        body["offset"] = bonus.moveDay(json["days"].get<int64_t>());
+        body["day"] = bonus.today();
+        return Reply::json(body);
+    }
     if (path == "/game/settings" && (post || get)) {
         GameSettings settings(_app.database());
         if (post) {
@@ -268,15 +351,36 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
                 std::string version = textMember(json, "minClientVersion");
                 settings.setMinClientVersion(version.empty() ? std::nullopt : std::optional(version));
             }
+            setGameRules(settings, json);
         }
         nlohmann::ordered_json body;
         auto minimum = settings.minClientVersion();
         body["minClientVersion"] = minimum ? nlohmann::ordered_json(*minimum) : nlohmann::ordered_json(nullptr);
+        body["scoreVersion"] = settings.scoreVersion();
+        body["scoreParams"] = settings.scoreParams();
+        body["botDelayMs"] = settings.botDelayMs();
+        return Reply::json(body);
+    }
+    if (path == "/game/bots" && get) {
+        auto bots = gameBots(_app);
+        nlohmann::ordered_json body;
+        body["bots"] = bots.bots.seed();
+        return Reply::json(body);
+    }
+    if (path == "/game/bots/play" && post) {
+        // Every bot turn waiting, played now rather than after the delay.
+        auto bots = gameBots(_app);
+        nlohmann::ordered_json body;
+        body["played"] = bots.bots.playAll();
         return Reply::json(body);
     }
     if (path.rfind("/live/", 0) == 0)
         return liveControl(_app, request, text);
     if (auto reply = chatControl(_app, request.method, path, text))
+        return *reply;
+    if (auto reply = contactsControl(_app, request.method, path, text))
+        return *reply;
+    if (auto reply = gamesControl(_app, request.method, path, text))
         return *reply;
     if (path == "/stop" && post) {
         _app.requestStop();

@@ -4,6 +4,8 @@
 #include "GameCatalogue.h"
 #include "GameEndpoints.h"
 #include "GamePlayers.h"
+#include "GameScoring.h"
+#include "GameSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,9 @@ constexpr const char* STATE_SECOND = "secondPlayerTurn";
 constexpr const char* STATE_COMPLETED = "completed";
 constexpr int64_t WEEK = 7 * 86400;
 constexpr int64_t COINS_PER_RIGHT_ANSWER = 2;
+constexpr int64_t COINS_FOR_A_WIN = 3;
+constexpr int64_t COINS_OTHERWISE = 1;
+constexpr int64_t MAX_ANSWER_TIME_MS = 20000;
 
 json errorOf(const std::string& code)
 {
@@ -39,34 +44,27 @@ std::mt19937& engine()
     return engine;
 }
 
-// The points of a right answer after `streak` right answers in a row (the client's scoring of
-// the version the server configures, 0).
-int64_t points(int64_t answerTime, int streak)
-{
-    double d = std::max<double>(10000.0 - static_cast<double>(answerTime), 0.0);
-    return static_cast<int64_t>(std::pow((d + 1000.0) / 1000.0, 1.0 + 0.25 * streak)) * 100;
-}
-
 // Both players' totals of a completed quiz: {creator's, second player's}, with the right answers.
 struct Totals {
     int64_t first {0}, second {0};
     int64_t firstRight {0}, secondRight {0};
 };
 
-Totals totals(const json& quiz)
+// Scored as the client scores a round: an answer without a time neither scores nor breaks a streak.
+Totals totals(const json& quiz, const GameScoring& scoring)
 {
     Totals t;
-    int firstStreak = 0, secondStreak = 0;
+    int64_t firstStreak = 0, secondStreak = 0;
     for (const auto& q : quiz["questions"]) {
         int64_t right = q.value("answerIndex", int64_t {-1});
-        auto score = [&](const char* key, int& streak, int64_t& total, int64_t& count) {
+        auto score = [&](const char* key, int64_t& streak, int64_t& total, int64_t& count) {
             if (!q.contains(key) || !q[key].is_object())
                 return;
             int64_t time = q[key].value("answerTime", int64_t {0});
             if (time <= 0)
                 return;
             if (q[key].value("answerIndex", int64_t {-1}) == right) {
-                total += points(time, streak);
+                total += scoring.points(time, streak);
                 ++streak;
                 ++count;
             } else {
@@ -156,6 +154,18 @@ std::optional<GameChallenges::Pairing> GameChallenges::pairing(const std::string
     p.created = row["created"].get<int64_t>();
     p.nudges = row["nudges"].get<int64_t>();
     return p;
+}
+
+bool GameChallenges::isBot(const std::string& userId)
+{
+    auto record = _players.record(userId);
+    return record && record->contains("bot") && (*record)["bot"] == true;
+}
+
+nlohmann::ordered_json GameChallenges::currentQuiz(const std::string& userId, const std::string& otherId)
+{
+    auto p = pairing(userId, otherId);
+    return p && !p->deleter ? p->quiz : json(nullptr);
 }
 
 bool GameChallenges::paired(const std::string& userId, const std::string& otherId)
@@ -291,9 +301,9 @@ std::optional<std::string> GameChallenges::resolveOpponent(
     else if (!request.opponentFuid.empty())
         found = _players.findBy("fuid", request.opponentFuid);
     else if (request.random) {
-        // Someone the player has no pairing with yet and who has room for one more.
+        // A random encounter is always a bot: one the player has no pairing with yet.
         for (const auto& candidate : _players.ids()) {
-            if (candidate != userId && !pairing(userId, candidate) && activeCount(candidate) < MAX_CHALLENGES)
+            if (candidate != userId && isBot(candidate) && !pairing(userId, candidate))
                 return candidate;
         }
         error = "RandomOpponentFailed";
@@ -321,7 +331,8 @@ json GameChallenges::quiz(const std::string& userId, const QuizRequest& request)
     } else {
         if (activeCount(userId) >= MAX_CHALLENGES)
             return errorOf("TooManyOpponents");
-        if (activeCount(*opponentId) >= MAX_CHALLENGES)
+        // A bot plays with everyone.
+        if (!isBot(*opponentId) && activeCount(*opponentId) >= MAX_CHALLENGES)
             return errorOf("OpponentTooManyOpponents");
         p.aId = userId;
         p.bId = *opponentId;
@@ -352,8 +363,9 @@ json GameChallenges::quiz(const std::string& userId, const QuizRequest& request)
     reply["chatStatus"] = chatStatus(p);
     reply["opponentVipEndDate"] = 0;
     reply["opponentChatInfo"] = json {{"opponentChatActivated", true}, {"opponentAbuser", false}, {"userIsFiltered", false}};
-    // The round just completed, shown before the new one.
-    if (p.previous.is_object() && p.quiz.value("currentState", std::string()) == STATE_INIT)
+    // The round completed before this one, shown first: to the player who opens the new round
+    // and to the one who plays its second turn, who has not seen how the last one ended.
+    if (p.previous.is_object())
         reply["previousQuiz"] = quizView(p.previous, userId, *opponentId);
     return reply;
 }
@@ -376,7 +388,8 @@ json GameChallenges::finish(const std::string& userId, const std::string& oppone
         return errorOf("GENERIC_ERROR");
     for (const auto& answer : answers) {
         if (!answer.is_object() || !answer.contains("answerTime") || !answer["answerTime"].is_number_integer()
-            || answer["answerTime"].get<int64_t>() < 0 || !answer.contains("answerIndex")
+            || answer["answerTime"].get<int64_t>() < 0 || answer["answerTime"].get<int64_t>() > MAX_ANSWER_TIME_MS
+            || (answer.contains("usedPowerUp") && !answer["usedPowerUp"].is_boolean()) || !answer.contains("answerIndex")
             || !answer["answerIndex"].is_number_integer() || answer["answerIndex"].get<int64_t>() < -1
             || answer["answerIndex"].get<int64_t>() >= CHOICES)
             return errorOf("GENERIC_ERROR");
@@ -390,14 +403,18 @@ json GameChallenges::finish(const std::string& userId, const std::string& oppone
     p.quiz["currentState"] = move == Move::PlayFirst ? STATE_SECOND : STATE_COMPLETED;
     p.quiz["lastNotification"] = nowSeconds();
     save(p);
-    if (p.quiz["currentState"] == STATE_COMPLETED)
-        recordResult(p, p.quiz);
+    int64_t completionCoins = 0;
+    if (p.quiz["currentState"] == STATE_COMPLETED) {
+        // Completing a round pays its player: more for a win than for a tie or a loss.
+        auto winner = recordResult(p, p.quiz);
+        completionCoins = winner == userId ? COINS_FOR_A_WIN : COINS_OTHERWISE;
+    }
     std::string genreId = p.quiz.value("genreId", std::string());
     addMastery(userId, genreId, right * 10);
 
     // Coins for the right answers, and the badges of the number of rounds played.
     auto record = _players.record(userId);
-    int64_t cash = record->value("cash", int64_t {0}) + right * COINS_PER_RIGHT_ANSWER;
+    int64_t cash = record->value("cash", int64_t {0}) + right * COINS_PER_RIGHT_ANSWER + completionCoins;
     int64_t played = record->value("quizzesPlayed", int64_t {0}) + 1;
     _players.merge(userId, json {{"cash", cash}, {"quizzesPlayed", played}});
     json achievements = json::array();
@@ -408,18 +425,23 @@ json GameChallenges::finish(const std::string& userId, const std::string& oppone
     return json {{"cash", cash}, {"newAchievements", achievements}};
 }
 
-void GameChallenges::recordResult(const Pairing& p, const json& quiz)
+std::optional<std::string> GameChallenges::recordResult(const Pairing& p, const json& quiz)
 {
     std::string creator = quiz.value("createdBy", std::string());
-    Totals t = totals(quiz);
+    GameSettings settings(_db);
+    Totals t = totals(quiz, GameScoring(settings.scoreVersion(), settings.scoreParams()));
     nlohmann::json winner = nullptr;
-    if (t.first != t.second)
-        winner = idOf(t.first > t.second ? creator : p.other(creator));
+    std::optional<std::string> winnerId;
+    if (t.first != t.second) {
+        winnerId = t.first > t.second ? creator : p.other(creator);
+        winner = idOf(*winnerId);
+    }
     int64_t now = nowSeconds();
     _db.run("INSERT INTO game_results (challenge_id, week, creator, winner, genre_id, genre_name, finished) "
             "VALUES (?, ?, ?, ?, ?, ?, ?)",
         nlohmann::json::array({p.id, weekOf(now), idOf(creator), winner, quiz.value("genreId", std::string()),
             quiz.value("genreName", std::string()), now}));
+    return winnerId;
 }
 
 void GameChallenges::addMastery(const std::string& userId, const std::string& genreId, int64_t xp)

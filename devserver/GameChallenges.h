@@ -72,6 +72,11 @@ public:
     // Whether the two players have a pairing, deleted or not.
     bool paired(const std::string& userId, const std::string& otherId);
 
+    // Whether the player is one of the server's bots (a record with "bot" true).
+    bool isBot(const std::string& userId);
+    // The stored current round of a live pairing (song ids, both players' answers); null without one.
+    nlohmann::ordered_json currentQuiz(const std::string& userId, const std::string& otherId);
+
     // The player's experience on a playlist.
     int64_t mastery(const std::string& userId, const std::string& genreId);
 
@@ -100,7 +105,8 @@ private:
     std::optional<std::string> resolveOpponent(const std::string& userId, const QuizRequest& request, std::string& error);
     int64_t activeCount(const std::string& userId);
     std::vector<std::string> matchCandidates(const std::string& userId);
-    void recordResult(const Pairing& pairing, const nlohmann::ordered_json& quiz);
+    // Records a completed round; its winner, none for a tie.
+    std::optional<std::string> recordResult(const Pairing& pairing, const nlohmann::ordered_json& quiz);
     void addMastery(const std::string& userId, const std::string& genreId, int64_t xp);
 
     Database& _db;

@@ -4,7 +4,9 @@
 #include "Call.h"
 #include "Digest.h"
 #include "GameCatalogue.h"
+#include "GameBots.h"
 #include "GameChallenges.h"
+#include "GameDailyBonus.h"
 #include "GamePlayers.h"
 #include "Reply.h"
 #include "Router.h"
@@ -61,27 +63,6 @@ std::string storageUrl(App& app)
     return storage ? storage->url() : std::string();
 }
 
-// The day's board of the daily spin: coin and power-up tiles, one of them already the win.
-json dailyBoard(int64_t day)
-{
-    struct Tile {
-        const char* name;
-        const char* label;
-        const char* frameName;
-    };
-    static const Tile tiles[] = {{"10 coins", "10", "coins"}, {"20 coins", "20", "coins"}, {"50 coins", "50", "coins"},
-        {"100 coins", "100", "coins"}, {"250 coins", "250", "coins"}, {"1 power-up", "1", "powerups"},
-        {"2 power-ups", "2", "powerups"}, {"3 power-ups", "3", "powerups"}, {"5 power-ups", "5", "powerups"}};
-    thread_local std::mt19937 engine {std::random_device {}()};
-    size_t winner = std::uniform_int_distribution<size_t>(0, std::size(tiles) - 1)(engine);
-    json items = json::array();
-    for (size_t i = 0; i < std::size(tiles); ++i) {
-        items.push_back(json {{"name", json {{"en", tiles[i].name}}}, {"label", tiles[i].label},
-            {"frameName", tiles[i].frameName}, {"winner", i == winner}});
-    }
-    return json {{"date", day * 86400}, {"animationDuration", 3}, {"items", items}};
-}
-constexpr int64_t DAILY_BONUS_TRADE_PRICE = 50;
 
 // A call that passed the envelope checks: the player (empty for a path without "userId").
 struct Request {
@@ -447,7 +428,11 @@ Reply quizGet(Request& r)
 Reply quizFinish(Request& r)
 {
     noteOnly(r, "quiz:finish");
-    return Reply::json(r.challenges.finish(r.userId, r.text("opponentId"), r.jsonParam("answers")));
+    std::string opponentId = r.text("opponentId");
+    json reply = r.challenges.finish(r.userId, opponentId, r.jsonParam("answers"));
+    if (!reply.contains("error") && r.challenges.isBot(opponentId))
+        GameBots(r.call.app.database(), r.players, r.catalogue, r.challenges).schedule(r.userId, opponentId, nowMilliseconds());
+    return Reply::json(reply);
 }
 
 Handler withOpponent(json (GameChallenges::*action)(const std::string&, const std::string&))
@@ -536,78 +521,23 @@ Reply featuredPlaylist(Request& r)
     return Reply::json(json {{"featuredPlaylist", featured}});
 }
 
-// A board as this server makes them: tiles with a digits label and a kind. A record merged
-// through the control interface may hold anything.
-bool validBoard(const json& record)
+Reply dailyBonusReply(const GameDailyBonus::Outcome& outcome)
 {
-    if (!record.contains("dailyBonus") || !record["dailyBonus"].is_object())
-        return false;
-    const json& board = record["dailyBonus"];
-    if (!board.contains("items") || !board["items"].is_array())
-        return false;
-    auto validTile = [](const json& tile) {
-        return tile.is_object() && tile.contains("label") && tile["label"].is_string() && !tile["label"].get<std::string>().empty()
-            && tile["label"].get<std::string>().size() < 7
-            && tile["label"].get<std::string>().find_first_not_of("0123456789") == std::string::npos
-            && tile.contains("frameName") && tile["frameName"].is_string()
-            && (!tile.contains("winner") || tile["winner"].is_boolean());
-    };
-    if (record.contains("dailyBonusWon") && !validTile(record["dailyBonusWon"]))
-        return false;
-    return std::all_of(board["items"].begin(), board["items"].end(), validTile);
+    if (!outcome.record)
+        return gameError(outcome.error);
+    return Reply::json(json {{"user", *outcome.record}});
 }
 
 Reply claimDailyBonus(Request& r)
 {
-    json record = *r.players.record(r.userId);
-    if (!validBoard(record))
-        return gameError("GENERIC_ERROR");
-    json prize = record.contains("dailyBonusWon") ? record["dailyBonusWon"] : json();
-    for (const auto& tile : record["dailyBonus"]["items"]) {
-        if (prize.is_null() && tile.value("winner", false))
-            prize = tile;
-    }
-    if (prize.is_null())
-        return gameError("GENERIC_ERROR");
-    int64_t amount = std::stoll(prize["label"].get<std::string>());
-    const char* member = prize.value("frameName", std::string()) == "powerups" ? "powerups" : "cash";
-    record[member] = record.value(member, int64_t {0}) + amount;
-    for (const char* spent : {"dailyBonus", "dailyBonusWon", "dailyBonusTried"})
-        record.erase(spent);
-    record["dailyBonusClaimedDay"] = nowSeconds() / 86400;
-    r.players.store(r.userId, record);
-    return Reply::json(json {{"user", *r.players.record(r.userId)}});
+    GameDailyBonus bonus(r.call.app.database(), r.players, r.catalogue);
+    return dailyBonusReply(bonus.claim(r.userId));
 }
 
-// A paid spin again: another tile of the board, one not won before today.
 Reply tradeDailyBonus(Request& r)
 {
-    json record = *r.players.record(r.userId);
-    if (!validBoard(record))
-        return gameError("GENERIC_ERROR");
-    int64_t cash = record.value("cash", int64_t {0});
-    if (cash < DAILY_BONUS_TRADE_PRICE)
-        return gameError("NotEnoughtCash");
-    json tried = record.contains("dailyBonusTried") && record["dailyBonusTried"].is_array() ? record["dailyBonusTried"] : json::array();
-    for (const auto& tile : record["dailyBonus"]["items"]) {
-        if (tile.value("winner", false) && tried.empty())
-            tried.push_back(tile["label"].get<std::string>() + tile["frameName"].get<std::string>());
-    }
-    json next;
-    for (const auto& tile : record["dailyBonus"]["items"]) {
-        std::string key = tile["label"].get<std::string>() + tile["frameName"].get<std::string>();
-        if (next.is_null() && std::find(tried.begin(), tried.end(), key) == tried.end())
-            next = tile;
-    }
-    if (next.is_null())
-        return gameError("GENERIC_ERROR");
-    next["winner"] = true;
-    tried.push_back(next["label"].get<std::string>() + next["frameName"].get<std::string>());
-    record["cash"] = cash - DAILY_BONUS_TRADE_PRICE;
-    record["dailyBonusWon"] = next;
-    record["dailyBonusTried"] = tried;
-    r.players.store(r.userId, record);
-    return Reply::json(json {{"user", *r.players.record(r.userId)}});
+    GameDailyBonus bonus(r.call.app.database(), r.players, r.catalogue);
+    return dailyBonusReply(bonus.trade(r.userId));
 }
 
 Reply userConfig(Request& r)
@@ -794,6 +724,10 @@ Reply serve(Call& call, const Endpoint& endpoint)
     GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
     GameChallenges challenges(call.app.database(), players, catalogue);
     Request request {call, players, catalogue, challenges, {}};
+    // The bots are there from the first call on, and play the turns that have come due.
+    GameBots bots(call.app.database(), players, catalogue, challenges);
+    bots.seed();
+    bots.playDue(nowMilliseconds());
     if (!call.param("v") || !call.param("version"))
         return gameError("GENERIC_ERROR");
     if (auto userId = call.param("userId")) {
@@ -807,6 +741,8 @@ Reply serve(Call& call, const Endpoint& endpoint)
         }
         request.userId = *userId;
     }
+    if (auto link = call.param("fromLink"))
+        players.keepFromLink(request.userId, *link);
     for (const auto& name : endpoint.required) {
         if (!call.param(name))
             return gameError("GENERIC_ERROR");
@@ -838,9 +774,7 @@ json userPayload(Call& call, const std::string& userId, const json& extra)
     GameChallenges challenges(call.app.database(), players, catalogue);
     json record = *players.record(userId);
     // A new board each day until its prize is claimed.
-    int64_t today = nowSeconds() / 86400;
-    if (!record.contains("dailyBonus") && record.value("dailyBonusClaimedDay", int64_t {-1}) != today)
-        record["dailyBonus"] = dailyBoard(today);
+    GameDailyBonus(call.app.database(), players, catalogue).offer(userId, record);
     // The owned playlists carry the player's experience on them.
     if (record.contains("genres") && record["genres"].is_array()) {
         for (auto& genre : record["genres"]) {

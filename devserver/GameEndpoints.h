@@ -18,6 +18,7 @@ void installGameEndpoints(Service& service);
 nlohmann::ordered_json userPayload(Call& call, const std::string& userId, const nlohmann::ordered_json& extra);
 
 int64_t nowSeconds();
+int64_t nowMilliseconds();
 // The next weekly score reset: Monday 00:00 UTC, in seconds.
 int64_t nextWeeklyReset(int64_t now);
 

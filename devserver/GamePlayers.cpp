@@ -19,6 +19,8 @@ GamePlayers::GamePlayers(Database& database)
              "CREATE TABLE IF NOT EXISTS game_passwords (user_id INTEGER PRIMARY KEY, hash TEXT NOT NULL);"
              "CREATE TABLE IF NOT EXISTS game_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, "
              "user_id TEXT, body TEXT NOT NULL, created INTEGER NOT NULL);"
+             "CREATE TABLE IF NOT EXISTS game_from_links (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT, "
+             "link TEXT NOT NULL, created INTEGER NOT NULL);"
              "CREATE TABLE IF NOT EXISTS game_likes (user_id INTEGER NOT NULL, song_id TEXT NOT NULL, "
              "PRIMARY KEY (user_id, song_id))");
 }
@@ -188,6 +190,26 @@ void GamePlayers::note(const std::string& kind, const std::string& userId, const
     auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     _db.run("INSERT INTO game_notes (kind, user_id, body, created) VALUES (?, ?, ?, ?)",
         nlohmann::json::array({kind, userId, dumpJson(kept), now}));
+}
+
+void GamePlayers::keepFromLink(const std::string& userId, const std::string& link)
+{
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    _db.run("INSERT INTO game_from_links (user_id, link, created) VALUES (?, ?, ?)",
+        nlohmann::json::array({userId.empty() ? nlohmann::json(nullptr) : nlohmann::json(userId), link, now}));
+}
+
+json GamePlayers::fromLinks()
+{
+    json links = json::array();
+    for (auto& row : _db.query("SELECT user_id, link, created FROM game_from_links ORDER BY id", nlohmann::json::array())) {
+        json entry;
+        entry["userId"] = row["user_id"];
+        entry["fromLink"] = row["link"];
+        entry["time"] = row["created"];
+        links.push_back(entry);
+    }
+    return links;
 }
 
 } // namespace devserver

@@ -48,6 +48,11 @@ public:
     void setPasswordHash(const std::string& userId, const std::string& hash);
     // Keeps something the client sent for the record only.
     void note(const std::string& kind, const std::string& userId, const nlohmann::ordered_json& body);
+    // Keeps the link a client was opened with and the game did not take ("fromLink"), with the
+    // player (empty for a call without one) and the time it arrived.
+    void keepFromLink(const std::string& userId, const std::string& link);
+    // The kept links, oldest first: {"userId" (null without a player), "fromLink", "time"}.
+    nlohmann::ordered_json fromLinks();
 
 private:
     Database& _db;

@@ -23,6 +23,12 @@ int64_t nowSeconds()
         .count();
 }
 
+int64_t nowMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 // The next weekly score reset: Monday 00:00 UTC.
 int64_t nextWeeklyReset(int64_t now)
 {
@@ -124,6 +130,11 @@ Reply version(Call& call)
     json config = configuration();
     for (auto& [key, value] : config.items())
         reply[key] = value;
+    // The scoring rule the server scores rounds by, so that both sides count alike.
+    GameSettings settings(call.app.database());
+    reply["scoreVersion"] = settings.scoreVersion();
+    if (auto params = settings.scoreParams(); !params.is_null())
+        reply["scoreParams"] = params;
     reply["interstitials"] = interstitials();
     return Reply::json(reply);
 }
@@ -179,6 +190,9 @@ Reply getCreateGrando(Call& call)
     auto stored = id.empty() ? std::nullopt : players.record(id);
     if (!stored)
         return Reply::json(gameError("GENERIC_ERROR"));
+    // The session's first call carries the link the game was opened with and did not take.
+    if (auto link = call.param("fromLink"))
+        players.keepFromLink(id, *link);
     // Each call opens a session of its own: the early request and the game's own may both come.
     json reply = userPayload(call, id, json {{"token", players.openSession(id)}});
     return Reply::json(reply);

@@ -9,6 +9,9 @@ namespace devserver {
 namespace {
 
 constexpr const char* MIN_CLIENT_VERSION = "minClientVersion";
+constexpr const char* SCORE_VERSION = "scoreVersion";
+constexpr const char* SCORE_PARAMS = "scoreParams";
+constexpr const char* BOT_DELAY_MS = "botDelayMs";
 
 std::vector<unsigned long long> parts(std::string_view version)
 {
@@ -35,23 +38,66 @@ GameSettings::GameSettings(Database& database)
     _db.exec("CREATE TABLE IF NOT EXISTS game_settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
 }
 
-std::optional<std::string> GameSettings::minClientVersion()
+std::optional<std::string> GameSettings::value(const char* key)
 {
-    auto rows = _db.query("SELECT value FROM game_settings WHERE key = ?", nlohmann::json::array({MIN_CLIENT_VERSION}));
+    auto rows = _db.query("SELECT value FROM game_settings WHERE key = ?", nlohmann::json::array({key}));
     if (rows.empty())
         return std::nullopt;
     return rows.front()["value"].get<std::string>();
 }
 
-void GameSettings::setMinClientVersion(const std::optional<std::string>& version)
+void GameSettings::setValue(const char* key, const std::optional<std::string>& value)
 {
-    if (!version) {
-        _db.run("DELETE FROM game_settings WHERE key = ?", nlohmann::json::array({MIN_CLIENT_VERSION}));
+    if (!value) {
+        _db.run("DELETE FROM game_settings WHERE key = ?", nlohmann::json::array({key}));
         return;
     }
     _db.run("INSERT INTO game_settings (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = "
             "excluded.value",
-        nlohmann::json::array({MIN_CLIENT_VERSION, *version}));
+        nlohmann::json::array({key, *value}));
+}
+
+std::optional<std::string> GameSettings::minClientVersion()
+{
+    return value(MIN_CLIENT_VERSION);
+}
+
+void GameSettings::setMinClientVersion(const std::optional<std::string>& version)
+{
+    setValue(MIN_CLIENT_VERSION, version);
+}
+
+int64_t GameSettings::scoreVersion()
+{
+    auto text = value(SCORE_VERSION);
+    return text ? std::stoll(*text) : 0;
+}
+
+nlohmann::json GameSettings::scoreParams()
+{
+    auto text = value(SCORE_PARAMS);
+    return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nullptr);
+}
+
+void GameSettings::setScoreVersion(int64_t version)
+{
+    setValue(SCORE_VERSION, std::to_string(version));
+}
+
+void GameSettings::setScoreParams(const nlohmann::json& params)
+{
+    setValue(SCORE_PARAMS, params.is_null() ? std::nullopt : std::optional(params.dump()));
+}
+
+int64_t GameSettings::botDelayMs()
+{
+    auto text = value(BOT_DELAY_MS);
+    return text ? std::stoll(*text) : DEFAULT_BOT_DELAY_MS;
+}
+
+void GameSettings::setBotDelayMs(int64_t delay)
+{
+    setValue(BOT_DELAY_MS, std::to_string(delay));
 }
 
 int GameSettings::compareVersions(std::string_view a, std::string_view b)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,11 +20,26 @@ public:
     std::optional<std::string> minClientVersion();
     void setMinClientVersion(const std::optional<std::string>& version);
 
+    // The scoring rule the clients are told to use ("scoreVersion", 0 when never set) and its
+    // table ("scoreParams", null when never set); the server scores rounds by the same rule.
+    int64_t scoreVersion();
+    nlohmann::json scoreParams();
+    void setScoreVersion(int64_t version);
+    void setScoreParams(const nlohmann::json& params);
+
+    // How long a bot waits before it plays its turn, in milliseconds (5 s when never set).
+    int64_t botDelayMs();
+    void setBotDelayMs(int64_t delay);
+    static constexpr int64_t DEFAULT_BOT_DELAY_MS = 5000;
+
     // Compares dotted versions part by part as numbers ("2.10" > "2.9"; a missing part counts
     // as 0, so "2.4" == "2.4.0"); a part's leading digits count, the rest of it is ignored.
     static int compareVersions(std::string_view a, std::string_view b);
 
 private:
+    std::optional<std::string> value(const char* key);
+    void setValue(const char* key, const std::optional<std::string>& value);
+
     Database& _db;
 };
 

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "Call.h"
 #include "Database.h"
+#include "PlatformContacts.h"
 #include "Service.h"
 
 #include <algorithm>
@@ -236,7 +237,8 @@ json chatCall(Call& call, const std::string& kind, std::string_view prefix)
     // The raw path where the server keeps it: an id may hold an encoded "/", so the path is split
     // before it is decoded. Where only the decoded path is there, the id is what stands between
     // the prefix and the action.
-    static const std::vector<std::string> ACTIONS {"message/get", "message/send", "message/read", "message/initUpload", "update"};
+    static const std::vector<std::string> ACTIONS {"message/get", "message/send", "message/read", "message/initUpload", "update",
+        "block", "unblock", "add", "leave"};
     std::optional<std::string> id;
     std::string action;
     std::string raw = call.request.target.substr(0, call.request.target.find('?'));
@@ -272,6 +274,10 @@ json chatCall(Call& call, const std::string& kind, std::string_view prefix)
         return messageRead(call, chat, me);
     if (action == "message/initUpload")
         return initUpload(call, chat);
+    if (kind == "contact" && (action == "block" || action == "unblock"))
+        return contactBlock(call, chat.id, me, action == "block");
+    if (kind == "group" && (action == "add" || action == "leave" || (action == "update" && formValue(call.form, "topic"))))
+        return groupChange(call, chat.id, me, action);
     if (action == "update") {
         if (!formValue(call.form, "newMessageNotif"))
             refusePlatformCall("INVALID_INPUT");
@@ -311,7 +317,7 @@ std::string chosenId(const nlohmann::json& body, const char* key, const std::str
 json contactRecord(const std::string& id, const std::string& me, const std::string& other, bool blocking)
 {
     return json {{"contactId", id}, {"userId", other}, {"viaUserIdentifier", "brimId_" + other},
-        {"viaMeIdentifier", "brimId_" + me}, {"contactState", blocking ? "blocking" : "live"}};
+        {"viaMeIdentifier", "brimId_" + me}, {"state", blocking ? "blocking" : "live"}};
 }
 
 json addContact(Database& db, const nlohmann::json& body)
@@ -373,6 +379,26 @@ json addMessage(Database& db, const nlohmann::json& body)
 }
 
 } // namespace
+
+void ensureChatTables(Database& db) { ensureTables(db); }
+
+json postChatMessage(App& app, const std::string& kind, const std::string& id, const std::string& from, const std::string& type,
+    const std::string& data)
+{
+    ensureTables(app.database());
+    return storeMessage(app.database(), ChatRef {kind, id}, from, nowMs(), type, data, std::nullopt, std::string("Brimble"));
+}
+
+std::optional<json> chatView(App& app, const std::string& kind, const std::string& id, const std::string& userId)
+{
+    Database& db = app.database();
+    ensureTables(db);
+    ChatRef chat {kind, id};
+    auto member = memberOf(db, chat, userId);
+    if (!member)
+        return std::nullopt;
+    return chatKeys(db, chat, userId, *member);
+}
 
 void installPlatformChats(Service& service)
 {

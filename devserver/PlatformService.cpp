@@ -5,6 +5,8 @@
 #include "Devices.h"
 #include "Live.h"
 #include "PlatformChats.h"
+#include "PlatformContacts.h"
+#include "PlatformGames.h"
 #include "Reply.h"
 #include "Service.h"
 #include "Services.h"
@@ -257,6 +259,8 @@ json userById(Call& call)
             return apiError("USER_NOT_FOUND");
         return userObject(*other);
     }
+    if (action == "report")
+        return reportUser(call, me.id, id);
     if (action != "update")
         return apiError("INVALID_INPUT");
     if (id != me.id)
@@ -385,6 +389,10 @@ json apps(const Call& call, bool withActivity)
     all["Brimble"]["host"] = own.substr(own.find("://") + 3);
     all["Flickory"] = app("Flickory", "Flickory", 2);
     all["Flickory"]["openUrls"] = json::array({"flickory://"});
+    // The other apps' hosts are names of their own on this same service, which tells the app by
+    // the host addressed.
+    std::string port = own.substr(own.rfind(':'));
+    all["Flickory"]["host"] = "flickory.apps.localhost" + port;
     all["Grandwell"] = app("Grandwell", "Natterly", 0);
     return all;
 }
@@ -587,6 +595,10 @@ json clientRefresh(Call& call)
     json reply;
     reply["users"] = json {{account.id, meObject(account)}};
     reply["pendingReminders"] = pendingReminders(account);
+    reply["contacts"] = contactsOf(call.app, account.id, false);
+    reply["groups"] = groupsOf(call.app, account.id);
+    reply["delete"] = json {{"group", json::object()}, {"contact", json::object()}};
+    reply["suggestedContactsCount"] = suggestedCountOf(call.app, account.id);
     reply["updateTime"] = std::to_string(nowMs());
     return reply;
 }
@@ -637,8 +649,12 @@ json clientInit(Call& call)
     json reply;
     if (wants("users"))
         reply["users"] = json {{account->id, meObject(*account)}};
-    if (wants("contacts"))
-        reply["contacts"] = json::object();
+    if (wants("contacts")) {
+        reply["contacts"] = contactsOf(call.app, account->id, false);
+        reply["suggestedContactsCount"] = suggestedCountOf(call.app, account->id);
+    }
+    if (wants("groups"))
+        reply["groups"] = groupsOf(call.app, account->id);
     if (wants("pendingReminders"))
         reply["pendingReminders"] = pendingReminders(*account);
     if (wants("app")) {
@@ -677,6 +693,8 @@ void installPlatform(Service& service)
     addApi(service, "/user/account/pairing/add", pairingAdd);
     installLive(service);
     installPlatformChats(service);
+    installPlatformContacts(service);
+    installPlatformGames(service);
 }
 
 void addPlatformApi(Service& service, const std::string& path, std::function<json(Call&)> handler)
@@ -685,6 +703,14 @@ void addPlatformApi(Service& service, const std::string& path, std::function<jso
 }
 
 std::string platformCaller(Call& call) { return signedIn(call).id; }
+
+std::optional<json> platformUserObject(App& app, const std::string& userId)
+{
+    auto account = Accounts(app.database()).byId(userId);
+    if (!account)
+        return std::nullopt;
+    return userObject(*account);
+}
 
 void refusePlatformCall(const std::string& code) { throw Refused {code}; }
 

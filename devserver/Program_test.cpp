@@ -10,6 +10,7 @@
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -595,3 +596,68 @@ TEST_F(ProgramTest, FixedPortsAndUsage)
 }
 
 } // namespace
+
+namespace {
+
+// A game call as the client sends it: a form POST with the common parameters.
+json gameCall(const Program& program, const std::string& path, httplib::Params params)
+{
+    params.emplace("v", "1");
+    params.emplace("version", "2.5");
+    auto result = program.client("game").Post(path, params);
+    if (!result || result->status != 200)
+        throw std::runtime_error("game call failed: " + path);
+    return json::parse(result->body);
+}
+
+} // namespace
+
+TEST_F(ProgramTest, ABotPlaysItsTurnsOnTheControlCallAndTheVersionTellsTheScoringRule)
+{
+    auto& server = start();
+    json settings = server.control("/game/settings", json::object());
+    EXPECT_EQ(settings["botDelayMs"], 5000) << "the default delay";
+    EXPECT_EQ(settings["scoreVersion"], 0);
+    settings = server.control("/game/settings", json::parse(R"({"scoreVersion": 1, "botDelayMs": 600000})"));
+    EXPECT_EQ(settings["scoreVersion"], 1);
+    EXPECT_EQ(settings["botDelayMs"], 600000);
+    EXPECT_EQ(gameCall(server, "/version/", {})["scoreVersion"], 1);
+    auto refused = server.client("control").Post("/game/settings", R"({"botDelayMs": -1})", "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+
+    auto listed = server.client("control").Get("/game/bots");
+    ASSERT_TRUE(listed && listed->status == 200);
+    json bots = json::parse(listed->body)["bots"];
+    ASSERT_EQ(bots.size(), 3u);
+
+    json account = server.control("/users", json::parse(R"({"username": "quizzer"})"));
+    json user = gameCall(server, "/user/get-create-grando/", {{"authToken", account["authToken"]}})["user"];
+    std::string id = user["id"];
+    httplib::Params player {{"userId", id}, {"authToken", user["token"]}};
+    auto with = [&](httplib::Params extra) {
+        extra.insert(player.begin(), player.end());
+        return extra;
+    };
+    json first = gameCall(server, "/quiz/get/", with({{"random", "1"}, {"genreId", "2"}}));
+    std::string bot = first["opponentId"];
+    EXPECT_NE(std::find(bots.begin(), bots.end(), bot), bots.end()) << "a random encounter is a bot";
+    json answers = json::array();
+    for (const auto& q : first["quiz"]["questions"])
+        answers.push_back(json {{"answerTime", 1500}, {"answerIndex", q["answerIndex"]}, {"usedPowerUp", false}});
+    json finished = gameCall(server, "/quiz/finish/", with({{"opponentId", bot}, {"answers", answers.dump()}}));
+    ASSERT_FALSE(finished.contains("error")) << finished.dump();
+
+    // Long before the delay is over, the bot has not played; the control call has it play now.
+    json pvp = gameCall(server, "/user/data/", with({}))["pvp"];
+    ASSERT_EQ(pvp.size(), 1u);
+    EXPECT_EQ(pvp[0]["quiz"]["createdBy"], id);
+    EXPECT_EQ(server.control("/game/bots/play", json::object())["played"], 2);
+    pvp = gameCall(server, "/user/data/", with({}))["pvp"];
+    EXPECT_EQ(pvp[0]["quiz"]["createdBy"], bot);
+    EXPECT_EQ(pvp[0]["quiz"]["currentState"], "secondPlayerTurn");
+    EXPECT_TRUE(pvp[0].contains("hasWonPreviousQuiz"));
+    json second = gameCall(server, "/quiz/get/", with({{"opponentId", bot}}));
+    EXPECT_EQ(second["previousQuiz"]["currentState"], "completed");
+    EXPECT_EQ(second["quiz"]["currentState"], "secondPlayerTurn");
+}

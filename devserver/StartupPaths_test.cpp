@@ -283,6 +283,38 @@ TEST_F(StartupPathsTest, AccountsHoldATokenPerAppAndPasswordsOnlyAsASaltedDeriva
         EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
 }
 
+TEST_F(StartupPathsTest, FromLinkIsKeptWithThePlayerAndTimeOnAnyGamePath)
+{
+    auto links = [&] {
+        auto result = client(app->controlUrl()).Get("/game/links");
+        EXPECT_TRUE(result && result->status == 200);
+        return result ? json::parse(result->body)["links"] : json();
+    };
+    EXPECT_EQ(links(), json::array());
+    std::string token = seedUser({{"userId", "u-77"}});
+    json first = post("game", "/user/get-create-grando/", {{"authToken", token}, {"fromLink", "brimble://open/tv/5"}});
+    const std::string id = first["user"]["id"];
+    const std::string session = first["user"]["token"];
+    // A call of its own player, one without a player, one refused and one without the parameter.
+    post("game", "/user/data/", {{"v", "1"}, {"version", "2.4.0"}, {"userId", id}, {"authToken", session},
+        {"fromLink", "https://other.example/x?a=1&b=%20"}});
+    post("game", "/user/check-login/", {{"v", "1"}, {"version", "2.4.0"}, {"login", "q"}, {"fromLink", "/anonymous"}});
+    post("game", "/user/data/", {{"v", "1"}, {"version", "2.4.0"}, {"userId", id}, {"authToken", "wrong"},
+        {"fromLink", "/refused"}});
+    post("game", "/user/data/", {{"v", "1"}, {"version", "2.4.0"}, {"userId", id}, {"authToken", session}});
+
+    json kept = links();
+    ASSERT_EQ(kept.size(), 3u) << kept.dump();
+    EXPECT_EQ(kept[0]["userId"], id);
+    EXPECT_EQ(kept[0]["fromLink"], "brimble://open/tv/5");
+    EXPECT_EQ(kept[1]["userId"], id);
+    EXPECT_EQ(kept[1]["fromLink"], "https://other.example/x?a=1&b=%20") << "kept as sent";
+    EXPECT_EQ(kept[2]["userId"], nullptr);
+    EXPECT_EQ(kept[2]["fromLink"], "/anonymous");
+    for (const auto& entry : kept)
+        EXPECT_GT(entry["time"].get<int64_t>(), 1700000000);
+}
+
 } // namespace
 
 namespace {

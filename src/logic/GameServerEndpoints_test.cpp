@@ -593,11 +593,18 @@ TEST_F(GameServerEndpointsTest, CatalogueLikesDailySpinAndPermalinkComeFromTheSt
             won = items.at(i);
     }
     ASSERT_TRUE(won.isObject());
-    bool coins = won.get("frameName").toString() == "coins";
-    double before = userData(fay).value.get("user").get(coins ? "cash" : "powerups").toNumber();
+    // A coin or power-up win pays its label; a playlist win (a picture, no frame) adds a playlist.
+    bool playlist = won.get("frameName").toString().empty();
+    bool coins = won.get("frameName").toString().find("Coins") != std::string::npos;
+    const char* paid = playlist ? "genres" : coins ? "cash" : "powerups";
+    auto amount = [&](const rt::Value& user) {
+        return playlist ? static_cast<double>(user.get(paid).isArray() ? user.get(paid).asArray()->length() : 0)
+                        : user.get(paid).toNumber();
+    };
+    double before = amount(userData(fay).value.get("user"));
     Answer claimed = as(fay, [&](auto done) { calls.claimDailyBonus(rt::Value::object({{"userId", fay.id}}), done); });
     ASSERT_EQ(claimed.error, "");
-    EXPECT_EQ(claimed.value.get("user").get(coins ? "cash" : "powerups").toNumber(), before + won.get("label").toNumber());
+    EXPECT_EQ(amount(claimed.value.get("user")), before + (playlist ? 1 : won.get("label").toNumber()));
     EXPECT_FALSE(claimed.value.get("user").hasOwn("dailyBonus"));
     EXPECT_EQ(as(fay, [&](auto done) { calls.claimDailyBonus(rt::Value::object({{"userId", fay.id}}), done); }).error,
         "GENERIC_ERROR");

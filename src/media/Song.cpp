@@ -165,6 +165,7 @@ std::string Song::getProposalFromType(const std::string& type) const
 
 void Song::load(LoadCallback callback, bool hasVipBoost, bool useHD, bool cache)
 {
+    _gaveUp = false;
     _cache = cache;
     _callback = std::move(callback);
     shouldRetryWithVip = hasVipBoost;
@@ -180,6 +181,7 @@ void Song::load(LoadCallback callback, bool hasVipBoost, bool useHD, bool cache)
     _sound = manager ? manager->getSound(_soundUrls, hasVipBoost, cache) : nullptr;
     if (!_sound) {
         Logger::error("songUrl is null", "cannot load the song");
+        _gaveUp = true;
         showSongErrorPopup();
         return;
     }
@@ -251,12 +253,14 @@ void Song::onError()
         }
         _callback = nullptr;
         _loadCount = 0;
+        _gaveUp = true;
         Logger::error("Error loading a song", artist.value_or("null") + " - " + title.value_or("null"));
         showSongErrorPopup();
         return;
     }
     _loadCount = 0;
     _callback = nullptr;
+    _gaveUp = true;
     if (game) {
         game->showMainScreen();
         game->showNoInternetConnectionPopup();

@@ -61,6 +61,9 @@ public:
     const std::shared_ptr<ISound>& sound() const { return _sound; }
     std::int32_t loadCount() const { return _loadCount; }
     bool hasMadeProgress() const { return _hasMadeProgress; }
+    // Whether the last load gave up (its error popup or the offline return to the main screen):
+    // it reports nothing any more.
+    bool hasGivenUp() const { return _gaveUp; }
 
     std::optional<std::string> artist;
     std::optional<std::string> title;
@@ -86,6 +89,7 @@ private:
     bool shouldRetryWithVip {false};
     bool shouldRetryWithHd {false};
     bool _hasMadeProgress {false};
+    bool _gaveUp {false};
     rt::ListenerId _completeListener {0};
     rt::ListenerId _errorListener {0};
     rt::ListenerId _progressListener {0};

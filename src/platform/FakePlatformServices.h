@@ -91,6 +91,12 @@ public:
 
     void registerForPushNotifications() override { ++registrations; }
     void setBadgeNumberValue(int value) override { badges.push_back(value); }
+    std::vector<std::string> notifications; // "text@time/recurrence#id"
+    void sendLocalNotification(const std::string& text, std::int64_t time, int recurrence, int id = 0) override
+    {
+        notifications.push_back(text + "@" + std::to_string(time) + "/" + std::to_string(recurrence) + "#"
+            + std::to_string(id));
+    }
 };
 
 // Decodes with the runtime's JSON reader.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace brimble {
 
 // Push and local notifications of the device.
@@ -11,6 +14,9 @@ public:
     virtual void registerForPushNotifications() = 0;
     // The number shown on the application icon; 0 hides it.
     virtual void setBadgeNumberValue(int value) = 0;
+    // Schedules a local notification at `time` (whole seconds since 1970); `recurrence` 2 repeats it
+    // weekly; a notification under the same id may replace the earlier one.
+    virtual void sendLocalNotification(const std::string& text, std::int64_t time, int recurrence, int id = 0) = 0;
 };
 
 } // namespace brimble

@@ -18,6 +18,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/display/Stage.h"
+#include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "shell/SdlWindow.h"
 #include "shell/SettingsError.h"
@@ -122,6 +123,8 @@ void Program::applyGameServerSettings()
         StartupLoaderUrls::setGRANDWELL_URL(_settings.platformUrl);
     if (!_settings.gameServerHosts.empty())
         GameConfig::setGameServerHosts(Settings::splitHosts(_settings.gameServerHosts));
+    if (!_settings.deepLinkCanvasHosts.empty())
+        GameConfig::setDeepLinkCanvasHosts(Settings::splitHosts(_settings.deepLinkCanvasHosts));
     if (!_settings.storageUrl.empty())
         GameConfig::setStorageUrl(_settings.storageUrl);
     if (!_settings.liveGroupUrl.empty())
@@ -140,6 +143,9 @@ void Program::start()
     // Headless runs keep the silent sink; without a device the sounds play silently too.
     if (!_options.headless)
         rt::media::AudioOutput::openDevice();
+    // Web pages and the mail composer open in the desktop's own programs; headless runs log them.
+    if (!_options.headless)
+        rt::setNavigationHandler(rt::openWithSystem);
 
     rt::NativeApplication::instance().setDescriptor(
         rt::ApplicationDescriptor::load(std::filesystem::path(_appDir) / DESCRIPTOR_FILE));

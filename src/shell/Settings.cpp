@@ -108,6 +108,8 @@ const std::vector<Settings::Key>& Settings::keys()
             &Settings::liveGroupUrl},
         {"game-server-hosts", Kind::Hosts, "hosts, comma-separated, the game server may send the client to",
             &Settings::gameServerHosts},
+        {"deep-link-canvas-hosts", Kind::Hosts, "hosts, comma-separated, whose social-network canvas page opens links",
+            &Settings::deepLinkCanvasHosts},
     };
     return all;
 }

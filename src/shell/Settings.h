@@ -37,6 +37,7 @@ struct Settings {
     // Host names, comma-separated, that may serve as the game server's root and receive its
     // tokens; empty: the game server's own host alone.
     std::string gameServerHosts;
+    std::string deepLinkCanvasHosts;
 
     enum class Kind { Url, File, Directory, Device, Secret, Hosts };
     struct Key {

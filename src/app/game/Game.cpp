@@ -26,6 +26,8 @@
 #include "logic/controller/CarouselController.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/DailySpinController.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/DailySpinScreen.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -278,6 +280,7 @@ try {
     _regionController = std::make_shared<RegionController>();
     _deepLinkingController = DeepLinkingController::create();
     _dailySpinController = std::make_shared<DailySpinController>();
+    DailySpinScreen::registerScreen(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>();
     _trackingController = std::make_shared<TrackingController>();
@@ -293,6 +296,7 @@ try {
     _storageManager = std::move(storageManager);
     _networkInfo = std::move(networkInfo);
     _pushNotificationManager = std::move(pushNotificationManager);
+    _weeklyTournamentController->pushNotificationManager = _pushNotificationManager;
     _deviceUtil = std::move(deviceUtil);
     _deviceIdProvider = std::move(deviceIdProvider);
     _playlistPurchaseManager = std::move(playlistPurchaseManager);
@@ -541,7 +545,7 @@ void Game::logout()
     _chatController->messagesManager->emptyMessage();
     _pvpController->deletedPvps = rt::Value::newObject();
     _pvpController->bestMatchFetched = false;
-    _pvpController->opponentsDetailsCache = rt::Value::newArray();
+    _pvpController->opponentsDetailsCache.clear();
     _sessionController->lastGetUserDataCallTimestamp = 0;
     // 8.
     _localDiscoveryManager->stopAssistant();
@@ -758,6 +762,11 @@ bool Game::isBeginnerPlayer() const
 {
     const auto& list = _session->getPvpStatusArray();
     return list && list->size() <= static_cast<std::size_t>(GameConstants::MAX_PVP_AS_BEGINNER);
+}
+
+bool Game::isFacebookLoggedIn() const
+{
+    return _facebookInterface && _facebookInterface->isLogIn();
 }
 
 bool Game::isCurrentUserVip() const

@@ -28,6 +28,7 @@
 #include "logic/controller/ChatController.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/PvPController.h"
+#include "logic/vo/OpponentDetails.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/TrackingController.h"
@@ -553,7 +554,7 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     game->chatController()->nudgedFriends.set("f", true);
     game->pvpController()->deletedPvps.set("p", true);
     game->pvpController()->bestMatchFetched = true;
-    game->pvpController()->opponentsDetailsCache.asArray()->push(1);
+    game->pvpController()->opponentsDetailsCache.push_back(std::make_shared<OpponentDetails>(rt::Value::newObject()));
     game->sessionController()->lastGetUserDataCallTimestamp = 9;
     screens->calls.clear();
     testing::DevServer& server = serveGameCalls();
@@ -583,7 +584,7 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     EXPECT_EQ(game->chatController()->messagesManager->empties(), 1);
     EXPECT_TRUE(game->pvpController()->deletedPvps.asObject()->empty());
     EXPECT_FALSE(game->pvpController()->bestMatchFetched);
-    EXPECT_EQ(game->pvpController()->opponentsDetailsCache.asArray()->length(), 0u);
+    EXPECT_TRUE(game->pvpController()->opponentsDetailsCache.empty());
     EXPECT_EQ(game->sessionController()->lastGetUserDataCallTimestamp, 0);
     EXPECT_EQ(discovery->calls, (std::vector<std::string> {"stop"}));
 
@@ -848,6 +849,10 @@ TEST_F(GameTest, ReturnToTheForegroundOnAndroidWaitsOutTheNudgeGrace)
 
     user->addFlag("isLiveUser", true);
     loop.advance(29999);
+    // The countdown's end fetched the best matches again; with no game server here that failed
+    // with the server error popup, which the player closes.
+    EXPECT_EQ(game->pvpController()->bestMatchExpirations, 1);
+    screens->removePopup();
     game->onFocusIn();
     EXPECT_EQ(count(facebook->calls, "activateApp"), 1u);
     // The player's flags were read again: the live mode is on for a live player.
@@ -958,7 +963,7 @@ TEST_F(GameTest, SocialNetworkShortcutsForwardAndStoreThePostStatus)
     game->storeFbPostStatus(true, "o-1"); // no player: nothing to store
     auto user = player();
     auto status = pvpStatusWith("o-1");
-    game->pvpController()->pvpStatuses.push_back(status);
+    game->session()->setPvpStatusArray({status});
     game->storeFbPostStatus(true, "o-1");
     ASSERT_TRUE(user->postOnFbWallForOpponentId("o-1").has_value());
     EXPECT_TRUE(*user->postOnFbWallForOpponentId("o-1"));

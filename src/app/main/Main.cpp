@@ -67,6 +67,7 @@
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialsDefinition.h"
 #include "ui/interstitials/MobileAdManager.h"
+#include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 #include "ui/shop/PlaylistPurchaseManager.h"
@@ -248,6 +249,7 @@ void Main::onStart()
     ScreenManager::setIntroIsVisible(&Main::introIsVisible);
     std::shared_ptr<IScreenManager> screenManager
         = s_screenManagerFactory ? s_screenManagerFactory(stage) : std::make_shared<ScreenManager>(stage);
+    FeaturePopUps::registerAll(screenManager);
     auto facebook = std::make_shared<FacebookMobile>();
     auto networkInfo = std::make_shared<NetworkInfo>();
     auto pushNotificationManager = std::make_shared<PushNotificationManager>();

@@ -47,6 +47,9 @@ public:
     void showNoInternetConnectionPopup() override { calls.push_back("showNoInternetConnectionPopup"); }
     void logoutSession() override { calls.push_back("logoutSession"); }
     void logout() override { calls.push_back("logout"); }
+    void sendUnblockRequest() override { calls.push_back("sendUnblockRequest"); }
+    bool isFacebookLoggedIn() const override { return facebookLoggedIn; }
+    bool facebookLoggedIn {false};
     std::string appVersion() override { return version; }
     void logEvent(const std::string& eventName, const rt::Value&) override { events.push_back(eventName); }
     // Translations come back as "T(key)" so tests can see which key was asked for.
@@ -78,6 +81,24 @@ public:
     std::optional<std::string> getUserFacebookId() const override { return userFacebookId; }
     const std::shared_ptr<brim::IStorageManager>& storageManager() const override { return storage; }
     const std::shared_ptr<SessionProxy>& session() const override { return sessionProxy; }
+
+    std::shared_ptr<ServerCallManager> serverCalls;
+    std::shared_ptr<IScreenManager> screens;
+    std::shared_ptr<DailySpinController> dailySpin;
+    const std::shared_ptr<ServerCallManager>& serverCallManager() const override { return serverCalls; }
+    const std::shared_ptr<IScreenManager>& screenManager() const override { return screens; }
+    const std::shared_ptr<DailySpinController>& dailySpinController() const override { return dailySpin; }
+    // Recorded in `calls` as "showLoadingScreen" and "removeLoadingScreen".
+    void showLoadingScreen() override { calls.push_back("showLoadingScreen"); }
+    void removeLoadingScreen() override { calls.push_back("removeLoadingScreen"); }
+    std::shared_ptr<IBBFacebook> facebook;
+    const std::shared_ptr<IBBFacebook>& facebookInterface() const override { return facebook; }
+    std::shared_ptr<TrackingController> tracking;
+    const std::shared_ptr<TrackingController>& trackingController() const override { return tracking; }
+    std::shared_ptr<DeepLinkingController> deepLinks;
+    const std::shared_ptr<DeepLinkingController>& deepLinkingController() const override { return deepLinks; }
+    std::shared_ptr<WeeklyTournamentController> weekly;
+    const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const override { return weekly; }
 };
 
 } // namespace brimble::testing

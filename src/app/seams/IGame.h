@@ -8,6 +8,7 @@
 #include <string>
 
 namespace brim {
+class IDeviceIdProvider;
 class INetworkInfo;
 class IStorageManager;
 }
@@ -15,6 +16,18 @@ class IStorageManager;
 namespace brimble {
 
 class AdManager;
+class DailySpinController;
+class CarouselController;
+class ChatController;
+class DeepLinkingController;
+class IBBFacebook;
+class ILocalDiscovery;
+class InGameMsgController;
+class IPushNotificationManager;
+class TrackingController;
+class IJsonUtil;
+class ServerCallManager;
+class WeeklyTournamentController;
 class User;
 class SessionProxy;
 class SongPlayerManager;
@@ -70,6 +83,12 @@ public:
     virtual bool isCurrentUserVip() const { return false; }
     // The ad service whose banner the screen manager shows and hides; null where there is none.
     virtual AdManager* adService() const { return nullptr; }
+    // Whether the player is logged in to the social network.
+    virtual bool isFacebookLoggedIn() const { return false; }
+    // The signed-in player's display name, when one is known.
+    virtual std::optional<std::string> getUserName() const { return std::nullopt; }
+    // Opens the support page that asks for a disabled chat to be restored.
+    virtual void sendUnblockRequest() { }
     // Whether the named A/B test is enabled for this player.
     virtual bool isTestEnabled(const std::string&) const { return false; }
 
@@ -87,6 +106,12 @@ public:
         static const std::shared_ptr<SessionProxy> none;
         return none;
     }
+    // The social-network interface and the weekly clock the challenge controllers call.
+    virtual const std::shared_ptr<IBBFacebook>& facebookInterface() const { return none<IBBFacebook>(); }
+    virtual const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const
+    {
+        return none<WeeklyTournamentController>();
+    }
 
     // What the live mode asks of the game; a game without them answers with these defaults.
     virtual const std::shared_ptr<IScreenManager>& screenManager() const { return none<IScreenManager>(); }
@@ -96,8 +121,45 @@ public:
     {
         return none<UserFlagsController>();
     }
+    // What the daily spin asks of the game besides.
+    virtual const std::shared_ptr<ServerCallManager>& serverCallManager() const { return none<ServerCallManager>(); }
+    virtual const std::shared_ptr<DailySpinController>& dailySpinController() const
+    {
+        return none<DailySpinController>();
+    }
     virtual void showLoadingScreen() { }
     virtual void removeLoadingScreen() { }
+    // The decoder of the game server's replies (none: the runtime's own JSON reader).
+    virtual const std::shared_ptr<IJsonUtil>& jsonUtil() const { return none<IJsonUtil>(); }
+    // What the session controller asks of the game besides.
+    virtual const std::shared_ptr<DeepLinkingController>& deepLinkingController() const
+    {
+        return none<DeepLinkingController>();
+    }
+    virtual const std::shared_ptr<TrackingController>& trackingController() const { return none<TrackingController>(); }
+    virtual const std::shared_ptr<InGameMsgController>& inGameMsgController() const
+    {
+        return none<InGameMsgController>();
+    }
+    virtual const std::shared_ptr<IPushNotificationManager>& pushNotificationManager() const
+    {
+        return none<IPushNotificationManager>();
+    }
+    virtual const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const { return none<ILocalDiscovery>(); }
+    virtual const std::shared_ptr<brim::IDeviceIdProvider>& deviceIdProvider() const
+    {
+        return none<brim::IDeviceIdProvider>();
+    }
+    // The push device token, when the device gave one.
+    virtual const std::optional<std::string>& deviceToken() const
+    {
+        static const std::optional<std::string> nothing;
+        return nothing;
+    }
+    virtual std::string getDeviceType() const { return {}; }
+    virtual const std::shared_ptr<CarouselController>& carouselController() const { return none<CarouselController>(); }
+    virtual const std::shared_ptr<ChatController>& chatController() const { return none<ChatController>(); }
+    virtual void processYouTubePermalink(const std::string&) { }
 
 private:
     template <typename T>

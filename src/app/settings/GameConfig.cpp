@@ -24,14 +24,26 @@ std::vector<std::string>& gameServerHostsInForce()
     return hosts;
 }
 
+std::vector<std::string> defaultCanvasHosts()
+{
+    return {GameConfig::webHost()};
+}
+
+std::vector<std::string>& canvasHostsInForce()
+{
+    static std::vector<std::string> hosts = defaultCanvasHosts();
+    return hosts;
+}
+
 struct StorageUrls {
     std::string samples;
     std::string pictures;
+    std::string achievements;
 };
 
 StorageUrls storageUrlsFor(const std::string& root)
 {
-    return {root + "/samples/", root + "/albums/"};
+    return {root + "/samples/", root + "/albums/", root + "/images/achievements/80x80/"};
 }
 
 StorageUrls& storageUrlsInForce()
@@ -52,6 +64,26 @@ void GameConfig::setGameServerHosts(std::vector<std::string> hosts)
     gameServerHostsInForce() = std::move(hosts);
 }
 
+const std::string& GameConfig::webHost()
+{
+    static const std::string host = [] {
+        std::string_view site = PRODUCT_SITE_URL;
+        site.remove_prefix(site.find("://") + 3);
+        return std::string(site.substr(0, site.find('/')));
+    }();
+    return host;
+}
+
+const std::vector<std::string>& GameConfig::deepLinkCanvasHosts()
+{
+    return canvasHostsInForce();
+}
+
+void GameConfig::setDeepLinkCanvasHosts(std::vector<std::string> hosts)
+{
+    canvasHostsInForce() = std::move(hosts);
+}
+
 const std::string& GameConfig::SAMPLE_DIR_URL()
 {
     return storageUrlsInForce().samples;
@@ -60,6 +92,11 @@ const std::string& GameConfig::SAMPLE_DIR_URL()
 const std::string& GameConfig::PICTURE_DIR_URL()
 {
     return storageUrlsInForce().pictures;
+}
+
+const std::string& GameConfig::ACHIEVEMENT_IMAGE_DIR_URL()
+{
+    return storageUrlsInForce().achievements;
 }
 
 void GameConfig::setStorageUrl(std::string root)
@@ -118,7 +155,9 @@ void GameConfig::resetForTesting()
     checkVersionUrlInForce() = std::string(DEFAULT_CHECK_VERSION_URL);
     keysInForce() = defaultServiceKeys();
     gameServerHostsInForce().clear();
+    canvasHostsInForce() = defaultCanvasHosts();
     storageUrlsInForce() = storageUrlsFor(std::string(DEFAULT_STORAGE_URL));
+    VIDEO_WATCH_ROOT = std::string(DEFAULT_VIDEO_WATCH_ROOT);
     LIVE_GROUP_URL = std::string(DEFAULT_LIVE_GROUP_URL);
 }
 

@@ -67,6 +67,8 @@ public:
     static constexpr std::string_view DEFAULT_STORAGE_URL = "https://storage.brimble.example";
     static const std::string& SAMPLE_DIR_URL();
     static const std::string& PICTURE_DIR_URL();
+    // The achievement pictures, under the same root.
+    static const std::string& ACHIEVEMENT_IMAGE_DIR_URL();
     // The program's storage-url (no trailing slash): both folders follow it.
     static void setStorageUrl(std::string root);
     // Store links: the redirector's proxy and its affiliate parameter, the music store and its
@@ -81,6 +83,17 @@ public:
     // mode's disclaimer names; the program's live-group-url replaces it.
     static constexpr std::string_view DEFAULT_LIVE_GROUP_URL = "https://www.facebook.com/groups/brimbletournament";
     static inline std::string LIVE_GROUP_URL {DEFAULT_LIVE_GROUP_URL};
+
+    // The web site's host, whose "/open" address leads into the game.
+    static const std::string& webHost();
+    // The hosts whose "/facebook/canvas" page leads into the game ("deep-link-canvas-hosts");
+    // by default the web host alone.
+    static const std::vector<std::string>& deepLinkCanvasHosts();
+    static void setDeepLinkCanvasHosts(std::vector<std::string> hosts);
+
+    // The video service's mobile watch pages (scheme and host; "/watch?v=" and the id follow).
+    static constexpr std::string_view DEFAULT_VIDEO_WATCH_ROOT = "https://m.youtube.com";
+    static inline std::string VIDEO_WATCH_ROOT {DEFAULT_VIDEO_WATCH_ROOT};
 
     // Every setting back to its built-in default.
     static void resetForTesting();

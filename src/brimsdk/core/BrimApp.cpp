@@ -33,4 +33,15 @@ RT_REFLECT(BrimApp, "com.corvane.brimsdk.models::BrimApp", BrimModel)
     c.accessor("authToken", &BrimApp::authToken);
 }
 
+std::optional<std::string> BrimApp::openURL() const
+{
+    if (!_openURLs)
+        return std::nullopt;
+    for (const auto& url : _openURLs->items) {
+        if (url.isString() && !url.asString().empty())
+            return url.asString();
+    }
+    return std::nullopt;
+}
+
 } // namespace brim

@@ -28,6 +28,8 @@ public:
     std::uint32_t numPendingEvents() const { return _numEvents; }
     const std::optional<std::string>& host() const { return _host; }
     const std::optional<std::string>& authToken() const { return _authToken; }
+    // The address prefix that opens this application: the first of its open addresses.
+    std::optional<std::string> openURL() const;
 
     // The token authenticates requests to the app's server: it never goes to the model database.
     std::set<std::string> doNotParse() const override;

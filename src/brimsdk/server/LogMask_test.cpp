@@ -44,6 +44,8 @@ TEST(LogMask, ShowsPersonalDataAsItsLength)
         {"addresses anywhere", "write to bob.l@mail.test now", "write to ***(15) now"},
         {"encoded address", "to=bob%40mail.test&n=1", "to=***(15)&n=1"},
         {"an at sign alone stays", "meet @ noon, a@b", "meet @ noon, a@b"},
+        {"a report's reason and a looked-up identifier", "reason=rude%20words&identifier=brimId_u1",
+            "reason=***(12)&identifier=***(9)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LogMask::mask(c.text), c.masked) << c.name;

@@ -11,8 +11,8 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
-#include "brimsdk/services/DuoService.h"
-#include "brimsdk/services/GroupService.h"
+#include "brimsdk/services/connection/duo/DuoService.h"
+#include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/LoginTestLibrary.h"
 #include "brimsdk/services/RealTimeService.h"
@@ -37,9 +37,9 @@ protected:
     // Two contacts, a group and a reminder in the store.
     void holdSome()
     {
-        Brim::duoService().processDuoData(Value::object({{"id", "c1"}}));
-        Brim::duoService().processDuoData(Value::object({{"id", "c2"}}));
-        Brim::groupService().processGroupData(Value::object({{"id", "g1"}}));
+        Brim::duoService().processDuoData(Value::object({{"id", "c1"}, {"userId", "u1"}}));
+        Brim::duoService().processDuoData(Value::object({{"id", "c2"}, {"userId", "u2"}}));
+        Brim::groupService().processGroupData(Value::object({{"groupId", "g1"}}));
         Brim::accountService().processReminderData(Value::object({{"content", "r@x.org"}, {"type", "email"}}));
     }
     template <typename T> static std::set<std::string> ids()
@@ -66,9 +66,9 @@ TEST_F(ClientServiceTest, WhatARepliesKindsReplaceAddOrDelete)
     const std::vector<Case> cases {
         {"init without contacts", R"({})", true, all, {"g1"}, {"r@x.org"}},
         {"init with no contacts", R"({"contacts":{}})", true, {}, {"g1"}, {"r@x.org"}},
-        {"init with one contact", R"({"contacts":{"c3":{}}})", true, {"c3"}, {"g1"}, {"r@x.org"}},
-        {"refresh with one contact", R"({"contacts":{"c3":{}}})", false, {"c1", "c2", "c3"}, {"g1"}, {"r@x.org"}},
-        {"init replacing groups and reminders", R"({"groups":{"g2":{}},"pendingReminders":{"a":{"content":"n@x.org"}}})",
+        {"init with one contact", R"({"contacts":{"c3":{"userId":"u3"}}})", true, {"c3"}, {"g1"}, {"r@x.org"}},
+        {"refresh with one contact", R"({"contacts":{"c3":{"userId":"u3"}}})", false, {"c1", "c2", "c3"}, {"g1"}, {"r@x.org"}},
+        {"init replacing groups and reminders", R"({"groups":{"g2":{"groupId":"g2"}},"pendingReminders":{"a":{"content":"n@x.org"}}})",
             true, all, {"g2"}, {"n@x.org"}},
         {"delete a group", R"({"delete":{"group":{"g1":true}}})", false, all, {}, {"r@x.org"}},
         {"delete a contact", R"({"delete":{"contact":{"c2":1}}})", true, {"c1"}, {"g1"}, {"r@x.org"}},

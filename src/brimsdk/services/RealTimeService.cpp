@@ -19,6 +19,11 @@ void RealTimeService::registerProcessor(const std::string& key, Processor proces
     _processors[key] = std::move(processMethod);
 }
 
+void RealTimeService::registerDeleter(const std::string& key, Deleter deleteMethod)
+{
+    _deleters[key] = std::move(deleteMethod);
+}
+
 void RealTimeService::processMessage(const rt::Value& message)
 {
     for (const auto& [key, processor] : _processors) {
@@ -31,6 +36,19 @@ void RealTimeService::processMessage(const rt::Value& message)
         } else if (members.isArray()) {
             for (const auto& member : members.asArray()->items)
                 processor(member);
+        }
+    }
+    rt::Value deletions = message.isReferenceType() ? message.get("delete") : rt::Value();
+    if (!deletions.isObject())
+        return;
+    for (const auto& [key, deleter] : _deleters) {
+        rt::Value ids = deletions.get(key);
+        if (ids.isObject()) {
+            for (const auto& id : ids.asObject()->keys())
+                deleter(id);
+        } else if (ids.isArray()) {
+            for (const auto& id : ids.asArray()->items)
+                deleter(id.toString());
         }
     }
 }

@@ -30,7 +30,11 @@ public:
     using Processor = std::function<void(const rt::Value&)>;
     // Messages carrying a member `key` go to the processor, member by member.
     void registerProcessor(const std::string& key, Processor processMethod);
-    // Hands each registered member of one message to its processor.
+    using Deleter = std::function<void(const std::string&)>;
+    // The ids a message's "delete" member lists under `key` go to the deleter, one by one.
+    void registerDeleter(const std::string& key, Deleter deleteMethod);
+    // Hands each registered member of one message to its processor, then its deletions to the
+    // deleters.
     void processMessage(const rt::Value& message);
 
     static void resetForTesting();
@@ -39,6 +43,7 @@ private:
     bool _enabled {false};
     rt::Value _channel {rt::Value::null()};
     std::map<std::string, Processor> _processors;
+    std::map<std::string, Deleter> _deleters;
 };
 
 } // namespace brim

@@ -14,7 +14,7 @@
 #include "brimsdk/server/BrimURLRequest.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
-#include "brimsdk/services/DuoService.h"
+#include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/RealTimeService.h"
 #include "brimsdk/services/ReplyAndCustomData.h"
 #include "brimsdk/utils/BrimLogger.h"

@@ -38,7 +38,7 @@ TEST_F(UserServiceTest, UserObjectsBecomeUsersAndProfiles)
 {
     Value data = Value::object({{"id", "u7"}, {"username", "ann_l"}, {"bio", "old"}, {"description", "new"},
         {"vip", Value::object({{"isActive", true}})}, {"isDeleted", true}, {"appIds", list({"Flickory", "Ostrelle"})},
-        {"contactId", "c1"}, {"email", "ann@x.org"}, {"data", Value::object({{"k", 1}})}});
+        {"contactId", "c1"}, {"viaUserIdentifier", "email_ann@x.org"}, {"data", Value::object({{"k", 1}})}});
     auto user = users().processUserData(data);
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(data.get("userId").toString(), "u7");

@@ -4,11 +4,8 @@ target_sources(brimsdk PRIVATE
   services/AppService.cpp
   services/BrimStandardEvents.cpp
   services/ClientService.cpp
-  services/DuoService.cpp
   services/FacebookService.cpp
-  services/GroupService.cpp
   services/LoginService.cpp
-  services/MultiplayerGameService.cpp
   services/NotificationService.cpp
   services/RealTimeService.cpp
   services/TrackingService.cpp

@@ -27,7 +27,7 @@ void CrashlyticsController::start()
     });
     s_timer->start();
     if (QuizController* quiz = QuizController::instance()) {
-        quiz->quizFinished->add(Listener<>::create([alive] {
+        quiz->quizFinished.add(Listener<>::create([alive] {
             if (!alive.expired())
                 incrementCounter(QUIZ_PLAYED);
         }));

@@ -17,7 +17,7 @@ TEST(CrashlyticsControllerTest, CountersReachTheCrashReporter)
     CrashlyticsController::start();
     EXPECT_EQ(AirCrashlytics::starts(), 1);
     loop.advance(3000);
-    quiz.quizFinished->dispatch();
+    quiz.quizFinished.dispatch();
     EXPECT_EQ(AirCrashlytics::ints().at("elapsed time"), 3);
     EXPECT_EQ(AirCrashlytics::ints().at("quiz played"), 1);
     // Without a configured platform library there is no user to name.

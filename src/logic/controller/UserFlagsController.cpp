@@ -1,6 +1,6 @@
 #include "logic/controller/UserFlagsController.h"
 
-#include "app/game/Game.h"
+#include "app/seams/IGame.h"
 #include "app/log/Logger.h"
 #include "async/TriggerFuture.h"
 #include "logic/ServerCallManager.h"
@@ -30,7 +30,7 @@ ServerCallManager* UserFlagsController::serverCallManager() const
 {
     if (_calls)
         return _calls.get();
-    Game* game = Game::instance();
+    IGame* game = IGame::instance();
     return game ? game->serverCallManager().get() : nullptr;
 }
 
@@ -101,7 +101,7 @@ void UserFlagsController::onFlagsReceived(const std::shared_ptr<TriggerFuture<rt
     rt::Value result;
     try {
         const std::string text = body.isString() ? body.asString() : body.toString();
-        Game* game = Game::instance();
+        IGame* game = IGame::instance();
         result = game && game->jsonUtil() ? game->jsonUtil()->decode(text) : rt::JSON::parse(text);
     } catch (const std::exception&) {
         Logger::error("Get User Flags", "Wrong data sent");

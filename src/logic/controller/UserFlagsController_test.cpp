@@ -2,6 +2,7 @@
 
 #include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
+#include "app/settings/GameConfig.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -22,6 +23,8 @@ protected:
         Logger::setConsole([](const std::string&) {});
         ServerCallManager::resetForTesting();
         rt::URLRequestDefaults::setCAFile(server.caFile());
+        // The game server's host is trusted as the version check's.
+        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
         calls->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
         flags.setServerCallManager(calls);
         game.user = std::make_shared<User>();
@@ -32,6 +35,7 @@ protected:
     {
         server.clearScripts();
         ServerCallManager::resetForTesting();
+        GameConfig::resetForTesting();
         Logger::resetForTesting();
     }
     // Runs the future to its end; true when it succeeded.

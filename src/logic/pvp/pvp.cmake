@@ -2,7 +2,21 @@
 target_sources(brimble_logic PRIVATE
   pvp/PvPModel.cpp
   pvp/PvPStatus.cpp
+  pvp/PvPWeeklyStats.cpp
+  pvp/PvpMachine.cpp
+  pvp/PvpStateBase.cpp
+  pvp/PvpStateFinished.cpp
+  pvp/PvpStateInit.cpp
+  pvp/PvpStateNewChallengeScreen.cpp
+  pvp/PvpStatePickAPlaylist.cpp
+  pvp/PvpStatePlayQuiz.cpp
+  pvp/PvpStatePostPlayQuiz.cpp
+  pvp/PvpStatePrepareQuiz.cpp
+  pvp/PvpStateShowPreviousResults.cpp
 )
 brimble_tests(logic_pvp_tests brimble_logic
+  pvp/PvPModel_test.cpp
+  pvp/PvpMachine_test.cpp
   pvp/PvPStatus_test.cpp
+  pvp/PvPWeeklyStats_test.cpp
 )

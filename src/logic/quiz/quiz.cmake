@@ -5,10 +5,18 @@ target_sources(brimble_logic PRIVATE
   quiz/MasteryManager.cpp
   quiz/Question.cpp
   quiz/Quiz.cpp
+  quiz/QuizMachine.cpp
   quiz/QuizPresenter.cpp
+  quiz/QuizStateAnswer.cpp
+  quiz/QuizStateBase.cpp
+  quiz/QuizStateQuestion.cpp
+  quiz/QuizStateReady.cpp
+  quiz/QuizStateSetup.cpp
+  quiz/QuizStateShowResults.cpp
 )
 brimble_tests(logic_quiz_tests brimble_logic
   quiz/MasteryManager_test.cpp
   quiz/Question_test.cpp
+  quiz/QuizMachine_test.cpp
   quiz/QuizPresenter_test.cpp
 )

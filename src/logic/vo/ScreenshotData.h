@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rt {
@@ -14,8 +15,9 @@ class ScreenshotData {
 public:
     std::shared_ptr<rt::BitmapData> screenshot;
     std::string description;
-    // The social-network tagging data: a JSON list of tagged user ids.
-    std::string tags;
+    // The social-network tagging data: a JSON list of tagged user ids;
+    // none without a player to tag.
+    std::optional<std::string> tags;
     std::string twitterDefaultText;
 };
 

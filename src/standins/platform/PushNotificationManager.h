@@ -3,6 +3,8 @@
 
 #include "platform/IPushNotificationManager.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace brimble {
@@ -15,6 +17,17 @@ public:
 
     void registerForPushNotifications() override { ++_registrations; }
     void setBadgeNumberValue(int value) override { _badges.push_back(value); }
+    void sendLocalNotification(const std::string& text, std::int64_t time, int recurrence, int id = 0) override
+    {
+        notifications.push_back({text, time, recurrence, id});
+    }
+    struct Notification {
+        std::string text;
+        std::int64_t time;
+        int recurrence;
+        int id;
+    };
+    std::vector<Notification> notifications;
 
     int registrations() const { return _registrations; }
     // The badge values set, oldest first.

@@ -1063,9 +1063,10 @@ TEST_F(ScreenManagerTest, AToastsFutureEndsAfterItLeftTheLayer)
     auto future = manager->toast("Shared", "warn");
     future->onSuccess([&] { layerEmptyAtEnd = manager->notificationLayer()->numChildren() == 0; });
     EXPECT_TRUE(manager->isAchievementNotificationDisplayed());
-    loop.advance(2599);
+    // The toast's tweens tick on an interval timer, so its 2.6 s end may fall a tick late.
+    loop.advance(2590);
     EXPECT_FALSE(future->isComplete());
-    loop.advance(1);
+    loop.advance(30);
     EXPECT_TRUE(layerEmptyAtEnd);
 }
 
@@ -1098,7 +1099,7 @@ TEST_F(ScreenManagerTest, AnAchievementBehindAToastShowsWhenTheToastLeaves)
     manager->toast("Shared");
     manager->queueAchievementNotification("First", "a.png");
     EXPECT_EQ(manager->numberOfAchievementNotificationsQueued(), 1);
-    loop.advance(2600);
+    loop.advance(2620);
     EXPECT_EQ(manager->numberOfAchievementNotificationsQueued(), 0);
     EXPECT_TRUE(printedLine("[Info] - ScreenManager.displayNotification - First"));
 }

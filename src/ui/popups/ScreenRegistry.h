@@ -241,7 +241,7 @@ struct ScreenRegistry {
         "ui.quiz::QuizResultScreen"};
     ScreenSlot<S, S, S, S, bool> QuizScreen {"ui.quiz::QuizScreen"};
     SimpleScreenSlot ResetWeeklyScoreAnimation {"ui.quiz::ResetWeeklyScoreAnimation"};
-    SimpleScreenSlot DailySpinScreen {"ui.quiz::DailySpinScreen"};
+    SimpleScreenSlot DailySpinScreen {"ui.screens::DailySpinScreen"};
     // The quiz view a screen offers, or null when it offers none.
     std::function<std::shared_ptr<IPlayQuizScreen>(const std::shared_ptr<rt::DisplayObject>&)> playQuizScreenOf;
 

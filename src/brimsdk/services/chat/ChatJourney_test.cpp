@@ -2,7 +2,7 @@
 // the first messages, the other side writing in the same millisecond, older pages, the read mark,
 // the notification switch, and log lines that keep the chat's words to themselves.
 
-#include "brimsdk/services/DuoService.h"
+#include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
 #include "brimsdk/services/chat/ChatTestLibrary.h"
 #include "brimsdk/utils/BrimLogCapture.h"
@@ -102,8 +102,10 @@ TEST_F(ChatJourney, TwoPlayersTalkAndThePlatformKeepsItInOrder)
     EXPECT_EQ(talk->nbUnread(), 0);
 
     std::vector<std::string> seen;
+    // The chat's own calls (the contact's user details are fetched beside them).
     for (const auto& entry : server.log(mark, "platform"))
-        seen.push_back(entry.path.substr(0, base.size()) == base ? entry.path.substr(base.size()) : entry.path);
+        if (!entry.path.starts_with("/api/user/"))
+            seen.push_back(entry.path.substr(0, base.size()) == base ? entry.path.substr(base.size()) : entry.path);
     EXPECT_EQ(seen, (std::vector<std::string> {"message/get", "message/send", "message/get", "message/send",
                         "message/get", "message/get", "message/get", "message/get", "message/read", "update", "message/get"}));
 

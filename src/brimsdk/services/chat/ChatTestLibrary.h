@@ -102,6 +102,11 @@ protected:
     }
 
     rt::Value seed(const std::string& body) { return rt::JSON::parse(server.control("POST", "/users", body)); }
+    // The platform's next reply to an API path ("/contact/list"), whatever it is asked.
+    void scriptReply(const std::string& path, const std::string& body)
+    {
+        server.script(brimble::testing::ScriptedReply("platform", "/api" + path).withBody(body));
+    }
     std::string connect(const std::string& a, const std::string& b, const std::string& extra = "")
     {
         rt::Value made = rt::JSON::parse(

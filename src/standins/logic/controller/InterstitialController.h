@@ -3,6 +3,7 @@
 // Stand-in of a controller, kept to the operations the start-up and the VIP counter call.
 
 #include "app/controller/AbstractController.h"
+#include "logic/controller/QuizController.h"
 #include "logic/controller/SingleInstance.h"
 
 namespace brimble {
@@ -14,6 +15,13 @@ public:
     // Rebuilds the interstitial list for the new VIP state; counted.
     void onVipStatusChange() { ++vipStatusChanges; }
     int vipStatusChanges {0};
+    // The end-of-game interstitial: none is built yet, so it closes at once; counted.
+    void showInterstitial()
+    {
+        ++interstitialsShown;
+        QuizController::userHasClosedInterstitial().dispatch();
+    }
+    int interstitialsShown {0};
 };
 
 } // namespace brimble

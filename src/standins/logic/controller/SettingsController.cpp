@@ -24,6 +24,8 @@ Signal<std::string>& SettingsController::updatedLanguage()
 void SettingsController::resetForTesting()
 {
     s_storedLanguage.reset();
+    s_showOpponentAnswer = true;
+    s_dontShowPowerUpConfirmation.reset();
     updatedLanguage().removeAll();
 }
 

@@ -25,10 +25,18 @@ public:
     // Carries the new language code.
     static Signal<std::string>& updatedLanguage();
 
+    // Whether the quiz shows the opponent's recorded pick.
+    static bool getShouldShowOpponentAnswer() { return s_showOpponentAnswer; }
+    static inline bool s_showOpponentAnswer {true};
+    // Whether the chat's power-up confirmation stops asking; the last value saved is kept.
+    static void saveDontShowChatConfirmationPowerUpAgain(bool dontShowAgain) { s_dontShowPowerUpConfirmation = dontShowAgain; }
+    static std::optional<bool> dontShowChatConfirmationPowerUpAgain() { return s_dontShowPowerUpConfirmation; }
+
     static void resetForTesting();
 
 private:
     static inline std::optional<std::string> s_storedLanguage;
+    static inline std::optional<bool> s_dontShowPowerUpConfirmation;
 };
 
 } // namespace brimble

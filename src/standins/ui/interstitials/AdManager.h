@@ -18,6 +18,12 @@ public:
     virtual void hideBanner() { ++bannerHides; }
     int bannerShows {0};
     int bannerHides {0};
+    // Pre-loads an interstitial ad for the end of the game; counted.
+    virtual void cacheInterstitialIfNecessary() { ++interstitialCaches; }
+    int interstitialCaches {0};
+    // Hands the player's age and gender to the ad targeting; counted.
+    virtual void setupUserInfo() { ++userInfoSetups; }
+    int userInfoSetups {0};
 
 private:
     int _inits {0};

@@ -31,6 +31,8 @@ public:
 
     // Whether the one-second timer runs (the diagnostics and tests read it).
     static bool running();
+    // The end moment the clock counts down to.
+    static std::int64_t targetTimestamp() { return _targetTimestamp; }
     static void resetForTesting();
 
 private:

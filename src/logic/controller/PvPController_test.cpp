@@ -1,0 +1,258 @@
+#include "logic/controller/PvPController.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConstants.h"
+#include "logic/User.h"
+#include "logic/controller/QuizController.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
+#include "logic/pvp/PvPModel.h"
+#include "logic/pvp/PvpMachine.h"
+#include "logic/vo/OpponentDetails.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/ManualLoop.h"
+#include "testing/RecordingScreenManager.h"
+#include "ui/popups/header/BestMatchesClockUIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace brimble {
+namespace {
+
+std::shared_ptr<PvPStatus> challenge(const std::string& opponent)
+{
+    auto status = std::make_shared<PvPStatus>();
+    status->initWithOpponentData(rt::Value::object({{"opponentId", opponent}}), false);
+    return status;
+}
+
+class PvPControllerTest : public ::testing::Test {
+protected:
+    PvPControllerTest()
+    {
+        GameConstants::resetToDefaults();
+        Logger::resetForTesting();
+        Logger::setConsole([](const std::string&) {});
+        Logger::logCallback = [this](const std::string& title, const std::string& detail, int level) {
+            if (level >= Logger::LEVEL_WARN)
+                errors.push_back(title + "|" + detail);
+        };
+        game.userId = "me";
+        game.user = std::make_shared<User>();
+        game.user->setUserId("me");
+        game.screens = screens;
+        game.sessionProxy = session;
+        session->setUser(game.user);
+    }
+    ~PvPControllerTest() override
+    {
+        BestMatchesClockUIManager::resetForTesting();
+        GameConstants::resetToDefaults();
+        Logger::resetForTesting();
+    }
+    void challenges(int count)
+    {
+        SessionProxy::PvPStatusList list;
+        for (int i = 0; i < count; ++i)
+            list.push_back(challenge("o" + std::to_string(i)));
+        session->setPvpStatusArray(std::move(list));
+    }
+    int callsOf(const std::string& name) const
+    {
+        return static_cast<int>(std::count(screens->calls.begin(), screens->calls.end(), name));
+    }
+    std::string startedWith() const
+    {
+        const auto& machine = quiz.pvpStateMachine();
+        return machine ? rt::JSON::stringify(machine->pvpModel()->quizRequestData) : "";
+    }
+
+    rt::testing::ManualLoop loop;
+    testing::FakeGame game;
+    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
+    std::shared_ptr<SessionProxy> session {std::make_shared<SessionProxy>()};
+    PvPController pvp;
+    QuizController quiz;
+    std::vector<std::string> errors;
+};
+
+TEST_F(PvPControllerTest, TheChallengeLimitFollowsTheEditionAndVipStatus)
+{
+    struct Case {
+        int records;
+        bool vip;
+        bool premium;
+        bool isFB;
+        bool allowed;
+        const char* popup;
+    };
+    for (const Case& c : {Case {29, false, false, false, true, ""},
+             Case {30, false, false, false, false, "showTooManyChallengesPopUp"},
+             Case {49, false, true, false, true, ""}, Case {50, false, true, false, false, "showTooManyChallengesPopUp"},
+             Case {99, true, false, false, true, ""}, Case {100, true, false, false, false, "showTooManyChallengesVipPopUp"},
+             Case {100, true, false, true, true, ""}}) {
+        screens->calls.clear();
+        game.vip = c.vip;
+        GameConstants::isPremium = c.premium;
+        challenges(c.records);
+        EXPECT_EQ(pvp.checkCanStartNewChallenge(c.isFB), c.allowed) << c.records << (c.vip ? " vip" : "");
+        if (*c.popup)
+            EXPECT_EQ(callsOf(c.popup), 1) << c.records;
+        else
+            EXPECT_TRUE(screens->calls.empty()) << c.records;
+    }
+}
+
+TEST_F(PvPControllerTest, ATypedOpponentIsCheckedByItsKindAndTheReplyDecides)
+{
+    for (const char* login : {"bob.smith", "bob@home", "plain"}) {
+        pvp.validateOpponentEmailOrUsername(login);
+        EXPECT_EQ(pvp.validatingOpponentLogin, login);
+    }
+    for (const char* email : {"a@b.c", ".x@y", "@."}) {
+        pvp.validateOpponentEmailOrUsername(email);
+        EXPECT_EQ(pvp.validatingOpponentEmail, email);
+    }
+
+    pvp.validatingOpponentLogin = "bob";
+    pvp.onOpponentLoginValidationResult(rt::Value(R"({"newLogin":false})"));
+    EXPECT_EQ(startedWith(), R"({"opponentLogin":"bob"})");
+    pvp.onOpponentLoginValidationResult(rt::Value(R"({"newLogin":true})"));
+    ASSERT_EQ(screens->popups.size(), 1u);
+    EXPECT_EQ(screens->popups.back().title, "T(PLAYER_NOT_FOUND_POPUP_TITLE)");
+    EXPECT_EQ(screens->popups.back().text, "T(USERNAME_NOT_FOUND_POPUP_BODY)");
+    game.popups.clear();
+    pvp.onOpponentLoginValidationResult(rt::Value("{}"));
+    pvp.onOpponentLoginValidationResult(rt::Value("not json"));
+    EXPECT_EQ(game.popups.size(), 2u) << "empty and undecodable replies say the server failed";
+
+    pvp.validatingOpponentEmail = "a@b.c";
+    game.popups.clear();
+    pvp.onOpponentEmailValidationResult(rt::Value(R"({"error":"bad"})"));
+    ASSERT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.popups[0].title, "T(INVALID_EMAIL_POPUP_TITLE)");
+    EXPECT_EQ(game.popups[0].message, "T(INVALID_EMAIL_POPUP_TITLE)");
+    game.popups[0].callback();
+    EXPECT_EQ(callsOf("showCreateGameScreen"), 1);
+    pvp.onOpponentEmailValidationResult(rt::Value(R"({"newEmail":false})"));
+    EXPECT_EQ(startedWith(), R"({"opponentEmail":"a@b.c"})");
+    EXPECT_FALSE(screens->loadingScreenShown());
+}
+
+TEST_F(PvPControllerTest, DeletingDropsEveryRecordOfTheOpponentAtOnce)
+{
+    session->setPvpStatusArray({challenge("a"), challenge("b"), challenge("a")});
+    game.user->setQuizProgressWith("a", rt::Value::array({1}));
+    pvp.deletePvpStatus("a", true);
+    ASSERT_EQ(session->getPvpStatusArray()->size(), 1u);
+    EXPECT_EQ(session->getPvpStatusArray()->front()->getOpponentId(), "b");
+    EXPECT_EQ(game.user->getQuizProgressWith("a").asArray()->length(), 0u);
+    EXPECT_EQ(pvp.deletedPvps.get("a").toNumber(), std::floor(rt::now() / 1000));
+    EXPECT_EQ(game.events, std::vector<std::string>({"Delete PvP"}));
+}
+
+TEST_F(PvPControllerTest, ABadDetailsReplyTakesTheLoadingScreenDownAndSaysSo)
+{
+    for (const char* body : {"", "{}", "not json", R"({"error":"x"})", R"({"details":"nope"})"}) {
+        screens->showLoadingScreen();
+        game.popups.clear();
+        pvp.onOpponentDetails(rt::Value(body), {"o1"}, false);
+        EXPECT_FALSE(screens->loadingScreenShown()) << body;
+        ASSERT_EQ(game.popups.size(), 1u) << body;
+        EXPECT_EQ(game.popups[0].title, "T(OPPONENT_DETAILS_ERROR_POPUP_TITLE)") << body;
+    }
+    EXPECT_TRUE(pvp.opponentsDetailsCache.empty());
+
+    pvp.onOpponentDetails(rt::Value(R"({"details":[{"id":"o1"},{"id":"o2"}]})"), {"o1"}, true);
+    EXPECT_EQ(pvp.opponentsDetailsCache.size(), 2u);
+    EXPECT_EQ(callsOf("showNewChallengeDetailsScreen"), 1);
+    auto cached = pvp.getOpponentCachedDetails({"zz", "o2"});
+    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(cached[0]->getOpponentId(), "o2");
+    // Cached details need no request.
+    pvp.showNewChallengeScreen("o2");
+    EXPECT_EQ(callsOf("showNewChallengeDetailsScreen"), 2);
+    EXPECT_EQ(callsOf("showLoadingScreen"), 5);
+}
+
+TEST_F(PvPControllerTest, AProfileChallengeSpendsAPowerUpUnlessFriendOrVip)
+{
+    session->setFriendsArray(rt::Value::array({rt::Value::object({{"id", "fb-friend"}})}));
+    pvp.challengeFromProfile("o1", std::nullopt, std::string("fb-stranger"));
+    EXPECT_EQ(callsOf("showBuyPowerUpsPopUp"), 1);
+    EXPECT_EQ(startedWith(), "") << "none left: no game";
+
+    pvp.challengeFromProfile("o1", std::nullopt, std::string("fb-friend"));
+    EXPECT_EQ(startedWith(), R"({"profile":1,"opponentId":"o1","forcedPlaylists":null})");
+    game.vip = true;
+    pvp.challengeFromProfile("o2", std::nullopt, std::string("fb-stranger"));
+    game.vip = false;
+    game.user->setPowerups(1);
+    pvp.challengeFromProfile("o3", std::nullopt, std::nullopt);
+    EXPECT_EQ(game.user->powerups(), 0);
+    EXPECT_EQ(game.events, std::vector<std::string>(3, "Challenge From Profile"));
+}
+
+TEST_F(PvPControllerTest, AReplacedNearbyRefreshTimerStops)
+{
+    pvp.showLocalMatchScreen();
+    pvp.showLocalMatchScreen();
+    loop->advance(60000);
+    EXPECT_EQ(callsOf("updateLocalMatchScreen"), 1);
+}
+
+
+TEST_F(PvPControllerTest, BestMatchesOpenOnTheirPageAndAShuffleReplacesItsEntry)
+{
+    session->setPvpStatusArray({challenge("a")});
+    rt::Value reply = rt::JSON::parse(R"({"details":[{"id":"a"},{"id":"b"},{"id":"c"}],"reset":1900000000})");
+    EXPECT_EQ(rt::JSON::stringify(pvp.processBestMatchDetails(reply)), rt::JSON::stringify(reply));
+    ASSERT_TRUE(pvp.getBestMatches());
+    const auto list = *pvp.getBestMatches();
+    EXPECT_TRUE(pvp.bestMatchFetched);
+    EXPECT_EQ(pvp.getAvailableBestMatches().size(), 2u);
+    // Fetched: no new request, a completed future.
+    EXPECT_TRUE(pvp.fetchAndProcessBestMatchesDetails()->isComplete());
+
+    pvp.showBestMatchesScreen();
+    pvp.showBestMatchesScreen(list[2]);
+    pvp.showBestMatchesScreen(std::make_shared<OpponentDetails>(rt::Value::object({{"id", "x"}})));
+    EXPECT_EQ(callsOf("showBestMatchesScreen"), 3);
+
+    // None left: the shop, no request.
+    EXPECT_FALSE(pvp.shuffleBestMatch(list[1]));
+    EXPECT_EQ(callsOf("showBuyPowerUpsPopUp"), 1);
+    game.vip = true;
+    EXPECT_TRUE(pvp.shuffleBestMatch(list[1]));
+    game.user->setPowerups(3);
+    pvp.onShuffleBestMatch(rt::Value(R"({"newbestmatch":{"id":"d"},"powerups":5})"));
+    EXPECT_EQ(game.user->powerups(), 3) << "a lower local count stays";
+    EXPECT_EQ((*pvp.getBestMatches())[1]->getOpponentId(), "d");
+    EXPECT_EQ(pvp.getBestMatches()->size(), 3u);
+
+    // A shuffle answered after the list was renewed keeps the new list and still takes the count.
+    EXPECT_TRUE(pvp.shuffleBestMatch(list[2]));
+    pvp.processBestMatchDetails(rt::JSON::parse(R"({"details":[{"id":"e"}],"reset":1900000000})"));
+    errors.clear();
+    pvp.onShuffleBestMatch(rt::Value(R"({"newbestmatch":{"id":"f"},"powerups":2})"));
+    ASSERT_EQ(pvp.getBestMatches()->size(), 1u);
+    EXPECT_EQ(pvp.getBestMatches()->front()->getOpponentId(), "e");
+    EXPECT_EQ(game.user->powerups(), 2);
+    EXPECT_EQ(errors.size(), 1u);
+
+    game.popups.clear();
+    pvp.onShuffleBestMatch(rt::Value(R"({"newbestmatch":null,"powerups":2})"));
+    pvp.onShuffleBestMatch(rt::Value(R"({"newbestmatch":{"id":"g"}})"));
+    ASSERT_EQ(game.popups.size(), 2u);
+    EXPECT_EQ(game.popups[0].title, "T(NO_OTHER_BEST_MATCH_FOUND)");
+    EXPECT_EQ(game.popups[1].title, "T(BEST_MATCH_ERROR_POPUP_TITLE)");
+}
+
+} // namespace
+} // namespace brimble

@@ -1,0 +1,67 @@
+#include "logic/quiz/QuizStateShowResults.h"
+
+#include "app/seams/IGame.h"
+#include "logic/User.h"
+#include "logic/quiz/QuizMachine.h"
+#include "logic/quiz/QuizPresenter.h"
+#include "runtime/display/DisplayObject.h"
+#include "ui/popups/IScreenManager.h"
+
+#include <string>
+
+namespace brimble {
+
+namespace {
+constexpr std::string_view EXITS[3] = {QuizStateShowResults::RETURN_TO_HOME_SCREEN,
+    QuizStateShowResults::GO_TO_NEXT_CHALLENGE, QuizStateShowResults::CONTINUE_PVP};
+}
+
+void QuizStateShowResults::onEnter(const rt::Value&)
+{
+    const auto& presenter = getPresenter();
+    const bool first = presenter->getIsFirstChallenge();
+    rt::Value newHighscore = updateUserBestWeeklyScore(static_cast<std::int32_t>(presenter->userQuizScore()));
+    auto screens = game ? game->screenManager() : nullptr;
+    if (!screens)
+        return;
+    screens->showResultScreen(presenter, newHighscore, false, first, false);
+    auto screen = screens->getCurrentScreen();
+    if (!screen)
+        return;
+    _screen = screen;
+    for (int i = 0; i < 3; ++i) {
+        std::string name(EXITS[i]);
+        _listeners[i] = screen->addEventListener(name, guarded([this, name] { onResultsScreenDone(name); }));
+    }
+}
+
+void QuizStateShowResults::onResultsScreenDone(const std::string& eventName)
+{
+    // The listeners go first: the owner may drop this machine while it hears the news.
+    destroy();
+    quizMachine()->leaveQuizResults.dispatch(eventName);
+}
+
+rt::Value QuizStateShowResults::updateUserBestWeeklyScore(std::int32_t score)
+{
+    auto user = game ? game->getUser() : nullptr;
+    if (!user || user->getBestWeeklyScore() >= score)
+        return rt::Value::null();
+    rt::Value result = rt::Value::object(
+        {{"oldScore", user->getBestWeeklyScore()}, {"newScore", score}, {"fbid", user->getFacebookId()}});
+    user->setBestWeeklyScore(score);
+    return result;
+}
+
+void QuizStateShowResults::destroy()
+{
+    if (auto screen = _screen.lock())
+        for (int i = 0; i < 3; ++i)
+            if (_listeners[i])
+                screen->removeEventListener(EXITS[i], _listeners[i]);
+    for (auto& id : _listeners)
+        id = 0;
+    _screen.reset();
+}
+
+} // namespace brimble

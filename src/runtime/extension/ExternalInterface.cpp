@@ -1,0 +1,30 @@
+#include "runtime/extension/ExternalInterface.h"
+
+#include "runtime/values/Error.h"
+
+#include <utility>
+
+namespace rt {
+
+namespace {
+
+ExternalInterface::Container& container()
+{
+    static ExternalInterface::Container current;
+    return current;
+}
+
+} // namespace
+
+bool ExternalInterface::available() { return static_cast<bool>(container()); }
+
+Value ExternalInterface::call(const std::string& functionName, const std::vector<Value>& arguments)
+{
+    if (!container())
+        throw Error("Error #2067: The external interface is not available in this container.", 2067);
+    return container()(functionName, arguments);
+}
+
+void ExternalInterface::setContainer(Container replacement) { container() = std::move(replacement); }
+
+} // namespace rt

@@ -1,0 +1,93 @@
+#include "ui/notifications/AchievementNotification.h"
+
+#include "app/settings/GameConfig.h"
+#include "art/SymbolLibrary.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/values/Text.h"
+#include "ui/FontManager.h"
+#include "ui/PictureManager.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/FeaturePopUp.h"
+
+#include <cmath>
+
+namespace brimble {
+
+std::shared_ptr<AchievementNotification> AchievementNotification::create(
+    const std::string& title, const std::string& imageUrl)
+{
+    return std::shared_ptr<AchievementNotification>(new AchievementNotification(title, imageUrl));
+}
+
+const rt::ClassInfo& AchievementNotification::classInfo() const
+{
+    static const rt::ClassInfo& info = rt::ClassInfo::declare(
+        "ui.notifications::AchievementNotification", false, &rt::displayClassInfo("flash.display::Sprite"));
+    return info;
+}
+
+AchievementNotification::AchievementNotification(std::string title, std::string imageUrl)
+    : _title(std::move(title))
+    , _imageUrl(std::move(imageUrl))
+{
+    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
+        if (!_animation)
+            addedToStage();
+    });
+}
+
+double AchievementNotification::pictureX(double titleWidth)
+{
+    return std::trunc(GROUP_CENTRE - (PICTURE_SLOT + titleWidth) * 0.5);
+}
+
+std::string AchievementNotification::pictureAddress(const std::string& imageName)
+{
+    return GameConfig::ACHIEVEMENT_IMAGE_DIR_URL() + rt::encodeURIComponent(imageName);
+}
+
+void AchievementNotification::addedToStage()
+{
+    _animation = SymbolLibrary::instance().createAs<rt::MovieClip>("UnlockedAchievementAnimation");
+    _animation->setX(UIUtils::stageWidth * 0.5);
+    _animation->setY(0);
+    _animation->setScaleX(UIUtils::scaleRatio);
+    _animation->setScaleY(UIUtils::scaleRatio);
+    addChild(_animation);
+    _animation->addEventListener(NOTIFICATION_END, std::weak_ptr<rt::DisplayObject>(sharedDisplayObject()),
+        [this](rt::Event&) { removeFromStage(); });
+    auto title = FeaturePopUp::field(_animation, "content.achievement.title");
+    if (title)
+        FontManager::setFormatedText(title, _title);
+    auto image = FeaturePopUp::find(_animation, "content.achievement.imageContainer.image");
+    PictureManager::loadImage(pictureAddress(_imageUrl), &AchievementNotification::onImageLoaded, image, false, false);
+    if (auto imageContainer = FeaturePopUp::find(_animation, "content.achievement.imageContainer")) {
+        imageContainer->setX(pictureX(title ? title->textWidth() : 0));
+        if (title)
+            title->setX(imageContainer->x() + PICTURE_SLOT);
+    }
+    if (SoundManager* sounds = SoundManager::instance())
+        sounds->play(SoundBundler::SoundAchievement);
+}
+
+void AchievementNotification::onImageLoaded(
+    const std::shared_ptr<rt::BitmapData>& bd, const std::shared_ptr<rt::DisplayObject>& container)
+{
+    auto slot = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(container);
+    if (slot && bd)
+        slot->addChild(rt::Bitmap::create(bd, "auto", false));
+}
+
+void AchievementNotification::removeFromStage()
+{
+    UIUtils::removeFromParent(sharedDisplayObject());
+}
+
+} // namespace brimble

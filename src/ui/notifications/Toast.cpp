@@ -1,0 +1,64 @@
+#include "ui/notifications/Toast.h"
+
+#include "art/SymbolLibrary.h"
+#include "async/TimerFuture.h"
+#include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/UIUtils.h"
+#include "ui/tween/Tween.h"
+
+namespace brimble {
+
+std::shared_ptr<Toast> Toast::create(const std::string& message, const std::string& type)
+{
+    return std::shared_ptr<Toast>(new Toast(message, type));
+}
+
+const rt::ClassInfo& Toast::classInfo() const
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.notifications::Toast", false, &rt::displayClassInfo("flash.display::Sprite"));
+    return info;
+}
+
+Toast::Toast(std::string message, std::string type)
+    : _message(std::move(message))
+    , _type(std::move(type))
+{
+    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
+        if (!_graphic)
+            onAddedToStage();
+    });
+}
+
+void Toast::onAddedToStage()
+{
+    _graphic = SymbolLibrary::instance().createAs<rt::MovieClip>(_type == WARN ? "toast.ErrorMessage" : "toast.ToastMessage");
+    if (auto text = std::dynamic_pointer_cast<rt::TextField>(_graphic->getChildByName("text")))
+        text->setText(_message);
+    _graphic->setWidth(UIUtils::stageWidth - 10);
+    _graphic->setScaleY(_graphic->scaleX());
+    _graphic->setX(5);
+    _graphic->setY(UIUtils::stageHeight);
+    addChild(_graphic);
+}
+
+std::shared_ptr<Future<rt::Value>> Toast::play()
+{
+    if (!_graphic)
+        onAddedToStage();
+    double h = _graphic->height();
+    double H = UIUtils::stageHeight;
+    auto graphic = _graphic;
+    return Tween::tweenProperty(graphic, "y", H, H - h, SLIDE_MS, Tween::EASING_HALF_SINE_IN)
+        ->start()
+        ->chain([] { return TimerFuture::delay(HOLD_MS); })
+        ->chain([graphic, h, H] {
+            return Tween::tweenProperty(graphic, "y", H - h, H, SLIDE_MS, Tween::EASING_HALF_SINE_OUT)->start();
+        });
+}
+
+} // namespace brimble

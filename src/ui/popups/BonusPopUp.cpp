@@ -1,0 +1,63 @@
+#include "ui/popups/BonusPopUp.h"
+
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/UIUtils.h"
+
+namespace brimble {
+
+std::shared_ptr<BonusPopUp> BonusPopUp::create(const std::string& type, int amount)
+{
+    return std::shared_ptr<BonusPopUp>(new BonusPopUp(type, amount));
+}
+
+const rt::ClassInfo& BonusPopUp::classRecord()
+{
+    static const rt::ClassInfo& info = rt::ClassInfo::declare("ui.popups::BonusPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& BonusPopUp::classInfo() const { return classRecord(); }
+
+BonusPopUp::BonusPopUp(const std::string& type, int amount)
+    : bonusAmount(amount)
+    , bonusType(type)
+{
+}
+
+void BonusPopUp::build()
+{
+    bonusPopUpAnimation = wrap("PopUpAnimation", "PopUpReward", bonusPopUp);
+    double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    bonusPopUpAnimation->setX(0);
+    bonusPopUpAnimation->setScaleX(scale);
+    bonusPopUpAnimation->setScaleY(scale);
+    bonusPopUpAnimation->gotoAndPlay(2);
+    bonusPopUpAnimation->setY(
+        UIUtils::stageHeight - bonusPopUpAnimation->height() + 100 * bonusPopUpAnimation->scaleY());
+    onClick(find(bonusPopUp, "closeButton"), [this] { close(bonusPopUpAnimation); });
+    setupContent();
+}
+
+void BonusPopUp::setupContent()
+{
+    setText(field(bonusPopUp, "title"), "BONUS_POPUP_TITLE");
+    auto message = field(bonusPopUp, "message");
+    auto hide = [this](std::string_view name) {
+        if (auto image = find(bonusPopUp, name))
+            image->setVisible(false);
+    };
+    if (bonusType == "coin") {
+        setText(message, "BONUS_POPUP_DESCRIPTION_COIN");
+        hide("powerUpImage");
+    } else if (bonusType == "powerup") {
+        setText(message, "BONUS_POPUP_DESCRIPTION_POWERUP");
+        hide("coinsImage");
+    }
+    if (message)
+        setFormatted(message, replaceFirst(message->text(), "{amount}", std::to_string(bonusAmount)));
+    setText(field(bonusPopUp, "buttonText"), "BONUS_POPUP_BUTTON");
+}
+
+} // namespace brimble

@@ -1,0 +1,52 @@
+#include "ui/popups/DeleteUserConfirmationPopup.h"
+
+#include "app/settings/GameConstants.h"
+#include "logic/controller/PvPController.h"
+#include "logic/pvp/PvPStatus.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/TranslationManager.h"
+
+namespace brimble {
+
+std::shared_ptr<DeleteUserConfirmationPopup> DeleteUserConfirmationPopup::create(
+    const std::shared_ptr<PvPStatus>& pvpStatus)
+{
+    return std::shared_ptr<DeleteUserConfirmationPopup>(new DeleteUserConfirmationPopup(pvpStatus));
+}
+
+const rt::ClassInfo& DeleteUserConfirmationPopup::classRecord()
+{
+    static const rt::ClassInfo& info = rt::ClassInfo::declare(
+        "ui.popups::DeleteUserConfirmationPopup", false, &CheckBoxConfirmationPopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& DeleteUserConfirmationPopup::classInfo() const { return classRecord(); }
+
+DeleteUserConfirmationPopup::DeleteUserConfirmationPopup(const std::shared_ptr<PvPStatus>& pvpStatus)
+{
+    if (!pvpStatus)
+        return;
+    opponentName = pvpStatus->getOpponentName();
+    opponentId = pvpStatus->getOpponentId().value_or("");
+    messageExchanged = pvpStatus->getMessagesReceivedCount();
+}
+
+void DeleteUserConfirmationPopup::setupContent()
+{
+    setText(field(content, "title"), "DELETE_USER_POPUP_TITLE");
+    setFormatted(field(content, "description"),
+        replaceFirst(TranslationManager::getText("DELETE_USER_POPUP_DESCRIPTION"), "{player}", opponentName));
+    setText(field(content, "reportCheckmark.textfield"), "DELETE_USER_REPORT");
+    if (auto box = find(content, "reportCheckmark"))
+        box->setVisible(GameConstants::isChatActivated && messageExchanged > 0);
+}
+
+void DeleteUserConfirmationPopup::yes()
+{
+    if (PvPController* pvp = PvPController::instance())
+        pvp->deletePvpStatus(opponentId, checkmarckChecked);
+}
+
+} // namespace brimble

@@ -1,0 +1,190 @@
+#include "ui/popups/FeaturePopUp.h"
+
+#include "art/SymbolLibrary.h"
+#include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/FontManager.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+namespace {
+
+std::weak_ptr<IScreenManager>& managerSlot()
+{
+    static std::weak_ptr<IScreenManager> manager;
+    return manager;
+}
+
+} // namespace
+
+const rt::ClassInfo& FeaturePopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::FeaturePopUp", false, &rt::displayClassInfo("flash.display::Sprite"));
+    return info;
+}
+
+const rt::ClassInfo& FeaturePopUp::classInfo() const { return classRecord(); }
+
+void FeaturePopUp::setScreenManager(const std::shared_ptr<IScreenManager>& manager) { managerSlot() = manager; }
+
+std::shared_ptr<IScreenManager> FeaturePopUp::screenManager() { return managerSlot().lock(); }
+
+FeaturePopUp::FeaturePopUp()
+{
+    // The listener lives on the popup itself, so it cannot outlive it.
+    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
+        if (_built)
+            return;
+        _built = true;
+        build();
+    });
+}
+
+void FeaturePopUp::place(rt::DisplayObject& symbol, double lift)
+{
+    double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    symbol.setX(UIUtils::stageWidth * 0.5);
+    symbol.setY(UIUtils::stageHeight - lift);
+    symbol.setScaleX(scale);
+    symbol.setScaleY(scale);
+}
+
+std::shared_ptr<rt::DisplayObject> FeaturePopUp::find(
+    const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
+{
+    std::shared_ptr<rt::DisplayObject> at = from;
+    while (at && !path.empty()) {
+        auto dot = path.find('.');
+        std::string_view name = path.substr(0, dot);
+        auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(at);
+        at = container ? container->getChildByName(name) : nullptr;
+        path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+    }
+    return at;
+}
+
+std::shared_ptr<rt::TextField> FeaturePopUp::field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
+{
+    return std::dynamic_pointer_cast<rt::TextField>(find(from, path));
+}
+
+std::shared_ptr<rt::MovieClip> FeaturePopUp::clip(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
+{
+    return std::dynamic_pointer_cast<rt::MovieClip>(find(from, path));
+}
+
+std::shared_ptr<rt::MovieClip> FeaturePopUp::createSymbol(std::string_view className)
+{
+    return SymbolLibrary::instance().createAs<rt::MovieClip>(className);
+}
+
+void FeaturePopUp::setText(const std::shared_ptr<rt::TextField>& field, std::string_view key)
+{
+    if (field)
+        TranslationManager::setText(field, key);
+}
+
+void FeaturePopUp::setFormatted(const std::shared_ptr<rt::TextField>& field, std::string_view text)
+{
+    if (field)
+        FontManager::setFormatedText(field, text);
+}
+
+void FeaturePopUp::setButtonLabel(const std::shared_ptr<rt::TextField>& label, std::string_view key)
+{
+    if (!label)
+        return;
+    std::string text = TranslationManager::getText(key);
+    if (text.size() <= 19) {
+        rt::TextFormat format = label->defaultTextFormat();
+        format.size = 32;
+        label->setDefaultTextFormat(format);
+    }
+    FontManager::setFormatedText(label, text);
+    UIUtils::verticalCenterTextfield(label);
+}
+
+std::string FeaturePopUp::replaceFirst(std::string text, std::string_view placeholder, std::string_view value)
+{
+    auto at = text.find(placeholder);
+    if (at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+std::shared_ptr<rt::MovieClip> FeaturePopUp::wrap(
+    std::string_view wrapper, std::string_view contentSymbol, std::shared_ptr<rt::MovieClip>& content)
+{
+    auto animation = createSymbol(wrapper);
+    addChild(animation);
+    content = createSymbol(contentSymbol);
+    if (auto slot = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(find(animation, "content")))
+        slot->addChild(content);
+    return animation;
+}
+
+void FeaturePopUp::onClick(const std::shared_ptr<rt::DisplayObject>& target, Callback handler)
+{
+    if (!target)
+        return;
+    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    target->addEventListener(rt::MouseEvent::CLICK, self, [handler = std::move(handler)](rt::Event&) { handler(); });
+}
+
+void FeaturePopUp::playClickSound()
+{
+    if (SoundManager* sounds = SoundManager::instance())
+        sounds->play(SoundBundler::SoundButtonClick);
+}
+
+bool FeaturePopUp::removeIfCurrent()
+{
+    auto manager = screenManager();
+    if (!manager || manager->getCurrentPopUp().get() != this)
+        return false;
+    manager->removePopup();
+    return true;
+}
+
+void FeaturePopUp::close(
+    const std::shared_ptr<rt::MovieClip>& animation, Callback closed, std::string_view exitLabel, bool clickSound)
+{
+    if (clickSound)
+        playClickSound();
+    _closing = true;
+    if (!animation) {
+        if (removeIfCurrent() && closed)
+            closed();
+        return;
+    }
+    animation->gotoAndPlay(exitLabel);
+    if (_exitPending)
+        return;
+    _exitPending = true;
+    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    auto id = std::make_shared<rt::ListenerId>();
+    std::weak_ptr<rt::MovieClip> weakAnimation = animation;
+    *id = animation->addEventListener(EXIT_COMPLETED, self, [this, self, id, weakAnimation, closed](rt::Event&) {
+        // Leaving the stage may drop the manager's last hold on this popup.
+        auto keep = self.lock();
+        if (!keep)
+            return;
+        if (auto a = weakAnimation.lock())
+            a->removeEventListener(*id);
+        if (removeIfCurrent() && closed)
+            closed();
+    });
+}
+
+} // namespace brimble

@@ -1,0 +1,732 @@
+#include "ui/popups/FeaturePopUp.h"
+
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "art/widgets/WidgetBases.h"
+#include "logic/controller/MobileAuthController.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/ScreenshotController.h"
+#include "logic/controller/SettingsController.h"
+#include "logic/controller/ShareController.h"
+#include "logic/controller/ShopController.h"
+#include "logic/pvp/PvPStatus.h"
+#include "platform/native/AirCapabilities.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/media/NullAudioOutput.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/BonusPopUp.h"
+#include "ui/popups/DeleteUserConfirmationPopup.h"
+#include "ui/popups/FeaturePopUps.h"
+#include "ui/popups/InfoBannedUserPopup.h"
+#include "ui/popups/InfoChatMessageEnabledInPopup.h"
+#include "ui/popups/InviteFriendPopUp.h"
+#include "ui/popups/NoPictureExplanationPopUp.h"
+#include "ui/popups/NotSignedWithFBPopUp.h"
+#include "ui/popups/PickAPlaylistPopUp.h"
+#include "ui/popups/ScreenManager.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/ScreenshotPublishOptionsPopUp.h"
+#include "ui/popups/ShareBrimbleup.h"
+#include "ui/popups/ShopFreePlaylistThanksPopUp.h"
+#include "ui/NativeText.h"
+#include "ui/popups/TooManyChallengesPopUp.h"
+#include "ui/popups/TooManyChallengesVipPopUp.h"
+#include "ui/popups/UsePowerUpConfirmationPopup.h"
+#include "ui/popups/ValidateEmailPopUp.h"
+#include "ui/popups/YouTubePopUp.h"
+#include "ui/YoutubeNoResultBackground.h"
+#include "media/Song.h"
+#include "music/YoutubeMusicSearchManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace brimble {
+namespace {
+
+using Obj = std::shared_ptr<rt::DisplayObject>;
+using Clip = std::shared_ptr<rt::MovieClip>;
+
+// The challenge controller with its deletions recorded instead of sent.
+struct RecordingPvPController : PvPController {
+    void deletePvpStatus(const std::string& opponentId, bool reportUser) override
+    {
+        deleteRequests.emplace_back(opponentId, reportUser);
+    }
+    std::vector<std::pair<std::string, bool>> deleteRequests;
+};
+
+// A stage one and a half times the design width, with the real screen manager and popups.
+struct FeaturePopUpTest : ::testing::Test {
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<rt::Stage> stage = rt::Stage::create(960, 1440);
+    testing::FakeGame game;
+    SoundManager sounds;
+    MobileAuthController auth;
+    RecordingPvPController pvp;
+    ShopController shop;
+    ShareController share;
+    ScreenshotController screenshots;
+    std::shared_ptr<ScreenManager> manager;
+    int closed {0};
+
+    FeaturePopUpTest()
+    {
+        ScreenRegistry::resetForTesting();
+        SymbolLibrary::resetForTesting();
+        Button::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        GameConstants::resetToDefaults();
+        SettingsController::resetForTesting();
+        AirCapabilities::resetForTesting();
+        TranslationManager::importTextForLocale("en");
+        UIUtils::stageWidth = 960;
+        UIUtils::stageHeight = 1440;
+        UIUtils::scaleRatio = 1.5;
+        UIUtils::stage = stage;
+        clickSounds().clearStarts();
+        manager = std::make_shared<ScreenManager>(stage);
+        FeaturePopUps::registerAll(manager);
+    }
+    ~FeaturePopUpTest() override
+    {
+        manager.reset();
+        ScreenRegistry::resetForTesting();
+        Button::resetForTesting();
+        UIUtils::resetForTesting();
+        GameConstants::resetToDefaults();
+        SettingsController::resetForTesting();
+    }
+
+    static rt::media::NullAudioOutput& clickSounds() { return rt::media::AudioOutput::nullSink(); }
+    std::shared_ptr<rt::Sprite> current() { return manager->getCurrentPopUp(); }
+    template <typename T>
+    std::shared_ptr<T> currentAs()
+    {
+        return std::dynamic_pointer_cast<T>(current());
+    }
+    static void tap(const Obj& target)
+    {
+        ASSERT_TRUE(target);
+        target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    }
+    static std::string text(const Obj& from, std::string_view path)
+    {
+        auto field = FeaturePopUp::field(from, path);
+        return field ? field->text() : "(no field)";
+    }
+    // Past any exit animation.
+    void settle() { loop.stepFrames(25); }
+};
+
+// One row per popup of the frame: how it is shown, the symbol that carries its exit, its close
+// button, how high above the bottom edge it stands.
+struct FrameRow {
+    const char* name;
+    std::function<void(FeaturePopUpTest&)> show;
+    std::function<Clip(rt::Sprite&)> animation;
+    std::function<Obj(rt::Sprite&)> closeButton;
+    double lift;
+    bool hasCallback;
+};
+
+template <typename T>
+T& as(rt::Sprite& s)
+{
+    return dynamic_cast<T&>(s);
+}
+
+const std::vector<FrameRow>& frameRows()
+{
+    static const std::vector<FrameRow> rows {
+        {"NotSignedWithFBPopUp",
+            [](FeaturePopUpTest& t) { t.manager->showNotSignedWithFBPopUp("social", [&t] { ++t.closed; }); },
+            [](rt::Sprite& s) { return as<NotSignedWithFBPopUp>(s).notSignedWithFB; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<NotSignedWithFBPopUp>(s).notSignedWithFB, "content.closeButton"); },
+            0, true},
+        {"InfoChatMessageEnabledInPopup",
+            [](FeaturePopUpTest& t) { t.manager->showInfoChatMessageEnabledInPopup("Ann", 2, 5); },
+            [](rt::Sprite& s) { return as<InfoChatMessageEnabledInPopup>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<InfoChatMessageEnabledInPopup>(s).content, "closeButton"); },
+            0, false},
+        {"NoPictureExplanationPopUp", [](FeaturePopUpTest& t) { t.manager->showNoPictureExplanationPopUp(); },
+            [](rt::Sprite& s) { return as<NoPictureExplanationPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<NoPictureExplanationPopUp>(s).popUp, "closeButton"); },
+            0, false},
+        {"InfoBannedUserPopup", [](FeaturePopUpTest& t) { t.manager->showInfoBannedUserPopup(); },
+            [](rt::Sprite& s) { return as<InfoBannedUserPopup>(s).infoBannedUserAnimation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<InfoBannedUserPopup>(s).infoBannedUser, "closeButton"); },
+            0, false},
+        {"DeleteUserConfirmationPopup",
+            [](FeaturePopUpTest& t) { t.manager->showDeleteUserConfirmationPopUp(std::make_shared<PvPStatus>()); },
+            [](rt::Sprite& s) { return as<DeleteUserConfirmationPopup>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<DeleteUserConfirmationPopup>(s).content, "noButton"); },
+            0, false},
+        {"UsePowerUpConfirmationPopup",
+            [](FeaturePopUpTest& t) { t.manager->showUserPowerUpConfirmationPopup([] { }, [] { }); },
+            [](rt::Sprite& s) { return as<UsePowerUpConfirmationPopup>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<UsePowerUpConfirmationPopup>(s).content, "noButton"); },
+            0, false},
+        {"TooManyChallengesPopUp", [](FeaturePopUpTest& t) { t.manager->showTooManyChallengesPopUp(); },
+            [](rt::Sprite& s) { return as<TooManyChallengesPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<TooManyChallengesPopUp>(s).popUp, "closeButton"); },
+            0, false},
+        {"TooManyChallengesVipPopUp", [](FeaturePopUpTest& t) { t.manager->showTooManyChallengesVipPopUp(); },
+            [](rt::Sprite& s) { return as<TooManyChallengesVipPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<TooManyChallengesVipPopUp>(s).popUp, "okButton"); },
+            0, false},
+        {"ScreenshotPublishOptionsPopUp", [](FeaturePopUpTest& t) { t.manager->showScreenshotPublishOptions(nullptr); },
+            [](rt::Sprite& s) { return as<ScreenshotPublishOptionsPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<ScreenshotPublishOptionsPopUp>(s).popUp, "closeButton"); },
+            0, false},
+        {"ShopFreePlaylistThanksPopUp", [](FeaturePopUpTest& t) { t.manager->showShopFreePlaylistThanksPopUp(); },
+            [](rt::Sprite& s) { return as<ShopFreePlaylistThanksPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopFreePlaylistThanksPopUp>(s).popUp, "closeButton"); },
+            10, false},
+    };
+    return rows;
+}
+
+TEST_F(FeaturePopUpTest, NothingIsBuiltBeforeTheStage)
+{
+    ScreenRegistry& r = ScreenRegistry::instance();
+    std::vector<std::shared_ptr<rt::Sprite>> made {r.NotSignedWithFBPopUp.factory("default", nullptr),
+        r.InfoChatMessageEnabledInPopup.factory("Ann", 1, 2), r.NoPictureExplanationPopUp.factory(),
+        r.InfoBannedUserPopup.factory(), r.BonusPopUp.factory("coin", 1),
+        r.DeleteUserConfirmationPopup.factory(nullptr), r.UsePowerUpConfirmationPopup.factory(nullptr, nullptr),
+        r.TooManyChallengesPopUp.factory(), r.TooManyChallengesVipPopUp.factory(),
+        r.ShopFreePlaylistThanksPopUp.factory(), r.ScreenshotPublishOptionsPopUp.factory(nullptr),
+        r.InviteFriendPopUp.factory(), r.ValidateEmailPopUp.factory(), r.PickAPlaylistPopUp.factory()};
+    for (const auto& popup : made) {
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->numChildren(), 0) << popup->classInfo().name();
+    }
+}
+
+TEST_F(FeaturePopUpTest, EveryPopupStandsOnTheBottomEdgeScaledToTheStageWidth)
+{
+    for (const auto& row : frameRows()) {
+        row.show(*this);
+        auto popup = current();
+        ASSERT_TRUE(popup) << row.name;
+        EXPECT_EQ(popup->classInfo().name(), row.name);
+        auto animation = row.animation(*popup);
+        ASSERT_TRUE(animation) << row.name;
+        EXPECT_DOUBLE_EQ(animation->x(), 480) << row.name;
+        EXPECT_DOUBLE_EQ(animation->y(), 1440 - row.lift) << row.name;
+        EXPECT_DOUBLE_EQ(animation->scaleX(), 1.5) << row.name;
+        EXPECT_DOUBLE_EQ(animation->scaleY(), 1.5) << row.name;
+    }
+}
+
+TEST_F(FeaturePopUpTest, TwoCloseTapsPlayTheExitAndRemoveThePopupOnce)
+{
+    for (const auto& row : frameRows()) {
+        closed = 0;
+        clickSounds().clearStarts();
+        row.show(*this);
+        auto popup = current();
+        ASSERT_TRUE(popup) << row.name;
+        loop.stepFrames(12);
+        auto animation = row.animation(*popup);
+        tap(row.closeButton(*popup));
+        EXPECT_EQ(clickSounds().starts().size(), 1u) << row.name;
+        EXPECT_EQ(animation->currentFrameLabel().value_or(""), "Exit") << row.name;
+        tap(row.closeButton(*popup));
+        EXPECT_EQ(current(), popup) << row.name << ": still there during the exit";
+        settle();
+        EXPECT_FALSE(current()) << row.name;
+        EXPECT_EQ(closed, row.hasCallback ? 1 : 0) << row.name;
+    }
+}
+
+TEST_F(FeaturePopUpTest, APopupReplacedDuringItsExitLeavesTheNewOneAndCallsNothing)
+{
+    for (const auto& row : frameRows()) {
+        closed = 0;
+        row.show(*this);
+        auto popup = current();
+        tap(row.closeButton(*popup));
+        manager->showBonusPopUp("coin", 5);
+        auto later = current();
+        settle();
+        EXPECT_EQ(current(), later) << row.name;
+        EXPECT_EQ(closed, 0) << row.name;
+        manager->removePopup();
+    }
+}
+
+TEST_F(FeaturePopUpTest, NotSignedWithFBTypesChooseTheirTexts)
+{
+    struct Case {
+        const char* type;
+        const char* used;
+        const char* header;
+    };
+    for (const Case& c : {Case {"", "default", "FIND_FB_FRIENDS_HEADER"}, Case {"fb", "default", "FIND_FB_FRIENDS_HEADER"},
+             Case {"default", "default", "FIND_FB_FRIENDS_HEADER"}, Case {"social", "social", "SHARE_ON_FACEBOOK_BTN"}}) {
+        manager->showNotSignedWithFBPopUp(c.type);
+        auto popup = currentAs<NotSignedWithFBPopUp>();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->type(), c.used) << c.type;
+        EXPECT_EQ(text(popup->notSignedWithFB, "content.headerText"), TranslationManager::getText(c.header)) << c.type;
+        EXPECT_EQ(text(popup->notSignedWithFB, "content.facebookButton.textfield"),
+            TranslationManager::getText("LOGIN_WITH_FB"));
+    }
+}
+
+TEST_F(FeaturePopUpTest, TheEntranceStartsOneFrameLater)
+{
+    manager->showNotSignedWithFBPopUp();
+    auto symbol = currentAs<NotSignedWithFBPopUp>()->notSignedWithFB;
+    EXPECT_FALSE(symbol->isPlaying());
+    loop.stepFrames(1);
+    EXPECT_TRUE(symbol->isPlaying());
+    loop.stepFrames(12);
+    EXPECT_EQ(symbol->currentFrame(), 10);
+}
+
+TEST_F(FeaturePopUpTest, ButtonLabelsOfNineteenCharactersGrowAndLongerOnesKeepTheArtSize)
+{
+    for (auto [key, size] : {std::pair {"NINETEEN_CHARACTERS", 32.0}, std::pair {"TWENTY_CHARACTERS_AB", 30.0}}) {
+        auto label = rt::TextField::create();
+        label->setDefaultTextFormat(rt::TextFormat("Futura-Bold", 30.0));
+        FeaturePopUp::setButtonLabel(label, key);
+        EXPECT_EQ(label->text().size(), std::string(key).size());
+        EXPECT_EQ(label->defaultTextFormat().size.value_or(0), size) << key;
+    }
+}
+
+TEST_F(FeaturePopUpTest, TheFacebookButtonPairsAndCallsBack)
+{
+    manager->showNotSignedWithFBPopUp("social", [this] { ++closed; });
+    tap(FeaturePopUp::find(currentAs<NotSignedWithFBPopUp>()->notSignedWithFB, "content.facebookButton"));
+    ASSERT_EQ(auth.pairings.size(), 1u);
+    EXPECT_EQ(auth.pairings[0], (std::pair<std::string, std::string> {"Pair Facebok Account", "Not Signed With FB Popup"}));
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(FeaturePopUpTest, TheChatMeterShowsThePlayedShare)
+{
+    struct Case {
+        int remaining, target;
+        const char* state;
+        int frame;
+    };
+    for (const Case& c : {Case {2, 5, "3/5", 60}, Case {5, 5, "0/5", 1}, Case {0, 5, "5/5", 100}, Case {0, 0, "0/0", 100}}) {
+        manager->showInfoChatMessageEnabledInPopup("Ann", c.remaining, c.target);
+        auto popup = currentAs<InfoChatMessageEnabledInPopup>();
+        EXPECT_EQ(text(popup->content, "stateText"), c.state);
+        EXPECT_EQ(text(popup->content, "underStateText"), c.state);
+        EXPECT_EQ(popup->content->currentFrame(), c.frame) << c.state;
+    }
+    manager->showInfoChatMessageEnabledInPopup("Ann", 2, 5);
+    EXPECT_EQ(text(currentAs<InfoChatMessageEnabledInPopup>()->content, "description"),
+        "Play 2 more games with Ann to chat together.");
+    EXPECT_EQ(InfoChatMessageEnabledInPopup::meterFrame(7, 5), 100);
+}
+
+TEST_F(FeaturePopUpTest, TheBonusShowsTheImageOfItsType)
+{
+    struct Case {
+        const char* type;
+        bool coins, powerUps;
+        const char* message;
+    };
+    for (const Case& c : {Case {"coin", true, false, "You received 150 coins!"},
+             Case {"powerup", false, true, "You received 150 power-ups!"}}) {
+        manager->showBonusPopUp(c.type, 150);
+        auto popup = currentAs<BonusPopUp>();
+        EXPECT_EQ(FeaturePopUp::find(popup->bonusPopUp, "coinsImage")->visible(), c.coins) << c.type;
+        EXPECT_EQ(FeaturePopUp::find(popup->bonusPopUp, "powerUpImage")->visible(), c.powerUps) << c.type;
+        EXPECT_EQ(text(popup->bonusPopUp, "message"), c.message);
+    }
+}
+
+TEST_F(FeaturePopUpTest, ContactingSupportLeavesTheBannedPopupOpen)
+{
+    manager->showInfoBannedUserPopup();
+    auto popup = currentAs<InfoBannedUserPopup>();
+    tap(FeaturePopUp::find(popup->infoBannedUser, "contactUsButton"));
+    settle();
+    EXPECT_EQ(game.calls, std::vector<std::string> {"sendUnblockRequest"});
+    EXPECT_EQ(current(), popup);
+}
+
+std::shared_ptr<PvPStatus> challengeWith(int messagesReceived)
+{
+    auto status = std::make_shared<PvPStatus>();
+    rt::Value chat = rt::Value::newObject();
+    chat.set("messagesReceivedCount", messagesReceived);
+    rt::Value data = rt::Value::newObject();
+    data.set("chat", chat);
+    status->initWithObject(data);
+    return status;
+}
+
+TEST_F(FeaturePopUpTest, TheDeleteCheckBoxShowsOnlyForAWritingOpponentWithChatOn)
+{
+    struct Case {
+        bool chat;
+        int messages;
+        bool shown;
+    };
+    for (const Case& c : {Case {true, 3, true}, Case {true, 0, false}, Case {false, 3, false}}) {
+        GameConstants::isChatActivated = c.chat;
+        manager->showDeleteUserConfirmationPopUp(challengeWith(c.messages));
+        auto popup = currentAs<DeleteUserConfirmationPopup>();
+        EXPECT_EQ(FeaturePopUp::find(popup->content, "reportCheckmark")->visible(), c.shown);
+    }
+}
+
+TEST_F(FeaturePopUpTest, DeletingReportsOnlyWithTheBoxTickedAndOnce)
+{
+    GameConstants::isChatActivated = true;
+    struct Case {
+        int taps;
+        bool report;
+    };
+    for (const Case& c : {Case {0, false}, Case {1, true}, Case {2, false}}) {
+        pvp.deleteRequests.clear();
+        auto status = challengeWith(1);
+        manager->showDeleteUserConfirmationPopUp(status);
+        auto popup = currentAs<DeleteUserConfirmationPopup>();
+        for (int i = 0; i < c.taps; ++i)
+            tap(FeaturePopUp::find(popup->content, "reportCheckmark"));
+        auto box = FeaturePopUp::clip(popup->content, "reportCheckmark");
+        EXPECT_EQ(box->currentFrameLabel().value_or(""), c.taps % 2 ? "checked" : "unchecked");
+        tap(FeaturePopUp::find(popup->content, "yesButton"));
+        tap(FeaturePopUp::find(popup->content, "yesButton"));
+        tap(FeaturePopUp::find(popup->content, "noButton"));
+        settle();
+        EXPECT_EQ(pvp.deleteRequests, (std::vector<std::pair<std::string, bool>> {{status->getOpponentId().value_or(""), c.report}}));
+        EXPECT_FALSE(current());
+    }
+}
+
+TEST_F(FeaturePopUpTest, ThePowerUpAnswerSavesTheReminderOnlyOnYes)
+{
+    std::vector<std::string> answers;
+    manager->showUserPowerUpConfirmationPopup([&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
+    auto popup = currentAs<UsePowerUpConfirmationPopup>();
+    tap(FeaturePopUp::find(popup->content, "reportCheckmark"));
+    tap(FeaturePopUp::find(popup->content, "noButton"));
+    tap(FeaturePopUp::find(popup->content, "yesButton"));
+    settle();
+    EXPECT_EQ(answers, std::vector<std::string> {"no"});
+    EXPECT_FALSE(SettingsController::dontShowChatConfirmationPowerUpAgain());
+
+    manager->showUserPowerUpConfirmationPopup([&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
+    tap(FeaturePopUp::find(currentAs<UsePowerUpConfirmationPopup>()->content, "yesButton"));
+    EXPECT_EQ(answers, (std::vector<std::string> {"no", "yes"}));
+    EXPECT_EQ(SettingsController::dontShowChatConfirmationPowerUpAgain(), std::optional<bool>(false));
+}
+
+TEST_F(FeaturePopUpTest, AYesThatOpensAnotherPopupKeepsIt)
+{
+    manager->showUserPowerUpConfirmationPopup([this] { manager->showBonusPopUp("coin", 1); }, [] { });
+    tap(FeaturePopUp::find(currentAs<UsePowerUpConfirmationPopup>()->content, "yesButton"));
+    settle();
+    EXPECT_TRUE(currentAs<BonusPopUp>());
+}
+
+TEST_F(FeaturePopUpTest, TheLimitPopupsStateTheLimitInForce)
+{
+    manager->showTooManyChallengesPopUp();
+    auto standard = currentAs<TooManyChallengesPopUp>();
+    EXPECT_EQ(text(standard->popUp, "limit"), "You have reached the limit of 30 challenges.");
+    EXPECT_EQ(text(standard->popUp, "description"), "VIP players can have up to 100 challenges.");
+
+    GameConstants::maxDisplayedChallengesFree = 40;
+    manager->showTooManyChallengesPopUp();
+    EXPECT_EQ(text(currentAs<TooManyChallengesPopUp>()->popUp, "limit"), "You have reached the limit of 40 challenges.");
+
+    GameConstants::isPremium = true;
+    manager->showTooManyChallengesVipPopUp();
+    auto vip = currentAs<TooManyChallengesVipPopUp>();
+    EXPECT_EQ(text(vip->popUp, "limit"), "You have reached the limit of 50 challenges.");
+    tap(FeaturePopUp::find(vip->popUp, "closeButton"));
+    settle();
+    EXPECT_FALSE(current());
+}
+
+TEST_F(FeaturePopUpTest, WithoutAnAddressTheEmailPopupAsksForOneAndLeadsToTheAccountSettings)
+{
+    int settingsShown = 0;
+    ScreenRegistry::instance().AccountSettingsScreen.factory = [&](const std::shared_ptr<User>&) {
+        ++settingsShown;
+        return rt::Sprite::create();
+    };
+    GameConstants::rewardForEmailValidation = 0;
+    manager->showValidateEmailPopUp();
+    auto popup = currentAs<ValidateEmailPopUp>();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->isInvalidEmail());
+    EXPECT_EQ(popup->popUp->currentFrameLabel().value_or(""), "invalidEmail");
+    EXPECT_DOUBLE_EQ(popup->animation->y(), 1430);
+    EXPECT_EQ(text(popup->popUp, "getFreeCoinsText"), "Get 0 free coins!");
+    EXPECT_EQ(game.events,
+        (std::vector<std::string> {"Display Popup Lobby Validate Email", "Display Validate email popup"}));
+
+    tap(FeaturePopUp::find(popup->popUp, "changeEmailButton"));
+    EXPECT_EQ(settingsShown, 1);
+    EXPECT_FALSE(current());
+    manager->showBonusPopUp("coin", 1);
+    auto later = current();
+    settle();
+    EXPECT_EQ(current(), later);
+}
+
+TEST_F(FeaturePopUpTest, TheCoachMarkOpensTheShopOnlyFromItsCircleAndGoesOnAnyTap)
+{
+    manager->showPickAPlaylistPopUp();
+    auto popup = currentAs<PickAPlaylistPopUp>();
+    ASSERT_TRUE(popup);
+    loop.stepFrames(10);
+    EXPECT_EQ(text(popup->content, "dialogBox.text"), "Hi !\nPick a playlist in the shop to play more music.");
+    tap(popup->content);
+    EXPECT_FALSE(current());
+    EXPECT_TRUE(shop.calls.empty());
+
+    manager->showPickAPlaylistPopUp();
+    popup = currentAs<PickAPlaylistPopUp>();
+    auto circle = FeaturePopUp::find(popup->background, "transparentCircle");
+    tap(circle);
+    tap(circle);
+    EXPECT_FALSE(current());
+    EXPECT_EQ(shop.calls, std::vector<std::string> {"playlists||1"});
+}
+
+TEST_F(FeaturePopUpTest, TheInviteOptionsStackOnlyTheChannelsTheDeviceServes)
+{
+    struct Case {
+        bool facebook, twitter, sms;
+        std::vector<std::string> shown;
+    };
+    for (const Case& c : {Case {false, false, false, {"emailButton"}},
+             Case {true, true, true, {"facebookButton", "tweetButton", "emailButton", "textButton"}},
+             Case {false, true, false, {"tweetButton", "emailButton"}}}) {
+        game.userFacebookId = c.facebook ? std::optional<std::string>("fb1") : std::nullopt;
+        AirCapabilities::instance().twitterEnabled = c.twitter;
+        AirCapabilities::instance().smsEnabled = c.sms;
+        manager->showInviteFriendPopUp();
+        auto popup = currentAs<InviteFriendPopUp>();
+        ASSERT_TRUE(popup);
+        auto header = FeaturePopUp::find(popup->popup(), "header");
+        double y = std::trunc(header->y() + header->height() + 40);
+        std::vector<std::string> shown;
+        for (const char* name : {"facebookButton", "tweetButton", "emailButton", "textButton", "natterlyButton"}) {
+            auto button = FeaturePopUp::find(popup->popup(), name);
+            if (!button->visible())
+                continue;
+            shown.push_back(name);
+            EXPECT_DOUBLE_EQ(button->y(), y) << name;
+            y += InviteFriendPopUp::BUTTON_STEP;
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_DOUBLE_EQ(FeaturePopUp::find(popup->popup(), "background")->height(), y - header->y() + 40);
+    }
+}
+
+TEST_F(FeaturePopUpTest, AnInviteChannelStartsBeforeTheExitAndTheHeaderClosesSilently)
+{
+    AirCapabilities::instance().smsEnabled = true;
+    manager->showInviteFriendPopUp();
+    auto popup = currentAs<InviteFriendPopUp>();
+    tap(FeaturePopUp::find(popup->popup(), "textButton"));
+    EXPECT_EQ(AirCapabilities::instance().textMessages.size(), 1u);
+    EXPECT_EQ(game.events, std::vector<std::string> {"Invite Friend Text"});
+    EXPECT_EQ(clickSounds().starts().size(), 1u);
+    settle();
+    EXPECT_FALSE(current());
+
+    clickSounds().clearStarts();
+    manager->showInviteFriendPopUp();
+    tap(FeaturePopUp::find(currentAs<InviteFriendPopUp>()->popup(), "header.closeButton"));
+    EXPECT_TRUE(clickSounds().starts().empty());
+    settle();
+    EXPECT_FALSE(current());
+    EXPECT_TRUE(share.shares.empty());
+}
+
+struct VideoCase {
+    const char* name;
+    std::vector<std::string> schemes;
+    bool premium;
+    const char* channel;
+    const char* opened;
+};
+
+TEST_F(FeaturePopUpTest, TheVideoGoesToChromeTheAppOrTheWatchPage)
+{
+    for (const VideoCase& c : {
+             VideoCase {"chrome before the app", {"googlechrome-x-callback://", "youtube://"}, false, "Chrome App",
+                 "googlechrome-x-callback://x-callback-url/open/?x-source=Brimble&x-success=brimble%3A%2F%2F"
+                 "&url=https%3A%2F%2Fm.youtube.com%2Fwatch%3Fv%3Dab-C_1"},
+             VideoCase {"premium return link", {"googlechrome-x-callback://"}, true, "Chrome App",
+                 "googlechrome-x-callback://x-callback-url/open/?x-source=Brimble&x-success=brimble-premium%3A%2F%2F"
+                 "&url=https%3A%2F%2Fm.youtube.com%2Fwatch%3Fv%3Dab-C_1"},
+             VideoCase {"the app", {"youtube://"}, false, "YouTube App", "youtube://ab-C_1"},
+             VideoCase {"the watch page", {}, false, "Default", "https://m.youtube.com/watch?v=ab-C_1"}}) {
+        AirCapabilities::resetForTesting();
+        AirCapabilities::instance().openableSchemes = c.schemes;
+        GameConstants::isPremium = c.premium;
+        game.events.clear();
+        auto song = std::make_shared<Song>();
+        song->artist = "Band";
+        song->title = "Tune";
+        manager->showYouTubePopUp(song, "u1", [] { });
+        ASSERT_TRUE(currentAs<YouTubePopUp>());
+        ASSERT_FALSE(YoutubeMusicSearchManager::searches().empty());
+        EXPECT_EQ(YoutubeMusicSearchManager::searches().back()->query, "Band Tune");
+        YoutubeMusicSearchManager::searches().back()->finish({VideoData {"ab-C_1"}});
+        EXPECT_EQ(AirCapabilities::instance().openedURLs, std::vector<std::string> {c.opened}) << c.name;
+        EXPECT_EQ(game.events, std::vector<std::string> {"YouTube Video Loaded"}) << c.name;
+        EXPECT_EQ(currentAs<YouTubePopUp>()->state(), YouTubePopUp::LOADING_CONTENT);
+        manager->removeYoutubeVideo();
+        EXPECT_FALSE(current());
+    }
+}
+
+TEST_F(FeaturePopUpTest, ABadVideoIdOrAFailedSearchShowsTheCannotLoadPanel)
+{
+    for (bool failed : {false, true}) {
+        AirCapabilities::resetForTesting();
+        int closes = 0;
+        manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [&] { ++closes; });
+        auto popup = currentAs<YouTubePopUp>();
+        auto* search = YoutubeMusicSearchManager::searches().back();
+        if (failed)
+            search->fail();
+        else
+            search->finish({VideoData {"x&list=1/../"}});
+        EXPECT_TRUE(AirCapabilities::instance().openedURLs.empty());
+        EXPECT_EQ(popup->state(), YouTubePopUp::CONNECTION_ERROR_TYPE);
+        auto panel = std::dynamic_pointer_cast<YoutubeNoResultBackground>(popup->panel());
+        ASSERT_TRUE(panel && panel->content);
+        EXPECT_EQ(text(panel->content, "message"), "The video cannot be loaded right now.");
+        tap(panel->content->getChildByName("okButton"));
+        EXPECT_FALSE(current());
+        EXPECT_EQ(closes, 1);
+    }
+    EXPECT_TRUE(YouTubePopUp::isValidVideoId("dQw4w9WgXcQ"));
+    EXPECT_FALSE(YouTubePopUp::isValidVideoId(""));
+}
+
+TEST_F(FeaturePopUpTest, ClosingTheVideoBeforeTheSearchEndsIgnoresItsResult)
+{
+    int closes = 0;
+    manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [&] { ++closes; });
+    auto popup = currentAs<YouTubePopUp>();
+    auto* search = YoutubeMusicSearchManager::searches().back();
+    tap(FeaturePopUp::find(popup->panel(), "closeButton"));
+    EXPECT_FALSE(current());
+    EXPECT_EQ(closes, 1);
+    search->finish({VideoData {"abc"}});
+    EXPECT_TRUE(AirCapabilities::instance().openedURLs.empty());
+    manager->removeYoutubeVideo();
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(FeaturePopUpTest, WithoutTwitterPicturesOnlyFacebookStandsMidway)
+{
+    for (bool pictures : {true, false}) {
+        AirCapabilities::instance().twitterPictures = pictures;
+        manager->showScreenshotPublishOptions(nullptr);
+        auto popup = currentAs<ScreenshotPublishOptionsPopUp>();
+        auto facebook = FeaturePopUp::find(popup->popUp, "facebookButton");
+        auto twitter = FeaturePopUp::find(popup->popUp, "twitterButton");
+        EXPECT_EQ(twitter->visible(), pictures);
+        EXPECT_DOUBLE_EQ(facebook->y(), pictures ? 140 : 220);
+    }
+}
+
+TEST_F(FeaturePopUpTest, FacebookWithoutALoginOpensTheNotSignedInPopupInstead)
+{
+    manager->showScreenshotPublishOptions(nullptr);
+    tap(FeaturePopUp::find(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "facebookButton"));
+    auto notSigned = currentAs<NotSignedWithFBPopUp>();
+    ASSERT_TRUE(notSigned);
+    EXPECT_EQ(notSigned->type(), "social");
+    EXPECT_TRUE(screenshots.published.empty());
+
+    game.facebookLoggedIn = true;
+    manager->showScreenshotPublishOptions(nullptr);
+    tap(FeaturePopUp::find(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "facebookButton"));
+    tap(FeaturePopUp::find(currentAs<ScreenshotPublishOptionsPopUp>()->popUp, "twitterButton"));
+    ASSERT_EQ(screenshots.published.size(), 2u);
+    EXPECT_EQ(screenshots.published[0].where, "facebook");
+    EXPECT_EQ(screenshots.published[1].where, "twitter");
+}
+
+struct ShareOutcome {
+    std::optional<std::string> text;
+    std::optional<std::string> failure;
+};
+
+TEST_F(FeaturePopUpTest, TheShareMessageAnswersOnceWhicheverWayItGoes)
+{
+    NativeText::resetForTesting();
+    auto song = std::make_shared<Song>();
+    song->title = "Tune";
+    song->artist = "Band";
+    struct Case {
+        const char* name;
+        std::function<void(FeaturePopUpTest&, ShareSomethingPopup&)> act;
+        std::optional<std::string> text;
+        std::optional<std::string> failure;
+    };
+    const std::vector<Case> cases {
+        {"send the default", [](FeaturePopUpTest&, ShareSomethingPopup& p) { tap(FeaturePopUp::find(p.panel(), "btnSend")); },
+            "Listen to this song with me on Brimble!", std::nullopt},
+        {"send empty",
+            [](FeaturePopUpTest&, ShareSomethingPopup& p) {
+                p.field()->setText("");
+                tap(FeaturePopUp::find(p.panel(), "btnSend"));
+            },
+            "", std::nullopt},
+        {"quit", [](FeaturePopUpTest&, ShareSomethingPopup& p) { tap(FeaturePopUp::find(p.panel(), "btnQuit")); },
+            std::nullopt, "user closed ShareBrimbleup"},
+        {"replaced by another popup", [](FeaturePopUpTest& t, ShareSomethingPopup&) { t.manager->showBonusPopUp("coin", 1); },
+            std::nullopt, "user closed ShareBrimbleup"},
+    };
+    for (const Case& c : cases) {
+        auto future = manager->showShareVuriVirup(song);
+        auto popup = currentAs<ShareSomethingPopup>();
+        ASSERT_TRUE(popup && future) << c.name;
+        EXPECT_EQ(text(popup->panel(), "firstLine"), "Tune");
+        auto outcome = std::make_shared<ShareOutcome>();
+        future->onSuccess([outcome](const rt::Value& v) { outcome->text = v.toString(); });
+        future->onError([outcome](const Failure& f) { outcome->failure = f.value().toString(); });
+        c.act(*this, *popup);
+        tap(FeaturePopUp::find(popup->panel(), "btnQuit"));
+        EXPECT_EQ(outcome->text, c.text) << c.name;
+        EXPECT_EQ(outcome->failure, c.failure) << c.name;
+        EXPECT_FALSE(NativeText::getById(ShareSomethingPopup::SHARE_SONG_MESSAGE_TEXTFIELD)) << c.name;
+        manager->removePopup();
+    }
+}
+
+TEST_F(FeaturePopUpTest, TheShareCounterFollowsTheMessageUpToAHundred)
+{
+    NativeText::resetForTesting();
+    manager->showShareVuriVirup(std::make_shared<Song>());
+    auto popup = currentAs<ShareSomethingPopup>();
+    popup->field()->setText("abc");
+    popup->field()->onChangeCallback();
+    EXPECT_EQ(text(popup->panel(), "textLength"), "3/100");
+    EXPECT_EQ(popup->field()->maxChars(), 100);
+}
+
+} // namespace
+} // namespace brimble

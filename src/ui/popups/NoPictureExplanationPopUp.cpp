@@ -1,0 +1,37 @@
+#include "ui/popups/NoPictureExplanationPopUp.h"
+
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/UIUtils.h"
+
+namespace brimble {
+
+std::shared_ptr<NoPictureExplanationPopUp> NoPictureExplanationPopUp::create()
+{
+    return std::shared_ptr<NoPictureExplanationPopUp>(new NoPictureExplanationPopUp());
+}
+
+const rt::ClassInfo& NoPictureExplanationPopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::NoPictureExplanationPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& NoPictureExplanationPopUp::classInfo() const { return classRecord(); }
+
+void NoPictureExplanationPopUp::build()
+{
+    animation = wrap("PopUpAnimation", "PopUpNoPictureExplanation", popUp);
+    place(*animation);
+    setText(field(popUp, "headerText"), "NO_PICTURE_EXPLANATION_HEADER");
+    setText(field(popUp, "onlyToVip"), "NO_PICTURE_EXPLANATION_ONLY_VIP");
+    setText(field(popUp, "title"), "NO_PICTURE_EXPLANATION_TITLE");
+    if (auto description = field(popUp, "description")) {
+        setText(description, "NO_PICTURE_EXPLANATION_DESCRIPTION");
+        UIUtils::verticalCenterTextfield(description);
+    }
+    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+}
+
+} // namespace brimble

@@ -1,0 +1,82 @@
+#include "ui/popups/NotSignedWithFBPopUp.h"
+
+#include "logic/controller/MobileAuthController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/UIUtils.h"
+
+namespace brimble {
+
+std::shared_ptr<NotSignedWithFBPopUp> NotSignedWithFBPopUp::create(const std::string& type, Callback closeCallback)
+{
+    return std::shared_ptr<NotSignedWithFBPopUp>(new NotSignedWithFBPopUp(type, std::move(closeCallback)));
+}
+
+const rt::ClassInfo& NotSignedWithFBPopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::NotSignedWithFBPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& NotSignedWithFBPopUp::classInfo() const { return classRecord(); }
+
+NotSignedWithFBPopUp::NotSignedWithFBPopUp(const std::string& type, Callback closeCallback)
+    : _closeCallback(std::move(closeCallback))
+    , registeredTypes {{std::string(TYPE_DEFAULT), &NotSignedWithFBPopUp::defaultTextConfigurator},
+          {std::string(TYPE_SOCIAL), &NotSignedWithFBPopUp::SocialFeatureDefaultTextConfigurator}}
+{
+    _type = registeredTypes.count(type) ? type : std::string(TYPE_DEFAULT);
+}
+
+void NotSignedWithFBPopUp::build()
+{
+    notSignedWithFB = createSymbol("NotSignedWithFB");
+    notSignedWithFB->stop();
+    place(*notSignedWithFB);
+    addChild(notSignedWithFB);
+    onClick(find(notSignedWithFB, "content.facebookButton"), [this] { onFacebookClick(); });
+    onClick(find(notSignedWithFB, "content.closeButton"), [this] { onClose(); });
+    (this->*registeredTypes.at(_type))();
+    if (auto content = find(notSignedWithFB, "content"))
+        content->setCacheAsBitmap(true);
+    // The entrance starts one frame after the popup appeared, with its texts set.
+    UIUtils::delayWithFrames(
+        [weak = std::weak_ptr<rt::MovieClip>(notSignedWithFB)] {
+            if (auto symbol = weak.lock())
+                symbol->gotoAndPlay(1);
+        },
+        1);
+}
+
+void NotSignedWithFBPopUp::onClose()
+{
+    close(notSignedWithFB, [this] {
+        if (_closeCallback)
+            _closeCallback();
+    });
+}
+
+void NotSignedWithFBPopUp::onFacebookClick()
+{
+    playClickSound();
+    if (MobileAuthController* auth = MobileAuthController::instance())
+        auth->pairWithFacebook("Pair Facebok Account", "Not Signed With FB Popup");
+    if (_closeCallback)
+        _closeCallback();
+}
+
+void NotSignedWithFBPopUp::configure(std::string_view headerKey)
+{
+    setText(field(notSignedWithFB, "content.headerText"), headerKey);
+    setText(field(notSignedWithFB, "content.notLoggedInTextfield"), "NOT_LOGGED_WITH_FACEBOOK_TITLE");
+    setText(field(notSignedWithFB, "content.connectTextfield"), "CONNECT_WITH_FB_AND_GET_ITEMS");
+    setText(field(notSignedWithFB, "content.postTextfield"), "POST_WITH_FB");
+    setButtonLabel(field(notSignedWithFB, "content.facebookButton.textfield"), "LOGIN_WITH_FB");
+}
+
+void NotSignedWithFBPopUp::defaultTextConfigurator() { configure("FIND_FB_FRIENDS_HEADER"); }
+
+void NotSignedWithFBPopUp::SocialFeatureDefaultTextConfigurator() { configure("SHARE_ON_FACEBOOK_BTN"); }
+
+} // namespace brimble

@@ -1,0 +1,90 @@
+#include "ui/popups/PickAPlaylistPopUp.h"
+
+#include "app/seams/IGame.h"
+#include "logic/controller/ShopController.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/loop/Event.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+
+namespace brimble {
+
+std::shared_ptr<PickAPlaylistPopUp> PickAPlaylistPopUp::create()
+{
+    return std::shared_ptr<PickAPlaylistPopUp>(new PickAPlaylistPopUp());
+}
+
+const rt::ClassInfo& PickAPlaylistPopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::PickAPlaylistPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& PickAPlaylistPopUp::classInfo() const { return classRecord(); }
+
+PickAPlaylistPopUp::PickAPlaylistPopUp()
+{
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { dispose(); });
+}
+
+void PickAPlaylistPopUp::build()
+{
+    background = createSymbol("PopUpPickAGenreBackground");
+    content = createSymbol("PopUpPickAGenre");
+    double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    background->setX(197 * UIUtils::scaleRatio + UIUtils::stageWidth * 0.5);
+    background->setY(105 * UIUtils::scaleRatio);
+    content->setX(UIUtils::stageWidth * 0.5);
+    content->setY(0);
+    for (auto* symbol : {background.get(), content.get()}) {
+        symbol->setScaleX(scale);
+        symbol->setScaleY(scale);
+    }
+    addChild(background);
+    addChild(content);
+    content->setCacheAsBitmap(true);
+    onClick(find(background, "transparentCircle"), [this] {
+        if (!_shopArmed)
+            return;
+        _shopArmed = false;
+        openShop();
+    });
+    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    addEventListener(rt::MouseEvent::CLICK, self, [this](rt::Event&) {
+        if (!_removeArmed)
+            return;
+        _removeArmed = false;
+        _shopArmed = false;
+        removeIfCurrent();
+    });
+    _refreshListener = content->addEventListener("textRefresh", self, [this](rt::Event&) { onRefreshText(); });
+}
+
+void PickAPlaylistPopUp::dispose()
+{
+    if (_disposed || !content)
+        return;
+    _disposed = true;
+    content->removeEventListener(_refreshListener);
+}
+
+void PickAPlaylistPopUp::onRefreshText()
+{
+    IGame* game = IGame::instance();
+    std::string name = game ? game->getUserName().value_or("") : "";
+    std::string text = replaceFirst(TranslationManager::getText("POPUP_PICK_A_GENRE"), "{name}", name);
+    text = replaceFirst(text, "{newline}", "\n");
+    setFormatted(field(content, "dialogBox.text"), text);
+}
+
+void PickAPlaylistPopUp::openShop()
+{
+    playClickSound();
+    if (ShopController* shop = ShopController::instance())
+        shop->openPlaylistShop("", true);
+}
+
+} // namespace brimble

@@ -1,0 +1,101 @@
+#include "ui/popups/ShareSomethingPopup.h"
+
+#include "art/SymbolLibrary.h"
+#include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/NativeText.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/FeaturePopUp.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+const rt::ClassInfo& ShareSomethingPopup::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::ShareSomethingPopup", false, &rt::displayClassInfo("flash.display::Sprite"));
+    return info;
+}
+
+const rt::ClassInfo& ShareSomethingPopup::classInfo() const { return classRecord(); }
+
+void ShareSomethingPopup::initialize()
+{
+    graphic = SymbolLibrary::instance().createAs<rt::MovieClip>("natterlyFriends.PopupWriteMessage");
+    addChild(graphic);
+    graphic->setWidth(UIUtils::stageWidth);
+    graphic->setX(scaleX());
+    graphic->setY(scaleX());
+    graphic->setScaleY(graphic->scaleX());
+    graphic->gotoAndStop("shareSong");
+    auto text = FeaturePopUp::field(graphic, "text");
+    if (text) {
+        text->setType("input");
+        text->setText(TranslationManager::getText("SHARE_SONG_DEFAULT_TEXT"));
+        rt::Value properties = rt::Value::newObject();
+        properties.set("softKeyboardType", "default");
+        properties.set("returnKeyLabel", "next");
+        messageField = NativeText::replaceInstance(text, std::string(SHARE_SONG_MESSAGE_TEXTFIELD), nullptr, properties,
+            rt::TextFormat("Futura", 30.0, 0x4C626D), 1, false);
+        messageField->onChangeCallback = [this] { refreshTextLength(); };
+        messageField->setMaxChars(MAX_MESSAGE_LENGTH);
+    }
+    if (auto quitButton = FeaturePopUp::find(graphic, "btnQuit"))
+        quitButton->addEventListener(rt::MouseEvent::CLICK, [this](rt::Event&) { quit(); });
+    if (auto sendButton = FeaturePopUp::find(graphic, "btnSend"))
+        sendButton->addEventListener(rt::MouseEvent::CLICK, [this](rt::Event&) { next(); });
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { onRemovedUnanswered(); });
+    setupImageAndText();
+}
+
+void ShareSomethingPopup::refreshTextLength()
+{
+    if (auto counter = FeaturePopUp::field(graphic, "textLength"))
+        counter->setText(std::to_string(messageField ? messageField->text().size() : 0) + "/"
+            + std::to_string(MAX_MESSAGE_LENGTH));
+}
+
+void ShareSomethingPopup::next()
+{
+    if (_answered)
+        return;
+    _answered = true;
+    // Leaving the stage may drop the manager's last hold on this popup.
+    auto keep = sharedDisplayObject();
+    FeaturePopUp::playClickSound();
+    std::string text = messageField ? messageField->text() : "";
+    if (auto manager = FeaturePopUp::screenManager())
+        manager->removePopup();
+    onComplete->complete(rt::Value(text));
+    NativeText::dispose(SHARE_SONG_MESSAGE_TEXTFIELD);
+}
+
+void ShareSomethingPopup::quit()
+{
+    if (_answered)
+        return;
+    _answered = true;
+    auto keep = sharedDisplayObject();
+    FeaturePopUp::playClickSound();
+    if (auto manager = FeaturePopUp::screenManager())
+        manager->removePopup();
+    onComplete->fail(Failure(rt::Value(std::string(CLOSED_REASON))));
+    NativeText::dispose(SHARE_SONG_MESSAGE_TEXTFIELD);
+}
+
+void ShareSomethingPopup::onRemovedUnanswered()
+{
+    // Taken away by another popup or a screen change: the caller hears of it, and the field goes.
+    if (_answered)
+        return;
+    _answered = true;
+    onComplete->fail(Failure(rt::Value(std::string(CLOSED_REASON))));
+    NativeText::dispose(SHARE_SONG_MESSAGE_TEXTFIELD);
+}
+
+} // namespace brimble

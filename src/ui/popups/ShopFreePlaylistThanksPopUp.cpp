@@ -1,0 +1,31 @@
+#include "ui/popups/ShopFreePlaylistThanksPopUp.h"
+
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+
+namespace brimble {
+
+std::shared_ptr<ShopFreePlaylistThanksPopUp> ShopFreePlaylistThanksPopUp::create()
+{
+    return std::shared_ptr<ShopFreePlaylistThanksPopUp>(new ShopFreePlaylistThanksPopUp());
+}
+
+const rt::ClassInfo& ShopFreePlaylistThanksPopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::ShopFreePlaylistThanksPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& ShopFreePlaylistThanksPopUp::classInfo() const { return classRecord(); }
+
+void ShopFreePlaylistThanksPopUp::build()
+{
+    animation = wrap("PopUpAnimation", "PopUpShopFreePlaylistThanks", popUp);
+    place(*animation, 10);
+    setText(field(popUp, "title"), "FOUR_STAR_REWARD_ONE_TIME");
+    setText(field(popUp, "subtitle"), "THANKS_NOW_CHOOSE_PLAYLIST_FREE");
+    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+}
+
+} // namespace brimble

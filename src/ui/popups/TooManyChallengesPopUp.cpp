@@ -1,0 +1,47 @@
+#include "ui/popups/TooManyChallengesPopUp.h"
+
+#include "app/settings/GameConstants.h"
+#include "logic/pvp/PvPStatus.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+
+namespace brimble {
+
+std::shared_ptr<TooManyChallengesPopUp> TooManyChallengesPopUp::create()
+{
+    return std::shared_ptr<TooManyChallengesPopUp>(new TooManyChallengesPopUp());
+}
+
+const rt::ClassInfo& TooManyChallengesPopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::TooManyChallengesPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& TooManyChallengesPopUp::classInfo() const { return classRecord(); }
+
+void TooManyChallengesPopUp::build()
+{
+    animation = wrap("PopUpAnimation", "PopUpTooManyChallenges", popUp);
+    place(*animation);
+    setText(field(popUp, "headerText"), "CHALLENGE_LIMIT");
+    if (auto limit = field(popUp, "limit")) {
+        setFormatted(limit, replaceFirst(TranslationManager::getText("REACHED_CHALLENGE_LIMIT"), "{limit}",
+                                std::to_string(PvPStatus::getMaxDisplayedChallenges())));
+        UIUtils::autosizeAndCenter(limit);
+    }
+    setText(field(popUp, "deleteTextfield"), "DELETE_CHALLENGE_MOBILE_EXPLANATION");
+    setText(field(popUp, "orTextfield"), "OR");
+    setText(field(popUp, "title"), "EXTEND_YOUR_CHALLENGE_LIMIT");
+    if (auto description = field(popUp, "description")) {
+        setFormatted(description, replaceFirst(TranslationManager::getText("UPGRADE_VIP_CHALLENGE_LIMIT"), "{count}",
+                                      std::to_string(GameConstants::maxDisplayedChallengesVip)));
+        UIUtils::autosizeAndCenter(description);
+    }
+    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+}
+
+} // namespace brimble

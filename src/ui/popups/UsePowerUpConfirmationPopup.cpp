@@ -1,0 +1,51 @@
+#include "ui/popups/UsePowerUpConfirmationPopup.h"
+
+#include "logic/controller/SettingsController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+
+namespace brimble {
+
+std::shared_ptr<UsePowerUpConfirmationPopup> UsePowerUpConfirmationPopup::create(
+    Callback onYesClicked, Callback onNoClicked)
+{
+    return std::shared_ptr<UsePowerUpConfirmationPopup>(
+        new UsePowerUpConfirmationPopup(std::move(onYesClicked), std::move(onNoClicked)));
+}
+
+const rt::ClassInfo& UsePowerUpConfirmationPopup::classRecord()
+{
+    static const rt::ClassInfo& info = rt::ClassInfo::declare(
+        "ui.popups::UsePowerUpConfirmationPopup", false, &CheckBoxConfirmationPopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& UsePowerUpConfirmationPopup::classInfo() const { return classRecord(); }
+
+UsePowerUpConfirmationPopup::UsePowerUpConfirmationPopup(Callback onYesClicked, Callback onNoClicked)
+    : onYesCallback(std::move(onYesClicked))
+    , onNoCallback(std::move(onNoClicked))
+{
+}
+
+void UsePowerUpConfirmationPopup::setupContent()
+{
+    setText(field(content, "title"), "CHAT_USE_POWER_UP_TITLE");
+    setText(field(content, "description"), "CHAT_USE_POWER_UP_DESCRIPTION");
+    setText(field(content, "reportCheckmark.textfield"), "CHAT_USER_POWER_UP_DONT_REMIND_ME");
+}
+
+void UsePowerUpConfirmationPopup::yes()
+{
+    if (onYesCallback)
+        onYesCallback();
+    SettingsController::saveDontShowChatConfirmationPowerUpAgain(checkmarckChecked);
+}
+
+void UsePowerUpConfirmationPopup::no()
+{
+    if (onNoCallback)
+        onNoCallback();
+}
+
+} // namespace brimble

@@ -1,0 +1,98 @@
+#include "ui/popups/ValidateEmailPopUp.h"
+
+#include "app/seams/IGame.h"
+#include "app/settings/GameConstants.h"
+#include "logic/User.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/TranslationManager.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+namespace {
+
+void track(const char* event, const char* key, const char* value)
+{
+    rt::Value properties = rt::Value::newObject();
+    properties.set(key, value);
+    if (IGame* game = IGame::instance())
+        game->logEvent(event, properties);
+}
+
+std::shared_ptr<User> currentUser()
+{
+    IGame* game = IGame::instance();
+    return game ? game->getUser() : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<ValidateEmailPopUp> ValidateEmailPopUp::create()
+{
+    return std::shared_ptr<ValidateEmailPopUp>(new ValidateEmailPopUp());
+}
+
+const rt::ClassInfo& ValidateEmailPopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::ValidateEmailPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& ValidateEmailPopUp::classInfo() const { return classRecord(); }
+
+ValidateEmailPopUp::ValidateEmailPopUp()
+{
+    auto user = currentUser();
+    invalidEmail = !user || user->hasInvalidEmail();
+}
+
+void ValidateEmailPopUp::build()
+{
+    animation = wrap("PopUpAnimation", "PopUpValidateEmail", popUp);
+    place(*animation, 10);
+    if (invalidEmail) {
+        popUp->gotoAndStop("invalidEmail");
+        setUpInvalid();
+    } else {
+        setUpValidate();
+    }
+    setFormatted(field(popUp, "getFreeCoinsText"),
+        replaceFirst(TranslationManager::getText("GET_N_FREE_COINS"), "{n}",
+            std::to_string(GameConstants::rewardForEmailValidation)));
+    if (auto user = currentUser())
+        setFormatted(field(popUp, "emailAddress"), user->getEmail());
+    track("Display Validate email popup", "ref", "popup_lobby");
+}
+
+void ValidateEmailPopUp::setUpValidate()
+{
+    setText(field(popUp, "headerText"), "VALIDATE_EMAIL_TITLE");
+    setText(field(popUp, "descriptionText"), "POPUP_VALIDATION_EMAIL_SENT");
+    setText(field(popUp, "clickLinkToValidateText"), "POPUP_VALIDATION_CLICK_LINK");
+    setText(field(popUp, "resendEmailButton.textField"), "POPUP_VALIDATE_RESEND");
+    onClick(find(popUp, "resendEmailButton"), [this] { onResendEmailClick(); });
+    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+    track("Display Popup Lobby Validate Email", "type", "email not yet validated");
+}
+
+void ValidateEmailPopUp::setUpInvalid()
+{
+    setText(field(popUp, "headerText"), "INVALID_EMAIL_ERROR_POPUP_TITLE");
+    setText(field(popUp, "descriptionText"), "POPUP_VALIDATE_YOUR_EMAIL");
+    setText(field(popUp, "validateEmailAddressText"), "POPUP_VALIDATE_VALIDATE_EMAIL_AND");
+    setText(field(popUp, "changeEmailButton.textfield"), "OK_BTN");
+    onClick(find(popUp, "changeEmailButton"), [this] { onResendEmailClick(); });
+    track("Display Popup Lobby Validate Email", "type", "email invalid");
+}
+
+void ValidateEmailPopUp::onResendEmailClick()
+{
+    close(animation);
+    // The screen change takes this popup away at once; its exit then ends off the stage.
+    if (auto manager = screenManager())
+        manager->showAccountSettingsScreen(currentUser());
+}
+
+} // namespace brimble

@@ -1,0 +1,17 @@
+#include "util/referer/DeepLinkMyProfile.h"
+
+#include "app/seams/IGame.h"
+#include "logic/ProfileId.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+void DeepLinkMyProfile::execute()
+{
+    auto* game = IGame::instance();
+    if (!game || !game->screenManager())
+        return;
+    game->screenManager()->showProfileScreen(std::make_shared<ProfileId>(ProfileId::createFromId(game->getUserId())));
+}
+
+} // namespace brimble

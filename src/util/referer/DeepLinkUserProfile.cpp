@@ -1,0 +1,17 @@
+#include "util/referer/DeepLinkUserProfile.h"
+
+#include "app/seams/IGame.h"
+#include "logic/ProfileId.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+void DeepLinkUserProfile::execute()
+{
+    auto* game = IGame::instance();
+    if (!game || !game->screenManager() || arguments().empty())
+        return;
+    game->screenManager()->showProfileScreen(std::make_shared<ProfileId>(ProfileId::createFromId(arguments().front())));
+}
+
+} // namespace brimble

@@ -41,6 +41,7 @@
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/DeepLinkingController.h"
+#include "logic/controller/ReplyDecoder.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/TrackingController.h"
@@ -1037,9 +1038,7 @@ void SessionController::onDisplayedFriendsFetched(const rt::Value& body)
 {
     rt::Value result;
     try {
-        const std::string text = body.isString() ? body.asString() : body.toString();
-        IGame* game = IGame::instance();
-        result = game && game->jsonUtil() ? game->jsonUtil()->decode(text) : rt::JSON::parse(text);
+        result = ReplyDecoder::decode(body);
     } catch (const std::exception&) {
         Logger::error("Displayed Friends", "Wrong data sent");
     }

@@ -5,6 +5,7 @@
 #include "async/TriggerFuture.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
+#include "logic/controller/ReplyDecoder.h"
 #include "platform/IJsonUtil.h"
 #include "runtime/json/JSON.h"
 
@@ -100,9 +101,7 @@ void UserFlagsController::onFlagsReceived(const std::shared_ptr<TriggerFuture<rt
 {
     rt::Value result;
     try {
-        const std::string text = body.isString() ? body.asString() : body.toString();
-        IGame* game = IGame::instance();
-        result = game && game->jsonUtil() ? game->jsonUtil()->decode(text) : rt::JSON::parse(text);
+        result = ReplyDecoder::decode(body);
     } catch (const std::exception&) {
         Logger::error("Get User Flags", "Wrong data sent");
         future->fail(rt::Value("Wrong data sent"));

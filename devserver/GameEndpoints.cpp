@@ -815,6 +815,25 @@ json userPayload(Call& call, const std::string& userId, const json& extra)
     reply["bestMatchesDate"] = challenges.bestMatches(userId)["reset"];
     reply["quizToCreate"] = challenges.pairingsLeft(userId);
     reply["config"] = playerConfig(catalogue);
+    // The player's running A/B test and the tests deployed to everyone (set on the record).
+    if (!reply["user"].contains("abTest"))
+        reply["user"]["abTest"] = nullptr;
+    if (!reply["user"].contains("abTestsDeployed"))
+        reply["user"]["abTestsDeployed"] = json::array();
+    reply["pvpReset"] = true;
+    // One-shot members a test put on the record ("payloadExtras": a weekly flag, a daily spin,
+    // "startChallenge", ...): sent with the next payload only.
+    if (user.contains("payloadExtras")) {
+        json extras = user["payloadExtras"];
+        reply["user"].erase("payloadExtras");
+        if (extras.is_object()) {
+            for (auto& [key, value] : extras.items())
+                reply[key] = value;
+        }
+        json cleared = *players.record(userId);
+        cleared.erase("payloadExtras");
+        players.store(userId, cleared);
+    }
     return reply;
 }
 

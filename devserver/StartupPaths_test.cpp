@@ -316,3 +316,30 @@ TEST_F(StartupPathsTest, FromLinkIsKeptWithThePlayerAndTimeOnAnyGamePath)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartupPathsTest, PayloadCarriesTheTestsAndOneShotExtrasOnce)
+{
+    std::string token = seedUser({{"userId", "u-982"}, {"username", "extras"}});
+    json first = post("game", "/user/get-create-grando/", {{"authToken", token}});
+    const std::string id = first["user"]["id"].get<std::string>();
+    EXPECT_TRUE(first["user"]["abTest"].is_null());
+    EXPECT_TRUE(first["user"]["abTestsDeployed"].is_array());
+    EXPECT_EQ(first["pvpReset"], true);
+    for (const char* member : {"config", "timestamp", "newChallenges", "bestMatchesDate", "quizToCreate"})
+        EXPECT_TRUE(first.contains(member)) << member;
+
+    control("/game/players/" + id,
+        {{"abTest", {{"name", "t1"}}}, {"payloadExtras", {{"startChallenge", {{"opponentId", "7"}}}, {"pvpReset", false}}}});
+    json next = post("game", "/user/get-create-grando/", {{"authToken", token}});
+    EXPECT_EQ(next["user"]["abTest"]["name"], "t1");
+    EXPECT_EQ(next["startChallenge"]["opponentId"], "7");
+    EXPECT_EQ(next["pvpReset"], false);
+    EXPECT_FALSE(next["user"].contains("payloadExtras"));
+    json last = post("game", "/user/get-create-grando/", {{"authToken", token}});
+    EXPECT_FALSE(last.contains("startChallenge"));
+    EXPECT_EQ(last["pvpReset"], true);
+}
+
+} // namespace

@@ -493,7 +493,11 @@ FuturePtr<rt::Value> ServerCallManager::getOrCreateGrando(const rt::Value& data)
         if (state->done)
             return;
         state->done = true;
-        future->complete(answer);
+        // A refused early answer fails the start as the call's own refusal does.
+        if (answer.isReferenceType() && answer.hasOwn("error"))
+            future->fail(answer.get("error"));
+        else
+            future->complete(answer);
     });
     if (!earlySuccess) {
         std::weak_ptr<int> alive = _alive;
@@ -509,7 +513,11 @@ FuturePtr<rt::Value> ServerCallManager::getOrCreateGrando(const rt::Value& data)
                     parsed = rt::Value::null();
                 }
                 state->done = true;
-                future->complete(parsed);
+                // A refusal ("error") is a failure: the record it names does not exist.
+                if (parsed.isReferenceType() && parsed.hasOwn("error"))
+                    future->fail(parsed.get("error"));
+                else
+                    future->complete(parsed);
             },
             [this, alive, state, finishIfNoneLeft](const rt::Value& failure) {
                 if (!alive.expired())

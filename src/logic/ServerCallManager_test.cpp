@@ -489,6 +489,13 @@ TEST_F(ServerCallManagerTest, GetOrCreateGrandoAlwaysAnswers)
         ASSERT_FALSE(failed(future));
         EXPECT_EQ(valueOf(future).isNull(), c.null);
     }
+    // A refusal fails with its code.
+    server.clearScripts("game");
+    server.script(testing::ScriptedReply("game", "/user/get-create-grando/").withBody(R"({"error":"UnknownUser"})"));
+    auto refused = calls.getOrCreateGrando(rt::Value::object({{"authToken", "platform"}}));
+    ASSERT_TRUE(loop->runUntil([&] { return refused->isComplete(); }));
+    ASSERT_TRUE(failed(refused));
+    EXPECT_EQ(errorOf(refused), "UnknownUser");
 }
 
 TEST_F(ServerCallManagerTest, QuizResultWithoutAnswersIsReportedAndStillPosted)

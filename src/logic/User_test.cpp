@@ -7,6 +7,7 @@
 #include "brimsdk/utils/BrimLogCapture.h"
 #include "logic/PowerUpError.h"
 #include "logic/controller/ABTestingController.h"
+#include "logic/vo/ABTest.h"
 #include "logic/vo/DailySpin.h"
 #include "logic/vo/DailySpinItem.h"
 #include "logic/vo/Genre.h"
@@ -307,9 +308,9 @@ TEST_F(UserTest, AbTestMembersReachTheController)
     ABTestingController abTests(nullptr);
     User user;
     user.updateWithObject(json(R"({"abTest":{"name":"t1"},"abTestsDeployed":[{"name":"t2"}]})"), false);
-    ASSERT_EQ(abTests.currentTestObjects.size(), 1u);
-    EXPECT_EQ(abTests.currentTestObjects[0].get("name").toString(), "t1");
-    ASSERT_EQ(abTests.deployedTestObjects.size(), 1u);
+    ASSERT_TRUE(abTests.currentTest());
+    EXPECT_EQ(abTests.currentTest()->name(), "t1");
+    EXPECT_TRUE(abTests.isTestEnabled("t2"));
 }
 
 } // namespace

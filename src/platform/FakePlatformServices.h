@@ -147,6 +147,11 @@ public:
     }
     void startTimedEvent(const std::string& type) override { calls.push_back("start:" + type); }
     void stopTimedEvent(const std::string& type) override { calls.push_back("stop:" + type); }
+    void setUserId(const std::string& userId) override { calls.push_back("userId:" + userId); }
+    void setUserInfo(int age, const std::string& gender) override
+    {
+        calls.push_back("userInfo:" + std::to_string(age) + ":" + gender);
+    }
 };
 
 } // namespace brimble::testing

@@ -17,6 +17,9 @@ public:
     virtual void logError(const std::string& errorId, const std::string& message) = 0;
     virtual void startTimedEvent(const std::string& type) = 0;
     virtual void stopTimedEvent(const std::string& type) = 0;
+    // The player the next events belong to, and the player's age and gender.
+    virtual void setUserId(const std::string& userId) = 0;
+    virtual void setUserInfo(int age, const std::string& gender) = 0;
 };
 
 } // namespace brimble

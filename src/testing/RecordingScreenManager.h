@@ -37,6 +37,8 @@ public:
     bool lastSongStartPlaying {false};
     // What isChatScreen answers.
     bool chatScreen {false};
+    // What isPlayScreen answers.
+    bool playScreen {false};
 
     ScreenChangeSignal& onCurrentScreenWillChange() override { return _screenChange; }
     bool isChatScreen() override { return chatScreen; }
@@ -109,7 +111,7 @@ public:
     void refreshDisplayedFriends(const rt::Value&) override { record("refreshDisplayedFriends"); }
     void coverPvpListOnPlayScreen() override { record("coverPvpListOnPlayScreen"); }
     void refreshPvpListAfterNudge(const rt::Value&) override { record("refreshPvpListAfterNudge"); }
-    bool isPlayScreen() override { record("isPlayScreen"); return false; }
+    bool isPlayScreen() override { record("isPlayScreen"); return playScreen; }
     void showDailySpinScreen() override { record("showDailySpinScreen"); }
     void showSelectGenreScreen() override { record("showSelectGenreScreen"); }
     void showSelectGenreScreenBeginner() override { record("showSelectGenreScreenBeginner"); }

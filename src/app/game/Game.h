@@ -137,7 +137,7 @@ public:
     const std::shared_ptr<brim::IStorageManager>& storageManager() const override { return _storageManager; }
     // The network-status service; null until it is stored.
     brim::INetworkInfo* networkInfo() override { return _networkInfo.get(); }
-    const std::shared_ptr<IPushNotificationManager>& pushNotificationManager() const
+    const std::shared_ptr<IPushNotificationManager>& pushNotificationManager() const override
     {
         return _pushNotificationManager;
     }
@@ -145,19 +145,19 @@ public:
     const std::shared_ptr<BBLiveManager>& liveManager() const { return _liveManager; }
     const std::shared_ptr<InterstitialManager>& interstitialManager() const { return _interstitialManager; }
     const std::shared_ptr<brim::IDeviceUtil>& deviceUtil() const { return _deviceUtil; }
-    const std::shared_ptr<brim::IDeviceIdProvider>& deviceIdProvider() const { return _deviceIdProvider; }
+    const std::shared_ptr<brim::IDeviceIdProvider>& deviceIdProvider() const override { return _deviceIdProvider; }
     const std::shared_ptr<PlaylistPurchaseManager>& playlistPurchaseManager() const { return _playlistPurchaseManager; }
     const std::shared_ptr<AdManager>& adManager() const { return _adManager; }
     AdManager* adService() const override { return _adManager.get(); }
-    const std::shared_ptr<IJsonUtil>& jsonUtil() const { return _jsonUtil; }
+    const std::shared_ptr<IJsonUtil>& jsonUtil() const override { return _jsonUtil; }
     const std::shared_ptr<SongPlayerManager>& songPlayerManager() const override { return _songPlayerManager; }
     const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const override { return _localDiscoveryManager; }
     // Slot for the push device token; the game itself never sets it.
-    const std::optional<std::string>& deviceToken() const { return _deviceToken; }
+    const std::optional<std::string>& deviceToken() const override { return _deviceToken; }
     void setDeviceToken(std::optional<std::string> value) { _deviceToken = std::move(value); }
 
     const std::shared_ptr<AchievementController>& achievementController() const { return _achievementController; }
-    const std::shared_ptr<ChatController>& chatController() const { return _chatController; }
+    const std::shared_ptr<ChatController>& chatController() const override { return _chatController; }
     const std::shared_ptr<InterstitialController>& interstitialController() const { return _interstitialController; }
     const std::shared_ptr<PvPController>& pvpController() const { return _pvpController; }
     const std::shared_ptr<QuizController>& quizController() const { return _quizController; }
@@ -172,14 +172,14 @@ public:
     const std::shared_ptr<ProfileController>& profileController() const { return _profileController; }
     const std::shared_ptr<ShareController>& shareController() const { return _shareController; }
     const std::shared_ptr<UserFlagsController>& userFlagsController() const { return _userFlagsController; }
-    const std::shared_ptr<CarouselController>& carouselController() const { return _carouselController; }
+    const std::shared_ptr<CarouselController>& carouselController() const override { return _carouselController; }
     const std::shared_ptr<MusicShopController>& musicShopController() const { return _musicShopController; }
     const std::shared_ptr<RegionController>& regionController() const { return _regionController; }
-    const std::shared_ptr<DeepLinkingController>& deepLinkingController() const { return _deepLinkingController; }
+    const std::shared_ptr<DeepLinkingController>& deepLinkingController() const override { return _deepLinkingController; }
     const std::shared_ptr<DailySpinController>& dailySpinController() const override { return _dailySpinController; }
     const std::shared_ptr<ABTestingController>& abTestingController() const { return _abTestingController; }
-    const std::shared_ptr<InGameMsgController>& inGameMsgController() const { return _inGameMsgController; }
-    const std::shared_ptr<TrackingController>& trackingController() const { return _trackingController; }
+    const std::shared_ptr<InGameMsgController>& inGameMsgController() const override { return _inGameMsgController; }
+    const std::shared_ptr<TrackingController>& trackingController() const override { return _trackingController; }
 
     const std::shared_ptr<SessionProxy>& session() const override { return _session; }
     const std::shared_ptr<OffersProxy>& offers() const { return _offers; }
@@ -200,7 +200,7 @@ public:
     void showNoInternetConnectionPopup() override;
     void onShowNoInternetConnectionPopupDismissed();
     // Opens the song detail screen for a shared song link.
-    void processYouTubePermalink(const std::string& songId);
+    void processYouTubePermalink(const std::string& songId) override;
 
     // Popups and navigation.
     // Without a message the popup says that the session has ended.
@@ -243,7 +243,7 @@ public:
     // Device and store.
     std::string getDeviceModel() const;
     // The manufacturer text followed directly by the device model.
-    std::string getDeviceType() const;
+    std::string getDeviceType() const override;
     bool isAmazon() const;
     bool isAndroidWithoutAmazon() const;
 

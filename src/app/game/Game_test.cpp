@@ -1055,10 +1055,11 @@ TEST_F(GameTest, FrontendLogInProdOnlyWithItsABTest)
     build();
     Logger::info("quiet");
     EXPECT_TRUE(frontendLogs().empty());
-    game->abTestingController()->setTestEnabled("trackFrontendLogs", true);
+    game->abTestingController()->loadDeployedTestsFromObjects(rt::Value::array({rt::Value::object({{"name", "trackFrontendLogs"}})}));
     Logger::info("heard");
-    ASSERT_EQ(frontendLogs().size(), 1u);
-    EXPECT_EQ(frontendLogs()[0].data.get("title").toString(), "heard");
+    // The deployment's own line may come first: the test is deployed when it is logged.
+    ASSERT_FALSE(frontendLogs().empty());
+    EXPECT_EQ(frontendLogs().back().data.get("title").toString(), "heard");
 }
 
 } // namespace

@@ -748,5 +748,99 @@ TEST_F(MainTest, TheLoggerMasksCredentialsAndSendsItsRemoteLinesWithThePlatformT
     EXPECT_EQ(rt::JSON::stringify(logEvents()[1]).find("s3cr3t"), std::string::npos);
 }
 
+// The player's session as a returning player lives it, headless against the local servers.
+class SessionJourney : public MainTest {
+protected:
+    // The session's first successful start after the program came up.
+    bool runUntilSessionStarted()
+    {
+        // The pre-loader's two early answers are in before the game asks for them.
+        BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+        if (!loop->runUntil([&] { return loader.grandwellInitSuccess() && loader.brimbleInitSuccess(); }))
+            return false;
+        if (!runUntilPrinted("[Milestone] - gameReady"))
+            return false;
+        for (int i = 0; i < 100 && !wasPrinted("[Info] - processBrimbleUserData-SUCCESS"); ++i) {
+            loop->runUntil([&] { return wasPrinted("[Info] - processBrimbleUserData-SUCCESS"); }, 50);
+            loop.stepFrames(1);
+        }
+        return wasPrinted("[Info] - processBrimbleUserData-SUCCESS");
+    }
+    std::size_t sent(const std::string& service, const std::string& path) const
+    {
+        return server.log(mark, service, path).size();
+    }
+};
+
+TEST_F(SessionJourney, AReturningPlayerStartsFromTheCachedFilesAndRefreshesWithTheGameData)
+{
+    seedReturningPlayer();
+    startThroughPreloader();
+    ASSERT_TRUE(runUntilSessionStarted()) << "got as far as " << Logger::lastMilestone();
+    // Only the pre-loader's two requests: the session took both early answers.
+    EXPECT_EQ(sent("platform", "/api/client/init"), 1u);
+    EXPECT_EQ(sent("game", "/user/get-create-grando/"), 1u);
+    EXPECT_EQ(sent("game", "/user/data/"), 0u);
+
+    SessionController& session = *Game::instance()->sessionController();
+    auto refreshed = session.refreshSession(true);
+    ASSERT_TRUE(loop->runUntil([&] { return refreshed->isComplete(); }));
+    EXPECT_EQ(sent("game", "/user/data/"), 1u);
+    EXPECT_EQ(sent("platform", "/api/client/init"), 2u);
+    bool ok = false;
+    refreshed->onSuccess([&] { ok = true; });
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(SessionJourney, ARevokedTokenEndsInTheAuthenticationPopupAndTheLogout)
+{
+    seedReturningPlayer();
+    brim::StorageManager::instance().storeObject("brimMyUserData.amf",
+        rt::Value::object({{"userId", userId}, {"username", "quizzer"}, {"authToken", "revoked"}}));
+    startThroughPreloader();
+    ASSERT_TRUE(runUntilPrinted("[Milestone] - gameReady")) << "got as far as " << Logger::lastMilestone();
+    auto authenticationPopup = [&]() -> const testing::RecordingScreenManager::Popup* {
+        for (const auto& popup : screens().popups)
+            if (popup.kind == "error" && popup.title == Game::instance()->getText("AUTHENTICATION_ERROR_POPUP_TITLE"))
+                return &popup;
+        return nullptr;
+    };
+    for (int i = 0; i < 100 && !authenticationPopup(); ++i) {
+        loop->runUntil([&] { return authenticationPopup() != nullptr; }, 50);
+        loop.stepFrames(1);
+    }
+    const auto* popup = authenticationPopup();
+    ASSERT_NE(popup, nullptr);
+    // The pre-loader's refused answer was not taken: the session sent its own.
+    EXPECT_EQ(sent("platform", "/api/client/init"), 2u);
+    EXPECT_FALSE(wasPrinted("[Info] - processBrimbleUserData-SUCCESS"));
+    ASSERT_TRUE(popup->yes);
+    const int signups = callsOf("showSignupScreen");
+    popup->yes();
+    for (int i = 0; i < 100 && callsOf("showSignupScreen") == signups; ++i) {
+        loop->runUntil([&] { return callsOf("showSignupScreen") > signups; }, 50);
+        loop.stepFrames(1);
+    }
+    EXPECT_EQ(callsOf("showSignupScreen"), signups + 1);
+}
+
+TEST_F(SessionJourney, ALaunchLinkOpensItsPlaceOnceAfterTheStartAndAnUnknownOneReachesTheGameServer)
+{
+    seedReturningPlayer();
+    startThroughPreloader({"brimble://open/profile/me"});
+    ASSERT_TRUE(runUntilSessionStarted()) << "got as far as " << Logger::lastMilestone();
+    loop.stepFrames(2);
+    EXPECT_EQ(callsOf("showProfileScreen"), 1);
+
+    rt::NativeApplication::instance().invoke({"brimble://nowhere/9"});
+    SessionController& session = *Game::instance()->sessionController();
+    auto refreshed = session.refreshSession(true);
+    ASSERT_TRUE(loop->runUntil([&] { return refreshed->isComplete(); }));
+    auto data = server.log(mark, "game", "/user/data/");
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].field("fromLink"), "brimble://nowhere/9");
+    EXPECT_EQ(callsOf("showProfileScreen"), 1);
+}
+
 } // namespace
 } // namespace brimble

@@ -93,6 +93,10 @@ public:
     void removeLoadingScreen() override { calls.push_back("removeLoadingScreen"); }
     std::shared_ptr<IBBFacebook> facebook;
     const std::shared_ptr<IBBFacebook>& facebookInterface() const override { return facebook; }
+    std::shared_ptr<TrackingController> tracking;
+    const std::shared_ptr<TrackingController>& trackingController() const override { return tracking; }
+    std::shared_ptr<DeepLinkingController> deepLinks;
+    const std::shared_ptr<DeepLinkingController>& deepLinkingController() const override { return deepLinks; }
     std::shared_ptr<WeeklyTournamentController> weekly;
     const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const override { return weekly; }
     std::shared_ptr<ILocalDiscovery> discovery;

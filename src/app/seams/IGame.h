@@ -8,6 +8,7 @@
 #include <string>
 
 namespace brim {
+class IDeviceIdProvider;
 class INetworkInfo;
 class IStorageManager;
 }
@@ -16,8 +17,15 @@ namespace brimble {
 
 class AdManager;
 class DailySpinController;
+class CarouselController;
+class ChatController;
+class DeepLinkingController;
 class IBBFacebook;
 class ILocalDiscovery;
+class InGameMsgController;
+class IPushNotificationManager;
+class TrackingController;
+class IJsonUtil;
 class ServerCallManager;
 class WeeklyTournamentController;
 class User;
@@ -125,6 +133,36 @@ public:
     virtual const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const { return none<ILocalDiscovery>(); }
     virtual void logStartTimedEvent(const std::string&) { }
     virtual void logEndTimedEvent(const std::string&) { }
+    // The decoder of the game server's replies (none: the runtime's own JSON reader).
+    virtual const std::shared_ptr<IJsonUtil>& jsonUtil() const { return none<IJsonUtil>(); }
+    // What the session controller asks of the game besides.
+    virtual const std::shared_ptr<DeepLinkingController>& deepLinkingController() const
+    {
+        return none<DeepLinkingController>();
+    }
+    virtual const std::shared_ptr<TrackingController>& trackingController() const { return none<TrackingController>(); }
+    virtual const std::shared_ptr<InGameMsgController>& inGameMsgController() const
+    {
+        return none<InGameMsgController>();
+    }
+    virtual const std::shared_ptr<IPushNotificationManager>& pushNotificationManager() const
+    {
+        return none<IPushNotificationManager>();
+    }
+    virtual const std::shared_ptr<brim::IDeviceIdProvider>& deviceIdProvider() const
+    {
+        return none<brim::IDeviceIdProvider>();
+    }
+    // The push device token, when the device gave one.
+    virtual const std::optional<std::string>& deviceToken() const
+    {
+        static const std::optional<std::string> nothing;
+        return nothing;
+    }
+    virtual std::string getDeviceType() const { return {}; }
+    virtual const std::shared_ptr<CarouselController>& carouselController() const { return none<CarouselController>(); }
+    virtual const std::shared_ptr<ChatController>& chatController() const { return none<ChatController>(); }
+    virtual void processYouTubePermalink(const std::string&) { }
 
 private:
     template <typename T>

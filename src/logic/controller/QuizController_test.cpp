@@ -5,6 +5,7 @@
 #include "app/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
+#include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
@@ -342,8 +343,11 @@ TEST_F(QuizControllerServerTest, ARefreshLoadsTheRecordTheChallengeListAndTheWee
     game.weekly = std::make_shared<WeeklyTournamentController>();
     session->setPvpStatusArray({challenge("stale", true)});
     game.user->setCash(-1);
+    // A refresh follows a session start.
+    sessionController.updateSessionLastRefresh();
     auto refreshed = sessionController.refreshSession(true);
-    ASSERT_TRUE(loop->runUntil([&] { return refreshed->isComplete(); }));
+    // The platform half fails at once here (no platform library); the game data still comes in.
+    ASSERT_TRUE(loop->runUntil([&] { return refreshed->isComplete() && ServerCall::CURRENT_CALLS().empty(); }));
     EXPECT_GE(game.user->cash(), 0) << "the server's record replaced the local one";
     EXPECT_TRUE(session->getPvpStatusArray()->empty()) << "the server's list replaced the local one";
     EXPECT_GT(game.weekly->weeklyScoreResetTimestamp, rt::now() / 1000);

@@ -1,6 +1,10 @@
-# The game's controllers that talk to the game server, and those of the quiz and challenge engine
-# (paths relative to src/logic).
+# The game's controllers that talk to the game server, those of the quiz and challenge engine, and
+# those of flags, A/B tests, analytics and crash keys (paths relative to src/logic).
 target_sources(brimble_logic PRIVATE
+  controller/ABTestingController.cpp
+  controller/ABTestingController.h
+  controller/CrashlyticsController.cpp
+  controller/CrashlyticsController.h
   controller/DailySpinController.cpp
   controller/DailySpinController.h
   controller/PvPController.cpp
@@ -9,12 +13,21 @@ target_sources(brimble_logic PRIVATE
   controller/RegionController.h
   controller/SettingsController.cpp
   controller/SettingsController.h
+  controller/TrackingController.cpp
+  controller/TrackingController.h
+  controller/UserFlagsController.cpp
+  controller/UserFlagsController.h
   controller/WeeklyTournamentController.cpp
 )
+target_link_libraries(brimble_logic PUBLIC standins_native)
+
 brimble_tests(logic_controller_tests brimble_logic
+  controller/ABTestingController_test.cpp
+  controller/CrashlyticsController_test.cpp
   controller/DailySpinController_test.cpp
   controller/PvPController_test.cpp
   controller/QuizController_test.cpp
   controller/SettingsController_test.cpp
+  controller/UserFlagsController_test.cpp
   controller/WeeklyTournamentController_test.cpp
 )

@@ -59,4 +59,14 @@ void MobileFlurryTracker::stopTimedEvent(const std::string& type)
     _calls.push_back("stopTimed:" + type);
 }
 
+void MobileFlurryTracker::setUserId(const std::string&)
+{
+    _calls.emplace_back("userId");
+}
+
+void MobileFlurryTracker::setUserInfo(int age, const std::string& gender)
+{
+    _calls.push_back("userInfo:" + std::to_string(age) + ":" + gender);
+}
+
 } // namespace brimble

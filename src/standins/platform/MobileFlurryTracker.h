@@ -22,6 +22,8 @@ public:
     void logError(const std::string& errorId, const std::string& message) override;
     void startTimedEvent(const std::string& type) override;
     void stopTimedEvent(const std::string& type) override;
+    void setUserId(const std::string& userId) override;
+    void setUserInfo(int age, const std::string& gender) override;
 
     // The key of this edition (free or premium) on this platform (iOS, Android, Amazon), from the
     // service keys in force.
@@ -29,7 +31,7 @@ public:
 
     bool sessionActive() const { return _sessionActive; }
     // "init", "startSession", "stopSession", "event:<type>", "error:<id>", "startTimed:<type>",
-    // "stopTimed:<type>", oldest first.
+    // "stopTimed:<type>", "userId", "userInfo:<age>:<gender>", oldest first (the id is not kept).
     const std::vector<std::string>& calls() const { return _calls; }
     // Whether init started the SDK with that key.
     bool startedWithKeyForTesting(const std::string& key) const { return _started && _apiKey == key; }

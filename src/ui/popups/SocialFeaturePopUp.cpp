@@ -233,7 +233,13 @@ void SocialFeaturePopUp::onShareOnFBPopUpToFriendWallClick()
     // The selector replaces this popup on screen; the popup lives on to receive the choice.
     auto keep = std::static_pointer_cast<SocialFeaturePopUp>(sharedDisplayObject());
     session->showSocialFeaturesFriendList(
-        [keep](std::shared_ptr<FacebookFriend> chosen) { keep->onFacebookFriendSelected(chosen); }, closeCallback);
+        [keep](const rt::Value& chosen) {
+            // The selector hands back the chosen friend's social-network data.
+            auto friendData = std::make_shared<FacebookFriend>();
+            friendData->fillWithFbData(chosen);
+            keep->onFacebookFriendSelected(friendData);
+        },
+        closeCallback);
 }
 
 void SocialFeaturePopUp::onFacebookFriendSelected(const std::shared_ptr<FacebookFriend>& friendData)

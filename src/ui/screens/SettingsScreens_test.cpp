@@ -580,7 +580,7 @@ TEST_F(SettingsScreensTest, TheAccountPageWithoutAnAddressOffersTheSetUpForm)
                                      && screen->scroll()->movementStopped()));
 
     tap(child(art, "logOutBtn"));
-    EXPECT_EQ(session.logoutConfirmationsAsked, 1) << "log-out is confirmed first";
+    EXPECT_EQ(count("showTwoButtonPopup"), 1) << "log-out is confirmed first";
     tap(child(art, "connectFbBtn"));
     EXPECT_EQ(auth.pairings.size(), 1u);
 
@@ -601,7 +601,7 @@ TEST_F(SettingsScreensTest, TheSocialAccountPageOpensTheCompanionAppAndConfirmsL
     tap(child(screen->content(), "transparentRect"));
     EXPECT_EQ(MobileAppsUtil::natterlyLaunches(), std::vector<std::string> {"/profile/me"});
     tap(child(screen->content(), "logOutBtn"));
-    EXPECT_EQ(session.logoutConfirmationsAsked, 1);
+    EXPECT_EQ(count("showTwoButtonPopup"), 1);
     EXPECT_TRUE(game.calls.empty()) << "no log-out before the confirmation";
 }
 

@@ -5,6 +5,8 @@
 #include "app/controller/AbstractController.h"
 #include "runtime/values/Value.h"
 
+#include <vector>
+
 namespace brimble {
 
 class CarouselController : public AbstractController {
@@ -15,6 +17,9 @@ public:
     }
 
     const rt::Value& views() const { return _views; }
+    // The home carousel the game server sent with the player's data; recorded.
+    void updateCarouselFromBackend(const rt::Value& data) { backendUpdates.push_back(data); }
+    std::vector<rt::Value> backendUpdates;
 
 private:
     rt::Value _views;

@@ -3,6 +3,7 @@
 // Stand-in of the music catalogue controller, kept to the operations the start-up calls.
 
 #include "app/controller/AbstractController.h"
+#include "async/Future.h"
 #include "logic/controller/SingleInstance.h"
 
 #include <memory>
@@ -19,6 +20,13 @@ public:
     // Clears the catalogue caches and the stored catalogue response hash.
     void purge() { ++_purges; }
     int purges() const { return _purges; }
+    // Reloads the catalogue's home page when it is stale (forced: always); completes at once here.
+    FuturePtr<rt::Value> refreshHomePageIfNecessary(bool force)
+    {
+        homePageRefreshes.push_back(force);
+        return Future<rt::Value>::completed(rt::Value::null());
+    }
+    std::vector<bool> homePageRefreshes;
 
     // The catalogue's new-release playlists of the player's languages; empty before it loaded.
     const std::vector<std::shared_ptr<Playlist>>& newReleases() const { return _newReleases; }

@@ -27,6 +27,8 @@ public:
     {
         calls.push_back("info|" + genreId + "|" + tracking + "|" + flag(showLoadingScreen) + "|" + flag(showOnOffButton));
     }
+    // The featured playlist's free-trial offer: recorded as "freeTrial|NAME".
+    void showFreeTrialPopup(const std::string& playlistName) { calls.push_back("freeTrial|" + playlistName); }
     std::vector<std::string> calls;
 
     // The free featured playlist the shop lets the player try, or null; shared by the shop and

@@ -21,6 +21,9 @@ public:
     // Pre-loads an interstitial ad for the end of the game; counted.
     virtual void cacheInterstitialIfNecessary() { ++interstitialCaches; }
     int interstitialCaches {0};
+    // Hands the player's age and gender to the ad targeting; counted.
+    virtual void setupUserInfo() { ++userInfoSetups; }
+    int userInfoSetups {0};
 
 private:
     int _inits {0};

@@ -1,5 +1,8 @@
 #include "logic/controller/TrackingController.h"
 
+#include "logic/controller/ABTestingController.h"
+#include "logic/vo/ABTest.h"
+
 namespace brimble {
 
 template<typename F> void TrackingController::each(F&& f)
@@ -24,7 +27,16 @@ void TrackingController::init()
 
 void TrackingController::logEvent(const std::string& type, const rt::Value& properties)
 {
-    each([&](ITracker& t) { t.logEvent(type, properties); });
+    rt::Value tagged = properties;
+    ABTestingController* abTests = ABTestingController::instance();
+    if (std::shared_ptr<ABTest> test = abTests ? abTests->currentTest() : nullptr) {
+        if (tagged.isNullish())
+            tagged = rt::Value::newObject();
+        // An object is shared with the caller, who sees the tag as well.
+        if (tagged.isReferenceType())
+            tagged.set("currentAbTest", test->name());
+    }
+    each([&](ITracker& t) { t.logEvent(type, tagged); });
 }
 
 void TrackingController::logError(const std::string& errorId, const std::string& message)
@@ -40,6 +52,16 @@ void TrackingController::startTimedEvent(const std::string& type)
 void TrackingController::stopTimedEvent(const std::string& type)
 {
     each([&](ITracker& t) { t.stopTimedEvent(type); });
+}
+
+void TrackingController::setUserId(const std::string& userId)
+{
+    each([&](ITracker& t) { t.setUserId(userId); });
+}
+
+void TrackingController::setUserInfo(int age, const std::string& gender)
+{
+    each([&](ITracker& t) { t.setUserInfo(age, gender); });
 }
 
 } // namespace brimble

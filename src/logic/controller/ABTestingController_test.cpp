@@ -1,0 +1,138 @@
+#include "logic/controller/ABTestingController.h"
+
+#include "app/seams/FakeGame.h"
+#include "brimsdk/anes/IStorageManager.h"
+#include "logic/controller/TrackingController.h"
+#include "logic/vo/ABTest.h"
+#include "platform/FakePlatformServices.h"
+#include "runtime/files/File.h"
+#include "runtime/json/JSON.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace brimble {
+namespace {
+
+// Keeps objects in memory and counts the reads and writes of each key.
+class MemoryStorage : public brim::IStorageManager {
+public:
+    std::map<std::string, rt::Value, std::less<>> objects;
+    int reads {0};
+    int writes {0};
+
+    void storeBytes(std::string_view, const std::shared_ptr<rt::ByteArray>&) override { }
+    void storeText(std::string_view, const std::optional<std::string>&) override { }
+    void storeObject(std::string_view key, const rt::Value& data) override
+    {
+        ++writes;
+        objects[std::string(key)] = data;
+    }
+    std::shared_ptr<rt::ByteArray> loadBytes(std::string_view) override { return nullptr; }
+    std::optional<std::string> loadText(std::string_view) override { return std::nullopt; }
+    rt::Value loadObject(std::string_view key) override
+    {
+        ++reads;
+        auto found = objects.find(key);
+        return found == objects.end() ? rt::Value::null() : found->second;
+    }
+    void remove(std::string_view key) override { objects.erase(std::string(key)); }
+    void removeFile(std::string_view) override { }
+    bool exists(std::string_view key) override { return objects.count(std::string(key)) > 0; }
+    rt::File resolvePath(std::string_view key) override { return rt::File(std::string(key)); }
+};
+
+class ABTestingControllerTest : public ::testing::Test {
+protected:
+    testing::FakeGame game;
+    std::shared_ptr<MemoryStorage> storage {std::make_shared<MemoryStorage>()};
+    ABTestingController abTests {storage};
+};
+
+TEST_F(ABTestingControllerTest, StopStartAndTheSameNameAgain)
+{
+    abTests.loadCurrentTestFromObject(rt::JSON::parse(R"({"name":"a"})"));
+    EXPECT_EQ(game.events, (std::vector<std::string> {"ABTest Start a"}));
+    const int writes = storage->writes;
+    abTests.loadCurrentTestFromObject(rt::JSON::parse(R"({"name":"a","data":{"x":1}})"));
+    EXPECT_EQ(game.events.size(), 1u);
+    EXPECT_EQ(storage->writes, writes);
+    abTests.loadCurrentTestFromObject(rt::JSON::parse(R"({"name":"b"})"));
+    EXPECT_EQ(game.events, (std::vector<std::string> {"ABTest Start a", "ABTest Stop a", "ABTest Start b"}));
+    EXPECT_EQ(storage->objects[ABTestingController::CURRENT_TEST_STORAGE_KEY].get("name").toString(), "b");
+    abTests.loadCurrentTestFromObject(rt::Value::null());
+    EXPECT_EQ(game.events.back(), "ABTest Stop b");
+    EXPECT_TRUE(storage->objects[ABTestingController::CURRENT_TEST_STORAGE_KEY].isNull());
+    EXPECT_EQ(abTests.currentTest(), nullptr);
+}
+
+TEST_F(ABTestingControllerTest, TheStoredTestIsReadOnceAndAnEmptyStorageIsRemembered)
+{
+    storage->objects[ABTestingController::CURRENT_TEST_STORAGE_KEY] = rt::JSON::parse(R"({"name":"kept"})");
+    ABTestingController fresh(storage);
+    ASSERT_TRUE(fresh.currentTest());
+    EXPECT_EQ(fresh.currentTest()->name(), "kept");
+    EXPECT_TRUE(fresh.isTestEnabled("kept"));
+
+    auto empty = std::make_shared<MemoryStorage>();
+    ABTestingController none(empty);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(none.currentTest(), nullptr);
+    EXPECT_EQ(empty->reads, 1);
+    // Storing a test again makes it the answer at once.
+    none.loadCurrentTestFromObject(rt::JSON::parse(R"({"name":"n"})"));
+    ASSERT_TRUE(none.currentTest());
+    EXPECT_EQ(none.currentTest()->name(), "n");
+}
+
+TEST_F(ABTestingControllerTest, DeployedTestsReplaceTheListAndSkipNamelessOnes)
+{
+    abTests.loadDeployedTestsFromObjects(rt::JSON::parse(R"([{"name":"d1"},{"data":1},{"name":"d2"}])"));
+    EXPECT_TRUE(abTests.isTestEnabled("d1"));
+    EXPECT_TRUE(abTests.isTestEnabled("d2"));
+    abTests.loadDeployedTestsFromObjects(rt::Value::null());
+    EXPECT_TRUE(abTests.isTestEnabled("d1"));
+    abTests.loadDeployedTestsFromObjects(rt::JSON::parse(R"([{"name":"d3"}])"));
+    EXPECT_FALSE(abTests.isTestEnabled("d1"));
+    EXPECT_TRUE(abTests.isTestEnabled("d3"));
+    EXPECT_FALSE(abTests.isTestEnabled("other"));
+}
+
+// Keeps each event's properties.
+class PropertiesTracker : public testing::FakeTracker {
+public:
+    void logEvent(const std::string& type, const rt::Value& data) override
+    {
+        FakeTracker::logEvent(type, data);
+        properties.push_back(data);
+    }
+    std::vector<rt::Value> properties;
+};
+
+TEST_F(ABTestingControllerTest, AnalyticsEventsCarryTheRunningTest)
+{
+    TrackingController tracking;
+    auto tracker = std::make_shared<PropertiesTracker>();
+    tracking.addTracker(tracker);
+    tracking.addTracker(tracker);
+    tracking.logEvent("x");
+    ASSERT_EQ(tracker->properties.size(), 2u);
+    EXPECT_TRUE(tracker->properties[0].isNull());
+
+    abTests.loadCurrentTestFromObject(rt::JSON::parse(R"({"name":"t"})"));
+    rt::Value mine = rt::Value::object({{"k", "v"}});
+    tracking.logEvent("y", mine);
+    EXPECT_EQ(mine.get("currentAbTest").toString(), "t");
+    tracking.logEvent("z");
+    EXPECT_EQ(tracker->properties.back().get("currentAbTest").toString(), "t");
+
+    tracking.setUserId("g-1");
+    tracking.setUserInfo(30, "f");
+    EXPECT_EQ(std::count(tracker->calls.begin(), tracker->calls.end(), "userId:g-1"), 2);
+    EXPECT_EQ(std::count(tracker->calls.begin(), tracker->calls.end(), "userInfo:30:f"), 2);
+}
+
+} // namespace
+} // namespace brimble

@@ -1,0 +1,42 @@
+#pragma once
+
+// The game's one entry point for analytics: every call goes to each registered tracker in
+// registration order, events tagged with the player's running A/B test.
+
+#include "app/controller/AbstractController.h"
+#include "platform/ITracker.h"
+#include "runtime/values/Value.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brimble {
+
+class TrackingController : public AbstractController, public ITracker {
+public:
+    TrackingController() = default;
+
+    // Appends the tracker; one added twice hears every call twice.
+    void addTracker(std::shared_ptr<ITracker> tracker);
+    void init() override;
+    // Sets "currentAbTest" on the properties (made an object when null) while a test runs; the
+    // caller's object is changed in place.
+    void logEvent(const std::string& type, const rt::Value& properties = rt::Value::null()) override;
+    void logError(const std::string& errorId, const std::string& message) override;
+    void startTimedEvent(const std::string& type) override;
+    void stopTimedEvent(const std::string& type) override;
+    void setUserId(const std::string& userId) override;
+    void setUserInfo(int age, const std::string& gender) override;
+
+    bool initialized() const { return _initialized; }
+    const std::vector<std::shared_ptr<ITracker>>& trackers() const { return _trackers; }
+
+private:
+    template<typename F> void each(F&& f);
+
+    std::vector<std::shared_ptr<ITracker>> _trackers;
+    bool _initialized {false};
+};
+
+} // namespace brimble

@@ -1,0 +1,131 @@
+#include "logic/controller/UserFlagsController.h"
+
+#include "app/seams/IGame.h"
+#include "app/log/Logger.h"
+#include "async/TriggerFuture.h"
+#include "logic/ServerCallManager.h"
+#include "logic/User.h"
+#include "logic/controller/ReplyDecoder.h"
+#include "platform/IJsonUtil.h"
+#include "runtime/json/JSON.h"
+
+namespace brimble {
+
+namespace {
+
+std::shared_ptr<User> currentUser()
+{
+    IGame* game = IGame::instance();
+    return game ? game->getUser() : nullptr;
+}
+
+std::string currentUserId()
+{
+    IGame* game = IGame::instance();
+    return game ? game->getUserId() : std::string();
+}
+
+} // namespace
+
+ServerCallManager* UserFlagsController::serverCallManager() const
+{
+    if (_calls)
+        return _calls.get();
+    IGame* game = IGame::instance();
+    return game ? game->serverCallManager().get() : nullptr;
+}
+
+FuturePtr<rt::Value> UserFlagsController::addFlag(const std::string& flag, const rt::Value& value)
+{
+    std::shared_ptr<User> user = currentUser();
+    rt::Value sent = value.isUndefined() ? rt::Value::null() : value;
+    if (user)
+        user->addFlag(flag, sent);
+    rt::Value flags = rt::Value::newObject();
+    flags.set(flag, sent);
+    auto future = TriggerFuture<rt::Value>::create();
+    ServerCallManager* calls = serverCallManager();
+    if (!calls) {
+        future->fail(rt::Value("NO_GAME_SERVER"));
+        return future;
+    }
+    calls->setUserFlags(
+        currentUserId(), flags, [future](const rt::Value& body) { onFlagsReceived(future, body); },
+        [future](const rt::Value& failure) { future->fail(failure); });
+    return future;
+}
+
+FuturePtr<rt::Value> UserFlagsController::deleteFlags(const std::vector<std::string>& flags)
+{
+    std::shared_ptr<User> user = currentUser();
+    rt::Value names = rt::Value::newArray();
+    for (const auto& name : flags) {
+        if (user)
+            user->deleteFlag(name);
+        names.asArray()->push(name);
+    }
+    auto future = TriggerFuture<rt::Value>::create();
+    ServerCallManager* calls = serverCallManager();
+    if (!calls) {
+        future->fail(rt::Value("NO_GAME_SERVER"));
+        return future;
+    }
+    calls->deleteUserFlags(
+        currentUserId(), names, [future](const rt::Value& body) { onFlagsReceived(future, body); },
+        [future](const rt::Value& failure) { future->fail(failure); });
+    return future;
+}
+
+FuturePtr<rt::Value> UserFlagsController::getFlags()
+{
+    std::shared_ptr<User> user = currentUser();
+    if (!user)
+        return Future<rt::Value>::failed(Failure(rt::Value("NOT_LOGGED_IN")));
+    return Future<rt::Value>::completed(user->getFlags());
+}
+
+FuturePtr<rt::Value> UserFlagsController::setFlags(const rt::Value& flags)
+{
+    ++flagUpdates;
+    std::shared_ptr<User> user = currentUser();
+    if (!user)
+        return Future<rt::Value>::failed(Failure(rt::Value("NOT_LOGGED_IN")));
+    if (flags.isObject()) {
+        for (const auto& [name, value] : flags.asObject()->entries())
+            user->addFlag(name, value);
+    }
+    return Future<rt::Value>::completed(user->getFlags());
+}
+
+void UserFlagsController::onFlagsReceived(const std::shared_ptr<TriggerFuture<rt::Value>>& future, const rt::Value& body)
+{
+    rt::Value result;
+    try {
+        result = ReplyDecoder::decode(body);
+    } catch (const std::exception&) {
+        Logger::error("Get User Flags", "Wrong data sent");
+        future->fail(rt::Value("Wrong data sent"));
+        return;
+    }
+    if (result.isNullish()) {
+        Logger::warn("Get User Flags", "no body");
+        future->fail(rt::Value("no body"));
+        return;
+    }
+    if (result.isReferenceType() && result.hasOwn("error"))
+        Logger::error("Get User Flags", result.get("error").toString());
+    if (result.isReferenceType() && result.hasOwn("data")) {
+        Logger::info("Get User Flags", "successfully updated from server");
+        rt::Value data = result.get("data");
+        if (data.isNull())
+            data = rt::Value::newObject();
+        if (std::shared_ptr<User> user = currentUser())
+            user->setFlags(data);
+        future->complete(rt::Value::null());
+        return;
+    }
+    Logger::warn("Get User Flags", "No flags");
+    future->fail(rt::Value("No flags"));
+}
+
+} // namespace brimble

@@ -1,0 +1,50 @@
+#pragma once
+
+// The player's flags: changed in the local record at once and on the game server, whose answer
+// (every flag) then replaces the local set.
+
+#include "app/controller/AbstractController.h"
+#include "async/Future.h"
+#include "async/TriggerFuture.h"
+#include "logic/controller/SingleInstance.h"
+#include "runtime/values/Value.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brimble {
+
+class ServerCallManager;
+
+class UserFlagsController : public AbstractController, public SingleInstance<UserFlagsController> {
+public:
+    static constexpr const char* INVITED_FACEBOOK_FRIENDS_FOR_PLAYLIST = "InvitedFacebookFriendsForPlaylist";
+    static constexpr const char* INVITE_FRIENDS_OFFER = "inviteFriendsOffer";
+
+    UserFlagsController() = default;
+
+    // Both complete with null once the server's answer carried the flags, and fail otherwise;
+    // the local change stands either way.
+    FuturePtr<rt::Value> addFlag(const std::string& flag, const rt::Value& value = rt::Value::null());
+    FuturePtr<rt::Value> deleteFlags(const std::vector<std::string>& flags);
+
+    // The live mode's reads and writes of the player record's flags, which ask nobody: the
+    // flags; fails without a signed-in player.
+    FuturePtr<rt::Value> getFlags();
+    // Sets the flags' values on the player record; completes with the flags.
+    FuturePtr<rt::Value> setFlags(const rt::Value& flags);
+    // How many times setFlags was asked.
+    int flagUpdates {0};
+
+    // Where the calls go when no game is running (tests); the game's own client otherwise.
+    void setServerCallManager(std::shared_ptr<ServerCallManager> calls) { _calls = std::move(calls); }
+
+private:
+    ServerCallManager* serverCallManager() const;
+    static void onFlagsReceived(const std::shared_ptr<TriggerFuture<rt::Value>>& future, const rt::Value& body);
+
+    std::shared_ptr<ServerCallManager> _calls;
+};
+
+} // namespace brimble

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "Database.h"
 #include "Digest.h"
+#include "FormDecoder.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -51,38 +52,6 @@ int64_t clockToken()
 {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100;
-}
-
-std::string percentDecode(const std::string& text, bool& ok)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        auto hex = [](char c) -> int {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            return -1;
-        };
-        if (i + 2 >= text.size()) {
-            ok = false;
-            return {};
-        }
-        int high = hex(text[i + 1]), low = hex(text[i + 2]);
-        if (high < 0 || low < 0) {
-            ok = false;
-            return {};
-        }
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
 }
 
 std::vector<std::string> split(const std::string& text, char at)
@@ -190,11 +159,16 @@ Reply realtimeSubscribe(App& app, const std::string& rawPath)
     if (segments.size() != 6 || !segments[0].empty() || segments[1] != "subscribe" || segments[4] != "0")
         return Reply::error(400, "the path is /subscribe/{key}/{channels}/0/{timetoken}");
     bool ok = true;
-    std::string key = percentDecode(segments[2], ok);
+    auto decoded = [&ok](const std::string& segment) {
+        auto text = decodePathSegment(segment);
+        ok = ok && text.has_value();
+        return text.value_or("");
+    };
+    std::string key = decoded(segments[2]);
     std::vector<std::string> channels;
     for (const auto& name : split(segments[3], ','))
-        channels.push_back(percentDecode(name, ok));
-    std::string tokenText = percentDecode(segments[5], ok);
+        channels.push_back(decoded(name));
+    std::string tokenText = decoded(segments[5]);
     if (!ok)
         return Reply::error(400, "malformed percent-encoding");
     if (!realtimeKnowsKey(app, key))

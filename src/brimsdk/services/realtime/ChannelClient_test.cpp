@@ -198,7 +198,8 @@ TEST_F(ChannelClientTest, FailuresBackOffAndAReplyResets)
     client->subscribe();
     ASSERT_TRUE(requests(2));
     EXPECT_EQ(recorder.connects, 1);
-    server.script(ScriptedReply("realtime", "/subscribe/*").withStatus(500).withBody("{}").untilCleared());
+    // Only requests from "0" are refused: the one held before the script is not taken by it.
+    server.script(ScriptedReply("realtime", "/subscribe/" + key + "/_/0/0").withStatus(500).withBody("{}").untilCleared());
     client->subscribe();
     ASSERT_TRUE(pumpUntil([&] { return client->failedReplies() == 1; }));
     // Each failure waits twice as long as the one before, up to the cap, one retry at a time.
@@ -241,7 +242,7 @@ TEST_F(ChannelClientTest, BadRepliesDeliverNothingAndKeepTheToken)
         {"a channel never added", R"([[{"x":1}],"17000000000000002","zz"])", false},
     };
     for (const auto& c : cases) {
-        server.script(ScriptedReply("realtime", "/subscribe/*").withBody(c.body));
+        server.script(ScriptedReply("realtime", "/subscribe/" + key + "/_,u1/0/0").withBody(c.body));
         const int failures = client->failedReplies();
         const int idles = recorder.idles;
         client->subscribe();
@@ -286,7 +287,7 @@ TEST_F(ChannelClientTest, EncipheredMessagesAreDecipheredOrMarked)
     auto client = make(Value::object({{"subscribe_key", Value(key)}, {"ssl", true}, {"cipher_key", "brimble-key"}}));
     client->subscribe(Value::object({{"channels", Value::array({"u1"})}}));
     ASSERT_TRUE(requests(2));
-    server.script(ScriptedReply("realtime", "/subscribe/*")
+    server.script(ScriptedReply("realtime", "/subscribe/" + key + "/_,u1/0/0")
                       .withBody(R"([["PtuiIdfdvBAZzFU7YzZD9g==",{"a":1},"V9iJ/le9gJRCBrqw5DVDMA=="],"17000000000000003","u1,u1,u1"])"));
     client->subscribe();
     ASSERT_TRUE(pumpUntil([&] { return recorder.messages.size() == 3; }));

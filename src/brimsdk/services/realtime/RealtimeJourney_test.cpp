@@ -21,6 +21,14 @@ protected:
         auto all = texts();
         return static_cast<int>(std::count(all.begin(), all.end(), text));
     }
+    // Subscribe requests since the mark that the script dropped, or any new one after them.
+    int dropped(int64_t since)
+    {
+        int n = 0;
+        for (const auto& entry : server.log(since, "realtime"))
+            n += entry.dropped ? 1 : 0;
+        return n;
+    }
     int64_t nowMs() const { return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count()); }
 };
 
@@ -63,11 +71,12 @@ TEST_F(RealtimeJourney, AChatFollowsItsContactWhileTheChannelIsOn)
     const int failedBefore = client->failedReplies();
     bobWrites(nowMs() + 2, "meanwhile");
     loop.advance(999);
-    EXPECT_EQ(subscribes(dropMark).size(), 1u);
+    EXPECT_EQ(dropped(dropMark), 1);
     loop.advance(1);
     ASSERT_TRUE(loop->runUntil([&] { return client->failedReplies() == failedBefore + 1; }, 5000));
     loop.advance(1999);
-    EXPECT_EQ(subscribes(dropMark).size(), 2u);
+    EXPECT_EQ(dropped(dropMark), 2);
+    EXPECT_EQ(client->failedReplies(), failedBefore + 1) << "no request before the 2 s";
     loop.advance(1);
     ASSERT_TRUE(stepUntil([&] { return count("meanwhile") == 1; }));
     EXPECT_FALSE(client->disconnected());

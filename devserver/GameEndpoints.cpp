@@ -166,6 +166,26 @@ Handler mergeInto(std::vector<std::string> members)
     };
 }
 
+// "/user/updatepush-status/": the advanced settings the player changed, each "true" or "false",
+// kept on the player's record under the members its later records are read by.
+Reply updatePushStatus(Request& r)
+{
+    static const std::vector<std::pair<const char*, const char*>> members {{"shouldPush", "pushEnabled"},
+        {"shouldFilterChat", "chatFiltered"}, {"shouldShowLocation", "locationShown"},
+        {"shouldRemainOffline", "shouldRemainOffline"}};
+    json changes = json::object();
+    for (const auto& [sent, kept] : members) {
+        auto value = r.call.param(sent);
+        if (!value)
+            continue;
+        if (*value != "true" && *value != "false")
+            return gameError("GENERIC_ERROR");
+        changes[kept] = *value == "true";
+    }
+    r.players.merge(r.userId, changes);
+    return empty();
+}
+
 json flagsOf(GamePlayers& players, const std::string& userId)
 {
     auto record = players.record(userId);
@@ -673,7 +693,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/interstitial/mobile-version-email/", {{"userId", "emailAddress"}, {}, recorded("mail:mobile-version")}},
         {"/interstitial/mobile-version-text/", {{"userId", "phoneNumber"}, {}, recorded("text:mobile-version")}},
         {"/user/rate-feedback/", {{"userId", "feedback", "rate"}, {}, recorded("feedback")}},
-        {"/user/updatepush-status/", {{"userId"}, {}, mergeInto({"pushEnabled", "pushStatus"})}},
+        {"/user/updatepush-status/", {{"userId"}, {}, updatePushStatus}},
         {"/user/updatefilter-chat-status/", {{"userId"}, {}, mergeInto({"chatFiltered", "filterChatStatus"})}},
         {"/user/check-email/", {{"email"}, {}, exists("email")}},
         {"/user/check-login/", {{"login"}, {}, exists("login")}},

@@ -642,9 +642,17 @@ void ServerCallManager::sendRateFeedback(const std::string& userId, const std::s
         defaultCallback);
 }
 
-void ServerCallManager::setAdvancedSettings(const rt::Value& data, Handler callback)
+void ServerCallManager::setAdvancedSettings(const rt::Value& data, Handler callback, Handler onFailure)
 {
-    call("user/updatepush-status/", "POST", data, std::move(callback));
+    Handler onIOError;
+    if (onFailure) {
+        Handler popup = failureHandler(OnFail::Popup);
+        onIOError = [popup, onFailure](const rt::Value& failure) {
+            popup(failure);
+            onFailure(failure);
+        };
+    }
+    call("user/updatepush-status/", "POST", data, std::move(callback), std::move(onIOError));
 }
 
 void ServerCallManager::setFilterChatStatus(const rt::Value& data)

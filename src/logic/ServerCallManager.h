@@ -109,7 +109,8 @@ public:
     void sendMobileVersionEmail(const std::string& userId, const std::string& emailAddress, Handler callback);
     void sendMobileVersionText(const std::string& userId, const std::string& phoneNumber, Handler callback);
     void sendRateFeedback(const std::string& userId, const std::string& feedback, int rate);
-    void setAdvancedSettings(const rt::Value& data, Handler callback);
+    // `onFailure`, when given, hears of a transport failure after the usual popup.
+    void setAdvancedSettings(const rt::Value& data, Handler callback, Handler onFailure = nullptr);
     void setFilterChatStatus(const rt::Value& data);
     void checkEmailExistence(const std::string& email, Handler callback);
     void checkLoginExistence(const std::string& login, Handler callback);

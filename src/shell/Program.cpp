@@ -131,6 +131,10 @@ void Program::applyGameServerSettings()
         GameConfig::setStorageUrl(_settings.storageUrl);
     if (!_settings.liveGroupUrl.empty())
         GameConfig::LIVE_GROUP_URL = _settings.liveGroupUrl;
+    if (!_settings.frenchRightsSocietyUrl.empty())
+        GameConfig::FRENCH_RIGHTS_SOCIETY_URL = _settings.frenchRightsSocietyUrl;
+    if (!_settings.britishRightsSocietyUrl.empty())
+        GameConfig::BRITISH_RIGHTS_SOCIETY_URL = _settings.britishRightsSocietyUrl;
 }
 
 // The publish/subscribe service: its time path is on the realtime-url host, always over https.

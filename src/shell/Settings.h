@@ -22,6 +22,8 @@ struct Settings {
     std::string storageUrl;
     // The live players' group page named by the live mode's disclaimer; empty: the built-in one.
     std::string liveGroupUrl;
+    std::string frenchRightsSocietyUrl;
+    std::string britishRightsSocietyUrl;
     // Certificate authorities trusted besides the system store; empty: none.
     std::string caFile;
     // The application's own files; empty: the folder the build writes beside the program.

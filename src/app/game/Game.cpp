@@ -19,6 +19,7 @@
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "live/BBLiveManager.h"
+#include "live/display/LiveScreenRegistration.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/ABTestingController.h"
@@ -28,6 +29,7 @@
 #include "logic/controller/DailySpinController.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/DailySpinScreen.h"
+#include "ui/screens/SettingsScreens.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -94,8 +96,8 @@ constexpr double FRONTEND_LOG_MESSAGE_LIMIT = 5000;
 
 struct Links {
     std::string helpUrl {"https://www.brimble.example/help/"};
-    std::string privacyPolicyUrl {"https://www.brimble.example/privacy/"};
-    std::string tosUrl {"https://www.brimble.example/terms/"};
+    std::string privacyPolicyUrl {"https://www.brimble.example/privacy-policy/"};
+    std::string tosUrl {"https://www.brimble.example/terms-of-use/"};
     std::string googlePlayAccount {"100000000005"};
     std::string defaultAppUrl {"https://www.brimble.example/"};
     std::string imageCdnRootPath {"https://images.brimble.example/covers/"};
@@ -281,6 +283,8 @@ try {
     _deepLinkingController = DeepLinkingController::create();
     _dailySpinController = std::make_shared<DailySpinController>();
     DailySpinScreen::registerScreen(ScreenRegistry::instance());
+    LiveScreenRegistration::registerScreens(ScreenRegistry::instance());
+    SettingsScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>();
     _trackingController = std::make_shared<TrackingController>();

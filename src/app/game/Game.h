@@ -151,7 +151,7 @@ public:
     AdManager* adService() const override { return _adManager.get(); }
     const std::shared_ptr<IJsonUtil>& jsonUtil() const { return _jsonUtil; }
     const std::shared_ptr<SongPlayerManager>& songPlayerManager() const override { return _songPlayerManager; }
-    const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const { return _localDiscoveryManager; }
+    const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const override { return _localDiscoveryManager; }
     // Slot for the push device token; the game itself never sets it.
     const std::optional<std::string>& deviceToken() const { return _deviceToken; }
     void setDeviceToken(std::optional<std::string> value) { _deviceToken = std::move(value); }

@@ -95,6 +95,8 @@ public:
     const std::shared_ptr<IBBFacebook>& facebookInterface() const override { return facebook; }
     std::shared_ptr<WeeklyTournamentController> weekly;
     const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const override { return weekly; }
+    std::shared_ptr<ILocalDiscovery> discovery;
+    const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const override { return discovery; }
 };
 
 } // namespace brimble::testing

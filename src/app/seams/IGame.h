@@ -17,6 +17,7 @@ namespace brimble {
 class AdManager;
 class DailySpinController;
 class IBBFacebook;
+class ILocalDiscovery;
 class ServerCallManager;
 class WeeklyTournamentController;
 class User;
@@ -120,6 +121,8 @@ public:
     }
     virtual void showLoadingScreen() { }
     virtual void removeLoadingScreen() { }
+    // What the settings ask of the game besides.
+    virtual const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const { return none<ILocalDiscovery>(); }
 
 private:
     template <typename T>

@@ -159,6 +159,8 @@ void GameConfig::resetForTesting()
     storageUrlsInForce() = storageUrlsFor(std::string(DEFAULT_STORAGE_URL));
     VIDEO_WATCH_ROOT = std::string(DEFAULT_VIDEO_WATCH_ROOT);
     LIVE_GROUP_URL = std::string(DEFAULT_LIVE_GROUP_URL);
+    FRENCH_RIGHTS_SOCIETY_URL = std::string(DEFAULT_FRENCH_RIGHTS_SOCIETY_URL);
+    BRITISH_RIGHTS_SOCIETY_URL = std::string(DEFAULT_BRITISH_RIGHTS_SOCIETY_URL);
 }
 
 } // namespace brimble

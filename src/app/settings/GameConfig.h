@@ -83,6 +83,12 @@ public:
     // mode's disclaimer names; the program's live-group-url replaces it.
     static constexpr std::string_view DEFAULT_LIVE_GROUP_URL = "https://www.facebook.com/groups/brimbletournament";
     static inline std::string LIVE_GROUP_URL {DEFAULT_LIVE_GROUP_URL};
+    // The web pages of the French and the British music-rights societies, which the legal page
+    // links to on the regions whose art offers the link.
+    static constexpr std::string_view DEFAULT_FRENCH_RIGHTS_SOCIETY_URL = "https://www.sacem.fr";
+    static constexpr std::string_view DEFAULT_BRITISH_RIGHTS_SOCIETY_URL = "https://www.prsformusic.com";
+    static inline std::string FRENCH_RIGHTS_SOCIETY_URL {DEFAULT_FRENCH_RIGHTS_SOCIETY_URL};
+    static inline std::string BRITISH_RIGHTS_SOCIETY_URL {DEFAULT_BRITISH_RIGHTS_SOCIETY_URL};
 
     // The web site's host, whose "/open" address leads into the game.
     static const std::string& webHost();

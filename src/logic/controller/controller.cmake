@@ -5,11 +5,16 @@ target_sources(brimble_logic PRIVATE
   controller/DailySpinController.h
   controller/PvPController.cpp
   controller/QuizController.cpp
+  controller/RegionController.cpp
+  controller/RegionController.h
+  controller/SettingsController.cpp
+  controller/SettingsController.h
   controller/WeeklyTournamentController.cpp
 )
 brimble_tests(logic_controller_tests brimble_logic
   controller/DailySpinController_test.cpp
   controller/PvPController_test.cpp
   controller/QuizController_test.cpp
+  controller/SettingsController_test.cpp
   controller/WeeklyTournamentController_test.cpp
 )

@@ -1,9 +1,12 @@
 #pragma once
 
 // Stand-in of the device sign-in controller, kept to what the feature popups call: the Facebook
-// pairing, recorded with its tracking event and reference.
+// pairing, recorded with its tracking event and reference, and the e-mail pairing of the account
+// settings, recorded with its address.
 
+#include "async/TriggerFuture.h"
 #include "logic/controller/SingleInstance.h"
+#include "runtime/values/Value.h"
 
 #include <string>
 #include <utility>
@@ -22,6 +25,17 @@ public:
     }
 
     std::vector<std::pair<std::string, std::string>> pairings;
+
+    // Starts pairing the address with the account; the flow's future is kept for the caller's
+    // test to settle.
+    FuturePtr<rt::Value> pairEmail(const std::string& email)
+    {
+        emailPairings.push_back(email);
+        lastEmailPairing = TriggerFuture<rt::Value>::create();
+        return lastEmailPairing;
+    }
+    std::vector<std::string> emailPairings;
+    std::shared_ptr<TriggerFuture<rt::Value>> lastEmailPairing;
 };
 
 } // namespace brimble

@@ -29,6 +29,11 @@ public:
     void fetchDisplayedFriends(bool forceRefresh) { displayedFriendsFetches.push_back(forceRefresh); }
     // Logs the player out (the authentication-error popup's button).
     void logout();
+    // Asks the player to confirm before logging out; recorded here.
+    void askConfirmationForLogout() { ++logoutConfirmationsAsked; }
+    int logoutConfirmationsAsked {0};
+    // Set when a change the player made may have reached the game server's copy of the record.
+    bool backendProbablyUpdated {false};
     // Fetches the platform users of the ids that are not cached yet, then calls the callback
     // whatever the outcome (at once when none is missing).
     void refreshBrimInfo(const rt::Value& grandoIds, std::function<void()> callback);

@@ -1,0 +1,358 @@
+#include "logic/controller/SettingsController.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConfig.h"
+#include "app/startup/BrimbleStartupLoader.h"
+#include "brimsdk/anes/FakeDeviceServices.h"
+#include "brimsdk/anes/IStorageManager.h"
+#include "brimsdk/datastore/StorageManager.h"
+#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "logic/ServerCall.h"
+#include "logic/ServerCallManager.h"
+#include "logic/User.h"
+#include "logic/controller/RegionController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/proxy/OffersProxy.h"
+#include "runtime/files/File.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "testing/DevServer.h"
+#include "testing/RecordingScreenManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace brimble {
+namespace {
+
+bool contains(const std::vector<std::string>& lines, const std::string& part)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+// A device storage that refuses every write.
+class RefusingStorage : public brim::IStorageManager {
+public:
+    void storeBytes(std::string_view, const std::shared_ptr<rt::ByteArray>&) override { refuse(); }
+    void storeText(std::string_view, const std::optional<std::string>&) override { refuse(); }
+    void storeObject(std::string_view, const rt::Value&) override { refuse(); }
+    std::shared_ptr<rt::ByteArray> loadBytes(std::string_view) override { return nullptr; }
+    std::optional<std::string> loadText(std::string_view) override { return std::nullopt; }
+    rt::Value loadObject(std::string_view) override { return rt::Value::null(); }
+    void remove(std::string_view) override { }
+    void removeFile(std::string_view) override { }
+    bool exists(std::string_view) override { return false; }
+    rt::File resolvePath(std::string_view key) override { return rt::File(std::string(key)); }
+
+private:
+    static void refuse() { throw std::runtime_error("disk full"); }
+};
+
+class SettingsControllerTest : public ::testing::Test {
+protected:
+    SettingsControllerTest()
+    {
+        Logger::setConsole([this](const std::string& line) { lines.push_back(line); });
+        SettingsController::resetForTesting();
+        User::resetForTesting();
+        game.screens = screens;
+        game.storage = std::shared_ptr<brim::IStorageManager>(&brim::StorageManager::instance(), [](auto*) {});
+        game.user = std::make_shared<User>();
+        game.user->setUserId("u-1");
+        SettingsController::updatedLanguage().add([this](const std::string& code) { announced.push_back(code); });
+    }
+    ~SettingsControllerTest() override
+    {
+        SettingsController::resetForTesting();
+        User::resetForTesting();
+        Logger::resetForTesting();
+    }
+
+    rt::testing::ManualLoop loop;
+    brim::testing::StorageTestDirectory storage;
+    std::vector<std::string> lines;
+    std::vector<std::string> announced;
+    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
+    testing::FakeGame game;
+    SettingsController controller;
+};
+
+TEST_F(SettingsControllerTest, TheLanguageIsTheDevicesUntilOneIsChosenAndSurvivesARestart)
+{
+    EXPECT_EQ(SettingsController::language(), rt::Capabilities::language());
+    EXPECT_FALSE(game.storage->exists(SettingsController::LANGUAGE_STORAGE_KEY)) << "nothing written before a choice";
+
+    SettingsController::setLanguage("fr");
+    EXPECT_EQ(announced, std::vector<std::string> {"fr"});
+    brim::StorageManager::resetForTesting();
+    game.storage = std::shared_ptr<brim::IStorageManager>(&brim::StorageManager::instance(), [](auto*) {});
+    EXPECT_EQ(SettingsController::language(), "fr");
+}
+
+TEST_F(SettingsControllerTest, ADamagedOrRefusedLanguageFallsBackAndIsLogged)
+{
+    {
+        std::ofstream damaged(game.storage->resolvePath(SettingsController::LANGUAGE_STORAGE_KEY).nativePath(),
+            std::ios::binary | std::ios::trunc);
+        damaged << "\x0a\x0b\xff\x01garbage";
+    }
+    EXPECT_EQ(SettingsController::language(), rt::Capabilities::language());
+    EXPECT_TRUE(contains(lines, "Couldn't load language setting: "));
+
+    game.storage = std::make_shared<RefusingStorage>();
+    SettingsController::setLanguage("de");
+    EXPECT_TRUE(announced.empty()) << "a refused store keeps the texts";
+    EXPECT_TRUE(contains(lines, "Couldn't save language setting: disk full"));
+}
+
+TEST_F(SettingsControllerTest, EachScreenOpensWithItsTrackingEvent)
+{
+    struct Case {
+        std::function<void()> open;
+        std::string call;
+        std::string event;
+    } cases[] {
+        {[&] { controller.showSettingsScreen(); }, "showSettingsScreen", "Open Settings"},
+        {[&] { controller.showLegalTermsScreen(); }, "showLegalTermsScreen", "Open Legal"},
+        {[&] { controller.showSelectLocaleScreen(); }, "showSelectLocaleScreen", ""},
+        {[&] { controller.showSelectPlaylistRegionScreen(); }, "showPlaylistRegionScreen", ""},
+        {[&] { controller.showEmailUsernameInputScreen(); }, "showEmailUsernameInputScreen", ""},
+        {[&] { controller.showInterstitials(); }, "showInterstitials", ""},
+        {[&] { controller.showAdvancedSettings(); }, "showAdvancedSettings", "Open Advance Settings"},
+    };
+    for (const auto& c : cases) {
+        screens->calls.clear();
+        game.events.clear();
+        c.open();
+        EXPECT_TRUE(contains(screens->calls, c.call)) << c.call;
+        EXPECT_EQ(game.events, c.event.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.event})
+            << c.call;
+    }
+}
+
+TEST_F(SettingsControllerTest, AccountSettingsWithoutAPlatformUserOnlyLogs)
+{
+    controller.showAccountSettingsScreen();
+    EXPECT_TRUE(contains(lines, "Couldn't open account settings screen because Brim.me or Brim.me.profile is null"));
+    EXPECT_TRUE(screens->calls.empty());
+    EXPECT_TRUE(game.events.empty());
+}
+
+TEST_F(SettingsControllerTest, AFailedPasswordUpdateRemovesTheLoadingScreenAndSaysSo)
+{
+    controller.updatePassword("new secret");
+    EXPECT_EQ(game.calls, (std::vector<std::string> {"showLoadingScreen", "removeLoadingScreen"}));
+    ASSERT_EQ(screens->popups.size(), 1u);
+    EXPECT_EQ(screens->popups[0].title, "T(UPDATE_ERROR_POPUP_TITLE)");
+    EXPECT_FALSE(contains(lines, "new secret")) << "the password is never logged";
+}
+
+TEST_F(SettingsControllerTest, LocalSettingsGoToThePlayerRecord)
+{
+    controller.saveSoundsFX(false);
+    EXPECT_FALSE(game.user->getSoundsFX());
+    controller.setShouldShowOpponentAnswer(false);
+    EXPECT_FALSE(SettingsController::getShouldShowOpponentAnswer());
+    SettingsController::saveDontShowChatConfirmationPowerUpAgain(true);
+    EXPECT_FALSE(game.user->getShowChatConfirmationPowerUp());
+}
+
+TEST_F(SettingsControllerTest, UnchangedAdvancedSettingsAnswerAtOnceAndSendNothing)
+{
+    game.user->setIsOnlineStatusShown(true);
+    game.user->setIsPushNotifEnabled(true);
+    std::vector<bool> answers;
+    controller.setShouldSaveAdvanceSettingsOnServer(
+        rt::Value::object({{"shouldPush", true}, {"shouldRemainOffline", false}}),
+        [&](const rt::Value& reply, bool saved) {
+            EXPECT_TRUE(reply.isNull());
+            answers.push_back(saved);
+        });
+    EXPECT_EQ(answers, std::vector<bool> {true});
+    EXPECT_TRUE(game.calls.empty()) << "no loading screen: nothing is posted";
+}
+
+// Against the local game server: what is posted, and what a failed post leaves.
+class AdvancedSettingsPostTest : public SettingsControllerTest {
+protected:
+    AdvancedSettingsPostTest()
+        : server(testing::DevServer::shared())
+    {
+        rt::URLRequestDefaults::setCAFile(server.caFile());
+        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
+        game.network = &network;
+        game.serverCalls = std::make_shared<ServerCallManager>();
+        game.serverCalls->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
+    }
+    ~AdvancedSettingsPostTest() override
+    {
+        server.clearScripts("game");
+        loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
+        ServerCallManager::resetForTesting();
+        BrimbleStartupLoader::resetForTesting();
+        GameConfig::resetForTesting();
+    }
+
+    void signIn(const std::string& name)
+    {
+        auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + name + R"("})"));
+        rt::Value record;
+        for (int attempt = 0; attempt < 3 && !record.isObject(); ++attempt) {
+            auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
+            ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
+            grando->onSuccess([&](const rt::Value& v) { record = v.isObject() ? v.get("user") : rt::Value(); });
+        }
+        ASSERT_TRUE(record.isObject());
+        game.userId = record.get("id").toString();
+        game.user->updateWithObject(record, false);
+        game.user->setUserId(game.userId);
+        game.user->setServerToken(record.get("token").toString());
+    }
+
+    // Saves and waits for the answer: whether the post was taken.
+    bool save(const rt::Value& data)
+    {
+        std::optional<bool> answer;
+        controller.setShouldSaveAdvanceSettingsOnServer(data, [&](const rt::Value&, bool saved) { answer = saved; });
+        EXPECT_TRUE(loop->runUntil([&] { return answer.has_value(); }));
+        return answer.value_or(false);
+    }
+
+    rt::Value nextRecord()
+    {
+        auto future = TriggerFuture<rt::Value>::create();
+        game.serverCalls->getUserData(rt::Value::object({{"userId", game.userId}}), ServerCallManager::futureToCallback(future));
+        EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
+        rt::Value user;
+        future->onSuccess([&](const rt::Value& v) { user = v.get("user"); });
+        return user;
+    }
+
+    testing::DevServer& server;
+    brim::testing::FakeNetworkInfo network;
+    SessionController sessionController;
+};
+
+TEST_F(AdvancedSettingsPostTest, AChangePostsThePresentKeysAndTheNextRecordCarriesIt)
+{
+    signIn("settings_offline");
+    ASSERT_TRUE(game.user->getIsOnlineStatusShown());
+    ASSERT_FALSE(game.user->getIsChatFiltered());
+    auto mark = server.logMark();
+    EXPECT_TRUE(save(rt::Value::object({{"shouldFilterChat", true}, {"shouldRemainOffline", true}})));
+    EXPECT_FALSE(game.user->getIsOnlineStatusShown());
+    EXPECT_TRUE(game.user->getIsChatFiltered());
+    EXPECT_TRUE(contains(game.calls, "showLoadingScreen"));
+
+    auto posts = server.log(mark, "game", "/user/updatepush-status/");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].field("shouldRemainOffline"), "true");
+    EXPECT_EQ(posts[0].field("shouldFilterChat"), "true");
+    EXPECT_EQ(posts[0].field("userId"), game.userId);
+    EXPECT_FALSE(posts[0].field("shouldPush"));
+    EXPECT_FALSE(posts[0].field("shouldShowLocation"));
+
+    rt::Value record = nextRecord();
+    EXPECT_EQ(rt::JSON::stringify(record.get("shouldRemainOffline")), "true");
+    EXPECT_EQ(rt::JSON::stringify(record.get("chatFiltered")), "true");
+}
+
+TEST_F(AdvancedSettingsPostTest, AFailedPostLeavesTheRecordAsBefore)
+{
+    signIn("settings_failed");
+    struct Case {
+        std::string name;
+        testing::ScriptedReply reply;
+    } cases[] {
+        {"error reply", testing::ScriptedReply("game", "/user/updatepush-status/").withBody(R"({"error":"GENERIC_ERROR"})")},
+        {"transport failure", testing::ScriptedReply("game", "/user/updatepush-status/").dropped().untilCleared()},
+    };
+    for (auto& c : cases) {
+        server.script(c.reply);
+        EXPECT_FALSE(save(rt::Value::object({{"shouldPush", false}, {"shouldRemainOffline", true}}))) << c.name;
+        EXPECT_TRUE(game.user->getIsPushNotifEnabled()) << c.name;
+        EXPECT_TRUE(game.user->getIsOnlineStatusShown()) << c.name;
+        server.clearScripts("game");
+    }
+    // The record is as before, so the next leave sends the same values again.
+    EXPECT_TRUE(save(rt::Value::object({{"shouldPush", false}})));
+    EXPECT_FALSE(game.user->getIsPushNotifEnabled());
+}
+
+TEST_F(AdvancedSettingsPostTest, TheServerRefusesAWrongPlayerTokenOrValue)
+{
+    signIn("settings_refused");
+    struct Case {
+        std::string name;
+        std::string userId;
+        std::string token;
+        std::string value;
+        std::string error;
+    } cases[] {
+        {"wrong value", game.userId, game.user->serverToken(), "maybe", "GENERIC_ERROR"},
+        {"wrong token", game.userId, "nope", "true", "AUTHENTICATION_FAILED"},
+        {"wrong player", "no-such-player", game.user->serverToken(), "true", "UnknownUser"},
+    };
+    for (const auto& c : cases) {
+        game.user->setServerToken(c.token);
+        auto future = TriggerFuture<rt::Value>::create();
+        game.serverCalls->setAdvancedSettings(rt::Value::object({{"userId", c.userId}, {"shouldPush", c.value}}),
+            ServerCallManager::futureToCallback(future));
+        ASSERT_TRUE(loop->runUntil([&] { return future->isComplete(); })) << c.name;
+        std::string error;
+        future->onError([&](const Failure& f) { error = f.toString(); });
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+}
+
+class RegionControllerTest : public ::testing::Test {
+protected:
+    RegionControllerTest()
+    {
+        User::resetForTesting();
+        rt::DeviceProfile profile = rt::Capabilities::profile();
+        profile.localeId = "fr-FR";
+        rt::Capabilities::setProfile(profile);
+        regions.regionsUpdated()->add([this] { ++updates; });
+    }
+    ~RegionControllerTest() override
+    {
+        rt::Capabilities::resetForTesting();
+        User::resetForTesting();
+    }
+
+    testing::FakeGame game;
+    OffersProxy offers;
+    RegionController regions;
+    int updates {0};
+};
+
+TEST_F(RegionControllerTest, BeforeTheOffersTheDefaultRegionStaysForTheRun)
+{
+    EXPECT_TRUE(regions.getSupportedRegions().isNull());
+    EXPECT_EQ(regions.getSelectedRegion(), "en-US");
+    offers.setAvailableGenreLocales(rt::Value::array({"fr-FR", "en-US"}));
+    EXPECT_EQ(regions.getSelectedRegion(), "en-US");
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(game.events, std::vector<std::string> {"Change Region"});
+}
+
+TEST_F(RegionControllerTest, AnOfferedDeviceRegionIsSelectedAndReselectingStillAnnounces)
+{
+    offers.setAvailableGenreLocales(rt::Value::array({"fr-FR", "en-US"}));
+    EXPECT_EQ(regions.getSupportedRegion("de-DE"), "en-US");
+    EXPECT_EQ(regions.getSelectedRegion(), "fr-FR");
+    regions.setSelectedRegion("fr-FR");
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(game.events, (std::vector<std::string> {"Change Region", "Change Region"}));
+}
+
+} // namespace
+} // namespace brimble

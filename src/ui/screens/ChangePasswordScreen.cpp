@@ -1,0 +1,151 @@
+#include "ui/screens/ChangePasswordScreen.h"
+
+#include "app/seams/IGame.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "logic/controller/SettingsController.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/reflect/Function.h"
+#include "runtime/text/TextFormat.h"
+#include "ui/NativeText.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/popups/IScreenManager.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/ScreenArt.h"
+
+namespace brimble {
+
+std::shared_ptr<ChangePasswordScreen> ChangePasswordScreen::create()
+{
+    std::shared_ptr<ChangePasswordScreen> screen(new ChangePasswordScreen());
+    screen->attachLifecycle();
+    return screen;
+}
+
+ChangePasswordScreen::ChangePasswordScreen() { _headerText = TranslationManager::getText("CHANGE_PWD_HEADER"); }
+
+const rt::ClassInfo& ChangePasswordScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
+        ScreenRegistry::instance().ChangePasswordScreen.qualifiedName, [] { return create(); });
+    return info;
+}
+
+void ChangePasswordScreen::registerScreen(ScreenRegistry& registry)
+{
+    // Known by name before the manager asks whether a screen is this one, without building one.
+    AbstractScreen::registerScreenClass(registry.ChangePasswordScreen.qualifiedName, [] { return create(); });
+    registry.ChangePasswordScreen.factory = [] { return create(); };
+}
+
+std::shared_ptr<NativeText> ChangePasswordScreen::passwordField() const { return NativeText::getById(PASSWORD_TEXTFIELD); }
+
+std::shared_ptr<NativeText> ChangePasswordScreen::passwordConfirmationField() const
+{
+    return NativeText::getById(PASSWORD_CONFIRMATION_TEXTFIELD);
+}
+
+std::shared_ptr<rt::DisplayObject> ChangePasswordScreen::okButton() const { return ScreenArt::child(_screen, "okButton"); }
+
+void ChangePasswordScreen::setup()
+{
+    _screen = SymbolLibrary::instance().createAs<rt::MovieClip>("ChangePassword");
+    _screen->setX(UIUtils::stageWidth * 0.5);
+    _screen->setY(_header->height() + 20 * _scale);
+    _screen->setScaleX(_scale);
+    _screen->setScaleY(_scale);
+
+    rt::TextFormat format("Futura", 30, 0x8399A4);
+    format.align = "center";
+    rt::Value properties = rt::Value::object(
+        {{"softKeyboardType", "default"}, {"returnKeyLabel", "go"}, {"displayAsPassword", true}});
+    std::weak_ptr<ChangePasswordScreen> weak = std::static_pointer_cast<ChangePasswordScreen>(sharedDisplayObject());
+    std::shared_ptr<NativeText> fields[2];
+    const std::string_view ids[2] {PASSWORD_TEXTFIELD, PASSWORD_CONFIRMATION_TEXTFIELD};
+    const std::string_view clips[2] {"password", "passwordConfirmation"};
+    for (int i = 0; i < 2; ++i) {
+        auto placeholder = ScreenArt::child<rt::TextField>(ScreenArt::child(_screen, clips[i]), "text");
+        if (!placeholder)
+            continue;
+        placeholder->setText("");
+        placeholder->setDisplayAsPassword(true);
+        fields[i] = NativeText::replaceInstance(placeholder, std::string(ids[i]), nullptr, properties, format, 1);
+        // A field emptied again disables OK: two empty fields would send an empty password.
+        fields[i]->onChangeCallback = [weak] {
+            if (auto self = weak.lock())
+                self->updateOkButton();
+        };
+    }
+    if (fields[0])
+        fields[0]->assignFocus();
+
+    auto ok = ScreenArt::child<rt::InteractiveObject>(_screen, "okButton");
+    if (auto box = ScreenArt::child<rt::MovieClip>(_screen, "password"); box && fields[1])
+        box->setMember("onEnterPressed", rt::Value(rt::Function::create(UIUtils::switchFocusTo(fields[1]))));
+    if (auto box = ScreenArt::child<rt::MovieClip>(_screen, "passwordConfirmation"); box && ok)
+        box->setMember("onEnterPressed", rt::Value(rt::Function::create(UIUtils::triggerClick(ok))));
+    if (ok) {
+        ok->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto self = weak.lock())
+                self->updatePassword();
+        });
+    }
+
+    if (auto label = ScreenArt::child<rt::TextField>(ok, "textfield"))
+        TranslationManager::setText(label, "OK_BTN");
+    if (auto label = ScreenArt::child<rt::TextField>(_screen, "newPasswordTextfield"))
+        TranslationManager::setText(label, "NEW_PWD");
+    if (auto label = ScreenArt::child<rt::TextField>(_screen, "retypePasswordTextfield"))
+        TranslationManager::setText(label, "RETYPE_PWD");
+    updateOkButton();
+}
+
+void ChangePasswordScreen::updateOkButton()
+{
+    auto button = std::dynamic_pointer_cast<Button>(okButton());
+    if (!button)
+        return;
+    auto password = passwordField();
+    auto confirmation = passwordConfirmationField();
+    button->setDisabled(!password || !confirmation || password->text().empty() || confirmation->text().empty());
+}
+
+void ChangePasswordScreen::updatePassword()
+{
+    if (SoundManager* sounds = SoundManager::instance())
+        sounds->play(SoundBundler::SoundButtonClick);
+    auto password = passwordField();
+    auto confirmation = passwordConfirmationField();
+    if (!password || !confirmation || password->text().empty() || confirmation->text().empty())
+        return;
+    if (password->text() == confirmation->text()) {
+        std::weak_ptr<ChangePasswordScreen> weak = std::static_pointer_cast<ChangePasswordScreen>(sharedDisplayObject());
+        if (SettingsController* controller = SettingsController::instance())
+            controller->updatePassword(password->text(), [weak] {
+                if (auto self = weak.lock())
+                    self->back();
+            });
+        return;
+    }
+    IGame* game = IGame::instance();
+    if (game && game->screenManager())
+        game->screenManager()->showErrorPopup(TranslationManager::getText("PWD_DIFFERENCE_POPUP_TITLE"),
+            TranslationManager::getText("PWD_DIFFERENCE_POPUP_BODY"));
+}
+
+void ChangePasswordScreen::onRemovedFromStage(rt::Event& event)
+{
+    GenericScreen::onRemovedFromStage(event);
+    for (std::string_view id : {PASSWORD_TEXTFIELD, PASSWORD_CONFIRMATION_TEXTFIELD}) {
+        if (NativeText::getById(id))
+            NativeText::dispose(id);
+    }
+}
+
+} // namespace brimble

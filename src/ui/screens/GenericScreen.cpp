@@ -1,0 +1,83 @@
+#include "ui/screens/GenericScreen.h"
+
+#include "app/seams/IGame.h"
+#include "art/SymbolLibrary.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/values/Error.h"
+#include "ui/FontManager.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+const rt::ClassInfo& GenericScreen::classInfo() const
+{
+    static const rt::ClassInfo& info
+        = AbstractScreen::registerScreenClass("ui.screens::GenericScreen", [] { return nullptr; });
+    return info;
+}
+
+void GenericScreen::attachLifecycle()
+{
+    addEventListener(rt::Event::ADDED_TO_STAGE, this, &GenericScreen::onAddedToStage);
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &GenericScreen::onRemovedFromStage);
+}
+
+void GenericScreen::onAddedToStage(rt::Event&)
+{
+    _scale = UIUtils::scaleRatio;
+    // Shown again from the history: the earlier header and content go first, so that one header
+    // lies over one content, and the earlier back button hears no more clicks.
+    if (_header)
+        removeChild(_header);
+    if (_screen)
+        removeChild(_screen);
+    _header = nullptr;
+    _screen = nullptr;
+    makeHeader();
+    setup();
+    if (_screen)
+        addChild(_screen);
+    addChild(_header);
+}
+
+void GenericScreen::makeHeader()
+{
+    if (_headerText.empty())
+        throw rt::Error("Please provide the translation for the header!");
+    _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
+    if (auto title = std::dynamic_pointer_cast<rt::TextField>(_header->getChildByName("headerText")))
+        FontManager::setFormatedText(title, _headerText);
+    const double stageScale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    _header->setScaleX(stageScale);
+    _header->setScaleY(stageScale);
+    _header->setCacheAsBitmap(true);
+    std::weak_ptr<GenericScreen> weak = std::static_pointer_cast<GenericScreen>(sharedDisplayObject());
+    if (auto button = std::dynamic_pointer_cast<rt::InteractiveObject>(_header->getChildByName("backButton"))) {
+        UIUtils::addClickListener(button, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
+            if (auto self = weak.lock())
+                self->back();
+        });
+    }
+    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+        if (auto self = weak.lock())
+            self->back();
+    });
+}
+
+void GenericScreen::setup() { throw rt::Error("Please implement the setup method!"); }
+
+void GenericScreen::back()
+{
+    IGame* game = IGame::instance();
+    if (game && game->screenManager())
+        game->screenManager()->showPreviousScreen();
+}
+
+void GenericScreen::onRemovedFromStage(rt::Event&) { MobileUIUtils::unRegisterBackButtonForAndroid(); }
+
+} // namespace brimble

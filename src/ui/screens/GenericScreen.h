@@ -1,0 +1,46 @@
+#pragma once
+
+#include "runtime/display/Sprite.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace rt {
+class Event;
+class MovieClip;
+} // namespace rt
+
+namespace brimble {
+
+// The base of simple full screens with the standard header: a title and a back button over the
+// content the subclass builds. The base builds the header, wires the back button and the device's
+// back key to `back`, and keeps the header above the content.
+class GenericScreen : public rt::Sprite {
+public:
+    const rt::ClassInfo& classInfo() const override;
+
+    // Back to the previous screen of the screen manager's history.
+    virtual void back();
+
+    const std::shared_ptr<rt::MovieClip>& header() const { return _header; }
+    const std::shared_ptr<rt::MovieClip>& content() const { return _screen; }
+
+protected:
+    GenericScreen() = default;
+    // Listens to the screen's own stage moves; each subclass's create() calls it.
+    void attachLifecycle();
+
+    virtual void onAddedToStage(rt::Event& event);
+    // Builds `_screen`; a subclass must provide it.
+    virtual void setup();
+    virtual void makeHeader();
+    virtual void onRemovedFromStage(rt::Event& event);
+
+    std::shared_ptr<rt::MovieClip> _screen;
+    std::shared_ptr<rt::MovieClip> _header;
+    std::string _headerText;
+    double _scale {std::numeric_limits<double>::quiet_NaN()};
+};
+
+} // namespace brimble

@@ -1,0 +1,234 @@
+#include "ui/screens/LegalTermsScreen.h"
+
+#include "app/game/Game.h"
+#include "app/seams/IGame.h"
+#include "app/settings/GameConfig.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "logic/User.h"
+#include "logic/controller/SettingsController.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/net/Navigation.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/text/TextFormat.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/scroll/ScrollController.h"
+#include "ui/screens/ScreenArt.h"
+
+#include <algorithm>
+
+namespace brimble {
+
+namespace {
+
+void open(const std::string& url)
+{
+    rt::navigateToURL(rt::URLRequest(url));
+    ScreenArt::playClick();
+}
+
+} // namespace
+
+const std::vector<std::string>& LegalTermsScreen::SUPPORTED_LOCALES()
+{
+    static const std::vector<std::string> locales {"en-US", "fr-FR", "en-GB"};
+    return locales;
+}
+
+std::shared_ptr<LegalTermsScreen> LegalTermsScreen::create()
+{
+    std::shared_ptr<LegalTermsScreen> screen(new LegalTermsScreen());
+    std::weak_ptr<LegalTermsScreen> weak = screen;
+    screen->_addedListener = screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onAddedToStage();
+    });
+    return screen;
+}
+
+const rt::ClassInfo& LegalTermsScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
+        ScreenRegistry::instance().LegalTermsScreen.qualifiedName, [] { return create(); });
+    return info;
+}
+
+void LegalTermsScreen::registerScreen(ScreenRegistry& registry)
+{
+    // Known by name before the manager asks whether a screen is this one, without building one.
+    AbstractScreen::registerScreenClass(registry.LegalTermsScreen.qualifiedName, [] { return create(); });
+    registry.LegalTermsScreen.factory = [] { return create(); };
+}
+
+void LegalTermsScreen::onAddedToStage()
+{
+    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
+    std::weak_ptr<LegalTermsScreen> weak = std::static_pointer_cast<LegalTermsScreen>(sharedDisplayObject());
+    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->removedFromStage();
+    });
+    const double width = UIUtils::stageWidth;
+    const double height = UIUtils::stageHeight;
+    const double k = width / UIUtils::DEFAULT_WIDTH;
+
+    _background = rt::Shape::create();
+    _background->graphics().beginFill(0xE8F0F4, 1);
+    _background->graphics().drawRect(0, 0, width, height);
+    _background->graphics().endFill();
+    addChild(_background);
+    _background->setCacheAsBitmap(true);
+
+    _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
+    if (auto title = ScreenArt::child<rt::TextField>(_header, "headerText"))
+        TranslationManager::setText(title, "LEGAL_TERMS_TITLE");
+    _header->setScaleX(k);
+    _header->setScaleY(k);
+    if (auto back = ScreenArt::child(_header, "backButton")) {
+        back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto self = weak.lock())
+                self->onBackButtonClick();
+        });
+    }
+    addChild(_header);
+    _header->setCacheAsBitmap(true);
+
+    const std::string region = User::getUserCurrentRegion();
+    const auto& supported = SUPPORTED_LOCALES();
+    _targetFrameName = std::find(supported.begin(), supported.end(), region) != supported.end() ? region : "default";
+    _legalTerms = SymbolLibrary::instance().createAs<rt::MovieClip>("LegalTerms");
+    _legalTerms->gotoAndStop(_targetFrameName);
+    _legalTermsLink = region == "fr-FR" ? GameConfig::FRENCH_RIGHTS_SOCIETY_URL : GameConfig::BRITISH_RIGHTS_SOCIETY_URL;
+
+    _enterFrameListener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onEnterFrame();
+    });
+    _legalTerms->setCacheAsBitmap(true);
+
+    auto holder = rt::Sprite::create();
+    holder->addChild(_legalTerms);
+    addChild(holder);
+    addChild(_header);
+    holder->setScaleX(k);
+    holder->setScaleY(k);
+    holder->setY(_header->height());
+
+    _scroll = ScrollController::create();
+    _scroll->horizontalScrollingEnabled = false;
+    rt::Rectangle viewport(0, 0, width, height);
+    viewport.y += _header->height();
+    viewport.height -= _header->height();
+    _scroll->addScrollControll(holder, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), viewport);
+    if (auto bounds = _scroll->contentBounds()) {
+        rt::Rectangle content = *bounds;
+        content.height += 50;
+        _scroll->setContentRect(content, false);
+    }
+
+    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+        if (auto self = weak.lock())
+            self->onBackButtonClick();
+    });
+}
+
+void LegalTermsScreen::onEnterFrame()
+{
+    if (_legalTerms->currentLabel().value_or(std::string()) != _targetFrameName)
+        return;
+    removeEventListener(rt::Event::ENTER_FRAME, _enterFrameListener);
+    std::weak_ptr<LegalTermsScreen> weak = std::static_pointer_cast<LegalTermsScreen>(sharedDisplayObject());
+
+    auto privacyField = ScreenArt::child<rt::TextField>(ScreenArt::child(_legalTerms, "privacyLink"), "textfield");
+    rt::TextFormat underlined = privacyField ? privacyField->defaultTextFormat() : rt::TextFormat();
+    underlined.underline = true;
+    const struct {
+        const char* label;
+        const char* link;
+        const char* key;
+        const std::string& url;
+    } rows[] {{"privacyLabel", "privacyLink", "PRIVACY_LABEL", Game::PRIVACY_POLICY_URL()},
+        {"supportLabel", "supportLink", "SUPPORT_LABEL", Game::HELP_URL()},
+        {"tosLabel", "tosLink", "TOS_LABEL", Game::TOS_URL()}};
+    for (const auto& row : rows) {
+        if (auto label = ScreenArt::child<rt::TextField>(_legalTerms, row.label)) {
+            TranslationManager::setText(label, row.key);
+            label->setMouseEnabled(false);
+        }
+        auto link = ScreenArt::child<rt::InteractiveObject>(_legalTerms, row.link);
+        if (!link)
+            continue;
+        if (auto field = ScreenArt::child<rt::TextField>(link, "textfield")) {
+            field->setDefaultTextFormat(underlined);
+            field->setText(row.url);
+        }
+        if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(link))
+            container->setMouseChildren(false);
+        std::weak_ptr<rt::DisplayObject> weakLink = link;
+        link->addEventListener(rt::MouseEvent::CLICK, weak, [weak, weakLink] {
+            auto self = weak.lock();
+            if (self)
+                self->onLinkClicked(weakLink.lock());
+        });
+    }
+    if (auto version = ScreenArt::child<rt::TextField>(_legalTerms, "versionTexfield")) {
+        IGame* game = IGame::instance();
+        version->setText("Version " + (game ? game->appVersion() : std::string())
+            + (GameConstants::isPremium ? " Ridu" : " Free"));
+    }
+    if (auto link = ScreenArt::child(_legalTerms, "legalTermLink")) {
+        link->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto self = weak.lock())
+                self->onLegalTermLinkClicked();
+        });
+    }
+}
+
+void LegalTermsScreen::onLinkClicked(const std::shared_ptr<rt::DisplayObject>& target)
+{
+    if (!target)
+        return;
+    if (target == ScreenArt::child(_legalTerms, "privacyLink"))
+        open(Game::PRIVACY_POLICY_URL());
+    else if (target == ScreenArt::child(_legalTerms, "supportLink"))
+        open(Game::HELP_URL());
+    else if (target == ScreenArt::child(_legalTerms, "tosLink"))
+        open(Game::TOS_URL());
+}
+
+void LegalTermsScreen::onLegalTermLinkClicked()
+{
+    if (!_legalTermsLink.empty())
+        open(_legalTermsLink);
+}
+
+void LegalTermsScreen::onBackButtonClick()
+{
+    ScreenArt::playClick();
+    if (IGame* game = IGame::instance())
+        game->showMainScreen();
+    if (SettingsController* settings = SettingsController::instance())
+        settings->showSettingsScreen();
+}
+
+void LegalTermsScreen::removedFromStage()
+{
+    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
+    if (_scroll) {
+        _scroll->removeScrollControll();
+        _scroll = nullptr;
+    }
+    MobileUIUtils::unRegisterBackButtonForAndroid();
+}
+
+} // namespace brimble

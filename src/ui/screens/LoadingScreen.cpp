@@ -1,0 +1,65 @@
+#include "ui/screens/LoadingScreen.h"
+
+#include "art/SymbolLibrary.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/text/TextFormat.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+
+namespace brimble {
+
+std::shared_ptr<LoadingScreen> LoadingScreen::create()
+{
+    std::shared_ptr<LoadingScreen> screen(new LoadingScreen());
+    std::weak_ptr<LoadingScreen> weak = screen;
+    screen->_addedListener = screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->addedToStage();
+    });
+    return screen;
+}
+
+LoadingScreen::LoadingScreen()
+    : _textField(rt::TextField::create())
+{
+}
+
+void LoadingScreen::addedToStage()
+{
+    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
+    const double s = UIUtils::scaleRatio;
+    const double width = UIUtils::stageWidth;
+    const double height = UIUtils::stageHeight;
+
+    rt::TextFormat format("Futura Medium", 40, 0xFFFFFF);
+    format.align = "center";
+    _textField->setDefaultTextFormat(format);
+    _textField->setSelectable(false);
+    _textField->setEmbedFonts(true);
+    // Dots added before the overlay reached the stage stay after the text.
+    std::string dots = _textField->text();
+    TranslationManager::setText(_textField, "LOADING_DATA", rt::Value::null(), false, false);
+    _textField->appendText(dots);
+    _textField->setWidth(width / s);
+    _textField->setY(s * 30 + height * 0.5);
+    addChild(_textField);
+    _textField->setScaleX(s);
+    _textField->setScaleY(s);
+
+    _loadingWheel = SymbolLibrary::instance().createAs<rt::MovieClip>("RotatingLoadingWheelCentered");
+    if (_loadingWheel) {
+        _loadingWheel->setX(width * 0.5);
+        _loadingWheel->setY(height * 0.5);
+        addChild(_loadingWheel);
+        _loadingWheel->setScaleX(s);
+        _loadingWheel->setScaleY(s);
+    }
+}
+
+void LoadingScreen::updateLoading() { _textField->appendText("."); }
+
+std::string LoadingScreen::text() const { return _textField->text(); }
+
+} // namespace brimble

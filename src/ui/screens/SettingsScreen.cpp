@@ -1,0 +1,313 @@
+#include "ui/screens/SettingsScreen.h"
+
+#include "app/game/Game.h"
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/anes/BrimSdkContext.h"
+#include "brimsdk/anes/IAirCapabilities.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimAccount.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimProfile.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/controller/SettingsController.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/net/Navigation.h"
+#include "runtime/net/URLRequest.h"
+#include "ui/FontManager.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/generic/ProfilePicture.h"
+#include "ui/popups/IScreenManager.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/VipTimeUIManager.h"
+#include "ui/scroll/ScrollController.h"
+#include "ui/screens/ScreenArt.h"
+
+namespace brimble {
+
+namespace {
+
+std::string environment() { return brim::BrimSdkContext::environment().value_or(std::string()); }
+
+} // namespace
+
+std::shared_ptr<SettingsScreen> SettingsScreen::create()
+{
+    std::shared_ptr<SettingsScreen> screen(new SettingsScreen());
+    screen->build();
+    return screen;
+}
+
+const rt::ClassInfo& SettingsScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
+        ScreenRegistry::instance().SettingsScreen.qualifiedName, [] { return create(); });
+    return info;
+}
+
+void SettingsScreen::registerScreen(ScreenRegistry& registry)
+{
+    // Known by name before the manager asks whether a screen is this one, without building one.
+    AbstractScreen::registerScreenClass(registry.SettingsScreen.qualifiedName, [] { return create(); });
+    registry.SettingsScreen.factory = [] { return create(); };
+}
+
+void SettingsScreen::build()
+{
+    _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
+    _scrollableContent = rt::Sprite::create();
+    _scrollController = ScrollController::create();
+
+    std::weak_ptr<SettingsScreen> weak = std::static_pointer_cast<SettingsScreen>(sharedDisplayObject());
+    const std::string env = environment();
+    const bool extra = env == brim::Brim::ENVIRONMENT_TEST || env == brim::Brim::ENVIRONMENT_STAGE;
+    _view = SymbolLibrary::instance().createAs<rt::MovieClip>(extra ? "SettingsScreenExtra" : "SettingsView");
+    if (auto button = ScreenArt::child(_view, "interstitialsButton")) {
+        if (env == brim::Brim::ENVIRONMENT_TEST) {
+            button->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+                if (auto self = weak.lock())
+                    self->showInterstitials();
+            });
+        } else if (env == brim::Brim::ENVIRONMENT_STAGE) {
+            if (auto label = ScreenArt::child<rt::TextField>(button, "textfield"))
+                label->setText("Device Model");
+            button->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+                if (auto self = weak.lock())
+                    self->showDeviceModel();
+            });
+        }
+    }
+    if (auto placeholder = ScreenArt::child(_view, "userPicture")) {
+        // Without the platform library there is no picture of the player: the placeholder stays.
+        try {
+            _profilePicture = ProfilePicture::replaceMyPicture(placeholder);
+        } catch (const std::exception& error) {
+            Logger::warn("SettingsScreen", error.what());
+            _profilePicture = std::dynamic_pointer_cast<rt::MovieClip>(placeholder);
+        }
+    }
+
+    const double s = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    _header->setScaleX(s);
+    _header->setScaleY(s);
+    _scrollableContent->setScaleX(s);
+    _scrollableContent->setScaleY(s);
+    _scrollableContent->addChild(_view);
+    _scrollableContent->addChild(UIUtils::createPaddingShape(_scrollableContent->height()));
+    _header->setCacheAsBitmap(true);
+    _view->setCacheAsBitmap(true);
+
+    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onAddedToStage();
+    });
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onRemovedFromStage();
+    });
+}
+
+std::string SettingsScreen::appVersion() const
+{
+    IGame* game = IGame::instance();
+    std::string version = game ? game->appVersion() : std::string();
+    return GameConstants::isPremium ? version + " Ridu" : version;
+}
+
+std::string SettingsScreen::currentLanguage() const
+{
+    return TranslationManager::LOCALE_NAMES().get(TranslationManager::getCurrentLocale()).toString();
+}
+
+void SettingsScreen::onAddedToStage()
+{
+    removeChildren(0, 2147483647);
+    addChild(UIUtils::createDefaultBackground(0));
+    addChild(_header);
+    addChild(_scrollableContent);
+    _scrollableContent->setY(_header->height());
+    if (auto vip = ScreenArt::child<rt::MovieClip>(_view, "vipStatus"))
+        VipTimeUIManager::registerVipMobileStatus(vip);
+    setupContent();
+    localize();
+    addClickListeners();
+    addScrollController();
+}
+
+void SettingsScreen::onRemovedFromStage()
+{
+    if (auto vip = ScreenArt::child<rt::MovieClip>(_view, "vipStatus"))
+        VipTimeUIManager::unRegisterVipMobileStatus(vip);
+    removeScrollController();
+    removeClickListeners();
+}
+
+void SettingsScreen::setupContent()
+{
+    if (auto field = ScreenArt::child<rt::TextField>(_view, "versionNumber"))
+        FontManager::setFormatedText(field, appVersion());
+    IGame* game = IGame::instance();
+    if (auto field = ScreenArt::child<rt::TextField>(_view, "userName"))
+        FontManager::setFormatedText(field, game ? game->getUserName().value_or(std::string()) : std::string());
+    if (auto field = ScreenArt::child<rt::TextField>(ScreenArt::child(_view, "languageBtn"), "language")) {
+        FontManager::setFormatedText(field, currentLanguage());
+        UIUtils::autosize(field);
+    }
+    if (auto attention = ScreenArt::child(_view, "attentionSymbol")) {
+        // Without a platform user or account there is nothing to read the mark from: it stays hidden.
+        auto me = ScreenArt::platformUser();
+        if (!me || !me->account() || !me->profile()) {
+            Logger::warn("SettingsScreen", "no platform user or account for the account row's mark");
+            attention->setVisible(false);
+        } else {
+            const auto& emails = me->account()->emails();
+            std::optional<std::string> facebookId = me->profile()->facebookID();
+            attention->setVisible((!emails || emails->length() == 0) && (!facebookId || facebookId->empty()));
+        }
+    }
+}
+
+void SettingsScreen::localize()
+{
+    static const std::pair<const char*, const char*> rows[] {{"profileBtn", "MY_PROFILE_BTN"},
+        {"accountBtn", "ACCOUNT_SETTINGS"}, {"languageBtn", "LANGUAGES_SETTINGS"}, {"advancedBtn", "ADVANCED_SETTINGS_BTN"},
+        {"helpBtn", "HELP_SETTINGS"}, {"legalButton", "LEGAL_TERMS_TITLE"}};
+    if (auto title = ScreenArt::child<rt::TextField>(_header, "headerText"))
+        TranslationManager::setText(title, "SETTINGS");
+    for (const auto& [row, key] : rows) {
+        if (auto field = ScreenArt::child<rt::TextField>(ScreenArt::child(_view, row), "textfield"))
+            TranslationManager::setText(field, key);
+    }
+    if (auto field = ScreenArt::child<rt::TextField>(_view, "versionText"))
+        TranslationManager::setText(field, "VERSION_LABEL");
+}
+
+void SettingsScreen::addClickListeners()
+{
+    // Shown again from the history, the menu must not answer a tap twice.
+    removeClickListeners();
+    std::weak_ptr<SettingsScreen> weak = std::static_pointer_cast<SettingsScreen>(sharedDisplayObject());
+    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+        if (auto self = weak.lock())
+            self->back();
+    });
+    auto listen = [&](const std::shared_ptr<rt::DisplayObject>& target, void (SettingsScreen::*handler)()) {
+        if (!target)
+            return;
+        auto id = target->addEventListener(rt::MouseEvent::CLICK, weak, [weak, handler] {
+            if (auto self = weak.lock())
+                (self.get()->*handler)();
+        });
+        _clickListeners.emplace_back(target, id);
+    };
+    listen(ScreenArt::child(_header, "backButton"), &SettingsScreen::back);
+    listen(_profilePicture, &SettingsScreen::showUserProfile);
+    listen(ScreenArt::child(_view, "profileBtn"), &SettingsScreen::showUserProfile);
+    listen(ScreenArt::child(_view, "accountBtn"), &SettingsScreen::showAccountSettings);
+    listen(ScreenArt::child(_view, "attentionSymbol"), &SettingsScreen::showAccountSettings);
+    listen(ScreenArt::child(_view, "languageBtn"), &SettingsScreen::showLanguagesScreen);
+    listen(ScreenArt::child(_view, "advancedBtn"), &SettingsScreen::showAdvancedSettings);
+    listen(ScreenArt::child(_view, "helpBtn"), &SettingsScreen::showHelp);
+    listen(ScreenArt::child(_view, "legalButton"), &SettingsScreen::showLegalTerms);
+}
+
+void SettingsScreen::removeClickListeners()
+{
+    if (_clickListeners.empty())
+        return;
+    MobileUIUtils::unRegisterBackButtonForAndroid();
+    for (const auto& [target, id] : _clickListeners) {
+        if (auto object = target.lock())
+            object->removeEventListener(rt::MouseEvent::CLICK, id);
+    }
+    _clickListeners.clear();
+}
+
+void SettingsScreen::addScrollController()
+{
+    MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
+        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
+}
+
+void SettingsScreen::removeScrollController() { _scrollController->removeScrollControll(); }
+
+void SettingsScreen::back()
+{
+    ScreenArt::playClick();
+    IGame* game = IGame::instance();
+    if (game && game->screenManager())
+        game->screenManager()->showPreviousScreen();
+}
+
+void SettingsScreen::showUserProfile()
+{
+    ScreenArt::playClick();
+    if (ProfileController* profiles = ProfileController::instance())
+        profiles->showUserProfile();
+}
+
+void SettingsScreen::showAccountSettings()
+{
+    ScreenArt::playClick();
+    if (SettingsController* settings = SettingsController::instance())
+        settings->showAccountSettingsScreen();
+}
+
+void SettingsScreen::showLanguagesScreen()
+{
+    ScreenArt::playClick();
+    if (SettingsController* settings = SettingsController::instance())
+        settings->showSelectLocaleScreen();
+}
+
+void SettingsScreen::showAdvancedSettings()
+{
+    ScreenArt::playClick();
+    if (SettingsController* settings = SettingsController::instance())
+        settings->showAdvancedSettings();
+}
+
+void SettingsScreen::showHelp()
+{
+    ScreenArt::playClick();
+    if (IGame* game = IGame::instance())
+        game->logEvent("Open Help", rt::Value::null());
+    rt::navigateToURL(rt::URLRequest(Game::HELP_URL()));
+}
+
+void SettingsScreen::showLegalTerms()
+{
+    ScreenArt::playClick();
+    if (SettingsController* settings = SettingsController::instance())
+        settings->showLegalTermsScreen();
+}
+
+void SettingsScreen::showInterstitials()
+{
+    Logger::debug("SHOW INTERSTITIALS");
+    if (SettingsController* settings = SettingsController::instance())
+        settings->showInterstitials();
+}
+
+void SettingsScreen::showDeviceModel()
+{
+    brim::BrimANEManager* anes = brim::BrimSdkContext::anesOrNull();
+    std::string model = anes && anes->airCapabilities() ? anes->airCapabilities()->getDeviceModel() : std::string();
+    IGame* game = IGame::instance();
+    if (game && game->screenManager())
+        game->screenManager()->showOneButtonPopup("Device Model", model, nullptr, "", false, false);
+}
+
+} // namespace brimble

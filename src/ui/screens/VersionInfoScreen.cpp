@@ -1,0 +1,58 @@
+#include "ui/screens/VersionInfoScreen.h"
+
+#include "app/settings/GameConfig.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/text/TextFormat.h"
+#include "ui/FontManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/popups/ScreenRegistry.h"
+
+namespace brimble {
+
+std::shared_ptr<VersionInfoScreen> VersionInfoScreen::create()
+{
+    std::shared_ptr<VersionInfoScreen> screen(new VersionInfoScreen());
+    screen->attachLifecycle();
+    return screen;
+}
+
+VersionInfoScreen::VersionInfoScreen() { _headerText = "Version Info"; }
+
+const rt::ClassInfo& VersionInfoScreen::classInfo() const
+{
+    static const rt::ClassInfo& info
+        = AbstractScreen::registerScreenClass(ScreenRegistry::instance().VersionInfoScreen.qualifiedName, [] { return create(); });
+    return info;
+}
+
+void VersionInfoScreen::registerScreen(ScreenRegistry& registry)
+{
+    // Known by name before the manager asks whether a screen is this one, without building one.
+    AbstractScreen::registerScreenClass(registry.VersionInfoScreen.qualifiedName, [] { return create(); });
+    registry.VersionInfoScreen.factory = [] { return create(); };
+}
+
+void VersionInfoScreen::setup()
+{
+    _screen = rt::MovieClip::create();
+    _screen->addChild(UIUtils::createDefaultBackground());
+    addTextField("Server URL: " + GameConfig::CHECK_VERSION_URL(), 50, 150);
+    addTextField("Other info: ", 50, 200);
+}
+
+void VersionInfoScreen::addTextField(const std::string& text, int x, int y)
+{
+    auto field = rt::TextField::create();
+    field->setDefaultTextFormat(rt::TextFormat("Futura Medium", 28, 0x7C828D));
+    field->setX(x);
+    field->setY(y);
+    FontManager::setFormatedText(field, text);
+    field->setWidth(field->textWidth() + 5);
+    field->setHeight(field->textHeight() + 5);
+    _screen->addChild(field);
+}
+
+} // namespace brimble

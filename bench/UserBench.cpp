@@ -5,7 +5,7 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/UserService.h"
 #include "runtime/json/JSON.h"
 

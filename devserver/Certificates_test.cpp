@@ -60,6 +60,7 @@ TEST_F(CertificatesTest, ServerCertificateVerifiesUnderTheCaForLocalNames)
 
     EXPECT_EQ(X509_check_host(server, "localhost", 0, 0, nullptr), 1);
     EXPECT_EQ(X509_check_host(server, "flickory.apps.localhost", 0, 0, nullptr), 1);
+    EXPECT_EQ(X509_check_host(server, "0A1B2C3D.realtime.localhost", 0, 0, nullptr), 1);
     EXPECT_EQ(X509_check_ip_asc(server, "127.0.0.1", 0), 1);
     EXPECT_NE(X509_check_host(server, "example.com", 0, 0, nullptr), 1);
     X509_free(ca);

@@ -2,6 +2,7 @@
 #include "Live.h"
 #include "PlatformChats.h"
 #include "PlatformContacts.h"
+#include "Realtime.h"
 #include "PlatformGames.h"
 
 #include "Accounts.h"
@@ -376,6 +377,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
     }
     if (path.rfind("/live/", 0) == 0)
         return liveControl(_app, request, text);
+    if (auto reply = realtimeControl(_app, request.method, path, text))
+        return *reply;
     if (auto reply = chatControl(_app, request.method, path, text))
         return *reply;
     if (auto reply = contactsControl(_app, request.method, path, text))

@@ -4,6 +4,7 @@
 #include "Call.h"
 #include "Database.h"
 #include "PlatformContacts.h"
+#include "Realtime.h"
 #include "Service.h"
 
 #include <algorithm>
@@ -189,6 +190,27 @@ std::optional<std::string> badMessage(const std::string& type, const std::option
     return std::nullopt;
 }
 
+// Every member still in the chat hears of a new message on their channel: the contact or group
+// record in their view, its chat with the message under "messages".
+void publishChatMessage(App& app, const ChatRef& chat, const json& message)
+{
+    Database& db = app.database();
+    for (const auto& row : db.query("SELECT userId FROM chat_members WHERE kind = ? AND chatId = ? AND hasLeft = 0 "
+                                    "ORDER BY userId",
+             json::array({chat.kind, chat.id}))) {
+        const std::string userId = row["userId"].get<std::string>();
+        json records = chat.kind == "contact" ? contactsOf(app, userId, false) : groupsOf(app, userId);
+        auto view = chatView(app, chat.kind, chat.id, userId);
+        if (!records.contains(chat.id) || !view)
+            continue;
+        json record = records[chat.id];
+        json keys = *view;
+        keys["messages"] = json::array({message});
+        record["chat"] = keys;
+        realtimePublishToUser(app, userId, json {{chat.kind, record}});
+    }
+}
+
 json messageSend(Call& call, const ChatRef& chat, const std::string& me, const json& member)
 {
     Database& db = call.app.database();
@@ -201,7 +223,9 @@ json messageSend(Call& call, const ChatRef& chat, const std::string& me, const j
         refusePlatformCall("INVALID_INPUT");
     if (!canSend(db, chat, member))
         refusePlatformCall("NOT_AVAILABLE");
-    return json {{"message", storeMessage(db, chat, me, nowMs(), type, *data, appData, std::string("Brimble"))}};
+    json message = storeMessage(db, chat, me, nowMs(), type, *data, appData, std::string("Brimble"));
+    publishChatMessage(call.app, chat, message);
+    return json {{"message", message}};
 }
 
 json messageRead(Call& call, const ChatRef& chat, const std::string& me)
@@ -386,7 +410,9 @@ json postChatMessage(App& app, const std::string& kind, const std::string& id, c
     const std::string& data)
 {
     ensureTables(app.database());
-    return storeMessage(app.database(), ChatRef {kind, id}, from, nowMs(), type, data, std::nullopt, std::string("Brimble"));
+    json message = storeMessage(app.database(), ChatRef {kind, id}, from, nowMs(), type, data, std::nullopt, std::string("Brimble"));
+    publishChatMessage(app, ChatRef {kind, id}, message);
+    return message;
 }
 
 std::optional<json> chatView(App& app, const std::string& kind, const std::string& id, const std::string& userId)
@@ -420,7 +446,12 @@ std::optional<Reply> chatControl(App& app, const std::string& method, const std:
             return Reply::json(addContact(db, json));
         if (path == "/groups")
             return Reply::json(addGroup(db, json));
-        return Reply::json(addMessage(db, json));
+        nlohmann::ordered_json added = addMessage(db, json);
+        const bool group = json.contains("groupId");
+        const auto& id = json[group ? "groupId" : "contactId"];
+        if (id.is_string() && added.contains("message"))
+            publishChatMessage(app, ChatRef {group ? "group" : "contact", id.get<std::string>()}, added["message"]);
+        return Reply::json(added);
     } catch (const ControlError& e) {
         return Reply::error(400, e.what());
     } catch (const nlohmann::json::exception& e) {

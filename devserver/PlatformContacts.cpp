@@ -5,6 +5,7 @@
 #include "Call.h"
 #include "Database.h"
 #include "PlatformChats.h"
+#include "Realtime.h"
 #include "PlatformGames.h"
 #include "Service.h"
 
@@ -388,6 +389,15 @@ json contactBlock(Call& call, const std::string& contactId, const std::string& m
         refusePlatformCall("INVALID_INPUT");
     const char* column = rows.front()["userA"].get<std::string>() == me ? "blockA" : "blockB";
     db.run(std::string("UPDATE chat_contacts SET ") + column + " = ? WHERE id = ?", json::array({block ? 1 : 0, contactId}));
+    // Both sides see the contact's new state on their channels.
+    for (const auto& row : db.query("SELECT userA, userB FROM chat_contacts WHERE id = ?", json::array({contactId}))) {
+        for (const char* side : {"userA", "userB"}) {
+            const std::string userId = row[side].get<std::string>();
+            json contacts = contactsOf(call.app, userId, false);
+            if (contacts.contains(contactId))
+                realtimePublishToUser(call.app, userId, json {{"contact", contacts[contactId]}});
+        }
+    }
     return json {{"success", true}};
 }
 
@@ -408,6 +418,7 @@ json groupChange(Call& call, const std::string& groupId, const std::string& me, 
     if (action == "leave") {
         db.run("UPDATE chat_members SET hasLeft = 1 WHERE kind = 'group' AND chatId = ? AND userId = ?", json::array({groupId, me}));
         postEvent(call.app, groupId, me, json {{"event", "leave"}, {"userId", me}});
+        realtimePublishToUser(call.app, me, json {{"delete", json {{"group", json::array({groupId})}}}});
         return json {{"success", true}};
     }
     std::string topic = formValue(call.form, "topic").value_or("");

@@ -6,6 +6,7 @@
 #include "Live.h"
 #include "PlatformChats.h"
 #include "PlatformContacts.h"
+#include "Realtime.h"
 #include "PlatformGames.h"
 #include "Reply.h"
 #include "Service.h"
@@ -599,7 +600,19 @@ json clientRefresh(Call& call)
     reply["groups"] = groupsOf(call.app, account.id);
     reply["delete"] = json {{"group", json::object()}, {"contact", json::object()}};
     reply["suggestedContactsCount"] = suggestedCountOf(call.app, account.id);
+    reply["channel"] = realtimeChannelData(call.app, account.id);
     reply["updateTime"] = std::to_string(nowMs());
+    return reply;
+}
+
+// "/realtime/subscribe": the publish/subscribe key and the account's channels.
+json realtimeSubscribeCall(Call& call)
+{
+    Accounts::User account = signedIn(call);
+    json reply;
+    reply["updateTime"] = std::to_string(nowMs());
+    reply["refreshRate"] = 15000;
+    reply["channel"] = realtimeChannelData(call.app, account.id);
     return reply;
 }
 
@@ -657,6 +670,8 @@ json clientInit(Call& call)
         reply["groups"] = groupsOf(call.app, account->id);
     if (wants("pendingReminders"))
         reply["pendingReminders"] = pendingReminders(*account);
+    if (wants("channel"))
+        reply["channel"] = realtimeChannelData(call.app, account->id);
     if (wants("app")) {
         reply["app"] = apps(call, wants("appsActivity"));
         reply["availableAppIds"] = json::array({"Brimble", "Flickory"});
@@ -685,6 +700,7 @@ void installPlatform(Service& service)
     addApi(service, "/user/account/create", createAccount);
     addApi(service, "/user/account/logout", logout);
     addApi(service, "/tracking/event/batch", trackingBatch);
+    addApi(service, "/realtime/subscribe", realtimeSubscribeCall);
     addApi(service, "/user/get", usersGet);
     addApi(service, "/user/*", userById);
     addApi(service, "/user/account/password/update", passwordUpdate);

@@ -661,3 +661,44 @@ TEST_F(ProgramTest, ABotPlaysItsTurnsOnTheControlCallAndTheVersionTellsTheScorin
     EXPECT_EQ(second["previousQuiz"]["currentState"], "completed");
     EXPECT_EQ(second["quiz"]["currentState"], "secondPlayerTurn");
 }
+
+TEST_F(ProgramTest, TheRealtimeServiceHoldsSubscribesUntilAPublishOrTheHoldTime)
+{
+    Program& server = start();
+    const std::string key = json::parse(server.client("control").Get("/realtime/key")->body)["subscribeKey"];
+    auto held = [&] { return json::parse(server.client("control").Get("/realtime/held")->body)["held"].get<int>(); };
+    auto realtime = server.client("realtime");
+    for (const std::string& path :
+        std::vector<std::string> {"/subscribe/other-key/a/0/0", "/subscribe/" + key + "/a/0/12x", "/subscribe/" + key + "/a/1/0"}) {
+        auto refused = realtime.Get(path);
+        ASSERT_TRUE(refused) << path;
+        EXPECT_EQ(refused->status, 400) << path;
+        EXPECT_TRUE(json::parse(refused->body).contains("error")) << path;
+    }
+    json now = json::parse(realtime.Get("/subscribe/" + key + "/a/0/0")->body);
+    ASSERT_TRUE(now.is_array() && now.size() == 2 && now[0].empty());
+    const std::string token = now[1];
+    EXPECT_EQ(token.size(), 17u);
+    json time = json::parse(realtime.Get("/time/0")->body);
+    ASSERT_TRUE(time.is_array() && time[0].is_number_integer());
+
+    // Nothing new waits for the hold time, then answers with the same token.
+    server.control("/realtime/settings", json {{"holdMs", 200}});
+    auto started = Clock::now();
+    json quiet = json::parse(realtime.Get("/subscribe/" + key + "/a/0/" + token)->body);
+    EXPECT_EQ(quiet, json::parse(R"([[],")" + token + R"("])"));
+    EXPECT_GE(msSince(started), 200);
+    const std::string published = token;
+
+    // A held request ends when the program stops.
+    server.control("/realtime/settings", json {{"holdMs", 300000 - 1}});
+    std::thread holding([&] { server.client("realtime").Get("/subscribe/" + key + "/a/0/" + published); });
+    for (int i = 0; i < 100 && held() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(held(), 1);
+    started = Clock::now();
+    server.control("/stop", json::object());
+    EXPECT_EQ(server.line(), "stopped");
+    holding.join();
+    EXPECT_LT(msSince(started), 10000);
+}

@@ -98,6 +98,10 @@ brimble_launch() {
         echo "$name-url = ${urls[$name]}"
       fi
     done
+    if [ -n "${urls[realtime]:-}" ]; then
+      # Each subscribe request goes to a host of its own under realtime.localhost, which is loopback.
+      echo "realtime-origin-suffix = .realtime.localhost:${urls[realtime]##*:}"
+    fi
     echo "ca-file = $ca"
     echo "storage-dir = $run/storage"
     echo "cache-dir = $run/cache"

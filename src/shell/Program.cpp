@@ -6,6 +6,7 @@
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/server/BrimServerRequest.h"
+#include "brimsdk/services/realtime/ChannelClient.h"
 #include "render/ImageDecoder.h"
 #include "render/ImageFetcher.h"
 #include "render/PngEncoder.h"
@@ -101,6 +102,7 @@ void Program::applySettings()
     rt::Font::setFontDirectory(_settings.fontDir);
     if (!_settings.platformUrl.empty())
         brim::BrimSdkConfig::setServerOverride(_settings.platformUrl);
+    applyRealtimeSettings();
     // The cloud storage hosts the chat's newer smiley set and, on the local servers, the social
     // network's pictures.
     if (!_settings.storageUrl.empty()) {
@@ -133,6 +135,24 @@ void Program::applyGameServerSettings()
         GameConfig::FRENCH_RIGHTS_SOCIETY_URL = _settings.frenchRightsSocietyUrl;
     if (!_settings.britishRightsSocietyUrl.empty())
         GameConfig::BRITISH_RIGHTS_SOCIETY_URL = _settings.britishRightsSocietyUrl;
+}
+
+// The publish/subscribe service: its time path is on the realtime-url host, always over https.
+void Program::applyRealtimeSettings()
+{
+    auto& service = brim::ChannelClient::serviceSettings();
+    if (!_settings.realtimeUrl.empty()) {
+        std::string host = _settings.realtimeUrl.substr(_settings.realtimeUrl.find("://") + 3);
+        service.timeHost = host;
+    }
+    if (!_settings.realtimeOriginSuffix.empty())
+        service.originSuffix = _settings.realtimeOriginSuffix;
+    if (!_settings.realtimeSubscribeKey.empty())
+        service.defaultSubscribeKey = _settings.realtimeSubscribeKey;
+    if (!_settings.realtimeCipherIV.empty())
+        service.cipherIV = _settings.realtimeCipherIV;
+    if (!_settings.realtimeRetryCapMs.empty())
+        service.retryCapMs = std::stod(_settings.realtimeRetryCapMs);
 }
 
 void Program::start()

@@ -75,6 +75,7 @@ private:
     void settlePlatformWork();
     void applySettings();
     void applyGameServerSettings();
+    void applyRealtimeSettings();
     void watchForExit();
     void openWindow();
     void checkSnapshotFolder() const;

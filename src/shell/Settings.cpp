@@ -59,6 +59,27 @@ std::string knownDevices()
 
 } // namespace
 
+// The publish/subscribe settings, each of its own form.
+static std::string checkedText(std::string_view name, std::string_view value)
+{
+    for (char c : value) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
+            throw SettingsError(inQuotes(name) + " has no blanks or control characters");
+    }
+    if (name == "realtime-origin-suffix") {
+        auto address = rt::URLAddress::parse("https://x" + std::string(value));
+        if (value.size() < 2 || value[0] != '.' || !address || value.find_first_of("/?#@") != std::string_view::npos)
+            throw SettingsError("expected a dot, a domain and maybe :PORT, not " + inQuotes(value));
+    } else if (name == "realtime-cipher-iv") {
+        if (value.size() != 16)
+            throw SettingsError("expected 16 characters, not " + std::to_string(value.size()));
+    } else if (name == "realtime-retry-cap-ms") {
+        if (value.size() > 9 || value.find_first_not_of("0123456789") != std::string_view::npos || std::stol(std::string(value)) < 1000)
+            throw SettingsError("expected a whole number of milliseconds of at least 1000, not " + inQuotes(value));
+    }
+    return std::string(value);
+}
+
 using K = GameConfig::ServiceKeys;
 
 static Settings::Key secret(std::string_view name, std::string_view help, std::string K::*member)
@@ -114,6 +135,14 @@ const std::vector<Settings::Key>& Settings::keys()
             &Settings::gameServerHosts},
         {"deep-link-canvas-hosts", Kind::Hosts, "hosts, comma-separated, whose social-network canvas page opens links",
             &Settings::deepLinkCanvasHosts},
+        {"realtime-origin-suffix", Kind::Text, "ends the publish/subscribe hosts: a dot, a domain, maybe :PORT",
+            &Settings::realtimeOriginSuffix},
+        {"realtime-subscribe-key", Kind::Text, "the publish/subscribe service's public key, when the platform gives none",
+            &Settings::realtimeSubscribeKey},
+        {"realtime-cipher-iv", Kind::Text, "the 16 characters that start the chain of enciphered channel messages",
+            &Settings::realtimeCipherIV},
+        {"realtime-retry-cap-ms", Kind::Text, "the longest wait, in ms, before a failing channel is asked again",
+            &Settings::realtimeRetryCapMs},
     };
     return all;
 }
@@ -172,6 +201,9 @@ void Settings::set(std::string_view name, std::string_view value, const fs::path
         if (!rt::Capabilities::findProfile(value))
             throw SettingsError("unknown device " + inQuotes(value) + " (known: " + knownDevices() + ")");
         field = std::string(value);
+        break;
+    case Kind::Text:
+        field = checkedText(name, value);
         break;
     case Kind::Hosts:
         for (const auto& host : splitHosts(value)) {

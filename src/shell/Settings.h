@@ -40,8 +40,15 @@ struct Settings {
     // tokens; empty: the game server's own host alone.
     std::string gameServerHosts;
     std::string deepLinkCanvasHosts;
+    // The publish/subscribe service: the suffix of its request hosts (".name[:port]"), the key of
+    // the service's public account, the 16-character vector of enciphered messages and the longest
+    // wait between retries; empty: the built-in ones.
+    std::string realtimeOriginSuffix;
+    std::string realtimeSubscribeKey;
+    std::string realtimeCipherIV;
+    std::string realtimeRetryCapMs;
 
-    enum class Kind { Url, File, Directory, Device, Secret, Hosts };
+    enum class Kind { Url, File, Directory, Device, Secret, Hosts, Text };
     struct Key {
         std::string_view name;
         Kind kind;

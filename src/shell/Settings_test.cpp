@@ -105,12 +105,29 @@ TEST_F(SettingsTest, BadLinesNameTheFileTheLineAndTheProblem)
         {"game-server-hosts = a.example,,b\n", "f.conf line 1: expected host names separated by commas, not \"\""},
         {"device = Nokia\n", "f.conf line 1: unknown device \"Nokia\" (known: iPhone4, iPhone5"},
         {"device = iPad2\n\ndevice = iPad2\n", "f.conf line 3: \"device\" is set twice (first on line 1)"},
+        {"realtime-origin-suffix = realtime.localhost\n", "f.conf line 1: expected a dot, a domain and maybe :PORT"},
+        {"realtime-origin-suffix = .x/y\n", "f.conf line 1: expected a dot, a domain and maybe :PORT"},
+        {"realtime-cipher-iv = short\n", "f.conf line 1: expected 16 characters, not 5"},
+        {"realtime-retry-cap-ms = 999\n", "f.conf line 1: expected a whole number of milliseconds of at least 1000"},
+        {"realtime-subscribe-key = a b\n", "f.conf line 1: \"realtime-subscribe-key\" has no blanks"},
     };
     for (const auto& c : cases) {
         Settings s;
         std::string error = errorOf([&] { s.read(c.text, "f.conf", root); });
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
     }
+}
+
+TEST_F(SettingsTest, ThePublishSubscribeSettingsKeepTheirValues)
+{
+    Settings s;
+    s.read("realtime-origin-suffix = .realtime.localhost:4100\nrealtime-subscribe-key = sub-c-1\n"
+           "realtime-cipher-iv = 0123456789abcdef\nrealtime-retry-cap-ms = 30000\n",
+        "f.conf", root);
+    EXPECT_EQ(s.realtimeOriginSuffix, ".realtime.localhost:4100");
+    EXPECT_EQ(s.realtimeSubscribeKey, "sub-c-1");
+    EXPECT_EQ(s.realtimeCipherIV, "0123456789abcdef");
+    EXPECT_EQ(s.realtimeRetryCapMs, "30000");
 }
 
 TEST_F(SettingsTest, FlagsOverTheFileWinWhereverTheyStand)

@@ -19,7 +19,7 @@
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/server/LogMask.h"
 #include "brimsdk/services/LoginService.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "brimsdk/utils/BrimTools.h"
 #include "logic/controller/BackgroundFetchController.h"

@@ -20,7 +20,7 @@
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/services/ClientService.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"

@@ -23,7 +23,7 @@
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/multiplayergame/MultiplayerGameService.h"
 #include "brimsdk/services/NotificationService.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/ShopService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "brimsdk/services/UserService.h"

@@ -15,7 +15,7 @@
 #include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/LoginTestLibrary.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/utils/BrimLogCapture.h"
@@ -98,6 +98,7 @@ TEST_F(ClientServiceTest, AppsUsersAndTheSessionParameters)
 {
     configure();
     signIn();
+    Brim::realTime().setEnabled(false);
     std::vector<Value> loaded;
     Brim::dataLoaded()->add([&](const Value& data) { loaded.push_back(data); });
     int counts = 0;
@@ -113,7 +114,7 @@ TEST_F(ClientServiceTest, AppsUsersAndTheSessionParameters)
     EXPECT_EQ(AppService::instance().getCachedApp("Grandwell")->authToken(), "tok-me");
     ASSERT_NE(Brim::userService().getCachedUserById("u-2"), nullptr);
     EXPECT_EQ(Brim::client().updateTime(), "1700000000000");
-    EXPECT_EQ(Brim::realTime().channel().get("subscribeKey").toString(), "k");
+    EXPECT_EQ(Brim::realTime().subscribeKey(), "k");
     EXPECT_EQ(Brim::duoService().suggestedContactsCount(), 7);
     EXPECT_EQ(counts, 1);
     EXPECT_EQ(Brim::client().refreshDelay(), 30000u);

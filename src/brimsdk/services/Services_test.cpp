@@ -5,7 +5,7 @@
 #include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/multiplayergame/MultiplayerGameService.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "runtime/values/Error.h"
 

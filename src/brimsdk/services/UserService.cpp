@@ -15,7 +15,7 @@
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/ReplyAndCustomData.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/values/Text.h"
@@ -60,7 +60,7 @@ UserService::UserService()
     , updateContactState(std::make_shared<brimble::Signal<std::shared_ptr<BrimUser>>>())
 {
     RealTimeService::instance().registerProcessor(
-        "user", [](const rt::Value& userData) { Brim::userService().processUserData(userData, false); });
+        "user", [](const rt::Value& userData, bool dispatch) { Brim::userService().processUserData(userData, dispatch); });
 }
 
 std::string UserService::userPath(const std::string& userId, const std::string& action)

@@ -3,6 +3,7 @@
 #include "async/Future.h"
 #include "async/Signal.h"
 #include "brimsdk/core/BrimModel.h"
+#include "brimsdk/services/realtime/IRealTime.h"
 #include "runtime/values/Value.h"
 
 #include <memory>
@@ -18,7 +19,7 @@ class BrimUser;
 // Where user objects of platform replies become BrimUser and BrimProfile models, and the fetch of
 // users by id. The signed-in player's own user object goes to the account service. Built by the
 // facade; registers its user processing with the real-time service for "user".
-class UserService {
+class UserService : public IRealTime {
 public:
     using UserList = std::vector<std::shared_ptr<BrimUser>>;
 

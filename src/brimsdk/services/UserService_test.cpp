@@ -10,7 +10,7 @@
 #include "brimsdk/services/AccountsTestLibrary.h"
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/FacebookService.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/utils/BrimLogCapture.h"
 
 namespace brim {
@@ -91,8 +91,8 @@ TEST_F(UserServiceTest, TheSignedInPlayersObjectUpdatesTheRecordInstead)
 
 TEST_F(UserServiceTest, RealTimeUserMessagesReachTheUserProcessing)
 {
-    RealTimeService::instance().processMessage(
-        Value::object({{"user", Value::object({{"u9", Value::object({{"userId", "u9"}, {"lastName", "Lee"}})}})}}));
+    RealTimeService::instance()._processRealTimeData(
+        Value::object({{"user", Value::object({{"userId", "u9"}, {"lastName", "Lee"}})}}));
     auto user = users().getCachedUserById("u9");
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(user->profile()->lastName(), "Lee");

@@ -7,7 +7,6 @@ target_sources(brimsdk PRIVATE
   services/FacebookService.cpp
   services/LoginService.cpp
   services/NotificationService.cpp
-  services/RealTimeService.cpp
   services/TrackingService.cpp
   services/UserService.cpp
 )

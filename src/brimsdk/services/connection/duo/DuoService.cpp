@@ -10,7 +10,7 @@
 #include "brimsdk/server/LogMask.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/LoginService.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/ServiceSingleton.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/services/chat/BrimChat.h"
@@ -68,7 +68,7 @@ DuoService::DuoService()
 {
     ServiceSingleton<DuoService>::claim("ContactService is a singleton, use .instance");
     RealTimeService::instance().registerProcessor(
-        "contact", [](const Value& contactData) { DuoService::instance().processDuoData(contactData, true); });
+        "contact", [](const Value& contactData, bool dispatch) { DuoService::instance().processDuoData(contactData, dispatch); });
     RealTimeService::instance().registerDeleter("contact", [](const std::string& id) { DuoService::instance().deleteDuo(id); });
     std::weak_ptr<DuoService*> alive = _self;
     LoginService::instance().loggedOut->add([alive] {

@@ -2,7 +2,7 @@
 
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/LoginService.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/chat/ChatTestLibrary.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/GroupService.h"
@@ -97,12 +97,12 @@ TEST_F(DuoServiceTest, LaterDataKeepsWhatItDoesNotName)
     Brim::signalQueue().releaseSignalDispatchQueue();
     int updates = 0;
     duos().updatedContact->add([&] { ++updates; });
-    Brim::realTime().processMessage(rt::JSON::parse(R"({"contact":{"k2":{"contactId":"k2","state":"blocking"}}})"));
+    Brim::realTime()._processRealTimeData(rt::JSON::parse(R"({"contact":{"contactId":"k2","state":"blocking"}})"));
     EXPECT_TRUE(plain->isBlocking());
     EXPECT_EQ(plain->user()->id(), "u2");
     EXPECT_TRUE(plain->user()->blocking());
     EXPECT_EQ(updates, 1);
-    Brim::realTime().processMessage(rt::JSON::parse(R"({"delete":{"contact":{"k2":1}}})"));
+    Brim::realTime()._processRealTimeData(rt::JSON::parse(R"({"delete":{"contact":["k2"]}})"));
     EXPECT_EQ(Store::instance().getModel<BrimDuo>("k2"), nullptr);
     EXPECT_TRUE(Store::instance().getModel<BrimUser>("u2")->duos().empty());
 }
@@ -137,7 +137,7 @@ TEST_F(DuoServiceTest, DataOfTheWrongTypesThrowsNothing)
     }
     EXPECT_NO_THROW(Brim::groupService().processGroupData(
         rt::JSON::parse(R"({"groupId":1,"topic":5,"nbSenders":"x","isPublic":"y","userIds":[null,3],"pendingIdentifiers":[null]})")));
-    EXPECT_NO_THROW(Brim::realTime().processMessage(rt::JSON::parse(R"({"contact":[1,"x"],"group":{"g":7},"delete":{"contact":[5]}})")));
+    EXPECT_NO_THROW(Brim::realTime()._processRealTimeData(rt::JSON::parse(R"({"contact":[1,"x"],"group":{"g":7},"delete":{"contact":[5]}})")));
 }
 
 TEST_F(DuoServiceTest, TheDisplayedListLeavesOutBlockedArchivedAndIndirectContacts)

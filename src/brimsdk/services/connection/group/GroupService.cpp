@@ -7,7 +7,7 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/server/BrimSDKRequest.h"
 #include "brimsdk/server/ServerError.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/ServiceSingleton.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/services/chat/BrimChat.h"
@@ -79,7 +79,7 @@ GroupService::GroupService()
 {
     ServiceSingleton<GroupService>::claim("GroupService should only be accessed via Brim.groupService");
     RealTimeService::instance().registerProcessor(
-        "group", [](const Value& groupData) { GroupService::instance().processGroupData(groupData, true); });
+        "group", [](const Value& groupData, bool dispatch) { GroupService::instance().processGroupData(groupData, dispatch); });
     RealTimeService::instance().registerDeleter("group", [](const std::string& id) { GroupService::instance().deleteGroup(id); });
 }
 

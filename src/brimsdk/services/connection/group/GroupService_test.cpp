@@ -1,7 +1,7 @@
 // The group service: group data into groups, announcing topic changes, and the group requests.
 
 #include "brimsdk/core/BrimUser.h"
-#include "brimsdk/services/RealTimeService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/chat/ChatTestLibrary.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/services/connection/group/GroupService.h"
@@ -103,13 +103,13 @@ TEST_F(GroupServiceTest, APushedGroupIsAnnouncedAtOnceAListedOneWaits)
     process(R"({"groupId":"g1","topic":"Old"})");
     release();
     topics.clear();
-    Brim::realTime().processMessage(rt::JSON::parse(R"({"group":{"g1":{"groupId":"g1","topic":"New"}}})"));
+    Brim::realTime()._processRealTimeData(rt::JSON::parse(R"({"group":{"groupId":"g1","topic":"New"}})"));
     EXPECT_EQ(topics, std::vector<std::string> {"New"});
     process(R"({"groupId":"g1","topic":"Later"})");
     EXPECT_EQ(topics.size(), 1u);
     release();
     EXPECT_EQ(topics.size(), 2u);
-    Brim::realTime().processMessage(rt::JSON::parse(R"({"delete":{"group":{"g1":true}}})"));
+    Brim::realTime()._processRealTimeData(rt::JSON::parse(R"({"delete":{"group":["g1"]}})"));
     EXPECT_EQ(groups().getCachedGroupById("g1"), nullptr);
 }
 

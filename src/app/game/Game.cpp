@@ -27,6 +27,7 @@
 #include "logic/controller/ChatController.h"
 #include "logic/controller/DailySpinController.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/quiz/QuizScreen.h"
 #include "ui/screens/DailySpinScreen.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
@@ -281,6 +282,7 @@ try {
     _deepLinkingController = DeepLinkingController::create();
     _dailySpinController = std::make_shared<DailySpinController>();
     DailySpinScreen::registerScreen(ScreenRegistry::instance());
+    QuizScreen::registerScreen(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>();
     _trackingController = std::make_shared<TrackingController>();

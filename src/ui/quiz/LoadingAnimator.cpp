@@ -14,6 +14,7 @@
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/quiz/ArtChild.h"
 #include "ui/quiz/QuizScreen.h"
 
 #include <algorithm>
@@ -22,12 +23,6 @@
 namespace brimble {
 
 namespace {
-
-template <typename T = rt::DisplayObject>
-std::shared_ptr<T> at(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return from ? std::dynamic_pointer_cast<T>(FrameScript::resolve(*from, path)) : nullptr;
-}
 
 // The frame of a progress clip for a progress from 0 (frame 1) to 1 (the last frame).
 int progressFrame(const rt::MovieClip& clip, double progress)
@@ -54,7 +49,7 @@ bool LoadingAnimator::shouldShowVipAnimation() const
 
 std::shared_ptr<rt::MovieClip> LoadingAnimator::loadingAnimation() const
 {
-    return at<rt::MovieClip>(_quizScreen.gameIntro, "loadingWheel");
+    return ArtChild::at<rt::MovieClip>(_quizScreen.gameIntro, "loadingWheel");
 }
 
 void LoadingAnimator::listenForIntroReady()
@@ -70,7 +65,7 @@ void LoadingAnimator::listenForIntroReady()
 
 void LoadingAnimator::onLoadingAnimationReadyEntered()
 {
-    if (auto wheel = at(_quizScreen.gameIntro, "rotatingWheel"))
+    if (auto wheel = ArtChild::at(_quizScreen.gameIntro, "rotatingWheel"))
         wheel->setVisible(!shouldShowVipAnimation());
     _isLoadingAnimationReady = true;
 }
@@ -84,7 +79,7 @@ void LoadingAnimator::onLoadingAnimationReady()
             if (auto self = weak.lock())
                 self->onLoadingSongsAdded();
         });
-    if (auto wheel = at(_quizScreen.gameIntro, "rotatingWheel"))
+    if (auto wheel = ArtChild::at(_quizScreen.gameIntro, "rotatingWheel"))
         wheel->setVisible(!shouldShowVipAnimation());
     updateLoadingScreenQuizData();
 }
@@ -93,7 +88,7 @@ void LoadingAnimator::onLoadingSongsAdded()
 {
     if (auto wheel = loadingAnimation()) {
         wheel->setVisible(!shouldShowVipAnimation());
-        TranslationManager::setText(at<rt::TextField>(wheel, "textfield"), "LOADING_SONGS");
+        TranslationManager::setText(ArtChild::at<rt::TextField>(wheel, "textfield"), "LOADING_SONGS");
     }
 }
 
@@ -118,7 +113,7 @@ void LoadingAnimator::updateLoadingScreenQuizData(
         playPremiumPowerAnimation(_quizScreen.isOpponentVip, true);
     }
     _quizScreen.showBubbleSpeech();
-    if (auto status = at<rt::MovieClip>(_quizScreen.gameIntro, "friendsPanel.status")) {
+    if (auto status = ArtChild::at<rt::MovieClip>(_quizScreen.gameIntro, "friendsPanel.status")) {
         status->setVisible(true);
         status->gotoAndStop(_quizScreen.isOpponentOnline ? "online" : "offline");
     }
@@ -127,7 +122,7 @@ void LoadingAnimator::updateLoadingScreenQuizData(
 void LoadingAnimator::updateLoadingProgress(std::int32_t count, double progress)
 {
     for (const char* path : { "friendsPanel.stars", "userPanel.stars" })
-        if (auto stars = at(_quizScreen.gameIntro, path))
+        if (auto stars = ArtChild::at(_quizScreen.gameIntro, path))
             stars->setVisible(true);
     if (_quizScreen.firstTimeLoadingScreen) {
         auto& slot = ScreenRegistry::instance().FirstTimeLoadingScreen;
@@ -143,9 +138,9 @@ void LoadingAnimator::updateSmallIntroLoadingCount(std::int32_t count, double pr
 {
     if (!_smallIntroLoading || !(progress < 1))
         return;
-    auto circle = at<rt::MovieClip>(_smallIntroLoading, "loadingCircle");
-    auto text = at<rt::TextField>(_smallIntroLoading, "textfield");
-    auto wheel = at(_smallIntroLoading, "wheel");
+    auto circle = ArtChild::at<rt::MovieClip>(_smallIntroLoading, "loadingCircle");
+    auto text = ArtChild::at<rt::TextField>(_smallIntroLoading, "textfield");
+    auto wheel = ArtChild::at(_smallIntroLoading, "wheel");
     if (circle)
         circle->gotoAndStop(progressFrame(*circle, progress));
     if (text)
@@ -162,7 +157,7 @@ void LoadingAnimator::updateSmallIntroLoadingCount(std::int32_t count, double pr
 void LoadingAnimator::replaceOpponentPicture(const std::string& frame)
 {
     auto old = _quizScreen.opponentPicture ? _quizScreen.opponentPicture
-                                           : at(_quizScreen.gameIntro, "friendsPanel.friendsPicture");
+                                           : ArtChild::at(_quizScreen.gameIntro, "friendsPanel.friendsPicture");
     if (old && old->parent())
         _quizScreen.opponentPicture
             = ProfilePicture::replace(old, _quizScreen.opponentBrimId, _quizScreen.opponentFacebookId, frame);
@@ -170,7 +165,7 @@ void LoadingAnimator::replaceOpponentPicture(const std::string& frame)
 
 void LoadingAnimator::replacePlayerPicture(const std::string& frame)
 {
-    auto old = _quizScreen.playerPicture ? _quizScreen.playerPicture : at(_quizScreen.gameIntro, "userPanel.userPicture");
+    auto old = _quizScreen.playerPicture ? _quizScreen.playerPicture : ArtChild::at(_quizScreen.gameIntro, "userPanel.userPicture");
     if (old && old->parent())
         _quizScreen.playerPicture = ProfilePicture::replaceMyPicture(old, frame);
 }
@@ -190,7 +185,7 @@ void LoadingAnimator::playPremiumPowerAnimation(bool isOpponentVip, bool showLoa
     _premiumAnimation->setMouseChildren(false);
     if (_quizScreen.gameIntro)
         _quizScreen.gameIntro->addChild(_premiumAnimation);
-    if (auto wheel = at(_quizScreen.gameIntro, "rotatingWheel"))
+    if (auto wheel = ArtChild::at(_quizScreen.gameIntro, "rotatingWheel"))
         wheel->setVisible(false);
     std::weak_ptr<LoadingAnimator> weak = weak_from_this();
     _premiumAnimation->addEventListener("PREMIUM_TEXT_READY", weak, [weak] {
@@ -222,14 +217,14 @@ void LoadingAnimator::playPremiumPowerAnimation(bool isOpponentVip, bool showLoa
 
 void LoadingAnimator::onPremiumTextReady()
 {
-    auto texts = at(_premiumAnimation, "premiumTexts");
+    auto texts = ArtChild::at(_premiumAnimation, "premiumTexts");
     if (!texts)
         return;
     std::string name = isPlayerVip() ? TranslationManager::getText("ME") : _quizScreen.opponentName;
-    TranslationManager::setText(at<rt::TextField>(texts, "championPowerTextfield"), "VIP_POWER_SHARED_INFO",
+    TranslationManager::setText(ArtChild::at<rt::TextField>(texts, "championPowerTextfield"), "VIP_POWER_SHARED_INFO",
         rt::Value::object({ { "name", name } }));
-    TranslationManager::setText(at<rt::TextField>(texts, "longerTextfield"), "VIP_FEATURE_LONGER_MUSIC_CLIPS");
-    TranslationManager::setText(at<rt::TextField>(texts, "higherTextfield"), "VIP_FEATURE_SOUND_QUALITY");
+    TranslationManager::setText(ArtChild::at<rt::TextField>(texts, "longerTextfield"), "VIP_FEATURE_LONGER_MUSIC_CLIPS");
+    TranslationManager::setText(ArtChild::at<rt::TextField>(texts, "higherTextfield"), "VIP_FEATURE_SOUND_QUALITY");
 }
 
 void LoadingAnimator::onPremiumAnimationSkipped()
@@ -280,8 +275,8 @@ void LoadingAnimator::addTapToStart()
     _clickToStartButton->setY(425);
     if (_quizScreen.gameIntro)
         _quizScreen.gameIntro->addChild(_clickToStartButton);
-    auto text = at<rt::TextField>(_clickToStartButton, "textfield");
-    auto arrow = at(_clickToStartButton, "arrow");
+    auto text = ArtChild::at<rt::TextField>(_clickToStartButton, "textfield");
+    auto arrow = ArtChild::at(_clickToStartButton, "arrow");
     TranslationManager::setText(text, "TAP_ANYWHERE_BTN", rt::Value::null(), false, false);
     if (text && arrow) {
         text->setWidth(text->textWidth() + 10);

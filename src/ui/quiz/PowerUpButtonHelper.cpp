@@ -13,20 +13,11 @@
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/header/PowerUpUIManager.h"
+#include "ui/quiz/ArtChild.h"
 
 #include <algorithm>
 
 namespace brimble {
-
-namespace {
-
-template <typename T = rt::DisplayObject>
-std::shared_ptr<T> at(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return from ? std::dynamic_pointer_cast<T>(FrameScript::resolve(*from, path)) : nullptr;
-}
-
-} // namespace
 
 std::shared_ptr<PowerUpButtonHelper> PowerUpButtonHelper::create(
     std::shared_ptr<rt::MovieClip> powerUpMc, std::function<void()> onClick)
@@ -63,7 +54,7 @@ void PowerUpButtonHelper::attach()
             self->setCountOnPowerUpButton(count);
     });
     PowerUpUIManager::addSetCountInstance(_setCount);
-    if (auto blue = at<rt::MovieClip>(powerUpMc, "buttonHere.blue")) {
+    if (auto blue = ArtChild::at<rt::MovieClip>(powerUpMc, "buttonHere.blue")) {
         blue->setMouseChildren(false);
         blue->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
             if (auto self = weak.lock(); self && self->_onClick)
@@ -80,7 +71,7 @@ void PowerUpButtonHelper::attach()
 void PowerUpButtonHelper::setupPowerUpButtonForQuestion(const std::shared_ptr<Question>& question)
 {
     bool artist = question && question->getType() == std::string(Question::ARTIST_TYPE);
-    TranslationManager::setText(at<rt::TextField>(powerUpMc, "buttonHere.blue.textfield"),
+    TranslationManager::setText(ArtChild::at<rt::TextField>(powerUpMc, "buttonHere.blue.textfield"),
         artist ? "DELETE_ARTISTS" : "DELETE_SONGS");
 }
 
@@ -108,9 +99,9 @@ void PowerUpButtonHelper::onFlashPowerUpButton()
 
 void PowerUpButtonHelper::setCountOnPowerUpButton(unsigned int value)
 {
-    auto badge = at(powerUpMc, "buttonHere.numberOwned");
-    auto field = at<rt::TextField>(badge, "textfield");
-    auto background = at(badge, "background");
+    auto badge = ArtChild::at(powerUpMc, "buttonHere.numberOwned");
+    auto field = ArtChild::at<rt::TextField>(badge, "textfield");
+    auto background = ArtChild::at(badge, "background");
     if (!badge || !field || !background)
         return;
     field->setText(UIUtils::getFormattedNumber(value));

@@ -38,6 +38,7 @@
 #include "ui/generic/ProfilePicture.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/AnswerButtonsHelper.h"
+#include "ui/quiz/ArtChild.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/CountdownAnimator.h"
 #include "ui/quiz/LoadingAnimator.h"
@@ -51,12 +52,6 @@
 namespace brimble {
 
 namespace {
-
-template <typename T = rt::DisplayObject>
-std::shared_ptr<T> at(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return from ? std::dynamic_pointer_cast<T>(FrameScript::resolve(*from, path)) : nullptr;
-}
 
 void play(std::string_view sound)
 {
@@ -163,7 +158,7 @@ void QuizScreen::onAddedToStage()
         if (firstTimeLoadingScreen)
             addChild(firstTimeLoadingScreen);
     } else if (coreGame) {
-        powerUpButtonHelper = PowerUpButtonHelper::create(at<rt::MovieClip>(coreGame, "powerupMc"), [weak] {
+        powerUpButtonHelper = PowerUpButtonHelper::create(ArtChild::at<rt::MovieClip>(coreGame, "powerupMc"), [weak] {
             if (auto self = weak.lock())
                 self->onClickPowerUps();
         });
@@ -183,11 +178,11 @@ void QuizScreen::setupPvpInfo()
 {
     if (!gameIntro)
         return;
-    FontManager::setFormatedText(at<rt::TextField>(gameIntro, "friendsPanel.friendsName"), opponentName);
-    TranslationManager::setText(at<rt::TextField>(gameIntro, "userPanel.userName"), "ME");
-    if (auto old = playerPicture ? playerPicture : at(gameIntro, "userPanel.userPicture"); old && old->parent())
+    FontManager::setFormatedText(ArtChild::at<rt::TextField>(gameIntro, "friendsPanel.friendsName"), opponentName);
+    TranslationManager::setText(ArtChild::at<rt::TextField>(gameIntro, "userPanel.userName"), "ME");
+    if (auto old = playerPicture ? playerPicture : ArtChild::at(gameIntro, "userPanel.userPicture"); old && old->parent())
         playerPicture = ProfilePicture::replaceMyPicture(old);
-    if (auto old = opponentPicture ? opponentPicture : at(gameIntro, "friendsPanel.friendsPicture");
+    if (auto old = opponentPicture ? opponentPicture : ArtChild::at(gameIntro, "friendsPanel.friendsPicture");
         old && old->parent())
         opponentPicture = ProfilePicture::replace(old, opponentBrimId, opponentFacebookId, "white");
 }
@@ -200,14 +195,14 @@ void QuizScreen::updatePvpData(const std::optional<std::string>& name, const std
     opponentFacebookId = fbId.value_or("");
     opponentBrimId = brimId.value_or("");
     setupPvpInfo();
-    if (at(gameIntro, "genreName.textfield"))
+    if (ArtChild::at(gameIntro, "genreName.textfield"))
         setPlaylistNameText();
 }
 
 void QuizScreen::setPlaylistNameText()
 {
-    auto first = at<rt::TextField>(gameIntro, "genreName.textfield");
-    auto second = at<rt::TextField>(gameIntro, "genreName.textfield2");
+    auto first = ArtChild::at<rt::TextField>(gameIntro, "genreName.textfield");
+    auto second = ArtChild::at<rt::TextField>(gameIntro, "genreName.textfield2");
     FontManager::setFormatedText(first, playlistName);
     FontManager::setFormatedText(second, playlistName);
     int lines = first && UIUtils::countSubstrings(first->text(), " ") > 0 ? 2 : 1;
@@ -230,8 +225,8 @@ void QuizScreen::updateMasteryLevel(std::int32_t opponentLevel, std::int32_t use
 
 void QuizScreen::updateMasteryItems(const MasteryItem& opponent, const MasteryItem& user)
 {
-    auto friendsStars = at<MasteryMeter>(gameIntro, "friendsPanel.stars");
-    auto userStars = at<MasteryMeter>(gameIntro, "userPanel.stars");
+    auto friendsStars = ArtChild::at<MasteryMeter>(gameIntro, "friendsPanel.stars");
+    auto userStars = ArtChild::at<MasteryMeter>(gameIntro, "userPanel.stars");
     opponentMastery = opponent;
     userMastery = user;
     if (friendsStars) {
@@ -283,10 +278,10 @@ void QuizScreen::showLocation(const std::string& userLocationText, const std::st
     removeLocation();
     if (!GameConstants::showLocationDuringLoading || !gameIntro)
         return;
-    auto userPanelClip = at<rt::DisplayObjectContainer>(gameIntro, "userPanel");
-    auto friendsPanelClip = at<rt::DisplayObjectContainer>(gameIntro, "friendsPanel");
-    auto userScore = at<rt::TextField>(userPanelClip, "userScore");
-    auto friendsScore = at<rt::TextField>(friendsPanelClip, "friendsScore");
+    auto userPanelClip = ArtChild::at<rt::DisplayObjectContainer>(gameIntro, "userPanel");
+    auto friendsPanelClip = ArtChild::at<rt::DisplayObjectContainer>(gameIntro, "friendsPanel");
+    auto userScore = ArtChild::at<rt::TextField>(userPanelClip, "userScore");
+    auto friendsScore = ArtChild::at<rt::TextField>(friendsPanelClip, "friendsScore");
     if (!userPanelClip || !friendsPanelClip || !userScore || !friendsScore)
         return;
     rt::TextFormat format(std::string("Futura-Medium"), 17, 0x866534);
@@ -316,9 +311,9 @@ void QuizScreen::removeLocation()
     userLocation.reset();
     UIUtils::removeFromParent(opponentLocation);
     opponentLocation.reset();
-    if (auto score = at(gameIntro, "userPanel.userScore"))
+    if (auto score = ArtChild::at(gameIntro, "userPanel.userScore"))
         score->setVisible(true);
-    if (auto score = at(gameIntro, "friendsPanel.friendsScore"))
+    if (auto score = ArtChild::at(gameIntro, "friendsPanel.friendsScore"))
         score->setVisible(true);
 }
 
@@ -392,7 +387,7 @@ void QuizScreen::setCurrentQuestion(const std::shared_ptr<Question>& question)
 void QuizScreen::startQuiz()
 {
     isQuizStarted = true;
-    if (auto genre = at(gameIntro, "genreName"))
+    if (auto genre = ArtChild::at(gameIntro, "genreName"))
         genre->setVisible(false);
     coreGame->setY(UIUtils::stageHeight * 1.25);
     coreGame->setVisible(true);
@@ -401,7 +396,7 @@ void QuizScreen::startQuiz()
         userScoreAnimator->animateTo(static_cast<std::int32_t>(quizPresenter->userQuizScore()), 0);
         opponentScoreAnimator->animateTo(static_cast<std::int32_t>(quizPresenter->opponentQuizScore()), 0);
         if (!quizPresenter->hasOpponentPlayed())
-            if (auto friendsScore = at<rt::TextField>(gameIntro, "friendsPanel.friendsScore")) {
+            if (auto friendsScore = ArtChild::at<rt::TextField>(gameIntro, "friendsPanel.friendsScore")) {
                 rt::TextFormat format = friendsScore->defaultTextFormat();
                 format.size = 25;
                 format.color = 0x1F7896;
@@ -471,7 +466,7 @@ void QuizScreen::setupButtons()
             continue;
         button->gotoAndStop(1);
         if (i < answers.size())
-            FontManager::setFormatedText(at<rt::TextField>(button, "textfield"), answers[i].displayText.value_or(""));
+            FontManager::setFormatedText(ArtChild::at<rt::TextField>(button, "textfield"), answers[i].displayText.value_or(""));
         button->setMouseEnabled(true);
         button->setMouseChildren(false);
         button->setAlpha(1);
@@ -608,7 +603,7 @@ void QuizScreen::showPlayerProfilePhoto(const std::shared_ptr<rt::MovieClip>& bu
 
 void QuizScreen::showRightOrWrongEffects(std::uint32_t currentCorrectStreak)
 {
-    auto bar = at<rt::MovieClip>(currentProgressBar, "progressBar");
+    auto bar = ArtChild::at<rt::MovieClip>(currentProgressBar, "progressBar");
     if (!lastAnswer->isCorrect) {
         play(SoundBundler::SoundWrongAnswer);
         if (bar)
@@ -672,7 +667,7 @@ void QuizScreen::hideOverlayAndReturnFloatingClips()
     if (overlay)
         overlay->setVisible(false);
     if (userMasteryMeter && coreGame && coreGame->contains(userMasteryMeter)) {
-        reparentKeepingPlace(userMasteryMeter, userPanel ? userPanel : at<rt::MovieClip>(gameIntro, "userPanel"));
+        reparentKeepingPlace(userMasteryMeter, userPanel ? userPanel : ArtChild::at<rt::MovieClip>(gameIntro, "userPanel"));
         QuizTween::to(userMasteryMeter, 0.2,
             { { "scaleX", _masteryMeterOrigScale }, { "scaleY", _masteryMeterOrigScale }, { "x", 161 }, { "y", 104 } });
     }
@@ -724,24 +719,24 @@ void QuizScreen::hideTwoAnswers()
 void QuizScreen::updateScoreDisplayToIndicateLeader(std::uint32_t playerScore, std::uint32_t opponentScore)
 {
     if (!userPanel)
-        userPanel = at<rt::MovieClip>(gameIntro, "userPanel");
-    scoreTextfield = at<rt::TextField>(userPanel, "userScore");
+        userPanel = ArtChild::at<rt::MovieClip>(gameIntro, "userPanel");
+    scoreTextfield = ArtChild::at<rt::TextField>(userPanel, "userScore");
     putScoreOnTop();
     bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
     if (opponentPlayed)
         opponentScoreAnimator->animateTo(static_cast<std::int32_t>(opponentScore), 0);
     userScoreAnimator->animateTo(static_cast<std::int32_t>(playerScore), 1.0);
-    auto friendsPanel = at<rt::MovieClip>(gameIntro, "friendsPanel");
-    if (auto score = at(friendsPanel, "friendsScore"))
+    auto friendsPanel = ArtChild::at<rt::MovieClip>(gameIntro, "friendsPanel");
+    if (auto score = ArtChild::at(friendsPanel, "friendsScore"))
         score->setVisible(true);
     if (scoreTextfield)
         scoreTextfield->setVisible(true);
     if (!opponentPlayed)
         return;
     bool playerLeads = quizPresenter->currentQuestionIndex != 0 && opponentScore < playerScore;
-    if (auto look = at<rt::MovieClip>(userPanel, "userPanel"))
+    if (auto look = ArtChild::at<rt::MovieClip>(userPanel, "userPanel"))
         look->gotoAndStop(playerLeads ? 8 : 1);
-    if (auto look = at<rt::MovieClip>(friendsPanel, "friendsPanel"))
+    if (auto look = ArtChild::at<rt::MovieClip>(friendsPanel, "friendsPanel"))
         look->gotoAndStop(playerLeads ? 1 : 8);
 }
 
@@ -763,7 +758,7 @@ bool QuizScreen::showMasteryAnimationAndTestLevelUp(std::uint32_t currentCorrect
     if (starNumber < 1 || !userMastery)
         return false;
     if (!userMasteryMeter)
-        userMasteryMeter = at<MasteryMeter>(userPanel ? userPanel : at(gameIntro, "userPanel"), "stars");
+        userMasteryMeter = ArtChild::at<MasteryMeter>(userPanel ? userPanel : ArtChild::at(gameIntro, "userPanel"), "stars");
     if (!userMasteryMeter)
         return false;
     targetScale = ENLARGE_MASTERY_SCALE;
@@ -904,19 +899,19 @@ void QuizScreen::checkForLevelUp()
     auto clip = SymbolLibrary::instance().createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.MasteryLevelUp");
     levelUpClip = clip;
     coreGame->addChild(clip);
-    auto stars = at<MasteryMeter>(clip, "stars");
+    auto stars = ArtChild::at<MasteryMeter>(clip, "stars");
     if (stars)
         stars->setLevelAndCompletion(userMastery->getLevel(), 100);
     play(SoundBundler::SoundStarLevelUp);
     if (quizPresenter)
         userMastery = quizPresenter->getUserMastery();
     userMasteryMeter->setLevelAndCompletion(userMastery->getLevel(), userMastery->getCompletion());
-    FontManager::setFormatedText(at<rt::TextField>(clip, "genreName.textfield"), playlistName);
-    FontManager::setFormatedText(at<rt::TextField>(clip, "genreName.textfield2"), playlistName);
+    FontManager::setFormatedText(ArtChild::at<rt::TextField>(clip, "genreName.textfield"), playlistName);
+    FontManager::setFormatedText(ArtChild::at<rt::TextField>(clip, "genreName.textfield2"), playlistName);
     FontManager::setFormatedText(
-        at<rt::TextField>(clip, "moreSongs.textfield"), TranslationManager::getText("UNLOCK_MORE_SONGS"));
-    auto genre = at(clip, "genreName");
-    auto more = at(clip, "moreSongs");
+        ArtChild::at<rt::TextField>(clip, "moreSongs.textfield"), TranslationManager::getText("UNLOCK_MORE_SONGS"));
+    auto genre = ArtChild::at(clip, "genreName");
+    auto more = ArtChild::at(clip, "moreSongs");
     for (const auto& part : { genre, more, std::static_pointer_cast<rt::DisplayObject>(stars) })
         if (part)
             part->setCacheAsBitmap(true);
@@ -946,7 +941,7 @@ void QuizScreen::checkForLevelUp()
 
 void QuizScreen::onLevelUpShimmerStars(const std::shared_ptr<rt::MovieClip>& clip)
 {
-    if (auto stars = at(clip, "stars"))
+    if (auto stars = ArtChild::at(clip, "stars"))
         stars->setCacheAsBitmap(false);
     setFrameRate(24);
     clip->gotoAndPlay("StarAnimation");
@@ -969,10 +964,10 @@ void QuizScreen::onLevelupAnimationExitStart()
     if (!clip)
         return;
     setFrameRate(60);
-    auto stars = at(clip, "stars");
+    auto stars = ArtChild::at(clip, "stars");
     if (stars)
         stars->setCacheAsBitmap(true);
-    auto panel = userPanel ? userPanel : at<rt::MovieClip>(gameIntro, "userPanel");
+    auto panel = userPanel ? userPanel : ArtChild::at<rt::MovieClip>(gameIntro, "userPanel");
     if (userMasteryMeter && panel) {
         rt::Point global = coreGame->localToGlobal(rt::Point(stars ? stars->x() : 0, stars ? stars->y() : 0));
         panel->addChild(userMasteryMeter);
@@ -985,7 +980,7 @@ void QuizScreen::onLevelupAnimationExitStart()
     }
     if (stars)
         stars->setVisible(false);
-    if (auto genre = at(clip, "genreName"))
+    if (auto genre = ArtChild::at(clip, "genreName"))
         QuizTween::to(genre, 0.5, { { "x", -1172 } }, QuizTween::Options().after(0.2).easing(Cubic::easeIn()));
     auto weak = weakSelf();
     std::weak_ptr<rt::MovieClip> weakClip = clip;
@@ -995,7 +990,7 @@ void QuizScreen::onLevelupAnimationExitStart()
         if (self && c)
             self->onLevelupAnimationComplete(c);
     };
-    if (auto more = at(clip, "moreSongs"))
+    if (auto more = ArtChild::at(clip, "moreSongs"))
         QuizTween::to(more, 0.5, { { "x", 381 } }, QuizTween::Options().after(0.3).easing(Cubic::easeIn()).then(done));
     else
         QuizTween::delayedCall(0.8, done);
@@ -1019,9 +1014,9 @@ void QuizScreen::updateProgressBarStrip(std::uint32_t index)
         else
             updateProgressBarAfterResumingQuiz(index);
     }
-    auto strip = at<rt::DisplayObjectContainer>(coreGame, "progressBar");
+    auto strip = ArtChild::at<rt::DisplayObjectContainer>(coreGame, "progressBar");
     // A question past the strip's five segments has none to show.
-    currentProgressBar = at<rt::MovieClip>(strip, "progress" + std::to_string(index));
+    currentProgressBar = ArtChild::at<rt::MovieClip>(strip, "progress" + std::to_string(index));
     if (!currentProgressBar)
         return;
     if (index > 0)
@@ -1029,7 +1024,7 @@ void QuizScreen::updateProgressBarStrip(std::uint32_t index)
     if (currentQuestion) {
         std::string key = currentQuestion->getLocalType();
         for (const char* field : { "progressBar.textfield", "progressBar.underTextfield", "progressBar.upperTextfield" })
-            TranslationManager::setText(at<rt::TextField>(currentProgressBar, field), key);
+            TranslationManager::setText(ArtChild::at<rt::TextField>(currentProgressBar, field), key);
     }
     FrameScript::setProperty(*currentProgressBar, "visibility", true);
     currentProgressBar->setVisible(true);
@@ -1043,7 +1038,7 @@ void QuizScreen::updateProgressBarStrip(std::uint32_t index)
 
 void QuizScreen::updateProgressBarOfPreviousQuestion()
 {
-    if (auto bar = at<rt::MovieClip>(currentProgressBar, "progressBar"))
+    if (auto bar = ArtChild::at<rt::MovieClip>(currentProgressBar, "progressBar"))
         bar->gotoAndStop(bar->currentFrameLabel() == std::optional<std::string>("right") ? "smallRight" : "smallWrong");
     currentProgressBar->gotoAndStop(1);
 }
@@ -1054,16 +1049,16 @@ void QuizScreen::updateProgressBarAfterResumingQuiz(std::uint32_t index)
     if (!quiz)
         return;
     auto questions = quiz->getQuestions();
-    auto strip = at<rt::DisplayObjectContainer>(coreGame, "progressBar");
+    auto strip = ArtChild::at<rt::DisplayObjectContainer>(coreGame, "progressBar");
     for (std::uint32_t i = 0; i < index && i < questions.size(); ++i) {
-        auto segment = at<rt::MovieClip>(strip, "progress" + std::to_string(i));
+        auto segment = ArtChild::at<rt::MovieClip>(strip, "progress" + std::to_string(i));
         const auto& question = questions[i];
         if (!segment || !question)
             continue;
         FrameScript::setProperty(*segment, "visibility", true);
         segment->gotoAndStop(1);
         segment->setVisible(true);
-        auto bar = at<rt::MovieClip>(segment, "progressBar");
+        auto bar = ArtChild::at<rt::MovieClip>(segment, "progressBar");
         if (!bar)
             continue;
         FrameScript::setProperty(

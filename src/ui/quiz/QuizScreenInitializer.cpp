@@ -10,22 +10,13 @@
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
 #include "ui/quiz/AnswerButtonsHelper.h"
+#include "ui/quiz/ArtChild.h"
 #include "ui/quiz/LoadingAnimator.h"
 #include "ui/quiz/QuizBackground.h"
 #include "ui/quiz/QuizScreen.h"
 #include "ui/quiz/TextNumberAnimator.h"
 
 namespace brimble {
-
-namespace {
-
-template <typename T = rt::DisplayObject>
-std::shared_ptr<T> at(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return from ? std::dynamic_pointer_cast<T>(FrameScript::resolve(*from, path)) : nullptr;
-}
-
-} // namespace
 
 void QuizScreenInitializer::init(QuizScreen& quizScreen)
 {
@@ -78,14 +69,14 @@ void QuizScreenInitializer::initGameIntro()
     intro->setX(UIUtils::stageWidth / 2.0);
     intro->setY(UIUtils::stageHeight / 2.0);
 
-    screen.userScoreAnimator = std::make_unique<TextNumberAnimator>(at<rt::TextField>(intro, "userPanel.userScore"), 0);
+    screen.userScoreAnimator = std::make_unique<TextNumberAnimator>(ArtChild::at<rt::TextField>(intro, "userPanel.userScore"), 0);
     screen.opponentScoreAnimator
-        = std::make_unique<TextNumberAnimator>(at<rt::TextField>(intro, "friendsPanel.friendsScore"), 0);
+        = std::make_unique<TextNumberAnimator>(ArtChild::at<rt::TextField>(intro, "friendsPanel.friendsScore"), 0);
     screen.setupPvpInfo();
     for (const char* path : { "userPanel.stars", "friendsPanel.stars", "friendsPanel.status" })
-        if (auto child = at(intro, path))
+        if (auto child = ArtChild::at(intro, path))
             child->setVisible(false);
-    if (auto status = at<rt::MovieClip>(intro, "userPanel.status"))
+    if (auto status = ArtChild::at<rt::MovieClip>(intro, "userPanel.status"))
         status->gotoAndStop(IGame::instance() && IGame::instance()->isCurrentUserOnline() ? "online" : "offline");
 
     std::weak_ptr<LoadingAnimator> loading = screen.loadingAnimator;
@@ -125,7 +116,7 @@ void QuizScreenInitializer::initializeGame()
     core->setX(UIUtils::stageWidth / 2.0);
     core->setY(UIUtils::stageHeight / 2.0);
     screen.addChild(core);
-    screen.answerButtons = at<rt::MovieClip>(core, "questions");
+    screen.answerButtons = ArtChild::at<rt::MovieClip>(core, "questions");
     screen.answerButtonsDefaultX = screen.answerButtons ? screen.answerButtons->x() : 0;
     screen.answerButtonsHelper = std::make_shared<AnswerButtonsHelper>(screen.answerButtons);
     std::weak_ptr<QuizScreen> weak = std::static_pointer_cast<QuizScreen>(screen.sharedDisplayObject());

@@ -28,6 +28,7 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/quiz/AnswerButtonsHelper.h"
+#include "ui/quiz/ArtChild.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/LoadingAnimator.h"
 #include "ui/quiz/TextNumberAnimator.h"
@@ -40,12 +41,6 @@
 
 namespace brimble {
 namespace {
-
-template <typename T = rt::DisplayObject>
-std::shared_ptr<T> at(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return from ? std::dynamic_pointer_cast<T>(FrameScript::resolve(*from, path)) : nullptr;
-}
 
 // A question whose song runs on the loop's clock: stopping it gives the time since it started.
 class ClockQuestion : public Question {
@@ -209,7 +204,7 @@ protected:
     {
         return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Recorded& r) { return r.type == type; }));
     }
-    std::shared_ptr<rt::MovieClip> segment(int i) { return at<rt::MovieClip>(screen->coreGame, "progressBar.progress" + std::to_string(i)); }
+    std::shared_ptr<rt::MovieClip> segment(int i) { return ArtChild::at<rt::MovieClip>(screen->coreGame, "progressBar.progress" + std::to_string(i)); }
 
     rt::testing::ManualLoop loop;
     testing::FakeGame game;
@@ -245,8 +240,8 @@ TEST_F(QuizScreenTest, PlaysFiveQuestionsInTheEnginesOrder)
 {
     open({questionData(0, 0, 0, 2000), questionData(1, 1, 1, 900), questionData(2, 2, 0, 1200),
         questionData(3, 3, 3, 800), questionData(4, 0, 2, 3000)});
-    auto friendsLook = at<rt::MovieClip>(screen->gameIntro, "friendsPanel.friendsPanel");
-    auto userLook = at<rt::MovieClip>(screen->gameIntro, "userPanel.userPanel");
+    auto friendsLook = ArtChild::at<rt::MovieClip>(screen->gameIntro, "friendsPanel.friendsPanel");
+    auto userLook = ArtChild::at<rt::MovieClip>(screen->gameIntro, "userPanel.userPanel");
     struct Case {
         const char* name;
         bool right;
@@ -282,19 +277,19 @@ TEST_F(QuizScreenTest, PlaysFiveQuestionsInTheEnginesOrder)
         bool samePick = buttonOf(c.right, true) == button;
         EXPECT_EQ(screen->playerProfilePhoto->x(), samePick ? 70 : 12);
         EXPECT_EQ(screen->opponentProfilePhoto->x(), 12);
-        auto bar = at<rt::MovieClip>(segment(static_cast<int>(i)), "progressBar");
+        auto bar = ArtChild::at<rt::MovieClip>(segment(static_cast<int>(i)), "progressBar");
         EXPECT_EQ(bar->currentFrameLabel(), std::optional<std::string>(c.right ? "right" : "wrong"));
         if (i == 2) {
-            EXPECT_EQ(at<rt::TextField>(bar, "textfield")->text(), "2.5s");
+            EXPECT_EQ(ArtChild::at<rt::TextField>(bar, "textfield")->text(), "2.5s");
         }
         if (i > 0) {
-            EXPECT_EQ(at<rt::MovieClip>(segment(static_cast<int>(i) - 1), "progressBar")->currentFrameLabel(),
+            EXPECT_EQ(ArtChild::at<rt::MovieClip>(segment(static_cast<int>(i) - 1), "progressBar")->currentFrameLabel(),
                 std::optional<std::string>(cases[i - 1].right ? "smallRight" : "smallWrong"));
         }
         int doneAt = until(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE, 2500);
         EXPECT_NEAR(doneAt - tappedAt, 2000, 20);
         EXPECT_EQ(std::string(c.leader) == "friends" ? friendsLook->currentFrame() : userLook->currentFrame(), 8);
-        EXPECT_EQ(at<rt::TextField>(screen->gameIntro, "userPanel.userScore")->text(), std::to_string(playerScore));
+        EXPECT_EQ(ArtChild::at<rt::TextField>(screen->gameIntro, "userPanel.userScore")->text(), std::to_string(playerScore));
     }
     EXPECT_EQ(count(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE), 5);
     EXPECT_EQ(count(QuizStateEvent::QUIZ_USER_MASTERY_INCREASED), 1);
@@ -338,7 +333,7 @@ TEST_F(QuizScreenTest, ThePowerUpDimsTwoWrongAnswersUntilTheNextQuestion)
     open();
     show(0);
     until(QuizStateEvent::QUIZ_SONG_PLAY_STARTED, 1000);
-    tap(at(screen->coreGame, "powerupMc.buttonHere.blue"));
+    tap(ArtChild::at(screen->coreGame, "powerupMc.buttonHere.blue"));
     EXPECT_EQ(count(QuizStateEvent::QUIZ_POWERUP_ATTEMPTED), 1);
     screen->usePowerUp();
     auto dimmed = [this] {
@@ -365,7 +360,7 @@ TEST_F(QuizScreenTest, ThePowerUpDimsTwoWrongAnswersUntilTheNextQuestion)
 TEST_F(QuizScreenTest, ThePowerUpButtonFlashesOnlyWhenTheQuestionWaits)
 {
     open();
-    auto powerUp = at<rt::MovieClip>(screen->coreGame, "powerupMc");
+    auto powerUp = ArtChild::at<rt::MovieClip>(screen->coreGame, "powerupMc");
     show(0);
     until(QuizStateEvent::QUIZ_SONG_PLAY_STARTED, 1000);
     loop.advance(4000);
@@ -378,7 +373,7 @@ TEST_F(QuizScreenTest, ThePowerUpButtonFlashesOnlyWhenTheQuestionWaits)
     loop.advance(5100);
     EXPECT_GT(powerUp->currentFrame(), 1);
     EXPECT_TRUE(powerUp->isPlaying());
-    auto badge = at(powerUp, "buttonHere.numberOwned.background");
+    auto badge = ArtChild::at(powerUp, "buttonHere.numberOwned.background");
     EXPECT_GE(badge->width(), 52);
 }
 
@@ -435,7 +430,7 @@ TEST_F(QuizScreenTest, ALevelUpEndsTheResultsOnceAndRegistersThePlaylist)
     EXPECT_EQ(interstitials.registeredPlaylist->genreName, "Pop Parade");
     EXPECT_EQ(interstitials.registeredPlaylist->levelPassed, 3);
     EXPECT_EQ(rt::Loop::current().frameRate(), 60);
-    EXPECT_EQ(screen->userMasteryMeter->parent().get(), at(screen->gameIntro, "userPanel").get());
+    EXPECT_EQ(screen->userMasteryMeter->parent().get(), ArtChild::at(screen->gameIntro, "userPanel").get());
     EXPECT_FALSE(screen->levelUpClip);
 }
 
@@ -470,12 +465,12 @@ TEST_F(QuizScreenTest, TheStripOfAQuizResumedAtQuestionThree)
     show(3);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        auto bar = at<rt::MovieClip>(segment(i), "progressBar");
+        auto bar = ArtChild::at<rt::MovieClip>(segment(i), "progressBar");
         EXPECT_TRUE(segment(i)->visible());
         EXPECT_EQ(segment(i)->currentFrame(), 1);
         EXPECT_EQ(bar->currentFrameLabel(), std::optional<std::string>(i == 2 ? "smallWrong" : "smallRight"));
         if (i < 2) {
-            EXPECT_EQ(at<rt::TextField>(bar, "textfield")->text(), "1.2s");
+            EXPECT_EQ(ArtChild::at<rt::TextField>(bar, "textfield")->text(), "1.2s");
         }
     }
     EXPECT_GE(segment(3)->currentFrame(), 10);
@@ -568,7 +563,7 @@ TEST_F(QuizScreenTest, LoadingProgressSteps)
 {
     open();
     loop.advance(600); // the intro stands on its loading frame
-    auto wheel = at<rt::MovieClip>(screen->gameIntro, "loadingWheel");
+    auto wheel = ArtChild::at<rt::MovieClip>(screen->gameIntro, "loadingWheel");
     ASSERT_TRUE(wheel);
     for (auto [progress, frame] : {std::pair {0.0, 1}, {0.5, 3}, {1.0, 6}}) {
         screen->updateLoadingProgress(1, progress);

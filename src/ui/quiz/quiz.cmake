@@ -2,6 +2,7 @@
 add_library(ui_quiz
   quiz/AnswerButtonsHelper.cpp
   quiz/AnswerButtonsHelper.h
+  quiz/ArtChild.h
   quiz/BubbleSpeech.cpp
   quiz/BubbleSpeech.h
   quiz/CountdownAnimator.cpp

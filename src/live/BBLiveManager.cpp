@@ -57,7 +57,11 @@ std::optional<bool> optInAnswer()
     return value.isBoolean() ? std::optional<bool>(value.asBoolean()) : std::optional<bool>(value.toBoolean());
 }
 
+BBLiveManager* s_current = nullptr;
+
 } // namespace
+
+BBLiveManager* BBLiveManager::current() { return s_current; }
 
 BBLiveManager::BBLiveManager()
     : _liveEventService(std::make_shared<LiveEventService>())
@@ -68,10 +72,13 @@ BBLiveManager::BBLiveManager()
 BBLiveManager::~BBLiveManager()
 {
     *_alive = false;
+    if (s_current == this)
+        s_current = nullptr;
 }
 
 void BBLiveManager::init()
 {
+    s_current = this;
     auto& login = brim::LoginService::instance();
     login.loggedIn->add(
         Listener<brim::LoginService::MePtr>::bind(shared_from_this(), &BBLiveManager::checkEnabled));

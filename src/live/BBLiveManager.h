@@ -37,6 +37,9 @@ public:
     BBLiveManager& operator=(const BBLiveManager&) = delete;
 
     void init();
+    // The manager the game has set up (the last one initialised and still alive), for the live
+    // screens and controllers; null before.
+    static BBLiveManager* current();
     // Re-reads the player's flags and recomputes whether the mode is enabled.
     FuturePtr<rt::Value> checkEnabled();
     bool didUserOptOut() const;

@@ -4,7 +4,6 @@
 #include "brimsdk/services/LoginService.h"
 #include "live/LiveTestLibrary.h"
 #include "live/controller/EventListScreenController.h"
-#include "live/controller/LiveControllerLog.h"
 #include "live/logic/model/LevelRewardData.h"
 #include "live/logic/service/TicketService.h"
 
@@ -17,11 +16,9 @@ class BBLiveManagerTest : public testing::LiveTest {
 protected:
     BBLiveManagerTest()
     {
-        LiveControllerLog::resetForTesting();
         manager->init();
         manager->onEnabledChanged.add([this] { ++enabledChanges; });
     }
-    ~BBLiveManagerTest() override { LiveControllerLog::resetForTesting(); }
     testing::LiveScreens& screens() { return *game.screens; }
     const std::vector<testing::RecordingScreenManager::Popup>& popups() { return game.screens->popups; }
 
@@ -94,14 +91,14 @@ TEST_F(BBLiveManagerTest, ScreensArePairedWithOneControllerEachAndDisposedOnce)
     EXPECT_EQ(screens().setups, (std::vector<std::string> {"eventList", "eventDetails", "choosePowerups", "leaderboard"}));
     EXPECT_EQ(manager->numScreenControllers(), 4u);
     auto list = screens().screens[0];
+    EXPECT_EQ(list->onEventClicked().numListeners(), 1);
+    // A second controller for the same screen replaces the first, which lets go of the screen.
     manager->addScreenController(list, std::make_shared<EventListScreenController>(list));
+    EXPECT_EQ(list->onEventClicked().numListeners(), 1);
     list->destroy();
     list->destroy();
     EXPECT_EQ(manager->numScreenControllers(), 3u);
-    EXPECT_EQ(LiveControllerLog::entries(),
-        (std::vector<std::string> {"EventListScreenController()", "EventDetailsScreenController(e1)",
-            "ChoosePowerupsScreenController(e1)", "LeaderboardScreenController(e1)", "EventListScreenController()",
-            "EventListScreenController.dispose", "EventListScreenController.dispose"}));
+    EXPECT_EQ(list->onEventClicked().numListeners(), 0); // disposed with its screen
 
     screens().answerNull = true;
     manager->showLeaderboardScreen(ev);

@@ -13,6 +13,7 @@
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "live/BBLiveManager.h"
+#include "live/LiveE2EFixture.h"
 #include "live/LiveTestLibrary.h"
 #include "live/controller/LiveEventTimeWatcher.h"
 #include "live/controller/LiveSoundController.h"
@@ -38,96 +39,14 @@
 namespace brimble {
 namespace {
 
-using brimble::testing::DevServer;
-
-double realNowMs()
-{
-    using namespace std::chrono;
-    return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
-
-class LiveE2E : public ::testing::Test {
-protected:
-    LiveE2E()
-    {
-        brim::testing::resetLibrary();
-        brim::TrackingService::resetForTesting();
-        brim::Brim::tracking().recordForTesting();
-        GameConfig::resetForTesting();
-        SongPlayerManager::resetForTesting();
-        rt::URLRequestDefaults::setCAFile(server.caFile());
-        GameConfig::setStorageUrl(server.url("storage"));
-        mark = server.logMark();
-        brim::BrimSdkConfig::setServerOverride(server.url("platform"));
-        auto anes = std::make_shared<brim::BrimANEManager>();
-        anes->setFacebook(std::make_shared<brim::testing::FakeFacebook>());
-        auto configured = brim::Brim::config("Brimble", "desktop", "2.4.0", "prod", anes, {}, false, false);
-        EXPECT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
-        // This game's app record, as the client initialisation brings it: the platform host.
-        brim::Brim::appService().processAppData(rt::Value::object(
-            {{"appId", "Brimble"}, {"host", rt::Value(server.url("platform").substr(std::string("https://").size()))}}));
-        game.songs = std::make_shared<SongPlayerManager>();
-        game.user = user;
-    }
-    ~LiveE2E() override
-    {
-        brim::testing::closeLibrary(loop);
-        brim::BrimServerRequest::resetForTesting();
-        brim::TrackingService::resetForTesting();
-        GameConfig::resetForTesting();
-        SongPlayerManager::resetForTesting();
-        rt::URLRequestDefaults::setCAFile({});
-    }
-    // Lets the network deliver, the loop's clock following the wall clock, until done or 20 s.
-    template <typename F>
-    bool pump(const F& done)
-    {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            const double before = realNowMs();
-            loop->runUntil(done, 50);
-            loop.advance(std::max(1.0, realNowMs() - before));
-        }
-        return done();
-    }
-    template <typename T>
-    T settled(const FuturePtr<T>& future, const char* what)
-    {
-        EXPECT_TRUE(pump([&] { return future->isComplete(); })) << what;
-        T value {};
-        std::string error;
-        future->onSuccess([&](const T& v) { value = v; });
-        future->onError([&](const Failure& f) { error = f.toString(); });
-        EXPECT_EQ(error, "") << what;
-        return value;
-    }
-    rt::Value control(const std::string& method, const std::string& path, const std::string& body = {})
-    {
-        return rt::JSON::parse(server.control(method, path, body));
-    }
-
-    DevServer& server = DevServer::shared();
-    rt::testing::ManualLoop loop {realNowMs()};
-    brim::testing::StorageTestDirectory directory;
-    testing::LiveFakeGame game;
-    std::shared_ptr<User> user {std::make_shared<User>()};
-    int64_t mark {0};
-};
+using testing::LiveE2E;
 
 TEST_F(LiveE2E, ARoundOnTheQuestionClockIsScoredByTheServer)
 {
     // The player: a platform account whose game record is a live player's, with a power-up to pay
     // double-down.
-    rt::Value account = control("POST", "/users", R"({"username":"live_e2e","firstName":"Eve"})");
-    const std::string me = account.get("userId").toString();
-    control("POST", "/live/players", R"({"userId":")" + me + R"(","cash":0,"powerups":1})");
-    brim::Brim::accountService().processMeData(
-        rt::Value::object({{"userId", rt::Value(me)}, {"authToken", account.get("authToken")}}));
-    brim::Brim::setMeID(me);
-    user->setUserId("g-" + me);
-    user->addFlag("isLiveUser", true);
-    auto manager = std::make_shared<BBLiveManager>();
-    manager->init();
-    brim::LoginService::instance().loggedIn->dispatch(brim::Brim::me());
+    std::string me;
+    auto manager = signInLivePlayer("live_e2e", 1, me);
     ASSERT_TRUE(manager->isEnabled());
 
     // Two bots: one right but slow, one wrong; the event opens in two seconds.

@@ -19,6 +19,7 @@
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "live/BBLiveManager.h"
+#include "live/display/LiveScreenRegistration.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/ABTestingController.h"
@@ -283,6 +284,7 @@ try {
     _dailySpinController = std::make_shared<DailySpinController>();
     DailySpinScreen::registerScreen(ScreenRegistry::instance());
     QuizScreen::registerScreen(ScreenRegistry::instance());
+    LiveScreenRegistration::registerScreens(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>();
     _trackingController = std::make_shared<TrackingController>();

@@ -193,6 +193,14 @@ void WidgetBases::registerAll(SymbolLibrary& library)
     library.registerRequirements(SwipeToDeleteAnimation_74::ClassName,
         { {}, { "deleteButton", "maskDeleteButton", "me", "waiting" }, atLeastFrames(29) });
 
+    // The live round's layout: the round screen looks its rows and buttons up by name.
+    library.registerRequirements("assets.live::QuizScreen",
+        { {},
+            { "_scoreEntry_1", "_scoreEntry_2", "_scoreEntry_3", "_scoreEntry_4", "_scoreEntry_5", "_answerButton_0",
+                "_answerButton_1", "_answerButton_2", "_answerButton_3" },
+            {} });
+    library.registerRequirements("assets.live::LiveAnswerButton", { { "opponent", "right", "false" }, { "textfield" }, {} });
+
     // The popup frames close by playing on from their exit label to the frame that announces it.
     library.registerRequirements("PopUpContainer", { { "exit" }, { "popup" }, labelWithin("exit", 11, 20) });
     library.registerRequirements("PopUpAnimation", { { "Exit" }, { "content" }, labelWithin("Exit", 12, 19) });

@@ -108,6 +108,40 @@ TEST_F(Library, BrokenSelfSymbolsAreNamed)
     }
 }
 
+TEST_F(Library, TheLiveRoundLayoutNeedsItsRowsButtonsAndLabels)
+{
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* symbol;
+        const char* missing;
+    } cases[] = {
+        { "a round without its third row",
+            R"({"name": "QuizScreen", "package": "assets.live", "children": [{"name": "_scoreEntry_1", "kind": "MovieClip"},
+                {"name": "_scoreEntry_2", "kind": "MovieClip"}, {"name": "_scoreEntry_4", "kind": "MovieClip"},
+                {"name": "_scoreEntry_5", "kind": "MovieClip"}, {"name": "_answerButton_0", "kind": "MovieClip"},
+                {"name": "_answerButton_1", "kind": "MovieClip"}, {"name": "_answerButton_2", "kind": "MovieClip"},
+                {"name": "_answerButton_3", "kind": "MovieClip"}]})",
+            "assets.live::QuizScreen", "\"_scoreEntry_3\"" },
+        { "an answer button without its result label",
+            R"({"name": "LiveAnswerButton", "package": "assets.live", "totalFrames": 14,
+                "labels": [{"name": "opponent", "frame": 2}, {"name": "right", "frame": 13}],
+                "children": [{"name": "textfield", "kind": "TextField"}]})",
+            "assets.live::LiveAnswerButton", "\"false\"" },
+    };
+    for (auto& c : cases) {
+        SymbolLibrary spoiled;
+        WidgetBases::registerAll(spoiled);
+        spoiled.setTrace([](std::string_view) { });
+        spoiled.loadText(c.json);
+        auto problems = ManifestValidator::validate(spoiled, c.symbol);
+        bool found = false;
+        for (auto& p : problems)
+            found |= p.find(c.symbol) != std::string::npos && p.find(c.missing) != std::string::npos;
+        EXPECT_TRUE(found) << c.name << ": got " << (problems.empty() ? "(none)" : problems.front());
+    }
+}
+
 TEST_F(Library, PopupsCloseByTheirHandshake)
 {
     struct Case {

@@ -1,0 +1,188 @@
+#include "live/controller/LeaderboardScreenController.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimUser.h"
+#include "live/BBLiveManager.h"
+#include "live/controller/LiveServices.h"
+#include "live/controller/LiveEventViewController.h"
+#include "live/display/ILeaderboardEntryView.h"
+#include "live/logic/model/LeaderboardEntry.h"
+#include "live/logic/model/LiveEvent.h"
+#include "live/logic/model/LiveEventRewardResult.h"
+#include "live/logic/model/MyLiveEventData.h"
+#include "live/logic/service/LiveEventService.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/TextField.h"
+#include "runtime/values/Number.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/IScreenManager.h"
+
+#include <algorithm>
+
+namespace brimble {
+
+
+LeaderboardScreenController::LeaderboardScreenController(
+    std::shared_ptr<ILiveEventLeaderboardScreen> vu, const std::shared_ptr<LiveEvent>& evt)
+    : LeaderboardScreenController(std::move(vu), evt, true)
+{
+    begin();
+}
+
+LeaderboardScreenController::LeaderboardScreenController(
+    std::shared_ptr<ILiveEventLeaderboardScreen> vu, const std::shared_ptr<LiveEvent>& evt, bool)
+    : _view(std::move(vu))
+{
+    setEvent(evt);
+}
+
+LeaderboardScreenController::~LeaderboardScreenController()
+{
+    _viewConnections.clear();
+    _eventConnection.clear();
+}
+
+void LeaderboardScreenController::begin()
+{
+    if (!_view)
+        return;
+    _viewConnections.add(_view->backClicked(), [this] { onBackClicked(); });
+    _view->setEvent(_event);
+    _viewConnections.add(_view->onAdded(), [this] { onViewAdded(); });
+    _viewConnections.add(_view->onRemoved(), [this] { onViewRemoved(); });
+    if (_view->isActive())
+        getLeaderboard();
+}
+
+void LeaderboardScreenController::onViewAdded()
+{
+    _eventConnection.clear();
+    if (_event)
+        _eventConnection.add(*_event->updated(), [this] { onEventUpdated(); });
+    getLeaderboard();
+}
+
+void LeaderboardScreenController::onViewRemoved() { _eventConnection.clear(); }
+
+void LeaderboardScreenController::getLeaderboard()
+{
+    auto* service = LiveServices::liveEvents();
+    if (!service || !_event)
+        return;
+    if (auto* manager = LiveServices::screens())
+        manager->showLoadingScreen();
+    std::weak_ptr<int> alive = _alive;
+    service->getLeaderboard(_event)->onResult([this, alive](const Either<Failure, LeaderboardEntryList>& r) {
+        if (auto* manager = LiveServices::screens())
+            manager->removeLoadingScreen();
+        if (alive.expired())
+            return;
+        if (r.isLeft())
+            getLeaderboardError(r.left());
+        else
+            onLeaderboardLoaded();
+    });
+}
+
+void LeaderboardScreenController::onLeaderboardLoaded()
+{
+    if (_view && _view->isActive())
+        updateView();
+}
+
+void LeaderboardScreenController::getLeaderboardError(const Failure& e)
+{
+    Logger::error("Couldn't get leaderboard: " + e.toString());
+}
+
+void LeaderboardScreenController::onEventUpdated() { updateView(); }
+
+void LeaderboardScreenController::onUpdateTime()
+{
+    if (_view && _view->isActive())
+        _view->updateTime();
+}
+
+void LeaderboardScreenController::onBackClicked()
+{
+    if (auto* manager = BBLiveManager::current())
+        manager->showLiveEventsList();
+}
+
+void LeaderboardScreenController::updateView()
+{
+    if (!_view)
+        return;
+    if (!_event) {
+        _view->getEntryViews(0);
+        return;
+    }
+    auto* service = LiveServices::liveEvents();
+    const auto entries = _event->leaderboardEntries();
+    auto rows = _view->getEntryViews(static_cast<int>(entries.size()));
+    const auto meId = brim::Brim::meID();
+    double myY = 0;
+    for (std::size_t i = 0; i < entries.size() && i < rows.size(); ++i) {
+        const auto& e = entries[i];
+        auto* v = rows[i];
+        const auto rank = static_cast<std::int32_t>(i + 1);
+        auto reward = service ? service->getRewardResultForEvent(_event, rank) : nullptr;
+        if (auto field = v->rewardTextField()) {
+            if (reward) {
+                v->resetRewardTextField();
+                field->setText(LiveEventViewController::getLeaderboardLevelText(*reward));
+                UIUtils::reduceFontSizeIfHeightTooBig(field, 5);
+                UIUtils::verticalCenterTextfield(field);
+            } else {
+                field->setText("");
+            }
+        }
+        if (reward)
+            v->setRewardBadge(reward->badge);
+        v->setUserBadge(e->badge);
+        auto name = v->nameTextField();
+        if (name)
+            name->setText(rt::numberToString(rank) + ".  " + e->displayName());
+        const bool isMe = e->user && meId && e->user->id() == *meId;
+        if (name)
+            name->setTextColor(isMe ? 0x0B6798 : 0x000000);
+        if (isMe && v->sprite())
+            myY = v->sprite()->y();
+        if (auto score = v->scoreTextField())
+            score->setText(rt::numberToString(e->score));
+        if (isMe && service) {
+            auto mine = service->getMyLiveEventData();
+            const std::int32_t level = mine ? mine->level() : e->level;
+            if (level != e->level)
+                Logger::error("Leaderboard entry says I'm level 1 but I'm level "
+                    + rt::numberToString(level));
+            v->setLevel(level);
+        } else {
+            v->setLevel(e->level);
+        }
+        v->setUserId(e->user ? e->user->id() : std::string());
+    }
+    _view->setupScrollController();
+    if (rows.size() > 1) {
+        const double h = _view->getScrollerHeight();
+        auto last = rows.back()->sprite();
+        const double rowHeight = last ? last->height() : 0;
+        const double maxScroll = (last ? last->y() : 0) + rowHeight - h;
+        if (h < maxScroll) {
+            const double target = myY - h / 2 + rowHeight / 2;
+            _view->scrollToY(std::max(0.0, std::min(maxScroll, target)));
+        }
+    }
+}
+
+void LeaderboardScreenController::dispose()
+{
+    _eventConnection.clear();
+    _viewConnections.clear();
+    LiveEventTimeWatcher::dispose();
+}
+
+} // namespace brimble

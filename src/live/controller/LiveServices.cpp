@@ -1,0 +1,33 @@
+#include "live/controller/LiveServices.h"
+
+#include "app/seams/IGame.h"
+#include "live/BBLiveManager.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+IScreenManager* LiveServices::screens()
+{
+    auto* game = IGame::instance();
+    return game && game->screenManager() ? game->screenManager().get() : nullptr;
+}
+
+LiveEventService* LiveServices::liveEvents()
+{
+    auto* manager = BBLiveManager::current();
+    return manager ? manager->liveEventService().get() : nullptr;
+}
+
+void LiveServices::showMainScreen()
+{
+    if (auto* game = IGame::instance())
+        game->showMainScreen();
+}
+
+void LiveServices::showLiveEventsList()
+{
+    if (auto* manager = BBLiveManager::current())
+        manager->showLiveEventsList();
+}
+
+} // namespace brimble

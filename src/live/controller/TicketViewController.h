@@ -1,0 +1,37 @@
+#pragma once
+
+#include "live/controller/SignalConnections.h"
+
+#include <memory>
+
+namespace rt {
+class TextField;
+class Timer;
+}
+
+namespace brimble {
+
+class ITicketView;
+
+// Keeps a ticket meter current: once at construction, every second and on every refill of the
+// ticket service; wires its buttons to the shops and to the refill offer. It does not own the view.
+class TicketViewController {
+public:
+    explicit TicketViewController(ITicketView* view);
+    ~TicketViewController();
+    TicketViewController(const TicketViewController&) = delete;
+    TicketViewController& operator=(const TicketViewController&) = delete;
+
+    void dispose();
+
+private:
+    void updateTickets();
+
+    ITicketView* _view {nullptr};
+    std::shared_ptr<rt::Timer> _ticketRefreshTimer;
+    std::shared_ptr<rt::TextField> _coinsField;
+    std::shared_ptr<rt::TextField> _powerupsField;
+    SignalConnections _connections;
+};
+
+} // namespace brimble

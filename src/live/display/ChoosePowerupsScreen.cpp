@@ -1,0 +1,106 @@
+#include "live/display/ChoosePowerupsScreen.h"
+
+#include "live/display/LiveArt.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/values/Number.h"
+
+namespace brimble {
+
+std::shared_ptr<ChoosePowerupsScreen> ChoosePowerupsScreen::create()
+{
+    std::shared_ptr<ChoosePowerupsScreen> screen(new ChoosePowerupsScreen());
+    screen->attachLifecycle();
+    return screen;
+}
+
+const rt::ClassInfo& ChoosePowerupsScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = registerLiveClass(CLASS_NAME, [] { return create(); });
+    return info;
+}
+
+ChoosePowerupsScreen::ChoosePowerupsScreen()
+{
+}
+
+void ChoosePowerupsScreen::build()
+{
+    _sprite = LiveArt::create("ChoosePowerupScreenSprite");
+    addChild(_sprite);
+    // An offer shows its chosen mark only once it is picked.
+    LiveArt::setVisible(_sprite, "_buy_doubleDown._selected", false);
+    LiveArt::setVisible(_sprite, "_buy_xpBoost._selected", false);
+    auto wire = [this](std::string_view path, std::function<void()> onClick) {
+        if (auto button = LiveArt::part(_sprite, path))
+            _clicks.emplace_back(button, button->addEventListener(rt::MouseEvent::CLICK, std::move(onClick)));
+    };
+    wire("_buy_doubleDown._selectButton", [this] { _buyPowerupClicked.dispatch(std::string(LiveQuizMod::ID_DOUBLE_DOWN)); });
+    wire("_buy_xpBoost._selectButton", [this] { _buyPowerupClicked.dispatch(std::string(LiveQuizMod::ID_XP_BOOST)); });
+    wire("_playButton", [this] { _playClicked.dispatch(); });
+    wire("bonusHeader.addBonusButton", [this] { _morePowerupsClicked.dispatch(); });
+    wire("coinsHeader.addCoinsButton", [this] { _moreCoinsClicked.dispatch(); });
+}
+
+ChoosePowerupsScreen::~ChoosePowerupsScreen()
+{
+    for (auto& [button, id] : _clicks)
+        button->removeEventListener(id);
+}
+
+void ChoosePowerupsScreen::init()
+{
+    scaleSprite(_sprite);
+    centerX(_sprite);
+}
+
+std::string ChoosePowerupsScreen::offerOf(std::string_view id)
+{
+    if (id == LiveQuizMod::ID_DOUBLE_DOWN)
+        return "_buy_doubleDown";
+    if (id == LiveQuizMod::ID_XP_BOOST)
+        return "_buy_xpBoost";
+    return {};
+}
+
+void ChoosePowerupsScreen::setShopItems(const std::vector<LiveQuizMod>& items)
+{
+    for (const auto& item : items) {
+        const std::string offer = offerOf(item.id());
+        if (offer.empty())
+            continue;
+        const bool coins = item.resource() == LiveQuizMod::RESOURCE_COINS;
+        LiveArt::setText(_sprite, offer + "._cost", rt::numberToString(item.cost()));
+        LiveArt::setVisible(_sprite, offer + "._resource._coins", coins);
+        LiveArt::setVisible(_sprite, offer + "._resource._powerups", !coins);
+    }
+}
+
+void ChoosePowerupsScreen::setItemBought(const std::string& itemId)
+{
+    const std::string offer = offerOf(itemId);
+    if (offer.empty())
+        return;
+    LiveArt::setVisible(_sprite, offer + "._selectButton", false);
+    LiveArt::setVisible(_sprite, offer + "._selected", true);
+}
+
+void ChoosePowerupsScreen::setCoinBalance(std::int32_t numCoins)
+{
+    LiveArt::setText(_sprite, "coinsHeader.coinsAmount", rt::numberToString(numCoins));
+}
+
+void ChoosePowerupsScreen::setPowerupBalance(std::int32_t numPowerups)
+{
+    LiveArt::setText(_sprite, "bonusHeader.bonusAmount", rt::numberToString(numPowerups));
+}
+
+void ChoosePowerupsScreen::destroy()
+{
+    _buyPowerupClicked.removeAll();
+    _playClicked.removeAll();
+    _morePowerupsClicked.removeAll();
+    _moreCoinsClicked.removeAll();
+    MobileLiveEventScreen::destroy();
+}
+
+} // namespace brimble

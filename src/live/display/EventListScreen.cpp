@@ -1,0 +1,137 @@
+#include "live/display/EventListScreen.h"
+
+#include "live/display/LiveArt.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/Stage.h"
+#include "ui/UIUtils.h"
+#include "ui/scroll/ScrollController.h"
+
+#include <cmath>
+
+namespace brimble {
+
+std::shared_ptr<EventListScreen> EventListScreen::create()
+{
+    std::shared_ptr<EventListScreen> screen(new EventListScreen());
+    screen->attachLifecycle();
+    return screen;
+}
+
+const rt::ClassInfo& EventListScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = registerLiveClass(CLASS_NAME, [] { return create(); });
+    return info;
+}
+
+EventListScreen::EventListScreen() = default;
+
+EventListScreen::~EventListScreen()
+{
+    while (!_itemViews.empty())
+        removeItemView();
+    if (_scrollController)
+        _scrollController->removeScrollControll();
+}
+
+void EventListScreen::build()
+{
+    _sprite = LiveArt::create("LiveEventListScreenSprite");
+    addChild(_sprite);
+    _ticketView = std::make_unique<TicketView>(LiveArt::part(_sprite, "_ticketMeter"));
+    _scrollContainer = rt::Sprite::create();
+    _scrollContainer->setX(13);
+    double top = 0;
+    if (auto meter = LiveArt::part(_sprite, "_ticketMeter"))
+        top = meter->y() + meter->height();
+    const double ratio = std::isnan(UIUtils::scaleRatio) ? 1.0 : UIUtils::scaleRatio;
+    _scrollContainer->setY(top + 15 * ratio);
+    if (auto art = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite))
+        art->addChildAt(_scrollContainer, 0);
+    _profileView = std::make_unique<EventListProfileView>(LiveArt::part(_sprite, "_levelAndXP"));
+}
+
+void EventListScreen::init() { centerX(_sprite); }
+
+void EventListScreen::setup()
+{
+    if (!_scrollController) {
+        _scrollController = ScrollController::create();
+        _scrollController->horizontalScrollingEnabled = false;
+        _scrollController->addScrollControll(_scrollContainer, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()));
+    }
+    if (auto back = LiveArt::part(_sprite, "_backButton"); back && !_backClick)
+        _backClick = back->addEventListener(rt::MouseEvent::CLICK, [this] { _onBackClicked.dispatch(); });
+}
+
+void EventListScreen::teardown()
+{
+    if (_scrollController) {
+        _scrollController->removeScrollControll();
+        _scrollController = nullptr;
+    }
+    while (!_itemViews.empty())
+        removeItemView();
+    if (auto back = LiveArt::part(_sprite, "_backButton"); back && _backClick)
+        back->removeEventListener(_backClick);
+    _backClick = 0;
+}
+
+void EventListScreen::destroy()
+{
+    teardown();
+    _ticketView->destroy();
+    MobileLiveEventScreen::destroy();
+}
+
+void EventListScreen::setData(const std::vector<std::shared_ptr<LiveEvent>>& events)
+{
+    while (_itemViews.size() < events.size())
+        addItemView();
+    while (_itemViews.size() > events.size())
+        removeItemView();
+    if (isActive())
+        updateScrollController();
+    for (std::size_t i = 0; i < events.size(); ++i)
+        _itemViews[i]->setEvent(events[i]);
+}
+
+void EventListScreen::addItemView()
+{
+    auto row = LiveArt::create("LiveEventListItemSprite");
+    auto view = std::make_unique<EventListItemView>(row);
+    row->setY(ROW_PITCH * static_cast<double>(_itemViews.size()));
+    _scrollContainer->addChild(row);
+    centerX(row);
+    EventListItemView* raw = view.get();
+    view->addEventListener(rt::MouseEvent::CLICK, [this, raw] { eventClicked(raw); });
+    _itemViews.push_back(std::move(view));
+}
+
+void EventListScreen::removeItemView()
+{
+    auto view = std::move(_itemViews.back());
+    _itemViews.pop_back();
+    if (auto row = view->sprite(); row && row->parent())
+        row->parent()->removeChild(row);
+    view->dispose();
+}
+
+void EventListScreen::updateScrollController()
+{
+    if (!_scrollController || !isActive())
+        return;
+    _scrollController->removeScrollControll();
+    rt::Rectangle content = _scrollContainer->getBounds(_scrollContainer.get());
+    rt::Rectangle viewport(0, _scrollContainer->y(), UIUtils::stageWidth, UIUtils::stageHeight - _scrollContainer->y());
+    _scrollController->addScrollControll(_scrollContainer, stage(), viewport, content);
+    _scrollController->setContentRect(_scrollController->contentBounds(), false);
+}
+
+void EventListScreen::eventClicked(EventListItemView* view)
+{
+    if (view && view->event())
+        _onEventClicked.dispatch(view->event());
+}
+
+} // namespace brimble

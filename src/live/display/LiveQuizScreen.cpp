@@ -1,0 +1,805 @@
+#include "live/display/LiveQuizScreen.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "live/BBLiveManager.h"
+#include "live/controller/LiveServices.h"
+#include "live/controller/LevelProgressViewController.h"
+#include "live/controller/LiveEventViewController.h"
+#include "live/controller/LiveSoundController.h"
+#include "live/controller/QuizQuestionController.h"
+#include "live/controller/TicketViewController.h"
+#include "live/display/ILevelProgressView.h"
+#include "live/display/LevelXPView.h"
+#include "live/display/LiveArt.h"
+#include "live/logic/ScoreController.h"
+#include "live/logic/model/LevelRewardData.h"
+#include "live/logic/model/LiveEvent.h"
+#include "live/logic/model/LiveEventAnswer.h"
+#include "live/logic/model/LiveEventPlaylist.h"
+#include "live/logic/model/LiveEventQuestion.h"
+#include "live/logic/model/LiveEventQuiz.h"
+#include "live/logic/model/LiveEventSong.h"
+#include "live/logic/model/LivePlayerQuizProgress.h"
+#include "live/logic/model/LiveQuizPlaythrough.h"
+#include "live/logic/model/MyQuizAnswers.h"
+#include "live/logic/service/LiveEventService.h"
+#include "logic/User.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Timer.h"
+#include "runtime/loop/TimerEvent.h"
+#include "runtime/reflect/Function.h"
+#include "runtime/values/Error.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Random.h"
+#include "tween/FrameTween.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/popups/IScreenManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimble {
+
+namespace {
+
+constexpr std::string_view DOUBLE_DOWN = LiveQuizMod::ID_DOUBLE_DOWN;
+constexpr std::string_view XP_BOOST = LiveQuizMod::ID_XP_BOOST;
+
+// The level display of the final panel: its bar fills by width against its background.
+class LiveQuizLevelProgressView : public LevelXPView {
+public:
+    using LevelXPView::LevelXPView;
+    void setProgress(double progress) override
+    {
+        auto fill = LiveArt::part(_sprite, "_progressBar._fill");
+        auto bg = LiveArt::part(_sprite, "_progressBar._bg");
+        if (fill && bg)
+            fill->setWidth(bg->width() * clamped(progress));
+    }
+};
+
+std::string text(std::int32_t n) { return rt::numberToString(n); }
+
+} // namespace
+
+std::shared_ptr<LiveQuizScreen> LiveQuizScreen::create()
+{
+    std::shared_ptr<LiveQuizScreen> screen(new LiveQuizScreen());
+    screen->attachLifecycle();
+    return screen;
+}
+
+const rt::ClassInfo& LiveQuizScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = registerLiveClass(CLASS_NAME, [] { return create(); });
+    return info;
+}
+
+LiveQuizScreen::LiveQuizScreen()
+    : _nextQTimer(rt::Timer::create(NEXT_QUESTION_DELAY, 1))
+    , _scoreTickTimer(rt::Timer::create(SCORE_TICK, 0))
+    , _countdownTimer(rt::Timer::create(1000, 3))
+{
+}
+
+void LiveQuizScreen::build()
+{
+    _sprite = LiveArt::create("QuizScreen");
+    addChild(_sprite);
+    for (auto name : {"_loadingText", "_countdownText", "_progress", "_final", "_songTimer", "_bonusText", "_playlistReveal"})
+        LiveArt::setVisible(_sprite, name, false);
+    LiveArt::setText(_sprite, "_powerup_1._button.textfield", "Freeze");
+
+    _levelView = std::make_unique<LiveQuizLevelProgressView>(LiveArt::part(_sprite, "_final._levelXP"));
+    _progressViewController = std::make_unique<LevelProgressViewController>(_levelView.get());
+    _ticketView = std::make_unique<TicketView>(LiveArt::part(_sprite, "_final._ticketMeter"));
+    _ticketViewController = std::make_unique<TicketViewController>(_ticketView.get());
+
+    _bonusText = LiveArt::field(_sprite, "_bonusText");
+    if (_bonusText) {
+        _bonusTextY = _bonusText->y();
+        _bonusText->setVisible(false);
+    }
+    if (auto fill = LiveArt::part(_sprite, "_songTimer._fill"))
+        fill->setMask(LiveArt::part(_sprite, "_songTimer._maskContainer"));
+    _timerMask = LiveArt::part(_sprite, "_songTimer._maskContainer._fillMask");
+
+    for (int j = 1; j <= 5; ++j) {
+        auto entry = LiveArt::part(_sprite, "_scoreEntry_" + text(j));
+        if (!entry)
+            throw rt::Error("Score entries not labeled properly in FLA");
+        _playerViews.push_back(std::make_unique<PlayerProgressView>(entry));
+    }
+    for (int i = 0; i <= 3; ++i) {
+        auto button = LiveArt::clip(_sprite, "_answerButton_" + text(i));
+        if (!button)
+            throw rt::Error("Answer buttons not labeled properly in FLA");
+        button->setMouseChildren(false);
+        _answerButtons.push_back(button);
+    }
+    _scoreTickTimer->addEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onScoreTickTimer);
+}
+
+LiveQuizScreen::~LiveQuizScreen()
+{
+    teardown();
+    _scoreTickTimer->removeEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onScoreTickTimer);
+    listenToAnswers(false);
+    for (auto* list : {&_freezeListeners, &_remove2Listeners, &_finalListeners})
+        for (auto& [target, id] : *list)
+            target->removeEventListener(id);
+}
+
+void LiveQuizScreen::init()
+{
+    scaleSprite(_sprite);
+    centerX(_sprite);
+}
+
+void LiveQuizScreen::setup()
+{
+    if (auto back = LiveArt::part(_sprite, "_final._backButton"); back && !_finalBack)
+        _finalBack = back->addEventListener(rt::MouseEvent::CLICK, [this] { onBack(); });
+    if (!_playlistReveal)
+        _playlistReveal = std::make_unique<PlaylistRevealView>(LiveArt::part(_sprite, "_playlistReveal"));
+    if (!_quizTimer)
+        _quizTimer = std::make_unique<QuizQuestionController>();
+    if (!_setNumPowerups) {
+        _setNumPowerups = std::make_shared<PowerUpUIManager::SetCount>([this](unsigned int n) { setNumPowerups(n); });
+        PowerUpUIManager::addSetCountInstance(_setNumPowerups);
+    }
+}
+
+void LiveQuizScreen::teardown()
+{
+    setProgress(nullptr);
+    for (auto& [question, player] : _soundPlayers) {
+        player->stop();
+        player->close();
+    }
+    _soundPlayers.clear();
+    if (_nextQListening)
+        _nextQTimer->removeEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onNextQTimer);
+    _nextQListening = false;
+    _nextQTimer->stop();
+    _countdownTimer->stop();
+    if (_countdownListening)
+        _countdownTimer->removeEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onCount);
+    _countdownListening = false;
+    // A tick or a flash after the screen has left the stage would find no question clock.
+    _scoreTickTimer->stop();
+    killBonusTween();
+    if (_playlistReveal)
+        _playlistReveal->abort();
+    _playlistReveal = nullptr;
+    _doubleDownConnection.clear();
+    _freezeConnection.clear();
+    if (_quizTimer)
+        _quizTimer->dispose();
+    _quizTimer = nullptr;
+    if (_setNumPowerups)
+        PowerUpUIManager::removeSetCountInstance(_setNumPowerups);
+    _setNumPowerups = nullptr;
+    if (auto back = LiveArt::part(_sprite, "_final._backButton"); back && _finalBack)
+        back->removeEventListener(_finalBack);
+    _finalBack = 0;
+}
+
+void LiveQuizScreen::destroy()
+{
+    _ticketView->destroy();
+    _ticketViewController->dispose();
+    _progressViewController->dispose();
+    MobileLiveEventScreen::destroy();
+}
+
+void LiveQuizScreen::playSound(std::string_view sound)
+{
+    if (SoundManager::instance())
+        SoundManager::instance()->play(sound);
+}
+
+void LiveQuizScreen::setData(const std::shared_ptr<LiveEvent>& evt, const std::shared_ptr<LiveEventQuiz>& quiz)
+{
+    _event = evt;
+    _quiz = quiz;
+    if (!_quiz)
+        return;
+    setProgress(LiveQuizPlaythrough::create(_quiz));
+    hideButtons();
+    LiveArt::setVisible(_sprite, "_loadingText", true);
+    if (auto name = LiveArt::field(_sprite, "_eventName")) {
+        name->setText(_event ? _event->name() : std::string());
+        name->setVisible(true);
+    }
+
+    // Every clip loads before the countdown, so that nothing loads between questions.
+    struct Loading {
+        std::size_t left {0};
+        bool failed {false};
+    };
+    auto loading = std::make_shared<Loading>();
+    std::weak_ptr<int> alive = _alive;
+    auto done = [this, alive, loading] {
+        if (alive.expired() || loading->failed || loading->left != 0)
+            return;
+        countDown();
+    };
+    auto failed = [alive, loading] {
+        if (alive.expired() || loading->failed)
+            return;
+        loading->failed = true;
+        if (auto* manager = BBLiveManager::current())
+            manager->showSongLoadingErrorPopup();
+    };
+    std::vector<std::shared_ptr<LiveSoundController>> players;
+    for (const auto& question : _progress->quiz()->questions()) {
+        if (!question || !question->correctAnswer())
+            continue;
+        auto player = std::make_shared<LiveSoundController>(*question->correctAnswer());
+        _soundPlayers[question.get()] = player;
+        players.push_back(player);
+    }
+    loading->left = players.size();
+    if (players.empty()) {
+        done();
+        return;
+    }
+    for (auto& player : players) {
+        player->load()->onResult([loading, done, failed](const Either<Failure, rt::Value>& r) {
+            if (r.isLeft()) {
+                failed();
+                return;
+            }
+            --loading->left;
+            done();
+        });
+    }
+}
+
+void LiveQuizScreen::setProgress(const std::shared_ptr<LiveQuizPlaythrough>& p)
+{
+    if (p == _progress)
+        return;
+    _progressConnection.clear();
+    _progress = p;
+    if (_progress) {
+        _progressConnection.add(_progress->stateChanged, [this] { onStateChange(); });
+        updatePlayerViews();
+        onStateChange();
+    } else {
+        updatePlayerViews();
+    }
+}
+
+void LiveQuizScreen::countDown()
+{
+    _counter = 3;
+    _countdownTimer->reset();
+    _countdownTimer->start();
+    if (!_countdownListening)
+        _countdownTimer->addEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onCount);
+    _countdownListening = true;
+    if (auto count = LiveArt::field(_sprite, "_countdownText")) {
+        count->setVisible(true);
+        count->setText("3");
+    }
+    LiveArt::setVisible(_sprite, "_loadingText", false);
+    playSound(SoundBundler::SoundCountDown);
+}
+
+void LiveQuizScreen::onCount()
+{
+    --_counter;
+    if (_counter <= 0) {
+        _countdownTimer->removeEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onCount);
+        _countdownListening = false;
+        LiveArt::setVisible(_sprite, "_countdownText", false);
+        start();
+        return;
+    }
+    LiveArt::setText(_sprite, "_countdownText", text(_counter));
+    playSound(SoundBundler::SoundCountDown);
+}
+
+void LiveQuizScreen::start()
+{
+    LiveArt::setVisible(_sprite, "_loadingText", false);
+    if (_progress)
+        _progress->nextQuestion();
+}
+
+void LiveQuizScreen::onStateChange()
+{
+    if (!_progress)
+        return;
+    auto prog = _progress;
+    if (auto line = LiveArt::field(_sprite, "_progress")) {
+        line->setVisible(true);
+        line->setText(text(prog->getCurrentQuestionIndex() + 1) + " of " + text(prog->getNumQuestions()));
+    }
+    LiveArt::setVisible(_sprite, "_playlistReveal", false);
+    if (_bonusText)
+        _bonusText->setVisible(false);
+
+    const std::string& state = prog->state();
+    if (state == LiveQuizPlaythrough::PRE_GAME) {
+        if (_playlistReveal && _quiz && _quiz->playlist())
+            _playlistReveal->start(_quiz->playlist()->title());
+        hideButtons();
+        LiveArt::setVisible(_sprite, "_progress", false);
+        LiveArt::setVisible(_sprite, "_loadingText", true);
+        LiveArt::setText(_sprite, "_eventName", _event ? _event->name() : std::string());
+        LiveArt::setVisible(_sprite, "_songTimer", false);
+        return;
+    }
+    if (state == LiveQuizPlaythrough::QUESTION_PLAYING) {
+        setQuestion(prog->currentQuestion());
+        return;
+    }
+    listenToAnswers(false);
+    if (state == LiveQuizPlaythrough::QUESTION_COMPLETE) {
+        updatePlayerViews();
+        int correct = -1;
+        for (std::size_t i = 0; i < _choices.size(); ++i) {
+            if (_question && _choices[i].get() == _question->correctAnswer().get())
+                correct = static_cast<int>(i);
+        }
+        for (int i = 0; i < static_cast<int>(_answerButtons.size()); ++i) {
+            if (i == _clickedIndex)
+                _answerButtons[i]->gotoAndStop(i == correct ? "right" : "false");
+            else if (i == correct)
+                _answerButtons[i]->gotoAndStop("right");
+        }
+        _scoreTickTimer->stop();
+        if (!_nextQListening)
+            _nextQTimer->addEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onNextQTimer);
+        _nextQListening = true;
+        _nextQTimer->reset();
+        _nextQTimer->start();
+    } else if (state == LiveQuizPlaythrough::ROUND_COMPLETE) {
+        hideButtons();
+        LiveArt::setVisible(_sprite, "_songTimer", false);
+        LiveArt::setVisible(_sprite, "_progress", false);
+        LiveArt::setVisible(_sprite, "_loadingText", true);
+        auto* service = LiveServices::liveEvents();
+        if (!service) {
+            showFinal();
+            return;
+        }
+        std::vector<std::shared_ptr<LiveEventAnswer>> answers;
+        if (prog->myQuizAnswers())
+            answers = prog->myQuizAnswers()->answers();
+        std::weak_ptr<int> alive = _alive;
+        service->finishQuiz(_quiz, answers)->onResult([this, alive] {
+            if (!alive.expired())
+                showFinal();
+        });
+    }
+}
+
+void LiveQuizScreen::setQuestion(const std::shared_ptr<LiveEventQuestion>& q)
+{
+    if (_question)
+        deleteSoundController(_question);
+    _clickedIndex = -1;
+    _question = q;
+    _choices.clear();
+    if (!q)
+        return;
+    for (const auto& wrong : q->wrongAnswers())
+        _choices.push_back(wrong);
+    _choices.push_back(q->correctAnswer());
+    randomizeChoices(_choices);
+
+    if (!_quizTimer)
+        _quizTimer = std::make_unique<QuizQuestionController>();
+    const bool dd = _quiz && _quiz->hasQuizMod(std::string(DOUBLE_DOWN));
+    _quizTimer->start(dd);
+    auto bar = LiveArt::part(_sprite, "_songTimer");
+    auto standard = LiveArt::part(_sprite, "_songTimer._fill._standardFill");
+    auto bonus = LiveArt::part(_sprite, "_songTimer._fill._bonusFill");
+    const double width = bar ? bar->width() : 0;
+    if (dd) {
+        _doubleDownConnection.clear();
+        _doubleDownConnection.addOnce(_quizTimer->onDoubleDownTimeout, [this] { onDoubleDownTimeout(); });
+        const double standardWidth
+            = width * (ScoreController::timeToMinScore - QuizQuestionController::DOUBLE_DOWN_TIME) / ScoreController::timeToMinScore;
+        if (standard)
+            standard->setWidth(standardWidth);
+        if (bonus) {
+            bonus->setX(standardWidth);
+            bonus->setWidth(width - standardWidth);
+            bonus->setVisible(true);
+        }
+    } else {
+        if (standard)
+            standard->setWidth(width);
+        if (bonus)
+            bonus->setVisible(false);
+    }
+    if (_timerMask)
+        _timerMask->setScaleX(1);
+    if (auto found = _soundPlayers.find(q.get()); found != _soundPlayers.end())
+        found->second->play();
+    updateQuestionScore();
+    _scoreTickTimer->reset();
+    _scoreTickTimer->start();
+    killBonusTween();
+    if (_bonusText) {
+        _bonusText->setY(_bonusTextY);
+        _bonusText->setVisible(false);
+    }
+    updateAnswerButtons();
+}
+
+void LiveQuizScreen::randomizeChoices(std::vector<std::shared_ptr<LiveEventChoice>>& choices)
+{
+    auto copy = choices;
+    choices.clear();
+    while (!copy.empty()) {
+        auto k = static_cast<std::size_t>(std::floor(rt::random() * static_cast<double>(copy.size())));
+        k = std::min(k, copy.size() - 1);
+        choices.push_back(copy[k]);
+        copy.erase(copy.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+}
+
+void LiveQuizScreen::onScoreTickTimer()
+{
+    // A tick that arrives once the clock is gone has nothing to show.
+    if (_quizTimer)
+        updateQuestionScore();
+}
+
+void LiveQuizScreen::updateQuestionScore()
+{
+    if (!_quizTimer || !_timerMask)
+        return;
+    const double e = _quizTimer->elapsedTime();
+    _timerMask->setScaleX(std::max(0.0, ScoreController::timeToMinScore - e) / ScoreController::timeToMinScore);
+}
+
+void LiveQuizScreen::listenToAnswers(bool on)
+{
+    _answerClicks.resize(_answerButtons.size(), 0);
+    for (std::size_t i = 0; i < _answerButtons.size(); ++i) {
+        if (_answerClicks[i])
+            _answerButtons[i]->removeEventListener(_answerClicks[i]);
+        _answerClicks[i] = 0;
+        if (on && i < _choices.size())
+            _answerClicks[i] = _answerButtons[i]->addEventListener(rt::MouseEvent::CLICK, [this](rt::Event& e) { onButtonClicked(e); });
+    }
+}
+
+void LiveQuizScreen::listenToFreeze(bool on)
+{
+    for (auto& [target, id] : _freezeListeners)
+        target->removeEventListener(id);
+    _freezeListeners.clear();
+    auto button = LiveArt::part(_sprite, "_powerup_1");
+    if (on && button) {
+        _freezeListeners.emplace_back(button, button->addEventListener(rt::MouseEvent::CLICK, [this] { onFreezeClicked(); }));
+        _freezeListeners.emplace_back(button, button->addEventListener(rt::MouseEvent::ROLL_OVER, [this] { onFreezeRollover(); }));
+    }
+}
+
+void LiveQuizScreen::listenToRemove2(bool on)
+{
+    for (auto& [target, id] : _remove2Listeners)
+        target->removeEventListener(id);
+    _remove2Listeners.clear();
+    auto button = LiveArt::part(_sprite, "_powerup_2");
+    if (on && button) {
+        _remove2Listeners.emplace_back(button, button->addEventListener(rt::MouseEvent::CLICK, [this] { onRemove2Clicked(); }));
+        _remove2Listeners.emplace_back(button, button->addEventListener(rt::MouseEvent::ROLL_OVER, [this] { onRemove2Rollover(); }));
+    }
+}
+
+void LiveQuizScreen::updateAnswerButtons()
+{
+    for (std::size_t i = 0; i < _answerButtons.size(); ++i) {
+        auto& button = _answerButtons[i];
+        if (i < _choices.size()) {
+            button->setVisible(true);
+            button->gotoAndPlay("opponent");
+            LiveArt::setText(button, "textfield", _choices[i]->label().value_or(""));
+            button->setMouseEnabled(true);
+            button->setAlpha(1);
+        } else {
+            button->setVisible(false);
+        }
+    }
+    listenToAnswers(true);
+    for (auto name : {"_powerup_1", "_powerup_2"}) {
+        LiveArt::setVisible(_sprite, name, true);
+        if (auto clip = LiveArt::clip(_sprite, std::string(name) + "._button"))
+            clip->gotoAndStop("normal");
+    }
+    listenToFreeze(true);
+    listenToRemove2(true);
+    LiveArt::setVisible(_sprite, "_doubleDownPowerupIcon", _quiz && _quiz->hasQuizMod(std::string(DOUBLE_DOWN)));
+    LiveArt::setVisible(_sprite, "_xpBonusPowerupIcon", _quiz && _quiz->hasQuizMod(std::string(XP_BOOST)));
+    LiveArt::setVisible(_sprite, "_songTimer", true);
+}
+
+void LiveQuizScreen::hideButtons()
+{
+    for (auto& button : _answerButtons) {
+        button->setVisible(false);
+        button->setAlpha(1);
+    }
+    listenToAnswers(false);
+    for (auto name : {"_songTimer", "_powerup_1", "_powerup_2", "_doubleDownPowerupIcon", "_xpBonusPowerupIcon"})
+        LiveArt::setVisible(_sprite, name, false);
+}
+
+void LiveQuizScreen::onButtonClicked(rt::Event& e)
+{
+    int index = -1;
+    for (std::size_t i = 0; i < _answerButtons.size(); ++i) {
+        if (static_cast<rt::EventDispatcher*>(_answerButtons[i].get()) == e.currentTarget())
+            index = static_cast<int>(i);
+    }
+    if (index == -1 || index >= static_cast<int>(_choices.size()) || !_question)
+        throw rt::Error("Problem with answer button event");
+    _clickedIndex = index;
+    handleAnswer(_choices[static_cast<std::size_t>(index)].get() == _question->correctAnswer().get());
+}
+
+void LiveQuizScreen::handleAnswer(bool isCorrect)
+{
+    _doubleDownConnection.clear();
+    auto question = _question;
+    deleteSoundController(question);
+    disablePowerupButtons();
+    if (!_quizTimer || !_progress || !_quiz)
+        return;
+    _quizTimer->stop();
+    const double t = _quizTimer->elapsedTime();
+    const bool dd = _quiz->hasQuizMod(std::string(DOUBLE_DOWN));
+    const std::int32_t score = ScoreController::getScoreForTime(t, dd);
+    LiveEventAnswer answer(isCorrect, t, score, _quizTimer->powerupsUsed());
+    _progress->myQuizAnswers()->setAnswer(_quiz->getQuestionIndex(question), answer);
+    if (auto mine = _progress->getMyProgress())
+        mine->answerQuestion(question);
+    if (isCorrect) {
+        playSound(SoundBundler::SoundGreat);
+        if (dd && t <= QuizQuestionController::DOUBLE_DOWN_TIME)
+            showBonusAnim();
+    } else {
+        playSound(SoundBundler::SoundWrongAnswer);
+    }
+}
+
+void LiveQuizScreen::onDoubleDownTimeout()
+{
+    if (_bonusText)
+        _bonusText->setVisible(false);
+}
+
+void LiveQuizScreen::killBonusTween()
+{
+    if (_bonusTextTween)
+        _bonusTextTween->kill();
+    _bonusTextTween = nullptr;
+}
+
+void LiveQuizScreen::showBonusAnim()
+{
+    if (!_bonusText)
+        return;
+    killBonusTween();
+    _bonusText->setY(_bonusTextY);
+    _bonusText->setVisible(true);
+    _bonusText->setAlpha(1);
+    std::weak_ptr<int> alive = _alive;
+    auto done = rt::Value(rt::Function::create([this, alive] {
+        if (!alive.expired())
+            bonusDone();
+    }));
+    _bonusTextTween = FrameTween::to(rt::Value(std::static_pointer_cast<rt::DisplayObject>(_bonusText)), 0.75,
+        rt::Value::object({{"y", _bonusTextY - 15}, {"alpha", 0}, {"delay", 0.75}, {"onComplete", done}}));
+}
+
+void LiveQuizScreen::bonusDone()
+{
+    _bonusTextTween = nullptr;
+    if (_bonusText)
+        _bonusText->setVisible(false);
+}
+
+void LiveQuizScreen::deleteSoundController(const std::shared_ptr<LiveEventQuestion>& q)
+{
+    if (!q)
+        return;
+    auto found = _soundPlayers.find(q.get());
+    if (found == _soundPlayers.end())
+        return;
+    auto player = found->second;
+    _soundPlayers.erase(found);
+    try {
+        player->stop();
+        player->close();
+    } catch (const std::exception& e) {
+        Logger::warn("Error stopping song id: " + q->correctAnswer()->songId().value_or(""), e.what());
+    }
+}
+
+void LiveQuizScreen::onNextQTimer()
+{
+    _nextQTimer->removeEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onNextQTimer);
+    _nextQListening = false;
+    if (_progress)
+        _progress->nextQuestion();
+}
+
+void LiveQuizScreen::updatePlayerViews()
+{
+    std::vector<std::shared_ptr<LivePlayerQuizProgress>> players;
+    if (_progress)
+        players = _progress->playerProgress();
+    for (std::size_t i = 0; i < _playerViews.size(); ++i)
+        _playerViews[i]->setProgress(_progress, _progress && i < players.size() ? players[i] : nullptr);
+}
+
+void LiveQuizScreen::setNumPowerups(unsigned int n)
+{
+    const auto count = static_cast<std::int32_t>(std::min<unsigned int>(n, 0x7fffffff));
+    LiveEventViewController::setNumPowerups(LiveArt::partAs<rt::DisplayObjectContainer>(_sprite, "_powerup_1._number").get(), count);
+    LiveEventViewController::setNumPowerups(LiveArt::partAs<rt::DisplayObjectContainer>(_sprite, "_powerup_2._number").get(), count);
+}
+
+void LiveQuizScreen::disablePowerupButtons()
+{
+    listenToFreeze(false);
+    listenToRemove2(false);
+    for (auto name : {"_powerup_1._button", "_powerup_2._button"}) {
+        if (auto clip = LiveArt::clip(_sprite, name))
+            clip->gotoAndStop("normal");
+    }
+}
+
+void LiveQuizScreen::onFreezeClicked()
+{
+    auto* game = IGame::instance();
+    const std::int32_t n = game && game->getUser() ? game->getUser()->powerups() : 0;
+    if (auto* manager = BBLiveManager::current())
+        manager->usePowerup();
+    if (n <= 0 || !_quizTimer || _quizTimer->isFrozen())
+        return;
+    _quizTimer->freeze(static_cast<std::int32_t>(QuizQuestionController::FREEZE_TIME));
+    if (auto clip = LiveArt::clip(_sprite, "_powerup_1._button"))
+        clip->gotoAndStop("clicked");
+    listenToFreeze(false);
+    _freezeConnection.clear();
+    _freezeConnection.addOnce(_quizTimer->onFreezeDone, [this] { onUnFrozen(); });
+}
+
+void LiveQuizScreen::onUnFrozen()
+{
+    if (auto clip = LiveArt::clip(_sprite, "_powerup_1._button"))
+        clip->gotoAndStop("normal");
+}
+
+void LiveQuizScreen::onFreezeRollover()
+{
+    if (_quizTimer && !_quizTimer->isFrozen()) {
+        if (auto clip = LiveArt::clip(_sprite, "_powerup_1._button"))
+            clip->gotoAndPlay("animation");
+    }
+}
+
+void LiveQuizScreen::onRemove2Clicked()
+{
+    auto* game = IGame::instance();
+    const std::int32_t n = game && game->getUser() ? game->getUser()->powerups() : 0;
+    if (auto* manager = BBLiveManager::current())
+        manager->usePowerup();
+    if (n < 1 || !_quizTimer)
+        return;
+    if (auto clip = LiveArt::clip(_sprite, "_powerup_2._button"))
+        clip->gotoAndPlay("animation");
+    listenToRemove2(false);
+    _quizTimer->useRemove2();
+    std::vector<std::size_t> wrong;
+    for (std::size_t i = 0; i < _choices.size(); ++i) {
+        if (!_choices[i]->isRight())
+            wrong.push_back(i);
+    }
+    while (wrong.size() > 2) {
+        auto k = static_cast<std::size_t>(std::floor(rt::random() * static_cast<double>(wrong.size())));
+        wrong.erase(wrong.begin() + static_cast<std::ptrdiff_t>(std::min(k, wrong.size() - 1)));
+    }
+    for (auto i : wrong) {
+        if (i < _answerButtons.size()) {
+            _answerButtons[i]->setAlpha(0.2);
+            _answerButtons[i]->setMouseEnabled(false);
+        }
+    }
+}
+
+void LiveQuizScreen::onRemove2Rollover()
+{
+    if (auto clip = LiveArt::clip(_sprite, "_powerup_2._button"))
+        clip->gotoAndPlay("animation");
+}
+
+void LiveQuizScreen::showFinal()
+{
+    LiveArt::setVisible(_sprite, "_loadingText", false);
+    LiveArt::setVisible(_sprite, "_final", true);
+    const std::int32_t s = _progress && _progress->getMyProgress() ? _progress->getMyProgress()->score() : 0;
+    const std::int32_t p = _progress ? _progress->getMyPartyPoints() : 0;
+    const std::int32_t rank = _progress ? _progress->getMyRank() : 0;
+    const std::int32_t total = s + p;
+    // The event may have stopped listing the round's playlist meanwhile: no name then.
+    auto playlist = _quiz ? _quiz->playlist() : nullptr;
+    LiveArt::setText(_sprite, "_final._playlistName", playlist ? playlist->title() : std::string());
+
+    for (auto& [target, id] : _finalListeners)
+        target->removeEventListener(id);
+    _finalListeners.clear();
+    if (auto again = LiveArt::part(_sprite, "_final._playAgainButton"))
+        _finalListeners.emplace_back(again, again->addEventListener(rt::MouseEvent::CLICK, [this] { onPlayAgainClicked(); }));
+    if (auto board = LiveArt::part(_sprite, "_final._leaderboardButton"))
+        _finalListeners.emplace_back(board, board->addEventListener(rt::MouseEvent::CLICK, [this] { onLeaderboardClicked(); }));
+
+    LiveArt::setText(_sprite, "_final._roundRank", "Your Rank This Round: #" + text(rank));
+    LiveArt::setText(_sprite, "_final._leaderboardRank",
+        "Tournament Rank: " + text(_event ? _event->myRank() : -1) + "/" + text(_event ? _event->numPlayers() : 0));
+    LiveArt::setText(_sprite, "_final._scoreText", "Tournament Score: " + text(s));
+    LiveArt::setText(_sprite, "_final._bonusText", "Bonus Ranking Score: " + text(p));
+    LiveArt::setText(_sprite, "_final._totalScoreText", "Your Total Score: " + text(total));
+    LiveArt::setVisible(_sprite, "_eventName", false);
+    const std::int32_t xp = ScoreController::getXPBonus(rank, false);
+    std::string xpText = "XP Bonus: " + text(xp) + "XP";
+    if (_quiz && _quiz->hasQuizMod(std::string(XP_BOOST)))
+        xpText += " x2 = " + text(2 * xp) + "XP";
+    LiveArt::setText(_sprite, "_final._xpBonus", xpText);
+
+    auto* service = LiveServices::liveEvents();
+    if (!service)
+        return;
+    _progressViewController->setMyLiveEventData(service->getMyLiveEventData());
+    if (auto reward = service->claimLevelReward()) {
+        if (auto* manager = BBLiveManager::current())
+            manager->showLevelRewardPopup(*reward);
+    }
+}
+
+void LiveQuizScreen::onPlayAgainClicked()
+{
+    if (!_event)
+        return;
+    auto* manager = LiveServices::screens();
+    if (_event->isEnded()) {
+        if (manager)
+            manager->showOneButtonPopup("Event closed", "This event is closed.", LiveServices::showLiveEventsList, "OK", true);
+    } else if (_event->getState() == LiveEvent::STATE_FUTURE) {
+        if (manager)
+            manager->showOneButtonPopup("Not open yet", "This event is not open yet.", LiveServices::showLiveEventsList, "OK", true);
+    } else if (_event->getRandomPlaylist()) {
+        if (manager)
+            manager->showLoadingScreen();
+        LiveArt::setVisible(_sprite, "_final", false);
+        if (auto* live = BBLiveManager::current())
+            live->showChoosePowerupsScreen(_event);
+    } else {
+        Logger::error("No playlists in event");
+    }
+}
+
+void LiveQuizScreen::onLeaderboardClicked()
+{
+    if (auto* live = BBLiveManager::current())
+        live->showLeaderboardScreen(_event);
+}
+
+void LiveQuizScreen::onBack() { LiveServices::showLiveEventsList(); }
+
+} // namespace brimble

@@ -1,0 +1,142 @@
+// A live round on screen against the local servers: a seeded live player enters a running event
+// with double down, the round screen loads the storage service's clips, counts down, takes one
+// tap per question and ends on its final panel with the round's result.
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "art/widgets/WidgetBases.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/services/AccountService.h"
+#include "brimsdk/services/LoginService.h"
+#include "live/BBLiveManager.h"
+#include "live/LiveE2EFixture.h"
+#include "live/display/LiveScreenTest.h"
+#include "live/display/LiveArt.h"
+#include "live/display/LiveQuizScreen.h"
+#include "live/logic/ScoreController.h"
+#include "live/logic/model/LiveEventChoice.h"
+#include "live/logic/model/LiveEventQuiz.h"
+#include "live/logic/model/LivePlayerQuizProgress.h"
+#include "live/logic/model/LiveQuizPlaythrough.h"
+#include "live/logic/service/LiveEventService.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "tween/FrameTween.h"
+#include "ui/UIUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace brimble {
+namespace {
+
+class LiveScreensE2E : public testing::LiveE2E {
+protected:
+    std::string text(const LiveQuizScreen& screen, std::string_view path)
+    {
+        auto field = LiveArt::field(screen.sprite(), path);
+        return field ? field->text() : "(none)";
+    }
+    bool shown(const LiveQuizScreen& screen, std::string_view path)
+    {
+        auto part = LiveArt::part(screen.sprite(), path);
+        return part && part->visible();
+    }
+    testing::LiveArtStage art;
+    std::shared_ptr<rt::Stage>& stage {art.stage};
+};
+using live_screens_e2e = LiveScreensE2E;
+
+TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
+{
+    std::string me;
+    auto manager = signInLivePlayer("live_screens", 3, me);
+    ASSERT_TRUE(manager->isEnabled());
+
+    // Four recorded opponents, all slower than the player; the first one right.
+    std::string bots;
+    for (int b = 0; b < 4; ++b) {
+        std::string answers;
+        for (int i = 0; i < 10; ++i)
+            answers += std::string(i ? "," : "") + R"({"isRight":)" + (b == 0 ? "true" : "false") + R"(,"time":)"
+                + std::to_string(3000 + 500 * b) + "}";
+        bots += std::string(b ? "," : "") + R"({"name":"Bot )" + std::to_string(b) + R"(","answers":[)" + answers + "]}";
+    }
+    const std::string eventId = "screens-" + me;
+    control("POST", "/live/events",
+        R"({"id":")" + eventId + R"(","name":"On Screen","startIn":0,"endIn":600,"playlists":{"p1":"Pop"},"bots":[)" + bots + "]}");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    auto& service = *manager->liveEventService();
+    std::shared_ptr<LiveEvent> event;
+    for (const auto& e : settled(service.getLiveEvents(), "the event list"))
+        if (e->id() == eventId)
+            event = e;
+    ASSERT_NE(event, nullptr);
+    auto quiz = settled(service.getQuiz(event, "p1", std::vector<std::string> {"doubleDown"}), "the round");
+    ASSERT_NE(quiz, nullptr);
+    ASSERT_EQ(quiz->numOpponents(), 4);
+
+    auto screen = LiveQuizScreen::create();
+    stage->addChild(screen);
+    screen->setData(event, quiz);
+    EXPECT_TRUE(shown(*screen, "_loadingText"));
+    ASSERT_TRUE(pump([&] { return shown(*screen, "_countdownText"); })) << "the clips load";
+    EXPECT_EQ(text(*screen, "_countdownText"), "3");
+    loop.advance(1000);
+    EXPECT_EQ(text(*screen, "_countdownText"), "2");
+    loop.advance(1000);
+    EXPECT_EQ(text(*screen, "_countdownText"), "1");
+    loop.advance(1000);
+    ASSERT_EQ(screen->progress()->state(), LiveQuizPlaythrough::QUESTION_PLAYING);
+
+    int questions = 0;
+    while (screen->progress()->state() == LiveQuizPlaythrough::QUESTION_PLAYING) {
+        ++questions;
+        EXPECT_EQ(text(*screen, "_progress"), std::to_string(questions) + " of 10");
+        int right = -1;
+        for (std::size_t i = 0; i < screen->choices().size(); ++i)
+            if (screen->choices()[i]->isRight())
+                right = static_cast<int>(i);
+        ASSERT_GE(right, 0);
+        if (questions == 1) {
+            // Remove two: two of the three wrong choices are dimmed, never the right one.
+            LiveArt::part(screen->sprite(), "_powerup_2")->dispatchEvent(rt::MouseEvent::CLICK);
+            int dimmed = 0;
+            for (const auto& button : screen->answerButtons())
+                dimmed += button->alpha() < 0.5 ? 1 : 0;
+            EXPECT_EQ(dimmed, 2);
+            EXPECT_DOUBLE_EQ(screen->answerButtons()[static_cast<std::size_t>(right)]->alpha(), 1);
+        }
+        if (questions == 2) {
+            // Freeze: the bar and the clock stand still for three seconds.
+            LiveArt::part(screen->sprite(), "_powerup_1")->dispatchEvent(rt::MouseEvent::CLICK);
+            loop.advance(100);
+            const double bar = screen->timerMask()->scaleX();
+            loop.advance(2800);
+            EXPECT_DOUBLE_EQ(screen->timerMask()->scaleX(), bar);
+            loop.advance(100);
+        }
+        loop.advance(1000);
+        screen->answerButtons()[static_cast<std::size_t>(right)]->dispatchEvent(rt::MouseEvent::CLICK);
+        ASSERT_EQ(screen->progress()->state(), LiveQuizPlaythrough::QUESTION_COMPLETE);
+        EXPECT_TRUE(shown(*screen, "_bonusText")) << "a double-down answer inside 3 s flashes";
+        EXPECT_EQ(screen->answerButtons()[static_cast<std::size_t>(right)]->currentLabel(), std::optional<std::string>("right"));
+        loop.advance(2000);
+    }
+    EXPECT_EQ(questions, 10);
+    EXPECT_EQ(screen->progress()->getMyProgress()->score(), 10 * ScoreController::getScoreForTime(1000, true));
+    ASSERT_TRUE(pump([&] { return shown(*screen, "_final"); })) << "the answers are posted";
+    EXPECT_EQ(text(*screen, "_final._roundRank"), "Your Rank This Round: #1");
+    EXPECT_EQ(text(*screen, "_final._xpBonus"), "XP Bonus: 25XP");
+    const int s = screen->progress()->getMyProgress()->score();
+    EXPECT_EQ(text(*screen, "_final._totalScoreText"), "Your Total Score: " + std::to_string(s + 1000));
+    EXPECT_EQ(text(*screen, "_final._playlistName"), "Pop");
+    EXPECT_FALSE(shown(*screen, "_eventName"));
+    stage->removeChild(screen);
+    screen->destroy();
+}
+
+} // namespace
+} // namespace brimble

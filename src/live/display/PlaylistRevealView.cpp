@@ -1,0 +1,93 @@
+#include "live/display/PlaylistRevealView.h"
+
+#include "async/TriggerFuture.h"
+#include "live/display/LiveArt.h"
+#include "runtime/display/DisplayObject.h"
+#include "runtime/reflect/Function.h"
+#include "tween/FrameTween.h"
+
+namespace brimble {
+
+namespace {
+template <typename F>
+rt::Value callback(const std::shared_ptr<int>& alive, F f)
+{
+    std::weak_ptr<int> weak = alive;
+    return rt::Value(rt::Function::create([weak, f] {
+        if (!weak.expired())
+            f();
+    }));
+}
+} // namespace
+
+PlaylistRevealView::PlaylistRevealView(std::shared_ptr<rt::DisplayObject> spr)
+    : _sprite(std::move(spr))
+{
+}
+
+PlaylistRevealView::~PlaylistRevealView()
+{
+    _alive.reset();
+    killTween();
+}
+
+void PlaylistRevealView::killTween()
+{
+    if (_tween)
+        _tween->kill();
+    _tween = nullptr;
+}
+
+FuturePtr<rt::Value> PlaylistRevealView::start(const std::string& plsid)
+{
+    abort();
+    _name = plsid;
+    auto finish = TriggerFuture<rt::Value>::create();
+    _finish = finish;
+    if (_sprite) {
+        _sprite->setVisible(true);
+        _sprite->setScaleY(1);
+    }
+    LiveArt::untint(LiveArt::part(_sprite, "_bg"));
+    LiveArt::setText(_sprite, "textfield", WAITING_TEXT);
+    _tween = FrameTween::delayedCall(0.75, callback(_alive, [this] { stepOne(); }));
+    return finish;
+}
+
+void PlaylistRevealView::stepOne()
+{
+    if (!_sprite)
+        return;
+    _tween = FrameTween::to(rt::Value(_sprite), 0.2,
+        rt::Value::object({{"scaleY", 0}, {"onComplete", callback(_alive, [this] { stepTwo(); })}}));
+}
+
+void PlaylistRevealView::stepTwo()
+{
+    LiveArt::tint(LiveArt::part(_sprite, "_bg"), COLOR_REVEALED);
+    LiveArt::setText(_sprite, "textfield", _name);
+    _tween = FrameTween::to(rt::Value(_sprite), 0.2,
+        rt::Value::object({{"scaleY", 1}, {"onComplete", callback(_alive, [this] { finish(); })}}));
+}
+
+void PlaylistRevealView::finish()
+{
+    auto finished = std::move(_finish);
+    _finish = nullptr;
+    _tween = nullptr;
+    if (finished)
+        finished->complete(rt::Value());
+}
+
+void PlaylistRevealView::abort()
+{
+    killTween();
+    if (_sprite)
+        _sprite->setVisible(false);
+    auto aborted = std::move(_finish);
+    _finish = nullptr;
+    if (aborted)
+        aborted->fail(Failure());
+}
+
+} // namespace brimble

@@ -28,6 +28,7 @@
 #include "logic/controller/ChatController.h"
 #include "logic/controller/DailySpinController.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/quiz/QuizScreen.h"
 #include "ui/screens/DailySpinScreen.h"
 #include "ui/screens/SettingsScreens.h"
 #include "logic/controller/DeepLinkingController.h"
@@ -283,6 +284,7 @@ try {
     _deepLinkingController = DeepLinkingController::create();
     _dailySpinController = std::make_shared<DailySpinController>();
     DailySpinScreen::registerScreen(ScreenRegistry::instance());
+    QuizScreen::registerScreen(ScreenRegistry::instance());
     LiveScreenRegistration::registerScreens(ScreenRegistry::instance());
     SettingsScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);

@@ -236,7 +236,7 @@ public:
     bool isBeginnerPlayer() const;
     bool isCurrentUserVip() const override;
     bool isFacebookLoggedIn() const override;
-    bool isCurrentUserOnline() const;
+    bool isCurrentUserOnline() const override;
     bool hasInternetConnection() const override;
     bool isTestEnabled(const std::string& name) const override;
 

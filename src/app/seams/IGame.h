@@ -81,6 +81,8 @@ public:
     }
     virtual bool hasInternetConnection() const { return true; }
     virtual bool isCurrentUserVip() const { return false; }
+    // Whether the signed-in player shows as online.
+    virtual bool isCurrentUserOnline() const { return false; }
     // The ad service whose banner the screen manager shows and hides; null where there is none.
     virtual AdManager* adService() const { return nullptr; }
     // Whether the player is logged in to the social network.

@@ -6,6 +6,9 @@
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SingleInstance.h"
 
+#include <optional>
+#include <string>
+
 namespace brimble {
 
 class InterstitialController : public AbstractController, public SingleInstance<InterstitialController> {
@@ -22,6 +25,17 @@ public:
         QuizController::userHasClosedInterstitial().dispatch();
     }
     int interstitialsShown {0};
+    // A mastery level passed on a playlist, for the interstitials after the game; the last kept.
+    void registerPlaylist(const std::string& genreName, const std::string& picUrl, int levelPassed)
+    {
+        registeredPlaylist = {genreName, picUrl, levelPassed};
+    }
+    struct RegisteredPlaylist {
+        std::string genreName;
+        std::string picUrl;
+        int levelPassed {0};
+    };
+    std::optional<RegisteredPlaylist> registeredPlaylist;
 };
 
 } // namespace brimble

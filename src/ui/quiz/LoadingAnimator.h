@@ -1,0 +1,69 @@
+#pragma once
+
+#include "async/TriggerFuture.h"
+#include "runtime/loop/EventDispatcher.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace rt {
+class DisplayObject;
+class MovieClip;
+}
+
+namespace brimble {
+
+class QuizScreen;
+
+// Drives the quiz intro while the songs load: the loading wheel and its progress frames, the
+// players' stars and the opponent's online light, the challenge message bubble, and the VIP power
+// animation with its small loading display and tap-anywhere hint. onQuizReady() answers when the
+// intro may give way to the countdown.
+class LoadingAnimator : public std::enable_shared_from_this<LoadingAnimator> {
+public:
+    static constexpr int MAX_FRAME = 5;
+
+    explicit LoadingAnimator(QuizScreen& quizScreen);
+
+    void updateLoadingScreenQuizData(const std::optional<std::string>& messageReceived = std::nullopt,
+        bool isCurrentOpponentPremium = false, bool isCurrentOpponentOnline = false);
+    void updateLoadingProgress(std::int32_t count, double progress);
+    FuturePtr<> onQuizReady();
+    bool shouldShowVipAnimation() const;
+    std::shared_ptr<rt::MovieClip> loadingAnimation() const;
+
+    void onLoadingAnimationReady();
+    void onLoadingAnimationReadyEntered();
+    void onLoadingSongsAdded();
+    void onPremiumTextReady();
+    void onPremiumAnimDone();
+    void onPremiumAnimationSkipped();
+
+    bool _isPremiumAnimationPlaying { false };
+    bool _isPremiumAnimationComplete { false };
+    bool _isLoadingAnimationReady { false };
+    std::shared_ptr<rt::MovieClip> _smallIntroLoading;
+    std::shared_ptr<rt::MovieClip> _clickToStartButton;
+    std::shared_ptr<rt::MovieClip> _premiumAnimation;
+    std::shared_ptr<TriggerFuture<rt::Value>> _completeFuture;
+
+private:
+    void playPremiumPowerAnimation(bool isOpponentVip, bool showLoader);
+    void updateSmallIntroLoadingCount(std::int32_t count, double progress);
+    void addTapToStart();
+    void hideLoadingDisplay();
+    void removeSmallIntroLoading();
+    void listenForIntroReady();
+    void replaceOpponentPicture(const std::string& frame);
+    void replacePlayerPicture(const std::string& frame);
+    bool isPlayerVip() const;
+
+    QuizScreen& _quizScreen;
+    // The stage (or the screen) hears the skip tap while the VIP animation plays.
+    std::weak_ptr<rt::DisplayObject> _skipTarget;
+    rt::ListenerId _skipListener {};
+};
+
+} // namespace brimble

@@ -1,0 +1,1071 @@
+#include "ui/quiz/QuizScreen.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/FrameScript.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/MasteryMeter.h"
+#include "logic/User.h"
+#include "logic/controller/InterstitialController.h"
+#include "logic/quiz/MasteryManager.h"
+#include "logic/quiz/Question.h"
+#include "logic/quiz/Quiz.h"
+#include "logic/quiz/QuizPresenter.h"
+#include "logic/quiz/QuizStateEvent.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/geom/Matrix.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Random.h"
+#include "tween/FrameTween.h"
+#include "tween/easing/Cubic.h"
+#include "tween/easing/Linear.h"
+#include "tween/easing/Quad.h"
+#include "tween/plugins/FrameLabelPlugin.h"
+#include "tween/plugins/VisiblePlugin.h"
+#include "ui/FontManager.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/Sparkle.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/generic/ProfilePicture.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/quiz/AnswerButtonsHelper.h"
+#include "ui/quiz/ArtChild.h"
+#include "ui/quiz/BubbleSpeech.h"
+#include "ui/quiz/CountdownAnimator.h"
+#include "ui/quiz/LoadingAnimator.h"
+#include "ui/quiz/PowerUpButtonHelper.h"
+#include "ui/quiz/QuizScreenInitializer.h"
+#include "ui/quiz/QuizTween.h"
+#include "ui/quiz/TextNumberAnimator.h"
+
+#include <cmath>
+
+namespace brimble {
+
+namespace {
+
+void play(std::string_view sound)
+{
+    if (auto* sounds = SoundManager::instance())
+        sounds->play(sound);
+}
+
+void setFrameRate(double fps) { rt::Loop::current().setFrameRate(fps); }
+
+} // namespace
+
+std::shared_ptr<QuizScreen> QuizScreen::create(const std::string& opponentName, const std::string& playlistName,
+    const std::string& opponentFbId, const std::string& opponentBrimId, bool isOpponentVip)
+{
+    std::shared_ptr<QuizScreen> screen(
+        new QuizScreen(opponentName, playlistName, opponentFbId, opponentBrimId, isOpponentVip));
+    screen->attach();
+    return screen;
+}
+
+QuizScreen::QuizScreen(const std::string& opponentName, const std::string& playlistName,
+    const std::string& opponentFbId, const std::string& opponentBrimId, bool isOpponentVip)
+    : opponentBrimId(opponentBrimId)
+    , opponentFacebookId(opponentFbId)
+    , opponentName(opponentName)
+    , playlistName(playlistName)
+    , isOpponentVip(isOpponentVip)
+{
+    // The combo clip's fade-out and the opponent's pick ride on these two plugins.
+    TweenPlugin::activate({ VisiblePlugin::pluginClass(), FrameLabelPlugin::pluginClass() });
+    initializer = std::make_shared<QuizScreenInitializer>();
+    loadingAnimator = std::make_shared<LoadingAnimator>(*this);
+    countdown = std::make_shared<CountdownAnimator>(*this);
+}
+
+QuizScreen::~QuizScreen()
+{
+    if (_answerDisplayCall)
+        _answerDisplayCall->kill();
+}
+
+const rt::ClassInfo& QuizScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass("ui.quiz::QuizScreen", [] {
+        return std::static_pointer_cast<rt::Sprite>(create("", "", "", "", false));
+    });
+    return info;
+}
+
+void QuizScreen::registerScreen(ScreenRegistry& registry)
+{
+    // Known by name before the manager asks whether a screen is this one.
+    create("", "", "", "", false)->classInfo();
+    registry.QuizScreen.factory = [](const std::string& opponentName, const std::string& playlistName,
+                                      const std::string& opponentFbId, const std::string& opponentBrimId,
+                                      bool isOpponentVip) -> std::shared_ptr<rt::Sprite> {
+        return create(opponentName, playlistName, opponentFbId, opponentBrimId, isOpponentVip);
+    };
+    // Other screens may offer a quiz view too: ask them when the screen is not this one.
+    auto previous = registry.playQuizScreenOf;
+    registry.playQuizScreenOf
+        = [previous](const std::shared_ptr<rt::DisplayObject>& screen) -> std::shared_ptr<IPlayQuizScreen> {
+        if (auto quiz = std::dynamic_pointer_cast<QuizScreen>(screen))
+            return quiz;
+        return previous ? previous(screen) : nullptr;
+    };
+}
+
+std::weak_ptr<QuizScreen> QuizScreen::weakSelf() const
+{
+    return std::static_pointer_cast<QuizScreen>(sharedDisplayObject());
+}
+
+void QuizScreen::attach()
+{
+    auto weak = weakSelf();
+    auto id = std::make_shared<rt::ListenerId>();
+    *id = rt::Sprite::addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak, id] {
+        if (auto self = weak.lock()) {
+            self->rt::Sprite::removeEventListener(rt::Event::ADDED_TO_STAGE, *id);
+            self->onAddedToStage();
+        }
+    });
+}
+
+void QuizScreen::dispatchQuizEvent(std::string_view type, rt::Value data)
+{
+    IPlayQuizScreen::dispatchEvent(std::make_shared<QuizStateEvent>(type, std::move(data)));
+}
+
+void QuizScreen::onAddedToStage()
+{
+    auto weak = weakSelf();
+    rt::Sprite::addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->removedFromStage();
+    });
+    isQuizDataReady = quizPresenter && quizPresenter->quizModel();
+    initializer->init(*this);
+    auto user = IGame::instance() ? IGame::instance()->getUser() : nullptr;
+    if (user && user->isFirstTimePlaying) {
+        auto& slot = ScreenRegistry::instance().FirstTimeLoadingScreen;
+        firstTimeLoadingScreen = slot.factory ? slot.factory() : nullptr;
+        if (firstTimeLoadingScreen)
+            addChild(firstTimeLoadingScreen);
+    } else if (coreGame) {
+        powerUpButtonHelper = PowerUpButtonHelper::create(ArtChild::at<rt::MovieClip>(coreGame, "powerupMc"), [weak] {
+            if (auto self = weak.lock())
+                self->onClickPowerUps();
+        });
+    }
+}
+
+void QuizScreen::removedFromStage()
+{
+    setFrameRate(24);
+    if (powerUpButtonHelper)
+        powerUpButtonHelper->cleanUp();
+}
+
+void QuizScreen::setPresenter(const std::shared_ptr<QuizPresenter>& presenter) { quizPresenter = presenter; }
+
+void QuizScreen::setupPvpInfo()
+{
+    if (!gameIntro)
+        return;
+    FontManager::setFormatedText(ArtChild::at<rt::TextField>(gameIntro, "friendsPanel.friendsName"), opponentName);
+    TranslationManager::setText(ArtChild::at<rt::TextField>(gameIntro, "userPanel.userName"), "ME");
+    if (auto old = playerPicture ? playerPicture : ArtChild::at(gameIntro, "userPanel.userPicture"); old && old->parent())
+        playerPicture = ProfilePicture::replaceMyPicture(old);
+    if (auto old = opponentPicture ? opponentPicture : ArtChild::at(gameIntro, "friendsPanel.friendsPicture");
+        old && old->parent())
+        opponentPicture = ProfilePicture::replace(old, opponentBrimId, opponentFacebookId, "white");
+}
+
+void QuizScreen::updatePvpData(const std::optional<std::string>& name, const std::optional<std::string>& playlist,
+    const std::optional<std::string>& fbId, const std::optional<std::string>& brimId)
+{
+    opponentName = name.value_or("");
+    playlistName = playlist.value_or("");
+    opponentFacebookId = fbId.value_or("");
+    opponentBrimId = brimId.value_or("");
+    setupPvpInfo();
+    if (ArtChild::at(gameIntro, "genreName.textfield"))
+        setPlaylistNameText();
+}
+
+void QuizScreen::setPlaylistNameText()
+{
+    auto first = ArtChild::at<rt::TextField>(gameIntro, "genreName.textfield");
+    auto second = ArtChild::at<rt::TextField>(gameIntro, "genreName.textfield2");
+    FontManager::setFormatedText(first, playlistName);
+    FontManager::setFormatedText(second, playlistName);
+    int lines = first && UIUtils::countSubstrings(first->text(), " ") > 0 ? 2 : 1;
+    if (first)
+        UIUtils::limitTextFieldLineCount(first, lines);
+    if (second)
+        UIUtils::limitTextFieldLineCount(second, lines);
+}
+
+void QuizScreen::updateMasteryLevel(std::int32_t opponentLevel, std::int32_t userLevel)
+{
+    // The engine passes levels; the stars need the completion and the worth of a point, which the
+    // quiz's experience gives.
+    const auto& quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    MasteryItem opponent = quiz ? MasteryManager::getMasteryFromXp(quiz->getOpponentMastery())
+                                : MasteryItem(opponentLevel, 0, 0);
+    MasteryItem user = quiz ? MasteryManager::getMasteryFromXp(quiz->getUserMastery()) : MasteryItem(userLevel, 0, 0);
+    updateMasteryItems(opponent, user);
+}
+
+void QuizScreen::updateMasteryItems(const MasteryItem& opponent, const MasteryItem& user)
+{
+    auto friendsStars = ArtChild::at<MasteryMeter>(gameIntro, "friendsPanel.stars");
+    auto userStars = ArtChild::at<MasteryMeter>(gameIntro, "userPanel.stars");
+    opponentMastery = opponent;
+    userMastery = user;
+    if (friendsStars) {
+        friendsStars->setVisible(true);
+        friendsStars->setLevelAndCompletion(opponent.getLevel(), opponent.getCompletion());
+    }
+    if (userStars) {
+        userStars->setVisible(true);
+        userStars->setLevelAndCompletion(user.getLevel(), user.getCompletion());
+    }
+}
+
+void QuizScreen::updateFlag(const std::optional<std::string>& flagName)
+{
+    if (!flagName || flagName->empty()) {
+        if (flagDisplayed)
+            flagDisplayed->setVisible(false);
+        return;
+    }
+    if (!gameIntro)
+        return;
+    removeFlagIfNeeded();
+    flagDisplayed = SymbolLibrary::instance().createAs<rt::MovieClip>("ui.assets.PlayQuiz.LoadingFlags");
+    try {
+        flagDisplayed->setWidth(62);
+        flagDisplayed->setHeight(62);
+        flagDisplayed->setY(-185);
+        flagDisplayed->setX(-24);
+        flagDisplayed->gotoAndStop(*flagName);
+        flagDisplayed->setVisible(true);
+    } catch (const std::exception&) {
+        // A flag name from the quiz data that the clip has no frame for.
+        Logger::warn("flag", "error setting the flagName " + *flagName);
+        flagDisplayed->setVisible(false);
+    }
+    gameIntro->addChild(flagDisplayed);
+}
+
+void QuizScreen::removeFlagIfNeeded()
+{
+    if (flagDisplayed && gameIntro && gameIntro->contains(flagDisplayed)) {
+        UIUtils::removeFromParent(flagDisplayed);
+        flagDisplayed.reset();
+    }
+}
+
+void QuizScreen::showLocation(const std::string& userLocationText, const std::string& opponentLocationText)
+{
+    removeLocation();
+    if (!GameConstants::showLocationDuringLoading || !gameIntro)
+        return;
+    auto userPanelClip = ArtChild::at<rt::DisplayObjectContainer>(gameIntro, "userPanel");
+    auto friendsPanelClip = ArtChild::at<rt::DisplayObjectContainer>(gameIntro, "friendsPanel");
+    auto userScore = ArtChild::at<rt::TextField>(userPanelClip, "userScore");
+    auto friendsScore = ArtChild::at<rt::TextField>(friendsPanelClip, "friendsScore");
+    if (!userPanelClip || !friendsPanelClip || !userScore || !friendsScore)
+        return;
+    rt::TextFormat format(std::string("Futura-Medium"), 17, 0x866534);
+    auto over = [&format](const std::shared_ptr<rt::TextField>& score, const std::string& text) {
+        auto field = rt::TextField::create();
+        field->setX(score->x());
+        field->setY(score->y());
+        field->setWidth(score->width());
+        field->setHeight(score->height() + 10);
+        field->setMultiline(true);
+        field->setWordWrap(true);
+        field->setDefaultTextFormat(format);
+        field->setText(text);
+        score->setVisible(false);
+        return field;
+    };
+    userLocation = over(userScore, userLocationText);
+    format.align = "right";
+    opponentLocation = over(friendsScore, opponentLocationText);
+    userPanelClip->addChild(userLocation);
+    friendsPanelClip->addChild(opponentLocation);
+}
+
+void QuizScreen::removeLocation()
+{
+    UIUtils::removeFromParent(userLocation);
+    userLocation.reset();
+    UIUtils::removeFromParent(opponentLocation);
+    opponentLocation.reset();
+    if (auto score = ArtChild::at(gameIntro, "userPanel.userScore"))
+        score->setVisible(true);
+    if (auto score = ArtChild::at(gameIntro, "friendsPanel.friendsScore"))
+        score->setVisible(true);
+}
+
+void QuizScreen::updateLoadingScreenQuizData(
+    const std::optional<std::string>& text, bool isOpponentPremium, bool isOpponentIsOnline)
+{
+    loadingAnimator->updateLoadingScreenQuizData(text, isOpponentPremium, isOpponentIsOnline);
+}
+
+void QuizScreen::updateLoadingProgress(std::int32_t count, double progress)
+{
+    loadingAnimator->updateLoadingProgress(count, progress);
+}
+
+void QuizScreen::showBubbleSpeech()
+{
+    if (!message || !GameConstants::isChatActivated || !gameIntro)
+        return;
+    removeBubbleSpeech();
+    bubbleSpeech = BubbleSpeech::create(*message, nullptr, true);
+    bubbleSpeech->setX(-303.3);
+    bubbleSpeech->setY(-519.95);
+    gameIntro->addChild(bubbleSpeech);
+}
+
+void QuizScreen::removeBubbleSpeech()
+{
+    UIUtils::removeFromParent(bubbleSpeech);
+    bubbleSpeech.reset();
+}
+
+void QuizScreen::onQuizReady()
+{
+    auto weak = weakSelf();
+    loadingAnimator->onQuizReady()->onSuccess([weak] {
+        if (auto self = weak.lock(); self && self->countdown)
+            self->countdown->beginCountDown();
+    });
+}
+
+void QuizScreen::countdownComplete()
+{
+    Logger::debug("[QuizScreen]", "countdownComplete");
+    countdown.reset();
+    removeFlagIfNeeded();
+    removeBubbleSpeech();
+    removeLocation();
+    IPlayQuizScreen::dispatchEvent(std::make_shared<rt::Event>(QuizStateEvent::QUIZ_BEGIN_EVENT));
+}
+
+// The question cycle.
+
+void QuizScreen::displayQuestion(const std::shared_ptr<Question>& question, std::uint32_t index)
+{
+    setCurrentQuestion(question);
+    updateProgressBarStrip(index);
+    if (powerUpButtonHelper)
+        powerUpButtonHelper->setupPowerUpButtonForQuestion(question);
+    if (!isQuizStarted)
+        startQuiz();
+    else
+        hidePreviousAndShowCurrentQuestion();
+}
+
+void QuizScreen::setCurrentQuestion(const std::shared_ptr<Question>& question)
+{
+    currentQuestion = question;
+    answerButtonsHelper->setupForQuestion(question, MAX_ANSWER_CHARS);
+}
+
+void QuizScreen::startQuiz()
+{
+    isQuizStarted = true;
+    if (auto genre = ArtChild::at(gameIntro, "genreName"))
+        genre->setVisible(false);
+    coreGame->setY(UIUtils::stageHeight * 1.25);
+    coreGame->setVisible(true);
+    setupButtons();
+    if (quizPresenter) {
+        userScoreAnimator->animateTo(static_cast<std::int32_t>(quizPresenter->userQuizScore()), 0);
+        opponentScoreAnimator->animateTo(static_cast<std::int32_t>(quizPresenter->opponentQuizScore()), 0);
+        if (!quizPresenter->hasOpponentPlayed())
+            if (auto friendsScore = ArtChild::at<rt::TextField>(gameIntro, "friendsPanel.friendsScore")) {
+                rt::TextFormat format = friendsScore->defaultTextFormat();
+                format.size = 25;
+                format.color = 0x1F7896;
+                friendsScore->setDefaultTextFormat(format);
+                friendsScore->setText(TranslationManager::getText("WAITING_LABEL"));
+            }
+    }
+    coreGame->setMouseEnabled(false);
+    coreGame->setMouseChildren(false);
+    splitSparkle();
+    auto weak = weakSelf();
+    QuizTween::to(coreGame, 0.3, { { "y", UIUtils::stageHeight * 0.5 } },
+        QuizTween::Options().easing(Cubic::easeOut()).then([weak] {
+             if (auto self = weak.lock())
+                 self->onCoreGameFinishedAppearing();
+         }));
+}
+
+void QuizScreen::onCoreGameFinishedAppearing()
+{
+    coreGame->setMouseEnabled(true);
+    coreGame->setMouseChildren(true);
+    coreGame->setCacheAsBitmap(false);
+    if (answerButtons)
+        answerButtons->setCacheAsBitmap(false);
+    startPlayingQuestion();
+}
+
+void QuizScreen::hidePreviousAndShowCurrentQuestion()
+{
+    hideOverlayAndReturnFloatingClips();
+    answerButtons->setCacheAsBitmap(true);
+    auto weak = weakSelf();
+    QuizTween::to(answerButtons, 0.25, { { "x", answerButtonsDefaultX - answerButtons->width() - 50 } },
+        QuizTween::Options().after(0.25).easing(Linear::easeNone()).then([weak] {
+             if (auto self = weak.lock())
+                 self->onAnswerSlideOutComplete();
+         }));
+}
+
+void QuizScreen::onAnswerSlideOutComplete()
+{
+    setupButtons();
+    hideProfilePhotosOnAnswerButtons();
+    showCurrentQuestion();
+}
+
+void QuizScreen::showCurrentQuestion()
+{
+    answerButtons->setX(UIUtils::stageWidth + 300);
+    answerButtons->setCacheAsBitmap(true);
+    auto weak = weakSelf();
+    QuizTween::to(answerButtons, 0.3, { { "x", answerButtonsDefaultX } },
+        QuizTween::Options().after(0.2).easing(Cubic::easeOut()).then([weak] {
+             if (auto self = weak.lock())
+                 self->startPlayingQuestion();
+         }));
+}
+
+void QuizScreen::setupButtons()
+{
+    const auto& buttons = answerButtonsHelper->answerButtons;
+    const auto& answers = answerButtonsHelper->answers;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const auto& button = buttons[i];
+        if (!button)
+            continue;
+        button->gotoAndStop(1);
+        if (i < answers.size())
+            FontManager::setFormatedText(ArtChild::at<rt::TextField>(button, "textfield"), answers[i].displayText.value_or(""));
+        button->setMouseEnabled(true);
+        button->setMouseChildren(false);
+        button->setAlpha(1);
+    }
+}
+
+void QuizScreen::startPlayingQuestion()
+{
+    setMouseChildren(true);
+    setMouseEnabled(true);
+    if (currentQuestion)
+        currentQuestion->playSong();
+    dispatchQuizEvent(QuizStateEvent::QUIZ_SONG_PLAY_STARTED);
+    if (powerUpButtonHelper)
+        powerUpButtonHelper->startFlashTimer();
+}
+
+void QuizScreen::onCurrentQuestionAnswered(rt::MouseEvent& e)
+{
+    Answer* answer = answerButtonsHelper->getAnswerFromButton(e.targetAs<rt::DisplayObject>());
+    // A tap that maps to no answer (logged) leaves the song playing and the question open.
+    if (!answer || !currentQuestion)
+        return;
+    lastAnswer = *answer;
+    lastAnswer->setTime(currentQuestion->stopSong());
+    auto event = std::make_shared<QuizStateEvent>(QuizStateEvent::QUIZ_ANSWER_EVENT);
+    event->answer = *lastAnswer;
+    IPlayQuizScreen::dispatchEvent(event);
+}
+
+void QuizScreen::showOpponentAnswer()
+{
+    const auto& buttons = answerButtonsHelper->answerButtons;
+    const auto& answers = answerButtonsHelper->answers;
+    for (std::size_t i = 0; i < buttons.size() && i < answers.size(); ++i) {
+        if (!answers[i].isOpponentAnswer || !buttons[i])
+            continue;
+        buttons[i]->gotoAndStop("opponent");
+        FrameTween::to(rt::Value(std::static_pointer_cast<rt::DisplayObject>(buttons[i])), 1.0,
+            rt::Value::object({ { "frameLabel", "opponentDone" }, { "ease", rt::Value(Linear::easeNone()) } }));
+        if (opponentProfilePhoto) {
+            buttons[i]->addChild(opponentProfilePhoto);
+            opponentProfilePhoto->setX(FIRST_PICTURE_X);
+            opponentProfilePhoto->setY(FIRST_PICTURE_Y);
+            opponentProfilePhoto->setVisible(true);
+        }
+        return;
+    }
+}
+
+void QuizScreen::hideProfilePhotosOnAnswerButtons()
+{
+    UIUtils::removeFromParent(opponentProfilePhoto);
+    UIUtils::removeFromParent(playerProfilePhoto);
+}
+
+void QuizScreen::displayQuestionResults(
+    std::uint32_t currentCorrectStreak, std::uint32_t playerScore, std::uint32_t opponentScore)
+{
+    setMouseChildren(false);
+    setMouseEnabled(false);
+    showOverlayBetweenQuestions();
+    showQuestionResults(currentCorrectStreak, playerScore, opponentScore);
+    if (powerUpButtonHelper)
+        powerUpButtonHelper->stopFlashTimerAndFlashing();
+}
+
+void QuizScreen::showOverlayBetweenQuestions()
+{
+    if (!overlay) {
+        overlay = rt::Shape::create();
+        double w = UIUtils::stageWidth / coreGame->scaleX();
+        double h = UIUtils::stageHeight / coreGame->scaleY();
+        overlay->graphics().beginFill(0x000000, 0.5);
+        overlay->graphics().drawRect(-w / 2, -h / 2, w, h);
+        overlay->graphics().endFill();
+        overlay->setCacheAsBitmap(true);
+    }
+    coreGame->addChild(overlay);
+    overlay->setVisible(true);
+    setMouseChildren(false);
+    setMouseEnabled(false);
+}
+
+void QuizScreen::showQuestionResults(
+    std::uint32_t currentCorrectStreak, std::uint32_t playerScore, std::uint32_t opponentScore)
+{
+    if (!lastAnswer)
+        return;
+    showRightWrongButtonsAndPlayerProfile();
+    showRightOrWrongEffects(currentCorrectStreak);
+    bool levelUp = showMasteryAnimationAndTestLevelUp(currentCorrectStreak);
+    updateScoreDisplayToIndicateLeader(playerScore, opponentScore);
+    answerButtons->setCacheAsBitmap(true);
+    if (!levelUp) {
+        auto weak = weakSelf();
+        _answerDisplayCall = QuizTween::delayedCall(2.0, [weak] {
+            if (auto self = weak.lock())
+                self->answerDisplayComplete();
+        });
+    }
+}
+
+void QuizScreen::showRightWrongButtonsAndPlayerProfile()
+{
+    repositionedButtons.clear();
+    const auto& buttons = answerButtonsHelper->answerButtons;
+    const auto& answers = answerButtonsHelper->answers;
+    for (std::size_t i = 0; i < buttons.size() && i < answers.size(); ++i) {
+        const Answer& answer = answers[i];
+        const auto& button = buttons[i];
+        if (!button)
+            continue;
+        bool picked = answer.index == lastAnswer->index;
+        if (answer.isCorrect || picked) {
+            button->gotoAndStop(answer.isCorrect ? "right" : "false");
+            moveToTop(button);
+            repositionedButtons.push_back(button);
+        }
+        if (picked)
+            showPlayerProfilePhoto(button, answer.isOpponentAnswer);
+    }
+}
+
+void QuizScreen::showPlayerProfilePhoto(const std::shared_ptr<rt::MovieClip>& button, bool onOpponentsPick)
+{
+    if (!playerProfilePhoto)
+        return;
+    button->addChild(playerProfilePhoto);
+    playerProfilePhoto->setX(onOpponentsPick ? SECOND_PICTURE_X : FIRST_PICTURE_X);
+    playerProfilePhoto->setY(FIRST_PICTURE_Y);
+    playerProfilePhoto->setVisible(true);
+}
+
+void QuizScreen::showRightOrWrongEffects(std::uint32_t currentCorrectStreak)
+{
+    auto bar = ArtChild::at<rt::MovieClip>(currentProgressBar, "progressBar");
+    if (!lastAnswer->isCorrect) {
+        play(SoundBundler::SoundWrongAnswer);
+        if (bar)
+            bar->gotoAndStop("wrong");
+        return;
+    }
+    static constexpr std::string_view sounds[] = { SoundBundler::SoundGood, SoundBundler::SoundGreat,
+        SoundBundler::SoundAwesome, SoundBundler::SoundFantastic, SoundBundler::SoundLegendary };
+    if (currentCorrectStreak >= 1 && currentCorrectStreak <= 5 && comboAnimations.size() == 6) {
+        std::size_t clip = currentCorrectStreak - 1;
+        if (currentCorrectStreak == 5 && GameConstants::scoreVersion == 2 && quizPresenter
+            && quizPresenter->correctStreak > 3)
+            clip = 5;
+        comboAnimation = comboAnimations[clip];
+        play(sounds[currentCorrectStreak - 1]);
+        coreGame->setChildIndex(comboAnimation, coreGame->numChildren() - 1);
+        comboAnimation->setVisible(true);
+        comboAnimation->setY(100);
+        comboAnimation->setScaleX(0);
+        comboAnimation->setScaleY(0);
+        comboAnimation->setCacheAsBitmap(true);
+        std::weak_ptr<rt::MovieClip> weakClip = comboAnimation;
+        QuizTween::to(comboAnimation, 0.25, { { "y", 80 }, { "scaleX", 1 }, { "scaleY", 1 } },
+            QuizTween::Options().after(0.1).easing(Linear::easeNone()).then([weakClip] {
+                 if (auto c = weakClip.lock())
+                     QuizTween::to(c, 1.75, { { "y", 40 }, { "visible", false } }, QuizTween::Options().easing(Linear::easeNone()));
+             }));
+    }
+    if (bar && currentQuestion) {
+        FrameScript::setProperty(
+            *bar, "answeringTime", rt::numberToString(currentQuestion->getUserAnswerTime() / 1000.0) + "s");
+        bar->gotoAndStop("right");
+    }
+}
+
+void QuizScreen::answerDisplayComplete()
+{
+    _answerDisplayCall.reset();
+    putBackScore();
+    dispatchQuizEvent(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE);
+}
+
+void QuizScreen::reparentKeepingPlace(
+    const std::shared_ptr<rt::DisplayObject>& clip, const std::shared_ptr<rt::DisplayObjectContainer>& into)
+{
+    if (!clip || !into)
+        return;
+    rt::Point global(clip->x(), clip->y());
+    if (auto parent = clip->parent())
+        global = parent->localToGlobal(global);
+    into->addChild(clip);
+    rt::Point local = into->globalToLocal(global);
+    clip->setX(local.x);
+    clip->setY(local.y);
+}
+
+void QuizScreen::moveToTop(const std::shared_ptr<rt::DisplayObject>& clip) { reparentKeepingPlace(clip, coreGame); }
+
+void QuizScreen::hideOverlayAndReturnFloatingClips()
+{
+    if (overlay)
+        overlay->setVisible(false);
+    if (userMasteryMeter && coreGame && coreGame->contains(userMasteryMeter)) {
+        reparentKeepingPlace(userMasteryMeter, userPanel ? userPanel : ArtChild::at<rt::MovieClip>(gameIntro, "userPanel"));
+        QuizTween::to(userMasteryMeter, 0.2,
+            { { "scaleX", _masteryMeterOrigScale }, { "scaleY", _masteryMeterOrigScale }, { "x", 161 }, { "y", 104 } });
+    }
+    for (const auto& star : flyingStars) {
+        star->stop();
+        UIUtils::removeFromParent(star);
+    }
+    for (const auto& sparkle : sparklesArray)
+        UIUtils::removeFromParent(sparkle);
+    sparklesArray.clear();
+    if (comboAnimation)
+        comboAnimation->setVisible(false);
+    for (const auto& button : repositionedButtons)
+        reparentKeepingPlace(button, answerButtons);
+    repositionedButtons.clear();
+}
+
+// Power-up.
+
+void QuizScreen::onClickPowerUps() { dispatchQuizEvent(QuizStateEvent::QUIZ_POWERUP_ATTEMPTED); }
+
+void QuizScreen::usePowerUp()
+{
+    play(SoundBundler::SoundBoostUse);
+    hideTwoAnswers();
+    if (powerUpButtonHelper)
+        powerUpButtonHelper->stopFlashTimerAndFlashing();
+}
+
+void QuizScreen::hideTwoAnswers()
+{
+    int kept = static_cast<int>(rt::random() * 3);
+    int wrong = 0;
+    const auto& buttons = answerButtonsHelper->answerButtons;
+    const auto& answers = answerButtonsHelper->answers;
+    for (std::size_t i = 0; i < buttons.size() && i < answers.size(); ++i) {
+        if (answers[i].isCorrect)
+            continue;
+        if (wrong++ != kept && buttons[i]) {
+            buttons[i]->setAlpha(0.2);
+            buttons[i]->setMouseEnabled(false);
+            buttons[i]->setMouseChildren(false);
+        }
+    }
+}
+
+// Scores, stars and the level-up.
+
+void QuizScreen::updateScoreDisplayToIndicateLeader(std::uint32_t playerScore, std::uint32_t opponentScore)
+{
+    if (!userPanel)
+        userPanel = ArtChild::at<rt::MovieClip>(gameIntro, "userPanel");
+    scoreTextfield = ArtChild::at<rt::TextField>(userPanel, "userScore");
+    putScoreOnTop();
+    bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
+    if (opponentPlayed)
+        opponentScoreAnimator->animateTo(static_cast<std::int32_t>(opponentScore), 0);
+    userScoreAnimator->animateTo(static_cast<std::int32_t>(playerScore), 1.0);
+    auto friendsPanel = ArtChild::at<rt::MovieClip>(gameIntro, "friendsPanel");
+    if (auto score = ArtChild::at(friendsPanel, "friendsScore"))
+        score->setVisible(true);
+    if (scoreTextfield)
+        scoreTextfield->setVisible(true);
+    if (!opponentPlayed)
+        return;
+    bool playerLeads = quizPresenter->currentQuestionIndex != 0 && opponentScore < playerScore;
+    if (auto look = ArtChild::at<rt::MovieClip>(userPanel, "userPanel"))
+        look->gotoAndStop(playerLeads ? 8 : 1);
+    if (auto look = ArtChild::at<rt::MovieClip>(friendsPanel, "friendsPanel"))
+        look->gotoAndStop(playerLeads ? 1 : 8);
+}
+
+void QuizScreen::putScoreOnTop()
+{
+    if (userPanel && gameIntro && gameIntro->contains(userPanel))
+        reparentKeepingPlace(userPanel, coreGame);
+}
+
+void QuizScreen::putBackScore()
+{
+    if (userPanel && coreGame && gameIntro && coreGame->contains(userPanel))
+        reparentKeepingPlace(userPanel, gameIntro);
+}
+
+bool QuizScreen::showMasteryAnimationAndTestLevelUp(std::uint32_t currentCorrectStreak)
+{
+    starNumber = static_cast<int>(currentCorrectStreak) - 2;
+    if (starNumber < 1 || !userMastery)
+        return false;
+    if (!userMasteryMeter)
+        userMasteryMeter = ArtChild::at<MasteryMeter>(userPanel ? userPanel : ArtChild::at(gameIntro, "userPanel"), "stars");
+    if (!userMasteryMeter)
+        return false;
+    targetScale = ENLARGE_MASTERY_SCALE;
+    moveToTop(userMasteryMeter);
+    _masteryMeterOrigScale = userMasteryMeter->scaleX();
+    auto weak = weakSelf();
+    QuizTween::to(userMasteryMeter, 0.2, { { "scaleX", targetScale }, { "scaleY", targetScale } },
+        QuizTween::Options().easing(Quad::easeOut()).then([weak] {
+             if (auto self = weak.lock())
+                 self->enlargeUserMastery();
+         }));
+    // A full meter has no star to fill: no star flies, so no level-up can follow, and the results
+    // end by the usual delayed call.
+    if (!userMasteryMeter->currentStar)
+        return false;
+    MasteryItem copy = userMastery->clone();
+    for (int i = 0; i < starNumber; ++i)
+        copy.doIncrement();
+    return copy.getCompletion() >= 100;
+}
+
+void QuizScreen::enlargeUserMastery()
+{
+    userMasteryMeter->setScaleX(targetScale);
+    userMasteryMeter->setScaleY(targetScale);
+    targetStar = userMasteryMeter->currentStar;
+    if (!targetStar)
+        return;
+    targetPoint = coreGame->globalToLocal(userMasteryMeter->localToGlobal(rt::Point(targetStar->x(), targetStar->y())));
+    flyingStars.clear();
+    double w = std::trunc(starNumber * 105 - 45);
+    dispatchQuizEvent(QuizStateEvent::QUIZ_USER_MASTERY_INCREASED, starNumber);
+    auto weak = weakSelf();
+    for (int n = 0; n < starNumber; ++n) {
+        auto star = SymbolLibrary::instance().createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.FlyingStar");
+        star->setWidth(60);
+        star->setHeight(60);
+        star->setX(-w / 2 + n * 105);
+        star->setY(0);
+        star->setBlendMode("add");
+        star->setCacheAsBitmap(true);
+        coreGame->addChild(star);
+        flyingStars.push_back(star);
+        std::weak_ptr<rt::MovieClip> weakStar = star;
+        auto count = static_cast<std::size_t>(n);
+        QuizTween::to(star, 0.5,
+            { { "x", targetPoint.x }, { "y", targetPoint.y }, { "scaleX", star->scaleX() * 0.9 },
+                { "scaleY", star->scaleY() * 0.9 } },
+            QuizTween::Options().after((n + 0.3) * 0.3).easing(Cubic::easeOut()).then([weak, weakStar, count] {
+                        auto self = weak.lock();
+                        auto s = weakStar.lock();
+                        if (self && s)
+                            self->onMoveFlyingStarComplete(s, count);
+                    }).updating([weak, weakStar] {
+                        auto self = weak.lock();
+                        auto s = weakStar.lock();
+                        if (self && s)
+                            self->updateFlyingStar(s);
+                    }));
+    }
+}
+
+void QuizScreen::updateFlyingStar(const std::shared_ptr<rt::MovieClip>& star)
+{
+    int count = static_cast<int>(rt::random() * 2);
+    for (int i = 0; i < count; ++i) {
+        auto sparkle = Sparkle::create(splittedSparkle.empty() ? nullptr : splittedSparkle[0], "auto", false);
+        double dx = std::trunc(rt::random() * 35);
+        double dy = std::trunc(rt::random() * 35);
+        if (i % 2 == 0)
+            dx = -dx;
+        sparkle->setX(star->x() + dx);
+        sparkle->setY(star->y() + dy);
+        coreGame->addChild(sparkle);
+        sparklesArray.push_back(sparkle);
+        std::weak_ptr<Sparkle> weakSparkle = sparkle;
+        auto weak = weakSelf();
+        QuizTween::toValue(rt::Value::newObject(), 1.0, {},
+            QuizTween::Options().then([weakSparkle] { UIUtils::removeFromParent(weakSparkle.lock()); }).updating([weak, weakSparkle] {
+                        auto self = weak.lock();
+                        auto s = weakSparkle.lock();
+                        if (self && s)
+                            self->updateSparkle(s);
+                    }));
+    }
+}
+
+void QuizScreen::updateSparkle(const std::shared_ptr<Sparkle>& sparkle)
+{
+    sparkle->animationFrame += 1;
+    if (sparkle->animationFrame < static_cast<int>(splittedSparkle.size()))
+        sparkle->setBitmapData(splittedSparkle[static_cast<std::size_t>(sparkle->animationFrame)]);
+}
+
+void QuizScreen::onMoveFlyingStarComplete(const std::shared_ptr<rt::MovieClip>& star, std::size_t n)
+{
+    if (userMastery)
+        userMastery->doIncrement();
+    play(SoundBundler::SoundStar);
+    UIUtils::removeFromParent(star);
+    if (n + 1 >= flyingStars.size())
+        checkForLevelUp();
+}
+
+void QuizScreen::splitSparkle()
+{
+    auto clip = SymbolLibrary::instance().createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.SparkleFalling");
+    if (!clip)
+        return;
+    clip->setWidth(30);
+    clip->setHeight(30);
+    clip->stop();
+    splittedSparkle.clear();
+    auto inner = clip->numChildren() > 0 ? std::dynamic_pointer_cast<rt::MovieClip>(clip->getChildAt(0)) : nullptr;
+    for (int f = 1; f <= clip->totalFrames(); ++f) {
+        clip->gotoAndStop(f);
+        if (inner)
+            inner->gotoAndStop(f);
+        auto bitmap = rt::BitmapData::create(static_cast<int>(clip->width() * 2), static_cast<int>(clip->height() * 4),
+            true, 0x00FFFFFF);
+        rt::Matrix matrix;
+        matrix.translate(0, 15);
+        bitmap->draw(*clip, &matrix);
+        splittedSparkle.push_back(bitmap);
+    }
+}
+
+void QuizScreen::checkForLevelUp()
+{
+    if (!userMasteryMeter || !userMastery)
+        return;
+    userMasteryMeter->increaseCompletion(userMastery->getCompletion());
+    if (userMastery->getCompletion() < 100)
+        return;
+    userMasteryMeter->setVisible(false);
+    hideOverlayAndReturnFloatingClips();
+    overlay->setVisible(true);
+    auto clip = SymbolLibrary::instance().createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.MasteryLevelUp");
+    levelUpClip = clip;
+    coreGame->addChild(clip);
+    auto stars = ArtChild::at<MasteryMeter>(clip, "stars");
+    if (stars)
+        stars->setLevelAndCompletion(userMastery->getLevel(), 100);
+    play(SoundBundler::SoundStarLevelUp);
+    if (quizPresenter)
+        userMastery = quizPresenter->getUserMastery();
+    userMasteryMeter->setLevelAndCompletion(userMastery->getLevel(), userMastery->getCompletion());
+    FontManager::setFormatedText(ArtChild::at<rt::TextField>(clip, "genreName.textfield"), playlistName);
+    FontManager::setFormatedText(ArtChild::at<rt::TextField>(clip, "genreName.textfield2"), playlistName);
+    FontManager::setFormatedText(
+        ArtChild::at<rt::TextField>(clip, "moreSongs.textfield"), TranslationManager::getText("UNLOCK_MORE_SONGS"));
+    auto genre = ArtChild::at(clip, "genreName");
+    auto more = ArtChild::at(clip, "moreSongs");
+    for (const auto& part : { genre, more, std::static_pointer_cast<rt::DisplayObject>(stars) })
+        if (part)
+            part->setCacheAsBitmap(true);
+    const auto& quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    if (auto* interstitials = InterstitialController::instance())
+        interstitials->registerPlaylist(
+            playlistName, quiz ? quiz->getPlaylistPicUrl().value_or("") : "", userMastery->getLevel());
+    if (stars)
+        stars->playLevelUp(userMastery->getLevel(), userMastery->getCompletion());
+    QuizTween::to(clip, 0.5, { { "x", 78 }, { "y", -174 }, { "scaleX", 3.4 }, { "scaleY", 3.4 } },
+        QuizTween::Options().easing(Cubic::easeOut()));
+    if (genre)
+        QuizTween::to(genre, 0.5, { { "x", -302 } }, QuizTween::Options().after(0.2).easing(Cubic::easeOut()));
+    auto weak = weakSelf();
+    std::weak_ptr<rt::MovieClip> weakClip = clip;
+    auto shimmer = [weak, weakClip] {
+        auto self = weak.lock();
+        auto c = weakClip.lock();
+        if (self && c)
+            self->onLevelUpShimmerStars(c);
+    };
+    if (more)
+        QuizTween::to(more, 0.5, { { "x", -374 } }, QuizTween::Options().after(0.3).easing(Cubic::easeOut()).then(shimmer));
+    else
+        QuizTween::delayedCall(0.8, shimmer);
+}
+
+void QuizScreen::onLevelUpShimmerStars(const std::shared_ptr<rt::MovieClip>& clip)
+{
+    if (auto stars = ArtChild::at(clip, "stars"))
+        stars->setCacheAsBitmap(false);
+    setFrameRate(24);
+    clip->gotoAndPlay("StarAnimation");
+    auto weak = weakSelf();
+    auto id = std::make_shared<rt::ListenerId>();
+    std::weak_ptr<rt::MovieClip> weakClip = clip;
+    *id = clip->addEventListener("LEVEL_UP_EXIT_START", weak, [weak, weakClip, id] {
+        auto self = weak.lock();
+        auto c = weakClip.lock();
+        if (!self || !c)
+            return;
+        c->removeEventListener("LEVEL_UP_EXIT_START", *id);
+        self->onLevelupAnimationExitStart();
+    });
+}
+
+void QuizScreen::onLevelupAnimationExitStart()
+{
+    auto clip = levelUpClip;
+    if (!clip)
+        return;
+    setFrameRate(60);
+    auto stars = ArtChild::at(clip, "stars");
+    if (stars)
+        stars->setCacheAsBitmap(true);
+    auto panel = userPanel ? userPanel : ArtChild::at<rt::MovieClip>(gameIntro, "userPanel");
+    if (userMasteryMeter && panel) {
+        rt::Point global = coreGame->localToGlobal(rt::Point(stars ? stars->x() : 0, stars ? stars->y() : 0));
+        panel->addChild(userMasteryMeter);
+        rt::Point local = panel->globalToLocal(global);
+        userMasteryMeter->setX(local.x);
+        userMasteryMeter->setY(local.y);
+        userMasteryMeter->setVisible(true);
+        QuizTween::to(userMasteryMeter, 0.3,
+            { { "scaleX", _masteryMeterOrigScale }, { "scaleY", _masteryMeterOrigScale }, { "x", 161 }, { "y", 104 } });
+    }
+    if (stars)
+        stars->setVisible(false);
+    if (auto genre = ArtChild::at(clip, "genreName"))
+        QuizTween::to(genre, 0.5, { { "x", -1172 } }, QuizTween::Options().after(0.2).easing(Cubic::easeIn()));
+    auto weak = weakSelf();
+    std::weak_ptr<rt::MovieClip> weakClip = clip;
+    auto done = [weak, weakClip] {
+        auto self = weak.lock();
+        auto c = weakClip.lock();
+        if (self && c)
+            self->onLevelupAnimationComplete(c);
+    };
+    if (auto more = ArtChild::at(clip, "moreSongs"))
+        QuizTween::to(more, 0.5, { { "x", 381 } }, QuizTween::Options().after(0.3).easing(Cubic::easeIn()).then(done));
+    else
+        QuizTween::delayedCall(0.8, done);
+}
+
+void QuizScreen::onLevelupAnimationComplete(const std::shared_ptr<rt::MovieClip>& clip)
+{
+    Logger::debug("onlevelup up animation complete");
+    UIUtils::removeFromParent(clip);
+    levelUpClip.reset();
+    answerDisplayComplete();
+}
+
+// The progress strip.
+
+void QuizScreen::updateProgressBarStrip(std::uint32_t index)
+{
+    if (index > 0) {
+        if (currentProgressBar)
+            updateProgressBarOfPreviousQuestion();
+        else
+            updateProgressBarAfterResumingQuiz(index);
+    }
+    auto strip = ArtChild::at<rt::DisplayObjectContainer>(coreGame, "progressBar");
+    // A question past the strip's five segments has none to show.
+    currentProgressBar = ArtChild::at<rt::MovieClip>(strip, "progress" + std::to_string(index));
+    if (!currentProgressBar)
+        return;
+    if (index > 0)
+        strip->addChild(currentProgressBar);
+    if (currentQuestion) {
+        std::string key = currentQuestion->getLocalType();
+        for (const char* field : { "progressBar.textfield", "progressBar.underTextfield", "progressBar.upperTextfield" })
+            TranslationManager::setText(ArtChild::at<rt::TextField>(currentProgressBar, field), key);
+    }
+    FrameScript::setProperty(*currentProgressBar, "visibility", true);
+    currentProgressBar->setVisible(true);
+    if (index == 4)
+        currentProgressBar->gotoAndPlay("RightEnd");
+    else if (index > 0)
+        currentProgressBar->gotoAndPlay("Center");
+    else
+        currentProgressBar->gotoAndPlay(2);
+}
+
+void QuizScreen::updateProgressBarOfPreviousQuestion()
+{
+    if (auto bar = ArtChild::at<rt::MovieClip>(currentProgressBar, "progressBar"))
+        bar->gotoAndStop(bar->currentFrameLabel() == std::optional<std::string>("right") ? "smallRight" : "smallWrong");
+    currentProgressBar->gotoAndStop(1);
+}
+
+void QuizScreen::updateProgressBarAfterResumingQuiz(std::uint32_t index)
+{
+    const auto& quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    if (!quiz)
+        return;
+    auto questions = quiz->getQuestions();
+    auto strip = ArtChild::at<rt::DisplayObjectContainer>(coreGame, "progressBar");
+    for (std::uint32_t i = 0; i < index && i < questions.size(); ++i) {
+        auto segment = ArtChild::at<rt::MovieClip>(strip, "progress" + std::to_string(i));
+        const auto& question = questions[i];
+        if (!segment || !question)
+            continue;
+        FrameScript::setProperty(*segment, "visibility", true);
+        segment->gotoAndStop(1);
+        segment->setVisible(true);
+        auto bar = ArtChild::at<rt::MovieClip>(segment, "progressBar");
+        if (!bar)
+            continue;
+        FrameScript::setProperty(
+            *bar, "answeringTime", rt::numberToString(question->getUserAnswerTime() / 1000.0) + "s");
+        bar->gotoAndStop(
+            question->getAnswerPosition() != question->getUserAnswerPosition() ? "smallWrong" : "smallRight");
+    }
+}
+
+} // namespace brimble

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "logic/quiz/Answer.h"
+#include "logic/quiz/IPlayQuizScreen.h"
+#include "logic/quiz/MasteryItem.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/geom/Point.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt {
+class BitmapData;
+class MouseEvent;
+class MovieClip;
+class Shape;
+class TextField;
+}
+
+namespace brimble {
+
+class AnswerButtonsHelper;
+class BubbleSpeech;
+class CountdownAnimator;
+class FrameTween;
+class LoadingAnimator;
+class MasteryMeter;
+class PowerUpButtonHelper;
+class QuizScreenInitializer;
+class Sparkle;
+class TextNumberAnimator;
+struct ScreenRegistry;
+
+// The screen on which one quiz is played. A passive view: the quiz engine calls it through
+// IPlayQuizScreen and listens to the events it dispatches on that interface; the screen animates
+// what it is told and never advances the quiz itself. Its display events (stage arrival, clicks)
+// travel on the sprite's own dispatcher.
+class QuizScreen : public rt::Sprite, public IPlayQuizScreen {
+public:
+    static constexpr int FIRST_PICTURE_X = 12;
+    static constexpr int FIRST_PICTURE_Y = 10;
+    static constexpr int SECOND_PICTURE_X = 70;
+    static constexpr double ENLARGE_MASTERY_SCALE = 3.0;
+    static constexpr std::uint32_t ANSWER_BUTTON_COUNT = 4;
+    // The answer texts on the buttons are cut to this many UTF-16 units and "...".
+    static constexpr std::int32_t MAX_ANSWER_CHARS = 27;
+
+    static std::shared_ptr<QuizScreen> create(const std::string& opponentName, const std::string& playlistName,
+        const std::string& opponentFbId, const std::string& opponentBrimId, bool isOpponentVip);
+    ~QuizScreen() override;
+    const rt::ClassInfo& classInfo() const override;
+    // Fills the screen manager's quiz slots.
+    static void registerScreen(ScreenRegistry& registry);
+
+    // The contract the quiz engine drives.
+    void setPresenter(const std::shared_ptr<QuizPresenter>& presenter) override;
+    void updatePvpData(const std::optional<std::string>& opponentName, const std::optional<std::string>& playlistName,
+        const std::optional<std::string>& opponentFbId, const std::optional<std::string>& opponentBrimId) override;
+    void updateMasteryLevel(std::int32_t opponentLevel, std::int32_t userLevel) override;
+    void updateMasteryItems(const MasteryItem& opponentMastery, const MasteryItem& userMastery);
+    void updateFlag(const std::optional<std::string>& flagName) override;
+    void showLocation(const std::string& userLocation, const std::string& opponentLocation) override;
+    void updateLoadingScreenQuizData(
+        const std::optional<std::string>& message, bool isOpponentPremium, bool isOpponentOnline) override;
+    void updateLoadingProgress(std::int32_t count, double progress) override;
+    void onQuizReady() override;
+    void displayQuestion(const std::shared_ptr<Question>& question, std::uint32_t index) override;
+    void showOpponentAnswer() override;
+    void displayQuestionResults(std::uint32_t currentCorrectStreak, std::uint32_t playerScore,
+        std::uint32_t opponentScore) override;
+    void usePowerUp() override;
+
+    // Called by the screen's parts.
+    void setupPvpInfo();
+    void setPlaylistNameText();
+    void showBubbleSpeech();
+    void countdownComplete();
+    void onCurrentQuestionAnswered(rt::MouseEvent& e);
+    // A quiz event on the engine's side of the screen.
+    void dispatchQuizEvent(std::string_view type, rt::Value data = rt::Value::null());
+
+    std::shared_ptr<QuizScreenInitializer> initializer;
+    std::shared_ptr<LoadingAnimator> loadingAnimator;
+    std::shared_ptr<CountdownAnimator> countdown;
+    std::shared_ptr<AnswerButtonsHelper> answerButtonsHelper;
+    std::shared_ptr<PowerUpButtonHelper> powerUpButtonHelper;
+    std::shared_ptr<QuizPresenter> quizPresenter;
+    std::shared_ptr<rt::MovieClip> gameIntro;
+    std::shared_ptr<rt::DisplayObject> playerPicture;
+    std::shared_ptr<rt::DisplayObject> opponentPicture;
+    std::shared_ptr<rt::TextField> opponentLocation;
+    std::shared_ptr<rt::TextField> userLocation;
+    bool isQuizDataReady { false };
+    bool isQuizStarted { false };
+    std::shared_ptr<Question> currentQuestion;
+    std::shared_ptr<rt::MovieClip> coreGame;
+    std::shared_ptr<rt::MovieClip> answerButtons;
+    std::string opponentBrimId;
+    std::string opponentFacebookId;
+    std::string opponentName;
+    std::string playlistName;
+    double answerButtonsDefaultX { std::numeric_limits<double>::quiet_NaN() };
+    std::shared_ptr<rt::Shape> overlay;
+    std::vector<std::shared_ptr<rt::DisplayObject>> repositionedButtons;
+    std::optional<Answer> lastAnswer;
+    std::vector<std::shared_ptr<rt::MovieClip>> comboAnimations;
+    std::shared_ptr<rt::MovieClip> currentProgressBar;
+    std::shared_ptr<rt::MovieClip> opponentProfilePhoto;
+    std::shared_ptr<rt::MovieClip> playerProfilePhoto;
+    std::unique_ptr<TextNumberAnimator> userScoreAnimator;
+    std::unique_ptr<TextNumberAnimator> opponentScoreAnimator;
+    std::shared_ptr<rt::DisplayObject> firstTimeLoadingScreen;
+    bool isOpponentVip { false };
+    bool isOpponentOnline { false };
+    std::optional<std::string> message;
+    std::shared_ptr<rt::MovieClip> flagDisplayed;
+    std::shared_ptr<rt::DisplayObject> bubbleSpeech;
+    std::optional<MasteryItem> opponentMastery;
+    std::optional<MasteryItem> userMastery;
+
+    // What the results of a question hold, readable by tests.
+    std::shared_ptr<rt::MovieClip> comboAnimation;
+    std::shared_ptr<MasteryMeter> userMasteryMeter;
+    std::vector<std::shared_ptr<rt::MovieClip>> flyingStars;
+    std::vector<std::shared_ptr<Sparkle>> sparklesArray;
+    std::vector<std::shared_ptr<rt::BitmapData>> splittedSparkle;
+    std::shared_ptr<rt::MovieClip> levelUpClip;
+
+protected:
+    QuizScreen(const std::string& opponentName, const std::string& playlistName, const std::string& opponentFbId,
+        const std::string& opponentBrimId, bool isOpponentVip);
+
+private:
+    void attach();
+    void onAddedToStage();
+    void removedFromStage();
+    void removeFlagIfNeeded();
+    void removeLocation();
+    void removeBubbleSpeech();
+    void startQuiz();
+    void splitSparkle();
+    void onCoreGameFinishedAppearing();
+    void setCurrentQuestion(const std::shared_ptr<Question>& question);
+    void hidePreviousAndShowCurrentQuestion();
+    void hideOverlayAndReturnFloatingClips();
+    void onAnswerSlideOutComplete();
+    void setupButtons();
+    void showCurrentQuestion();
+    void startPlayingQuestion();
+    void hideProfilePhotosOnAnswerButtons();
+    void showQuestionResults(std::uint32_t currentCorrectStreak, std::uint32_t playerScore, std::uint32_t opponentScore);
+    void showRightWrongButtonsAndPlayerProfile();
+    void showPlayerProfilePhoto(const std::shared_ptr<rt::MovieClip>& button, bool onOpponentsPick);
+    void showRightOrWrongEffects(std::uint32_t currentCorrectStreak);
+    bool showMasteryAnimationAndTestLevelUp(std::uint32_t currentCorrectStreak);
+    void enlargeUserMastery();
+    void updateFlyingStar(const std::shared_ptr<rt::MovieClip>& star);
+    void onMoveFlyingStarComplete(const std::shared_ptr<rt::MovieClip>& star, std::size_t n);
+    void updateSparkle(const std::shared_ptr<Sparkle>& sparkle);
+    void checkForLevelUp();
+    void onLevelUpShimmerStars(const std::shared_ptr<rt::MovieClip>& clip);
+    void onLevelupAnimationExitStart();
+    void onLevelupAnimationComplete(const std::shared_ptr<rt::MovieClip>& clip);
+    void updateScoreDisplayToIndicateLeader(std::uint32_t playerScore, std::uint32_t opponentScore);
+    void putScoreOnTop();
+    void putBackScore();
+    void answerDisplayComplete();
+    void moveToTop(const std::shared_ptr<rt::DisplayObject>& clip);
+    void reparentKeepingPlace(const std::shared_ptr<rt::DisplayObject>& clip,
+        const std::shared_ptr<rt::DisplayObjectContainer>& into);
+    void showOverlayBetweenQuestions();
+    void updateProgressBarStrip(std::uint32_t currentQuestionIndex);
+    void updateProgressBarOfPreviousQuestion();
+    void updateProgressBarAfterResumingQuiz(std::uint32_t currentQuestionIndex);
+    void onClickPowerUps();
+    void hideTwoAnswers();
+    std::weak_ptr<QuizScreen> weakSelf() const;
+
+    std::shared_ptr<rt::TextField> scoreTextfield;
+    std::shared_ptr<rt::MovieClip> userPanel;
+    double _masteryMeterOrigScale { std::numeric_limits<double>::quiet_NaN() };
+    double targetScale { std::numeric_limits<double>::quiet_NaN() };
+    std::shared_ptr<rt::MovieClip> targetStar;
+    int starNumber { 0 };
+    rt::Point targetPoint;
+    // The results end once per question, by the delayed call or by the level-up, never both.
+    std::shared_ptr<FrameTween> _answerDisplayCall;
+};
+
+} // namespace brimble

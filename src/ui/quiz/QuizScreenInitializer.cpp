@@ -1,0 +1,149 @@
+#include "ui/quiz/QuizScreenInitializer.h"
+
+#include "app/seams/IGame.h"
+#include "art/FrameScript.h"
+#include "art/SymbolLibrary.h"
+#include "logic/quiz/QuizPresenter.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "ui/PictureManager.h"
+#include "ui/UIUtils.h"
+#include "ui/quiz/AnswerButtonsHelper.h"
+#include "ui/quiz/ArtChild.h"
+#include "ui/quiz/LoadingAnimator.h"
+#include "ui/quiz/QuizBackground.h"
+#include "ui/quiz/QuizScreen.h"
+#include "ui/quiz/TextNumberAnimator.h"
+
+namespace brimble {
+
+void QuizScreenInitializer::init(QuizScreen& quizScreen)
+{
+    _quizScreen = &quizScreen;
+    quizScreen.addChildAt(QuizBackground::create(), 0);
+    setSmallProfilePhotos();
+    initGameIntro();
+    initializeGame();
+    initComboAnimations();
+}
+
+void QuizScreenInitializer::setSmallProfilePhotos()
+{
+    QuizScreen& screen = *_quizScreen;
+    auto& library = SymbolLibrary::instance();
+    if (!screen.opponentProfilePhoto) {
+        screen.opponentProfilePhoto = library.createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.SmallProfilePhoto");
+        PictureManager::loadOtherUserPicture(screen.opponentFacebookId, screen.opponentBrimId, UIUtils::loadPicture(50),
+            screen.opponentProfilePhoto, false);
+        screen.opponentProfilePhoto->setCacheAsBitmap(true);
+    }
+    if (!screen.playerProfilePhoto) {
+        screen.playerProfilePhoto = library.createAs<rt::MovieClip>("TemporaryItems_PlayQuiz_fla_fla.SmallProfilePhoto");
+        PictureManager::loadMyUserPicture(UIUtils::loadPicture(50), screen.playerProfilePhoto);
+        screen.playerProfilePhoto->setCacheAsBitmap(true);
+    }
+}
+
+void QuizScreenInitializer::initGameIntro()
+{
+    QuizScreen& screen = *_quizScreen;
+    auto intro = SymbolLibrary::instance().createAs<rt::MovieClip>("ui.assets.PlayQuiz.GameIntro");
+    screen.gameIntro = intro;
+    intro->setMouseEnabled(false);
+    intro->setMouseChildren(false);
+    FrameScript::setProperty(*intro, "showLoadingWheel", true);
+    intro->setScaleX(UIUtils::scaleRatio);
+    intro->setScaleY(UIUtils::scaleRatio);
+    std::weak_ptr<rt::MovieClip> weakIntro = intro;
+    QuizScreenInitializer* self = this;
+    // The initializer lives as long as its screen, which owns the intro.
+    auto genreListener = std::make_shared<rt::ListenerId>();
+    *genreListener = intro->addEventListener("GENRE_NAME_DISPLAYED", std::weak_ptr<rt::MovieClip>(intro),
+        [self, weakIntro, genreListener] {
+            if (auto i = weakIntro.lock())
+                i->removeEventListener("GENRE_NAME_DISPLAYED", *genreListener);
+            self->onPlaylistNameDisplayed();
+        });
+    screen.addChild(intro);
+    intro->setX(UIUtils::stageWidth / 2.0);
+    intro->setY(UIUtils::stageHeight / 2.0);
+
+    screen.userScoreAnimator = std::make_unique<TextNumberAnimator>(ArtChild::at<rt::TextField>(intro, "userPanel.userScore"), 0);
+    screen.opponentScoreAnimator
+        = std::make_unique<TextNumberAnimator>(ArtChild::at<rt::TextField>(intro, "friendsPanel.friendsScore"), 0);
+    screen.setupPvpInfo();
+    for (const char* path : { "userPanel.stars", "friendsPanel.stars", "friendsPanel.status" })
+        if (auto child = ArtChild::at(intro, path))
+            child->setVisible(false);
+    if (auto status = ArtChild::at<rt::MovieClip>(intro, "userPanel.status"))
+        status->gotoAndStop(IGame::instance() && IGame::instance()->isCurrentUserOnline() ? "online" : "offline");
+
+    std::weak_ptr<LoadingAnimator> loading = screen.loadingAnimator;
+    bool ready = screen.isQuizDataReady;
+    intro->addEventListener("ANIMATION_READY", loading, [loading, ready] {
+        auto animator = loading.lock();
+        if (!animator || animator->_isLoadingAnimationReady)
+            return;
+        if (ready)
+            animator->onLoadingAnimationReady();
+        else
+            animator->onLoadingAnimationReadyEntered();
+    });
+    // Frame 1 waits for the stage. Played from there by code, the intro leaves frame 1's script
+    // (which would take back the wheel flag set above) pending no more.
+    auto start = [weakIntro] {
+        if (auto i = weakIntro.lock()) {
+            if (i->currentFrame() == 1)
+                i->gotoAndPlay(2);
+            else
+                i->play();
+        }
+    };
+    intro->addEventListener(rt::Event::ADDED_TO_STAGE, std::weak_ptr<rt::MovieClip>(intro), start);
+    if (intro->stage())
+        start();
+}
+
+void QuizScreenInitializer::initializeGame()
+{
+    QuizScreen& screen = *_quizScreen;
+    auto core = SymbolLibrary::instance().createAs<rt::MovieClip>("ui.assets.PlayQuiz.CoreGame");
+    screen.coreGame = core;
+    core->setScaleX(UIUtils::scaleRatio);
+    core->setScaleY(UIUtils::scaleRatio);
+    core->setVisible(false);
+    core->setX(UIUtils::stageWidth / 2.0);
+    core->setY(UIUtils::stageHeight / 2.0);
+    screen.addChild(core);
+    screen.answerButtons = ArtChild::at<rt::MovieClip>(core, "questions");
+    screen.answerButtonsDefaultX = screen.answerButtons ? screen.answerButtons->x() : 0;
+    screen.answerButtonsHelper = std::make_shared<AnswerButtonsHelper>(screen.answerButtons);
+    std::weak_ptr<QuizScreen> weak = std::static_pointer_cast<QuizScreen>(screen.sharedDisplayObject());
+    for (const auto& button : screen.answerButtonsHelper->answerButtons)
+        if (button)
+            button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::MouseEvent& e) {
+                if (auto s = weak.lock())
+                    s->onCurrentQuestionAnswered(e);
+            });
+}
+
+void QuizScreenInitializer::initComboAnimations()
+{
+    QuizScreen& screen = *_quizScreen;
+    for (const char* name : { "TemporaryItems_PlayQuiz_fla_fla.Combo1", "TemporaryItems_PlayQuiz_fla_fla.Combo2", "TemporaryItems_PlayQuiz_fla_fla.Combo3", "TemporaryItems_PlayQuiz_fla_fla.Combo4", "TemporaryItems_PlayQuiz_fla_fla.Combo5", "TemporaryItems_PlayQuiz_fla_fla.Combo5Boost" }) {
+        auto clip = SymbolLibrary::instance().createAs<rt::MovieClip>(name);
+        clip->setVisible(false);
+        screen.coreGame->addChild(clip);
+        clip->setCacheAsBitmap(true);
+        screen.comboAnimations.push_back(clip);
+    }
+}
+
+void QuizScreenInitializer::onPlaylistNameDisplayed()
+{
+    if (_quizScreen)
+        _quizScreen->setPlaylistNameText();
+}
+
+} // namespace brimble

@@ -1,0 +1,31 @@
+# The quiz screen and its parts (paths relative to src/ui).
+add_library(ui_quiz
+  quiz/AnswerButtonsHelper.cpp
+  quiz/AnswerButtonsHelper.h
+  quiz/ArtChild.h
+  quiz/BubbleSpeech.cpp
+  quiz/BubbleSpeech.h
+  quiz/CountdownAnimator.cpp
+  quiz/CountdownAnimator.h
+  quiz/LoadingAnimator.cpp
+  quiz/LoadingAnimator.h
+  quiz/PowerUpButtonHelper.cpp
+  quiz/PowerUpButtonHelper.h
+  quiz/QuizBackground.cpp
+  quiz/QuizBackground.h
+  quiz/QuizScreen.cpp
+  quiz/QuizScreen.h
+  quiz/QuizScreenInitializer.cpp
+  quiz/QuizScreenInitializer.h
+  quiz/QuizTween.cpp
+  quiz/QuizTween.h
+  quiz/TextNumberAnimator.cpp
+  quiz/TextNumberAnimator.h
+)
+target_include_directories(ui_quiz PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(ui_quiz PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art art_widgets
+  tween brimsdk app_seams app_log)
+
+brimble_tests(ui_quiz_tests ui_quiz
+  quiz/QuizScreen_test.cpp
+)

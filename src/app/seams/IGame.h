@@ -17,6 +17,8 @@ namespace brimble {
 class AdManager;
 class DailySpinController;
 class IBBFacebook;
+class IPushNotificationManager;
+class OffersProxy;
 class ServerCallManager;
 class WeeklyTournamentController;
 class User;
@@ -119,6 +121,15 @@ public:
         return none<DailySpinController>();
     }
     virtual void showLoadingScreen() { }
+    // What the interstitial conditions ask of the game; a game without them answers with these.
+    virtual bool isNewPlayer() const { return false; }
+    virtual bool userLikePage(const std::string&) { return false; }
+    virtual bool hasInstalledNatterly() const { return false; }
+    virtual const std::shared_ptr<OffersProxy>& offers() const { return none<OffersProxy>(); }
+    virtual const std::shared_ptr<IPushNotificationManager>& pushNotificationManager() const
+    {
+        return none<IPushNotificationManager>();
+    }
     virtual void removeLoadingScreen() { }
 
 private:

@@ -36,6 +36,9 @@ public:
     std::optional<std::string> getServerToken() const;
 
     int sessionStarts() const { return _sessionStarts; }
+    // The player is on a temporary account without a validated e-mail; set by tests here.
+    bool isCurrentUserDummy() const { return currentUserDummy; }
+    bool currentUserDummy {false};
     // Dispatched each time the player's session has started.
     const std::shared_ptr<Signal<>>& sessionStarted() const { return _sessionStarted; }
     // The force flags refreshSession was asked with, oldest first.

@@ -97,6 +97,8 @@ public:
         notifications.push_back(text + "@" + std::to_string(time) + "/" + std::to_string(recurrence) + "#"
             + std::to_string(id));
     }
+    std::vector<int> cancelled;
+    void cancelLocalNotification(int id = 0) override { cancelled.push_back(id); }
 };
 
 // Decodes with the runtime's JSON reader.

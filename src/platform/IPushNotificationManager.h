@@ -17,6 +17,8 @@ public:
     // Schedules a local notification at `time` (whole seconds since 1970); `recurrence` 2 repeats it
     // weekly; a notification under the same id may replace the earlier one.
     virtual void sendLocalNotification(const std::string& text, std::int64_t time, int recurrence, int id = 0) = 0;
+    // Cancels the pending local notifications under that id.
+    virtual void cancelLocalNotification(int id = 0) = 0;
 };
 
 } // namespace brimble

@@ -181,8 +181,18 @@ public:
     bool isAchievementNotificationDisplayed() override { record("isAchievementNotificationDisplayed"); return false; }
     int numberOfAchievementNotificationsQueued() override { record("numberOfAchievementNotificationsQueued"); return 0; }
     void queueAchievementNotification(const std::string&, const std::string&) override { record("queueAchievementNotification"); }
-    void showInterstitial(const std::shared_ptr<Interstitial>&) override { record("showInterstitial"); }
-    void showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>&) override { record("showPlaylistInterstitial"); }
+    std::shared_ptr<rt::Sprite> showInterstitial(const std::shared_ptr<Interstitial>&) override
+    {
+        record("showInterstitial");
+        return interstitialScreen;
+    }
+    // What showInterstitial and showPlaylistInterstitial answer; null: the screen is not built.
+    std::shared_ptr<rt::Sprite> interstitialScreen;
+    std::shared_ptr<rt::Sprite> showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>&) override
+    {
+        record("showPlaylistInterstitial");
+        return interstitialScreen;
+    }
     std::shared_ptr<rt::Sprite> showPostToFriendPopUp(bool) override { shown("showPostToFriendPopUp"); return nullptr; }
     void showChatScreen(const std::shared_ptr<PvPStatus>&, const std::shared_ptr<User>&, const std::string&, const std::string&) override { record("showChatScreen"); }
     bool shouldDisplayBanner() override { record("shouldDisplayBanner"); return false; }

@@ -288,7 +288,11 @@ try {
     LiveScreenRegistration::registerScreens(ScreenRegistry::instance());
     SettingsScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
-    _inGameMsgController = std::make_shared<InGameMsgController>();
+    _inGameMsgController = std::make_shared<InGameMsgController>(
+        [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {
+            if (auto controller = links.lock())
+                controller->setPath(path);
+        });
     _trackingController = std::make_shared<TrackingController>();
     constructionStep("controllers");
     // 6.

@@ -182,7 +182,7 @@ public:
     const std::shared_ptr<TrackingController>& trackingController() const override { return _trackingController; }
 
     const std::shared_ptr<SessionProxy>& session() const override { return _session; }
-    const std::shared_ptr<OffersProxy>& offers() const { return _offers; }
+    const std::shared_ptr<OffersProxy>& offers() const override { return _offers; }
     const std::shared_ptr<MatchProxy>& matchProxy() const { return _matchProxy; }
     const std::shared_ptr<ProfileProxy>& profileProxy() const { return _profileProxy; }
 
@@ -232,7 +232,7 @@ public:
     // The platform profile's display name when a platform user is signed in; else the player's
     // short name or login; none without a player.
     std::optional<std::string> getUserName() const;
-    bool isNewPlayer() const;
+    bool isNewPlayer() const override;
     bool isBeginnerPlayer() const;
     bool isCurrentUserVip() const override;
     bool isFacebookLoggedIn() const override;
@@ -264,7 +264,7 @@ public:
 
     // Social network.
     bool hasFbPermissions(const rt::Value& permissions);
-    bool userLikePage(const std::string& pageId);
+    bool userLikePage(const std::string& pageId) override;
     void postOnWallWithoutUI(const std::string& name, const std::string& picture, const std::string& link = {},
         const std::string& caption = " ", const std::string& description = {},
         const std::optional<std::string>& to = std::nullopt, DataCallback callback = nullptr,

@@ -437,8 +437,9 @@ TEST_F(GameVersionTest, RightVersionAppliesTheSettingsAndOnlyATruthyInterstitial
                     .isRight());
     ASSERT_EQ(interstitialsOf.updates(), 1);
     EXPECT_TRUE(interstitialsOf.isVipOrPremium());
-    ASSERT_EQ(interstitialsOf.backEndInterstitials().size(), 2u);
-    EXPECT_EQ(interstitialsOf.backEndInterstitials()[0].get("id").toString(), "a");
+    ASSERT_TRUE(interstitialsOf.backEndInterstitials().isArray());
+    ASSERT_EQ(interstitialsOf.backEndInterstitials().asArray()->items.size(), 2u);
+    EXPECT_EQ(interstitialsOf.backEndInterstitials().asArray()->items[0].get("id").toString(), "b");
     EXPECT_TRUE(screens->popups.empty());
 }
 

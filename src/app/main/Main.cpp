@@ -459,9 +459,8 @@ void Main::handleDeepLink(const rt::InvokeEvent& event)
 
 void Main::setupLocalRetention()
 {
-    // It schedules its notifications from the login state on its own; nothing keeps it here.
-    auto localRetention = std::make_shared<LocalRetentionController>();
-    (void)localRetention;
+    // Its listeners hold it weakly: it is kept here for the run.
+    _localRetention = LocalRetentionController::create();
 }
 
 FuturePtr<rt::Value> Main::showIntroAnimation()

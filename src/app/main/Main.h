@@ -21,6 +21,7 @@ namespace brimble {
 class BackgroundFetchController;
 class Game;
 class IScreenManager;
+class LocalRetentionController;
 class MobileFlurryTracker;
 
 // The root display object of the game. Put on the stage by the pre-loader, it sets up the stage and
@@ -114,6 +115,7 @@ private:
     FuturePtr<rt::Value> _introAnimation;
     std::shared_ptr<MobileFlurryTracker> _flurryTracker;
     std::shared_ptr<BackgroundFetchController> _backgroundFetchController;
+    std::shared_ptr<LocalRetentionController> _localRetention;
     std::unique_ptr<Game> _game;
     bool _started {false};
     // Deep links are set up: launch events come from the application object from now on.

@@ -430,9 +430,10 @@ TEST_F(MainTest, AVersionAnswerAppliesItsSettingsAndInterstitials)
     ASSERT_TRUE(runUntilPrinted("[Info] - checkVersionSuccess"));
     EXPECT_EQ(GameConstants::shopHomeScreenCount, 12);
     ASSERT_NE(InterstitialManager::instance(), nullptr);
-    const auto& table = InterstitialManager::instance()->backEndInterstitials();
-    ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table[0].get("id").toString(), "spin");
+    const rt::Value& table = InterstitialManager::instance()->backEndInterstitials();
+    ASSERT_TRUE(table.isArray());
+    ASSERT_EQ(table.asArray()->items.size(), 2u);
+    EXPECT_EQ(table.asArray()->items[0].get("id").toString(), "rate");
 }
 
 TEST_F(MainTest, AnUnsupportedVersionLogsOutAndAsksForTheUpdate)
@@ -579,7 +580,8 @@ TEST_F(MainTest, TheBadgeCountsPendingChallengesOfASignedInPlayerOnly)
     QuizController::instance()->pendingChallengeNumber = 4;
     auto& push = dynamic_cast<PushNotificationManager&>(*Game::instance()->pushNotificationManager());
     rt::NativeApplication::instance().deactivate();
-    EXPECT_TRUE(push.badges().empty());
+    // Only the reminder that nobody has signed up on this device yet.
+    EXPECT_EQ(push.badges(), std::vector<int> {1});
 
     startOver("iPhone5");
     seedReturningPlayer();

@@ -26,6 +26,7 @@ class InGameMsgController;
 class IPushNotificationManager;
 class TrackingController;
 class IJsonUtil;
+class OffersProxy;
 class ServerCallManager;
 class WeeklyTournamentController;
 class User;
@@ -130,6 +131,15 @@ public:
         return none<DailySpinController>();
     }
     virtual void showLoadingScreen() { }
+    // What the interstitial conditions ask of the game; a game without them answers with these.
+    virtual bool isNewPlayer() const { return false; }
+    virtual bool userLikePage(const std::string&) { return false; }
+    virtual bool hasInstalledNatterly() const { return false; }
+    virtual const std::shared_ptr<OffersProxy>& offers() const { return none<OffersProxy>(); }
+    virtual const std::shared_ptr<IPushNotificationManager>& pushNotificationManager() const
+    {
+        return none<IPushNotificationManager>();
+    }
     virtual void removeLoadingScreen() { }
     // What the challenge flow and the settings ask of the game besides: nearby-player discovery and timed analytics events.
     virtual const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const { return none<ILocalDiscovery>(); }

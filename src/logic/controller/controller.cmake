@@ -5,8 +5,16 @@ target_sources(brimble_logic PRIVATE
   controller/ABTestingController.h
   controller/CrashlyticsController.cpp
   controller/CrashlyticsController.h
+  controller/CarouselController.cpp
+  controller/CarouselController.h
   controller/DailySpinController.cpp
   controller/DailySpinController.h
+  controller/InGameMsgController.cpp
+  controller/InGameMsgController.h
+  controller/LocalRetentionController.cpp
+  controller/LocalRetentionController.h
+  controller/InterstitialController.cpp
+  controller/InterstitialController.h
   controller/PvPController.cpp
   controller/QuizController.cpp
   controller/RegionController.cpp
@@ -24,7 +32,11 @@ target_link_libraries(brimble_logic PUBLIC standins_native)
 brimble_tests(logic_controller_tests brimble_logic
   controller/ABTestingController_test.cpp
   controller/CrashlyticsController_test.cpp
+  controller/CarouselController_test.cpp
   controller/DailySpinController_test.cpp
+  controller/InGameMsgController_test.cpp
+  controller/InterstitialController_test.cpp
+  controller/LocalRetentionController_test.cpp
   controller/PvPController_test.cpp
   controller/QuizController_test.cpp
   controller/SettingsController_test.cpp

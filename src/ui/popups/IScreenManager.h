@@ -223,8 +223,10 @@ public:
     virtual int numberOfAchievementNotificationsQueued() = 0;
     virtual void queueAchievementNotification(const std::string& name, const std::string& imageUrl) = 0;
 
-    virtual void showInterstitial(const std::shared_ptr<Interstitial>& interstitial) = 0;
-    virtual void showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial) = 0;
+    // Each gives the screen it made current, or null when that screen is not built.
+    virtual std::shared_ptr<rt::Sprite> showInterstitial(const std::shared_ptr<Interstitial>& interstitial) = 0;
+    virtual std::shared_ptr<rt::Sprite> showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial)
+        = 0;
     virtual std::shared_ptr<rt::Sprite> showPostToFriendPopUp(bool setPopUp = false) = 0;
     virtual void showChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
         const std::string& additionalContext = "", const std::string& currentState = "")

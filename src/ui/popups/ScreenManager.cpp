@@ -880,20 +880,47 @@ void ScreenManager::showStandaloneGetNatterlyIntersitial()
     auto record = std::make_shared<Interstitial>("getNatterly");
     SHOW_SCREEN("showStandaloneGetNatterlyIntersitial", NatterlyInterstitial1, true, record)
 }
-void ScreenManager::showInterstitial(const std::shared_ptr<Interstitial>& interstitial)
+std::shared_ptr<rt::Sprite> ScreenManager::showInterstitial(const std::shared_ptr<Interstitial>& interstitial)
 {
-    if (!interstitial || !interstitial->displayClass) {
-        Logger::error("showInterstitial: the interstitial has no screen");
-        return;
+    if (!interstitial) {
+        Logger::error("showInterstitial: no interstitial");
+        return nullptr;
     }
-    if (auto screen = interstitial->displayClass(interstitial)) {
-        setCurrentScreen(screen, false);
-        shown("showInterstitial", interstitial->id());
+    // The screen class comes from the class registry, where the screens register themselves.
+    const rt::ClassInfo* screenClass = rt::ClassInfo::forName(interstitial->displayClass);
+    if (!screenClass || !screenClass->canCreate()) {
+        Logger::error("showInterstitial: " + interstitial->displayClass + " is not available yet");
+        return nullptr;
     }
+    std::shared_ptr<rt::Sprite> screen;
+    try {
+        screen = std::dynamic_pointer_cast<rt::Sprite>(screenClass->create({rt::Value(interstitial)}));
+    } catch (const std::exception& e) {
+        Logger::error("showInterstitial: " + interstitial->displayClass + " could not be built", e.what());
+        return nullptr;
+    }
+    if (!screen) {
+        Logger::error("showInterstitial: " + interstitial->displayClass + " is not a screen");
+        return nullptr;
+    }
+    setCurrentScreen(screen, false);
+    shown("showInterstitial", interstitial->id());
+    return screen;
 }
-void ScreenManager::showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial)
+std::shared_ptr<rt::Sprite> ScreenManager::showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial)
 {
-    SHOW_SCREEN("showPlaylistInterstitial", PlaylistInterstitialScreen, false, interstitial)
+    std::shared_ptr<rt::Sprite> screen;
+    try {
+        screen = build("showPlaylistInterstitial", reg().PlaylistInterstitialScreen, interstitial);
+    } catch (const std::exception& e) {
+        Logger::error("showPlaylistInterstitial: the screen could not be built", e.what());
+        return nullptr;
+    }
+    if (screen) {
+        setCurrentScreen(screen, false);
+        shown("showPlaylistInterstitial");
+    }
+    return screen;
 }
 void ScreenManager::showSongDetailScreen(
     const std::shared_ptr<Song>& song, bool startPlaying, const std::optional<std::string>& playlist, bool disposeSong)

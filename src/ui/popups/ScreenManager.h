@@ -185,8 +185,8 @@ public:
     void displayNotification(const rt::Value& o);
     void onNotificationRemoved(rt::Event& e);
 
-    void showInterstitial(const std::shared_ptr<Interstitial>& interstitial) override;
-    void showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial) override;
+    std::shared_ptr<rt::Sprite> showInterstitial(const std::shared_ptr<Interstitial>& interstitial) override;
+    std::shared_ptr<rt::Sprite> showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial) override;
     std::shared_ptr<rt::Sprite> showPostToFriendPopUp(bool = false) override { return nullptr; }
     void showChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
         const std::string& additionalContext = "", const std::string& currentState = "") override;

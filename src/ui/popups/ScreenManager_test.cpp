@@ -704,21 +704,29 @@ TEST_F(ScreenManagerTest, IsCurrentScreenMatchesTheClassExactly)
     EXPECT_FALSE(manager->isCurrentScreen(classNamed("test.pkg::ProfileScreen")));
 }
 
-TEST_F(ScreenManagerTest, InterstitialsAreBuiltByTheirRecordsFactory)
+TEST_F(ScreenManagerTest, InterstitialsAreBuiltFromTheirRegisteredClass)
 {
-    auto record = std::make_shared<Interstitial>("spin");
     std::shared_ptr<Interstitial> builtWith;
-    record->displayClass = [&](const std::shared_ptr<Interstitial>& i) -> std::shared_ptr<rt::Sprite> {
-        builtWith = i;
+    bool throwing = false;
+    // The screens register their classes with a factory taking the record.
+    auto& cls = const_cast<rt::ClassInfo&>(classNamed("test::SpinInterstitial"));
+    cls.factory = [&](const std::vector<rt::Value>& args) -> std::shared_ptr<rt::ScriptObject> {
+        if (throwing)
+            throw std::runtime_error("no art");
+        builtWith = args.at(0).as<Interstitial>();
         return FakeScreen::create(classNamed("test::SpinInterstitial"));
     };
-    manager->showInterstitial(record);
+    auto record = std::make_shared<Interstitial>("spin", nullptr, "test::SpinInterstitial");
+    EXPECT_NE(manager->showInterstitial(record), nullptr);
     EXPECT_EQ(builtWith, record);
     EXPECT_EQ(currentName(), "SpinInterstitial");
     EXPECT_EQ(history(), 0u);
-    // A record without a screen changes nothing.
-    manager->showInterstitial(std::make_shared<Interstitial>("other"));
+    // A class nobody registered, or one whose screen cannot be built, changes nothing.
+    EXPECT_EQ(manager->showInterstitial(std::make_shared<Interstitial>("other", nullptr, "test::Missing")), nullptr);
+    throwing = true;
+    EXPECT_EQ(manager->showInterstitial(record), nullptr);
     EXPECT_EQ(currentName(), "SpinInterstitial");
+    cls.factory = nullptr;
 }
 
 // ---- History ----

@@ -426,9 +426,9 @@ TEST_F(QuizScreenTest, ALevelUpEndsTheResultsOnceAndRegistersThePlaylist)
     loop.advance(3000);
     EXPECT_EQ(count(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE), 1);
     EXPECT_EQ(count(QuizStateEvent::QUIZ_USER_MASTERY_INCREASED), 1);
-    ASSERT_TRUE(interstitials.registeredPlaylist);
-    EXPECT_EQ(interstitials.registeredPlaylist->genreName, "Pop Parade");
-    EXPECT_EQ(interstitials.registeredPlaylist->levelPassed, 3);
+    ASSERT_TRUE(interstitials.getPlaylistInfo().isObject());
+    EXPECT_EQ(interstitials.getPlaylistInfo().get("name").toString(), "Pop Parade");
+    EXPECT_EQ(interstitials.getPlaylistInfo().get("numberOfStars").toNumber(), 3);
     EXPECT_EQ(rt::Loop::current().frameRate(), 60);
     EXPECT_EQ(screen->userMasteryMeter->parent().get(), ArtChild::at(screen->gameIntro, "userPanel").get());
     EXPECT_FALSE(screen->levelUpClip);

@@ -3,6 +3,7 @@
 // Stand-in of the chat controller, kept to the operations the start-up calls.
 
 #include "app/controller/AbstractController.h"
+#include "logic/controller/SingleInstance.h"
 #include "logic/managers/MessagesManager.h"
 #include "runtime/values/Value.h"
 
@@ -13,7 +14,7 @@
 
 namespace brimble {
 
-class ChatController : public AbstractController {
+class ChatController : public AbstractController, public SingleInstance<ChatController> {
 public:
     ChatController() = default;
 
@@ -22,6 +23,10 @@ public:
     {
         refreshes.push_back(checkOpponentId);
     }
+
+    // Whether more than two conversation starters are ready; set by tests here.
+    bool hasConversationStarterMessagesReady() const { return conversationStartersReady; }
+    bool conversationStartersReady {false};
 
     // Run-time clock (ms) of the last nudge.
     int lastNudgeTimestamp {0};

@@ -34,6 +34,13 @@ public:
     // The free featured playlist the shop lets the player try, or null; shared by the shop and
     // the quiz controller.
     static std::shared_ptr<FeaturedPlaylist> getPlaylistToTry() { return playlistToTry; }
+    // Forgets the playlist to try; whether there was one.
+    static bool deletePlaylistToTry()
+    {
+        bool had = playlistToTry != nullptr;
+        playlistToTry = nullptr;
+        return had;
+    }
     static inline std::shared_ptr<FeaturedPlaylist> playlistToTry;
 
 private:

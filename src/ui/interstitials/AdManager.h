@@ -1,6 +1,10 @@
 #pragma once
 
-// Stand-in of the ad service, kept to the operations the start-up calls.
+#include "async/Future.h"
+#include "runtime/values/Value.h"
+
+// The game's advertising: a banner and a full-screen ad. This base records the requests and has no
+// ads; the device's ad manager (MobileAdManager) serves them.
 
 namespace brimble {
 
@@ -21,9 +25,13 @@ public:
     // Pre-loads an interstitial ad for the end of the game; counted.
     virtual void cacheInterstitialIfNecessary() { ++interstitialCaches; }
     int interstitialCaches {0};
-    // Hands the player's age and gender to the ad targeting; counted.
-    virtual void setupUserInfo() { ++userInfoSetups; }
-    int userInfoSetups {0};
+    // Targets the ads with keywords about the player.
+    virtual void setupUserInfo() { }
+    // Whether a full-screen ad is loaded and ready to show.
+    virtual bool isInterstitialPreCached() { return false; }
+    // Shows the loaded full-screen ad; the future completes when it is closed and fails when
+    // there was none to show.
+    virtual FuturePtr<rt::Value> showInterstitial() { return Future<rt::Value>::failed(); }
 
 private:
     int _inits {0};

@@ -1,0 +1,167 @@
+#include "logic/controller/InterstitialController.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConstants.h"
+#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "logic/User.h"
+#include "logic/controller/QuizController.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Loop.h"
+#include "testing/RecordingScreenManager.h"
+#include "ui/interstitials/InterstitialManager.h"
+#include "ui/interstitials/InterstitialsDefinition.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brimble {
+namespace {
+
+using Table = std::vector<std::shared_ptr<Interstitial>>;
+
+class InterstitialControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
+        game.storage = std::make_shared<brim::StorageManager>();
+        game.screens = screens;
+        game.user = std::make_shared<User>();
+        QuizController::userHasClosedInterstitial().add([this] { ++closes; });
+    }
+    void TearDown() override
+    {
+        QuizController::userHasClosedInterstitial().removeAll();
+        InterstitialManager::resetForTesting();
+        Logger::resetForTesting();
+    }
+    // A manager over entries that are always allowed, each shown at every call.
+    std::unique_ptr<InterstitialManager> managerOf(const char* id)
+    {
+        auto manager = std::make_unique<InterstitialManager>(
+            std::vector<std::shared_ptr<Interstitial>> {std::make_shared<Interstitial>(id)});
+        manager->updateInterstitialsFromBackend(
+            rt::JSON::parse(std::string(R"([{"id":")") + id + R"(","period":0}])"), false);
+        return manager;
+    }
+
+    brim::testing::StorageTestDirectory dirs;
+    testing::FakeGame game;
+    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
+    InterstitialController controller;
+    std::vector<std::string> printed;
+    int closes {0};
+};
+
+TEST_F(InterstitialControllerTest, NoEntryReleasesTheFlowOnce)
+{
+    InterstitialManager manager(Table {});
+    controller.showInterstitial();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(game.events, (std::vector<std::string> {"No interstitial at the end of a challenge"}));
+}
+
+TEST_F(InterstitialControllerTest, ShownEntriesAreTrackedButThreeAndAnUnbuiltScreenReleasesTheFlow)
+{
+    screens->interstitialScreen = rt::Sprite::create();
+    for (const char* id : {"getNatterly2", "getNatterly", "buyPlaylist", "buyTriedNewPlaylist"}) {
+        SCOPED_TRACE(id);
+        InterstitialManager::resetForTesting();
+        auto manager = managerOf(id);
+        game.events.clear();
+        controller.showInterstitial();
+        EXPECT_EQ(closes, 0);
+        EXPECT_EQ(game.events.size(), std::string(id) == "getNatterly2" ? 1u : 0u);
+    }
+    EXPECT_EQ(game.events, (std::vector<std::string> {}));
+    screens->interstitialScreen = nullptr;
+    auto manager = managerOf("tipShuffle");
+    controller.showInterstitial();
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(InterstitialControllerTest, AdvertisedPlaylistsGoRound)
+{
+    InterstitialManager manager(Table {});
+    manager.setAdvertisedPlaylistIndex(7);
+    rt::Value got;
+    auto keep = [&](const rt::Value& v) { got = v; };
+    controller.showAdvertisedPlaylist(rt::JSON::parse(R"([{"id":"p0"},{"id":"p1"},{"id":"p2"}])"), keep);
+    EXPECT_EQ(got.get("id").toString(), "p1");
+    EXPECT_EQ(manager.getAdvertisedPlaylistIndex(), 2);
+    for (const char* none : {"[]", "null"}) {
+        controller.showAdvertisedPlaylist(rt::JSON::parse(none), keep);
+        EXPECT_TRUE(got.isNull());
+        EXPECT_EQ(manager.getAdvertisedPlaylistIndex(), 2);
+    }
+    // Saved at once: a new manager reads the position.
+    InterstitialManager::resetForTesting();
+    InterstitialManager again(Table {});
+    EXPECT_EQ(again.getAdvertisedPlaylistIndex(), 2);
+}
+
+TEST_F(InterstitialControllerTest, PlaylistPriceAndStarRecords)
+{
+    // Without a catalogue the price to afford is 249.
+    game.user->setCash(248);
+    EXPECT_FALSE(controller.userCanAffordAPlaylist());
+    game.user->setCash(249);
+    EXPECT_TRUE(controller.userCanAffordAPlaylist());
+
+    controller.registerPlaylist("Rock", "pic", 4);
+    EXPECT_TRUE(InterstitialsDefinition::fourStarRewardCondition(rt::Value::newObject(), rt::Value::newObject()));
+    EXPECT_FALSE(InterstitialsDefinition::fiveStarRewardCondition(rt::Value::newObject(), rt::Value::newObject()));
+    controller.storeStarInterstitialInfo(4);
+    EXPECT_TRUE(controller.getPlaylistInfo().isNull());
+    EXPECT_TRUE(game.user->getHasSeenFourStarInterstitial());
+    EXPECT_FALSE(InterstitialsDefinition::fourStarRewardCondition(rt::Value::newObject(), rt::Value::newObject()));
+    controller.registerPlaylist("Rock", "pic", 4);
+    EXPECT_FALSE(InterstitialsDefinition::fourStarRewardCondition(rt::Value::newObject(), rt::Value::newObject()));
+}
+
+TEST_F(InterstitialControllerTest, Conditions)
+{
+    rt::Value history = rt::JSON::parse(R"({"count":0})");
+    const rt::Value params = rt::Value::newObject();
+    using D = InterstitialsDefinition;
+    // Invitations for a playlist: a list of 29 passes, 30 not; an offer below 3 passes, 3 or text not.
+    game.facebookLoggedIn = true;
+    struct Flags {
+        const char* flags;
+        bool expected;
+    };
+    std::string list29 = "[", list30;
+    for (int i = 0; i < 29; ++i)
+        list29 += (i ? ",\"" : "\"") + std::to_string(i) + "\"";
+    list30 = list29 + ",\"x\"]";
+    list29 += "]";
+    const std::string f29 = R"({"flags":{"InvitedFacebookFriendsForPlaylist":)" + list29 + "}}";
+    const std::string f30 = R"({"flags":{"InvitedFacebookFriendsForPlaylist":)" + list30 + "}}";
+    const Flags cases[] = {{f29.c_str(), true}, {f30.c_str(), false}, {R"({"flags":{}})", true},
+        {R"({"flags":{"inviteFriendsOffer":2}})", true}, {R"({"flags":{"inviteFriendsOffer":3}})", false},
+        {R"({"flags":{"inviteFriendsOffer":"2"}})", false}};
+    for (const Flags& c : cases) {
+        SCOPED_TRACE(c.flags);
+        game.user = std::make_shared<User>();
+        game.user->updateWithObject(rt::JSON::parse(c.flags), false);
+        EXPECT_EQ(D::inviteFBFriendsForPlaylistCondition(history, params), c.expected);
+    }
+    game.facebookLoggedIn = false;
+    EXPECT_FALSE(D::inviteFBFriendsForPlaylistCondition(history, params));
+
+    // The time cap: 0 allows any entry once time has passed; equal elapsed time is refused.
+    EXPECT_TRUE(D::canShowCappedInterstitial(history, "twitter"));
+    history.set("likeus", rt::Value::object({{"lastTimestamp", rt::now() / 1000 - 10}}));
+    GameConstants::capForSameInterstitialTimeFrame = 5;
+    EXPECT_TRUE(D::canShowCappedInterstitial(history, "likeus"));
+    GameConstants::capForSameInterstitialTimeFrame = 3600;
+    EXPECT_FALSE(D::canShowCappedInterstitial(history, "likeus"));
+    GameConstants::capForSameInterstitialTimeFrame = 0;
+}
+
+} // namespace
+} // namespace brimble

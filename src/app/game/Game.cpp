@@ -76,7 +76,7 @@
 #include "ui/popups/header/NotTriedPlaylistUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
-#include "ui/shop/PlaylistPurchaseManager.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
 
 #include <cstdio>
 #include <utility>

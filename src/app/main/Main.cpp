@@ -70,7 +70,7 @@
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/screens/home/CarouselDefinitions.h"
-#include "ui/shop/PlaylistPurchaseManager.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
 
 #include <algorithm>
 #include <array>

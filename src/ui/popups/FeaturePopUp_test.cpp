@@ -10,7 +10,7 @@
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/controller/ShareController.h"
-#include "logic/controller/ShopController.h"
+#include "testing/RecordingShopController.h"
 #include "logic/pvp/PvPStatus.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/MouseEvent.h"
@@ -74,7 +74,7 @@ struct FeaturePopUpTest : ::testing::Test {
     SoundManager sounds;
     MobileAuthController auth;
     RecordingPvPController pvp;
-    ShopController shop;
+    testing::RecordingShopController shop;
     ShareController share;
     ScreenshotController screenshots;
     std::shared_ptr<ScreenManager> manager;

@@ -236,16 +236,20 @@ std::string mapCase(std::string_view s, const CaseRun (&runs)[R], const CaseSpec
 {
     std::string out;
     out.reserve(s.size());
+    const char from = upper ? 'a' : 'A';
     for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            char c = static_cast<char>(b);
-            if (upper && c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 32);
-            else if (!upper && c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c + 32);
-            out.push_back(c);
-            ++i;
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            // A run of ASCII maps byte by byte, in place.
+            std::size_t end = i;
+            while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80)
+                ++end;
+            const std::size_t start = out.size();
+            out.append(s.substr(i, end - i));
+            for (std::size_t k = start; k < out.size(); ++k) {
+                if (static_cast<unsigned char>(out[k] - from) < 26)
+                    out[k] = static_cast<char>(out[k] ^ 0x20);
+            }
+            i = end;
             continue;
         }
         Decoded d = decodeAt(s, i);
@@ -335,6 +339,15 @@ std::string decodeWith(std::string_view s, bool keepReserved, std::string_view f
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         if (s[i] != '%') {
+            // A run of plain ASCII is copied as it stands.
+            std::size_t end = i;
+            while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80 && s[end] != '%')
+                ++end;
+            if (end > i) {
+                out.append(s.substr(i, end - i));
+                i = end;
+                continue;
+            }
             Decoded d = decodeAt(s, i);
             if (d.codePoint == kReplacement && d.size == 1)
                 appendUtf8(out, kReplacement);

@@ -4,6 +4,8 @@
 #include "util/net/IURIResolver.h"
 #include "util/net/URIEncodingBitmap.h"
 
+#include <algorithm>
+
 namespace brimble {
 
 namespace {
@@ -140,7 +142,8 @@ bool URI::validateURI() const
 {
     if (isAbsolute()) {
         // RFC 3986's scheme syntax: the game's own "brimble-premium" must parse.
-        if (_scheme.size() < 2 || _scheme == UNKNOWN_SCHEME || !isSchemeSyntax(rt::toLowerCase(_scheme)))
+        // The scheme is kept in lower case by every path that sets it.
+        if (_scheme.size() < 2 || _scheme == UNKNOWN_SCHEME || !isSchemeSyntax(_scheme))
             return false;
     }
     if (hierState()) {
@@ -281,16 +284,26 @@ bool URI::isOfType(std::string_view scheme) const { return _scheme == rt::toLowe
 
 rt::Value URI::getQueryByMap() const
 {
-    rt::Value map = rt::Value::newObject();
-    for (const auto& piece : splitAt(_query, '&')) {
+    auto map = rt::Object::create();
+    if (!_query.empty())
+        map->reserve(static_cast<std::size_t>(std::count(_query.begin(), _query.end(), '&')) + 1);
+    std::string_view rest = _query;
+    while (!rest.empty()) {
+        const auto amp = rest.find('&');
+        const std::string_view piece = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
         if (piece.empty())
             continue;
-        auto parts = splitAt(piece, '=');
-        std::string name = queryPartUnescape(parts[0]);
-        std::string value = parts.size() > 1 ? queryPartUnescape(parts[1]) : std::string();
-        map.set(name, rt::Value(std::move(value)));
+        // "a=b=c" reads as a = "b": the text after a second "=" is dropped.
+        const auto eq = piece.find('=');
+        std::string_view value;
+        if (eq != std::string_view::npos) {
+            value = piece.substr(eq + 1);
+            value = value.substr(0, value.find('='));
+        }
+        map->put(queryPartUnescape(piece.substr(0, eq)), rt::Value(queryPartUnescape(value)));
     }
-    return map;
+    return rt::Value(std::move(map));
 }
 
 std::string URI::getQueryValue(std::string_view name) const

@@ -74,6 +74,36 @@ TEST_F(Links, EachPathOpensItsPlace)
     EXPECT_FALSE(DeepLink().match(""));
 }
 
+struct PatternLink : DeepLink {
+    explicit PatternLink(std::string_view pattern) : DeepLink(pattern) { }
+};
+
+// Matching first rules paths out by the pattern's leading text; these are the patterns where
+// that text could wrongly rule a match out.
+TEST(DeepLinkPattern, LeadingTextNeverRulesOutAMatch)
+{
+    struct Case {
+        const char* pattern;
+        const char* path;
+        bool matches;
+    } cases[] = {
+        {"^/shop/coins", "/SHOP/Coins/more", true},
+        {"^/Shop/coins", "/shop/coins", true},
+        {"^/shop/coins", "/shop/coin", false},
+        {"^/ab?c", "/ac", true},
+        {"^/ab*c", "/ac", true},
+        {"^/ab{0,2}c", "/ac", true},
+        {"^/a|/b", "x/b", true},
+        {"^/(a|b)c", "/bc", true},
+        {"^/x[|]y", "/x|y", true},
+        {"^/x[|]y", "z/y", false},
+        {"/mid", "x/mid", true},
+        {"^/challenge/([0-9]+)", "/profile/12", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PatternLink(c.pattern).match(c.path), c.matches) << c.pattern << " on " << c.path;
+}
+
 std::shared_ptr<PvPStatus> challengeWith(const char* id, const char* facebookId, const char* brimId, int score)
 {
     auto status = std::make_shared<PvPStatus>();

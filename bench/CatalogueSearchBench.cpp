@@ -1,10 +1,10 @@
 // The catalogue's text search over the built-in catalogue (695 playlists), its result cache
 // emptied before each run, beside a substring scan of names normalised beforehand plus a sort;
 // and a search served from the cache.
-#include "brimsdk/core/IModelDatabase.h"
 #include "brimsdk/core/Store.h"
 #include "catalogue/BuiltInCatalogue.h"
 #include "logic/controller/MusicShopController.h"
+#include "testing/NoModelDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,12 +17,6 @@
 namespace {
 
 const char* const kQuery = "rock 80";
-
-class NoDatabase : public brim::IModelDatabase {
-public:
-    void insertModel(const brim::BrimModelPtr&) override { }
-    void removeModelRows(const brim::BrimModelPtr&) override { }
-};
 
 
 void BM_CatalogueSearch(benchmark::State& state)
@@ -69,7 +63,7 @@ BENCHMARK(BM_CatalogueSearchCached);
 
 int main(int argc, char** argv)
 {
-    brim::Store::instance().setDatabase(std::make_shared<NoDatabase>());
+    brim::Store::instance().setDatabase(std::make_shared<brimble::testing::NoModelDatabase>());
     auto reporter = brimble::bench::runBenchmarks(argc, argv);
     reporter.printRatio("BM_CatalogueSearch", "BM_SubstringScanAndSort", 3);
     reporter.printRatio("BM_CatalogueSearchCached", "BM_SubstringScanAndSort", 0.05);

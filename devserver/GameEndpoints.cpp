@@ -19,6 +19,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -776,6 +777,20 @@ std::map<std::string, Endpoint>& endpoints()
     return table;
 }
 
+// The error of a player id with a session token that does not match it; none when they match.
+std::optional<Reply> refusedPlayer(GamePlayers& players, const std::string& userId, Call& call)
+{
+    switch (players.check(userId, call.param("authToken"))) {
+    case GamePlayers::Access::UnknownUser:
+        return gameError("UnknownUser");
+    case GamePlayers::Access::AuthenticationFailed:
+        return gameError("AUTHENTICATION_FAILED");
+    case GamePlayers::Access::Granted:
+        break;
+    }
+    return std::nullopt;
+}
+
 // The checks every call passes: the common parameters, the player's session token, the required
 // members and the members that travel as JSON text.
 Reply serve(Call& call, const Endpoint& endpoint)
@@ -791,14 +806,8 @@ Reply serve(Call& call, const Endpoint& endpoint)
     if (!call.param("v") || !call.param("version"))
         return gameError("GENERIC_ERROR");
     if (auto userId = call.param("userId")) {
-        switch (players.check(*userId, call.param("authToken"))) {
-        case GamePlayers::Access::UnknownUser:
-            return gameError("UnknownUser");
-        case GamePlayers::Access::AuthenticationFailed:
-            return gameError("AUTHENTICATION_FAILED");
-        case GamePlayers::Access::Granted:
-            break;
-        }
+        if (auto refused = refusedPlayer(players, *userId, call))
+            return *refused;
         request.userId = *userId;
     }
     if (auto link = call.param("fromLink"))
@@ -870,14 +879,8 @@ Reply serveShop(Call& call, const std::string& document)
     auto userId = call.param("userId");
     if (!userId)
         return gameError("GENERIC_ERROR");
-    switch (players.check(*userId, call.param("authToken"))) {
-    case GamePlayers::Access::UnknownUser:
-        return gameError("UnknownUser");
-    case GamePlayers::Access::AuthenticationFailed:
-        return gameError("AUTHENTICATION_FAILED");
-    case GamePlayers::Access::Granted:
-        break;
-    }
+    if (auto refused = refusedPlayer(players, *userId, call))
+        return *refused;
     if (document == "shop")
         return Reply::json(shop.home());
     // The player's experience rides on the playlists they own; the hash covers what is sent.

@@ -26,6 +26,7 @@
 #include "logic/controller/CarouselController.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/DailySpinController.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/DailySpinScreen.h"
 #include "logic/controller/DeepLinkingController.h"
@@ -76,7 +77,6 @@
 #include "ui/popups/header/NotTriedPlaylistUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
-#include "logic/managers/PlaylistPurchaseManager.h"
 
 #include <cstdio>
 #include <utility>

@@ -28,6 +28,7 @@
 #include "logic/controller/ChatController.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/PvPController.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
@@ -56,7 +57,6 @@
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
-#include "logic/managers/PlaylistPurchaseManager.h"
 
 #include <gtest/gtest.h>
 

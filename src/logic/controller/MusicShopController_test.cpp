@@ -5,7 +5,6 @@
 #include "async/Listener.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimSignalQueue.h"
-#include "brimsdk/core/IModelDatabase.h"
 #include "brimsdk/core/Store.h"
 #include "catalogue/BuiltInCatalogue.h"
 #include "logic/controller/SettingsController.h"
@@ -16,6 +15,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/values/Text.h"
+#include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +27,6 @@
 namespace brimble {
 
 namespace {
-
-// The model store's database: nothing is written (the catalogue is never read back from it).
-class NoDatabase : public brim::IModelDatabase {
-public:
-    void insertModel(const brim::BrimModelPtr&) override { }
-    void removeModelRows(const brim::BrimModelPtr&) override { }
-};
 
 // Local storage in memory: the texts the controller stores and removes.
 class MemoryStorage : public brim::IStorageManager {
@@ -113,7 +106,7 @@ protected:
     {
         Logger::setConsole([this](const std::string& line) { logLines.push_back(line); });
         brim::Store::resetForTesting();
-        brim::Store::instance().setDatabase(std::make_shared<NoDatabase>());
+        brim::Store::instance().setDatabase(std::make_shared<testing::NoModelDatabase>());
         rt::Capabilities::useProfile("Desktop");
         game.storage = storage;
         game.screens = screens;

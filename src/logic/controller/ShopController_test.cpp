@@ -4,7 +4,6 @@
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
-#include "brimsdk/core/IModelDatabase.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/server/BrimServerContext.h"
 #include "brimsdk/server/ServerRequest.h"
@@ -23,6 +22,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/TranslationManager.h"
 
@@ -33,13 +33,6 @@
 
 namespace brimble {
 namespace {
-
-// The model store's database: nothing is written (the catalogue is never read back from it).
-class NoDatabase : public brim::IModelDatabase {
-public:
-    void insertModel(const brim::BrimModelPtr&) override { }
-    void removeModelRows(const brim::BrimModelPtr&) override { }
-};
 
 // The shop controller with its clock in the test's hands.
 class ClockedShop : public ShopController {
@@ -70,7 +63,7 @@ protected:
         previousSink = brim::BrimLogger::setSink([this](const std::string& line) { logLines.push_back(line); });
         User::resetForTesting();
         brim::Store::resetForTesting();
-        brim::Store::instance().setDatabase(std::make_shared<NoDatabase>());
+        brim::Store::instance().setDatabase(std::make_shared<testing::NoModelDatabase>());
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
         brim::BrimServerContext::setFacade({

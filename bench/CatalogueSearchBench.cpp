@@ -67,5 +67,7 @@ int main(int argc, char** argv)
     auto reporter = brimble::bench::runBenchmarks(argc, argv);
     reporter.printRatio("BM_CatalogueSearch", "BM_SubstringScanAndSort", 3);
     reporter.printRatio("BM_CatalogueSearchCached", "BM_SubstringScanAndSort", 0.05);
+    // The catalogue's models go before the language signal they listen to.
+    brim::Store::instance().purgeStore();
     return 0;
 }

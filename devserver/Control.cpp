@@ -13,6 +13,8 @@
 #include "GameChallenges.h"
 #include "GameDailyBonus.h"
 #include "GamePlayers.h"
+#include "GameEndpoints.h"
+#include "GameShop.h"
 #include "GameSettings.h"
 #include "Service.h"
 
@@ -306,6 +308,17 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
     if (path == "/game/links" && get) {
         nlohmann::ordered_json body;
         body["links"] = GamePlayers(_app.database()).fromLinks();
+        return Reply::json(body);
+    }
+    if (path == "/game/catalogue" && post) {
+        // Changes records of the shop's catalogue (sales ending relative to now) or resets it.
+        nlohmann::json json = bodyJson(text, true);
+        nlohmann::ordered_json body;
+        try {
+            body["hash"] = GameShop(_app.database()).change(json, nowSeconds());
+        } catch (const std::invalid_argument& e) {
+            throw BadRequest(e.what());
+        }
         return Reply::json(body);
     }
     if (path == "/game/daily-bonus" && post) {

@@ -8,6 +8,7 @@
 #include "GameChallenges.h"
 #include "GameDailyBonus.h"
 #include "GamePlayers.h"
+#include "GameShop.h"
 #include "Reply.h"
 #include "Router.h"
 #include "Service.h"
@@ -18,6 +19,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +41,8 @@ Reply empty()
 }
 
 constexpr size_t SONG_PAGE = 5;
+// The price of a playlist the player tried for free (the "discountedPlaylistPrice" setting).
+constexpr int64_t DISCOUNTED_PLAYLIST_PRICE = 299;
 
 // The player's configuration: the preset chat messages and the newest playlists.
 json playerConfig(GameCatalogue& catalogue)
@@ -252,14 +256,21 @@ struct PowerUpPack {
     const char* id;
     int count;
     int price;
+    bool hideInPopUp;
 };
-constexpr PowerUpPack powerUpPacks[] = {{"powerup_3", 3, 50}, {"powerup_10", 10, 150}, {"powerup_25", 25, 300}};
+// The largest pack is offered in the shop's tab only, not in the sheet over a quiz.
+constexpr PowerUpPack powerUpPacks[] = {
+    {"powerup_3", 3, 50, false}, {"powerup_10", 10, 150, false}, {"powerup_25", 25, 300, false}, {"powerup_60", 60, 600, true}};
 
 Reply powerUpList(Request&)
 {
     json list = json::array();
-    for (const auto& pack : powerUpPacks)
-        list.push_back(json {{"id", pack.id}, {"productId", pack.id}, {"count", pack.count}, {"price", pack.price}});
+    for (const auto& pack : powerUpPacks) {
+        json offer {{"id", pack.id}, {"productId", pack.id}, {"amount", pack.count}, {"count", pack.count}, {"price", pack.price}};
+        if (pack.hideInPopUp)
+            offer["hideInPopUp"] = true;
+        list.push_back(offer);
+    }
     return Reply::json(json {{"powerupList", list}});
 }
 
@@ -331,10 +342,31 @@ json* ownedGenre(json& genres, const std::string& genreId)
     return nullptr;
 }
 
+// A playlist of the quizzes' catalogue, else of the shop's.
+std::optional<json> anyGenre(Request& r, const std::string& genreId)
+{
+    if (auto genre = r.catalogue.genre(genreId))
+        return genre;
+    return GameShop(r.call.app.database()).playlist(genreId);
+}
+
+// The songs of a shop playlist are those of a quiz playlist, so that each has its samples.
+std::vector<json> anySongs(Request& r, const std::string& genreId)
+{
+    auto songs = r.catalogue.songs(genreId);
+    if (!songs.empty() || !GameShop(r.call.app.database()).playlist(genreId))
+        return songs;
+    auto genres = r.catalogue.genres();
+    if (genres.empty())
+        return songs;
+    size_t pick = std::hash<std::string> {}(genreId) % genres.size();
+    return r.catalogue.songs(genres[pick]["genreId"].get<std::string>());
+}
+
 Reply purchaseGenre(Request& r)
 {
     std::string genreId = r.text("genreId");
-    auto genre = r.catalogue.genre(genreId);
+    auto genre = anyGenre(r, genreId);
     if (!genre)
         return gameError("MissingGenre");
     auto record = r.players.record(r.userId);
@@ -343,9 +375,26 @@ Reply purchaseGenre(Request& r)
         return gameError("GenreAlreadyOwned");
     int64_t cash = record->value("cash", int64_t {0});
     int64_t free = record->value("numberOfFreePlaylistsAvailable", int64_t {0});
-    // A free offer is taken while the player has one left; otherwise the playlist is paid.
-    bool withFreeOffer = r.text("purchasedWithFreeOffer") == "true" && free > 0;
-    int64_t price = (*genre)["price"].get<int64_t>();
+    // The price is the server's own: the client's flags are claims, taken only when the player's
+    // record backs them (a free playlist left, a recorded free try of this playlist).
+    auto claimed = [&](const char* flag) {
+        auto value = r.call.param(flag);
+        return value && !value->empty() && *value != "false" && *value != "0";
+    };
+    bool withFreeOffer = claimed("purchasedWithFreeOffer");
+    bool withTrialPrice = claimed("purchaseWithTrialPrice");
+    json tried = record->contains("newReleasesTried") && (*record)["newReleasesTried"].is_array()
+        ? (*record)["newReleasesTried"]
+        : json::array();
+    bool triedThis = std::any_of(tried.begin(), tried.end(), [&](const json& id) {
+        return (id.is_string() && id.get<std::string>() == genreId)
+            || (id.is_number_integer() && std::to_string(id.get<int64_t>()) == genreId);
+    });
+    if ((withFreeOffer && free < 1) || (withTrialPrice && !triedThis))
+        return gameError("GENERIC_ERROR");
+    int64_t price = (*genre)["price"].is_number_integer() ? (*genre)["price"].get<int64_t>() : 0;
+    if (withTrialPrice)
+        price = std::min<int64_t>(price, DISCOUNTED_PLAYLIST_PRICE);
     if (withFreeOffer)
         --free;
     else if (cash < price)
@@ -389,7 +438,7 @@ Handler setGenreActivation(bool activate)
 Reply genreDetails(Request& r)
 {
     std::string genreId = r.text("genreId");
-    auto genre = r.catalogue.genre(genreId);
+    auto genre = anyGenre(r, genreId);
     if (!genre)
         return gameError("MissingGenre");
     json details = *genre;
@@ -399,7 +448,7 @@ Reply genreDetails(Request& r)
     details["activated"] = owned && owned->value("activated", true);
     details["owned"] = owned != nullptr;
     json songs = json::array();
-    for (auto& song : r.catalogue.songs(genreId)) {
+    for (auto& song : anySongs(r, genreId)) {
         if (songs.size() < SONG_PAGE)
             songs.push_back(song);
     }
@@ -411,17 +460,29 @@ Reply genreDetails(Request& r)
 Reply songPage(Request& r)
 {
     std::string genreId = r.text("genreId");
-    if (!r.catalogue.genre(genreId))
+    if (!anyGenre(r, genreId))
         return gameError("MissingGenre");
     std::string pageText = r.text("page");
     if (pageText.empty() || pageText.size() > 6 || pageText.find_first_not_of("0123456789") != std::string::npos)
         return gameError("GENERIC_ERROR");
     size_t page = std::stoul(pageText);
-    auto songs = r.catalogue.songs(genreId);
+    auto songs = anySongs(r, genreId);
     json out = json::array();
     for (size_t i = page * SONG_PAGE; i < songs.size() && i < (page + 1) * SONG_PAGE; ++i)
         out.push_back(songs[i]);
     return Reply::json(json {{"songs", out}, {"hasReachedEnd", (page + 1) * SONG_PAGE >= songs.size()}, {"looping", false}});
+}
+
+// "user/freePlaylist/add": the free playlist for connecting with the social network, once.
+Reply addConnectFreePlaylist(Request& r)
+{
+    auto record = r.players.record(r.userId);
+    bool connected = record->contains("fuid") && (*record)["fuid"].is_string() && !(*record)["fuid"].get<std::string>().empty();
+    if (!connected || record->value("connectFreePlaylistTaken", false))
+        return gameError("GENERIC_ERROR");
+    int64_t free = record->value("numberOfFreePlaylistsAvailable", int64_t {0}) + 1;
+    r.players.merge(r.userId, json {{"numberOfFreePlaylistsAvailable", free}, {"connectFreePlaylistTaken", true}});
+    return Reply::json(json {{"freePlaylists", free}});
 }
 
 Reply addFreePlaylist(Request& r)
@@ -680,7 +741,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/genre/activate", {{"userId", "genreId"}, {}, setGenreActivation(true)}},
         {"/user/genre/deactivate", {{"userId", "genreId"}, {}, setGenreActivation(false)}},
         {"/user/powerup/add", {{"userId"}, {}, purchasePowerUp}},
-        {"/user/freePlaylist/add", {{"userId"}, {}, addFreePlaylist}},
+        {"/user/freePlaylist/add", {{"userId"}, {}, addConnectFreePlaylist}},
         {"/user/freePlaylist/invite-friends", {{"userId"}, {}, addFreePlaylist}},
         {"/user/nudge/", {{"userId"}, {}, withOpponent(&GameChallenges::nudge)}},
         {"/user/nudge-batch/", {{"userId"}, {}, nudgeBatch}},
@@ -737,6 +798,20 @@ std::map<std::string, Endpoint>& endpoints()
     return table;
 }
 
+// The error of a player id with a session token that does not match it; none when they match.
+std::optional<Reply> refusedPlayer(GamePlayers& players, const std::string& userId, Call& call)
+{
+    switch (players.check(userId, call.param("authToken"))) {
+    case GamePlayers::Access::UnknownUser:
+        return gameError("UnknownUser");
+    case GamePlayers::Access::AuthenticationFailed:
+        return gameError("AUTHENTICATION_FAILED");
+    case GamePlayers::Access::Granted:
+        break;
+    }
+    return std::nullopt;
+}
+
 // The checks every call passes: the common parameters, the player's session token, the required
 // members and the members that travel as JSON text.
 Reply serve(Call& call, const Endpoint& endpoint)
@@ -752,14 +827,8 @@ Reply serve(Call& call, const Endpoint& endpoint)
     if (!call.param("v") || !call.param("version"))
         return gameError("GENERIC_ERROR");
     if (auto userId = call.param("userId")) {
-        switch (players.check(*userId, call.param("authToken"))) {
-        case GamePlayers::Access::UnknownUser:
-            return gameError("UnknownUser");
-        case GamePlayers::Access::AuthenticationFailed:
-            return gameError("AUTHENTICATION_FAILED");
-        case GamePlayers::Access::Granted:
-            break;
-        }
+        if (auto refused = refusedPlayer(players, *userId, call))
+            return *refused;
         request.userId = *userId;
     }
     if (auto link = call.param("fromLink"))
@@ -837,11 +906,50 @@ json userPayload(Call& call, const std::string& userId, const json& extra)
     return reply;
 }
 
+namespace {
+
+// The catalogue documents: GETs with only their own parameters (the player's id and session token
+// for the home page and the catalogue), checked as in forms.
+Reply serveShop(Call& call, const std::string& document)
+{
+    GameShop shop(call.app.database());
+    if (document == "categories")
+        return Reply::json(shop.categories());
+    GamePlayers players(call.app.database());
+    auto userId = call.param("userId");
+    if (!userId)
+        return gameError("GENERIC_ERROR");
+    if (auto refused = refusedPlayer(players, *userId, call))
+        return *refused;
+    if (document == "shop")
+        return Reply::json(shop.home());
+    // The player's experience rides on the playlists they own; the hash covers what is sent.
+    GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
+    GameChallenges challenges(call.app.database(), players, catalogue);
+    json owned = ownedGenres(*players.record(*userId));
+    json playlists = shop.playlists();
+    for (auto& record : playlists) {
+        std::string id = record.value("genreId", std::string());
+        if (ownedGenre(owned, id))
+            record["userXP"] = challenges.mastery(*userId, id);
+    }
+    json reply;
+    reply["hash"] = GameShop::hashOf(playlists);
+    reply["playlists"] = playlists;
+    return Reply::json(reply);
+}
+
+} // namespace
+
 void installGameEndpoints(Service& service)
 {
     for (auto& [path, endpoint] : endpoints()) {
         const Endpoint* entry = &endpoint;
         service.routes().add("POST", path, [entry](Call& call) { return serve(call, *entry); });
+    }
+    for (const char* document : {"categories", "shop", "list"}) {
+        std::string name = document;
+        service.routes().add("GET", "/user/genre/" + name, [name](Call& call) { return serveShop(call, name); });
     }
 }
 

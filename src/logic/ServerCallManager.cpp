@@ -559,6 +559,16 @@ void ServerCallManager::purchaseGenre(const rt::Value& data, Handler callback)
     call("user/genre/add", "POST", data, std::move(callback));
 }
 
+void ServerCallManager::purchaseGenre(const rt::Value& data, Handler callback, std::function<void()> afterFailure)
+{
+    Handler popup = failureHandler(OnFail::Popup);
+    call("user/genre/add", "POST", data, std::move(callback), [popup, afterFailure](const rt::Value& failure) {
+        popup(failure);
+        if (afterFailure)
+            afterFailure();
+    });
+}
+
 void ServerCallManager::activateGenre(const rt::Value& data, Handler callback)
 {
     call("user/genre/activate", "POST", data, std::move(callback));

@@ -92,6 +92,8 @@ public:
     void usePowerUp(const rt::Value& data, Handler callback);
     void getPowerUpsList(Handler callback);
     void purchaseGenre(const rt::Value& data, Handler callback);
+    // The same; `afterFailure` runs when the call fails in transport, after the usual popup.
+    void purchaseGenre(const rt::Value& data, Handler callback, std::function<void()> afterFailure);
     void activateGenre(const rt::Value& data, Handler callback);
     void deactivateGenre(const rt::Value& data, Handler callback);
     void purchasePowerUp(const rt::Value& data, Handler callback);

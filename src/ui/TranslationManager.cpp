@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 namespace brimble {
 
@@ -263,10 +264,25 @@ rt::Value TranslationManager::getLocalizedString(const rt::Value& data)
     const rt::Object* object = data.isObject() ? data.asObject().get() : nullptr;
     if (!object)
         throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
-    if (const rt::Value* own = object->find(SettingsController::language()))
-        return *own;
-    if (const rt::Value* english = object->find("en"))
-        return *english;
+    return localizedMember(data, SettingsController::language());
+}
+
+rt::Value TranslationManager::localizedMember(const rt::Value& data, const std::string& language)
+{
+    const rt::Object* object = data.isObject() ? data.asObject().get() : nullptr;
+    if (!object)
+        return rt::Value::null();
+    std::string base = language.substr(0, language.find('-'));
+    std::vector<std::string> keys {language};
+    if (base == "ja")
+        keys.emplace_back("jp");
+    if (base != language)
+        keys.push_back(base);
+    keys.emplace_back("en");
+    for (const auto& key : keys) {
+        if (const rt::Value* member = object->find(key))
+            return *member;
+    }
     return rt::Value::null();
 }
 

@@ -45,6 +45,10 @@ public:
     static std::string getCountryNameFromLocale(const rt::Value& locale);
     // The member of a multilingual server value for the language setting, else "en", else null.
     static rt::Value getLocalizedString(const rt::Value& data);
+    // The member of a multilingual value for a language: its own code, "jp" for "ja" (the
+    // catalogue's key for Japanese), the language without its region ("zh" for "zh-CN"), then
+    // "en"; null when none is there or `data` is no object.
+    static rt::Value localizedMember(const rt::Value& data, const std::string& language);
 
     // The tables are the game's own files; tests put fixtures in their place (a null document
     // stands for a locale without a table).

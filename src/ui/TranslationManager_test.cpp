@@ -165,6 +165,17 @@ TEST_F(TranslationManagerTest, CountryNamesAndLocalizedStrings)
     SettingsController::setLanguage("de");
     EXPECT_EQ(TranslationManager::getLocalizedString(both).toString(), "Rock");
     EXPECT_TRUE(TranslationManager::getLocalizedString(rt::Value::object({{"es", "Roca"}})).isNull());
+
+    // The catalogue keys Japanese "jp", and a regional language falls back to its language.
+    rt::Value labels = rt::Value::object({{"en", "All"}, {"jp", "すべて"}, {"zh", "全部"}, {"pt-BR", "Todos"}});
+    const std::pair<std::string, std::string> cases[] = {
+        {"ja", "すべて"}, {"jp", "すべて"}, {"ja-JP", "すべて"}, {"zh-CN", "全部"}, {"zh", "全部"}, {"pt-BR", "Todos"},
+        {"pt-PT", "All"}, {"ko", "All"}};
+    for (const auto& [language, label] : cases) {
+        SettingsController::setLanguage(language);
+        EXPECT_EQ(TranslationManager::getLocalizedString(labels).toString(), label) << language;
+    }
+    SettingsController::setLanguage("de");
 }
 
 bool isKeyCharacter(char c)

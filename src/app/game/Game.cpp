@@ -27,6 +27,7 @@
 #include "logic/controller/CarouselController.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/DailySpinController.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/QuizScreen.h"
 #include "ui/screens/DailySpinScreen.h"
@@ -79,7 +80,6 @@
 #include "ui/popups/header/NotTriedPlaylistUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
-#include "ui/shop/PlaylistPurchaseManager.h"
 
 #include <cstdio>
 #include <utility>

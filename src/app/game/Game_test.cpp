@@ -28,6 +28,7 @@
 #include "logic/controller/ChatController.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/PvPController.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
@@ -56,7 +57,6 @@
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
-#include "ui/shop/PlaylistPurchaseManager.h"
 
 #include <gtest/gtest.h>
 
@@ -557,6 +557,7 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     game->pvpController()->bestMatchFetched = true;
     game->pvpController()->opponentsDetailsCache.push_back(std::make_shared<OpponentDetails>(rt::Value::newObject()));
     game->sessionController()->lastGetUserDataCallTimestamp = 9;
+    game->storageManager()->storeText(MusicShopController::PLAYLISTS_CATALOG_BACKEND_RESPONSE_HASH_KEY, "h");
     screens->calls.clear();
     testing::DevServer& server = serveGameCalls();
     // The platform knows the signed-in user's token, so that its logout succeeds.
@@ -579,7 +580,7 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     EXPECT_EQ(game->offers()->purges(), 1);
     EXPECT_EQ(game->matchProxy()->purges(), 1);
     EXPECT_EQ(game->profileProxy()->purges(), 1);
-    EXPECT_EQ(game->musicShopController()->purges(), 1);
+    EXPECT_EQ(game->storageManager()->loadText(MusicShopController::PLAYLISTS_CATALOG_BACKEND_RESPONSE_HASH_KEY), std::nullopt);
     EXPECT_EQ(game->quizController()->lastFetchFeaturedPlaylistTS, 0);
     EXPECT_TRUE(game->chatController()->nudgedFriends.asObject()->empty());
     EXPECT_EQ(game->chatController()->messagesManager->empties(), 1);

@@ -29,6 +29,7 @@
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/TrackingController.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
 #include "media/MobileSongPlayerManager.h"
 #include "media/SongPlayerManager.h"
 #include "platform/AppsFlyerManager.h"
@@ -70,7 +71,6 @@
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/screens/home/CarouselDefinitions.h"
-#include "ui/shop/PlaylistPurchaseManager.h"
 
 #include <algorithm>
 #include <array>

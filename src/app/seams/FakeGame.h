@@ -51,7 +51,12 @@ public:
     bool isFacebookLoggedIn() const override { return facebookLoggedIn; }
     bool facebookLoggedIn {false};
     std::string appVersion() override { return version; }
-    void logEvent(const std::string& eventName, const rt::Value&) override { events.push_back(eventName); }
+    void logEvent(const std::string& eventName, const rt::Value& properties) override
+    {
+        events.push_back(eventName);
+        eventProperties.push_back(properties);
+    }
+    std::vector<rt::Value> eventProperties;
     // Translations come back as "T(key)" so tests can see which key was asked for.
     std::string getText(const std::string& key) override { return "T(" + key + ")"; }
     std::shared_ptr<User> getUser() const override { return user; }
@@ -97,6 +102,12 @@ public:
     const std::shared_ptr<TrackingController>& trackingController() const override { return tracking; }
     std::shared_ptr<DeepLinkingController> deepLinks;
     const std::shared_ptr<DeepLinkingController>& deepLinkingController() const override { return deepLinks; }
+    std::shared_ptr<OffersProxy> offersProxy;
+    std::shared_ptr<PlaylistPurchaseManager> purchases;
+    std::shared_ptr<QuizController> quiz;
+    const std::shared_ptr<OffersProxy>& offers() const override { return offersProxy; }
+    const std::shared_ptr<PlaylistPurchaseManager>& playlistPurchaseManager() const override { return purchases; }
+    const std::shared_ptr<QuizController>& quizController() const override { return quiz; }
     std::shared_ptr<WeeklyTournamentController> weekly;
     std::shared_ptr<IPushNotificationManager> push;
     const std::shared_ptr<IPushNotificationManager>& pushNotificationManager() const override { return push; }

@@ -34,6 +34,8 @@ class SessionProxy;
 class SongPlayerManager;
 class IScreenManager;
 class QuizController;
+class OffersProxy;
+class PlaylistPurchaseManager;
 class SessionController;
 class UserFlagsController;
 
@@ -119,6 +121,11 @@ public:
     // What the live mode asks of the game; a game without them answers with these defaults.
     virtual const std::shared_ptr<IScreenManager>& screenManager() const { return none<IScreenManager>(); }
     virtual const std::shared_ptr<QuizController>& quizController() const { return none<QuizController>(); }
+    virtual const std::shared_ptr<OffersProxy>& offers() const { return none<OffersProxy>(); }
+    virtual const std::shared_ptr<PlaylistPurchaseManager>& playlistPurchaseManager() const
+    {
+        return none<PlaylistPurchaseManager>();
+    }
     virtual const std::shared_ptr<SessionController>& sessionController() const { return none<SessionController>(); }
     virtual const std::shared_ptr<UserFlagsController>& userFlagsController() const
     {

@@ -15,6 +15,9 @@ target_sources(brimble_logic PRIVATE
   controller/LocalRetentionController.h
   controller/InterstitialController.cpp
   controller/InterstitialController.h
+  controller/MusicShopController.cpp
+  controller/ShopController.cpp
+  managers/PlaylistPurchaseManager.cpp
   controller/PvPController.cpp
   controller/QuizController.cpp
   controller/RegionController.cpp
@@ -37,9 +40,13 @@ brimble_tests(logic_controller_tests brimble_logic
   controller/InGameMsgController_test.cpp
   controller/InterstitialController_test.cpp
   controller/LocalRetentionController_test.cpp
+  controller/MusicShopController_test.cpp
+  controller/ShopController_test.cpp
   controller/PvPController_test.cpp
   controller/QuizController_test.cpp
   controller/SettingsController_test.cpp
   controller/UserFlagsController_test.cpp
   controller/WeeklyTournamentController_test.cpp
 )
+# The catalogue controller's search helpers and its built-in catalogue.
+target_link_libraries(brimble_logic PUBLIC brimble_util_text brimble_catalogue_data app_scheduler)

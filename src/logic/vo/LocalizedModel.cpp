@@ -3,6 +3,7 @@
 #include "brimsdk/core/Store.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/reflect/Reflection.h"
+#include "ui/TranslationManager.h"
 
 namespace brimble {
 
@@ -21,14 +22,7 @@ LocalizedModel::~LocalizedModel()
 
 rt::Value LocalizedModel::getLocalizedProperty(const rt::Value& data) const
 {
-    if (!data.isObject())
-        return rt::Value::null();
-    std::string code = SettingsController::language();
-    if (data.hasOwn(code))
-        return data.get(code);
-    if (data.hasOwn("en"))
-        return data.get("en");
-    return rt::Value::null();
+    return TranslationManager::localizedMember(data, SettingsController::language());
 }
 
 void LocalizedModel::onUpdateLanguage()

@@ -634,6 +634,64 @@ std::string_view trimmedView(std::string_view s)
     return s.substr(0, end);
 }
 
+std::string collapseWhiteSpace(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    bool inRun = false;
+    for (std::size_t i = 0; i < s.size();) {
+        Decoded d = decodeAt(s, i);
+        if (isWhiteSpace(d.codePoint)) {
+            if (!inRun)
+                out.push_back(' ');
+            inRun = true;
+        } else {
+            out.append(s.substr(i, d.size));
+            inRun = false;
+        }
+        i += d.size;
+    }
+    return out;
+}
+
+namespace {
+
+// The code unit's weight: UTF-8 byte order equals code point order, which differs from code-unit
+// order only where a supplementary character (a surrogate pair) meets U+E000-U+FFFF.
+std::uint32_t unitOrderKey(char32_t c)
+{
+    if (c >= 0x10000)
+        return 0xD800 + ((c - 0x10000) >> 10);
+    return static_cast<std::uint32_t>(c);
+}
+
+} // namespace
+
+int compareUtf16(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        Decoded da = decodeAt(a, i);
+        Decoded db = decodeAt(b, j);
+        if (da.codePoint != db.codePoint) {
+            std::uint32_t ka = unitOrderKey(da.codePoint);
+            std::uint32_t kb = unitOrderKey(db.codePoint);
+            if (ka != kb)
+                return ka < kb ? -1 : 1;
+            // Two supplementary characters with the same high surrogate: the low ones decide.
+            return da.codePoint < db.codePoint ? -1 : 1;
+        }
+        i += da.size;
+        j += db.size;
+    }
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
+    return 0;
+}
+
 std::string trim(std::string_view s)
 {
     return std::string(trimmedView(s));

@@ -58,6 +58,13 @@ std::string trim(std::string_view s);
 // The same without a copy: views into s.
 std::string_view trimmedView(std::string_view s);
 std::string_view trimStartView(std::string_view s);
+// Every run of ECMAScript white space and line terminators replaced by one space (the original's
+// replace(/\s+/g, " ")), without a regular expression.
+std::string collapseWhiteSpace(std::string_view s);
+// The original's text comparison: by UTF-16 code units, so a character outside the BMP (a
+// surrogate pair, 0xD800-0xDFFF) sorts before U+E000-U+FFFF, unlike UTF-8 byte order. Negative,
+// zero or positive.
+int compareUtf16(std::string_view a, std::string_view b);
 
 // encodeURIComponent keeps A-Z a-z 0-9 - _ . ! ~ * ' ( ); everything else as UTF-8 %XX.
 std::string encodeURIComponent(std::string_view s);

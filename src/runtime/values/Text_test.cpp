@@ -253,3 +253,41 @@ TEST(Uri, EscapeAndUnescape)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextCollapseWhiteSpace, RunsOfAnyWhiteSpaceBecomeOneSpace)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"rock  80", "rock 80"},
+        {"rock\t80", "rock 80"},
+        {" \t\r\n rock \xC2\xA0\xE2\x80\x83 80 ", " rock 80 "},
+        {"", ""},
+        {"   ", " "},
+        {"a\xE2\x80\xA8" "b", "a b"},
+        {"a\xE2\x80\x8B" "b", "a\xE2\x80\x8B" "b"}, // a zero-width space is not white space
+        {kEmoji + "  " + kEAcute, kEmoji + " " + kEAcute},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(rt::collapseWhiteSpace(in), out) << in;
+}
+
+TEST(TextCompareUtf16, OrdersByCodeUnitsNotBytes)
+{
+    EXPECT_EQ(rt::compareUtf16("abc", "abc"), 0);
+    EXPECT_LT(rt::compareUtf16("ab", "abc"), 0);
+    EXPECT_GT(rt::compareUtf16("b", "abc"), 0);
+    EXPECT_LT(rt::compareUtf16("A", "a"), 0);
+    EXPECT_LT(rt::compareUtf16("", "a"), 0);
+    // U+FF21 (full-width A) is one unit 0xFF21; U+1F600 starts with the unit 0xD83D, so it sorts
+    // first, although its UTF-8 bytes sort after.
+    EXPECT_LT(rt::compareUtf16(kEmoji, "\xEF\xBC\xA1"), 0);
+    EXPECT_GT(rt::compareUtf16("\xEF\xBC\xA1", kEmoji), 0);
+    EXPECT_GT("\xEF\xBC\xA1" < kEmoji ? 1 : 0, 0);
+    // Two supplementary characters: code point order, which their units keep.
+    EXPECT_LT(rt::compareUtf16("\xF0\x9F\x98\x80", "\xF0\x9F\x98\x81"), 0);
+    EXPECT_LT(rt::compareUtf16("\xF0\x9F\x98\x80", "\xF0\xA0\x80\x80"), 0);
+    EXPECT_LT(rt::compareUtf16(kEAcute, kEmoji), 0);
+}
+
+} // namespace

@@ -13,7 +13,7 @@
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/controller/ShareController.h"
-#include "logic/controller/ShopController.h"
+#include "testing/RecordingShopController.h"
 #include "logic/pvp/PvPStatus.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/MouseEvent.h"
@@ -80,7 +80,7 @@ struct FeaturePopUpTest : ::testing::Test {
     SoundManager sounds;
     MobileAuthController auth;
     RecordingPvPController pvp;
-    ShopController shop;
+    testing::RecordingShopController shop;
     ShareController share;
     ScreenshotController screenshots;
     std::shared_ptr<ScreenManager> manager;

@@ -8,7 +8,7 @@
 #include "brimsdk/services/AccountsTestLibrary.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
-#include "logic/controller/ShopController.h"
+#include "testing/RecordingShopController.h"
 #include "ui/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "testing/RecordingScreenManager.h"
@@ -48,7 +48,7 @@ protected:
     std::shared_ptr<LinkScreenManager> screens {std::make_shared<LinkScreenManager>()};
     QuizController quiz;
     PvPController pvp;
-    ShopController shop;
+    RecordingShopController shop;
 };
 
 } // namespace brimble::testing

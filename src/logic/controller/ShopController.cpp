@@ -1,0 +1,614 @@
+#include "logic/controller/ShopController.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "app/settings/GameConfig.h"
+#include "async/TriggerFuture.h"
+#include "logic/ServerCallManager.h"
+#include "logic/User.h"
+#include "logic/controller/QuizController.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
+#include "logic/proxy/OffersProxy.h"
+#include "logic/quiz/MasteryManager.h"
+#include "logic/vo/Genre.h"
+#include "platform/IBBFacebook.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/values/Text.h"
+#include "ui/TranslationManager.h"
+#include "ui/popups/IScreenManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimble {
+namespace {
+
+std::string text(std::string_view key)
+{
+    return TranslationManager::getText(key);
+}
+
+// A reply decoded inside a guard: undecodable text counts as empty (null).
+rt::Value decode(const rt::Value& body, const char* errorTitle, const char* errorInfo)
+{
+    std::string raw = body.isString() ? body.asString() : std::string();
+    if (raw.empty())
+        return rt::Value::null();
+    try {
+        return rt::JSON::parse(raw);
+    } catch (const std::exception&) {
+        Logger::error(errorTitle, errorInfo);
+        return rt::Value::null();
+    }
+}
+
+bool isEmpty(const rt::Value& reply)
+{
+    return reply.isNull() || reply.isUndefined() || (!reply.isObject() && !reply.isArray());
+}
+
+// An integer member of a reply, or none (logged) when it is missing or no number.
+std::optional<std::int32_t> integer(const rt::Value& reply, const char* member, const char* operation)
+{
+    if (!reply.isObject() || !reply.hasOwn(member))
+        return std::nullopt;
+    rt::Value value = reply.get(member);
+    if (!value.isNumber() || !std::isfinite(value.asNumber())) {
+        Logger::error(operation, std::string("\"") + member + "\" is not a number; the count is kept");
+        return std::nullopt;
+    }
+    return value.toInt32();
+}
+
+} // namespace
+
+ShopController::ShopController() = default;
+
+double ShopController::now() const
+{
+    return rt::getTimer();
+}
+
+// --- tabs and power-ups ------------------------------------------------------------------------------
+
+void ShopController::openPlaylistShop(const std::string& from, bool doTrack)
+{
+    if (doTrack && _game)
+        _game->logEvent("Open Playlist Shop", rt::Value::object({{"from", rt::Value(from)}}));
+    if (auto screens = _game ? _game->screenManager() : nullptr)
+        screens->showShopScreen(from);
+    refreshOffersListsIfNecessary(false);
+}
+
+void ShopController::openCashShop(const std::string& from, bool doTrack)
+{
+    if (doTrack && _game)
+        _game->logEvent("Open Soft Cash Shop", rt::Value::object({{"from", rt::Value(from)}}));
+    if (auto screens = _game ? _game->screenManager() : nullptr)
+        screens->showCashScreen();
+    refreshOffersListsIfNecessary(false);
+}
+
+void ShopController::openPowerupShop(const std::string& from, bool doTrack)
+{
+    if (doTrack && _game)
+        _game->logEvent("Open Power Up Shop", rt::Value::object({{"from", rt::Value(from)}}));
+    if (auto screens = _game ? _game->screenManager() : nullptr)
+        screens->showPowerUpsScreen();
+    refreshOffersListsIfNecessary(false);
+}
+
+void ShopController::refreshOffersListsIfNecessary(bool forceRefresh)
+{
+    double time = now();
+    auto offers = _game ? _game->offers() : nullptr;
+    if (!forceRefresh && time - _lastOffersListsRefreshTime <= OFFERS_REFRESH_PERIOD) {
+        if (auto screens = _game ? _game->screenManager() : nullptr)
+            screens->updatePowerUpList(offers ? offers->getPowerupsList() : rt::Value::null());
+        return;
+    }
+    _lastOffersListsRefreshTime = time;
+    if (auto calls = _game ? _game->serverCallManager() : nullptr)
+        calls->getPowerUpsList([this](const rt::Value& body) { onPowerUpsListReceived(body); });
+}
+
+void ShopController::onPowerUpsListReceived(const rt::Value& body)
+{
+    rt::Value reply = decode(body, "Powerup error", "Wrong data sent");
+    auto listError = [this] {
+        if (_game)
+            _game->showErrorPopup(text("LIST_ERROR_POPUP_TITLE"), text("LIST_ERROR_POPUP_BODY"), nullptr, false);
+    };
+    if (isEmpty(reply)) {
+        Logger::error("Powerup error", "No body");
+        listError();
+        return;
+    }
+    if (reply.hasOwn("error")) {
+        Logger::error("Powerup error", reply.get("error").toString());
+        listError();
+        return;
+    }
+    if (!reply.hasOwn("powerupList"))
+        return;
+    rt::Value list = reply.get("powerupList");
+    if (!list.isArray()) {
+        Logger::error("Powerup error", "\"powerupList\" is not a list; the offers are kept");
+        return;
+    }
+    // An offer the shop cannot show or buy is dropped.
+    std::vector<rt::Value> usable;
+    for (const auto& offer : list.asArray()->items) {
+        if (offer.isObject() && offer.get("productId").isString() && offer.get("price").isNumber()
+            && offer.get("amount").isNumber())
+            usable.push_back(offer);
+        else
+            Logger::warn("Powerup error", "dropped an offer without text productId, numeric price and amount");
+    }
+    auto offers = _game ? _game->offers() : nullptr;
+    if (!offers)
+        return;
+    offers->setPowerupsList(rt::Value(rt::Array::create(std::move(usable))));
+    if (auto screens = _game->screenManager())
+        screens->updatePowerUpList(offers->getPowerupsList());
+}
+
+ShopController::PowerUpPurchase ShopController::makePowerUpPurchase(const rt::Value& powerup)
+{
+    PowerUpPurchase result;
+    auto user = _game ? _game->getUser() : nullptr;
+    double price = powerup.isObject() ? powerup.get("price").toNumber() : NAN;
+    if (user && user->cash() >= price) {
+        result.status = true;
+        rt::Value parameters
+            = rt::Value::object({{"userId", rt::Value(user->getUserId())}, {"productId", powerup.get("productId")}});
+        auto future = TriggerFuture<rt::Value>::create();
+        result.future = future;
+        if (auto calls = _game->serverCallManager())
+            calls->purchasePowerUp(parameters, ServerCallManager::futureToCallback(future));
+        future->map([this](const rt::Value& reply) { onPurchasedPowerUp(reply); });
+        _game->logEvent("Buy Power Up", rt::Value::object({{"pack", powerup.get("productId")}, {"coins", powerup.get("price")}}));
+        return result;
+    }
+    result.status = false;
+    result.future = Future<>::completed(rt::Value::null());
+    if (auto screens = _game ? _game->screenManager() : nullptr)
+        screens->showBuyCoinsPopUp(powerup);
+    Logger::info("not enough cash");
+    return result;
+}
+
+void ShopController::onPurchasedPowerUp(const rt::Value& reply)
+{
+    if (reply.isObject() && reply.hasOwn("cash")) {
+        auto user = _game ? _game->getUser() : nullptr;
+        if (!user) {
+            Logger::error("Purchase Error", "cannot decrease cash");
+            return;
+        }
+        if (auto cash = integer(reply, "cash", "Purchase Error"))
+            user->setCash(*cash);
+        if (auto powerups = integer(reply, "powerup", "Purchase Error"))
+            user->setPowerups(*powerups);
+        return;
+    }
+    Logger::error("Purchase Error", "wrong data");
+    if (_game)
+        _game->showErrorPopup(text("PURCHASE_ERROR_POPUP_TITLE"), text("PURCHASE_ERROR_POPUP_BODY"), nullptr, false);
+}
+
+int ShopController::sortWithCountryNames(const std::string& a, const std::string& b)
+{
+    // An unknown code sorts by itself, so the order stays a strict weak order.
+    auto key = [](const std::string& code) {
+        const rt::Value& names = TranslationManager::COUNTRY_NAMES();
+        const rt::Value* name = names.isObject() ? names.asObject()->find(code) : nullptr;
+        return name && name->isString() ? name->asString() : code;
+    };
+    int order = rt::compareUtf16(key(a), key(b));
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+// --- playlists bought with coins ------------------------------------------------------------------------
+
+void ShopController::makePlaylistPurchase(const std::shared_ptr<Genre>& genre, const std::string& refScreen)
+{
+    auto quiz = _game ? _game->quizController() : nullptr;
+    std::string scenario = quiz && quiz->pvpActive ? std::string(PlaylistPurchaseManager::PURCHASE_AND_START_CHALLENGE_SCENARIO)
+                                                   : std::string(PlaylistPurchaseManager::DEFAULT_PURCHASE_SCENARIO);
+    if (auto purchases = _game ? _game->playlistPurchaseManager() : nullptr)
+        purchases->makePlaylistPurchase(genre, refScreen, scenario, nullptr);
+}
+
+void ShopController::checkEnoughCash(
+    const std::shared_ptr<Genre>& genre, std::function<void()> onSuccess, std::function<void()> onFail)
+{
+    auto user = _game ? _game->getUser() : nullptr;
+    std::int32_t price = genre ? genre->getPrice() : 0;
+    bool payable = user && price > 0 && user->cash() >= price;
+    if (payable || (user && user->getNumberOfFreePlaylistsAvailable() > 0)) {
+        if (onSuccess)
+            onSuccess();
+        return;
+    }
+    if (onFail)
+        onFail();
+    if (auto screens = _game ? _game->screenManager() : nullptr)
+        screens->showBuyCoinsPopUp(rt::Value::object({{"genreId", rt::Value(genre ? genre->getId().value_or("") : "")},
+            {"price", rt::Value(price)}}));
+}
+
+void ShopController::askConfirmationForPlaylistPurchase(
+    const std::string& genreName, std::function<void()> onSuccess, std::function<void()> onFail)
+{
+    auto screens = _game ? _game->screenManager() : nullptr;
+    if (!screens)
+        return;
+    std::string body = rt::replaceFirst(text("PURCHASE_CONFIRM_POPUP_BODY"), "{playlist}", genreName);
+    screens->showTwoButtonPopup(text("PURCHASE_CONFIRM_POPUP_TITLE"), body, std::move(onSuccess), std::move(onFail));
+}
+
+void ShopController::purchasePlaylistOnServer(const std::shared_ptr<Genre>& genre, const std::string& refScreen,
+    std::function<void(const rt::Value&)> onComplete, std::function<void()> onFailure)
+{
+    auto user = _game ? _game->getUser() : nullptr;
+    auto calls = _game ? _game->serverCallManager() : nullptr;
+    if (!user || !calls || !genre) {
+        Logger::error("Purchase Playlist Error", "no player or no game server client");
+        if (onFailure)
+            onFailure();
+        return;
+    }
+    std::string id = genre->getId().value_or("");
+    rt::Value parameters = rt::Value::object({{"userId", rt::Value(user->getUserId())}, {"genreId", rt::Value(id)}});
+    if (user->getNumberOfFreePlaylistsAvailable() >= 1)
+        parameters.set("purchasedWithFreeOffer", true);
+    if (refScreen == "Try For Free Interstitial")
+        parameters.set("purchaseWithTrialPrice", "true");
+    calls->purchaseGenre(parameters, std::move(onComplete), std::move(onFailure));
+
+    rt::Value tracking = rt::Value::object(
+        {{"pack", rt::Value(id)}, {"coins", rt::Value(std::to_string(genre->getPrice()))}, {"ref", rt::Value(refScreen)}});
+    if (refScreen.find('-', 1) != std::string::npos) {
+        auto pieces = rt::split(refScreen, "-");
+        tracking.set("ref", rt::Value(pieces[0]));
+        if (pieces.size() >= 2)
+            tracking.set("tracker", rt::Value(pieces[1]));
+    }
+    if (genre->getPrice() == 0)
+        tracking.set("ref", "freePlaylistFromFacebookOffer");
+    _game->logEvent("Buy Playlist", tracking);
+}
+
+void ShopController::showPurchaseError(const std::string& bodyKey)
+{
+    if (_game)
+        _game->showErrorPopup(text("PURCHASE_ERROR_POPUP_TITLE"), text(bodyKey), nullptr, false);
+}
+
+rt::Value ShopController::parsePurchasedPlaylistInfo(const rt::Value& body)
+{
+    rt::Value reply = decode(body, "Purchase Playlist Error", "wrong data sent");
+    if (isEmpty(reply) || !reply.isObject()) {
+        Logger::error("Purchase Playlist Error", "No body");
+        showPurchaseError("PURCHASE_ERROR_POPUP_BODY");
+        return rt::Value::null();
+    }
+    if (reply.hasOwn("error")) {
+        std::string code = reply.get("error").toString();
+        if (code == "NotEnoughtCash") {
+            showPurchaseError("PURCHASE_PLAYLIST_TOO_EXPENSIVE_POPUP_BODY");
+        } else if (code == "GenreAlreadyOwned") {
+            showPurchaseError("PURCHASE_PLAYLIST_ALREADY_OWNED_POPUP_BODY");
+        } else {
+            Logger::error("Purchase Playlist Error", code);
+            showPurchaseError("PURCHASE_ERROR_POPUP_BODY");
+        }
+        return reply;
+    }
+    if (reply.hasOwn("cash")) {
+        if (_game && _game->getUser())
+            updateUserWithPlaylistInfo(reply);
+        else
+            Logger::warn("cannot increase cash", "no user found");
+        return reply;
+    }
+    Logger::error("Purchase Playlist Error", "Wrong data");
+    showPurchaseError("PURCHASE_ERROR_POPUP_BODY");
+    return reply;
+}
+
+void ShopController::updateUserWithPlaylistInfo(const rt::Value& reply)
+{
+    auto user = _game ? _game->getUser() : nullptr;
+    if (!user)
+        return;
+    if (auto cash = integer(reply, "cash", "Purchase Playlist Error"))
+        user->setCash(*cash);
+    rt::Value idValue = reply.get("genreId");
+    if (!idValue.isString() && !idValue.isNumber()) {
+        Logger::error("cannot find purchased genre");
+        refreshGenreList();
+        return;
+    }
+    std::string id = idValue.toString();
+    auto offers = _game->offers();
+    std::shared_ptr<Genre> genre;
+    if (offers) {
+        auto list = offers->getAllGenreList();
+        if (!list.count(id)) {
+            auto made = std::make_shared<Genre>();
+            made->createFromObject(reply);
+            list[id] = made;
+            offers->setAllGenreList(list);
+        }
+        auto found = offers->getAllGenreList().find(id);
+        if (found != offers->getAllGenreList().end())
+            genre = found->second;
+    }
+    if (genre) {
+        user->addGenre(genre);
+        if (auto screens = _game->screenManager())
+            screens->hasBoughtPlaylist(genre);
+        if (auto facebook = _game->facebookInterface(); facebook && facebook->isLogIn())
+            facebook->postOGAction(GameConfig::FB_APP_NAMESPACE, "unlock",
+                rt::Value::object({{"playlist", rt::Value(genre->getOpenGraphUrl().value_or(""))}}));
+    } else {
+        Logger::error("cannot find purchased genre");
+    }
+    refreshGenreList();
+}
+
+void ShopController::askToStartChallengeWithPurchasedPlaylist(const std::string& genreId)
+{
+    auto screens = _game ? _game->screenManager() : nullptr;
+    if (!screens)
+        return;
+    std::weak_ptr<IScreenManager> weakScreens = screens;
+    screens->showTwoButtonPopup(
+        text("PURCHASE_ITEM_POPUP_TITLE"), text("PURCHASE_PLAYLIST_POPUP_BODY"),
+        [weakScreens, genreId] {
+            if (auto s = weakScreens.lock())
+                s->removeLowPopup();
+            QuizController::userHasPickedAPlaylist().dispatch(genreId, std::nullopt, nullptr);
+        },
+        [this] { refreshGenreList(); });
+}
+
+// --- activation and the playlist list ----------------------------------------------------------------------
+
+FuturePtr<> ShopController::setPlaylistActivation(const std::shared_ptr<Genre>& genre, bool activate)
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    auto user = _game ? _game->getUser() : nullptr;
+    auto calls = _game ? _game->serverCallManager() : nullptr;
+    rt::Value parameters = rt::Value::object({{"userId", rt::Value(user ? user->getUserId() : std::string())},
+        {"genreId", rt::Value(genre ? genre->getId().value_or("") : std::string())}});
+    future->onError([this, genre, activate](const Failure& failure) {
+        auto screens = _game ? _game->screenManager() : nullptr;
+        if (screens)
+            screens->setPlaylistActivationState(!activate);
+        std::string code = failure.toString();
+        std::string body = "PURCHASE_ERROR_POPUP_BODY";
+        if (code == "TooFewGenresForUser") {
+            body = "ERROR_TOO_FEW_GENRES_FOR_USER";
+        } else if (code == "NotEnoughtCash") {
+            if (screens)
+                screens->showBuyCoinsPopUp(rt::Value::object({{"genreId", rt::Value(genre ? genre->getId().value_or("") : "")}}));
+            return;
+        } else if (code == "GenreAlreadyInAskedState") {
+            body = activate ? "ERROR_GENRE_ALREADY_ACTIVATED" : "ERROR_GENRE_ALREADY_DEACTIVATED";
+        } else if (code == "GenreNotAvailable") {
+            body = "ERROR_GENRE_NOT_AVAILABLE";
+        }
+        if (screens)
+            screens->showErrorPopup(text("PURCHASE_ERROR_POPUP_TITLE"), text(body));
+    });
+    future->onSuccess([this, genre, activate](const rt::Value& reply) {
+        auto user = _game ? _game->getUser() : nullptr;
+        if (user) {
+            if (auto cash = integer(reply, "cash", "Playlist activation"))
+                user->setCash(*cash);
+        }
+        if (genre) {
+            if (auto offers = _game->offers())
+                offers->updatePlaylistActivation(*genre);
+            if (user)
+                user->updatePlaylistActivation(*genre);
+        }
+        if (auto screens = _game->screenManager())
+            screens->setPlaylistActivationState(activate);
+        refreshGenreList();
+        std::int32_t xp = genre ? genre->getXp() : 0;
+        _game->logEvent(activate ? "Playlist Enable" : "Playlist Disable",
+            rt::Value::object({{"PlaylistName", rt::Value(genre ? genre->getName().value_or("") : "")},
+                {"PlaylistID", rt::Value(genre ? genre->getId().value_or("") : "")},
+                {"UserStarsinPlaylist", rt::Value(MasteryManager::getMasteryFromXp(xp).getLevel())}}));
+    });
+    if (calls) {
+        if (activate)
+            calls->activateGenre(parameters, ServerCallManager::futureToCallback(future));
+        else
+            calls->deactivateGenre(parameters, ServerCallManager::futureToCallback(future));
+    }
+    return future;
+}
+
+void ShopController::refreshGenreList()
+{
+    auto offers = _game ? _game->offers() : nullptr;
+    std::vector<std::shared_ptr<Genre>> dated, undated;
+    if (offers) {
+        for (const auto& [id, genre] : offers->getAllGenreList()) {
+            if (genre)
+                (genre->createdAt >= 1 ? dated : undated).push_back(genre);
+        }
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a->createdAt > b->createdAt; });
+    std::stable_sort(undated.begin(), undated.end(), [](const auto& a, const auto& b) {
+        return rt::compareUtf16(a->getName().value_or(""), b->getName().value_or("")) < 0;
+    });
+    // The screens take the list as the playlists' ids, in that order.
+    rt::Value result = rt::Value::newArray();
+    for (const auto* part : {&dated, &undated}) {
+        for (const auto& genre : *part)
+            result.asArray()->items.emplace_back(genre->getId().value_or(""));
+    }
+    playlistsUpdated.dispatch();
+    if (auto screens = _game ? _game->screenManager() : nullptr)
+        screens->updateGenreList(result, offers ? offers->getAvailableGenreLocales() : rt::Value::null());
+}
+
+// --- the playlist to try, free playlists, the information page ----------------------------------------------
+
+bool ShopController::deletePlaylistToTry()
+{
+    if (!playlistToTry)
+        return false;
+    playlistToTry = nullptr;
+    return true;
+}
+
+void ShopController::showFreeTrialPopup(const std::string& genreName)
+{
+    if (auto screens = _game ? _game->screenManager() : nullptr)
+        screens->showOneButtonPopup(text("TESTING_FOR_FREE_TITLE"),
+            TranslationManager::getText("TESTING_FOR_FREE", rt::Value::object({{"playlistName", rt::Value(genreName)}})),
+            nullptr, "");
+}
+
+void ShopController::addFreePlaylistAvailable()
+{
+    auto user = _game ? _game->getUser() : nullptr;
+    if (auto calls = _game ? _game->serverCallManager() : nullptr)
+        calls->addFreePlaylist(rt::Value::object({{"userId", rt::Value(user ? user->getUserId() : std::string())}}),
+            [this](const rt::Value& body) { onFreePlaylistAdded(body); });
+}
+
+void ShopController::onFreePlaylistAdded(const rt::Value& body)
+{
+    if (auto screens = _game ? _game->screenManager() : nullptr)
+        screens->removeLoadingScreen();
+    rt::Value reply = decode(body, "Error", "Wrong data sent");
+    if (isEmpty(reply) || !reply.isObject()) {
+        Logger::error("Purchase Error", "no body");
+        return;
+    }
+    if (reply.hasOwn("error")) {
+        Logger::error("Error", reply.get("error").toString());
+        return;
+    }
+    if (!reply.hasOwn("freePlaylists")) {
+        Logger::error("Error", "wrong data");
+        return;
+    }
+    auto user = _game->getUser();
+    if (!user) {
+        Logger::error("Error", "cannot get user");
+        return;
+    }
+    auto count = integer(reply, "freePlaylists", "Error");
+    if (!count)
+        return;
+    user->setNumberOfFreePlaylistsAvailable(*count);
+    Logger::info("Added 1 free playlist to the user");
+    openPlaylistShop("", true);
+    if (auto screens = _game->screenManager())
+        screens->showShopFreePlaylistThanksPopUp();
+}
+
+void ShopController::showPlaylistInfo(
+    const std::string& genreId, const rt::Value& tracking, bool showLoadingScreen, bool showOnOffButton)
+{
+    rt::Value info;
+    if (tracking.isObject()) {
+        info = tracking;
+        rt::Value ref = info.get("ref");
+        info.set("playlistId", rt::Value(genreId));
+        info.set("ref", ref.toBoolean() ? ref : rt::Value(std::string()));
+    } else {
+        info = rt::Value::object({{"ref", rt::Value(tracking.isString() ? tracking.asString() : std::string())},
+            {"playlistId", rt::Value(genreId)}});
+    }
+    if (_game)
+        _game->logEvent("Open Playlist Info", info);
+    auto screens = _game ? _game->screenManager() : nullptr;
+    if (screens)
+        screens->showPlaylistInfo(genreId, info.get("ref").toString(), showOnOffButton);
+    auto user = _game ? _game->getUser() : nullptr;
+    if (auto calls = _game ? _game->serverCallManager() : nullptr)
+        calls->getPlaylistInfo(
+            user ? user->getUserId() : std::string(), genreId, [this](const rt::Value& body) { onPlaylistInfoReceived(body); });
+    if (showLoadingScreen && screens)
+        screens->showLoadingScreen();
+}
+
+void ShopController::showDetailsError()
+{
+    if (_game)
+        _game->showErrorPopup(text("OPPONENT_DETAILS_ERROR_POPUP_TITLE"), std::nullopt, nullptr, false);
+}
+
+void ShopController::onPlaylistInfoReceived(const rt::Value& body)
+{
+    rt::Value reply = decode(body, "Playlist Details", "Wrong data sent");
+    auto screens = _game ? _game->screenManager() : nullptr;
+    if (screens)
+        screens->removeLoadingScreen();
+    if (isEmpty(reply) || !reply.isObject()) {
+        Logger::error("Playlist Details", "no body");
+        return;
+    }
+    if (reply.hasOwn("error")) {
+        Logger::error("Opponent Details", reply.get("error").toString());
+        showDetailsError();
+        return;
+    }
+    if (!reply.get("details").isObject()) {
+        showDetailsError();
+        return;
+    }
+    auto genre = std::make_shared<Genre>();
+    genre->createFromObject(reply.get("details"));
+    auto user = _game->getUser();
+    genre->setIsOwned(user && user->isOwningGenreId(genre->getId().value_or("")));
+    if (screens)
+        screens->updatePlaylistInfoWithDetails(genre);
+}
+
+void ShopController::fetchSongsForPlaylistInfo(const std::string& genreId, int pageNumber)
+{
+    if (!_game)
+        return;
+    _game->logEvent(
+        "Go to Page Playlist Info", rt::Value::object({{"playlistId", rt::Value(genreId)}, {"page", rt::Value(pageNumber)}}));
+    auto user = _game->getUser();
+    if (auto calls = _game->serverCallManager())
+        calls->getNextSongsInfo(user ? user->getUserId() : std::string(), genreId, pageNumber,
+            [this](const rt::Value& body) { onSongsForPlaylistInfoFetched(body); });
+}
+
+void ShopController::onSongsForPlaylistInfoFetched(const rt::Value& body)
+{
+    rt::Value reply = decode(body, "Playlist Details", "Wrong data sent");
+    if (isEmpty(reply) || !reply.isObject()) {
+        Logger::error("Playlist Details", "no body");
+        return;
+    }
+    if (reply.hasOwn("error")) {
+        Logger::error("Playlist Details", reply.get("error").toString());
+        showDetailsError();
+        return;
+    }
+    if (!reply.get("songs").isArray()) {
+        showDetailsError();
+        return;
+    }
+    bool hasReachedEnd = reply.get("hasReachedEnd").toBoolean();
+    bool looping = reply.hasOwn("looping") && reply.get("looping").toBoolean();
+    if (auto screens = _game->screenManager())
+        screens->updatePlaylistInfoWithSongs(reply.get("songs"), hasReachedEnd, looping);
+}
+
+} // namespace brimble

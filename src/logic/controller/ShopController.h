@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/controller/AbstractController.h"
+#include "async/Future.h"
+#include "async/Signal.h"
+#include "logic/controller/SingleInstance.h"
+#include "runtime/values/Value.h"
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace brimble {
+
+class FeaturedPlaylist;
+class Genre;
+
+// The shop behind its screens: opens the three tabs, keeps the power-up offers fresh (at most
+// every 15 minutes), buys power-ups and playlists with coins on the game server, switches owned
+// playlists on and off, adds free playlists, keeps the playlist to try and loads a playlist's
+// information page.
+class ShopController : public AbstractController, public SingleInstance<ShopController> {
+public:
+    static constexpr int OFFERS_REFRESH_PERIOD = 900000;
+
+    ShopController();
+    ~ShopController() override = default;
+
+    // Dispatched each time the playlist list of the screens is rebuilt.
+    Signal<> playlistsUpdated;
+
+    // The tabs; each also brings the power-up offers up to date.
+    virtual void openPlaylistShop(const std::string& from = {}, bool doTrack = true);
+    virtual void openCashShop(const std::string& from = {}, bool doTrack = true);
+    virtual void openPowerupShop(const std::string& from = {}, bool doTrack = true);
+    void refreshOffersListsIfNecessary(bool forceRefresh = false);
+    void onPowerUpsListReceived(const rt::Value& body);
+
+    // {"status": true when sent, false when the coins are short; "future": the purchase's outcome}.
+    struct PowerUpPurchase {
+        bool status {false};
+        FuturePtr<> future;
+    };
+    PowerUpPurchase makePowerUpPurchase(const rt::Value& powerup);
+    void onPurchasedPowerUp(const rt::Value& reply);
+
+    // Locale codes by their country names; unknown codes by the code itself.
+    static int sortWithCountryNames(const std::string& a, const std::string& b);
+
+    // Playlists bought with coins.
+    void makePlaylistPurchase(const std::shared_ptr<Genre>& genre, const std::string& refScreen);
+    void checkEnoughCash(const std::shared_ptr<Genre>& genre, std::function<void()> onSuccess, std::function<void()> onFail);
+    void askConfirmationForPlaylistPurchase(
+        const std::string& genreName, std::function<void()> onSuccess, std::function<void()> onFail);
+    // `onFailure` runs when the request fails in transport, after the client's own popup.
+    void purchasePlaylistOnServer(const std::shared_ptr<Genre>& genre, const std::string& refScreen,
+        std::function<void(const rt::Value&)> onComplete, std::function<void()> onFailure = nullptr);
+    // The decoded reply, or null when nothing could be decoded.
+    rt::Value parsePurchasedPlaylistInfo(const rt::Value& body);
+    void updateUserWithPlaylistInfo(const rt::Value& reply);
+    void askToStartChallengeWithPurchasedPlaylist(const std::string& genreId);
+
+    // Owned playlists switched on and off; the future fails with the server's error code.
+    FuturePtr<> setPlaylistActivation(const std::shared_ptr<Genre>& genre, bool activate);
+    void refreshGenreList();
+
+    // The playlist to try for free, shared by the shop, the quiz controller and the interstitials.
+    static std::shared_ptr<FeaturedPlaylist> getPlaylistToTry() { return playlistToTry; }
+    static void setPlaylistToTry(std::shared_ptr<FeaturedPlaylist> value) { playlistToTry = std::move(value); }
+    // False when there is none; otherwise clears it.
+    static bool deletePlaylistToTry();
+    static inline std::shared_ptr<FeaturedPlaylist> playlistToTry;
+    void showFreeTrialPopup(const std::string& genreName);
+
+    void addFreePlaylistAvailable();
+    void onFreePlaylistAdded(const rt::Value& body);
+    // `tracking` is the calling screen's reference (a text) or a tracking object, completed in place.
+    virtual void showPlaylistInfo(
+        const std::string& genreId, const rt::Value& tracking, bool showLoadingScreen = true, bool showOnOffButton = true);
+    void onPlaylistInfoReceived(const rt::Value& body);
+    void fetchSongsForPlaylistInfo(const std::string& genreId, int pageNumber);
+    void onSongsForPlaylistInfoFetched(const rt::Value& body);
+
+protected:
+    // The run-time clock in ms.
+    virtual double now() const;
+
+private:
+    void showPurchaseError(const std::string& bodyKey);
+    void showDetailsError();
+
+    double _lastOffersListsRefreshTime {-std::numeric_limits<double>::infinity()};
+};
+
+} // namespace brimble

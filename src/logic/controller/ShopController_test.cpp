@@ -1,0 +1,464 @@
+#include "logic/controller/ShopController.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConfig.h"
+#include "app/startup/BrimbleStartupLoader.h"
+#include "brimsdk/core/Store.h"
+#include "brimsdk/server/BrimServerContext.h"
+#include "brimsdk/server/ServerRequest.h"
+#include "brimsdk/utils/BrimLogger.h"
+#include "catalogue/BuiltInCatalogue.h"
+#include "logic/ServerCall.h"
+#include "logic/ServerCallManager.h"
+#include "logic/User.h"
+#include "logic/controller/MusicShopController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
+#include "logic/proxy/OffersProxy.h"
+#include "logic/vo/Genre.h"
+#include "logic/vo/Playlist.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "testing/DevServer.h"
+#include "testing/NoModelDatabase.h"
+#include "testing/RecordingScreenManager.h"
+#include "ui/TranslationManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace brimble {
+namespace {
+
+// The shop controller with its clock in the test's hands.
+class ClockedShop : public ShopController {
+public:
+    double time {0};
+
+protected:
+    double now() const override { return time; }
+};
+
+class ClockedMusicShop : public MusicShopController {
+public:
+    double time {0};
+
+protected:
+    double now() const override { return time; }
+    void schedule(std::function<void()>, std::string) override { }
+};
+
+// A new player signed in against the local game server, with the shop's controllers and a
+// recording screen manager.
+class ShopFixture : public ::testing::Test {
+protected:
+    ShopFixture()
+        : server(testing::DevServer::shared())
+    {
+        Logger::setConsole([this](const std::string& line) { logLines.push_back(line); });
+        previousSink = brim::BrimLogger::setSink([this](const std::string& line) { logLines.push_back(line); });
+        User::resetForTesting();
+        brim::Store::resetForTesting();
+        brim::Store::instance().setDatabase(std::make_shared<testing::NoModelDatabase>());
+        rt::URLRequestDefaults::setCAFile(server.caFile());
+        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
+        brim::BrimServerContext::setFacade({
+            .configured = [this] { return configured; },
+            .app = [] { return rt::Value::null(); },
+            .authToken = [] { return std::string(); },
+            .clientVersion = [] { return std::string("2.4.0"); },
+            .genericErrorHandler = {},
+            .onConnectionStatusChange = {},
+        });
+        configured->complete(rt::Value::null());
+        game.serverCalls = std::make_shared<ServerCallManager>();
+        game.serverCalls->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
+        game.user = std::make_shared<User>();
+        game.screens = screens;
+        game.offersProxy = std::make_shared<OffersProxy>();
+        game.purchases = std::make_shared<PlaylistPurchaseManager>();
+        server.control("POST", "/game/catalogue", R"({"reset":true})");
+        signIn();
+        mark = server.logMark();
+    }
+    ~ShopFixture() override
+    {
+        if (HasFailure()) {
+            for (const auto& line : logLines)
+                std::printf("%s\n", line.c_str());
+        }
+        loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
+        server.clearScripts();
+        brim::ServerRequest::resetForTesting();
+        brim::BrimServerContext::resetForTesting();
+        brim::BrimLogger::setSink(previousSink);
+        ServerCallManager::resetForTesting();
+        BrimbleStartupLoader::resetForTesting();
+        GameConfig::resetForTesting();
+        User::resetForTesting();
+        brim::Store::resetForTesting();
+        Logger::resetForTesting();
+    }
+
+    void signIn()
+    {
+        static int players = 0;
+        auto seeded = rt::JSON::parse(
+            server.control("POST", "/users", R"({"username":"shopper)" + std::to_string(++players) + R"("})"));
+        rt::Value record;
+        for (int attempt = 0; attempt < 3 && !record.isObject(); ++attempt) {
+            auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
+            ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
+            grando->onSuccess([&](const rt::Value& v) { record = v.isObject() ? v.get("user") : rt::Value(); });
+        }
+        ASSERT_TRUE(record.isObject());
+        game.userId = record.get("id").toString();
+        game.user->setUserId(game.userId);
+        game.user->setServerToken(record.get("token").toString());
+        token = record.get("token").toString();
+        game.user->setCash(record.get("cash").toInt32());
+        game.user->setPowerups(record.get("powerups").toInt32());
+        game.user->setNumberOfFreePlaylistsAvailable(record.get("numberOfFreePlaylistsAvailable").toInt32());
+    }
+
+    // The game server's record of the player now.
+    rt::Value serverRecord()
+    {
+        auto future = TriggerFuture<rt::Value>::create();
+        game.serverCalls->getUserData(rt::Value::object({{"userId", game.userId}}), ServerCallManager::futureToCallback(future));
+        EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
+        rt::Value out;
+        future->onSuccess([&](const rt::Value& v) { out = v.get("user"); });
+        return out;
+    }
+
+    bool settle() { return loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }); }
+
+    // Presses a button of the last two-button popup, which must be there.
+    void press(bool yes)
+    {
+        ASSERT_FALSE(screens->popups.empty());
+        auto popup = screens->popups.back();
+        ASSERT_EQ(popup.kind, "twoButton");
+        (yes ? popup.yes : popup.no)();
+    }
+
+    std::shared_ptr<Genre> genre(const std::string& id, int price)
+    {
+        auto out = std::make_shared<Genre>();
+        out->createFromObject(rt::Value::object({{"genreId", rt::Value(id)}, {"genreName", rt::Value("Playlist " + id)}, {"price", price}}));
+        return out;
+    }
+
+    std::vector<testing::LoggedRequest> sent(const std::string& path) const { return server.log(mark, "game", path); }
+
+    testing::DevServer& server;
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<TriggerFuture<rt::Value>> configured = TriggerFuture<rt::Value>::create();
+    testing::FakeGame game;
+    // Hands the player's session token to the game server calls.
+    SessionController sessionController;
+    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
+    std::vector<std::string> logLines;
+    brim::BrimLogger::Sink previousSink;
+    std::string token;
+    int64_t mark {0};
+};
+
+class ShopControllerTest : public ShopFixture {
+protected:
+    ClockedShop shop;
+};
+
+std::string text(const char* key)
+{
+    return TranslationManager::getText(key);
+}
+
+TEST_F(ShopControllerTest, PowerUpOffersRefreshEveryFifteenMinutesAndBuyWithCoins)
+{
+    shop.openPowerupShop("test", true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(game.events.front(), "Open Power Up Shop");
+    rt::Value offers = game.offersProxy->getPowerupsList();
+    ASSERT_TRUE(offers.isArray());
+    ASSERT_GE(offers.asArray()->items.size(), 4u);
+    EXPECT_GT(offers.at(0).get("price").toNumber(), 0);
+    // Exactly 900000 ms later the stored list is pushed again; a millisecond later it is asked for.
+    for (const auto& [time, requests] : std::vector<std::pair<double, size_t>> {{900000, 1}, {900001, 2}}) {
+        shop.time = time;
+        shop.openPowerupShop("test", false);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(sent("/user/powerup/get").size(), requests) << time;
+    }
+
+    // Coins equal to the price buy the offer; the counts become the server's.
+    rt::Value offer = offers.at(0);
+    game.user->setCash(offer.get("price").toInt32());
+    int powerups = game.user->powerups();
+    auto bought = shop.makePowerUpPurchase(offer);
+    EXPECT_TRUE(bought.status);
+    ASSERT_TRUE(loop->runUntil([&] { return bought.future->isComplete(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(game.user->cash(), 250 - offer.get("price").toInt32());
+    EXPECT_EQ(game.user->powerups(), powerups + offer.get("amount").toInt32());
+
+    // Short coins: nothing is sent, the coin sheet opens.
+    game.user->setCash(offer.get("price").toInt32() - 1);
+    auto refused = shop.makePowerUpPurchase(offer);
+    EXPECT_FALSE(refused.status);
+    EXPECT_TRUE(refused.future->isComplete());
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showBuyCoinsPopUp"), 1);
+    EXPECT_EQ(sent("/user/powerup/add").size(), 1u);
+}
+
+TEST_F(ShopControllerTest, OffersOfTheWrongShapeAreDroppedAndCountsOfTheWrongKindKept)
+{
+    shop.onPowerUpsListReceived(rt::Value(std::string(
+        R"({"powerupList":[{"productId":"a","price":5,"amount":1},{"productId":7,"price":5,"amount":1},{"productId":"b","amount":1},{"productId":"c","price":"5","amount":1}]})")));
+    ASSERT_EQ(game.offersProxy->getPowerupsList().asArray()->items.size(), 1u);
+    game.user->setCash(10);
+    game.user->setPowerups(3);
+    shop.onPurchasedPowerUp(rt::Value::object({{"cash", "lots"}, {"powerup", rt::Value::newObject()}}));
+    EXPECT_EQ(game.user->cash(), 10);
+    EXPECT_EQ(game.user->powerups(), 3);
+    // Unknown region codes sort by the code itself, so the order stays strict.
+    EXPECT_LT(ShopController::sortWithCountryNames("xx-AA", "xx-BB"), 0);
+    EXPECT_GT(ShopController::sortWithCountryNames("xx-BB", "xx-AA"), 0);
+    EXPECT_EQ(ShopController::sortWithCountryNames("xx-AA", "xx-AA"), 0);
+}
+
+TEST_F(ShopControllerTest, PlaylistPurchasesThroughTheManager)
+{
+    const std::string rock = "74152"; // a shop playlist at 249 coins
+    auto& purchases = *game.purchases;
+    game.user->setNumberOfFreePlaylistsAvailable(0);
+
+    // Re-entry while the confirmation is open is dropped; "no" ends the purchase.
+    purchases.makePlaylistPurchase(genre(rock, 249), "Shop-Home", "DefaultPurchaseScenario");
+    purchases.makePlaylistPurchase(genre(rock, 249), "Shop-Home", "DefaultPurchaseScenario");
+    ASSERT_EQ(screens->popups.size(), 1u);
+    EXPECT_EQ(screens->popups[0].kind, "twoButton");
+    press(false);
+    EXPECT_FALSE(purchases.purchaseInProgress());
+    EXPECT_TRUE(sent("/user/genre/add").empty());
+
+    // "yes": the server charges, the player owns it; ref and tracker come from the screen's reference.
+    purchases.makePlaylistPurchase(genre(rock, 249), "Shop-Home", "DefaultPurchaseScenario");
+    press(true);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(purchases.purchaseInProgress());
+    EXPECT_EQ(game.user->cash(), 1);
+    EXPECT_TRUE(game.user->isOwningGenreId(rock));
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "hasBoughtPlaylist"), 1);
+    auto buy = std::find(game.events.begin(), game.events.end(), "Buy Playlist");
+    ASSERT_NE(buy, game.events.end());
+    rt::Value tracking = game.eventProperties[static_cast<size_t>(buy - game.events.begin())];
+    EXPECT_EQ(tracking.get("ref").toString(), "Shop");
+    EXPECT_EQ(tracking.get("tracker").toString(), "Home");
+    EXPECT_EQ(tracking.get("coins").toString(), "249");
+    ASSERT_EQ(sent("/user/genre/add").size(), 1u);
+    EXPECT_FALSE(sent("/user/genre/add")[0].field("purchasedWithFreeOffer"));
+
+    // Error replies: a popup each, no challenge offered, nothing changed.
+    struct Case {
+        std::string genreId;
+        int price;
+        int cash;
+        const char* body;
+    };
+    const Case cases[] = {
+        {rock, 249, 500, "PURCHASE_PLAYLIST_ALREADY_OWNED_POPUP_BODY"},
+        {"185399", 199, 198, nullptr}, // short coins: the coin sheet, nothing sent
+        {"424242", 10, 500, "PURCHASE_ERROR_POPUP_BODY"}, // MissingGenre
+    };
+    for (const auto& c : cases) {
+        game.popups.clear();
+        game.user->setCash(c.cash);
+        game.user->setNumberOfFreePlaylistsAvailable(0);
+        size_t before = sent("/user/genre/add").size();
+        size_t twoButtons = screens->popups.size();
+        purchases.makePlaylistPurchase(genre(c.genreId, c.price), "Shop", "PurchaseAndStartChallengeScenario");
+        if (!c.body) {
+            EXPECT_EQ(screens->popups.size(), twoButtons) << c.genreId;
+            EXPECT_EQ(sent("/user/genre/add").size(), before) << c.genreId;
+            EXPECT_FALSE(purchases.purchaseInProgress());
+            continue;
+        }
+        press(true);
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(game.popups.size(), 1u) << c.genreId;
+        EXPECT_EQ(game.popups[0].title, text("PURCHASE_ERROR_POPUP_TITLE"));
+        EXPECT_EQ(game.popups[0].message, text(c.body)) << c.genreId;
+        // No offer to start a challenge with a playlist that was not bought.
+        EXPECT_EQ(screens->popups.size(), twoButtons + 1) << c.genreId;
+        EXPECT_EQ(game.user->cash(), c.cash);
+        EXPECT_FALSE(purchases.purchaseInProgress());
+    }
+
+    // A price of 0 goes through with a free playlist: nothing charged, the free count the server's.
+    game.user->setNumberOfFreePlaylistsAvailable(2);
+    game.user->setCash(7);
+    purchases.makePlaylistPurchase(genre("2597939", 0), "Shop", "DefaultPurchaseScenario");
+    press(true);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(game.user->isOwningGenreId("2597939"));
+    EXPECT_EQ(game.user->cash(), 1); // the server's balance: nothing charged
+    EXPECT_EQ(game.user->getNumberOfFreePlaylistsAvailable(), 1);
+    EXPECT_EQ(game.eventProperties.back().get("ref").toString(), "freePlaylistFromFacebookOffer");
+}
+
+TEST_F(ShopControllerTest, ADroppedPurchaseReplyEndsThePurchase)
+{
+    server.script(testing::ScriptedReply("game", "/user/genre/add").dropped().untilCleared());
+    auto& purchases = *game.purchases;
+    purchases.makePlaylistPurchase(genre("74152", 249), "Shop", "DefaultPurchaseScenario");
+    press(true);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(purchases.purchaseInProgress());
+    EXPECT_EQ(game.user->cash(), 250);
+    server.clearScripts();
+    // The next purchase is sent.
+    purchases.makePlaylistPurchase(genre("74152", 249), "Shop", "DefaultPurchaseScenario");
+    press(true);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(game.user->isOwningGenreId("74152"));
+    EXPECT_GE(sent("/user/genre/add").size(), 2u);
+}
+
+TEST_F(ShopControllerTest, ActivationFailureRollsTheSwitchBack)
+{
+    auto& purchases = *game.purchases;
+    purchases.makePlaylistPurchase(genre("74152", 249), "Shop", "DefaultPurchaseScenario");
+    press(true);
+    ASSERT_TRUE(settle());
+    auto owned = game.user->getGenreById("74152");
+    ASSERT_TRUE(owned);
+    screens->calls.clear();
+    size_t popups = screens->popups.size();
+    // The player's last active playlist cannot be switched off.
+    auto off = shop.setPlaylistActivation(owned, false);
+    ASSERT_TRUE(loop->runUntil([&] { return off->isComplete(); }));
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "setPlaylistActivationState"), 1);
+    ASSERT_EQ(screens->popups.size(), popups + 1);
+    EXPECT_EQ(screens->popups.back().text, text("ERROR_TOO_FEW_GENRES_FOR_USER"));
+    // Switching on what is on already.
+    auto on = shop.setPlaylistActivation(owned, true);
+    ASSERT_TRUE(loop->runUntil([&] { return on->isComplete(); }));
+    EXPECT_EQ(screens->popups.back().text, text("ERROR_GENRE_ALREADY_ACTIVATED"));
+}
+
+// --- as a new player meets the shop ------------------------------------------------------------------
+
+class ShopCatalogueE2E : public ShopFixture {
+protected:
+    ClockedShop shop;
+    ClockedMusicShop catalogue;
+};
+
+TEST_F(ShopCatalogueE2E, ANewPlayerBrowsesAndBuys)
+{
+    // The shop tab's three documents, on the manual clock.
+    auto home = catalogue.refreshHomePageIfNecessary();
+    auto categories = catalogue.refreshCategoriesIfNecessary();
+    auto list = catalogue.refreshPlaylistsCatalogIfNecessary();
+    ASSERT_TRUE(loop->runUntil([&] { return home->isComplete() && categories->isComplete() && list->isComplete(); }));
+    EXPECT_EQ(catalogue.playlists().size(), 695u);
+    EXPECT_EQ(catalogue.categories().size(), 14u);
+    ASSERT_TRUE(catalogue.homeContent());
+    EXPECT_FALSE(catalogue.newReleases().empty());
+    for (const char* path : {"/user/genre/categories", "/user/genre/shop", "/user/genre/list"}) {
+        auto requests = sent(path);
+        ASSERT_EQ(requests.size(), 1u) << path;
+        EXPECT_EQ(requests[0].method, "GET");
+    }
+    EXPECT_EQ(sent("/user/genre/list")[0].field("userId"), game.userId);
+    EXPECT_EQ(catalogue.getPlaylistById("74152")->name(), "Classic Rock");
+
+    // Within 15 minutes, with the data there, the stored future serves; 900001 ms later a request goes.
+    catalogue.time = 900000;
+    EXPECT_EQ(catalogue.refreshPlaylistsCatalogIfNecessary(), list);
+    catalogue.time = 900001;
+    auto again = catalogue.refreshPlaylistsCatalogIfNecessary();
+    EXPECT_NE(again, list);
+    EXPECT_EQ(catalogue.refreshPlaylistsCatalogIfNecessary(), again); // still pending: the same future
+    ASSERT_TRUE(loop->runUntil([&] { return again->isComplete(); }));
+
+    // A power-up, counted as the server says.
+    shop.openPowerupShop("test", true);
+    ASSERT_TRUE(settle());
+    rt::Value offer = game.offersProxy->getPowerupsList().at(0);
+    auto bought = shop.makePowerUpPurchase(offer);
+    ASSERT_TRUE(loop->runUntil([&] { return bought.future->isComplete(); }));
+    ASSERT_TRUE(settle());
+    rt::Value record = serverRecord();
+    EXPECT_EQ(game.user->cash(), record.get("cash").toInt32());
+    EXPECT_EQ(game.user->powerups(), record.get("powerups").toInt32());
+
+    // A playlist bought after "yes", then refused as owned.
+    int cash = game.user->cash();
+    game.user->setNumberOfFreePlaylistsAvailable(0);
+    for (int round = 0; round < 2; ++round) {
+        game.popups.clear();
+        game.purchases->makePlaylistPurchase(genre("185399", 199), "Shop", "DefaultPurchaseScenario");
+        press(true);
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_TRUE(game.user->isOwningGenreId("185399"));
+    EXPECT_EQ(game.user->cash(), cash - 199);
+    ASSERT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.popups[0].message, text("PURCHASE_PLAYLIST_ALREADY_OWNED_POPUP_BODY"));
+
+    // A free playlist claimed while the server's record holds none is refused, coins unchanged.
+    for (int i = 0; i < 2; ++i) {
+        game.user->setNumberOfFreePlaylistsAvailable(1);
+        game.purchases->makePlaylistPurchase(genre(i ? "357451722" : "507503143", 0), "Shop", "DefaultPurchaseScenario");
+        press(true);
+        ASSERT_TRUE(settle());
+    }
+    int before = game.user->cash();
+    game.popups.clear();
+    game.user->setNumberOfFreePlaylistsAvailable(1);
+    game.purchases->makePlaylistPurchase(genre("589872520", 0), "Shop", "DefaultPurchaseScenario");
+    press(true);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(game.user->isOwningGenreId("589872520"));
+    EXPECT_EQ(game.user->cash(), before);
+    EXPECT_EQ(serverRecord().get("cash").toInt32(), before);
+    ASSERT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.popups[0].message, text("PURCHASE_ERROR_POPUP_BODY"));
+
+    // No log line carries the session token.
+    ASSERT_FALSE(token.empty());
+    for (const auto& line : logLines)
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+    // The three GETs are logged, the token in their address masked.
+    for (const char* path : {"user/genre/categories", "user/genre/shop", "user/genre/list"}) {
+        EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
+            [&](const std::string& l) { return l.find(path) != std::string::npos; }))
+            << path;
+    }
+}
+
+TEST_F(ShopCatalogueE2E, ANewPlayersCatalogueHashIsTheBuiltInOne)
+{
+    auto list = catalogue.refreshPlaylistsCatalogIfNecessary();
+    ASSERT_TRUE(loop->runUntil([&] { return list->isComplete(); }));
+    std::string hash = rt::JSON::parse(server.control("POST", "/game/catalogue", R"({"changes":[]})")).get("hash").toString();
+    EXPECT_EQ(hash, catalogue::catalogueHash());
+    // A sale ending in an hour changes the catalogue and its hash.
+    std::string changed = rt::JSON::parse(server.control("POST", "/game/catalogue",
+        R"({"changes":[{"genreId":"74152","price":199,"basePrice":249,"saleEndsIn":3600}]})")).get("hash").toString();
+    EXPECT_NE(changed, hash);
+    auto again = catalogue.refreshPlaylistsCatalogIfNecessary(true);
+    ASSERT_TRUE(loop->runUntil([&] { return again->isComplete(); }));
+    EXPECT_EQ(catalogue.getPlaylistById("74152")->price(), 199);
+    EXPECT_GT(catalogue.getPlaylistById("74152")->saleEndDate(), 1700000000);
+}
+
+} // namespace
+} // namespace brimble

@@ -146,7 +146,7 @@ public:
     const std::shared_ptr<InterstitialManager>& interstitialManager() const { return _interstitialManager; }
     const std::shared_ptr<brim::IDeviceUtil>& deviceUtil() const { return _deviceUtil; }
     const std::shared_ptr<brim::IDeviceIdProvider>& deviceIdProvider() const override { return _deviceIdProvider; }
-    const std::shared_ptr<PlaylistPurchaseManager>& playlistPurchaseManager() const { return _playlistPurchaseManager; }
+    const std::shared_ptr<PlaylistPurchaseManager>& playlistPurchaseManager() const override { return _playlistPurchaseManager; }
     const std::shared_ptr<AdManager>& adManager() const { return _adManager; }
     AdManager* adService() const override { return _adManager.get(); }
     const std::shared_ptr<IJsonUtil>& jsonUtil() const override { return _jsonUtil; }

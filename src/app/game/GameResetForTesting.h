@@ -13,6 +13,7 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/LocalDatabase.h"
+#include "brimsdk/server/ServerRequest.h"
 #include "logic/BBServerRequest.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -47,6 +48,7 @@ inline void resetGameForTesting()
     User::resetForTesting();
     ServerCallManager::resetForTesting();
     BBServerRequest::resetForTesting();
+    brim::ServerRequest::resetForTesting();
     InterstitialManager::resetForTesting();
     TranslationManager::resetForTesting();
     SettingsController::resetForTesting();

@@ -136,6 +136,8 @@ protected:
         stage.reset();
         // Platform requests still out (tracking batches) come back first: they touch the store.
         loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
+        // So do the game's own (the catalogue's refreshes after the session starts).
+        loop->runUntil([] { return brim::ServerRequest::currentCalls().empty(); });
         auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
         loop->runUntil([&] { return drained->isComplete(); });
         // The database connection closes on the loop it was opened on.

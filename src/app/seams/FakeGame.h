@@ -111,8 +111,6 @@ public:
     std::shared_ptr<WeeklyTournamentController> weekly;
     std::shared_ptr<IPushNotificationManager> push;
     const std::shared_ptr<IPushNotificationManager>& pushNotificationManager() const override { return push; }
-    std::shared_ptr<OffersProxy> offersProxy;
-    const std::shared_ptr<OffersProxy>& offers() const override { return offersProxy; }
     bool newPlayer {false};
     bool isNewPlayer() const override { return newPlayer; }
     const std::shared_ptr<WeeklyTournamentController>& weeklyTournamentController() const override { return weekly; }

@@ -142,7 +142,6 @@ public:
     virtual bool isNewPlayer() const { return false; }
     virtual bool userLikePage(const std::string&) { return false; }
     virtual bool hasInstalledNatterly() const { return false; }
-    virtual const std::shared_ptr<OffersProxy>& offers() const { return none<OffersProxy>(); }
     virtual const std::shared_ptr<IPushNotificationManager>& pushNotificationManager() const
     {
         return none<IPushNotificationManager>();
@@ -163,10 +162,6 @@ public:
     virtual const std::shared_ptr<InGameMsgController>& inGameMsgController() const
     {
         return none<InGameMsgController>();
-    }
-    virtual const std::shared_ptr<IPushNotificationManager>& pushNotificationManager() const
-    {
-        return none<IPushNotificationManager>();
     }
     virtual const std::shared_ptr<brim::IDeviceIdProvider>& deviceIdProvider() const
     {

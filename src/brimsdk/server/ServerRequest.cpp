@@ -315,6 +315,12 @@ void ServerRequest::purgeCalls()
 
 void ServerRequest::resetForTesting()
 {
+    // A request still in flight holds itself through its stream's listeners: disposing it
+    // breaks that hold, so nothing of it outlives the test that sent it.
+    auto pending = _currentCalls;
+    pending.insert(pending.end(), _ignoreCalls.begin(), _ignoreCalls.end());
+    for (auto& r : pending)
+        r->dispose();
     _currentCalls.clear();
     _ignoreCalls.clear();
     _monitorNetProgress = false;

@@ -134,8 +134,16 @@ FuturePtr<> MusicShopController::request(
     const std::string& path, const rt::Value& parameters, std::function<void(const rt::Value&)> process)
 {
     auto sent = brim::ServerRequest::call(ServerCallManager::getUrlForPath(path), parameters, rt::Value::null(), "GET");
-    auto result = sent->map([process = std::move(process)](const rt::Value& reply) { process(reply); });
-    result->onError([this](const Failure& error) { handleRefreshError(error.toString()); });
+    // A reply may come after the controller is gone (the game torn down meanwhile): it is dropped.
+    std::weak_ptr<int> alive = _alive;
+    auto result = sent->map([alive, process = std::move(process)](const rt::Value& reply) {
+        if (!alive.expired())
+            process(reply);
+    });
+    result->onError([this, alive](const Failure& error) {
+        if (!alive.expired())
+            handleRefreshError(error.toString());
+    });
     return result;
 }
 

@@ -86,6 +86,7 @@ protected:
     virtual double now() const;
 
 private:
+    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
     friend class MusicShopControllerTest;
 
     void processCategoriesData(const rt::Value& data);

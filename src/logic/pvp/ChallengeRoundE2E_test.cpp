@@ -141,6 +141,8 @@ protected:
         serverToken = game.user->serverToken();
         initialCash = user.get("cash").toInt32();
         session->setUser(game.user);
+        // The player's session has started: the refreshes after a round go to the game server.
+        sessionController.updateSessionLastRefresh();
     }
     ~ChallengeRoundE2E() override
     {
@@ -305,7 +307,8 @@ TEST_F(ChallengeRoundE2E, AFirstTurnAgainstABotThenTheSecondTurnOfItsNextRound)
     auto played = rt::JSON::parse(server.control("POST", "/game/bots/play", "{}"));
     EXPECT_GE(played.get("played").toNumber(), 1);
     auto refreshed = sessionController.refreshSession(true);
-    ASSERT_TRUE(pump([&] { return refreshed->isComplete(); }));
+    // Without the platform library its half fails at once; the game data comes in after.
+    ASSERT_TRUE(pump([&] { return refreshed->isComplete() && ServerCall::CURRENT_CALLS().empty(); }));
     auto status = challengeWith(botId);
     ASSERT_TRUE(status) << "the refresh lists the challenge";
 

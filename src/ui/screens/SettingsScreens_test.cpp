@@ -116,6 +116,9 @@ public:
     bool isSupported() override { return supported; }
     void startAssistant(const std::string&, const std::string&) override { }
     void stopAssistant() override { }
+    void setFoundPeerCallback(std::function<void(const std::string&)>) override { }
+    void startDiscovery(const std::string&, const std::string&) override { }
+    void stopDiscovery() override { }
 };
 
 class SettingsScreensTest : public ::testing::Test {

@@ -3,6 +3,10 @@
 target_sources(brimble_logic PRIVATE
   controller/ABTestingController.cpp
   controller/ABTestingController.h
+  controller/AchievementController.cpp
+  controller/AchievementController.h
+  controller/ChatController.cpp
+  controller/ChatController.h
   controller/CrashlyticsController.cpp
   controller/CrashlyticsController.h
   controller/CarouselController.cpp
@@ -18,12 +22,18 @@ target_sources(brimble_logic PRIVATE
   controller/MusicShopController.cpp
   controller/ShopController.cpp
   managers/PlaylistPurchaseManager.cpp
+  controller/ProfileController.cpp
+  controller/ProfileController.h
   controller/PvPController.cpp
   controller/QuizController.cpp
   controller/RegionController.cpp
   controller/RegionController.h
   controller/SettingsController.cpp
+  controller/ScreenshotController.cpp
+  controller/ScreenshotController.h
   controller/SettingsController.h
+  controller/ShareController.cpp
+  controller/ShareController.h
   controller/TrackingController.cpp
   controller/TrackingController.h
   controller/UserFlagsController.cpp

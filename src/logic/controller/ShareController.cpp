@@ -130,17 +130,26 @@ void ShareController::shareToWall()
             GameConfig::FACEBOOK_APP_PAGE_URL, " ", text("SHARE_TO_WALL_DESCRIPTION"));
 }
 
+namespace {
+
+std::shared_ptr<User> player(IGame* game)
+{
+    auto session = game ? game->session() : nullptr;
+    auto user = session ? session->getUser() : nullptr;
+    return user ? user : (game ? game->getUser() : nullptr);
+}
+
+} // namespace
+
 std::string ShareController::login() const
 {
-    auto session = _game ? _game->session() : nullptr;
-    auto user = session ? session->getUser() : nullptr;
+    auto user = player(_game);
     return user ? user->getLogin() : std::string();
 }
 
 std::string ShareController::profileLink() const
 {
-    auto session = _game ? _game->session() : nullptr;
-    auto user = session ? session->getUser() : nullptr;
+    auto user = player(_game);
     return replaceFirst(PROFILE_LINK_TEMPLATE, "{profileId}", rt::encodeURIComponent(user ? user->getUserId() : ""));
 }
 

@@ -46,6 +46,7 @@ brimble_tests(logic_controller_tests brimble_logic
   controller/ABTestingController_test.cpp
   controller/CrashlyticsController_test.cpp
   controller/CarouselController_test.cpp
+  controller/ChatController_test.cpp
   controller/DailySpinController_test.cpp
   controller/InGameMsgController_test.cpp
   controller/InterstitialController_test.cpp
@@ -55,6 +56,7 @@ brimble_tests(logic_controller_tests brimble_logic
   controller/PvPController_test.cpp
   controller/QuizController_test.cpp
   controller/SettingsController_test.cpp
+  controller/ShareController_test.cpp
   controller/UserFlagsController_test.cpp
   controller/WeeklyTournamentController_test.cpp
 )

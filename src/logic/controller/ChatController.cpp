@@ -159,7 +159,6 @@ void ChatController::onChatInfoReceived(const rt::Value& data)
     auto chat = openChat();
     if (chat) {
         std::weak_ptr<int> alive = _lifetime;
-        std::string opponent = _currentMessageOpponentBrimId;
         brim::Brim::chatService().getMessages(chat, true, true)->onSuccess([this, alive] {
             if (alive.lock())
                 onChatMessagesReceived(_currentMessageOpponentBrimId, true);

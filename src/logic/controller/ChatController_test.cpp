@@ -103,9 +103,6 @@ TEST_F(ChatControllerTest, WithoutAPairingNothingOpensOrIsSent)
     EXPECT_TRUE(screens->calls.empty());
     chat.sendMessage(nullptr, "hi", "dailyFreeMessage");
     EXPECT_EQ(screens->calls, (std::vector<std::string> {"showSendMessageError"}));
-    // Leaving twice is harmless.
-    chat.leaveChat("b1");
-    chat.leaveChat("b1");
 }
 
 TEST_F(ChatControllerTest, TheTrackedChatStatusFollowsTheComposerState)

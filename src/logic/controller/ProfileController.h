@@ -3,6 +3,7 @@
 #include "app/controller/AbstractController.h"
 #include "async/Future.h"
 #include "logic/controller/SingleInstance.h"
+#include "logic/vo/ProfileDetails.h"
 #include "runtime/values/Value.h"
 
 #include <memory>
@@ -12,7 +13,6 @@
 namespace brimble {
 
 class Genre;
-class ProfileDetails;
 class ProfileId;
 class PvPStatus;
 class Song;

@@ -44,6 +44,7 @@ target_link_libraries(brimble_logic PUBLIC standins_native)
 
 brimble_tests(logic_controller_tests brimble_logic
   controller/ABTestingController_test.cpp
+  controller/AchievementController_test.cpp
   controller/CrashlyticsController_test.cpp
   controller/CarouselController_test.cpp
   controller/ChatController_test.cpp
@@ -53,6 +54,7 @@ brimble_tests(logic_controller_tests brimble_logic
   controller/LocalRetentionController_test.cpp
   controller/MusicShopController_test.cpp
   controller/ShopController_test.cpp
+  controller/ProfileController_test.cpp
   controller/PvPController_test.cpp
   controller/QuizController_test.cpp
   controller/SettingsController_test.cpp

@@ -200,7 +200,7 @@ void AchievementsScreen::displayAchievementsList()
         _scroll->removeScrollControll();
         _scroll = nullptr;
     }
-    if (_genreContainer && _genreContainer->parent() == _scrollableContent.get()) {
+    if (_genreContainer && _genreContainer->parent().get() == _scrollableContent.get()) {
         _scrollableContent->removeChild(_genreContainer);
         _genreContainer->removeChildren();
     }

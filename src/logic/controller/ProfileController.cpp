@@ -21,7 +21,7 @@
 #include "logic/vo/ProfileDetails.h"
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
-#include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
 #include "ui/TranslationManager.h"
 #include "ui/popups/IScreenManager.h"
 
@@ -245,10 +245,8 @@ void ProfileController::showMusicCompatibilityPopup(int compatibilityNumber, con
     auto screens = _game ? _game->screenManager() : nullptr;
     if (!screens)
         return;
-    std::string title = TranslationManager::getText("YOUR_MUSIC_COMP_POPUP_TITLE");
-    auto at = title.find("{nb}");
-    if (at != std::string::npos)
-        title.replace(at, 4, std::to_string(compatibilityNumber));
+    std::string title = rt::replaceFirst(
+        TranslationManager::getText("YOUR_MUSIC_COMP_POPUP_TITLE"), "{nb}", std::to_string(compatibilityNumber));
     screens->showOneButtonPopup(
         title, TranslationManager::getText("YOUR_MUSIC_COMP_POPUP_DESC"), nullptr, TranslationManager::getText("OK_BTN"));
 }

@@ -35,24 +35,8 @@ namespace brimble {
 
 namespace {
 
-// Plain substitution of the first occurrence, as the translated texts expect.
-std::string replaceFirst(std::string text, std::string_view find, std::string_view with)
-{
-    auto at = text.find(find);
-    if (at != std::string::npos)
-        text.replace(at, find.size(), with);
-    return text;
-}
-
-std::string replaceAll(std::string text, std::string_view find, std::string_view with)
-{
-    std::size_t at = 0;
-    while ((at = text.find(find, at)) != std::string::npos) {
-        text.replace(at, find.size(), with);
-        at += with.size();
-    }
-    return text;
-}
+using rt::replaceAll;
+using rt::replaceFirst;
 
 std::string text(std::string_view key)
 {

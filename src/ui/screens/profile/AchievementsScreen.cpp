@@ -12,6 +12,7 @@
 #include "runtime/geom/Matrix.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
 #include "ui/FontManager.h"
 #include "ui/ImageBundler.h"
 #include "ui/MobileUIUtils.h"
@@ -33,14 +34,6 @@ namespace {
 bool flag(const rt::Value& record, std::string_view key)
 {
     return record.get(key).toBoolean();
-}
-
-std::string replaceFirst(std::string text, std::string_view find, const std::string& with)
-{
-    auto at = text.find(find);
-    if (at != std::string::npos)
-        text.replace(at, find.size(), with);
-    return text;
 }
 
 void write(const std::shared_ptr<rt::TextField>& field, const std::string& text)
@@ -270,7 +263,7 @@ void AchievementsScreen::configureAchievementSlot(const std::shared_ptr<rt::Movi
     write(title, TranslationManager::getText(record.get("name").toString()) + ": "
             + UIUtils::intToRoman(rt::toInt32(record.get("level").toNumber())).toString());
     write(description,
-        replaceFirst(TranslationManager::getText(record.get("description").toString()), "{value}", record.get("value").toString()));
+        rt::replaceFirst(TranslationManager::getText(record.get("description").toString()), "{value}", record.get("value").toString()));
 
     if (flag(record, "completed")) {
         // Ranks outside 1..4 clamp to the nearest medal.
@@ -302,7 +295,7 @@ void AchievementsScreen::configureAchievementSlot(const std::shared_ptr<rt::Movi
             }
             write(progress, record.get("progress").toString() + "/" + record.get("goal").toString());
         } else {
-            write(progress, replaceFirst(TranslationManager::getText("BEST_LABEL"), "{value}", record.get("progress").toString()));
+            write(progress, rt::replaceFirst(TranslationManager::getText("BEST_LABEL"), "{value}", record.get("progress").toString()));
         }
     } else {
         write(progress, "");

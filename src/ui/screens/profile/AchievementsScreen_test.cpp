@@ -85,8 +85,9 @@ TEST_F(AchievementsScreenTest, RowsShowMedalGaugeOrBestValue)
     auto holder = child<rt::DisplayObjectContainer>(icon, "imageContainer");
     ASSERT_TRUE(holder);
     // The picture is there when the bundle has it, 80 units square.
-    if (holder->numChildren() == 1)
+    if (holder->numChildren() == 1) {
         EXPECT_DOUBLE_EQ(holder->getChildAt(0)->width(), 80);
+    }
 
     auto gauge = row(R"({"name":"A","level":1,"started":true,"maxType":true,"progress":7,"goal":20})");
     auto progress = child<rt::MovieClip>(child(gauge, "image"), "progress");

@@ -180,42 +180,56 @@ void ChatController::onChatMessagesReceived(const std::string& opponentBrimId, b
     }
 }
 
-void ChatController::ingestMessagesAndUpdateScreen(MessageList messages, bool hasMore, bool scrollToBottom)
+void ChatController::ingestMessagesAndUpdateScreen(const MessageList& messages, bool hasMore, bool scrollToBottom)
 {
     std::optional<std::string> latestId = messagesManager->getLatestMessageIdBeforeOnlineStatus();
-    auto online = OpponentOnlineMessage::createForDisplaying();
+    MessagePtr online = OpponentOnlineMessage::createForDisplaying();
+    MessagePtr meeting;
+    // Where the meeting row goes: after every message not later than the meeting.
+    std::size_t meetingAt = messages.size();
     if (_chatMeetContext.isObject()) {
-        auto meeting = MeetingInfoMessage::createForDisplaying(memberText(_chatMeetContext, "type"),
+        meeting = MeetingInfoMessage::createForDisplaying(memberText(_chatMeetContext, "type"),
             memberText(_chatMeetContext, "date"), memberText(_chatMeetContext, "by"));
         const double at = meeting->sentAt();
-        std::size_t count = 0;
-        while (count < messages.size() && !(messages[count]->sentAt() > at))
-            ++count;
-        messages.insert(messages.begin() + static_cast<std::ptrdiff_t>(count), meeting);
+        meetingAt = 0;
+        while (meetingAt < messages.size() && !(messages[meetingAt]->sentAt() > at))
+            ++meetingAt;
     }
-    if (!latestId && !messages.empty()) {
-        const std::string& lastId = messages.back()->id();
+    const std::size_t total = messages.size() + (meeting ? 1 : 0);
+    // The element at a position of the list with the meeting row in it.
+    auto at = [&](std::size_t i) -> const MessagePtr& {
+        if (!meeting || i < meetingAt)
+            return messages[i];
+        return i == meetingAt ? meeting : messages[i - 1];
+    };
+    if (!latestId && total > 0) {
+        const std::string& lastId = at(total - 1)->id();
         if (!lastId.empty()) {
             latestId = lastId;
             messagesManager->setLatestMessageIdBeforeOnline(latestId);
         }
     }
-    if (!latestId) {
-        messages.push_back(online);
-    } else {
-        std::size_t count = 0;
-        bool found = false;
-        for (const auto& message : messages) {
-            ++count;
-            if (message->id() == *latestId) {
-                found = true;
+    // The online row goes right after the anchor message, or at the end.
+    std::size_t onlineAt = total;
+    if (latestId) {
+        for (std::size_t i = 0; i < total; ++i) {
+            if (at(i)->id() == *latestId) {
+                onlineAt = i + 1;
                 break;
             }
         }
-        messages.insert(found ? messages.begin() + static_cast<std::ptrdiff_t>(count) : messages.end(), online);
+    }
+    // One pass into a list of the final size: the chat model's own list is never touched.
+    MessageList out;
+    out.reserve(total + 1);
+    for (std::size_t i = 0; i <= total; ++i) {
+        if (i == onlineAt)
+            out.push_back(online);
+        if (i < total)
+            out.push_back(at(i));
     }
     if (auto* manager = screens(_game))
-        manager->updateChatScreen(messages, hasMore, scrollToBottom);
+        manager->updateChatScreen(out, hasMore, scrollToBottom);
 }
 
 void ChatController::onMessageUpdated(const ChatPtr& chat)

@@ -48,7 +48,8 @@ public:
     virtual void leaveChat(const std::string& opponentBrimId);
     virtual void showStats(const std::string& opponentId);
     virtual void onChatMessagesReceived(const std::string& opponentBrimId, bool scrollToBottom);
-    virtual void ingestMessagesAndUpdateScreen(MessageList messages, bool hasMore, bool scrollToBottom = false);
+    // Builds a new list: the chat model's own list is never changed.
+    virtual void ingestMessagesAndUpdateScreen(const MessageList& messages, bool hasMore, bool scrollToBottom = false);
     virtual void refreshMessages(const std::optional<std::string>& checkOpponentId = std::nullopt);
     virtual void fetchOldMessage();
     virtual bool hasConversationStarterMessagesReady() const;

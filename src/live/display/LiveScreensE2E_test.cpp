@@ -18,6 +18,8 @@
 #include "live/logic/model/LivePlayerQuizProgress.h"
 #include "live/logic/model/LiveQuizPlaythrough.h"
 #include "live/logic/service/LiveEventService.h"
+#include "render/PngEncoder.h"
+#include "render/Renderer.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -27,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <thread>
 
 namespace brimble {
@@ -134,6 +139,23 @@ TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
     EXPECT_EQ(text(*screen, "_final._totalScoreText"), "Your Total Score: " + std::to_string(s + 1000));
     EXPECT_EQ(text(*screen, "_final._playlistName"), "Pop");
     EXPECT_FALSE(shown(*screen, "_eventName"));
+
+    // The renderer draws the panel: its box is full of drawn shapes and texts, and the frame is
+    // kept as a picture of the round's end.
+    Renderer renderer;
+    auto frame = renderer.renderStage(*stage);
+    const rt::Rectangle box = LiveArt::part(screen->sprite(), "_final")->getBounds(stage);
+    ASSERT_GT(box.width, 100);
+    ASSERT_GT(box.height, 100);
+    std::set<std::uint32_t> colours;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height) && y < frame->height(); y += 2)
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width) && x < frame->width(); x += 2)
+            colours.insert(frame->getPixel(std::max(x, 0), std::max(y, 0)));
+    EXPECT_GT(colours.size(), 20u) << "the panel's texts are drawn";
+    const auto picture = std::filesystem::path(::testing::TempDir()) / "live_final_panel.png";
+    const auto png = PngEncoder::encode(*frame);
+    std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    EXPECT_GT(std::filesystem::file_size(picture), 1000u);
     stage->removeChild(screen);
     screen->destroy();
 }

@@ -90,11 +90,22 @@ FuturePtr<rt::Value> UserFlagsController::setFlags(const rt::Value& flags)
     std::shared_ptr<User> user = currentUser();
     if (!user)
         return Future<rt::Value>::failed(Failure(rt::Value("NOT_LOGGED_IN")));
+    // Taken at once, so that the game goes on with them; the server's answer then replaces them.
     if (flags.isObject()) {
         for (const auto& [name, value] : flags.asObject()->entries())
             user->addFlag(name, value);
     }
-    return Future<rt::Value>::completed(user->getFlags());
+    auto future = TriggerFuture<rt::Value>::create();
+    ServerCallManager* calls = serverCallManager();
+    if (!calls) {
+        future->fail(rt::Value("NO_GAME_SERVER"));
+        return future;
+    }
+    calls->setUserFlags(
+        currentUserId(), flags.isObject() ? flags : rt::Value::newObject(),
+        [future](const rt::Value& body) { onFlagsReceived(future, body); },
+        [future](const rt::Value& failure) { future->fail(failure); });
+    return future;
 }
 
 void UserFlagsController::onFlagsReceived(const std::shared_ptr<TriggerFuture<rt::Value>>& future, const rt::Value& body)

@@ -29,10 +29,10 @@ public:
     FuturePtr<rt::Value> addFlag(const std::string& flag, const rt::Value& value = rt::Value::null());
     FuturePtr<rt::Value> deleteFlags(const std::vector<std::string>& flags);
 
-    // The live mode's reads and writes of the player record's flags, which ask nobody: the
-    // flags; fails without a signed-in player.
+    // The player record's flags; fails without a signed-in player.
     FuturePtr<rt::Value> getFlags();
-    // Sets the flags' values on the player record; completes with the flags.
+    // Sets the flags' values on the player record and sends them to the game server, whose
+    // answer's flags replace the record's; completes then, and fails as addFlag does.
     FuturePtr<rt::Value> setFlags(const rt::Value& flags);
     // How many times setFlags was asked.
     int flagUpdates {0};

@@ -7,6 +7,7 @@
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/BrimUser.h"
@@ -68,6 +69,8 @@ struct Round {
         brim::Store::resetForTesting();
         brim::Store::instance().setDatabase(std::make_shared<NoDatabase>());
         brim::BrimSignalQueue::resetForTesting();
+        // The platform library's own reports go to a loopback port nobody listens on.
+        brim::BrimSdkConfig::setServerOverride("https://127.0.0.1:1");
         auto configured = brim::Brim::config(
             "Brimble", "desktop", "2.4.0", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
         loop->runUntil([&] { return configured->isComplete(); });
@@ -114,7 +117,7 @@ struct Round {
         for (int i = 0; i < 4 && screen->progress()->state() != LiveQuizPlaythrough::QUESTION_PLAYING; ++i)
             loop.advance(1000);
         playing = screen->progress()->state() == LiveQuizPlaythrough::QUESTION_PLAYING;
-        frame = std::make_shared<rt::BitmapData>(640, 960, false, 0xFFFFFF);
+        frame = rt::BitmapData::create(640, 960, false, 0xFFFFFFFF);
     }
     ~Round()
     {

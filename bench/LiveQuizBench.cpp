@@ -3,9 +3,6 @@
 // renderer draws the screen (five player rows, the bar, four answer buttons, the power-ups);
 // beside the same tree drawn without ticking. Prints the share of the 41.7 ms frame budget.
 #include "app/seams/FakeGame.h"
-#include "art/SymbolLibrary.h"
-#include "art/widgets/Button.h"
-#include "art/widgets/WidgetBases.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
@@ -18,16 +15,14 @@
 #include "live/logic/model/LiveEventQuiz.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"
 #include "live/logic/model/LiveQuizPlaythrough.h"
+#include "live/display/LiveArtStage.h"
 #include "live/display/LiveQuizScreen.h"
 #include "logic/User.h"
 #include "media/FakeSound.h"
 #include "media/SongPlayerManager.h"
 #include "render/Renderer.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
-#include "tween/FrameTween.h"
-#include "ui/UIUtils.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,14 +69,6 @@ struct Round {
         auto configured = brim::Brim::config(
             "Brimble", "desktop", "2.4.0", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
         loop->runUntil([&] { return configured->isComplete(); });
-        FrameTween::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        UIUtils::stage = stage;
         game.songs = std::make_shared<LoadedSongs>();
         game.user = std::make_shared<User>();
 
@@ -123,8 +110,6 @@ struct Round {
     {
         stage->removeChildren();
         screen->destroy();
-        UIUtils::stage = nullptr;
-        FrameTween::resetForTesting();
         brim::Brim::resetForTesting();
         brim::Store::resetForTesting();
         brim::BrimSignalQueue::resetForTesting();
@@ -133,7 +118,8 @@ struct Round {
 
     rt::testing::ManualLoop loop;
     testing::FakeGame game;
-    std::shared_ptr<rt::Stage> stage {rt::Stage::create(640, 960)};
+    testing::LiveArtStage art;
+    std::shared_ptr<rt::Stage>& stage {art.stage};
     std::shared_ptr<LiveQuizScreen> screen;
     std::shared_ptr<rt::BitmapData> frame;
     Renderer renderer;

@@ -47,14 +47,6 @@ protected:
         form.emplace("authToken", token);
         return post(path, form);
     }
-    json control(const std::string& path, const json& body, int status = 200) const
-    {
-        auto result = client(app->controlUrl()).Post(path, body.dump(), "application/json");
-        if (!result)
-            throw std::runtime_error("no reply from control " + path);
-        EXPECT_EQ(result->status, status) << path << ": " << result->body;
-        return json::parse(result->body);
-    }
     json controlGet(const std::string& path) const
     {
         auto result = client(app->controlUrl()).Get(path);

@@ -9,6 +9,7 @@
 #include "logic/controller/SingleInstance.h"
 #include "runtime/values/Value.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ public:
 
 private:
     ServerCallManager* serverCallManager() const;
+    // Sends the flags with one of the client's flag calls; the answer's flags replace the record's.
+    using Call = void (ServerCallManager::*)(const std::string&, const rt::Value&, std::function<void(const rt::Value&)>,
+        std::function<void(const rt::Value&)>);
+    FuturePtr<rt::Value> send(Call call, const rt::Value& flags);
     static void onFlagsReceived(const std::shared_ptr<TriggerFuture<rt::Value>>& future, const rt::Value& body);
 
     std::shared_ptr<ServerCallManager> _calls;

@@ -24,7 +24,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
-#include "testing/RecordingScreenManager.h"
+#include "testing/PopupScreens.h"
 #include "ui/interstitials/InterstitialsDefinition.h"
 
 #include <gtest/gtest.h>
@@ -35,29 +35,6 @@
 
 namespace brimble {
 namespace {
-
-// The home screen is shown, and each message box is recorded and answered by the test.
-class HomeScreens : public testing::RecordingScreenManager {
-public:
-    FuturePtr showOneButtonPopupWithFuture(const std::string& title, const std::string&, const std::string&, bool, bool) override
-    {
-        return open(title);
-    }
-    FuturePtr showTwoButtonPopupWithFuture(const std::string& title, const std::string&,
-        const std::optional<std::string>&, const std::optional<std::string>&, bool, TextProcessFunction) override
-    {
-        return open(title);
-    }
-    bool isPlayScreen() override { return true; }
-    FuturePtr open(const std::string& title)
-    {
-        titles.push_back(title);
-        last = TriggerFuture<rt::Value>::create();
-        return last;
-    }
-    std::vector<std::string> titles;
-    std::shared_ptr<TriggerFuture<rt::Value>> last;
-};
 
 class interstitial_logic_e2e : public ::testing::Test {
 protected:
@@ -150,7 +127,8 @@ protected:
     testing::DevServer& server;
     brim::testing::StorageTestDirectory dirs;
     testing::FakeGame game;
-    std::shared_ptr<HomeScreens> screens {std::make_shared<HomeScreens>()};
+    // The home screen is shown; each message box is recorded and answered by the test.
+    std::shared_ptr<testing::PopupScreens> screens {std::make_shared<testing::PopupScreens>()};
     SessionController sessionController;
     std::string token;
 };

@@ -111,6 +111,8 @@ struct GameChallenges::Pairing {
     json previous; // the last completed round before the current one, or null
     int64_t created {0};
     int64_t nudges {0};
+    // How the two met, as the chat's meeting line tells it.
+    std::string meeting {"unknown"};
 
     std::string other(const std::string& userId) const { return userId == aId ? bId : aId; }
 };
@@ -131,6 +133,12 @@ GameChallenges::GameChallenges(Database& database, GamePlayers& players, GameCat
              "CREATE TABLE IF NOT EXISTS game_chat (id INTEGER PRIMARY KEY AUTOINCREMENT, challenge_id INTEGER NOT NULL, "
              "sender INTEGER NOT NULL, message TEXT NOT NULL, context TEXT, sent INTEGER NOT NULL, "
              "unread INTEGER NOT NULL DEFAULT 1)");
+    // State files written before pairings kept how the players met get the column here.
+    bool hasMeeting = false;
+    for (const auto& column : _db.query("PRAGMA table_info(game_challenges)"))
+        hasMeeting = hasMeeting || column["name"] == "meeting";
+    if (!hasMeeting)
+        _db.exec("ALTER TABLE game_challenges ADD COLUMN meeting TEXT NOT NULL DEFAULT 'unknown'");
 }
 
 std::optional<GameChallenges::Pairing> GameChallenges::pairing(const std::string& userId, const std::string& opponentId)
@@ -153,6 +161,8 @@ std::optional<GameChallenges::Pairing> GameChallenges::pairing(const std::string
     p.previous = row["previous"].is_string() ? json::parse(row["previous"].get<std::string>(), nullptr, false) : json();
     p.created = row["created"].get<int64_t>();
     p.nudges = row["nudges"].get<int64_t>();
+    if (row.contains("meeting") && row["meeting"].is_string())
+        p.meeting = row["meeting"].get<std::string>();
     return p;
 }
 
@@ -178,10 +188,10 @@ void GameChallenges::save(const Pairing& p)
     auto text = [](const json& value) { return value.is_null() ? nlohmann::json(nullptr) : nlohmann::json(value.dump()); };
     nlohmann::json deleter = p.deleter ? nlohmann::json(idOf(*p.deleter)) : nlohmann::json(nullptr);
     if (p.id == 0) {
-        _db.run("INSERT INTO game_challenges (a_id, b_id, random, deleter, quiz, previous, created, nudges) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        _db.run("INSERT INTO game_challenges (a_id, b_id, random, deleter, quiz, previous, created, nudges, meeting) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
             nlohmann::json::array({idOf(p.aId), idOf(p.bId), p.random, deleter, text(p.quiz), text(p.previous),
-                p.created, p.nudges}));
+                p.created, p.nudges, p.meeting}));
         return;
     }
     _db.run("UPDATE game_challenges SET deleter = ?, quiz = ?, previous = ?, nudges = ? WHERE id = ?",
@@ -338,6 +348,16 @@ json GameChallenges::quiz(const std::string& userId, const QuizRequest& request)
         p.bId = *opponentId;
         p.random = request.random && request.opponentId.empty();
         p.created = nowSeconds();
+        if (p.random)
+            p.meeting = "random";
+        else if (request.opponentId.empty() && !request.opponentLogin.empty())
+            p.meeting = "login";
+        else if (request.opponentId.empty() && !request.opponentEmail.empty())
+            p.meeting = "email";
+        else if (request.opponentId.empty() && !request.opponentFuid.empty())
+            p.meeting = "fb";
+        else if (request.opponentId.empty() && !request.opponentBrimId.empty())
+            p.meeting = "profile";
     }
     Move move = moveOf(p.quiz, userId);
     if (move == Move::StartRound) {
@@ -587,7 +607,7 @@ json GameChallenges::chat(const std::string& userId, const std::string& opponent
         return errorOf("UnkownOpponent");
     _db.run("UPDATE game_chat SET unread = 0 WHERE challenge_id = ? AND sender = ?", nlohmann::json::array({p->id, idOf(opponentId)}));
     json meet;
-    meet["type"] = p->random ? "random" : "login";
+    meet["type"] = p->meeting;
     meet["date"] = std::to_string(p->created);
     meet["by"] = _players.platformId(p->aId).value_or("");
     return json {{"meetInfo", meet}, {"chatStatus", chatStatus(*p)}};
@@ -603,9 +623,10 @@ json GameChallenges::sendMessage(const std::string& userId, const std::string& o
         return errorOf("WrongChatStatus");
     json reply {{"sendStatus", "Ok"}};
     if (chatStatus(*p)["state"] != "OK") {
-        // A locked chat lets a message through only for a power-up.
+        // A locked chat lets a message through only for a power-up; otherwise the game is told
+        // the message did not pass, and keeps nothing.
         if (!withPowerUp)
-            return errorOf("WrongChatStatus");
+            return json {{"sendStatus", "Refused"}};
         auto record = _players.record(userId);
         int64_t left = record->value("powerups", int64_t {0});
         if (left <= 0)
@@ -811,6 +832,7 @@ json GameChallenges::make(const std::string& userId, const std::string& opponent
     p.aId = userId;
     p.bId = opponentId;
     p.random = random;
+    p.meeting = random ? "random" : "login";
     p.created = nowSeconds();
     p.quiz = newQuiz(userId, *genre, "");
     // The turns already played: every answer right, in 1.5 s.

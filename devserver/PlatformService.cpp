@@ -24,6 +24,8 @@ namespace devserver {
 
 namespace {
 
+std::optional<std::string> usernameRuleError(const std::string& username, const std::string& callerId);
+
 using json = nlohmann::ordered_json;
 
 constexpr const char* API_VERSION = "1.3.0";
@@ -280,6 +282,8 @@ json userById(Call& call)
         if (changes) {
             if (!me.canEditUsername)
                 return apiError("USERNAME_LOCKED");
+            if (auto error = usernameRuleError(*username, me.id))
+                return apiError(*error);
             auto holder = accounts.holderOfUsername(*username);
             if (holder && *holder != me.id)
                 return apiError("ALREADY_TAKEN");
@@ -326,10 +330,36 @@ json passwordUpdate(Call& call)
     return json {{"success", true}};
 }
 
+// The rules a user name must meet whichever client sends it: the game's own reserved prefix, the
+// platform's prefix reserved to each account's default name, and the format. None when it passes.
+std::optional<std::string> usernameRuleError(const std::string& username, const std::string& callerId)
+{
+    if (username.rfind("kiv_", 0) == 0)
+        return "ALREADY_TAKEN";
+    if (username.rfind("brim_", 0) == 0 && (callerId.empty() || username != "brim_" + callerId))
+        return "usernameBrim_ReservedError";
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto allowed = [&](char c) { return lower(c) || (c >= '0' && c <= '9') || c == '_' || c == '.'; };
+    bool formatOk = username.size() >= 2 && username.size() <= 25 && lower(username[0]);
+    for (std::size_t i = 1; formatOk && i < username.size(); ++i)
+        formatOk = allowed(username[i]);
+    if (formatOk || username.rfind("brim_", 0) == 0)
+        return std::nullopt;
+    if (username.empty() || !lower(username[0]))
+        return "usernameFirstCharacterError";
+    if (username.size() < 2)
+        return "usernameTooShort";
+    if (username.size() >= 25)
+        return "usernameTooLong";
+    return "usernameDefaultFormatError";
+}
+
 json usernameCheck(Call& call)
 {
     std::string username = requiredText(call, "username");
     auto caller = Accounts(call.app.database()).byToken(formValue(call.form, "authToken").value_or(""));
+    if (auto error = usernameRuleError(username, caller ? caller->id : std::string()))
+        return apiError(*error);
     auto holder = Accounts(call.app.database()).holderOfUsername(username);
     if (holder && (!caller || *holder != caller->id))
         return apiError("ALREADY_TAKEN");

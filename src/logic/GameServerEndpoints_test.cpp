@@ -477,7 +477,6 @@ TEST_F(GameServerEndpointsTest, ChallengePathsRefuseWithTheCodesTheClientCompare
             "UnkownOpponent"},
         {"a nudge on one's own turn", [&] { return nudge(dee, cid); }, "NotUserTurn"},
         {"a nudge on the opponent's turn", [&] { return nudge(cid, dee); }, ""},
-        {"chat before a completed round", [&] { return chat(cid, dee, "hello"); }, "WrongChatStatus"},
         {"chat without a pairing", [&] { return chat(cid, eve, "hello"); }, "WrongChatStatus"},
         {"an empty message", [&] { return chat(cid, dee, ""); }, "InvalidMessage"},
         {"an unknown player", [&] { return getQuiz(nobody, dee, "1"); }, "UnknownUser"},
@@ -486,6 +485,10 @@ TEST_F(GameServerEndpointsTest, ChallengePathsRefuseWithTheCodesTheClientCompare
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.send().error, c.error);
     }
+    // Before a completed round the chat is locked: the message does not pass.
+    Answer locked = chat(cid, dee, "hello");
+    EXPECT_EQ(locked.error, "");
+    EXPECT_EQ(locked.value.get("sendStatus").toString(), "Refused");
 
     // A random opponent is someone the player has no pairing with yet.
     Answer random = as(eve, [&](auto done) {

@@ -871,9 +871,10 @@ void ServerCallManager::getOpponentProfileDetailsFromGrandoId(
         std::move(callback), failureHandler(OnFail::Log));
 }
 
-void ServerCallManager::reportProfile(const std::string& userId, const std::string& facebookId)
+void ServerCallManager::reportProfile(const std::string& userId, const std::string& facebookId, Handler callback)
 {
-    call("user/profile/report/", "POST", obj({{"userId", userId}, {"fbId", facebookId}}), defaultCallback,
+    call("user/profile/report/", "POST", obj({{"userId", userId}, {"fbId", facebookId}}),
+        callback ? std::move(callback) : Handler(defaultCallback),
         failureHandler(OnFail::Log));
 }
 

@@ -150,7 +150,7 @@ public:
     void getOpponentProfileDetailsList(const std::string& userId, const std::string& profileId, Handler callback);
     void getOpponentProfileDetailsFromGrandoId(
         const std::string& userId, const std::string& grandoId, Handler callback);
-    void reportProfile(const std::string& userId, const std::string& facebookId);
+    void reportProfile(const std::string& userId, const std::string& facebookId, Handler callback = nullptr);
     void trackCampaignClick(int counter, const std::string& campaignId);
     void updateOneTimeOffer(const std::string& userId, const std::string& offerType, Handler callback);
     void reportSong(const rt::Value& data, Handler callback);

@@ -3,6 +3,7 @@
 #include "brimsdk/anes/IFacebook.h"
 #include "runtime/values/Value.h"
 
+#include <optional>
 #include <string>
 
 namespace brimble {
@@ -16,6 +17,18 @@ public:
     virtual void inviteFriendsWithFilters(const std::string& message, const rt::Value& filters,
         Callback callback = nullptr, const rt::Value& data = rt::Value::null())
         = 0;
+
+    // Opens the request dialog with `message` for the friends of `friendsArray`, with the request's
+    // action type and object id when given; nothing (and no callback) without a friend.
+    virtual void sendFrictionlessRequest(const std::string& message, const std::optional<std::string>& actionType,
+        const std::optional<std::string>& objectId, const rt::Value& friendsArray, Callback callback = nullptr)
+    {
+        (void)message;
+        (void)actionType;
+        (void)objectId;
+        (void)friendsArray;
+        (void)callback;
+    }
 };
 
 } // namespace brimble

@@ -860,14 +860,14 @@ TEST_F(GameTest, ReturnToTheForegroundOnAndroidWaitsOutTheNudgeGrace)
     // The player's flags were read again: the live mode is on for a live player.
     EXPECT_TRUE(game->liveManager()->isEnabled());
     EXPECT_EQ(count(screens->calls, "removeYoutubeVideo"), 1u);
-    EXPECT_TRUE(game->chatController()->refreshes.empty());
+    const int empties = game->chatController()->messagesManager->empties();
     EXPECT_FALSE(ClockUIManager::running());
     EXPECT_FALSE(BestMatchesClockUIManager::running());
 
     loop.advance(1);
+    game->chatController()->_currentMessageOpponentBrimId = "b-open";
     game->onFocusIn();
-    ASSERT_EQ(game->chatController()->refreshes.size(), 1u);
-    EXPECT_EQ(game->chatController()->refreshes[0], std::nullopt);
+    EXPECT_EQ(game->chatController()->messagesManager->empties(), empties + 1) << "the open chat was refreshed";
     // The clocks caught up: each runs again.
     EXPECT_TRUE(BestMatchesClockUIManager::running());
     EXPECT_TRUE(ClockUIManager::running());

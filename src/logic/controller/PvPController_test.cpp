@@ -21,6 +21,8 @@
 #include "testing/RecordingScreenManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 
+#include "testing/RecordingSocialControllers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,7 +246,7 @@ TEST_F(PvPControllerTest, NewChallengesOfTheRefreshWaitForTheChallengeList)
 
 TEST_F(PvPControllerTest, AnUnknownAddressCanBeInvitedByEmail)
 {
-    ShareController share;
+    testing::RecordingShareController share;
     pvp.validateOpponentEmailOrUsername("friend@example.org");
     pvp.onOpponentEmailValidationResult(rt::Value(R"({"newEmail":true})"));
     ASSERT_EQ(callsOf("showTwoButtonPopup"), 1);
@@ -258,7 +260,7 @@ TEST_F(PvPControllerTest, NearbyPeersAreListedOnceTheirProfileIsKnown)
     auto discovery = std::make_shared<testing::FakeLocalDiscovery>();
     game.discovery = discovery;
     ProfileProxy profiles;
-    ProfileController profileController;
+    testing::RecordingProfileController profileController;
     session->setPvpStatusArray({challenge("p-rival")});
     auto profile = [&](const char* id, const char* grandoId) {
         auto details = std::make_shared<ProfileDetails>(rt::Value::object({{"id", id}, {"brimId", grandoId}}));

@@ -3,6 +3,10 @@
 target_sources(brimble_logic PRIVATE
   controller/ABTestingController.cpp
   controller/ABTestingController.h
+  controller/AchievementController.cpp
+  controller/AchievementController.h
+  controller/ChatController.cpp
+  controller/ChatController.h
   controller/CrashlyticsController.cpp
   controller/CrashlyticsController.h
   controller/CarouselController.cpp
@@ -18,12 +22,18 @@ target_sources(brimble_logic PRIVATE
   controller/MusicShopController.cpp
   controller/ShopController.cpp
   managers/PlaylistPurchaseManager.cpp
+  controller/ProfileController.cpp
+  controller/ProfileController.h
   controller/PvPController.cpp
   controller/QuizController.cpp
   controller/RegionController.cpp
   controller/RegionController.h
   controller/SettingsController.cpp
+  controller/ScreenshotController.cpp
+  controller/ScreenshotController.h
   controller/SettingsController.h
+  controller/ShareController.cpp
+  controller/ShareController.h
   controller/TrackingController.cpp
   controller/TrackingController.h
   controller/UserFlagsController.cpp
@@ -34,17 +44,21 @@ target_link_libraries(brimble_logic PUBLIC standins_native)
 
 brimble_tests(logic_controller_tests brimble_logic
   controller/ABTestingController_test.cpp
+  controller/AchievementController_test.cpp
   controller/CrashlyticsController_test.cpp
   controller/CarouselController_test.cpp
+  controller/ChatController_test.cpp
   controller/DailySpinController_test.cpp
   controller/InGameMsgController_test.cpp
   controller/InterstitialController_test.cpp
   controller/LocalRetentionController_test.cpp
   controller/MusicShopController_test.cpp
   controller/ShopController_test.cpp
+  controller/ProfileController_test.cpp
   controller/PvPController_test.cpp
   controller/QuizController_test.cpp
   controller/SettingsController_test.cpp
+  controller/ShareController_test.cpp
   controller/UserFlagsController_test.cpp
   controller/WeeklyTournamentController_test.cpp
 )

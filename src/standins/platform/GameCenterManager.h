@@ -29,6 +29,12 @@ public:
     // Reports the achievement progress to Game Center; kept.
     void updateAchievements(const rt::Value& achievements) { reportedAchievements.push_back(achievements); }
     std::vector<rt::Value> reportedAchievements;
+    // Game Center's own achievements view, and the note that the game's achievements screen is
+    // shown; counted.
+    void showAchievements() { ++achievementViews; }
+    int achievementViews {0};
+    void onEnterAchievementScreen() { ++achievementScreenEntries; }
+    int achievementScreenEntries {0};
 
     static void resetForTesting() { s_instance.reset(); }
 

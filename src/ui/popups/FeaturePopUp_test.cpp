@@ -53,6 +53,8 @@
 #include "media/Song.h"
 #include "music/YoutubeMusicSearchManager.h"
 
+#include "testing/RecordingSocialControllers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,8 +83,8 @@ struct FeaturePopUpTest : ::testing::Test {
     MobileAuthController auth;
     RecordingPvPController pvp;
     testing::RecordingShopController shop;
-    ShareController share;
-    ScreenshotController screenshots;
+    testing::RecordingShareController share;
+    testing::RecordingScreenshotController screenshots;
     std::shared_ptr<ScreenManager> manager;
     int closed {0};
 

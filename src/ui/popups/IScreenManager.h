@@ -21,6 +21,7 @@ struct ClassInfo;
 
 namespace brim {
 class BrimMe;
+class BrimMessage;
 }
 
 namespace brimble {
@@ -29,7 +30,6 @@ template <typename T> class TriggerFuture;
 
 class AdvancedSettingsData;
 class BandsInTownEventData;
-class BrimMessage;
 class Genre;
 class IChoosePowerupsScreen;
 class IEventDetailsScreen;
@@ -63,7 +63,7 @@ public:
     using PopUpWithFutureFactory = std::function<std::shared_ptr<rt::Sprite>(
         const std::shared_ptr<TriggerFuture<rt::Value>>& future, const std::optional<rt::Value>& rest)>;
     using ProfileDetailsList = std::vector<std::shared_ptr<ProfileDetails>>;
-    using MessageList = std::vector<std::shared_ptr<BrimMessage>>;
+    using MessageList = std::vector<std::shared_ptr<brim::BrimMessage>>;
 
     virtual ~IScreenManager() = default;
 

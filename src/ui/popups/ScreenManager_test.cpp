@@ -35,6 +35,8 @@
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
 
+#include "testing/RecordingSocialControllers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1081,7 +1083,7 @@ TEST_F(ScreenManagerTest, AToastsFutureEndsAfterItLeftTheLayer)
 TEST_F(ScreenManagerTest, AchievementsShowOneAtATime)
 {
     GameCenterManager& center = GameCenterManager::create();
-    AchievementController achievements;
+    testing::RecordingAchievementController achievements;
     manager->queueAchievementNotification("First", "a.png");
     manager->queueAchievementNotification("Second", "b.png");
     EXPECT_EQ(center.authenticatePopups, 2);

@@ -56,6 +56,8 @@
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 
+#include "testing/RecordingSocialControllers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -454,7 +456,7 @@ TEST_F(SettingsScreensTest, TheDeveloperRowOfTheTestAndStageEnvironments)
 
 TEST_F(SettingsScreensTest, TheMenuShownAgainListensOnce)
 {
-    ProfileController profiles;
+    testing::RecordingProfileController profiles;
     auto screen = SettingsScreen::create();
     for (int i = 0; i < 2; ++i) {
         stage->addChild(screen);

@@ -28,6 +28,8 @@ add_library(ui_screens
   screens/SettingsScreens.h
   screens/VersionInfoScreen.cpp
   screens/VersionInfoScreen.h
+  screens/profile/AchievementsScreen.cpp
+  screens/profile/AchievementsScreen.h
 )
 target_include_directories(ui_screens PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_screens PUBLIC brimble_ui brimble_ui_generic ui_popups brimble_logic art art_widgets brimsdk app_seams)
@@ -36,4 +38,5 @@ brimble_tests(ui_screens_tests ui_screens
   screens/DailySpinE2E_test.cpp
   screens/DailySpinScreen_test.cpp
   screens/SettingsScreens_test.cpp
+  screens/profile/AchievementsScreen_test.cpp
 )

@@ -1,0 +1,84 @@
+#pragma once
+
+// The social controllers with the calls that screens make recorded, for the tests of those screens.
+
+#include "async/TriggerFuture.h"
+#include "logic/ProfileId.h"
+#include "logic/controller/AchievementController.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/controller/ScreenshotController.h"
+#include "logic/controller/ShareController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brimble::testing {
+
+class RecordingShareController : public ShareController {
+public:
+    void shareToWall() override { shares.push_back("shareToWall"); }
+    void sendShareInfoEmail(const std::string& email) override { shares.push_back("sendShareInfoEmail " + email); }
+    void sendShareSongEmail(const std::shared_ptr<Song>&, const std::string& email) override
+    {
+        shares.push_back("sendShareSongEmail " + email);
+    }
+    void shareSongOnNatterly(const std::shared_ptr<Song>&) override { shares.push_back("shareSongOnNatterly"); }
+    void postOnFacebook(const std::string& name, const std::string& picture, const std::string& link,
+        const std::string& caption, const std::string& description, const std::optional<std::string>& to,
+        Callback callback, const std::string&, const rt::Value&) override
+    {
+        posts.push_back({name, picture, link, caption, description, to, std::move(callback)});
+    }
+    struct Post {
+        std::string name, picture, link, caption, description;
+        std::optional<std::string> to;
+        Callback callback;
+    };
+    std::vector<Post> posts;
+    std::vector<std::string> shares;
+};
+
+class RecordingProfileController : public ProfileController {
+public:
+    void showUserProfile() override { ++userProfileShows; }
+    int userProfileShows {0};
+    // The recorded future completes with whatever the test gives it.
+    FuturePtr<DetailsPtr> fetchProfileDetails(const ProfileId& profileId) override
+    {
+        auto future = TriggerFuture<DetailsPtr>::create();
+        fetches.push_back({profileId, future});
+        return future;
+    }
+    struct Fetch {
+        ProfileId profileId;
+        std::shared_ptr<TriggerFuture<DetailsPtr>> future;
+    };
+    std::vector<Fetch> fetches;
+};
+
+class RecordingAchievementController : public AchievementController {
+public:
+    void getAchievementsProgress(ProgressCallback callback) override { progressRequests.push_back(std::move(callback)); }
+    std::vector<ProgressCallback> progressRequests;
+};
+
+class RecordingScreenshotController : public ScreenshotController {
+public:
+    void showScreenshotPublishFacebook(const std::shared_ptr<ScreenshotData>& data) override
+    {
+        published.push_back({"facebook", data});
+    }
+    void showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>& data) override
+    {
+        published.push_back({"twitter", data});
+    }
+    struct Publication {
+        std::string where;
+        std::shared_ptr<ScreenshotData> screenshot;
+    };
+    std::vector<Publication> published;
+};
+
+} // namespace brimble::testing

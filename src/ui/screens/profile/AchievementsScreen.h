@@ -1,0 +1,65 @@
+#pragma once
+
+#include "runtime/display/Sprite.h"
+#include "runtime/values/Value.h"
+
+#include <memory>
+
+namespace rt {
+class MovieClip;
+class Shape;
+} // namespace rt
+
+namespace brimble {
+
+class ScrollController;
+struct ScreenRegistry;
+
+// The achievements of the player or of a friend in one scrolling rounded panel: per achievement
+// its title with a Roman level, a description, a medal or a progress gauge and a progress line.
+// A dark overlay with a loading wheel covers the stage until the list arrives.
+class AchievementsScreen : public rt::Sprite {
+public:
+    static std::shared_ptr<AchievementsScreen> create(bool isOwnProfile = true);
+    const rt::ClassInfo& classInfo() const override;
+    static void registerScreen(ScreenRegistry& registry);
+
+    void setAchievementsList(const rt::Value& achievements);
+    // Fills one row from an achievement record; members of the wrong kind never throw.
+    static void configureAchievementSlot(const std::shared_ptr<rt::MovieClip>& row, const rt::Value& achievement);
+
+    bool isOwnProfile() const { return _isOwnProfile; }
+    const std::shared_ptr<rt::Sprite>& genreContainer() const { return _genreContainer; }
+    const std::shared_ptr<rt::Sprite>& scrollableContent() const { return _scrollableContent; }
+    const std::shared_ptr<rt::MovieClip>& header() const { return _header; }
+    const std::shared_ptr<rt::MovieClip>& gameCenterButton() const { return _gameCenterButton; }
+    const std::shared_ptr<rt::Shape>& loadingBackground() const { return _loadingBackground; }
+
+private:
+    explicit AchievementsScreen(bool isOwnProfile)
+        : _isOwnProfile(isOwnProfile)
+    {
+    }
+    void addedToStage();
+    std::shared_ptr<rt::Sprite> createGenreList();
+    void displayAchievementsList();
+    void removedFromStage();
+    void onBackButtonClick();
+    void onGameCenterButtonClick();
+    void removeLoading();
+
+    bool _isOwnProfile {true};
+    rt::Value _achievements {rt::Value::newArray()};
+    std::shared_ptr<rt::MovieClip> _header;
+    std::shared_ptr<rt::Sprite> _genreContainer;
+    double _scale {1};
+    std::shared_ptr<rt::Sprite> _scrollableContent;
+    std::shared_ptr<ScrollController> _scroll;
+    bool _isAlreadyDrawn {false};
+    std::shared_ptr<rt::Shape> _loadingBackground;
+    std::shared_ptr<rt::DisplayObject> _loadingWheel;
+    std::shared_ptr<rt::MovieClip> _gameCenterButton;
+    rt::ListenerId _removedListener {};
+};
+
+} // namespace brimble

@@ -32,6 +32,7 @@
 #include "ui/quiz/QuizScreen.h"
 #include "ui/screens/DailySpinScreen.h"
 #include "ui/screens/SettingsScreens.h"
+#include "ui/screens/shop/ShopScreens.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -287,6 +288,7 @@ try {
     QuizScreen::registerScreen(ScreenRegistry::instance());
     LiveScreenRegistration::registerScreens(ScreenRegistry::instance());
     SettingsScreens::registerAll(ScreenRegistry::instance());
+    ShopScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {

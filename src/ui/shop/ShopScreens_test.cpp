@@ -1,12 +1,15 @@
 #include "ui/popups/CoinShopPopUp.h"
 #include "ui/popups/GenericPopUp.h"
 #include "ui/popups/PowerUpShopPopUp.h"
+#include "ui/screens/shop/CategorySubListScreen.h"
+#include "ui/screens/shop/PlaylistBrowseScreen.h"
 #include "ui/screens/shop/PlaylistShopSearchBar.h"
 #include "ui/screens/shop/SelectPlaylistRegionScreen.h"
 #include "ui/screens/shop/ShopCoinsScreen.h"
 #include "ui/screens/shop/ShopPlaylistScreen.h"
 #include "ui/screens/shop/ShopPowerupsScreen.h"
 #include "ui/screens/shop/ShopScreens.h"
+#include "ui/shop/BrowseCategoryList.h"
 #include "ui/shop/HorizontalShopList.h"
 #include "ui/shop/OwnedPlaylistButton.h"
 #include "ui/shop/PlaylistListItem.h"
@@ -164,6 +167,7 @@ protected:
         return static_cast<int>(std::count(game.calls.begin(), game.calls.end(), call));
     }
     void home(const rt::Value& reply) { catalogue.processHomeReply(reply); }
+    void categories(const rt::Value& document) { catalogue.processCategoriesData(document); }
     void list(const rt::Value& playlists)
     {
         catalogue.processListData(rt::Value::object({{"hash", "h-test"}, {"playlists", playlists}}));
@@ -688,6 +692,83 @@ TEST_F(SheetTest, TheOfferWallIsUnavailableOnTheDesktop)
     EXPECT_EQ(TapjoyAIR::instanceRequests(), 1);
     EXPECT_EQ(count("showOneButtonPopup"), 1);
     EXPECT_TRUE(game.events.empty());
+}
+
+// --- browsing ------------------------------------------------------------------------------------
+
+rt::Value node(const std::string& id, rt::Value children = rt::Value::null())
+{
+    rt::Value out = rt::Value::object({{"category", rt::Value::object({{"id", rt::Value(id)},
+                                                    {"label", rt::Value::object({{"en", rt::Value("Label " + id)}})}})}});
+    if (!children.isNull())
+        out.set("children", children);
+    return out;
+}
+
+TEST_F(ShopScreensTest, BrowseCountsSubCategoriesAndFollowsTheRegionChosenMeanwhile)
+{
+    std::vector<rt::Value> all;
+    for (int i = 0; i < 42; ++i)
+        all.push_back(playlistRecord("b" + std::to_string(i),
+            rt::Value::object({{"categories", rt::Value::array({i < 12 ? "rock.a" : "rock.b"})},
+                {"locales", rt::Value::array({i < 5 ? "fr-FR" : "en-US"})}})));
+    list(rt::Value(rt::Array::create(std::move(all))));
+    categories(rt::Value::object({{"categories",
+        rt::Value::array({node("rock", rt::Value::array({node("rock.a"), node("rock.b")})), node("local")})}}));
+    regions.setSelectedRegion("en-US");
+    auto screen = PlaylistBrowseScreen::create();
+    show(screen);
+    auto rows = screen->categoryList();
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->numChildren(), 2);
+    EXPECT_EQ(child<rt::TextField>(rows->getChildAt(0), "count")->text(), "42");
+    EXPECT_FALSE(child(rows->getChildAt(0), "flags")->visible());
+    EXPECT_FALSE(child(rows->getChildAt(0), "whiteLine")->visible());
+    EXPECT_FALSE(child(rows->getChildAt(1), "grayLine")->visible());
+    EXPECT_EQ(child<rt::TextField>(rows->localTab(), "count")->text(), "37");
+    EXPECT_EQ(frameLabel(child<rt::MovieClip>(rows->localTab(), "flags")), "en-US");
+
+    stage->removeChild(screen);
+    regions.setSelectedRegion("fr-FR");
+    show(screen);
+    EXPECT_EQ(child<rt::TextField>(screen->categoryList()->localTab(), "count")->text(), "5");
+    EXPECT_EQ(frameLabel(child<rt::MovieClip>(screen->categoryList()->localTab(), "flags")), "fr-FR");
+
+    game.events.clear();
+    tap(screen->categoryList()->getChildAt(0));
+    tap(screen->categoryList()->getChildAt(1));
+    EXPECT_EQ(count("showCategorySubListScreen"), 1);
+    EXPECT_EQ(count("showOldCategoryViewScreen"), 1);
+}
+
+TEST_F(ShopScreensTest, ASubListShownThriceHoldsOneHeaderOneContentAndOneScroller)
+{
+    categories(rt::Value::object({{"categories", rt::Value::array({node("rock", rt::Value::array({node("rock.a")}))})}}));
+    auto screen = CategorySubListScreen::create(catalogue.getCategoryById("rock"));
+    for (int i = 0; i < 3; ++i) {
+        show(screen);
+        std::shared_ptr<ScrollController> first = screen->scroll();
+        ASSERT_TRUE(first);
+        stage->removeChild(screen);
+        EXPECT_FALSE(screen->scroll()) << "the scroller goes with the screen";
+    }
+    show(screen);
+    int headers = 0;
+    int contents = 0;
+    for (int i = 0; i < screen->numChildren(); ++i) {
+        headers += child(screen->getChildAt(i), "back") ? 1 : 0;
+        contents += child(screen->getChildAt(i), "0") ? 1 : 0;
+    }
+    EXPECT_EQ(headers, 1);
+    EXPECT_EQ(contents, 1);
+    EXPECT_EQ(CashAmountUIManager::getCount(), 1) << "one coin counter follows the balance";
+    auto rowClip = child(screen->content(), "0");
+    ASSERT_TRUE(rowClip);
+    EXPECT_FALSE(child(rowClip, "whiteLine")->visible());
+    EXPECT_FALSE(child(rowClip, "grayLine")->visible());
+    EXPECT_GE(screen->content()->getChildAt(0)->height(), 960 - 1) << "a short list still has the full background";
+    tap(rowClip);
+    EXPECT_EQ(count("showOldCategoryViewScreen"), 1);
 }
 
 // --- the region choice ----------------------------------------------------------------------------

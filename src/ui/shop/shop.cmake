@@ -10,6 +10,12 @@ add_library(ui_shop
   popups/PowerUpShopPopUp.h
   screens/shop/BaseShopScreen.cpp
   screens/shop/BaseShopScreen.h
+  screens/shop/CategorySubListScreen.cpp
+  screens/shop/CategorySubListScreen.h
+  screens/shop/GenericShopScreen.cpp
+  screens/shop/GenericShopScreen.h
+  screens/shop/PlaylistBrowseScreen.cpp
+  screens/shop/PlaylistBrowseScreen.h
   screens/shop/PlaylistShopSearchBar.cpp
   screens/shop/PlaylistShopSearchBar.h
   screens/shop/SelectPlaylistRegionScreen.cpp
@@ -22,6 +28,8 @@ add_library(ui_shop
   screens/shop/ShopPowerupsScreen.h
   screens/shop/ShopScreens.cpp
   screens/shop/ShopScreens.h
+  shop/BrowseCategoryList.cpp
+  shop/BrowseCategoryList.h
   shop/BrowsePlaylistButton.cpp
   shop/BrowsePlaylistButton.h
   shop/CategoryListItem.cpp

@@ -3,6 +3,8 @@
 #include "ui/popups/CoinShopPopUp.h"
 #include "ui/popups/GenericPopUp.h"
 #include "ui/popups/PowerUpShopPopUp.h"
+#include "ui/screens/shop/CategorySubListScreen.h"
+#include "ui/screens/shop/PlaylistBrowseScreen.h"
 #include "ui/screens/shop/SelectPlaylistRegionScreen.h"
 #include "ui/screens/shop/ShopCoinsScreen.h"
 #include "ui/screens/shop/ShopPlaylistScreen.h"
@@ -15,6 +17,8 @@ void ShopScreens::registerAll(ScreenRegistry& registry)
     ShopCoinsScreen::registerScreen(registry);
     ShopPowerupsScreen::registerScreen(registry);
     ShopPlaylistScreen::registerScreen(registry);
+    PlaylistBrowseScreen::registerScreen(registry);
+    CategorySubListScreen::registerScreen(registry);
     SelectPlaylistRegionScreen::registerScreen(registry);
     GenericPopUp::registerScreen(registry);
     PowerUpShopPopUp::registerScreen(registry);

@@ -2,6 +2,9 @@
 #include "ui/popups/GenericPopUp.h"
 #include "ui/popups/PowerUpShopPopUp.h"
 #include "ui/screens/shop/CategorySubListScreen.h"
+#include "ui/screens/shop/CategoryViewScreen.h"
+#include "ui/screens/shop/OwnedPlaylistViewScreen.h"
+#include "ui/screens/shop/PlaylistListScreen.h"
 #include "ui/screens/shop/PlaylistBrowseScreen.h"
 #include "ui/screens/shop/PlaylistShopSearchBar.h"
 #include "ui/screens/shop/SelectPlaylistRegionScreen.h"
@@ -29,6 +32,7 @@
 #include "logic/controller/RegionController.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/Playlist.h"
+#include "logic/vo/ProfileDetails.h"
 #include "platform/native/TapjoyAIR.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -769,6 +773,76 @@ TEST_F(ShopScreensTest, ASubListShownThriceHoldsOneHeaderOneContentAndOneScrolle
     EXPECT_GE(screen->content()->getChildAt(0)->height(), 960 - 1) << "a short list still has the full background";
     tap(rowClip);
     EXPECT_EQ(count("showOldCategoryViewScreen"), 1);
+}
+
+// --- the playlist lists -----------------------------------------------------------------------------
+
+std::vector<std::string> ids(const BasePlaylistListScreen& screen)
+{
+    std::vector<std::string> out;
+    for (const auto& p : screen.playlists())
+        out.push_back(p->id());
+    return out;
+}
+
+TEST_F(ShopScreensTest, TheCatalogueTabsSortByNameNewestAndPopularity)
+{
+    rt::Value data = rt::Value::array({
+        playlistRecord("b", rt::Value::object({{"genreName", "beta"}, {"createdAt", 300}, {"buyCount", 5}})),
+        playlistRecord("a", rt::Value::object({{"genreName", "Alpha"}, {"createdAt", 100}, {"buyCount", 50}})),
+        rt::Value::object({{"genreName", "no id"}}),
+        playlistRecord("c", rt::Value::object({{"genreName", "Gamma"}, {"createdAt", 200}, {"buyCount", 5}})),
+    });
+    auto screen = PlaylistListScreen::create(data, "Section");
+    show(screen);
+    EXPECT_EQ(child<rt::TextField>(screen->top(), "title")->text(), "Section");
+    EXPECT_EQ(ids(*screen), std::vector<std::string>({"a", "b", "c"})) << "by name, case aside; the record without id left out";
+    struct Case {
+        const char* tab;
+        std::vector<std::string> order;
+    } cases[] {{"newest", {"b", "c", "a"}}, {"popular", {"a", "b", "c"}}, {"popular", {"a", "b", "c"}}, {"alphabetical", {"a", "b", "c"}}};
+    for (const auto& c : cases) {
+        tap(child(screen->top(), std::string("buttons.") + c.tab));
+        EXPECT_EQ(ids(*screen), c.order) << c.tab;
+        EXPECT_EQ(frameLabel(child<rt::MovieClip>(screen->top(), std::string("buttons.") + c.tab)), "Clicked");
+    }
+    auto empty = PlaylistListScreen::create(rt::Value::newArray(), "Empty");
+    show(empty);
+    EXPECT_DOUBLE_EQ(empty->list()->getContentHeight(), 298);
+}
+
+TEST_F(ShopScreensTest, TheOwnedTabsOrderByActivationMasteryNameAndSent)
+{
+    list(rt::Value::array({playlistRecord("x", rt::Value::object({{"genreName", "X"}})),
+        playlistRecord("y", rt::Value::object({{"genreName", "Y"}})), playlistRecord("z", rt::Value::object({{"genreName", "Z"}}))}));
+    auto details = std::make_shared<ProfileDetails>(rt::Value::object({{"id", "other"},
+        {"playlists", rt::Value::array({
+                          rt::Value::object({{"genreId", "x"}, {"genreName", "X"}, {"activated", false}, {"level", 900}}),
+                          rt::Value::object({{"genreId", "y"}, {"genreName", "Y"}, {"activated", true}, {"level", 10}}),
+                          rt::Value::object({{"genreId", "z"}, {"genreName", "Z"}, {"activated", true}, {"level", 20}}),
+                          rt::Value::object({{"genreId", "gone"}, {"genreName", "Gone"}, {"activated", true}}),
+                      })},
+        {"sentPlaylists", rt::Value::object({{"x", 9}, {"y", 1}, {"z", 5}})}}));
+    ASSERT_EQ(details->getPlaylists().size(), 4u);
+    // The catalogue is short of 200: one refresh is tried, and its failure still builds the list.
+    auto screen = OwnedPlaylistViewScreen::create(details);
+    show(screen);
+    EXPECT_EQ(gameCount("showLoadingScreen"), 1);
+    loop.runUntilIdle();
+    EXPECT_EQ(gameCount("removeLoadingScreen"), gameCount("showLoadingScreen"));
+    EXPECT_EQ(ids(*screen), std::vector<std::string>({"z", "y", "x"})) << "activated first, then by experience";
+    struct Case {
+        const char* tab;
+        std::vector<std::string> order;
+        int sort;
+    } cases[] {{"newest", {"y", "z", "x"}, 0}, {"popular", {"x", "z", "y"}, 1}, {"alphabetical", {"z", "y", "x"}, 0}};
+    for (const auto& c : cases) {
+        tap(child(screen->top(), std::string("buttons.") + c.tab));
+        EXPECT_EQ(ids(*screen), c.order) << c.tab;
+        EXPECT_EQ(screen->sort(), c.sort) << c.tab;
+    }
+    EXPECT_EQ(gameCount("showLoadingScreen"), 1) << "no refresh without end";
+    EXPECT_FALSE(screen->powerups());
 }
 
 // --- the region choice ----------------------------------------------------------------------------

@@ -8,14 +8,22 @@ add_library(ui_shop
   popups/PopUpContent.h
   popups/PowerUpShopPopUp.cpp
   popups/PowerUpShopPopUp.h
+  screens/shop/BasePlaylistListScreen.cpp
+  screens/shop/BasePlaylistListScreen.h
   screens/shop/BaseShopScreen.cpp
   screens/shop/BaseShopScreen.h
   screens/shop/CategorySubListScreen.cpp
+  screens/shop/CategoryViewScreen.cpp
+  screens/shop/CategoryViewScreen.h
   screens/shop/CategorySubListScreen.h
   screens/shop/GenericShopScreen.cpp
   screens/shop/GenericShopScreen.h
+  screens/shop/OwnedPlaylistViewScreen.cpp
+  screens/shop/OwnedPlaylistViewScreen.h
   screens/shop/PlaylistBrowseScreen.cpp
   screens/shop/PlaylistBrowseScreen.h
+  screens/shop/PlaylistListScreen.cpp
+  screens/shop/PlaylistListScreen.h
   screens/shop/PlaylistShopSearchBar.cpp
   screens/shop/PlaylistShopSearchBar.h
   screens/shop/SelectPlaylistRegionScreen.cpp

@@ -4,7 +4,10 @@
 #include "ui/popups/GenericPopUp.h"
 #include "ui/popups/PowerUpShopPopUp.h"
 #include "ui/screens/shop/CategorySubListScreen.h"
+#include "ui/screens/shop/CategoryViewScreen.h"
+#include "ui/screens/shop/OwnedPlaylistViewScreen.h"
 #include "ui/screens/shop/PlaylistBrowseScreen.h"
+#include "ui/screens/shop/PlaylistListScreen.h"
 #include "ui/screens/shop/SelectPlaylistRegionScreen.h"
 #include "ui/screens/shop/ShopCoinsScreen.h"
 #include "ui/screens/shop/ShopPlaylistScreen.h"
@@ -19,6 +22,9 @@ void ShopScreens::registerAll(ScreenRegistry& registry)
     ShopPlaylistScreen::registerScreen(registry);
     PlaylistBrowseScreen::registerScreen(registry);
     CategorySubListScreen::registerScreen(registry);
+    PlaylistListScreen::registerScreen(registry);
+    CategoryViewScreen::registerScreen(registry);
+    OwnedPlaylistViewScreen::registerScreen(registry);
     SelectPlaylistRegionScreen::registerScreen(registry);
     GenericPopUp::registerScreen(registry);
     PowerUpShopPopUp::registerScreen(registry);

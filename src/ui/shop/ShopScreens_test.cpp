@@ -3,6 +3,7 @@
 #include "ui/popups/PowerUpShopPopUp.h"
 #include "ui/screens/shop/CategorySubListScreen.h"
 #include "ui/screens/shop/CategoryViewScreen.h"
+#include "ui/screens/shop/CategoryViewScreenOld.h"
 #include "ui/screens/shop/OwnedPlaylistViewScreen.h"
 #include "ui/screens/shop/PlaylistListScreen.h"
 #include "ui/screens/shop/PlaylistBrowseScreen.h"
@@ -15,6 +16,7 @@
 #include "ui/shop/BrowseCategoryList.h"
 #include "ui/shop/HorizontalShopList.h"
 #include "ui/shop/OwnedPlaylistButton.h"
+#include "ui/shop/PlayListItem.h"
 #include "ui/shop/PlaylistListItem.h"
 #include "ui/shop/VerticalPlaylistList.h"
 #include "ui/tab/CoinsList.h"
@@ -843,6 +845,75 @@ TEST_F(ShopScreensTest, TheOwnedTabsOrderByActivationMasteryNameAndSent)
     }
     EXPECT_EQ(gameCount("showLoadingScreen"), 1) << "no refresh without end";
     EXPECT_FALSE(screen->powerups());
+}
+
+// --- the old category list -------------------------------------------------------------------------
+
+TEST_F(ShopScreensTest, OldListRowsShowOwnershipPriceAndAFittedName)
+{
+    own("on", true);
+    own("off", false);
+    struct Case {
+        const char* name;
+        rt::Value record;
+        int freePlaylists;
+        bool owned;
+        std::string text; // on-off text or price
+    } cases[] {
+        {"on", playlistRecord("on"), 0, true, "On"},
+        {"off", playlistRecord("off"), 0, true, "Off"},
+        {"price", playlistRecord("p", rt::Value::object({{"price", 350}})), 0, false, "350"},
+        {"free", playlistRecord("p"), 1, false, TranslationManager::getText("FEATURED_FREE")},
+    };
+    for (const auto& c : cases) {
+        game.user->setNumberOfFreePlaylistsAvailable(c.freePlaylists);
+        auto row = PlayListItem::create();
+        row->setData(playlist(c.record));
+        auto owned = child(row->slot(), "owned");
+        auto unowned = child(row->slot(), "unowned");
+        EXPECT_EQ(owned->visible(), c.owned) << c.name;
+        EXPECT_EQ(unowned->visible(), !c.owned) << c.name;
+        auto field = child<rt::TextField>(row->slot(), c.owned ? "owned.onOff" : "unowned.price");
+        EXPECT_EQ(field->text(), c.text) << c.name;
+        if (c.owned) {
+            EXPECT_EQ(frameLabel(child<rt::MovieClip>(row->slot(), "owned.light")), c.text == "On" ? "online" : "offline");
+        }
+        EXPECT_TRUE(row->imageLoaded()) << "asked for by default";
+    }
+    game.user->setNumberOfFreePlaylistsAvailable(0);
+    auto row = PlayListItem::create();
+    row->setData(playlist(playlistRecord("long", rt::Value::object({{"genreName", std::string(80, 'w')}}))), true, true, true,
+        true, false);
+    const std::string fitted = child<rt::TextField>(row->slot(), "playlistName")->text();
+    EXPECT_TRUE(fitted.ends_with("...")) << fitted;
+    EXPECT_LT(fitted.size(), 80u);
+    EXPECT_FALSE(row->imageLoaded()) << "the list asks for pictures at rest only";
+    row->doLoadImage();
+    EXPECT_TRUE(row->imageLoaded());
+}
+
+TEST_F(ShopScreensTest, TheLocalOldListFollowsRegionChangesOnlyOnTheStage)
+{
+    list(rt::Value::array({playlistRecord("f", rt::Value::object({{"locales", rt::Value::array({"fr-FR"})}})),
+        playlistRecord("u", rt::Value::object({{"locales", rt::Value::array({"en-US"})}})),
+        playlistRecord("u2", rt::Value::object({{"locales", rt::Value::array({"en-US"})}}))}));
+    categories(rt::Value::object({{"categories", rt::Value::array({node("local")})}}));
+    regions.setSelectedRegion("en-US");
+    auto screen = CategoryViewScreenOld::create(catalogue.getCategoryById("local"));
+    show(screen);
+    EXPECT_EQ(screen->playlists().size(), 2u);
+    EXPECT_TRUE(child(screen->header(), "flags")->visible());
+    EXPECT_EQ(frameLabel(child<rt::MovieClip>(screen->header(), "flags.flagMc")), "en-US");
+    regions.setSelectedRegion("fr-FR");
+    EXPECT_EQ(screen->playlists().size(), 1u);
+    const int built = screen->setups();
+    stage->removeChild(screen);
+    EXPECT_FALSE(screen->scrollList());
+    regions.setSelectedRegion("en-US");
+    EXPECT_EQ(screen->setups(), built) << "off the stage a region change rebuilds nothing";
+    show(screen);
+    EXPECT_EQ(screen->playlists().size(), 2u);
+    EXPECT_EQ(frameLabel(child<rt::MovieClip>(screen->header(), "flags.flagMc")), "en-US");
 }
 
 // --- the region choice ----------------------------------------------------------------------------

@@ -13,6 +13,8 @@ add_library(ui_shop
   screens/shop/BaseShopScreen.cpp
   screens/shop/BaseShopScreen.h
   screens/shop/CategorySubListScreen.cpp
+  screens/shop/CategoryViewScreenOld.cpp
+  screens/shop/CategoryViewScreenOld.h
   screens/shop/CategoryViewScreen.cpp
   screens/shop/CategoryViewScreen.h
   screens/shop/CategorySubListScreen.h
@@ -48,6 +50,8 @@ add_library(ui_shop
   shop/HorizontalShopList.h
   shop/OwnedPlaylistButton.cpp
   shop/OwnedPlaylistButton.h
+  shop/PlayListItem.cpp
+  shop/PlayListItem.h
   shop/PlaylistListItem.cpp
   shop/PlaylistListItem.h
   shop/PlaylistRowDefinition.h

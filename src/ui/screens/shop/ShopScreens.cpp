@@ -5,6 +5,7 @@
 #include "ui/popups/PowerUpShopPopUp.h"
 #include "ui/screens/shop/CategorySubListScreen.h"
 #include "ui/screens/shop/CategoryViewScreen.h"
+#include "ui/screens/shop/CategoryViewScreenOld.h"
 #include "ui/screens/shop/OwnedPlaylistViewScreen.h"
 #include "ui/screens/shop/PlaylistBrowseScreen.h"
 #include "ui/screens/shop/PlaylistListScreen.h"
@@ -24,6 +25,7 @@ void ShopScreens::registerAll(ScreenRegistry& registry)
     CategorySubListScreen::registerScreen(registry);
     PlaylistListScreen::registerScreen(registry);
     CategoryViewScreen::registerScreen(registry);
+    CategoryViewScreenOld::registerScreen(registry);
     OwnedPlaylistViewScreen::registerScreen(registry);
     SelectPlaylistRegionScreen::registerScreen(registry);
     GenericPopUp::registerScreen(registry);

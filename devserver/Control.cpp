@@ -82,6 +82,11 @@ void setGameRules(GameSettings& settings, const nlohmann::json& json)
             throw BadRequest("\"botDelayMs\" must be an integer of at least 0");
         settings.setBotDelayMs(json["botDelayMs"].get<int64_t>());
     }
+    if (json.contains("activationCost")) {
+        if (!json["activationCost"].is_number_integer() || json["activationCost"].get<int64_t>() < 0)
+            throw BadRequest("\"activationCost\" must be an integer of at least 0");
+        settings.setActivationCost(json["activationCost"].get<int64_t>());
+    }
 }
 
 // The game's parts the bots' control calls work with.
@@ -373,6 +378,7 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["scoreVersion"] = settings.scoreVersion();
         body["scoreParams"] = settings.scoreParams();
         body["botDelayMs"] = settings.botDelayMs();
+        body["activationCost"] = settings.activationCost();
         return Reply::json(body);
     }
     if (path == "/game/bots" && get) {

@@ -12,6 +12,7 @@ constexpr const char* MIN_CLIENT_VERSION = "minClientVersion";
 constexpr const char* SCORE_VERSION = "scoreVersion";
 constexpr const char* SCORE_PARAMS = "scoreParams";
 constexpr const char* BOT_DELAY_MS = "botDelayMs";
+constexpr const char* ACTIVATION_COST = "activationCost";
 
 std::vector<unsigned long long> parts(std::string_view version)
 {
@@ -98,6 +99,17 @@ int64_t GameSettings::botDelayMs()
 void GameSettings::setBotDelayMs(int64_t delay)
 {
     setValue(BOT_DELAY_MS, std::to_string(delay));
+}
+
+int64_t GameSettings::activationCost()
+{
+    auto text = value(ACTIVATION_COST);
+    return text ? std::stoll(*text) : 0;
+}
+
+void GameSettings::setActivationCost(int64_t cost)
+{
+    setValue(ACTIVATION_COST, std::to_string(cost));
 }
 
 int GameSettings::compareVersions(std::string_view a, std::string_view b)

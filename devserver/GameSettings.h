@@ -32,6 +32,10 @@ public:
     void setBotDelayMs(int64_t delay);
     static constexpr int64_t DEFAULT_BOT_DELAY_MS = 5000;
 
+    // The coins a playlist's activation costs ("activationCost", 0 when never set).
+    int64_t activationCost();
+    void setActivationCost(int64_t cost);
+
     // Compares dotted versions part by part as numbers ("2.10" > "2.9"; a missing part counts
     // as 0, so "2.4" == "2.4.0"); a part's leading digits count, the rest of it is ignored.
     static int compareVersions(std::string_view a, std::string_view b);

@@ -2,7 +2,6 @@
 
 #include "art/SymbolLibrary.h"
 #include "logic/controller/ShopController.h"
-#include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
@@ -106,16 +105,7 @@ std::shared_ptr<rt::Sprite> PowerUpList::createPowerUpList()
         row->setCacheAsBitmap(true);
         y += row->height() + 10;
     }
-    rt::DropShadowFilter shadow;
-    shadow.distance = 2;
-    shadow.angle = 90;
-    shadow.color = 0;
-    shadow.alpha = 1;
-    shadow.blurX = 5;
-    shadow.blurY = 5;
-    shadow.strength = 0.2;
-    shadow.quality = 1;
-    container->setFilters({shadow});
+    ScreenArt::setListShadow(container);
     return container;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/popups/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/ShopClasses.h"
@@ -96,6 +97,31 @@ void BaseShopScreen::init()
     createContent();
     initTabs();
     resetScroller();
+}
+
+std::shared_ptr<rt::MovieClip> BaseShopScreen::addPowerupsCounter(const std::shared_ptr<rt::MovieClip>& header)
+{
+    auto counter = SymbolLibrary::instance().createAs<rt::MovieClip>("powerupsHeaderCounter");
+    if (!counter || !header)
+        return counter;
+    auto field = ScreenArt::child<rt::TextField>(counter, "cashValue");
+    auto raw = counter.get();
+    std::weak_ptr<rt::MovieClip> weak = counter;
+    counter->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [field, raw](rt::Event& event) {
+        if (field && event.target() == raw)
+            PowerUpUIManager::addTextfieldInstance(field);
+    });
+    counter->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [field, raw](rt::Event& event) {
+        if (field && event.target() == raw)
+            PowerUpUIManager::removeTextfieldInstance(field);
+    });
+    header->addChild(counter);
+    if (auto coins = ScreenArt::child(header, "coins")) {
+        coins->setX(128);
+        counter->setX(383);
+        counter->setY(coins->y());
+    }
+    return counter;
 }
 
 void BaseShopScreen::initTabs()

@@ -37,6 +37,10 @@ public:
     const std::shared_ptr<ScrollController>& scroller() const { return _scroller; }
     const std::shared_ptr<rt::MovieClip>& tabs() const { return _tabs; }
 
+    // The power-up counter beside the coin counter of a shop header (coins at x 128, power-ups at
+    // x 383 on one line), following the player's count while it stands on the stage.
+    static std::shared_ptr<rt::MovieClip> addPowerupsCounter(const std::shared_ptr<rt::MovieClip>& header);
+
 protected:
     BaseShopScreen();
     // The listeners that need the screen in its shared pointer; every create() calls it.

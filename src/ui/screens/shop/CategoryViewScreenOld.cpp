@@ -17,6 +17,7 @@
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollList.h"
 #include "ui/scroll/ScrollListEvent.h"
+#include "ui/shop/BrowseCategoryList.h"
 #include "ui/shop/PlayListItem.h"
 #include "ui/shop/ShopClasses.h"
 
@@ -214,18 +215,7 @@ void CategoryViewScreenOld::onUpdate()
 
 void CategoryViewScreenOld::setCurrentRegion()
 {
-    auto flag = ScreenArt::child<rt::MovieClip>(ScreenArt::child(_header, "flags"), "flagMc");
-    if (!flag)
-        return;
-    RegionController* regions = RegionController::instance();
-    const std::string region = regions ? regions->getSelectedRegion() : std::string("en-US");
-    for (const auto& label : flag->currentLabels()) {
-        if (label.name == region) {
-            flag->gotoAndStop(region);
-            return;
-        }
-    }
-    Logger::warn("PlaylistList Flag", "wrong flag displayed");
+    BrowseCategoryList::setCurrentRegion(ScreenArt::child<rt::MovieClip>(ScreenArt::child(_header, "flags"), "flagMc"));
 }
 
 void CategoryViewScreenOld::onSelectPlaylistRegion()

@@ -13,7 +13,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/text/LocaleCompare.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/popups/header/PowerUpUIManager.h"
+#include "ui/screens/shop/BaseShopScreen.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/shop/ShopClasses.h"
 #include "ui/shop/VerticalPlaylistList.h"
@@ -99,25 +99,8 @@ bool OwnedPlaylistViewScreen::bySent(const ProfileDetails& details, const Playli
 void OwnedPlaylistViewScreen::createScreen()
 {
     if (_pickPlaylist) {
-        _powerups = SymbolLibrary::instance().createAs<rt::MovieClip>("powerupsHeaderCounter");
-        auto field = ScreenArt::child<rt::TextField>(_powerups, "cashValue");
-        auto counter = _powerups.get();
-        std::weak_ptr<rt::MovieClip> weakCounter = _powerups;
-        _powerups->addEventListener(rt::Event::ADDED_TO_STAGE, weakCounter, [field, counter](rt::Event& event) {
-            if (field && event.target() == counter)
-                PowerUpUIManager::addTextfieldInstance(field);
-        });
-        _powerups->addEventListener(rt::Event::REMOVED_FROM_STAGE, weakCounter, [field, counter](rt::Event& event) {
-            if (field && event.target() == counter)
-                PowerUpUIManager::removeTextfieldInstance(field);
-        });
-        _header->addChild(_powerups);
+        _powerups = BaseShopScreen::addPowerupsCounter(_header);
         auto coins = ScreenArt::child(_header, "coins");
-        if (coins) {
-            coins->setX(128);
-            _powerups->setX(383);
-            _powerups->setY(coins->y());
-        }
         if (auto add = ScreenArt::child<rt::InteractiveObject>(coins, "addButton")) {
             add->setVisible(false);
             add->setMouseEnabled(false);

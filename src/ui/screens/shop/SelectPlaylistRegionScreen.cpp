@@ -5,7 +5,6 @@
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
 #include "logic/controller/ShopController.h"
-#include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
@@ -177,16 +176,7 @@ std::shared_ptr<rt::Sprite> SelectPlaylistRegionScreen::createLocaleList()
     list->addChild(frame);
     list->addChild(rows);
     list->setX((UIUtils::DEFAULT_WIDTH - list->width()) * 0.5);
-    rt::DropShadowFilter shadow;
-    shadow.distance = 2;
-    shadow.angle = 90;
-    shadow.color = 0;
-    shadow.alpha = 1;
-    shadow.blurX = 5;
-    shadow.blurY = 5;
-    shadow.strength = 0.2;
-    shadow.quality = 1;
-    list->setFilters({shadow});
+    ScreenArt::setListShadow(list);
     return list;
 }
 

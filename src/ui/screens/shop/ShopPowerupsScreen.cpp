@@ -1,12 +1,10 @@
 #include "ui/screens/shop/ShopPowerupsScreen.h"
 
-#include "art/SymbolLibrary.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/shop/ShopClasses.h"
 #include "ui/tab/PowerUpList.h"
@@ -58,24 +56,7 @@ void ShopPowerupsScreen::updatePowerupsList(const rt::Value& list)
 void ShopPowerupsScreen::init()
 {
     BaseShopScreen::init();
-    _powerups = SymbolLibrary::instance().createAs<rt::MovieClip>("powerupsHeaderCounter");
-    auto field = ScreenArt::child<rt::TextField>(_powerups, "cashValue");
-    auto counter = _powerups.get();
-    std::weak_ptr<rt::MovieClip> weakCounter = _powerups;
-    _powerups->addEventListener(rt::Event::ADDED_TO_STAGE, weakCounter, [field, counter](rt::Event& event) {
-        if (field && event.target() == counter)
-            PowerUpUIManager::addTextfieldInstance(field);
-    });
-    _powerups->addEventListener(rt::Event::REMOVED_FROM_STAGE, weakCounter, [field, counter](rt::Event& event) {
-        if (field && event.target() == counter)
-            PowerUpUIManager::removeTextfieldInstance(field);
-    });
-    _header->addChild(_powerups);
-    if (auto coins = ScreenArt::child(_header, "coins")) {
-        coins->setX(128);
-        _powerups->setX(383);
-        _powerups->setY(coins->y());
-    }
+    _powerups = addPowerupsCounter(_header);
 }
 
 void ShopPowerupsScreen::createContent()

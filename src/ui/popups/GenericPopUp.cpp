@@ -165,6 +165,9 @@ void GenericPopUp::onContentRefreshed()
     auto background = ScreenArt::child(_popup, "background");
     const double stageHeight = UIUtils::stageHeight;
     if (_state == STATE_SLIDING_UP) {
+        // A page refilled while the sheet still slides in moves it no further.
+        if (_tween)
+            return;
         if (background && _contentPopUp && _contentPopUp->popup())
             background->setHeight(_contentPopUp->popup()->height() + 15);
         const double from = _popup->y();

@@ -529,8 +529,11 @@ TEST_F(SheetTest, TheSheetSlidesUpOnceItsPageIsFilledAndItsFutureCompletesOnClos
     loop.advance(600);
     EXPECT_DOUBLE_EQ(sheet->popup()->y(), 960) << "the page has no content yet";
     powerUps(sheet)->refreshPowerups(fourPacks());
+    loop.advance(100);
+    powerUps(sheet)->refreshPowerups(fourPacks()); // a second delivery mid-slide
     loop.advance(600);
     EXPECT_EQ(sheet->state(), "Idle");
+    EXPECT_NEAR(sheet->popup()->y(), 960 - sheet->popup()->height(), 1) << "it rests on the bottom edge";
     EXPECT_LT(sheet->popup()->y(), 960);
     const double rest = sheet->popup()->y();
     sheet->onContentRefreshed();

@@ -82,6 +82,11 @@ void setGameRules(GameSettings& settings, const nlohmann::json& json)
             throw BadRequest("\"botDelayMs\" must be an integer of at least 0");
         settings.setBotDelayMs(json["botDelayMs"].get<int64_t>());
     }
+    if (json.contains("activationCost")) {
+        if (!json["activationCost"].is_number_integer() || json["activationCost"].get<int64_t>() < 0)
+            throw BadRequest("\"activationCost\" must be an integer of at least 0");
+        settings.setActivationCost(json["activationCost"].get<int64_t>());
+    }
 }
 
 // The interstitial members of a "/game/settings" call, each optional, null restoring the built-in
@@ -402,6 +407,7 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["scoreVersion"] = settings.scoreVersion();
         body["scoreParams"] = settings.scoreParams();
         body["botDelayMs"] = settings.botDelayMs();
+        body["activationCost"] = settings.activationCost();
         body["interstitials"] = settings.interstitials();
         body["advertisedPlaylists"] = settings.advertisedPlaylists();
         body["newPlaylists"] = settings.newPlaylists();

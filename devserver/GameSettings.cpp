@@ -12,6 +12,7 @@ constexpr const char* MIN_CLIENT_VERSION = "minClientVersion";
 constexpr const char* SCORE_VERSION = "scoreVersion";
 constexpr const char* SCORE_PARAMS = "scoreParams";
 constexpr const char* BOT_DELAY_MS = "botDelayMs";
+constexpr const char* ACTIVATION_COST = "activationCost";
 constexpr const char* INTERSTITIALS = "interstitials";
 constexpr const char* ADVERTISED_PLAYLISTS = "advertisedPlaylists";
 constexpr const char* NEW_PLAYLISTS = "newPlaylists";
@@ -102,6 +103,17 @@ int64_t GameSettings::botDelayMs()
 void GameSettings::setBotDelayMs(int64_t delay)
 {
     setValue(BOT_DELAY_MS, std::to_string(delay));
+}
+
+int64_t GameSettings::activationCost()
+{
+    auto text = value(ACTIVATION_COST);
+    return text ? std::stoll(*text) : 0;
+}
+
+void GameSettings::setActivationCost(int64_t cost)
+{
+    setValue(ACTIVATION_COST, std::to_string(cost));
 }
 
 nlohmann::json GameSettings::jsonValue(const char* key)

@@ -32,6 +32,10 @@ public:
     void setBotDelayMs(int64_t delay);
     static constexpr int64_t DEFAULT_BOT_DELAY_MS = 5000;
 
+    // The coins a playlist's activation costs ("activationCost", 0 when never set).
+    int64_t activationCost();
+    void setActivationCost(int64_t cost);
+
     // The interstitial settings "/version/" sends (the five built-in entries when never set).
     nlohmann::json interstitials();
     void setInterstitials(const nlohmann::json& list);

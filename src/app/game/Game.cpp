@@ -33,6 +33,7 @@
 #include "ui/screens/DailySpinScreen.h"
 #include "ui/screens/SettingsScreens.h"
 #include "ui/screens/profile/AchievementsScreen.h"
+#include "ui/screens/shop/ShopScreens.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -289,6 +290,7 @@ try {
     LiveScreenRegistration::registerScreens(ScreenRegistry::instance());
     SettingsScreens::registerAll(ScreenRegistry::instance());
     AchievementsScreen::registerScreen(ScreenRegistry::instance());
+    ShopScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {

@@ -88,6 +88,7 @@ protected:
 private:
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
     friend class MusicShopControllerTest;
+    friend class ShopScreensTest;
 
     void processCategoriesData(const rt::Value& data);
     CategoryPtr processCategory(const rt::Value& data);

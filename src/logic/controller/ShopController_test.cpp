@@ -352,6 +352,36 @@ TEST_F(ShopControllerTest, ActivationFailureRollsTheSwitchBack)
     EXPECT_EQ(screens->popups.back().text, text("ERROR_GENRE_ALREADY_ACTIVATED"));
 }
 
+TEST_F(ShopControllerTest, SwitchingOnUnderAnActivationCostNeedsTheCoins)
+{
+    auto& purchases = *game.purchases;
+    server.control("POST", "/game/players/" + game.userId, R"({"cash":1000})");
+    game.user->setCash(1000);
+    for (const char* id : {"74152", "2597939"}) {
+        purchases.makePlaylistPurchase(genre(id, 249), "Shop", "DefaultPurchaseScenario");
+        press(true);
+        ASSERT_TRUE(settle());
+    }
+    auto owned = game.user->getGenreById("2597939");
+    ASSERT_TRUE(owned);
+    ASSERT_TRUE(game.user->isOwningGenreId("74152"));
+    auto off = shop.setPlaylistActivation(owned, false);
+    ASSERT_TRUE(loop->runUntil([&] { return off->isComplete(); }));
+    const int cash = game.user->cash();
+    server.control("POST", "/game/settings", "{\"activationCost\":" + std::to_string(cash + 1) + "}");
+    screens->calls.clear();
+    auto on = shop.setPlaylistActivation(owned, true);
+    ASSERT_TRUE(loop->runUntil([&] { return on->isComplete(); }));
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showBuyCoinsPopUp"), 1);
+    EXPECT_EQ(game.user->cash(), cash);
+    // At exactly the cost the playlist goes on and the coins go.
+    server.control("POST", "/game/settings", "{\"activationCost\":" + std::to_string(cash) + "}");
+    auto again = shop.setPlaylistActivation(owned, true);
+    ASSERT_TRUE(loop->runUntil([&] { return again->isComplete(); }));
+    EXPECT_EQ(game.user->cash(), 0);
+    server.control("POST", "/game/settings", "{\"activationCost\":0}");
+}
+
 // --- as a new player meets the shop ------------------------------------------------------------------
 
 class ShopCatalogueE2E : public ShopFixture {

@@ -25,6 +25,8 @@ public:
         return container ? std::dynamic_pointer_cast<T>(container->getChildByName(name)) : nullptr;
     }
     static void playClick();
+    // The soft shadow under the rounded lists of the settings and the shop (their only filter).
+    static void setListShadow(const std::shared_ptr<rt::DisplayObject>& list);
     // Null without one, and while the platform library is not configured.
     static std::shared_ptr<brim::BrimMe> platformUser();
 };

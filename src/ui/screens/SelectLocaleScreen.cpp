@@ -3,7 +3,6 @@
 #include "app/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/SettingsController.h"
-#include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
@@ -158,16 +157,7 @@ std::shared_ptr<rt::Sprite> SelectLocaleScreen::createLocaleList()
     }
     container->addChild(list);
     container->setX((UIUtils::DEFAULT_WIDTH - container->width()) / 2);
-    rt::DropShadowFilter shadow;
-    shadow.distance = 2;
-    shadow.angle = 90;
-    shadow.color = 0;
-    shadow.alpha = 1;
-    shadow.blurX = 5;
-    shadow.blurY = 5;
-    shadow.strength = 0.2;
-    shadow.quality = 1;
-    container->setFilters({shadow});
+    ScreenArt::setListShadow(container);
     return container;
 }
 

@@ -1,0 +1,178 @@
+#include "ui/popups/CoinShopPopUp.h"
+
+#include "app/seams/IGame.h"
+#include "art/SymbolLibrary.h"
+#include "logic/controller/MusicShopController.h"
+#include "logic/controller/ShopController.h"
+#include "logic/vo/Playlist.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/values/Text.h"
+#include "ui/PictureManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/GenericPopUp.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/shop/ShopClasses.h"
+#include "ui/tab/OfferWall.h"
+
+namespace brimble {
+
+std::shared_ptr<CoinShopPopUp> CoinShopPopUp::create(const std::shared_ptr<GenericPopUp>& sheet, const rt::Value& purchase)
+{
+    return std::shared_ptr<CoinShopPopUp>(new CoinShopPopUp(sheet, purchase.isNullish() ? rt::Value::newObject() : purchase));
+}
+
+const rt::ClassInfo& CoinShopPopUp::classInfo() const
+{
+    static const rt::ClassInfo& info
+        = ShopClasses::declare(ScreenRegistry::instance().CoinShopPopUp.qualifiedName, &baseClassInfo());
+    return info;
+}
+
+void CoinShopPopUp::registerScreen(ScreenRegistry& registry)
+{
+    ShopClasses::declare(registry.CoinShopPopUp.qualifiedName, &baseClassInfo());
+    GenericPopUp::registerPage(registry.CoinShopPopUp.qualifiedName,
+        [](const std::shared_ptr<GenericPopUp>& sheet, const rt::Value& purchase) { return create(sheet, purchase); });
+}
+
+std::shared_ptr<rt::MovieClip> CoinShopPopUp::coinShop() const { return ScreenArt::child<rt::MovieClip>(_popup, "coinShop"); }
+
+std::string CoinShopPopUp::pictureUrl(const std::string& picUrl)
+{
+    if (picUrl.starts_with("http://") || picUrl.starts_with("https://"))
+        return picUrl;
+    return Playlist::PIC_URL_PREFIX() + picUrl;
+}
+
+void CoinShopPopUp::init()
+{
+    _popup = SymbolLibrary::instance().createAs<rt::MovieClip>("CoinPopUpLongContent");
+    addChild(_popup);
+    auto shop = coinShop();
+    if (!shop)
+        return;
+    shop->setVisible(false);
+    if (ShopController* controller = ShopController::instance())
+        controller->refreshOffersListsIfNecessary(false);
+    auto sheet = genericPopup();
+    setY((sheet ? sheet->topBarHeight() : GenericPopUp::TOP_BAR_HEIGHT) + 5);
+
+    auto coins = ScreenArt::child(shop, "coins");
+    if (auto coinText = ScreenArt::child<rt::TextField>(coins, "txt")) {
+        CashAmountUIManager::addInstance(coinText);
+        std::weak_ptr<rt::TextField> weakText = coinText;
+        addEventListener(rt::Event::REMOVED_FROM_STAGE, weakText, [weakText, this](rt::Event& event) {
+            if (auto t = weakText.lock(); t && event.target() == this)
+                CashAmountUIManager::removeInstance(t);
+        });
+    }
+    auto freeCoins = ScreenArt::child(shop, "freeCoins");
+    TranslationManager::setText(ScreenArt::child<rt::TextField>(freeCoins, "itemText"), "FREE_COINS");
+
+    auto icon = ScreenArt::child(shop, "powerupIcon");
+    auto title = ScreenArt::child<rt::TextField>(shop, "titleText");
+    auto need = ScreenArt::child<rt::TextField>(shop, "needText");
+    rt::Value value = _purchase.get("price");
+    if (_purchase.hasOwn("genreId")) {
+        // A playlist: its name and picture, from the record or from the catalogue.
+        if (icon)
+            icon->setVisible(false);
+        std::string name = _purchase.get("name").isString() ? _purchase.get("name").asString() : std::string();
+        std::string picUrl = _purchase.get("picUrl").isString() ? _purchase.get("picUrl").asString() : std::string();
+        if (MusicShopController* catalogue = MusicShopController::instance()) {
+            if (auto playlist = catalogue->getPlaylistById(_purchase.get("genreId").toString())) {
+                if (name.empty())
+                    name = playlist->name().value_or("");
+                if (picUrl.empty())
+                    picUrl = playlist->picUrl().value_or("");
+                if (value.isNullish())
+                    value = rt::Value(static_cast<double>(playlist->price()));
+            }
+        }
+        if (!picUrl.empty())
+            PictureManager::loadImage(pictureUrl(picUrl), &CoinShopPopUp::onPlaylistLoaded, ScreenArt::child(shop, "picHolder"));
+        if (title)
+            title->setText(name);
+    } else if (_purchase.hasOwn("productId")) {
+        if (icon)
+            icon->setVisible(true);
+        const std::string id = _purchase.get("productId").toString();
+        if (title) {
+            if (rt::utf16Substring(id, 0, 7) == "powerup")
+                TranslationManager::setText(title, "COIN_POPUP_POWERUP_TEXT", rt::Value::object({{"value", _purchase.get("amount")}}));
+            else
+                title->setText(id);
+        }
+    } else {
+        // The compact page: the coins and the way to free coins only.
+        if (icon)
+            icon->setVisible(false);
+        if (title)
+            title->setVisible(false);
+        if (need)
+            need->setVisible(false);
+        if (coins) {
+            coins->setX(20);
+            coins->setY(coins->y() - 20);
+            coins->setScaleX(0.8);
+            coins->setScaleY(0.8);
+        }
+        _popup->setY(_popup->y() - 20);
+    }
+    if (need) {
+        need->setHtmlText(TranslationManager::getText("COIN_POPUP_NEED_TEXT",
+            rt::Value::object({{"value", UIUtils::getFormattedNumber(value.toNumber())},
+                {"openFontTag", "<font color=\"#FD334A\" face=\"Futura-Bold\">"}, {"closeFontTag", "</font>"},
+                {"lineBreak", "<br>"}})));
+    }
+    std::weak_ptr<CoinShopPopUp> weak = std::static_pointer_cast<CoinShopPopUp>(sharedDisplayObject());
+    if (freeCoins) {
+        freeCoins->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto me = weak.lock())
+                me->onClickFreeCoins();
+        });
+        freeCoins->setCacheAsBitmap(true);
+    }
+    for (auto cached : {std::static_pointer_cast<rt::DisplayObject>(title), std::static_pointer_cast<rt::DisplayObject>(need)})
+        if (cached)
+            cached->setCacheAsBitmap(true);
+    shop->setCacheAsBitmap(true);
+    shop->setVisible(true);
+    if (sheet)
+        sheet->onContentRefreshed();
+}
+
+void CoinShopPopUp::onPlaylistLoaded(const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container)
+{
+    auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(container);
+    if (!holder || !bitmapData)
+        return;
+    auto bitmap = rt::Bitmap::create(bitmapData, "auto", true);
+    bitmap->setWidth(115);
+    bitmap->setHeight(115);
+    holder->addChild(bitmap);
+}
+
+void CoinShopPopUp::refreshTitle(const std::shared_ptr<rt::TextField>& title)
+{
+    TranslationManager::setText(title, "CASH_HEADER");
+}
+
+void CoinShopPopUp::onClickFreeCoins()
+{
+    ScreenArt::playClick();
+    if (!OfferWall::open())
+        return;
+    if (IGame* game = IGame::instance())
+        game->logEvent("Open Offerwall Tapjoy", rt::Value::object({{"type", "Soft Cash Popup"}}));
+}
+
+} // namespace brimble

@@ -1,0 +1,321 @@
+#include "ui/popups/GenericPopUp.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "art/SymbolLibrary.h"
+#include "async/TriggerFuture.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/IScreenManager.h"
+#include "ui/popups/PopUpContent.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/shop/ShopClasses.h"
+#include "ui/tween/Tween.h"
+
+#include <map>
+
+namespace brimble {
+
+namespace {
+
+std::map<std::string, GenericPopUp::PageFactory, std::less<>>& pages()
+{
+    static std::map<std::string, GenericPopUp::PageFactory, std::less<>> factories;
+    return factories;
+}
+
+Tween::PropertyTween tweenObject(std::shared_ptr<rt::ScriptObject> object, std::string property, double start, double end)
+{
+    return Tween::PropertyTween {std::move(object), std::move(property), start, end, Tween::EASING_HALF_SINE_OUT};
+}
+
+} // namespace
+
+std::shared_ptr<GenericPopUp> GenericPopUp::create(const std::string& contentPopUp, const rt::Value& purchase, FuturePtr future)
+{
+    std::shared_ptr<GenericPopUp> sheet(new GenericPopUp(purchase, std::move(future)));
+    sheet->_contentPopUp = sheet->makePage(contentPopUp, purchase);
+    std::weak_ptr<GenericPopUp> weak = sheet;
+    sheet->_addedListener = sheet->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
+        auto me = weak.lock();
+        if (me && event.target() == me.get())
+            me->onAdded();
+    });
+    sheet->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
+        auto me = weak.lock();
+        if (me && event.target() == me.get())
+            me->onRemoved();
+    });
+    return sheet;
+}
+
+GenericPopUp::GenericPopUp(const rt::Value& purchase, FuturePtr future)
+    : _future(std::move(future))
+    , _purchase(purchase)
+{
+}
+
+const rt::ClassInfo& GenericPopUp::classInfo() const
+{
+    static const rt::ClassInfo& info = ShopClasses::declare(ScreenRegistry::instance().GenericPopUp.qualifiedName, nullptr);
+    return info;
+}
+
+void GenericPopUp::registerScreen(ScreenRegistry& registry)
+{
+    ShopClasses::declare(registry.GenericPopUp.qualifiedName, nullptr);
+    registry.GenericPopUp.factory
+        = [](const std::string& content, const rt::Value& purchase, const FuturePtr& future) -> std::shared_ptr<rt::Sprite> {
+        return create(content, purchase, future);
+    };
+    registry.GenericPopUp.contentPopUp = [](rt::DisplayObject& sheet) -> std::shared_ptr<rt::DisplayObject> {
+        auto* popup = dynamic_cast<GenericPopUp*>(&sheet);
+        return popup ? popup->contentPopUp() : nullptr;
+    };
+}
+
+void GenericPopUp::registerPage(const std::string& qualifiedName, PageFactory factory)
+{
+    pages()[qualifiedName] = std::move(factory);
+}
+
+std::shared_ptr<PopUpContent> GenericPopUp::makePage(const std::string& className, const rt::Value& argument)
+{
+    auto found = pages().find(className);
+    if (found == pages().end()) {
+        Logger::error("GenericPopUp", "no page of the class " + className);
+        return nullptr;
+    }
+    return found->second(std::static_pointer_cast<GenericPopUp>(sharedDisplayObject()), argument);
+}
+
+std::shared_ptr<rt::TextField> GenericPopUp::title() const { return ScreenArt::child<rt::TextField>(_popup, "title"); }
+
+void GenericPopUp::onAdded()
+{
+    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
+    _popup = SymbolLibrary::instance().createAs<rt::MovieClip>("GenericPopUpScreen");
+    addChild(_popup);
+    _topBarHeight = TOP_BAR_HEIGHT;
+    if (_contentPopUp)
+        _popup->addChild(_contentPopUp);
+    _popup->gotoAndStop("firstPopUp");
+    const double w = UIUtils::stageWidth;
+    const double h = UIUtils::stageHeight;
+    const double scale = h / w > UIUtils::DEFAULT_HEIGHT / UIUtils::DEFAULT_WIDTH ? w / UIUtils::DEFAULT_WIDTH
+                                                                                  : h / UIUtils::DEFAULT_HEIGHT;
+    _popup->setScaleX(scale);
+    _popup->setScaleY(scale);
+    listenToClose();
+    _border = 2 + (w * 0.5 - width() * scaleX()) * 0.5;
+    if (_border > 0) {
+        setX(_border);
+        for (std::string_view name : {"background", "topBar"}) {
+            if (auto part = ScreenArt::child(_popup, name)) {
+                part->setX(-_border);
+                part->setWidth(part->width() + 2 * _border);
+            }
+        }
+        if (auto close = ScreenArt::child(_popup, "closeButton"))
+            close->setX(close->x() - _border);
+    }
+    _popup->setX(1 + (w - _popup->width()) * 0.5);
+    _popup->setY(h);
+    _state = STATE_SLIDING_UP;
+    if (_contentPopUp) {
+        _contentPopUp->init();
+        _contentPopUp->refreshTitle(title());
+    }
+}
+
+void GenericPopUp::listenToClose()
+{
+    auto close = ScreenArt::child(_popup, "closeButton");
+    if (!close || _closeWired)
+        return;
+    std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
+    _closeListener = close->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto me = weak.lock())
+            me->quit();
+    });
+    _closeWired = true;
+}
+
+void GenericPopUp::listenToBack()
+{
+    auto back = ScreenArt::child(_popup, "backButton");
+    if (!back || _backWired)
+        return;
+    std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
+    _backListener = back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onBackButton();
+    });
+    _backWired = true;
+}
+
+void GenericPopUp::onContentRefreshed()
+{
+    if (!_popup || _ended)
+        return;
+    auto background = ScreenArt::child(_popup, "background");
+    const double stageHeight = UIUtils::stageHeight;
+    if (_state == STATE_SLIDING_UP) {
+        // A page refilled while the sheet still slides in moves it no further.
+        if (_tween)
+            return;
+        if (background && _contentPopUp && _contentPopUp->popup())
+            background->setHeight(_contentPopUp->popup()->height() + 15);
+        const double from = _popup->y();
+        _tween = Tween::tweenProperty(_popup, "y", from, from - _popup->height(), SLIDE_UP_TIME, Tween::EASING_HALF_SINE_OUT);
+    } else if (_state == STATE_PUSHING_CONTENT || _state == STATE_POPPING_CONTENT) {
+        if (!_contentPopUp || !_previousContentPopUp)
+            return;
+        auto tweens = std::make_shared<std::vector<Tween::PropertyTween>>();
+        const bool pushing = _state == STATE_PUSHING_CONTENT;
+        if (_contentPopUp->height() != _previousContentPopUp->height()) {
+            if (pushing) {
+                if (background)
+                    background->setHeight(_contentPopUp->height() + 15);
+                const double bgHeight = background ? background->height() : 0;
+                tweens->push_back(tweenObject(_popup, "y", _popup->y(),
+                    stageHeight - _popup->scaleX() * (bgHeight + _topBarHeight)));
+            } else {
+                if (background)
+                    background->setHeight(stageHeight - _previousPopUpY - _topBarHeight + 20);
+                tweens->push_back(tweenObject(_popup, "y", _popup->y(), _previousPopUpY));
+            }
+        }
+        if (pushing) {
+            tweens->push_back(tweenObject(_contentPopUp, "x", _contentPopUp->x(), 0));
+            tweens->push_back(tweenObject(
+                _previousContentPopUp, "x", _previousContentPopUp->x(), -_previousContentPopUp->width()));
+        } else {
+            tweens->push_back(tweenObject(_contentPopUp, "x", _contentPopUp->x(), 0.5 * _popup->width()));
+            tweens->push_back(tweenObject(_previousContentPopUp, "x", _previousContentPopUp->x(), 0));
+            _previousContentPopUp->setVisible(true);
+        }
+        _tween = Tween::tweenProperties(tweens, TRANSITION_TIME);
+    } else {
+        return;
+    }
+    std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
+    const int generation = _generation;
+    _tween->start()->onResult([weak, generation] {
+        auto me = weak.lock();
+        if (me && me->_generation == generation)
+            me->endOfAnimation();
+    });
+}
+
+void GenericPopUp::endOfAnimation()
+{
+    _tween = nullptr;
+    if (_state == STATE_PUSHING_CONTENT) {
+        _popup->gotoAndStop("childPopUp");
+        listenToBack();
+        if (_contentPopUp)
+            _contentPopUp->refreshTitle(title());
+        if (_previousContentPopUp)
+            _previousContentPopUp->setVisible(false);
+    } else if (_state == STATE_POPPING_CONTENT) {
+        _popup->gotoAndStop("firstPopUp");
+        listenToClose();
+        if (_contentPopUp && _contentPopUp->parent().get() == _popup.get()) {
+            UIUtils::removeFromParent(_contentPopUp);
+            _contentPopUp = _previousContentPopUp;
+        }
+        _previousContentPopUp = nullptr;
+        // The title field is the frame's own: the page shown again writes it anew.
+        if (_contentPopUp)
+            _contentPopUp->refreshTitle(title());
+    }
+    if (_contentPopUp)
+        _contentPopUp->onFocusIn();
+    _state = STATE_IDLE;
+}
+
+void GenericPopUp::openPopUp(const std::string& target, const rt::Value& argument)
+{
+    if (!_popup || _ended)
+        return;
+    auto page = makePage(target, argument);
+    if (!page)
+        return;
+    _state = STATE_PUSHING_CONTENT;
+    _previousContentPopUp = _contentPopUp;
+    _previousPopUpY = _popup->y();
+    _contentPopUp = page;
+    _contentPopUp->setX(_popup->width());
+    _popup->addChild(_contentPopUp);
+    _contentPopUp->init();
+}
+
+void GenericPopUp::onBackButton()
+{
+    _state = STATE_POPPING_CONTENT;
+    ScreenArt::playClick();
+    if (_backWired) {
+        if (auto back = ScreenArt::child(_popup, "backButton"))
+            back->removeEventListener(rt::MouseEvent::CLICK, _backListener);
+        _backWired = false;
+    }
+    onContentRefreshed();
+}
+
+void GenericPopUp::quit()
+{
+    if (_closeWired) {
+        if (auto close = ScreenArt::child(_popup, "closeButton"))
+            close->removeEventListener(rt::MouseEvent::CLICK, _closeListener);
+        _closeWired = false;
+    }
+    ScreenArt::playClick();
+    playQuitAnimation();
+}
+
+std::shared_ptr<Tween> GenericPopUp::playQuitAnimation()
+{
+    std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
+    auto sheet = std::static_pointer_cast<rt::ScriptObject>(sharedDisplayObject());
+    auto tween = Tween::tweenProperty(sheet, "y", y(), UIUtils::stageHeight, SLIDE_UP_TIME, Tween::EASING_HALF_SINE_OUT);
+    tween->start()->onSuccess([weak] {
+        if (auto me = weak.lock())
+            me->destroy();
+    });
+    return tween;
+}
+
+void GenericPopUp::destroy()
+{
+    if (_ended)
+        return;
+    _ended = true;
+    ++_generation;
+    if (IGame* game = IGame::instance(); game && game->screenManager())
+        game->screenManager()->removePopup();
+    completeFuture();
+}
+
+void GenericPopUp::onRemoved()
+{
+    // Taken away without the closing slide: end here, so whoever waits on the sheet goes on.
+    if (_ended)
+        return;
+    _ended = true;
+    ++_generation;
+    _tween = nullptr;
+    completeFuture();
+}
+
+void GenericPopUp::completeFuture()
+{
+    if (auto future = std::exchange(_future, nullptr))
+        future->complete(rt::Value::null());
+}
+
+} // namespace brimble

@@ -1,0 +1,228 @@
+#include "ui/popups/PowerUpShopPopUp.h"
+
+#include "app/seams/IGame.h"
+#include "art/SymbolLibrary.h"
+#include "logic/User.h"
+#include "logic/controller/ShopController.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/GenericPopUp.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/popups/header/PowerUpUIManager.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/shop/ShopClasses.h"
+
+#include <cmath>
+
+namespace brimble {
+
+namespace {
+
+// Registers the field with its counter while it stands on the stage.
+template <typename Add, typename Remove>
+void followWhileOnStage(const std::shared_ptr<rt::TextField>& field, Add add, Remove remove)
+{
+    if (!field)
+        return;
+    std::weak_ptr<rt::TextField> weak = field;
+    auto* raw = field.get();
+    field->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak, raw, add](rt::Event& event) {
+        if (auto f = weak.lock(); f && event.target() == raw)
+            add(f);
+    });
+    field->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak, raw, remove](rt::Event& event) {
+        if (auto f = weak.lock(); f && event.target() == raw)
+            remove(f);
+    });
+}
+
+} // namespace
+
+std::shared_ptr<PowerUpShopPopUp> PowerUpShopPopUp::create(const std::shared_ptr<GenericPopUp>& sheet)
+{
+    return std::shared_ptr<PowerUpShopPopUp>(new PowerUpShopPopUp(sheet));
+}
+
+const rt::ClassInfo& PowerUpShopPopUp::classInfo() const
+{
+    static const rt::ClassInfo& info
+        = ShopClasses::declare(ScreenRegistry::instance().PowerUpShopPopUp.qualifiedName, &baseClassInfo());
+    return info;
+}
+
+void PowerUpShopPopUp::registerScreen(ScreenRegistry& registry)
+{
+    ShopClasses::declare(registry.PowerUpShopPopUp.qualifiedName, &baseClassInfo());
+    GenericPopUp::registerPage(registry.PowerUpShopPopUp.qualifiedName,
+        [](const std::shared_ptr<GenericPopUp>& sheet, const rt::Value&) { return create(sheet); });
+    registry.PowerUpShopPopUp.refreshPowerups = [](rt::DisplayObject& page, const rt::Value& list) {
+        if (auto* powerups = dynamic_cast<PowerUpShopPopUp*>(&page))
+            powerups->refreshPowerups(list);
+    };
+}
+
+void PowerUpShopPopUp::init()
+{
+    _popup = SymbolLibrary::instance().createAs<rt::MovieClip>("PowerUpPopUpContent");
+    addChild(_popup);
+    auto sheet = genericPopup();
+    setY(sheet ? sheet->topBarHeight() : GenericPopUp::TOP_BAR_HEIGHT);
+    _popup->setVisible(false);
+
+    auto coins = ScreenArt::child(_popup, "coins");
+    followWhileOnStage(ScreenArt::child<rt::TextField>(coins, "txt"), &CashAmountUIManager::addInstance,
+        &CashAmountUIManager::removeInstance);
+    followWhileOnStage(ScreenArt::child<rt::TextField>(ScreenArt::child(ScreenArt::child(_popup, "powerupCount"), "count"),
+                           "textfield"),
+        &PowerUpUIManager::addTextfieldInstance, &PowerUpUIManager::removeTextfieldInstance);
+    if (auto description = ScreenArt::child<rt::TextField>(_popup, "descriptionText"))
+        description->setText(UIUtils::replaceAll(TranslationManager::getText("POWERUP_POPUP_SHOP"), "\\n", "\n"));
+    std::weak_ptr<PowerUpShopPopUp> weak = std::static_pointer_cast<PowerUpShopPopUp>(sharedDisplayObject());
+    if (auto add = ScreenArt::child(coins, "addButton")) {
+        add->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto me = weak.lock())
+                me->onSeeCoinShop();
+        });
+    }
+    // The offers may come at once, from the controller's store.
+    if (ShopController* shop = ShopController::instance())
+        shop->refreshOffersListsIfNecessary(false);
+}
+
+void PowerUpShopPopUp::refreshTitle(const std::shared_ptr<rt::TextField>& title)
+{
+    TranslationManager::setText(title, "POWER_UP_HEADER");
+}
+
+bool PowerUpShopPopUp::isABTestingOneByOne() const
+{
+    IGame* game = IGame::instance();
+    return game && game->isTestEnabled(std::string(POWERUP_ABTEST_NAME));
+}
+
+bool PowerUpShopPopUp::showInABTest(const rt::Value& pack) const
+{
+    return !(isABTestingOneByOne() && pack.isObject() && pack.hasOwn("hideInPopUp"));
+}
+
+void PowerUpShopPopUp::refreshPowerups(const rt::Value& value)
+{
+    if (value.isNullish() || !_popup)
+        return;
+    _powerupArray = rt::Value::newArray();
+    if (value.isArray()) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < value.asArray()->length(); ++i)
+            if (showInABTest(value.at(i)))
+                _powerupArray.set(std::to_string(kept++), value.at(i));
+    }
+    updateContent();
+    _popup->setVisible(true);
+    if (auto sheet = genericPopup())
+        sheet->onContentRefreshed();
+}
+
+void PowerUpShopPopUp::updateContent()
+{
+    const std::size_t n = _powerupArray.asArray()->length();
+    _powerupPerCoin = std::numeric_limits<double>::quiet_NaN();
+    if (n > 0) {
+        const double amount = _powerupArray.at(0).get("amount").toNumber();
+        const double price = _powerupArray.at(0).get("price").toNumber();
+        // A first pack without a positive price and amount gives no rate to compare with.
+        if (amount > 0 && price > 0)
+            _powerupPerCoin = amount / price;
+    }
+    for (int i = 0; i < 4; ++i)
+        initItem(ScreenArt::child<rt::MovieClip>(_popup, "item" + std::to_string(i)), i);
+}
+
+void PowerUpShopPopUp::initItem(const std::shared_ptr<rt::MovieClip>& row, int position)
+{
+    if (!row)
+        return;
+    if (static_cast<std::size_t>(position) >= _powerupArray.asArray()->length()) {
+        row->setVisible(false);
+        return;
+    }
+    row->setVisible(true);
+    const rt::Value pack = _powerupArray.at(static_cast<std::size_t>(position));
+    const double amount = pack.get("amount").toNumber();
+    const double price = pack.get("price").toNumber();
+    const double bonus = std::floor(amount / (_powerupPerCoin * price) * 100 - 100);
+    if (auto bargain = ScreenArt::child<rt::TextField>(row, "bargainText")) {
+        const bool show = price > 0 && amount > 0 && std::isfinite(bonus) && bonus != 0;
+        bargain->setVisible(show);
+        if (show)
+            TranslationManager::setText(bargain, "PERCENT_DISCOUNT", rt::Value::object({{"percent", bonus}}));
+    }
+    if (auto item = ScreenArt::child<rt::TextField>(row, "itemText"))
+        item->setText(pack.get("amount").toString());
+    auto button = ScreenArt::child(row, "purchaseButton");
+    if (auto label = ScreenArt::child<rt::TextField>(button, "price"))
+        label->setText(UIUtils::getFormattedNumber(price));
+    if (button) {
+        std::weak_ptr<PowerUpShopPopUp> weak = std::static_pointer_cast<PowerUpShopPopUp>(sharedDisplayObject());
+        // Refreshes fill the rows anew, not their buttons: one listener per button.
+        auto& wired = _buyListeners[static_cast<std::size_t>(position)];
+        if (auto old = wired.first.lock())
+            old->removeEventListener(rt::MouseEvent::CLICK, wired.second);
+        wired.first = button;
+        wired.second = button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, position] {
+            if (auto me = weak.lock())
+                me->onBuy(position);
+        });
+    }
+}
+
+void PowerUpShopPopUp::onBuy(int position)
+{
+    if (_clicked)
+        return;
+    if (position < 0 || static_cast<std::size_t>(position) >= _powerupArray.asArray()->length())
+        return;
+    _clicked = true;
+    ScreenArt::playClick();
+    const rt::Value pack = _powerupArray.at(static_cast<std::size_t>(position));
+    IGame* game = IGame::instance();
+    std::shared_ptr<User> user = game ? game->getUser() : nullptr;
+    auto sheet = genericPopup();
+    if (!user || user->cash() < pack.get("price").toNumber()) {
+        if (sheet)
+            sheet->openPopUp(ScreenRegistry::instance().CoinShopPopUp.qualifiedName, pack);
+        return;
+    }
+    ShopController* shop = ShopController::instance();
+    if (!shop)
+        return;
+    auto result = shop->makePowerUpPurchase(pack);
+    game->showLoadingScreen();
+    if (result.future) {
+        std::weak_ptr<GenericPopUp> weakSheet = sheet;
+        result.future->onResult([weakSheet] {
+            if (auto s = weakSheet.lock())
+                s->quit();
+        });
+        result.future->onResult([] {
+            if (IGame* g = IGame::instance())
+                g->removeLoadingScreen();
+        });
+    }
+}
+
+void PowerUpShopPopUp::onSeeCoinShop()
+{
+    if (_clicked)
+        return;
+    _clicked = true;
+    ScreenArt::playClick();
+    if (auto sheet = genericPopup())
+        sheet->openPopUp(ScreenRegistry::instance().CoinShopPopUp.qualifiedName, rt::Value::newObject());
+}
+
+} // namespace brimble

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "runtime/display/Sprite.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rt {
+class MovieClip;
+class TextField;
+} // namespace rt
+
+namespace brimble {
+
+class ScrollController;
+
+// The frame of the three shop tabs: the shop header (back button and coin counter) over a content
+// scrolled vertically between it and the tab bar at the bottom of the stage. A tab names itself;
+// its tab shows selected and takes no tap, the other two open their tab in place of this screen.
+class BaseShopScreen : public rt::Sprite {
+public:
+    static constexpr std::string_view COINS_TAB = "coinsButton";
+    static constexpr std::string_view POWERUP_TAB = "powerUpButton";
+    static constexpr std::string_view PLAYLIST_TAB = "playlistButton";
+
+    const rt::ClassInfo& classInfo() const override;
+    static const rt::ClassInfo& baseClassInfo();
+
+    virtual std::string getTabName() const { return {}; }
+    // Builds or rebuilds the whole screen.
+    virtual void init();
+
+    const std::shared_ptr<rt::Sprite>& bgContainer() const { return _bgContainer; }
+    const std::shared_ptr<rt::MovieClip>& header() const { return _header; }
+    const std::shared_ptr<rt::Sprite>& content() const { return _content; }
+    const std::shared_ptr<ScrollController>& scroller() const { return _scroller; }
+    const std::shared_ptr<rt::MovieClip>& tabs() const { return _tabs; }
+
+    // The power-up counter beside the coin counter of a shop header (coins at x 128, power-ups at
+    // x 383 on one line), following the player's count while it stands on the stage.
+    static std::shared_ptr<rt::MovieClip> addPowerupsCounter(const std::shared_ptr<rt::MovieClip>& header);
+
+protected:
+    BaseShopScreen();
+    // The listeners that need the screen in its shared pointer; every create() calls it.
+    void attach();
+    template <typename S>
+    std::shared_ptr<S> self()
+    {
+        return std::static_pointer_cast<S>(sharedDisplayObject());
+    }
+    std::shared_ptr<rt::TextField> cashValue() const;
+
+    virtual void onClickCash();
+    virtual void onAddHeader();
+    virtual void onRemoveHeader();
+    virtual void onBack();
+    virtual void initTabs();
+    virtual void onRemoved();
+    virtual void resetScroller();
+    virtual void createContent() { }
+    virtual void goToCoins();
+    virtual void goToPowerups();
+    virtual void goToPlaylists();
+
+    // The screen scale: the stage width over the design width.
+    double screenScale() const;
+
+    std::shared_ptr<rt::Sprite> _bgContainer;
+    std::shared_ptr<rt::MovieClip> _header;
+    std::shared_ptr<rt::Sprite> _content;
+    std::shared_ptr<ScrollController> _scroller;
+    std::shared_ptr<rt::MovieClip> _tabs;
+};
+
+} // namespace brimble

@@ -1,0 +1,170 @@
+#include "ui/screens/shop/PlaylistShopSearchBar.h"
+
+#include "art/SymbolLibrary.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/Timer.h"
+#include "runtime/loop/TimerEvent.h"
+#include "runtime/values/Text.h"
+#include "ui/NativeText.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/tween/Tween.h"
+
+namespace brimble {
+
+std::shared_ptr<PlaylistShopSearchBar> PlaylistShopSearchBar::create()
+{
+    std::shared_ptr<PlaylistShopSearchBar> bar(new PlaylistShopSearchBar());
+    std::weak_ptr<PlaylistShopSearchBar> weak = bar;
+    bar->_searchTimer = rt::Timer::create(SEARCH_DELAY, 0);
+    bar->_timerListener = bar->_searchTimer->addEventListener(rt::TimerEvent::TIMER, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onSearchTimer();
+    });
+    bar->_searchBar = SymbolLibrary::instance().createAs<rt::MovieClip>("playlistShopSearch");
+    auto search = ScreenArt::child<rt::MovieClip>(bar->_searchBar, "search");
+    if (search)
+        search->gotoAndStop("normal");
+    TranslationManager::setText(ScreenArt::child<rt::TextField>(search, "searchPrompt"), "PLAYLIST_SHOP_SEARCH_BUTTON");
+    bar->addChild(bar->_searchBar);
+    bar->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
+        auto me = weak.lock();
+        if (me && event.target() == me.get())
+            me->onRemoved();
+    });
+    bar->show();
+    return bar;
+}
+
+PlaylistShopSearchBar::~PlaylistShopSearchBar()
+{
+    if (_searchTimer) {
+        _searchTimer->removeEventListener(rt::TimerEvent::TIMER, _timerListener);
+        _searchTimer->stop();
+    }
+}
+
+double PlaylistShopSearchBar::getHeight() const { return _searchBar ? _searchBar->height() : 0; }
+
+bool PlaylistShopSearchBar::timerRunning() const { return _searchTimer && _searchTimer->running(); }
+
+void PlaylistShopSearchBar::show()
+{
+    const double w = _searchBar->width();
+    const double h = _searchBar->height();
+    _slideMask = rt::Sprite::create();
+    _slideMask->graphics().beginFill(0xFFFFFF, 0.001);
+    _slideMask->graphics().drawRect(0, 0, w, h);
+    _slideMask->graphics().endFill();
+    addChild(_slideMask);
+    _searchBar->setMask(_slideMask);
+    _searchBar->setY(-h);
+    std::weak_ptr<PlaylistShopSearchBar> weak = std::static_pointer_cast<PlaylistShopSearchBar>(sharedDisplayObject());
+    Tween::tweenProperty(_searchBar, "y", -h, 0, SLIDE_TIME)->start()->onSuccess([weak] {
+        if (auto me = weak.lock(); me && !me->_hiding)
+            me->finishShow();
+    });
+}
+
+void PlaylistShopSearchBar::finishShow()
+{
+    auto search = ScreenArt::child<rt::MovieClip>(_searchBar, "search");
+    auto prompt = ScreenArt::child<rt::TextField>(search, "searchPrompt");
+    auto field = ScreenArt::child<rt::TextField>(search, "searchText");
+    std::weak_ptr<PlaylistShopSearchBar> weak = std::static_pointer_cast<PlaylistShopSearchBar>(sharedDisplayObject());
+    if (field) {
+        _nativeText = NativeText::replaceInstance(field, std::string(SEARCH_TEXT_ID),
+            [weak](const std::shared_ptr<NativeText>&) {
+                if (auto me = weak.lock())
+                    me->onSearchFocusIn();
+            },
+            rt::Value::null(), prompt ? std::optional(prompt->defaultTextFormat()) : std::nullopt, 1, true);
+    }
+    if (_nativeText) {
+        _nativeText->onFocusOutCallback = [weak](const std::shared_ptr<NativeText>&) {
+            if (auto me = weak.lock())
+                me->onSearchFocusOut();
+        };
+        _nativeText->onChangeCallback = [weak] {
+            if (auto me = weak.lock())
+                me->onChange();
+        };
+        _nativeText->defaultEventBehavior = false;
+    }
+    _searchBar->setMask(nullptr);
+}
+
+void PlaylistShopSearchBar::onSearchFocusIn()
+{
+    auto search = ScreenArt::child<rt::MovieClip>(_searchBar, "search");
+    if (search)
+        search->gotoAndStop("active");
+    if (auto prompt = ScreenArt::child(search, "searchPrompt"))
+        prompt->setVisible(false);
+}
+
+void PlaylistShopSearchBar::onSearchFocusOut()
+{
+    auto search = ScreenArt::child<rt::MovieClip>(_searchBar, "search");
+    if (search)
+        search->gotoAndStop("normal");
+    if (_nativeText && _nativeText->text().empty())
+        if (auto prompt = ScreenArt::child(search, "searchPrompt"))
+            prompt->setVisible(true);
+}
+
+void PlaylistShopSearchBar::onChange()
+{
+    if (_searchTimer->running())
+        _searchTimer->stop();
+    const std::string text = _nativeText ? _nativeText->text() : std::string();
+    const std::size_t n = rt::utf16Length(text);
+    if (n > 0 && n < 3) {
+        _searchTimer->start();
+        return;
+    }
+    if (onTextChange)
+        onTextChange(text);
+}
+
+void PlaylistShopSearchBar::onSearchTimer()
+{
+    _searchTimer->stop();
+    if (onTextChange)
+        onTextChange(_nativeText ? _nativeText->text() : std::string());
+}
+
+void PlaylistShopSearchBar::hide()
+{
+    _hiding = true;
+    // A short query still waiting would arrive after the search closed.
+    _searchTimer->stop();
+    onTextChange = nullptr;
+    if (_nativeText) {
+        _nativeText->freeze(true);
+        _nativeText->setVisible(false);
+    }
+    if (_slideMask)
+        _searchBar->setMask(_slideMask);
+    const double h = _searchBar->height();
+    std::weak_ptr<PlaylistShopSearchBar> weak = std::static_pointer_cast<PlaylistShopSearchBar>(sharedDisplayObject());
+    Tween::tweenProperty(_searchBar, "y", 0, -h, SLIDE_TIME)->start()->onSuccess([weak] {
+        if (auto me = weak.lock())
+            me->finishHide();
+    });
+}
+
+void PlaylistShopSearchBar::finishHide() { UIUtils::removeFromParent(sharedDisplayObject()); }
+
+void PlaylistShopSearchBar::onRemoved()
+{
+    _searchTimer->stop();
+    NativeText::dispose(SEARCH_TEXT_ID);
+    _nativeText = nullptr;
+    onTextChange = nullptr;
+}
+
+} // namespace brimble

@@ -1,0 +1,242 @@
+#include "ui/screens/shop/ShopPlaylistScreen.h"
+
+#include "app/seams/IGame.h"
+#include "logic/ProfileId.h"
+#include "logic/controller/MusicShopController.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/vo/ShopHomeContent.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/loop/Event.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/IScreenManager.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/screens/shop/PlaylistShopSearchBar.h"
+#include "ui/scroll/ScrollController.h"
+#include "ui/shop/BrowsePlaylistButton.h"
+#include "ui/shop/HorizontalShopList.h"
+#include "ui/shop/OwnedPlaylistButton.h"
+#include "ui/shop/ShopClasses.h"
+#include "ui/shop/VerticalPlaylistList.h"
+
+namespace brimble {
+
+std::shared_ptr<ShopPlaylistScreen> ShopPlaylistScreen::create()
+{
+    std::shared_ptr<ShopPlaylistScreen> screen(new ShopPlaylistScreen());
+    screen->attach();
+    std::weak_ptr<ShopPlaylistScreen> weak = screen;
+    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
+        auto me = weak.lock();
+        if (me && event.target() == me.get())
+            me->onAdded();
+    });
+    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
+        auto me = weak.lock();
+        if (me && event.target() == me.get())
+            me->onRemovedFromStage();
+    });
+    return screen;
+}
+
+const rt::ClassInfo& ShopPlaylistScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = ShopClasses::declare(
+        ScreenRegistry::instance().ShopPlaylistScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
+    return info;
+}
+
+void ShopPlaylistScreen::registerScreen(ScreenRegistry& registry)
+{
+    ShopClasses::declare(registry.ShopPlaylistScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
+    registry.ShopPlaylistScreen.factory = [] { return create(); };
+}
+
+void ShopPlaylistScreen::onAdded()
+{
+    MusicShopController* catalogue = MusicShopController::instance();
+    if (catalogue) {
+        catalogue->homePageUpdated.add(brimble::Listener<>::bind(self<ShopPlaylistScreen>(), &ShopPlaylistScreen::onGetHomeData));
+        catalogue->refreshHomePageIfNecessary(false);
+        catalogue->refreshCategoriesIfNecessary(false);
+        catalogue->refreshPlaylistsCatalogIfNecessary(false);
+        if (!catalogue->isCatalogLoaded())
+            catalogue->loadHardcodedInformations();
+    }
+    init();
+}
+
+void ShopPlaylistScreen::onRemovedFromStage()
+{
+    if (MusicShopController* catalogue = MusicShopController::instance())
+        catalogue->homePageUpdated.remove(brimble::Listener<>::key(this, &ShopPlaylistScreen::onGetHomeData));
+}
+
+void ShopPlaylistScreen::onGetHomeData() { init(); }
+
+void ShopPlaylistScreen::createContent()
+{
+    IGame* game = IGame::instance();
+    MusicShopController* catalogue = MusicShopController::instance();
+    auto home = catalogue ? catalogue->homeContent() : nullptr;
+    const rt::Value sections = home ? home->getHomeSections() : rt::Value::null();
+    if (!sections.isArray() || sections.asArray()->length() == 0) {
+        if (game)
+            game->showLoadingScreen();
+        return;
+    }
+    if (game)
+        game->removeLoadingScreen();
+    std::weak_ptr<ShopPlaylistScreen> weak = self<ShopPlaylistScreen>();
+    if (auto search = ScreenArt::child<rt::MovieClip>(_header, "search")) {
+        search->setVisible(true);
+        search->gotoAndStop("normal");
+        search->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto me = weak.lock())
+                me->onSearch();
+        });
+    }
+    _horizontalLists.clear();
+    double y = 0;
+    for (std::size_t i = 0; i < sections.asArray()->length(); ++i) {
+        auto list = HorizontalShopList::create(sections.at(i), _scroller);
+        list->setY(y);
+        _content->addChild(list);
+        _horizontalLists.push_back(list);
+        y += list->height() + 20 * UIUtils::scaleRatio;
+    }
+    _browse = BrowsePlaylistButton::create();
+    _owned = OwnedPlaylistButton::create();
+    _browse->setX(20);
+    _owned->setX(20);
+    _browse->setY(y);
+    _owned->setY(y + _browse->height() + 20 * UIUtils::scaleRatio);
+    _browse->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onClickBrowse();
+    });
+    _owned->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onClickOwned();
+    });
+    _content->addChild(_browse);
+    _content->addChild(_owned);
+    _bgContainer->graphics().clear();
+    _bgContainer->graphics().beginFill(0xFFFFFF, 0.001);
+    _bgContainer->graphics().drawRect(0, 0, UIUtils::stageWidth, _owned->y());
+    _bgContainer->graphics().endFill();
+}
+
+void ShopPlaylistScreen::resetScroller()
+{
+    BaseShopScreen::resetScroller();
+    for (const auto& list : _horizontalLists)
+        list->setParentScroller(_scroller);
+}
+
+void ShopPlaylistScreen::onSearch()
+{
+    auto toggle = ScreenArt::child<rt::MovieClip>(_header, "search");
+    if (!toggle)
+        return;
+    ScreenArt::playClick();
+    if (toggle->currentLabel().value_or("") == "normal") {
+        _searchBar = PlaylistShopSearchBar::create();
+        _searchBar->setY(_header->height());
+        std::weak_ptr<ShopPlaylistScreen> weak = self<ShopPlaylistScreen>();
+        _searchBar->onTextChange = [weak](const std::string& text) {
+            if (auto me = weak.lock())
+                me->onSearchChange(text);
+        };
+        addChild(_searchBar);
+        _searchContent = VerticalPlaylistList::create(nullptr, false);
+        _searchContent->setY(_searchBar->y() + _searchBar->getHeight());
+        addChild(_searchContent);
+        toggle->gotoAndStop("clicked");
+        return;
+    }
+    onSearchChange("");
+    if (_searchBar)
+        _searchBar->hide();
+    UIUtils::removeFromParent(_searchContent);
+    _searchContent = nullptr;
+    _searchBar = nullptr;
+    toggle->gotoAndStop("normal");
+}
+
+void ShopPlaylistScreen::onSearchChange(const std::string& text)
+{
+    if (text.empty()) {
+        _content->setVisible(true);
+        if (_scroller)
+            _scroller->resumeScrolling();
+        disablePlaylistScroller();
+        if (_searchContent)
+            _searchContent->setVisible(false);
+        return;
+    }
+    // A query after the search closed has no list to show in.
+    if (!_searchContent)
+        return;
+    _content->setVisible(false);
+    if (_scroller)
+        _scroller->pauseScrolling();
+    _searchContent->setVisible(true);
+    MusicShopController* catalogue = MusicShopController::instance();
+    _searchContent->updateList(catalogue ? catalogue->getPlaylistsByTextSearch(text) : nullptr);
+    resetPlaylistScroller();
+}
+
+void ShopPlaylistScreen::disablePlaylistScroller()
+{
+    if (_playlistScroller) {
+        _playlistScroller->removeScrollControll();
+        _playlistScroller = nullptr;
+    }
+}
+
+void ShopPlaylistScreen::resetPlaylistScroller()
+{
+    disablePlaylistScroller();
+    _playlistScroller = ScrollController::create();
+    _playlistScroller->horizontalScrollingEnabled = false;
+    const double s = screenScale();
+    const double bar = _searchBar ? _searchBar->getHeight() : 0;
+    const double top = _header->height() + bar;
+    rt::Rectangle viewport(0, top, UIUtils::stageWidth / s, UIUtils::stageHeight / s - _header->height() - _tabs->height() - bar);
+    rt::Rectangle contentRect(0, 0, _searchContent->width(), _searchContent->getContentHeight());
+    _playlistScroller->addScrollControll(_searchContent, self<rt::DisplayObjectContainer>(), viewport, contentRect, -1);
+}
+
+void ShopPlaylistScreen::onClickBrowse()
+{
+    if (!BrowsePlaylistButton::isActive())
+        return;
+    ScreenArt::playClick();
+    if (IGame* game = IGame::instance(); game && game->screenManager())
+        game->screenManager()->showPlaylistBrowseScreen();
+}
+
+void ShopPlaylistScreen::onClickOwned()
+{
+    if (!OwnedPlaylistButton::isActive())
+        return;
+    ScreenArt::playClick();
+    IGame* game = IGame::instance();
+    ProfileController* profiles = ProfileController::instance();
+    if (!game || !profiles)
+        return;
+    game->showLoadingScreen();
+    profiles->fetchProfileDetails(ProfileId::createFromId(game->getUserId()))
+        ->onResult([](const auto& result) {
+            IGame* g = IGame::instance();
+            if (!g)
+                return;
+            g->removeLoadingScreen();
+            if (result.isRight() && g->screenManager())
+                g->screenManager()->showOwnedPlaylistsScreen(result.getRight(), false);
+        });
+}
+
+} // namespace brimble

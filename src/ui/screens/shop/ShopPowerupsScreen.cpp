@@ -1,0 +1,68 @@
+#include "ui/screens/shop/ShopPowerupsScreen.h"
+
+#include "logic/controller/ShopController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/shop/ShopClasses.h"
+#include "ui/tab/PowerUpList.h"
+
+namespace brimble {
+
+std::shared_ptr<ShopPowerupsScreen> ShopPowerupsScreen::create()
+{
+    std::shared_ptr<ShopPowerupsScreen> screen(new ShopPowerupsScreen());
+    screen->attach();
+    std::weak_ptr<ShopPowerupsScreen> weak = screen;
+    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
+        auto me = weak.lock();
+        if (me && event.target() == me.get())
+            me->onAdded();
+    });
+    return screen;
+}
+
+const rt::ClassInfo& ShopPowerupsScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = ShopClasses::declare(
+        ScreenRegistry::instance().ShopPowerupsScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
+    return info;
+}
+
+void ShopPowerupsScreen::registerScreen(ScreenRegistry& registry)
+{
+    ShopClasses::declare(registry.ShopPowerupsScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
+    registry.ShopPowerupsScreen.factory = [] { return create(); };
+    registry.ShopPowerupsScreen.updatePowerupsList = [](rt::DisplayObject& screen, const rt::Value& list) {
+        if (auto* tab = dynamic_cast<ShopPowerupsScreen*>(&screen))
+            tab->updatePowerupsList(list);
+    };
+}
+
+void ShopPowerupsScreen::onAdded()
+{
+    // The offers held so far (maybe none): the frame does not wait for the list.
+    init();
+}
+
+void ShopPowerupsScreen::updatePowerupsList(const rt::Value& list)
+{
+    _powerupsList = list;
+    init();
+}
+
+void ShopPowerupsScreen::init()
+{
+    BaseShopScreen::init();
+    _powerups = addPowerupsCounter(_header);
+}
+
+void ShopPowerupsScreen::createContent()
+{
+    if (!_powerupsList.isNull() && !_powerupsList.isUndefined())
+        _content->addChild(PowerUpList::create(_powerupsList));
+}
+
+} // namespace brimble

@@ -1,0 +1,137 @@
+#include "ui/shop/BrowseCategoryList.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "art/SymbolLibrary.h"
+#include "logic/controller/MusicShopController.h"
+#include "logic/controller/RegionController.h"
+#include "logic/controller/TrackingController.h"
+#include "logic/vo/MusicShopCategory.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/IScreenManager.h"
+#include "ui/screens/ScreenArt.h"
+
+namespace brimble {
+
+std::shared_ptr<BrowseCategoryList> BrowseCategoryList::create()
+{
+    std::shared_ptr<BrowseCategoryList> list(new BrowseCategoryList());
+    list->init();
+    return list;
+}
+
+void BrowseCategoryList::init()
+{
+    MusicShopController* catalogue = MusicShopController::instance();
+    if (!catalogue)
+        return;
+    const auto categories = catalogue->categories();
+    double y = 0;
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        const auto& category = categories[i];
+        auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("playlistSlideUpButton");
+        if (!row)
+            break;
+        if (auto name = ScreenArt::child<rt::TextField>(row, "playlistName"))
+            name->setText(category->label().value_or(""));
+        auto flags = ScreenArt::child<rt::MovieClip>(row, "flags");
+        if (category->id() == "local") {
+            _localTab = row;
+            _localCategory = category;
+            setCurrentRegion(flags);
+        } else if (flags) {
+            flags->setVisible(false);
+        }
+        if (auto count = ScreenArt::child<rt::TextField>(row, "count"))
+            count->setText(std::to_string(getPlaylistCount(*category)));
+        row->setY(y);
+        row->setName(std::to_string(i));
+        const double height = row->height();
+        row->setMouseChildren(false);
+        row->setCacheAsBitmap(true);
+        std::weak_ptr<MusicShopCategory> weakCategory = category;
+        UIUtils::addClickListener(row, [weakCategory](const std::shared_ptr<rt::InteractiveObject>&) {
+            if (auto c = weakCategory.lock())
+                onClickItem(c);
+        });
+        if (i == 0) {
+            if (auto line = ScreenArt::child(row, "whiteLine"))
+                line->setVisible(false);
+        }
+        if (i + 1 == categories.size()) {
+            if (auto line = ScreenArt::child(row, "grayLine"))
+                line->setVisible(false);
+        }
+        addChild(row);
+        y += height;
+    }
+}
+
+int BrowseCategoryList::getPlaylistCount(const MusicShopCategory& category)
+{
+    MusicShopController* catalogue = MusicShopController::instance();
+    if (!catalogue)
+        return 0;
+    if (category.id() == "local") {
+        RegionController* regions = RegionController::instance();
+        auto list = catalogue->getPlaylistsByLocale(regions ? regions->getSelectedRegion() : std::string("en-US"));
+        return list ? static_cast<int>(list->size()) : 0;
+    }
+    const auto children = category.children();
+    if (!children.empty()) {
+        int sum = 0;
+        for (const auto& child : children)
+            sum += getPlaylistCount(*child);
+        return sum;
+    }
+    auto list = catalogue->getPlaylistsByCategory(category);
+    return list ? static_cast<int>(list->size()) : 0;
+}
+
+void BrowseCategoryList::setCurrentRegion(const std::shared_ptr<rt::MovieClip>& flag)
+{
+    if (!flag)
+        return;
+    RegionController* regions = RegionController::instance();
+    const std::string region = regions ? regions->getSelectedRegion() : std::string("en-US");
+    for (const auto& label : flag->currentLabels()) {
+        if (label.name == region) {
+            flag->gotoAndStop(region);
+            return;
+        }
+    }
+    Logger::warn("PlaylistList Flag", "wrong flag displayed");
+}
+
+void BrowseCategoryList::resetLocale()
+{
+    if (!_localTab || !_localCategory)
+        return;
+    _localTab->setCacheAsBitmap(false);
+    setCurrentRegion(ScreenArt::child<rt::MovieClip>(_localTab, "flags"));
+    if (auto count = ScreenArt::child<rt::TextField>(_localTab, "count"))
+        count->setText(std::to_string(getPlaylistCount(*_localCategory)));
+    _localTab->setCacheAsBitmap(true);
+}
+
+void BrowseCategoryList::onClickItem(const std::shared_ptr<MusicShopCategory>& category)
+{
+    if (!category)
+        return;
+    IGame* game = IGame::instance();
+    if (!game)
+        return;
+    if (const auto& tracking = game->trackingController())
+        tracking->logEvent("Shop Category Click", rt::Value::object({{"category", category->id()}}));
+    const auto& screens = game->screenManager();
+    if (!screens)
+        return;
+    if (!category->children().empty())
+        screens->showCategorySubListScreen(category);
+    else
+        screens->showOldCategoryViewScreen(category);
+}
+
+} // namespace brimble

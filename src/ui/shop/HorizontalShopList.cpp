@@ -1,0 +1,254 @@
+#include "ui/shop/HorizontalShopList.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "logic/controller/MusicShopController.h"
+#include "logic/vo/Playlist.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/IScreenManager.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/scroll/ScrollController.h"
+#include "ui/shop/CategoryListItem.h"
+#include "ui/shop/PlaylistListItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimble {
+
+namespace {
+
+// A section member of the wrong kind counts as absent, with a warning.
+rt::Value member(const rt::Value& section, std::string_view name, bool (rt::Value::*isKind)() const)
+{
+    if (!section.isObject() || !section.hasOwn(name))
+        return rt::Value::undefined();
+    rt::Value value = section.get(name);
+    if (!(value.*isKind)()) {
+        Logger::warn("HorizontalShopList", "the section's \"" + std::string(name) + "\" is of another kind: ignored");
+        return rt::Value::undefined();
+    }
+    return value;
+}
+
+} // namespace
+
+std::shared_ptr<HorizontalShopList> HorizontalShopList::create(const rt::Value& data, const std::shared_ptr<ScrollController>&)
+{
+    std::shared_ptr<HorizontalShopList> list(new HorizontalShopList(data));
+    std::weak_ptr<HorizontalShopList> weak = list;
+    list->_addedListener = list->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
+        auto me = weak.lock();
+        if (me && event.target() == me.get())
+            me->onAddedToStage();
+    });
+    list->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
+        auto me = weak.lock();
+        if (me && event.target() == me.get())
+            me->onRemoved();
+    });
+    return list;
+}
+
+HorizontalShopList::HorizontalShopList(rt::Value data)
+    : _definition(std::move(data))
+{
+    if (!_definition.isObject()) {
+        Logger::warn("HorizontalShopList", "a section that is not an object: shown empty");
+        _definition = rt::Value::newObject();
+    }
+    if (_definition.hasOwn("label")) {
+        rt::Value label = TranslationManager::getLocalizedString(_definition.get("label"));
+        _titleText = label.isNullish() ? std::string() : label.toString();
+    } else if (_definition.hasOwn("id")) {
+        _titleText = _definition.get("id").toString();
+    }
+}
+
+int HorizontalShopList::maximum() const
+{
+    rt::Value count = member(_definition, "homePageCount", &rt::Value::isNumber);
+    return count.isNumber() ? count.toInt32() : GameConstants::shopHomeScreenCount;
+}
+
+rt::Value HorizontalShopList::records() const { return member(_definition, "data", &rt::Value::isArray); }
+
+bool HorizontalShopList::shouldShowSeeAll() const
+{
+    rt::Value link = member(_definition, "seeAllLink", &rt::Value::isString);
+    if (link.isString() && !link.asString().empty())
+        return true;
+    rt::Value data = records();
+    return data.isArray() && static_cast<double>(data.asArray()->length()) > maximum();
+}
+
+HorizontalShopList::ItemClass HorizontalShopList::getItemClassType() const
+{
+    rt::Value type = _definition.get("type");
+    if (type.isString() && type.asString() == "genres")
+        return ItemClass::Playlist;
+    if (type.isString() && type.asString() == "sections")
+        return ItemClass::Category;
+    return ItemClass::None;
+}
+
+void HorizontalShopList::onAddedToStage()
+{
+    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
+    std::weak_ptr<HorizontalShopList> weak = std::static_pointer_cast<HorizontalShopList>(sharedDisplayObject());
+    _frameListener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onScrollUpdate();
+    });
+    _listening = true;
+
+    _header = SymbolLibrary::instance().createAs<rt::MovieClip>("horizontalListHeader");
+    if (auto title = ScreenArt::child<rt::TextField>(_header, "titleText"))
+        title->setText(_titleText);
+    if (auto seeAll = ScreenArt::child<rt::MovieClip>(_header, "seeAllButton")) {
+        if (shouldShowSeeAll()) {
+            seeAll->setVisible(true);
+            TranslationManager::setText(ScreenArt::child<rt::TextField>(seeAll, "txt"), "SEE_ALL_LABEL");
+            seeAll->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+                if (auto me = weak.lock())
+                    me->onClickSeeAll();
+            });
+        } else {
+            seeAll->setVisible(false);
+        }
+    }
+    addChild(_header);
+    _listContainer = rt::Sprite::create();
+    _listContainer->setY(_header->height() + 10 * UIUtils::scaleRatio);
+    addChild(_listContainer);
+    createList();
+}
+
+void HorizontalShopList::createList()
+{
+    rt::Value data = records();
+    const ItemClass cls = getItemClassType();
+    if (cls == ItemClass::None || !data.isArray())
+        return;
+    const int count = std::min(static_cast<int>(data.asArray()->length()), maximum());
+    _items.clear();
+    double x = 20;
+    MusicShopController* catalogue = MusicShopController::instance();
+    for (int i = 0; i < count; ++i) {
+        const rt::Value record = data.at(static_cast<std::size_t>(i));
+        std::shared_ptr<HorizontalListItem> item;
+        if (cls == ItemClass::Playlist) {
+            // A record without a playlist id names no playlist: it is skipped.
+            auto playlist = record.as<Playlist>();
+            if (!playlist && catalogue)
+                playlist = catalogue->processPlaylistData(record);
+            if (!playlist) {
+                Logger::warn("HorizontalShopList", "a playlist record without an id: skipped");
+                continue;
+            }
+            item = PlaylistListItem::create(playlist);
+        } else {
+            item = CategoryListItem::create(record);
+        }
+        item->setX(x);
+        _listContainer->addChild(item);
+        _items.push_back(item);
+        x += item->width() + 10;
+    }
+    createScroller();
+}
+
+void HorizontalShopList::createScroller()
+{
+    if (_scroller) {
+        _scroller->removeScrollControll();
+        _scroller = nullptr;
+    }
+    _scroller = ScrollController::create();
+    _scroller->displayName = "Horizontal" + std::to_string(s_scrollerId++);
+    _scroller->horizontalScrollingEnabled = true;
+    _scroller->verticalScrollingEnabled = false;
+    _scroller->displayHorizontalScrollbar = false;
+    _scroller->displayVerticalScrollbar = false;
+    rt::Rectangle contentRect = _listContainer->getBounds(_listContainer);
+    contentRect.x = 0;
+    contentRect.width += 35 * UIUtils::scaleRatio;
+    rt::Rectangle viewport = _listContainer->getBounds(this);
+    viewport.x = 0;
+    viewport.width = UIUtils::DEFAULT_WIDTH;
+    _scroller->addScrollControll(_listContainer, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()),
+        viewport, contentRect, 1);
+}
+
+void HorizontalShopList::setParentScroller(const std::shared_ptr<ScrollController>& parentScroll)
+{
+    if (!_scroller || !parentScroll)
+        return;
+    _scroller->addPartnerScroller(parentScroll);
+    parentScroll->addPartnerScroller(_scroller);
+    parentScroll->lockPartnerThreshold = 70;
+    _scroller->lockPartnerThreshold = 20;
+}
+
+void HorizontalShopList::onScrollUpdate()
+{
+    if (!stage())
+        return;
+    const double w = UIUtils::stageWidth;
+    const double h = UIUtils::stageHeight;
+    const double left = std::trunc(-0.5 * w);
+    const double right = std::trunc(1.5 * w);
+    const double top = std::trunc(-0.5 * h);
+    const double bottom = std::trunc(1.5 * h);
+    auto stageObject = stage();
+    for (const auto& item : _items) {
+        rt::Rectangle b = item->getBounds(stageObject.get());
+        if (b.x + b.width >= left && b.x <= right && b.y + b.height >= top && b.y <= bottom)
+            item->activate();
+        else
+            item->deactivate();
+    }
+}
+
+void HorizontalShopList::onClickSeeAll()
+{
+    ScreenArt::playClick();
+    IGame* game = IGame::instance();
+    const auto& screens = game ? game->screenManager() : nullptr;
+    if (!screens)
+        return;
+    rt::Value link = member(_definition, "seeAllLink", &rt::Value::isString);
+    if (link.isString() && !link.asString().empty()) {
+        if (link.asString() == "browseAll") {
+            screens->showPlaylistBrowseScreen();
+        } else if (MusicShopController* catalogue = MusicShopController::instance()) {
+            if (auto category = catalogue->getCategoryById(link.asString()))
+                screens->showCategoryViewScreen(category);
+        }
+        return;
+    }
+    rt::Value data = records();
+    if (data.isArray())
+        screens->showPlaylistListViewScreen(data, _titleText);
+}
+
+void HorizontalShopList::onRemoved()
+{
+    if (_listening) {
+        removeEventListener(rt::Event::ENTER_FRAME, _frameListener);
+        _listening = false;
+    }
+    for (const auto& item : _items)
+        if (auto playlist = std::dynamic_pointer_cast<PlaylistListItem>(item))
+            playlist->cleanUp();
+}
+
+} // namespace brimble

@@ -1,0 +1,959 @@
+#include "ui/popups/CoinShopPopUp.h"
+#include "ui/popups/GenericPopUp.h"
+#include "ui/popups/PowerUpShopPopUp.h"
+#include "ui/screens/shop/CategorySubListScreen.h"
+#include "ui/screens/shop/CategoryViewScreen.h"
+#include "ui/screens/shop/CategoryViewScreenOld.h"
+#include "ui/screens/shop/OwnedPlaylistViewScreen.h"
+#include "ui/screens/shop/PlaylistListScreen.h"
+#include "ui/screens/shop/PlaylistBrowseScreen.h"
+#include "ui/screens/shop/PlaylistShopSearchBar.h"
+#include "ui/screens/shop/SelectPlaylistRegionScreen.h"
+#include "ui/screens/shop/ShopCoinsScreen.h"
+#include "ui/screens/shop/ShopPlaylistScreen.h"
+#include "ui/screens/shop/ShopPowerupsScreen.h"
+#include "ui/screens/shop/ShopScreens.h"
+#include "ui/shop/BrowseCategoryList.h"
+#include "ui/shop/HorizontalShopList.h"
+#include "ui/shop/OwnedPlaylistButton.h"
+#include "ui/shop/PlayListItem.h"
+#include "ui/shop/PlaylistListItem.h"
+#include "ui/shop/VerticalPlaylistList.h"
+#include "ui/tab/CoinsList.h"
+#include "ui/tab/PowerUpList.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/FakeGame.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "art/widgets/WidgetBases.h"
+#include "async/TriggerFuture.h"
+#include "brimsdk/core/Store.h"
+#include "logic/User.h"
+#include "logic/controller/MusicShopController.h"
+#include "logic/controller/RegionController.h"
+#include "logic/vo/Genre.h"
+#include "logic/vo/Playlist.h"
+#include "logic/vo/ProfileDetails.h"
+#include "platform/native/TapjoyAIR.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/loop/ManualLoop.h"
+#include "testing/NoModelDatabase.h"
+#include "testing/RecordingScreenManager.h"
+#include "testing/RecordingShopController.h"
+#include "ui/ClickBlockTimer.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/NativeText.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/scroll/ScrollController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace brimble {
+
+template <typename T = rt::DisplayObject>
+std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
+{
+    std::shared_ptr<rt::DisplayObject> at = from;
+    std::size_t start = 0;
+    while (at && start <= path.size()) {
+        std::size_t dot = path.find('.', start);
+        at = ScreenArt::child(at, path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (dot == std::string_view::npos)
+            break;
+        start = dot + 1;
+    }
+    return std::dynamic_pointer_cast<T>(at);
+}
+
+void tap(const std::shared_ptr<rt::DisplayObject>& target)
+{
+    ASSERT_TRUE(target);
+    target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK, true));
+}
+
+std::string frameLabel(const std::shared_ptr<rt::MovieClip>& clip) { return clip ? clip->currentLabel().value_or("") : "?"; }
+
+rt::Value playlistRecord(const std::string& id, rt::Value extra = rt::Value::newObject())
+{
+    rt::Value out = rt::Value::object({{"genreId", rt::Value(id)}, {"genreName", rt::Value("Playlist " + id)},
+        {"price", 200}, {"basePrice", 200}, {"locales", rt::Value::array({"en-US"})}});
+    for (const auto& key : extra.asObject()->keys())
+        out.set(key, extra.get(key));
+    return out;
+}
+
+rt::Value records(int n, const std::string& prefix = "p")
+{
+    rt::Value out = rt::Value::newArray();
+    for (int i = 0; i < n; ++i)
+        out.set(std::to_string(i), playlistRecord(prefix + std::to_string(i)));
+    return out;
+}
+
+rt::Value pack(const std::string& id, double amount, double price)
+{
+    return rt::Value::object({{"productId", rt::Value(id)}, {"amount", amount}, {"price", price}});
+}
+
+class ShopScreensTest : public ::testing::Test {
+protected:
+    ShopScreensTest()
+    {
+        Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
+        brim::Store::resetForTesting();
+        brim::Store::instance().setDatabase(std::make_shared<testing::NoModelDatabase>());
+        rt::Capabilities::useProfile("Desktop");
+        ScreenRegistry::resetForTesting();
+        ShopScreens::registerAll(ScreenRegistry::instance());
+        SymbolLibrary::resetForTesting();
+        Button::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        MobileUIUtils::resetForTesting();
+        ClickBlockTimer::resetForTesting();
+        PlaylistListItem::resetForTesting();
+        TapjoyAIR::resetForTesting();
+        UIUtils::stageWidth = 640;
+        UIUtils::stageHeight = 960;
+        UIUtils::scaleRatio = 1;
+        stage = rt::Stage::create(640, 960);
+        UIUtils::stage = stage;
+        TranslationManager::init();
+        User::resetForTesting();
+        game.user = std::make_shared<User>();
+        game.user->setUserId("u-1");
+        game.user->setCash(1000);
+        game.userId = "u-1";
+        game.screens = screens;
+    }
+    ~ShopScreensTest() override
+    {
+        stage->removeChildren();
+        loop.runUntilIdle();
+        PlaylistListItem::resetForTesting();
+        NativeText::resetForTesting();
+        MobileUIUtils::resetForTesting();
+        ClickBlockTimer::resetForTesting();
+        UIUtils::resetForTesting();
+        TranslationManager::resetForTesting();
+        Button::resetForTesting();
+        SymbolLibrary::resetForTesting();
+        ScreenRegistry::resetForTesting();
+        User::resetForTesting();
+        brim::Store::resetForTesting();
+        rt::Capabilities::resetForTesting();
+        CashAmountUIManager::resetForTesting();
+        Logger::resetForTesting();
+    }
+
+    // On the stage, past the click block of a new screen.
+    void show(const std::shared_ptr<rt::DisplayObject>& screen)
+    {
+        stage->addChild(screen);
+        loop.advance(ClickBlockTimer::BLOCK_MS);
+    }
+    int count(const std::string& call) const
+    {
+        return static_cast<int>(std::count(screens->calls.begin(), screens->calls.end(), call));
+    }
+    int gameCount(const std::string& call) const
+    {
+        return static_cast<int>(std::count(game.calls.begin(), game.calls.end(), call));
+    }
+    void home(const rt::Value& reply) { catalogue.processHomeReply(reply); }
+    void categories(const rt::Value& document) { catalogue.processCategoriesData(document); }
+    void list(const rt::Value& playlists)
+    {
+        catalogue.processListData(rt::Value::object({{"hash", "h-test"}, {"playlists", playlists}}));
+    }
+    std::shared_ptr<Playlist> playlist(const rt::Value& record) { return catalogue.processPlaylistData(record); }
+    void own(const std::string& id, bool active, int xp = 0)
+    {
+        auto genre = std::make_shared<Genre>();
+        genre->createFromPlaylist(Playlist(id));
+        genre->setActivated(active);
+        genre->setXp(xp);
+        game.user->addGenre(genre);
+    }
+
+    rt::testing::ManualLoop loop;
+    std::vector<std::string> logged;
+    std::shared_ptr<rt::Stage> stage;
+    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
+    testing::FakeGame game;
+    testing::RecordingShopController shop;
+    MusicShopController catalogue;
+    RegionController regions;
+};
+
+namespace {
+
+// --- the tabs -------------------------------------------------------------------------------------
+
+TEST_F(ShopScreensTest, TheSelectedTabTakesNoTapAndTheOthersOpenTheirTabSilently)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<BaseShopScreen> screen;
+        const char* selected;
+        std::vector<std::string> taps; // what the two other tabs open
+    } cases[] {
+        {"coins", ShopCoinsScreen::create(), "coinsButton", {"powerups||0", "playlists||0"}},
+        {"power-ups", ShopPowerupsScreen::create(), "powerUpButton", {"coins||0", "playlists||0"}},
+    };
+    for (auto& c : cases) {
+        shop.calls.clear();
+        show(c.screen);
+        for (std::string_view name : {"coinsButton", "powerUpButton", "playlistButton"})
+            tap(child(c.screen->tabs(), name));
+        EXPECT_EQ(frameLabel(child<rt::MovieClip>(c.screen->tabs(), c.selected)), "selected") << c.name;
+        EXPECT_EQ(shop.calls, c.taps) << c.name;
+        EXPECT_TRUE(game.events.empty()) << c.name;
+        tap(child(c.screen->header(), "back"));
+        stage->removeChild(c.screen);
+    }
+    EXPECT_EQ(count("showPreviousScreen"), 2);
+}
+
+TEST_F(ShopScreensTest, TheCoinsTabHidesItsShortcutAndThePowerUpsTabShowsBothCounters)
+{
+    auto coins = ShopCoinsScreen::create();
+    show(coins);
+    auto add = child<rt::InteractiveObject>(coins->header(), "coins.addButton");
+    ASSERT_TRUE(add);
+    EXPECT_FALSE(add->visible());
+    EXPECT_FALSE(add->mouseEnabled());
+    EXPECT_DOUBLE_EQ(child(coins->header(), "coins.cashValue")->width(), 149);
+    stage->removeChild(coins);
+
+    auto powerups = ShopPowerupsScreen::create();
+    show(powerups);
+    EXPECT_DOUBLE_EQ(child(powerups->header(), "coins")->x(), 128);
+    ASSERT_TRUE(powerups->powerups());
+    EXPECT_DOUBLE_EQ(powerups->powerups()->x(), 383);
+    EXPECT_DOUBLE_EQ(powerups->powerups()->y(), child(powerups->header(), "coins")->y());
+    tap(child(powerups->header(), "coins.addButton"));
+    EXPECT_EQ(shop.calls, std::vector<std::string>({"coins||1"}));
+}
+
+TEST_F(ShopScreensTest, ThePowerUpsFrameStandsBeforeItsListAndEachDeliveryRebuildsIt)
+{
+    auto screen = ShopPowerupsScreen::create();
+    show(screen);
+    // No list yet (or a list that failed): header, back button and tab bar still work.
+    ASSERT_TRUE(screen->header());
+    ASSERT_TRUE(screen->tabs());
+    EXPECT_EQ(screen->content()->numChildren(), 0);
+    tap(child(screen->header(), "back"));
+    EXPECT_EQ(count("showPreviousScreen"), 1);
+
+    rt::Value offers = rt::Value::array({pack("powerup_3", 3, 100), pack("powerup_10", 10, 250), pack("powerup_25", 25, 500)});
+    ScreenRegistry::instance().ShopPowerupsScreen.updatePowerupsList(*screen, offers);
+    ASSERT_EQ(screen->content()->numChildren(), 1);
+    auto powerUpList = std::dynamic_pointer_cast<PowerUpList>(screen->content()->getChildAt(0));
+    ASSERT_TRUE(powerUpList && powerUpList->powerUpContainer());
+    EXPECT_NEAR(powerUpList->powerUpContainer()->getChildAt(0)->height(), 10 + 102 * 3, 2.5);
+    // The last row carries no separator lines; the others two each.
+    EXPECT_EQ(std::dynamic_pointer_cast<rt::DisplayObjectContainer>(powerUpList->powerUpContainer()->getChildAt(3))->numChildren()
+            + 2,
+        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(powerUpList->powerUpContainer()->getChildAt(1))->numChildren());
+}
+
+// --- the shop home --------------------------------------------------------------------------------
+
+TEST_F(ShopScreensTest, TheShopHomeWaitsForSectionsThenBuildsOneRowPerSection)
+{
+    auto screen = ShopPlaylistScreen::create();
+    show(screen);
+    // The built-in catalogue is in place before the screen is built; no home yet.
+    EXPECT_TRUE(catalogue.isCatalogLoaded());
+    EXPECT_EQ(gameCount("showLoadingScreen"), 1);
+    EXPECT_TRUE(screen->horizontalLists().empty());
+    EXPECT_FALSE(child(screen->header(), "search")->visible());
+
+    home(rt::Value::array({
+        rt::Value::object({{"type", "genres"}, {"id", "new"}, {"data", records(25)}}),
+        rt::Value::object({{"type", "genres"}, {"id", "three"}, {"homePageCount", 3}, {"data", records(5, "t")}}),
+        rt::Value::object({{"type", "sections"}, {"id", "links"}, {"seeAllLink", "browseAll"},
+            {"data", rt::Value::array({rt::Value::object({{"id", "rock"}}), rt::Value::object({{"id", "pop"}})})}}),
+        rt::Value::object({{"type", "genres"}, {"id", "bad"}, {"data", "not a list"}, {"homePageCount", "many"},
+            {"seeAllLink", 5}}),
+    }));
+    ASSERT_EQ(screen->horizontalLists().size(), 4u);
+    EXPECT_EQ(gameCount("removeLoadingScreen"), 1);
+    EXPECT_TRUE(child(screen->header(), "search")->visible());
+    struct Row {
+        std::size_t items;
+        bool seeAll;
+    } rows[] {{10, true}, {3, true}, {2, true}, {0, false}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& row = screen->horizontalLists()[i];
+        EXPECT_EQ(row->items().size(), rows[i].items) << i;
+        EXPECT_EQ(row->shouldShowSeeAll(), rows[i].seeAll) << i;
+    }
+    tap(child(screen->horizontalLists()[1]->header(), "seeAllButton"));
+    tap(child(screen->horizontalLists()[2]->header(), "seeAllButton"));
+    EXPECT_EQ(count("showPlaylistListViewScreen"), 1);
+    EXPECT_EQ(count("showPlaylistBrowseScreen"), 1);
+    // Every row joined the page's scroller.
+    EXPECT_TRUE(screen->scroller());
+}
+
+TEST_F(ShopScreensTest, ANonListHomeKeepsTheLoadingScreen)
+{
+    auto screen = ShopPlaylistScreen::create();
+    show(screen);
+    home(rt::Value::object({{"genres", 1}}));
+    EXPECT_TRUE(screen->horizontalLists().empty());
+    EXPECT_EQ(gameCount("removeLoadingScreen"), 0);
+}
+
+TEST_F(ShopScreensTest, TheSearchWaitsForShortQueriesAndDropsOneLeftWhenItCloses)
+{
+    home(rt::Value::array({rt::Value::object({{"type", "genres"}, {"id", "new"}, {"data", records(3)}})}));
+    auto screen = ShopPlaylistScreen::create();
+    show(screen);
+    tap(child(screen->header(), "search"));
+    ASSERT_TRUE(screen->searchBar());
+    loop.advance(300); // the slide-in
+    auto bar = screen->searchBar();
+    ASSERT_TRUE(bar->nativeText());
+    std::vector<std::string> queries;
+    bar->onTextChange = [&](const std::string& text) {
+        queries.push_back(text);
+        screen->onSearchChange(text);
+    };
+    bar->nativeText()->setText("r");
+    bar->onChange();
+    EXPECT_TRUE(queries.empty());
+    loop.advance(1499);
+    EXPECT_TRUE(queries.empty());
+    loop.advance(1);
+    EXPECT_EQ(queries, std::vector<std::string>({"r"}));
+    EXPECT_FALSE(screen->content()->visible());
+
+    bar->nativeText()->setText("roc");
+    bar->onChange();
+    EXPECT_EQ(queries.back(), "roc");
+    bar->nativeText()->setText("ro");
+    bar->onChange();
+    EXPECT_TRUE(bar->timerRunning());
+    bar->nativeText()->setText("");
+    bar->onChange();
+    EXPECT_EQ(queries.back(), "");
+    EXPECT_TRUE(screen->content()->visible());
+
+    // A short query still waiting when the search closes shows nothing.
+    bar->nativeText()->setText("ro");
+    bar->onChange();
+    const std::size_t before = queries.size();
+    tap(child(screen->header(), "search"));
+    EXPECT_FALSE(bar->timerRunning());
+    loop.advance(2000);
+    EXPECT_EQ(queries.size(), before);
+    EXPECT_FALSE(screen->searchContent());
+    EXPECT_FALSE(bar->parent());
+}
+
+// --- the cells ------------------------------------------------------------------------------------
+
+TEST_F(ShopScreensTest, APlaylistCellShowsOwnershipSaleAndFreeTry)
+{
+    const double now = rt::now() / 1000;
+    home(rt::Value::array({rt::Value::object({{"data", rt::Value::array({playlistRecord("new1"), playlistRecord("new2")})}})}));
+    game.user->addTriedNewRelease("new2");
+    own("own1", true, 40);
+    own("own2", false);
+    struct Case {
+        const char* name;
+        rt::Value record;
+        const char* frame;
+        std::string saleText;
+    } cases[] {
+        {"owned", playlistRecord("own1"), "owned", ""},
+        {"deactivated", playlistRecord("own2"), "deactivated", ""},
+        {"sale, 2 days", playlistRecord("s2", rt::Value::object({{"price", 100}, {"basePrice", 200}, {"saleEndDate", now + 2 * 86400 + 5}})),
+            "sale", "2"},
+        {"sale, 90000 s", playlistRecord("s1", rt::Value::object({{"price", 100}, {"saleEndDate", now + 90000}})), "sale", "1"},
+        {"sale, 3661 s", playlistRecord("s0", rt::Value::object({{"price", 100}, {"saleEndDate", now + 3661}})), "sale", "1:01:01"},
+        {"past sale", playlistRecord("sp", rt::Value::object({{"price", 100}, {"saleEndDate", now - 10}})), "regular", ""},
+        {"try free", playlistRecord("new1"), "tryFree", ""},
+        {"tried", playlistRecord("new2"), "regular", ""},
+    };
+    for (const auto& c : cases) {
+        auto item = PlaylistListItem::create(c.record);
+        EXPECT_EQ(frameLabel(item->item()), c.frame) << c.name;
+        if (!c.saleText.empty()) {
+            const std::string text = child<rt::TextField>(item->item(), "saleText")->text();
+            EXPECT_NE(text.find(c.saleText), std::string::npos) << c.name << ": " << text;
+        }
+        EXPECT_EQ(item->countdownRunning(), std::string(c.name) == "sale, 3661 s") << c.name;
+    }
+}
+
+TEST_F(ShopScreensTest, TheLastSecondOfASaleStopsTheCountdown)
+{
+    const double now = rt::now() / 1000;
+    auto item = PlaylistListItem::create(playlistRecord("s", rt::Value::object({{"price", 100}, {"saleEndDate", now + 2}})));
+    auto sale = child<rt::TextField>(item->item(), "saleText");
+    loop.advance(1000);
+    const std::string atOne = sale->text();
+    loop.advance(1000);
+    loop.advance(5000);
+    EXPECT_EQ(sale->text(), atOne) << "the tick reaching 0:00:00 draws nothing, nor do later ones";
+}
+
+TEST_F(ShopScreensTest, AFlagShowsForOneKnownRegionOnly)
+{
+    struct Case {
+        rt::Value locales;
+        bool shown;
+    } cases[] {{rt::Value::array({"fr-FR"}), true}, {rt::Value::array({"fr-FR", "en-US"}), false},
+        {rt::Value::array({"xx-XX"}), false}, {rt::Value::newArray(), false}};
+    for (const auto& c : cases) {
+        auto item = PlaylistListItem::create(playlistRecord("f", rt::Value::object({{"locales", c.locales}})));
+        auto flag = child<rt::MovieClip>(item->item(), "countryFlag");
+        EXPECT_EQ(flag->visible(), c.shown) << c.locales.toString();
+        if (c.shown) {
+            EXPECT_EQ(frameLabel(flag), "fr-FR");
+        }
+    }
+    // An emptied cell opens nothing.
+    auto item = PlaylistListItem::create(playlistRecord("e"));
+    item->cleanUp();
+    tap(item);
+    EXPECT_TRUE(shop.calls.empty());
+    item->init(playlistRecord("e"));
+    tap(item);
+    EXPECT_EQ(shop.calls, std::vector<std::string>({"info|e|Tracking String: From playlist list Item|1|1"}));
+}
+
+TEST_F(ShopScreensTest, TheOwnedBarFollowsTheShareOwnedAndStopsAtItsEnds)
+{
+    std::vector<rt::Value> all;
+    for (int i = 0; i < 600; ++i)
+        all.push_back(playlistRecord("c" + std::to_string(i)));
+    list(rt::Value(rt::Array::create(std::move(all))));
+    ASSERT_EQ(catalogue.playlists().size(), 600u);
+    for (int i = 0; i < 30; ++i)
+        own("c" + std::to_string(i), true);
+    auto owned = OwnedPlaylistButton::create();
+    EXPECT_EQ(owned->button()->currentFrame(), 5);
+    EXPECT_NE(child<rt::TextField>(owned->button(), "titleText")->text().find(": 30/600"), std::string::npos);
+    for (int i = 0; i < 700; ++i)
+        own("x" + std::to_string(i), true);
+    owned->updateData();
+    EXPECT_EQ(owned->button()->currentFrame(), 100);
+}
+
+// --- the vertical list ----------------------------------------------------------------------------
+
+TEST_F(ShopScreensTest, TheVerticalListHoldsCellsOnlyForRowsInView)
+{
+    auto four = std::make_shared<VerticalPlaylistList::PlaylistList>();
+    for (int i = 0; i < 4; ++i)
+        four->push_back(playlist(playlistRecord("v" + std::to_string(i))));
+    auto grid = VerticalPlaylistList::create(four);
+    EXPECT_TRUE(std::isnan(grid->getContentHeight()));
+    stage->addChild(grid);
+    EXPECT_EQ(grid->rows().size(), 2u);
+    EXPECT_DOUBLE_EQ(grid->getContentHeight(), 894);
+    loop.stepFrames(1);
+    EXPECT_TRUE(grid->rows()[1].visuals[0]);
+    EXPECT_FALSE(grid->rows()[1].visuals[1]);
+    EXPECT_DOUBLE_EQ(grid->rows()[1].visuals[0]->x(), 24);
+
+    grid->updateList(nullptr);
+    EXPECT_DOUBLE_EQ(grid->getContentHeight(), 298);
+    EXPECT_DOUBLE_EQ(grid->bgContainer()->height(), 298);
+
+    // 695 playlists scrolled through: every cell comes back to the pool.
+    catalogue.loadHardcodedInformations();
+    auto all = std::make_shared<VerticalPlaylistList::PlaylistList>(catalogue.playlists());
+    grid->updateList(all);
+    const double itemHeight = PlaylistListItem::take()->height();
+    for (double y = 0; y > -grid->getContentHeight(); y -= 480) {
+        grid->setY(y);
+        loop.stepFrames(1);
+        for (const auto& row : grid->rows()) {
+            const double top = row.top.y + y;
+            const bool visible = top + itemHeight > 0 && top < 960;
+            EXPECT_EQ(static_cast<bool>(row.visuals[0]), visible);
+        }
+    }
+    stage->removeChild(grid);
+    const std::size_t pooled = PlaylistListItem::poolSize();
+    EXPECT_GE(pooled, 1u);
+    EXPECT_LE(pooled, 3u * 6 + 1) << "no more cells than a few rows in view";
+}
+
+// --- the sheet ------------------------------------------------------------------------------------
+
+class SheetTest : public ShopScreensTest {
+protected:
+    std::shared_ptr<GenericPopUp> openPowerUps(GenericPopUp::FuturePtr future = nullptr)
+    {
+        auto sheet = GenericPopUp::create(ScreenRegistry::instance().PowerUpShopPopUp.qualifiedName, rt::Value::null(), future);
+        show(sheet);
+        return sheet;
+    }
+    std::shared_ptr<PowerUpShopPopUp> powerUps(const std::shared_ptr<GenericPopUp>& sheet)
+    {
+        return std::dynamic_pointer_cast<PowerUpShopPopUp>(sheet->contentPopUp());
+    }
+    rt::Value fourPacks() const
+    {
+        return rt::Value::array({pack("powerup_3", 3, 100), pack("powerup_10", 10, 300), pack("powerup_20", 20, 400),
+            pack("powerup_5", 5, 200)});
+    }
+};
+
+TEST_F(SheetTest, TheSheetSlidesUpOnceItsPageIsFilledAndItsFutureCompletesOnClose)
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    auto sheet = openPowerUps(future);
+    EXPECT_EQ(sheet->state(), "SlidingUp");
+    EXPECT_DOUBLE_EQ(sheet->popup()->y(), 960);
+    loop.advance(600);
+    EXPECT_DOUBLE_EQ(sheet->popup()->y(), 960) << "the page has no content yet";
+    powerUps(sheet)->refreshPowerups(fourPacks());
+    loop.advance(100);
+    powerUps(sheet)->refreshPowerups(fourPacks()); // a second delivery mid-slide
+    loop.advance(600);
+    EXPECT_EQ(sheet->state(), "Idle");
+    EXPECT_NEAR(sheet->popup()->y(), 960 - sheet->popup()->height(), 1) << "it rests on the bottom edge";
+    EXPECT_LT(sheet->popup()->y(), 960);
+    const double rest = sheet->popup()->y();
+    sheet->onContentRefreshed();
+    loop.advance(600);
+    EXPECT_DOUBLE_EQ(sheet->popup()->y(), rest);
+
+    bool completed = false;
+    future->onResult([&] { completed = true; });
+    tap(child(sheet->popup(), "closeButton"));
+    EXPECT_FALSE(completed);
+    loop.advance(600);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(count("removePopup"), 1);
+}
+
+TEST_F(SheetTest, ASheetTakenAwayWithoutItsSlideCompletesItsFutureOnce)
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    int completions = 0;
+    future->onResult([&] { ++completions; });
+    auto sheet = openPowerUps(future);
+    powerUps(sheet)->refreshPowerups(fourPacks());
+    // Another popup replaces it mid-slide.
+    stage->removeChild(sheet);
+    EXPECT_EQ(completions, 1);
+    loop.advance(2000);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(count("removePopup"), 0);
+}
+
+TEST_F(SheetTest, ATapOnCloseWhileSlidingInStillCloses)
+{
+    auto sheet = openPowerUps();
+    powerUps(sheet)->refreshPowerups(fourPacks());
+    loop.advance(100);
+    tap(child(sheet->popup(), "closeButton"));
+    loop.advance(600);
+    EXPECT_EQ(count("removePopup"), 1);
+    EXPECT_DOUBLE_EQ(sheet->y(), 960);
+}
+
+TEST_F(SheetTest, PushingTheCoinPageAndGoingBackAnswersTheBackButtonOnce)
+{
+    auto sheet = openPowerUps();
+    auto page = powerUps(sheet);
+    page->refreshPowerups(fourPacks());
+    loop.advance(600);
+    tap(child(page->popup(), "coins.addButton"));
+    tap(child(page->popup(), "coins.addButton")); // a second tap before the push ends
+    ASSERT_TRUE(std::dynamic_pointer_cast<CoinShopPopUp>(sheet->contentPopUp()));
+    loop.advance(600);
+    EXPECT_EQ(frameLabel(sheet->popup()), "childPopUp");
+    EXPECT_EQ(sheet->title()->text(), TranslationManager::getText("CASH_HEADER"));
+    tap(child(sheet->popup(), "backButton"));
+    tap(child(sheet->popup(), "backButton"));
+    loop.advance(600);
+    EXPECT_EQ(frameLabel(sheet->popup()), "firstPopUp");
+    EXPECT_EQ(sheet->contentPopUp(), page);
+    EXPECT_FALSE(sheet->previousContentPopUp());
+    EXPECT_EQ(sheet->title()->text(), TranslationManager::getText("POWER_UP_HEADER")) << "the title is set again";
+    EXPECT_FALSE(page->clicked());
+}
+
+TEST_F(SheetTest, PowerUpRowsShowBargainsOnlyForPositiveFiguresAndHideWithoutAPack)
+{
+    auto sheet = openPowerUps();
+    auto page = powerUps(sheet);
+    struct Case {
+        const char* name;
+        rt::Value packs;
+        std::vector<bool> bargains; // per shown row
+        std::vector<bool> rows;
+    } cases[] {
+        {"four packs", fourPacks(), {false, true, true, true}, {true, true, true, true}},
+        {"three packs", rt::Value::array({pack("a", 3, 100), pack("b", 6, 200), pack("c", 12, 300)}), {false, false, true},
+            {true, true, true, false}},
+        {"first price 0", rt::Value::array({pack("a", 3, 0), pack("b", 6, 200)}), {false, false}, {true, true, false, false}},
+    };
+    for (const auto& c : cases) {
+        page->refreshPowerups(c.packs);
+        for (int i = 0; i < 4; ++i) {
+            auto row = child(page->popup(), "item" + std::to_string(i));
+            EXPECT_EQ(row->visible(), c.rows[i]) << c.name << " row " << i;
+            if (static_cast<std::size_t>(i) < c.bargains.size()) {
+                EXPECT_EQ(child(row, "bargainText")->visible(), c.bargains[i]) << c.name << " row " << i;
+            }
+        }
+    }
+    page->refreshPowerups(fourPacks());
+    // 10 for 300 against 3 for 100: 11% more; 5 for 200: 17% fewer.
+    EXPECT_NE(child<rt::TextField>(page->popup(), "item1.bargainText")->text().find("11"), std::string::npos);
+    EXPECT_NE(child<rt::TextField>(page->popup(), "item3.bargainText")->text().find("-17"), std::string::npos);
+}
+
+TEST_F(SheetTest, TheShortListTestLeavesOutPacksMarkedForIt)
+{
+    auto sheet = openPowerUps();
+    auto page = powerUps(sheet);
+    rt::Value packs = fourPacks();
+    packs.at(1).set("hideInPopUp", false);
+    page->refreshPowerups(packs);
+    EXPECT_EQ(page->powerupArray().asArray()->length(), 4u);
+    game.enabledTests.push_back("powerupPopUpShort");
+    page->refreshPowerups(packs);
+    ASSERT_EQ(page->powerupArray().asArray()->length(), 3u);
+    EXPECT_EQ(page->powerupArray().at(1).get("productId").toString(), "powerup_20");
+}
+
+TEST_F(SheetTest, APackBuysWithEnoughCoinsAndOneCoinShortPushesTheCoinPage)
+{
+    auto sheet = openPowerUps();
+    auto page = powerUps(sheet);
+    page->refreshPowerups(fourPacks());
+    loop.advance(600);
+    game.user->setCash(99);
+    page->onBuy(0);
+    auto coins = std::dynamic_pointer_cast<CoinShopPopUp>(sheet->contentPopUp());
+    ASSERT_TRUE(coins);
+    EXPECT_EQ(coins->purchase().get("productId").toString(), "powerup_3");
+    EXPECT_TRUE(child(coins->coinShop(), "powerupIcon")->visible());
+    page->onBuy(0);
+    EXPECT_EQ(sheet->contentPopUp(), coins) << "a second tap is ignored";
+}
+
+TEST_F(SheetTest, TheCoinPageTakesFourForms)
+{
+    list(rt::Value::array({playlistRecord("g1", rt::Value::object({{"picUrl", "covers/g1.png"}}))}));
+    struct Case {
+        const char* name;
+        rt::Value purchase;
+        bool icon;
+        bool title;
+        std::string titleText;
+    } cases[] {
+        {"playlist", rt::Value::object({{"genreId", "g1"}, {"price", 200}}), false, true, "Playlist g1"},
+        {"power-ups", pack("powerup_10", 10, 300), true, true, ""},
+        {"other product", pack("coins_100", 100, 300), true, true, "coins_100"},
+        {"compact", rt::Value::newObject(), false, false, ""},
+    };
+    for (const auto& c : cases) {
+        auto sheet = GenericPopUp::create(ScreenRegistry::instance().CoinShopPopUp.qualifiedName, c.purchase);
+        show(sheet);
+        auto page = std::dynamic_pointer_cast<CoinShopPopUp>(sheet->contentPopUp());
+        ASSERT_TRUE(page) << c.name;
+        auto shopClip = page->coinShop();
+        EXPECT_EQ(child(shopClip, "powerupIcon")->visible(), c.icon) << c.name;
+        EXPECT_EQ(child(shopClip, "titleText")->visible(), c.title) << c.name;
+        if (!c.titleText.empty()) {
+            EXPECT_EQ(child<rt::TextField>(shopClip, "titleText")->text(), c.titleText) << c.name;
+        }
+        EXPECT_EQ(child(shopClip, "needText")->visible(), c.title) << c.name;
+        EXPECT_EQ(sheet->state(), "SlidingUp") << c.name;
+        stage->removeChild(sheet);
+    }
+    EXPECT_EQ(CoinShopPopUp::pictureUrl("https://cdn.example/a.png"), "https://cdn.example/a.png");
+    EXPECT_EQ(CoinShopPopUp::pictureUrl("a.png"), Playlist::PIC_URL_PREFIX() + "a.png");
+}
+
+TEST_F(SheetTest, TheOfferWallIsUnavailableOnTheDesktop)
+{
+    auto coins = CoinsList::create();
+    show(coins);
+    ASSERT_TRUE(coins->freeCoins());
+    tap(coins->freeCoins());
+    EXPECT_EQ(TapjoyAIR::instanceRequests(), 1);
+    EXPECT_EQ(count("showOneButtonPopup"), 1);
+    EXPECT_TRUE(game.events.empty());
+}
+
+// --- browsing ------------------------------------------------------------------------------------
+
+rt::Value node(const std::string& id, rt::Value children = rt::Value::null())
+{
+    rt::Value out = rt::Value::object({{"category", rt::Value::object({{"id", rt::Value(id)},
+                                                    {"label", rt::Value::object({{"en", rt::Value("Label " + id)}})}})}});
+    if (!children.isNull())
+        out.set("children", children);
+    return out;
+}
+
+TEST_F(ShopScreensTest, BrowseCountsSubCategoriesAndFollowsTheRegionChosenMeanwhile)
+{
+    std::vector<rt::Value> all;
+    for (int i = 0; i < 42; ++i)
+        all.push_back(playlistRecord("b" + std::to_string(i),
+            rt::Value::object({{"categories", rt::Value::array({i < 12 ? "rock.a" : "rock.b"})},
+                {"locales", rt::Value::array({i < 5 ? "fr-FR" : "en-US"})}})));
+    list(rt::Value(rt::Array::create(std::move(all))));
+    categories(rt::Value::object({{"categories",
+        rt::Value::array({node("rock", rt::Value::array({node("rock.a"), node("rock.b")})), node("local")})}}));
+    regions.setSelectedRegion("en-US");
+    auto screen = PlaylistBrowseScreen::create();
+    show(screen);
+    auto rows = screen->categoryList();
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->numChildren(), 2);
+    EXPECT_EQ(child<rt::TextField>(rows->getChildAt(0), "count")->text(), "42");
+    EXPECT_FALSE(child(rows->getChildAt(0), "flags")->visible());
+    EXPECT_FALSE(child(rows->getChildAt(0), "whiteLine")->visible());
+    EXPECT_FALSE(child(rows->getChildAt(1), "grayLine")->visible());
+    EXPECT_EQ(child<rt::TextField>(rows->localTab(), "count")->text(), "37");
+    EXPECT_EQ(frameLabel(child<rt::MovieClip>(rows->localTab(), "flags")), "en-US");
+
+    stage->removeChild(screen);
+    regions.setSelectedRegion("fr-FR");
+    show(screen);
+    EXPECT_EQ(child<rt::TextField>(screen->categoryList()->localTab(), "count")->text(), "5");
+    EXPECT_EQ(frameLabel(child<rt::MovieClip>(screen->categoryList()->localTab(), "flags")), "fr-FR");
+
+    game.events.clear();
+    tap(screen->categoryList()->getChildAt(0));
+    tap(screen->categoryList()->getChildAt(1));
+    EXPECT_EQ(count("showCategorySubListScreen"), 1);
+    EXPECT_EQ(count("showOldCategoryViewScreen"), 1);
+}
+
+TEST_F(ShopScreensTest, ASubListShownThriceHoldsOneHeaderOneContentAndOneScroller)
+{
+    categories(rt::Value::object({{"categories", rt::Value::array({node("rock", rt::Value::array({node("rock.a")}))})}}));
+    auto screen = CategorySubListScreen::create(catalogue.getCategoryById("rock"));
+    for (int i = 0; i < 3; ++i) {
+        show(screen);
+        std::shared_ptr<ScrollController> first = screen->scroll();
+        ASSERT_TRUE(first);
+        stage->removeChild(screen);
+        EXPECT_FALSE(screen->scroll()) << "the scroller goes with the screen";
+    }
+    show(screen);
+    int headers = 0;
+    int contents = 0;
+    for (int i = 0; i < screen->numChildren(); ++i) {
+        headers += child(screen->getChildAt(i), "back") ? 1 : 0;
+        contents += child(screen->getChildAt(i), "0") ? 1 : 0;
+    }
+    EXPECT_EQ(headers, 1);
+    EXPECT_EQ(contents, 1);
+    EXPECT_EQ(CashAmountUIManager::getCount(), 1) << "one coin counter follows the balance";
+    auto rowClip = child(screen->content(), "0");
+    ASSERT_TRUE(rowClip);
+    EXPECT_FALSE(child(rowClip, "whiteLine")->visible());
+    EXPECT_FALSE(child(rowClip, "grayLine")->visible());
+    EXPECT_GE(screen->content()->getChildAt(0)->height(), 960 - 1) << "a short list still has the full background";
+    tap(rowClip);
+    EXPECT_EQ(count("showOldCategoryViewScreen"), 1);
+}
+
+// --- the playlist lists -----------------------------------------------------------------------------
+
+std::vector<std::string> ids(const BasePlaylistListScreen& screen)
+{
+    std::vector<std::string> out;
+    for (const auto& p : screen.playlists())
+        out.push_back(p->id());
+    return out;
+}
+
+TEST_F(ShopScreensTest, TheCatalogueTabsSortByNameNewestAndPopularity)
+{
+    rt::Value data = rt::Value::array({
+        playlistRecord("b", rt::Value::object({{"genreName", "beta"}, {"createdAt", 300}, {"buyCount", 5}})),
+        playlistRecord("a", rt::Value::object({{"genreName", "Alpha"}, {"createdAt", 100}, {"buyCount", 50}})),
+        rt::Value::object({{"genreName", "no id"}}),
+        playlistRecord("c", rt::Value::object({{"genreName", "Gamma"}, {"createdAt", 200}, {"buyCount", 5}})),
+    });
+    auto screen = PlaylistListScreen::create(data, "Section");
+    show(screen);
+    EXPECT_EQ(child<rt::TextField>(screen->top(), "title")->text(), "Section");
+    EXPECT_EQ(ids(*screen), std::vector<std::string>({"a", "b", "c"})) << "by name, case aside; the record without id left out";
+    struct Case {
+        const char* tab;
+        std::vector<std::string> order;
+    } cases[] {{"newest", {"b", "c", "a"}}, {"popular", {"a", "b", "c"}}, {"popular", {"a", "b", "c"}}, {"alphabetical", {"a", "b", "c"}}};
+    for (const auto& c : cases) {
+        tap(child(screen->top(), std::string("buttons.") + c.tab));
+        EXPECT_EQ(ids(*screen), c.order) << c.tab;
+        EXPECT_EQ(frameLabel(child<rt::MovieClip>(screen->top(), std::string("buttons.") + c.tab)), "Clicked");
+    }
+    auto empty = PlaylistListScreen::create(rt::Value::newArray(), "Empty");
+    show(empty);
+    EXPECT_DOUBLE_EQ(empty->list()->getContentHeight(), 298);
+}
+
+TEST_F(ShopScreensTest, TheOwnedTabsOrderByActivationMasteryNameAndSent)
+{
+    list(rt::Value::array({playlistRecord("x", rt::Value::object({{"genreName", "X"}})),
+        playlistRecord("y", rt::Value::object({{"genreName", "Y"}})), playlistRecord("z", rt::Value::object({{"genreName", "Z"}}))}));
+    auto details = std::make_shared<ProfileDetails>(rt::Value::object({{"id", "other"},
+        {"playlists", rt::Value::array({
+                          rt::Value::object({{"genreId", "x"}, {"genreName", "X"}, {"activated", false}, {"level", 900}}),
+                          rt::Value::object({{"genreId", "y"}, {"genreName", "Y"}, {"activated", true}, {"level", 10}}),
+                          rt::Value::object({{"genreId", "z"}, {"genreName", "Z"}, {"activated", true}, {"level", 20}}),
+                          rt::Value::object({{"genreId", "gone"}, {"genreName", "Gone"}, {"activated", true}}),
+                      })},
+        {"sentPlaylists", rt::Value::object({{"x", 9}, {"y", 1}, {"z", 5}})}}));
+    ASSERT_EQ(details->getPlaylists().size(), 4u);
+    // The catalogue is short of 200: one refresh is tried, and its failure still builds the list.
+    auto screen = OwnedPlaylistViewScreen::create(details);
+    show(screen);
+    EXPECT_EQ(gameCount("showLoadingScreen"), 1);
+    loop.runUntilIdle();
+    EXPECT_EQ(gameCount("removeLoadingScreen"), gameCount("showLoadingScreen"));
+    EXPECT_EQ(ids(*screen), std::vector<std::string>({"z", "y", "x"})) << "activated first, then by experience";
+    struct Case {
+        const char* tab;
+        std::vector<std::string> order;
+        int sort;
+    } cases[] {{"newest", {"y", "z", "x"}, 0}, {"popular", {"x", "z", "y"}, 1}, {"alphabetical", {"z", "y", "x"}, 0}};
+    for (const auto& c : cases) {
+        tap(child(screen->top(), std::string("buttons.") + c.tab));
+        EXPECT_EQ(ids(*screen), c.order) << c.tab;
+        EXPECT_EQ(screen->sort(), c.sort) << c.tab;
+    }
+    EXPECT_EQ(gameCount("showLoadingScreen"), 1) << "no refresh without end";
+    EXPECT_FALSE(screen->powerups());
+}
+
+// --- the old category list -------------------------------------------------------------------------
+
+TEST_F(ShopScreensTest, OldListRowsShowOwnershipPriceAndAFittedName)
+{
+    own("on", true);
+    own("off", false);
+    struct Case {
+        const char* name;
+        rt::Value record;
+        int freePlaylists;
+        bool owned;
+        std::string text; // on-off text or price
+    } cases[] {
+        {"on", playlistRecord("on"), 0, true, "On"},
+        {"off", playlistRecord("off"), 0, true, "Off"},
+        {"price", playlistRecord("p", rt::Value::object({{"price", 350}})), 0, false, "350"},
+        {"free", playlistRecord("p"), 1, false, TranslationManager::getText("FEATURED_FREE")},
+    };
+    for (const auto& c : cases) {
+        game.user->setNumberOfFreePlaylistsAvailable(c.freePlaylists);
+        auto row = PlayListItem::create();
+        row->setData(playlist(c.record));
+        auto owned = child(row->slot(), "owned");
+        auto unowned = child(row->slot(), "unowned");
+        EXPECT_EQ(owned->visible(), c.owned) << c.name;
+        EXPECT_EQ(unowned->visible(), !c.owned) << c.name;
+        auto field = child<rt::TextField>(row->slot(), c.owned ? "owned.onOff" : "unowned.price");
+        EXPECT_EQ(field->text(), c.text) << c.name;
+        if (c.owned) {
+            EXPECT_EQ(frameLabel(child<rt::MovieClip>(row->slot(), "owned.light")), c.text == "On" ? "online" : "offline");
+        }
+        EXPECT_TRUE(row->imageLoaded()) << "asked for by default";
+    }
+    game.user->setNumberOfFreePlaylistsAvailable(0);
+    auto row = PlayListItem::create();
+    row->setData(playlist(playlistRecord("long", rt::Value::object({{"genreName", std::string(80, 'w')}}))), true, true, true,
+        true, false);
+    const std::string fitted = child<rt::TextField>(row->slot(), "playlistName")->text();
+    EXPECT_TRUE(fitted.ends_with("...")) << fitted;
+    EXPECT_LT(fitted.size(), 80u);
+    EXPECT_FALSE(row->imageLoaded()) << "the list asks for pictures at rest only";
+    row->doLoadImage();
+    EXPECT_TRUE(row->imageLoaded());
+}
+
+TEST_F(ShopScreensTest, TheLocalOldListFollowsRegionChangesOnlyOnTheStage)
+{
+    list(rt::Value::array({playlistRecord("f", rt::Value::object({{"locales", rt::Value::array({"fr-FR"})}})),
+        playlistRecord("u", rt::Value::object({{"locales", rt::Value::array({"en-US"})}})),
+        playlistRecord("u2", rt::Value::object({{"locales", rt::Value::array({"en-US"})}}))}));
+    categories(rt::Value::object({{"categories", rt::Value::array({node("local")})}}));
+    regions.setSelectedRegion("en-US");
+    auto screen = CategoryViewScreenOld::create(catalogue.getCategoryById("local"));
+    show(screen);
+    EXPECT_EQ(screen->playlists().size(), 2u);
+    EXPECT_TRUE(child(screen->header(), "flags")->visible());
+    EXPECT_EQ(frameLabel(child<rt::MovieClip>(screen->header(), "flags.flagMc")), "en-US");
+    regions.setSelectedRegion("fr-FR");
+    EXPECT_EQ(screen->playlists().size(), 1u);
+    const int built = screen->setups();
+    stage->removeChild(screen);
+    EXPECT_FALSE(screen->scrollList());
+    regions.setSelectedRegion("en-US");
+    EXPECT_EQ(screen->setups(), built) << "off the stage a region change rebuilds nothing";
+    show(screen);
+    EXPECT_EQ(screen->playlists().size(), 2u);
+    EXPECT_EQ(frameLabel(child<rt::MovieClip>(screen->header(), "flags.flagMc")), "en-US");
+}
+
+// --- the region choice ----------------------------------------------------------------------------
+
+TEST_F(ShopScreensTest, TheRegionChoiceListsRegionsWithPlaylistsByCountryName)
+{
+    list(rt::Value::array({playlistRecord("all", rt::Value::object({{"international", true},
+                               {"locales", rt::Value::array({"fr-FR", "de-DE", "xx-YY", "en-US", "it-IT"})}})),
+        playlistRecord("a", rt::Value::object({{"locales", rt::Value::array({"fr-FR"})}})),
+        playlistRecord("b", rt::Value::object({{"locales", rt::Value::array({"de-DE"})}})),
+        playlistRecord("c", rt::Value::object({{"locales", rt::Value::array({"xx-YY"})}})),
+        playlistRecord("d", rt::Value::object({{"locales", rt::Value::array({"en-US"})}}))}));
+    regions.setSelectedRegion("en-US");
+    game.events.clear();
+    auto screen = SelectPlaylistRegionScreen::create();
+    show(screen);
+    auto rows = child<rt::DisplayObjectContainer>(screen->localeListUI(), "rows");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->numChildren(), 5) << "four regions with playlists and the mask";
+    std::vector<std::string> labels;
+    std::vector<std::shared_ptr<rt::MovieClip>> clips;
+    for (int i = 0; i < rows->numChildren(); ++i)
+        if (auto row = std::dynamic_pointer_cast<rt::MovieClip>(rows->getChildAt(i))) {
+            labels.push_back(child<rt::TextField>(row, "textfield")->text());
+            clips.push_back(row);
+        }
+    EXPECT_EQ(labels, std::vector<std::string>({"Deutschland", "France", "United States", "xx-YY"}));
+    EXPECT_EQ(clips[2]->currentFrame(), 2);
+    tap(clips[2]);
+    EXPECT_TRUE(game.events.empty()) << "the selected row ignores taps";
+    auto scroll = screen->scroll();
+    tap(clips[1]);
+    EXPECT_EQ(game.events, std::vector<std::string>({"Change Region"}));
+    EXPECT_EQ(regions.getSelectedRegion(), "fr-FR");
+    EXPECT_EQ(screen->scroll(), scroll) << "the scroller and its position stay";
+    EXPECT_EQ(screen->selectedLocale(), "fr-FR");
+}
+
+} // namespace
+} // namespace brimble

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "runtime/display/Sprite.h"
+
+#include <memory>
+
+namespace brimble {
+
+class Button;
+
+// The content of the coins tab: the free-coins button, which opens the outside offer wall.
+class CoinsList : public rt::Sprite {
+public:
+    static std::shared_ptr<CoinsList> create();
+
+    const std::shared_ptr<Button>& freeCoins() const { return _freeCoins; }
+
+private:
+    CoinsList() = default;
+    void addedToStage();
+    void onClickFreeCoins();
+
+    std::shared_ptr<Button> _freeCoins;
+    rt::ListenerId _addedListener {};
+};
+
+} // namespace brimble

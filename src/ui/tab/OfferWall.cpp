@@ -1,0 +1,27 @@
+#include "ui/tab/OfferWall.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "platform/native/TapjoyAIR.h"
+#include "ui/TranslationManager.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+bool OfferWall::open()
+{
+    IGame* game = IGame::instance();
+    if (TapjoyAIR* tapjoy = TapjoyAIR::getTapjoyConnectInstance()) {
+        tapjoy->setUserID(game ? game->getUserId() : std::string());
+        tapjoy->showOffers();
+        return true;
+    }
+    Logger::warn("OfferWall", "the offer wall is not available on this device");
+    if (game && game->screenManager()) {
+        game->screenManager()->showOneButtonPopup(TranslationManager::getText("OFFERWALL_UNAVAILABLE_TITLE"),
+            TranslationManager::getText("OFFERWALL_UNAVAILABLE_TEXT"), nullptr, TranslationManager::getText("OK_BTN"));
+    }
+    return false;
+}
+
+} // namespace brimble

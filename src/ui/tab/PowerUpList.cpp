@@ -1,0 +1,124 @@
+#include "ui/tab/PowerUpList.h"
+
+#include "art/SymbolLibrary.h"
+#include "logic/controller/ShopController.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/UIUtils.h"
+#include "ui/screens/ScreenArt.h"
+
+namespace brimble {
+
+std::shared_ptr<PowerUpList> PowerUpList::create(const rt::Value& powerupsList)
+{
+    std::shared_ptr<PowerUpList> list(new PowerUpList(powerupsList));
+    std::weak_ptr<PowerUpList> weak = list;
+    list->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
+        auto me = weak.lock();
+        if (me && event.target() == me.get())
+            me->addedToStage();
+    });
+    return list;
+}
+
+void PowerUpList::addedToStage()
+{
+    if (!_isAlreadyDrawn) {
+        auto background = rt::Shape::create();
+        background->graphics().beginFill(0x000000, 0);
+        background->graphics().drawRect(0, 0, UIUtils::DEFAULT_WIDTH, UIUtils::DEFAULT_HEIGHT);
+        background->graphics().endFill();
+        addChild(background);
+        _isAlreadyDrawn = true;
+    }
+    if (!_powerupsList.isNullish())
+        addPowerUpListToDisplayList();
+}
+
+void PowerUpList::addPowerUpListToDisplayList()
+{
+    if (_powerUpContainer && _powerUpContainer->parent().get() == this) {
+        removeChild(_powerUpContainer);
+        _powerUpContainer->removeChildren();
+        _powerUpContainer = nullptr;
+    }
+    _powerUpContainer = createPowerUpList();
+    _powerUpContainer->setX((UIUtils::DEFAULT_WIDTH - _powerUpContainer->width()) * 0.5);
+    _powerUpContainer->setY(15);
+    addChild(_powerUpContainer);
+}
+
+std::shared_ptr<rt::Sprite> PowerUpList::createPowerUpList()
+{
+    auto container = rt::Sprite::create();
+    const std::size_t n = _powerupsList.isArray() ? _powerupsList.asArray()->length() : 0;
+    auto panel = rt::Shape::create();
+    panel->graphics().lineStyle(2, 0x99B1BD, 1);
+    panel->graphics().beginFill(0xEFF5F8, 1);
+    panel->graphics().drawRoundRect(0, 0, 610, 10 + 102 * static_cast<double>(n), 20, 20);
+    panel->graphics().endFill();
+    container->addChild(panel);
+
+    std::weak_ptr<PowerUpList> weak = std::static_pointer_cast<PowerUpList>(sharedDisplayObject());
+    double y = 10;
+    for (std::size_t i = 0; i < n; ++i) {
+        const rt::Value offer = _powerupsList.at(i);
+        auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("PowerUpItem");
+        if (!row)
+            break;
+        const double rowHeight = row->height();
+        if (i + 1 < n) {
+            for (auto [colour, below] : {std::pair {0x99B1BDu, 0.0}, std::pair {0xFFFFFFu, 2.0}}) {
+                auto line = rt::Shape::create();
+                line->graphics().lineStyle(2, colour, 1);
+                line->graphics().moveTo(0, 0);
+                line->graphics().lineTo(609, 0);
+                line->setX(1);
+                line->setY(rowHeight + 15 + below);
+                row->addChild(line);
+            }
+        }
+        if (auto amount = ScreenArt::child<rt::TextField>(row, "itemText"))
+            amount->setText(offer.get("amount").toString());
+        auto button = ScreenArt::child<rt::MovieClip>(row, "purchaseButton");
+        if (button) {
+            if (auto price = ScreenArt::child<rt::TextField>(button, "text"))
+                price->setText(UIUtils::formatAmount(offer.get("price").toString()));
+            button->setMember("position", static_cast<double>(i));
+            button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::MouseEvent& event) {
+                auto me = weak.lock();
+                auto* target = event.targetAs<rt::MovieClip>();
+                if (me && target)
+                    me->onBuy(target->getMember("position").toInt32());
+            });
+            button->setMouseChildren(false);
+        }
+        if (auto bargain = ScreenArt::child(row, "bargainText"))
+            bargain->setVisible(false);
+        row->setY(y);
+        container->addChild(row);
+        row->setCacheAsBitmap(true);
+        y += row->height() + 10;
+    }
+    ScreenArt::setListShadow(container);
+    return container;
+}
+
+void PowerUpList::onBuy(int position)
+{
+    if (position < 0 || !_powerupsList.isArray() || static_cast<std::size_t>(position) >= _powerupsList.asArray()->length())
+        return;
+    ShopController* shop = ShopController::instance();
+    if (!shop)
+        return;
+    auto result = shop->makePowerUpPurchase(_powerupsList.at(static_cast<std::size_t>(position)));
+    if (SoundManager* sounds = SoundManager::instance())
+        sounds->play(result.status ? SoundBundler::SoundPurchase : SoundBundler::SoundButtonClick);
+}
+
+} // namespace brimble

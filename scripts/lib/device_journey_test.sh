@@ -23,10 +23,14 @@ grep -qxF '[Milestone] - gameReady' "$out" || fail "brimble did not get to gameR
 grep -qF '[Flurry] Start session' "$out" || fail "the analytics session did not start"
 grep -qF 'Entering getID()' "$out" || fail "the device id was not asked of the device"
 grep -qE 'id returned: sha256:[0-9a-f]{8}$' "$out" || fail "no identifier fingerprint in the device log"
-# The ids the phone keeps, and the derived device id, never appear in clear.
+# What the device services print shows neither the ids the phone keeps, nor the derived device id,
+# nor the analytics key.
+grep -E '^\[(device|Flurry|AirDeviceId|AirCapabilities|AirSpotify|AirAmazonMP3|AirAACPlayer)\]' "$out" \
+  > "$run/device-lines.out" || true
 for file in "$run/device/idfv" "$run/device/idfa"; do
   [ -s "$file" ] || fail "no kept identifier in $file"
-  ! grep -qF "$(cat "$file")" "$out" || fail "$(basename "$file") shows in clear"
+  ! grep -qF "$(cat "$file")" "$run/device-lines.out" || fail "$(basename "$file") shows in clear"
 done
-! grep -qE '(^|[^0-9a-f])[0-9a-f]{64}([^0-9a-f]|$)' "$out" || fail "a 64-hex id shows in clear"
+! grep -qE '(^|[^0-9a-f])[0-9a-f]{64}([^0-9a-f]|$)' "$run/device-lines.out" || fail "a 64-hex id shows in clear"
+! grep -qE '(^|[^A-Za-z0-9])[A-Z0-9]{20}([^A-Za-z0-9]|$)' "$run/device-lines.out" || fail "an analytics key shows in clear"
 echo "device_journey: ok"

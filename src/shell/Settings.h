@@ -57,6 +57,8 @@ struct Settings {
     std::string deviceDir;
     std::string adTracking;
     std::string alertAnswer {"0"};
+    // Whether the simulated ad network fills its ad loads: "true" or "false"; empty: it does.
+    std::string adsFill;
 
     enum class Kind { Url, File, Directory, Device, Secret, Hosts, Text };
     struct Key {

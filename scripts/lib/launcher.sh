@@ -105,6 +105,8 @@ brimble_launch() {
     echo "ca-file = $ca"
     echo "storage-dir = $run/storage"
     echo "cache-dir = $run/cache"
+    # The simulated phone keeps its vendor and advertising ids here.
+    echo "device-dir = $run/device"
   } > "$conf"
 
   local status=0

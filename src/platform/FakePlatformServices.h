@@ -107,7 +107,12 @@ public:
     rt::Value decode(std::string_view value) override { return rt::JSON::parse(value); }
 };
 
-class FakeAmazonMP3 : public IAmazonMP3 { };
+class FakeAmazonMP3 : public IAmazonMP3 {
+public:
+    // The songs opened, oldest first.
+    std::vector<const Song*> opened;
+    void openSong(const Song& song) override { opened.push_back(&song); }
+};
 
 class FakeLocalDiscovery : public ILocalDiscovery {
 public:

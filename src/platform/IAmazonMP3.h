@@ -2,11 +2,15 @@
 
 namespace brimble {
 
-// The music-store link service. The game holds it for the song-detail screens, which bring its
-// operations; nothing of the start-up calls it.
+class Song;
+
+// The music-store link service of the song-detail screens.
 class IAmazonMP3 {
 public:
     virtual ~IAmazonMP3() = default;
+
+    // Opens the song in the music store: its album, else its track, else a search.
+    virtual void openSong(const Song& song) = 0;
 };
 
 } // namespace brimble

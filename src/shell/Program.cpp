@@ -1,4 +1,5 @@
 #include "shell/Program.h"
+#include "shell/SimulatedPhone.h"
 
 #include "app/log/Logger.h"
 #include "app/settings/GameConfig.h"
@@ -173,6 +174,7 @@ void Program::start()
     // Web pages and the mail composer open in the desktop's own programs; headless runs log them.
     if (!_options.headless)
         rt::setNavigationHandler(rt::openWithSystem);
+    setUpSimulatedPhone(_settings, _options.headless);
 
     rt::NativeApplication::instance().setDescriptor(
         rt::ApplicationDescriptor::load(std::filesystem::path(_appDir) / DESCRIPTOR_FILE));

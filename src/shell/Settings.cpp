@@ -146,6 +146,18 @@ const std::vector<Settings::Key>& Settings::keys()
             &Settings::realtimeCipherIV},
         {"realtime-retry-cap-ms", Kind::Text, "the longest wait, in ms, before a failing channel is asked again",
             &Settings::realtimeRetryCapMs},
+        {"device-schemes", Kind::Text, "URL schemes, comma-separated, that apps of the simulated phone answer to",
+            &Settings::deviceSchemes},
+        {"wifi-interface", Kind::Text, "the interface the phone reports as Wi-Fi; empty: the default route's",
+            &Settings::wifiInterface},
+        {"cellular-interface", Kind::Text, "the interface the phone reports as cellular; empty: none",
+            &Settings::cellularInterface},
+        {"mac-interface", Kind::Text, "the interface whose hardware address makes the device id; empty: Wi-Fi's",
+            &Settings::macInterface},
+        {"device-dir", Kind::Directory, "where the phone keeps its vendor and advertising ids", &Settings::deviceDir},
+        {"ad-tracking", Kind::Text, "\"limited\": the phone hides its advertising id", &Settings::adTracking},
+        {"alert-answer", Kind::Text, "button index a headless run taps on native alerts, or \"none\"",
+            &Settings::alertAnswer},
         {"ads-fill", Kind::Text, "whether the simulated ad network fills its ads: true or false", &Settings::adsFill},
     };
     return all;

@@ -47,6 +47,16 @@ struct Settings {
     std::string realtimeSubscribeKey;
     std::string realtimeCipherIV;
     std::string realtimeRetryCapMs;
+    // The simulated phone: URL schemes its apps answer to (comma-separated), the interfaces it
+    // reports as Wi-Fi, cellular and for its device id, where it keeps its vendor and advertising
+    // ids, "limited" ad tracking, and the button a headless run taps on its alerts (none: "none").
+    std::string deviceSchemes;
+    std::string wifiInterface;
+    std::string cellularInterface;
+    std::string macInterface;
+    std::string deviceDir;
+    std::string adTracking;
+    std::string alertAnswer {"0"};
     // Whether the simulated ad network fills its ad loads: "true" or "false"; empty: it does.
     std::string adsFill;
 

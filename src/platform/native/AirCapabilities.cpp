@@ -1,0 +1,184 @@
+#include "platform/native/AirCapabilities.h"
+
+#include "platform/native/OpenURLEvent.h"
+#include "platform/native/common/CVANEUtils.h"
+#include "platform/native/common/DeviceLog.h"
+#include "platform/native/common/ExtensionSupport.h"
+#include "runtime/extension/ExtensionContext.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/loop/StatusEvent.h"
+#include "runtime/loop/Trace.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace brimble {
+
+namespace {
+
+std::unique_ptr<AirCapabilities>& instanceSlot()
+{
+    static std::unique_ptr<AirCapabilities> instance;
+    return instance;
+}
+
+rt::Value optionalText(const std::optional<std::string>& text)
+{
+    return text ? rt::Value(*text) : rt::Value::null();
+}
+
+} // namespace
+
+AirCapabilities& AirCapabilities::instance()
+{
+    auto& slot = instanceSlot();
+    if (!slot)
+        slot.reset(new AirCapabilities());
+    return *slot;
+}
+
+AirCapabilities::AirCapabilities()
+{
+    rt::trace("AirCapabilities Context Created Constructor");
+    _extContext = rt::ExtensionContext::createExtensionContext(EXTENSION_ID);
+    if (!_extContext)
+        return;
+    std::weak_ptr<bool> alive = _alive;
+    _extContext->addEventListener(rt::StatusEvent::STATUS, [this, alive](rt::StatusEvent& event) {
+        if (alive.lock())
+            onStatus(event);
+    });
+}
+
+AirCapabilities::~AirCapabilities() = default;
+
+void AirCapabilities::resetForTesting()
+{
+    instanceSlot().reset();
+}
+
+bool AirCapabilities::useNativeExtension() const
+{
+    return native::manufacturerIsDevice();
+}
+
+void AirCapabilities::onStatus(rt::StatusEvent& event)
+{
+    if (event.code() == "OPEN_URL")
+        dispatchEvent(std::make_shared<OpenURLEvent>(OpenURLEvent::OPEN_URL_SUCCESS, event.level()));
+    else if (event.code() == "LOGGING")
+        rt::trace("[AirCapabilities] " + event.level());
+}
+
+std::optional<std::string> AirCapabilities::textCall(const char* name)
+{
+    return native::CVANE_FREObjectToNSString(_extContext->call(name));
+}
+
+bool AirCapabilities::boolCall(const char* name)
+{
+    return native() && _extContext->call(name).toBoolean();
+}
+
+bool AirCapabilities::hasSmsEnabled()
+{
+    return smsEnabled || boolCall("hasSMS");
+}
+
+bool AirCapabilities::hasTwitterEnabled()
+{
+    return twitterEnabled || boolCall("hasTwitter");
+}
+
+void AirCapabilities::sendMsgWithSms(const std::string& message, const std::optional<std::string>& recipient)
+{
+    textMessages.push_back(message);
+    if (native())
+        _extContext->call("sendWithSms", message, optionalText(recipient));
+}
+
+void AirCapabilities::sendMsgWithTwitter(const std::string& message)
+{
+    tweets.push_back(message);
+    if (native())
+        _extContext->call("sendWithTwitter", message);
+}
+
+void AirCapabilities::redirecToRating(const std::string& appId, const std::string& appName)
+{
+    if (native())
+        _extContext->call("redirectToRating", appId, appName);
+}
+
+std::string AirCapabilities::getDeviceModel()
+{
+    // The desktop plays the device the runtime describes: off a device its model serves.
+    if (!native())
+        return rt::Capabilities::model();
+    return textCall("getDeviceModel").value_or("");
+}
+
+std::string AirCapabilities::getOSVersion()
+{
+    if (!native())
+        return native::DeviceLog::versionIn(rt::Capabilities::os());
+    return textCall("getOSVersion").value_or("");
+}
+
+void AirCapabilities::processReferralLink(const std::string& url)
+{
+    if (native())
+        _extContext->call("processReferralLink", url);
+}
+
+void AirCapabilities::redirectToPageId(const std::string& pageId)
+{
+    if (native())
+        _extContext->call("redirectToPageId", pageId);
+}
+
+void AirCapabilities::redirectToTwitterAccount(const std::string& twitterAccount)
+{
+    if (native())
+        _extContext->call("redirectToTwitterAccount", twitterAccount);
+}
+
+bool AirCapabilities::canPostPictureOnTwitter()
+{
+    return twitterPictures || boolCall("canPostPictureOnTwitter");
+}
+
+void AirCapabilities::postPictureOnTwitter(const std::string& message, const std::shared_ptr<rt::BitmapData>& bitmapData)
+{
+    // The desktop has no tweet composer to hand the picture to: the half takes the text only.
+    (void)bitmapData;
+    if (native())
+        _extContext->call("postPictureOnTwitter", message, rt::Value::null());
+}
+
+void AirCapabilities::openExternalApplication(
+    const std::vector<std::string>& schemes, const std::optional<std::string>& appStoreURL)
+{
+    if (!native() || native::manufacturerIsAndroid())
+        return;
+    auto list = rt::Value::newArray();
+    for (const auto& s : schemes)
+        list.asArray()->push(s);
+    _extContext->call("openExternalApplication", list, optionalText(appStoreURL));
+}
+
+bool AirCapabilities::canOpenURL(const std::string& url)
+{
+    if (std::find(openableSchemes.begin(), openableSchemes.end(), url) != openableSchemes.end())
+        return true;
+    return native() && _extContext->call("canOpenURL", url).toBoolean();
+}
+
+void AirCapabilities::openURL(const std::string& url)
+{
+    openedURLs.push_back(url);
+    if (native())
+        _extContext->call("openURL", url);
+}
+
+} // namespace brimble

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace brimble::native {
+
+// The device capabilities extension's native half, on the simulated device: the apps it has are
+// the listed schemes, addresses leave through the desktop's opener (http, https, mailto only), a
+// referral link resolves to the store's web domain only. The desktop has no message or tweet
+// composer: a text message is recorded and its composer closes at once ("DISMISS").
+class AirCapabilities {
+public:
+    static constexpr const char* EXTENSION_ID = "com.corvane.AirCapabilities";
+    static void registerHalf();
+
+    // Opens the first address that can be opened, else the store address; whether one opened.
+    static bool openApplication(const std::vector<std::string>& urls, const std::string* appStoreURL);
+    // The text messages handed to the composer, oldest first.
+    static std::vector<std::string>& composedMessages();
+};
+
+} // namespace brimble::native

@@ -1,0 +1,28 @@
+#include "platform/native/halves/NativeHalves.h"
+
+#include "platform/native/halves/AirAACPlayerManager.h"
+#include "platform/native/halves/AirAlert.h"
+#include "platform/native/halves/AirAmazonMP3.h"
+#include "platform/native/halves/AirCapabilities.h"
+#include "platform/native/halves/AirDeviceId.h"
+#include "platform/native/halves/AirFlurry.h"
+#include "platform/native/halves/AirNetworkInfo.h"
+#include "platform/native/halves/AirSpotify.h"
+#include "platform/native/halves/KeyboardSize.h"
+
+namespace brimble::native {
+
+void registerNativeHalves()
+{
+    AirAlert::registerHalf();
+    AirAACPlayerManager::registerHalf();
+    AirFlurry::registerHalf();
+    AirAmazonMP3::registerHalf();
+    AirSpotify::registerHalf();
+    AirNetworkInfo::registerHalf();
+    AirDeviceId::registerHalf();
+    AirCapabilities::registerHalf();
+    KeyboardSize::registerHalf();
+}
+
+} // namespace brimble::native

@@ -1,0 +1,54 @@
+#include "runtime/loop/Trace.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace rt {
+
+namespace {
+
+struct TraceState {
+    std::mutex mutex;
+    Trace::Sink sink;
+    Trace::Filter filter;
+};
+
+TraceState& state()
+{
+    static TraceState s;
+    return s;
+}
+
+} // namespace
+
+void Trace::write(std::string_view line)
+{
+    TraceState& s = state();
+    Sink sink;
+    Filter filter;
+    {
+        std::lock_guard lock(s.mutex);
+        sink = s.sink;
+        filter = s.filter;
+    }
+    std::string shown = filter ? filter(line) : std::string(line);
+    if (sink) {
+        sink(shown);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", shown.c_str());
+}
+
+void Trace::setSink(Sink sink)
+{
+    std::lock_guard lock(state().mutex);
+    state().sink = std::move(sink);
+}
+
+void Trace::setFilter(Filter filter)
+{
+    std::lock_guard lock(state().mutex);
+    state().filter = std::move(filter);
+}
+
+} // namespace rt

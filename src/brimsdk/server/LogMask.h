@@ -13,7 +13,7 @@ namespace brim {
 //
 // Personal data is hidden too, as "***(N)" with N its length in bytes: the values of members that
 // hold texts of a chat or a person ("data", "text", "topic", names, addresses, phone numbers,
-// identifiers, local file paths), identifier values ("email_...", "phoneNumber_...",
+// identifiers, device advertising ids, local file paths), identifier values ("email_...", "phoneNumber_...",
 // "facebookId_..." keep their prefix) and e-mail addresses wherever they stand.
 class LogMask {
 public:

@@ -39,6 +39,8 @@ TEST(LogMask, ShowsPersonalDataAsItsLength)
         {"object content", R"x({"data":{"a":[1,2]},"n":1})x", R"x({"data":***(11),"n":1})x"},
         {"names", R"x({"firstName":"Ann","lastName":"Lee","username":"ann"})x",
             R"x({"firstName":"***(3)","lastName":"***(3)","username":"ann"})x"},
+        {"device advertising ids", R"x({"deviceIds":{"IDFA":"AD-1","IDFV":"VN-12","ID":null}})x",
+            R"x({"deviceIds":{"IDFA":"***(4)","IDFV":"***(5)","ID":null}})x"},
         {"identifiers anywhere", "via email_ann@x.org and phoneNumber_+331 and facebookId_77,",
             "via email_***(9) and phoneNumber_***(4) and facebookId_***(2),"},
         {"addresses anywhere", "write to bob.l@mail.test now", "write to ***(15) now"},

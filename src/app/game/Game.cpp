@@ -32,6 +32,7 @@
 #include "ui/quiz/QuizScreen.h"
 #include "ui/screens/DailySpinScreen.h"
 #include "ui/screens/SettingsScreens.h"
+#include "ui/screens/home/PvpListScreen.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -231,7 +232,7 @@ Game::Game(std::string appVersion, std::shared_ptr<rt::Stage> stage, std::shared
     std::shared_ptr<PlaylistPurchaseManager> playlistPurchaseManager, std::shared_ptr<AdManager> adManager,
     std::shared_ptr<IJsonUtil> jsonUtil, std::shared_ptr<IAmazonMP3> amazonMP3Interface,
     std::shared_ptr<SongPlayerManager> songPlayerManager, std::shared_ptr<ILocalDiscovery> localDiscoveryManager,
-    std::vector<std::shared_ptr<Interstitial>> interstitials, rt::Value carousels)
+    std::vector<std::shared_ptr<Interstitial>> interstitials, std::vector<std::shared_ptr<CarouselViewInfo>> carousels)
 try {
     // The arguments are checked before anything is built, so a refused construction leaves no
     // half-built game behind as the instance.
@@ -287,6 +288,7 @@ try {
     QuizScreen::registerScreen(ScreenRegistry::instance());
     LiveScreenRegistration::registerScreens(ScreenRegistry::instance());
     SettingsScreens::registerAll(ScreenRegistry::instance());
+    PvpListScreen::registerScreen(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {

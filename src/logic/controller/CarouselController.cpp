@@ -14,11 +14,6 @@ CarouselController::CarouselController(ViewList views)
     s_instance = this;
 }
 
-CarouselController::CarouselController(const rt::Value&)
-    : CarouselController(ViewList {})
-{
-}
-
 CarouselController::~CarouselController()
 {
     if (s_instance == this)

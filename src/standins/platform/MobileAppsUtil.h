@@ -14,6 +14,13 @@ public:
 
     // Opens the companion messaging app on `path`, or its store page when it is not installed.
     static void launchNatterly(const std::string& path = {}) { natterlyLaunches().push_back(path); }
+    // Opens the maker's movie quiz app on `path`, or its store page; recorded with its path.
+    static void launchFlickory(const std::string& path = {}) { flickoryLaunches().push_back(path); }
+    static std::vector<std::string>& flickoryLaunches()
+    {
+        static std::vector<std::string> launches;
+        return launches;
+    }
     static std::vector<std::string>& natterlyLaunches()
     {
         static std::vector<std::string> launches;

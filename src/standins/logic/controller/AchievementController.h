@@ -19,6 +19,9 @@ public:
     // Asks the game server for the player's achievement progress; the stand-in keeps the callback.
     void getAchievementsProgress(ProgressCallback callback) { progressRequests.push_back(std::move(callback)); }
     std::vector<ProgressCallback> progressRequests;
+    // Opens the player's achievements; counted here.
+    void showAchievements() { ++achievementShows; }
+    int achievementShows {0};
     // The reply of a posted quiz, whose "newAchievements" the full controller announces; recorded.
     void handleAchievementResponse(const rt::Value& reply) { achievementResponses.push_back(reply); }
     std::vector<rt::Value> achievementResponses;

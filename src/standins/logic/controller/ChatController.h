@@ -33,6 +33,9 @@ public:
     rt::Value nudgedFriends {rt::Value::newObject()};
     std::shared_ptr<MessagesManager> messagesManager {std::make_shared<MessagesManager>()};
 
+    // Sends a nudge to that opponent; recorded here.
+    void nudgeUser(const std::string& opponentId) { nudges.push_back(opponentId); }
+    std::vector<std::string> nudges;
     // The opponent ids refreshMessages was asked with, oldest first.
     std::vector<std::optional<std::string>> refreshes;
 };

@@ -23,6 +23,9 @@ public:
     // Opens the signed-in player's own profile.
     void showUserProfile() { ++userProfileShows; }
     int userProfileShows {0};
+    // Opens the profile, with its chat, of the player with that game id; recorded here.
+    void showProfileFromId(const std::string& opponentId) { profileShows.push_back(opponentId); }
+    std::vector<std::string> profileShows;
     // The player's profile for an id; the recorded future completes with it.
     FuturePtr<std::shared_ptr<ProfileDetails>> fetchProfileDetails(const ProfileId& profileId)
     {

@@ -14,12 +14,12 @@ CarouselSlide::CarouselSlide(std::shared_ptr<CarouselViewInfo> info, std::string
     : _info(std::move(info))
 {
     _art = SymbolLibrary::instance().createAs<rt::MovieClip>(symbol);
-    if (_art)
-        addChild(_art);
 }
 
 void CarouselSlide::attach()
 {
+    if (_art)
+        addChild(_art);
     std::weak_ptr<rt::ScriptObject> self = weak_from_this();
     _addedListener = addEventListener(rt::Event::ADDED_TO_STAGE, self, [this] { onAddedToStage(); });
 }

@@ -22,6 +22,8 @@
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 
+#include "brimsdk/core/OfflineLibrary.h"
+
 #include <gtest/gtest.h>
 
 namespace brimble {
@@ -43,12 +45,14 @@ protected:
         stage = rt::Stage::create(640, 960);
         UIUtils::stage = stage;
         TranslationManager::init();
+        brim::testing::configureOffline(loop.loop());
         Game::setUrlOpener([this](const std::string& url) { opened.push_back(url); });
     }
     ~SlidesTest() override
     {
         stage->removeChildren();
         loop.runUntilIdle();
+        brim::testing::settleAndReset(loop.loop());
         Game::setUrlOpener(nullptr);
         BestWeeklyScoreUIManager::resetForTesting();
         UIUtils::resetForTesting();
@@ -105,8 +109,8 @@ TEST_F(SlidesTest, PreconditionsFollowTheStateTheyTest)
 TEST_F(SlidesTest, AServerTextTakesTheLocaleRectAndFont)
 {
     TranslationManager::importTextForLocale("fr");
-    auto view = showGeneric(R"({"title": {"text": "Hello", "translation": {"fr": "Bonjour"}, "rect": "10,20,300,40",
-        "font": {"size": 18, "url": "javascript:steal()", "target": "_top", "bold": true}}, "ref": "hello"})");
+    auto view = showGeneric(R"J({"title": {"text": "Hello", "translation": {"fr": "Bonjour"}, "rect": "10,20,300,40",
+        "font": {"size": 18, "url": "javascript:steal()", "target": "_top", "bold": true}}, "ref": "hello"})J");
     auto title = view->text("title");
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Bonjour");

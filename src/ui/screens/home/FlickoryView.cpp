@@ -13,6 +13,20 @@
 
 namespace brimble {
 
+namespace {
+
+// The platform's signed-in user; none before the platform library is set up.
+std::shared_ptr<brim::BrimMe> signedInPlatformUser()
+{
+    try {
+        return brim::Brim::me();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 std::shared_ptr<FlickoryView> FlickoryView::create(std::shared_ptr<CarouselViewInfo> info)
 {
     std::shared_ptr<FlickoryView> view(new FlickoryView(std::move(info)));
@@ -31,7 +45,7 @@ void FlickoryView::setupFlickory(int count)
         SessionController* session = SessionController::instance();
         count = session ? session->getFlickoryPendingGames() : 0;
     }
-    std::shared_ptr<brim::BrimMe> me = brim::Brim::me();
+    std::shared_ptr<brim::BrimMe> me = signedInPlatformUser();
     const bool used = me && me->profile() && me->profile()->hasUsedApp("Flickory");
     std::string key;
     if (!used) {

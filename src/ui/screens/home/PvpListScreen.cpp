@@ -127,6 +127,16 @@ FriendsCache& friendsCacheForPlayer()
     return cache;
 }
 
+// The platform's signed-in user; none before the platform library is set up.
+std::shared_ptr<brim::BrimMe> signedInPlatformUser()
+{
+    try {
+        return brim::Brim::me();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 void playClickSound()
 {
     if (SoundManager* sounds = SoundManager::instance())
@@ -1361,7 +1371,7 @@ void PvpListScreen::updateLayoutNewSuggestedFriends()
 std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendsArea()
 {
     recreateSuggestedFriends = false;
-    std::shared_ptr<brim::BrimMe> me = brim::Brim::me();
+    std::shared_ptr<brim::BrimMe> me = signedInPlatformUser();
     IGame* game = IGame::instance();
     const bool connected = me && me->profile() && me->profile()->facebookID() && !me->profile()->facebookID()->empty()
         && game && game->isFacebookLoggedIn();

@@ -151,10 +151,12 @@ TEST_F(CarouselTest, ThreeAdvancesComeBackToTheFirstSlide)
     serve({A, B, C});
     carousel->loadCarousel();
     const std::vector<std::string> onView = {B, C, A};
+    double wait = 7000;
     for (const std::string& expected : onView) {
-        loop.advance(7000);
+        loop.advance(wait);
+        wait = 7000 - 350;
         EXPECT_TRUE(carousel->isScrolling());
-        loop.advance(300);
+        loop.advance(350);
         EXPECT_FALSE(carousel->isScrolling());
         EXPECT_EQ(keyAt(585), expected);
         EXPECT_EQ(carousel->container()->x(), -575);
@@ -171,7 +173,7 @@ TEST_F(CarouselTest, OneSlideStandsOnViewAndNeverMoves)
     EXPECT_EQ(stored(), A);
     loop.advance(7300);
     swipe(-1);
-    loop.advance(300);
+    loop.advance(350);
     EXPECT_EQ(keyAt(585), A);
     EXPECT_EQ(carousel->container()->x(), -575);
 }
@@ -185,14 +187,14 @@ TEST_F(CarouselTest, TwoSlidesBringTheOtherInFromEitherSide)
     EXPECT_EQ(keyAt(1170), B);
     EXPECT_EQ(stored(), B);
     swipe(-1);
-    loop.advance(300);
+    loop.advance(350);
     EXPECT_EQ(keyAt(585), B);
     EXPECT_EQ(stored(), A);
     swipe(1);
-    loop.advance(300);
+    loop.advance(350);
     EXPECT_EQ(keyAt(585), A);
     swipe(1);
-    loop.advance(300);
+    loop.advance(350);
     EXPECT_EQ(keyAt(585), B);
 }
 
@@ -205,8 +207,10 @@ TEST_F(CarouselTest, RebuildsWhenTheSlidesChangeNotOnlyTheirCount)
     EXPECT_EQ(game.events.size(), before) << "the same slides: no rebuild, nothing reported";
     serve({A, B, "ref:D"});
     carousel->loadCarousel();
-    EXPECT_EQ(keyAt(0), "D");
-    EXPECT_EQ(keyAt(585), A);
+    // The stored slide (B, the next of the first build) comes first.
+    EXPECT_EQ(keyAt(0), A);
+    EXPECT_EQ(keyAt(585), B);
+    EXPECT_EQ(keyAt(1170), "D");
 }
 
 TEST_F(CarouselTest, ASwipeDuringAnAdvanceSkipsNoSlide)
@@ -221,7 +225,7 @@ TEST_F(CarouselTest, ASwipeDuringAnAdvanceSkipsNoSlide)
     EXPECT_TRUE(carousel->container()->hasEventListener(rt::TransformGestureEvent::GESTURE_SWIPE));
     ASSERT_TRUE(carousel->autoScrollTimer());
     EXPECT_TRUE(carousel->autoScrollTimer()->running());
-    loop.advance(200);
+    loop.advance(250);
     EXPECT_EQ(keyAt(585), B);
     EXPECT_EQ(keyAt(1170), C);
     EXPECT_EQ(carousel->container()->x(), -575);

@@ -5,8 +5,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
-#include "ui/SoundBundler.h"
-#include "ui/SoundManager.h"
+#include "ui/screens/home/HomeArt.h"
 
 namespace brimble {
 
@@ -56,16 +55,11 @@ rt::Value CarouselSlide::dataMember(std::string_view name) const
     return _info->data.get(name);
 }
 
-void CarouselSlide::playClickSound()
-{
-    if (SoundManager* sounds = SoundManager::instance())
-        sounds->play(SoundBundler::SoundButtonClick);
-}
+void CarouselSlide::playClickSound() { HomeArt::playClickSound(); }
 
 std::shared_ptr<rt::DisplayObject> CarouselSlide::child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
 {
-    auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(from);
-    return container ? container->getChildByName(name) : nullptr;
+    return HomeArt::child(from, name);
 }
 
 } // namespace brimble

@@ -10,22 +10,9 @@
 #include "runtime/display/TextField.h"
 #include "ui/FontManager.h"
 #include "ui/TranslationManager.h"
+#include "ui/screens/home/HomeArt.h"
 
 namespace brimble {
-
-namespace {
-
-// The platform's signed-in user; none before the platform library is set up.
-std::shared_ptr<brim::BrimMe> signedInPlatformUser()
-{
-    try {
-        return brim::Brim::me();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
-} // namespace
 
 std::shared_ptr<FlickoryView> FlickoryView::create(std::shared_ptr<CarouselViewInfo> info)
 {
@@ -45,7 +32,7 @@ void FlickoryView::setupFlickory(int count)
         SessionController* session = SessionController::instance();
         count = session ? session->getFlickoryPendingGames() : 0;
     }
-    std::shared_ptr<brim::BrimMe> me = signedInPlatformUser();
+    std::shared_ptr<brim::BrimMe> me = HomeArt::signedInPlatformUser();
     const bool used = me && me->profile() && me->profile()->hasUsedApp("Flickory");
     std::string key;
     if (!used) {

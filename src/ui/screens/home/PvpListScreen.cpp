@@ -51,6 +51,7 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/NotTriedPlaylistUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
+#include "ui/screens/home/HomeArt.h"
 #include "ui/screens/home/PvpListScreenCarousel.h"
 #include "ui/scroll/ScrollController.h"
 
@@ -127,27 +128,12 @@ FriendsCache& friendsCacheForPlayer()
     return cache;
 }
 
-// The platform's signed-in user; none before the platform library is set up.
-std::shared_ptr<brim::BrimMe> signedInPlatformUser()
-{
-    try {
-        return brim::Brim::me();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
-void playClickSound()
-{
-    if (SoundManager* sounds = SoundManager::instance())
-        sounds->play(SoundBundler::SoundButtonClick);
-}
+void playClickSound() { HomeArt::playClickSound(); }
 
 template <typename T = rt::DisplayObject>
 std::shared_ptr<T> part(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
 {
-    auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(from);
-    return container ? std::dynamic_pointer_cast<T>(container->getChildByName(name)) : nullptr;
+    return std::dynamic_pointer_cast<T>(HomeArt::child(from, name));
 }
 
 std::shared_ptr<rt::TextField> textOf(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
@@ -1371,7 +1357,7 @@ void PvpListScreen::updateLayoutNewSuggestedFriends()
 std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendsArea()
 {
     recreateSuggestedFriends = false;
-    std::shared_ptr<brim::BrimMe> me = signedInPlatformUser();
+    std::shared_ptr<brim::BrimMe> me = HomeArt::signedInPlatformUser();
     IGame* game = IGame::instance();
     const bool connected = me && me->profile() && me->profile()->facebookID() && !me->profile()->facebookID()->empty()
         && game && game->isFacebookLoggedIn();

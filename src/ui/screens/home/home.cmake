@@ -8,6 +8,8 @@ add_library(ui_screens_home
   screens/home/FlickoryView.h
   screens/home/GenericCarouselView.cpp
   screens/home/GenericCarouselView.h
+  screens/home/HomeArt.cpp
+  screens/home/HomeArt.h
   screens/home/HighScoreView.cpp
   screens/home/HighScoreView.h
   screens/home/ICarouselView.h

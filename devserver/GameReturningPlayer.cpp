@@ -43,23 +43,9 @@ json gameRecord(const json& profile, const std::string& login, int64_t bestWeekl
     record["firstName"] = member("firstName");
     record["lastName"] = member("lastName");
     record["gender"] = member("gender");
-    record["age"] = 0;
-    record["cash"] = 250;
-    record["powerups"] = 5;
-    record["genres"] = json::array();
-    record["newReleasesTried"] = json::array();
-    record["soundsFX"] = true;
+    record = GamePlayers::withStartingMembers(std::move(record));
     record["bestWeeklyScore"] = bestWeeklyScore;
-    record["shouldPostOGActions"] = true;
-    record["pushEnabled"] = true;
-    record["opponentAnswerShown"] = true;
-    record["chatFiltered"] = false;
-    record["showChatConfirmationPowerUp"] = true;
-    record["locationShown"] = true;
-    record["shouldRemainOffline"] = false;
-    record["numberOfFreePlaylistsAvailable"] = 2;
     record["created"] = nowSeconds() - 30 * 86400;
-    record["flags"] = json::object();
     return record;
 }
 

@@ -14,6 +14,7 @@
 #include "GameDailyBonus.h"
 #include "GamePlayers.h"
 #include "GameEndpoints.h"
+#include "GameReturningPlayer.h"
 #include "GameShop.h"
 #include "GameSettings.h"
 #include "Service.h"
@@ -334,6 +335,13 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         try {
             return Reply::json(challenges.make(textMember(json, "userId"), textMember(json, "opponentId"),
                 json.value("genreId", std::string("1")), json.value("state", std::string("init")), json.value("random", false)));
+        } catch (const std::invalid_argument& e) {
+            throw BadRequest(e.what());
+        }
+    }
+    if (path == "/game/returning-player" && post) {
+        try {
+            return Reply::json(seedReturningPlayer(_app, bodyJson(text, true)));
         } catch (const std::invalid_argument& e) {
             throw BadRequest(e.what());
         }

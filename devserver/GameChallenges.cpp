@@ -852,4 +852,36 @@ json GameChallenges::make(const std::string& userId, const std::string& opponent
     return json {{"challengeId", stored.id}, {"quiz", quizView(stored.quiz, userId, opponentId)}};
 }
 
+bool GameChallenges::seedRow(const std::string& userId, const std::string& opponentId, const std::string& row)
+{
+    if (pairing(userId, opponentId))
+        return false;
+    if (row == "deleted") {
+        make(opponentId, userId, "1", STATE_COMPLETED, false);
+        remove(opponentId, userId);
+    } else if (row == "new") {
+        make(opponentId, userId, "1", STATE_SECOND, false);
+    } else if (row == "play") {
+        make(userId, opponentId, "1", STATE_COMPLETED, false);
+        Pairing p = *pairing(userId, opponentId);
+        auto genre = _catalogue.genre("1");
+        p.previous = p.quiz;
+        p.quiz = newQuiz(opponentId, *genre, "");
+        for (auto& q : p.quiz["questions"])
+            q["firstUserAnswer"] = json {{"answerTime", 2500}, {"answerIndex", q["answerIndex"]}};
+        p.quiz["currentState"] = STATE_SECOND;
+        save(p);
+    } else if (row == "nudge") {
+        make(userId, opponentId, "1", STATE_SECOND, false);
+        Pairing p = *pairing(userId, opponentId);
+        p.quiz["lastNotification"] = nowSeconds() - 2 * 86400;
+        save(p);
+    } else if (row == "waiting") {
+        make(userId, opponentId, "1", STATE_SECOND, false);
+    } else {
+        throw std::invalid_argument("row is one of deleted, new, play, nudge, waiting");
+    }
+    return true;
+}
+
 } // namespace devserver

@@ -85,6 +85,11 @@ public:
     // Throws std::invalid_argument for unknown players, a pairing that exists or a bad state.
     nlohmann::ordered_json make(const std::string& userId, const std::string& opponentId, const std::string& genreId,
         const std::string& state, bool random);
+    // A pairing for a returning player's home screen in one of its row states: "deleted" (the
+    // opponent deleted it), "new" (the opponent's first round waits), "play" (a round after a
+    // finished one waits), "nudge" (the opponent's turn, last reminded two days ago) or "waiting".
+    // False when the two have a pairing already.
+    bool seedRow(const std::string& userId, const std::string& opponentId, const std::string& row);
 
     static constexpr int QUESTIONS = 5;
     static constexpr int CHOICES = 4;

@@ -1047,6 +1047,11 @@ json userPayload(Call& call, const std::string& userId, const json& extra)
     if (!reply["user"].contains("abTestsDeployed"))
         reply["user"]["abTestsDeployed"] = json::array();
     reply["pvpReset"] = true;
+    // The home carousel a control call gave the player, sent with every payload.
+    if (reply["user"].contains("carousel")) {
+        reply["carousel"] = reply["user"]["carousel"];
+        reply["user"].erase("carousel");
+    }
     // One-shot members a test put on the record ("payloadExtras": a weekly flag, a daily spin,
     // "startChallenge", ...): sent with the next payload only.
     if (user.contains("payloadExtras")) {

@@ -1,5 +1,7 @@
 #include "GamePlayers.h"
 
+#include "GameEndpoints.h"
+
 #include "Database.h"
 #include "Digest.h"
 #include "Reply.h"
@@ -23,6 +25,28 @@ GamePlayers::GamePlayers(Database& database)
              "link TEXT NOT NULL, created INTEGER NOT NULL);"
              "CREATE TABLE IF NOT EXISTS game_likes (user_id INTEGER NOT NULL, song_id TEXT NOT NULL, "
              "PRIMARY KEY (user_id, song_id))");
+}
+
+json GamePlayers::withStartingMembers(json record)
+{
+    record["age"] = 0;
+    record["cash"] = 250;
+    record["powerups"] = 5;
+    record["genres"] = json::array();
+    record["newReleasesTried"] = json::array();
+    record["soundsFX"] = true;
+    record["bestWeeklyScore"] = 0;
+    record["shouldPostOGActions"] = true;
+    record["pushEnabled"] = true;
+    record["opponentAnswerShown"] = true;
+    record["chatFiltered"] = false;
+    record["showChatConfirmationPowerUp"] = true;
+    record["locationShown"] = true;
+    record["shouldRemainOffline"] = false;
+    record["numberOfFreePlaylistsAvailable"] = 2;
+    record["created"] = nowSeconds();
+    record["flags"] = json::object();
+    return record;
 }
 
 std::string GamePlayers::ensure(const std::string& platformId, const json& record)

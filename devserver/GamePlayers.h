@@ -20,6 +20,10 @@ public:
 
     explicit GamePlayers(Database& database);
 
+    // A new player's record: the members given (who the player is), then the game's starting
+    // values (coins, power-ups, settings, flags, the creation time).
+    static nlohmann::ordered_json withStartingMembers(nlohmann::ordered_json record);
+
     // The game id of the player of that platform account, made from `record` when new.
     std::string ensure(const std::string& platformId, const nlohmann::ordered_json& record);
     std::optional<nlohmann::ordered_json> record(const std::string& userId);

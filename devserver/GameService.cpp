@@ -136,24 +136,7 @@ json newRecord(const Accounts::User& account, const Call& call)
     record["firstName"] = pick("firstName", "firstName");
     record["lastName"] = pick("lastName", "lastName");
     record["gender"] = pick("gender", "gender");
-    record["age"] = 0;
-    record["cash"] = 250;
-    record["powerups"] = 5;
-    record["genres"] = json::array();
-    record["newReleasesTried"] = json::array();
-    record["soundsFX"] = true;
-    record["bestWeeklyScore"] = 0;
-    record["shouldPostOGActions"] = true;
-    record["pushEnabled"] = true;
-    record["opponentAnswerShown"] = true;
-    record["chatFiltered"] = false;
-    record["showChatConfirmationPowerUp"] = true;
-    record["locationShown"] = true;
-    record["shouldRemainOffline"] = false;
-    record["numberOfFreePlaylistsAvailable"] = 2;
-    record["created"] = nowSeconds();
-    record["flags"] = json::object();
-    return record;
+    return GamePlayers::withStartingMembers(std::move(record));
 }
 
 // "/user/get-create-grando/": the player's game record for a platform auth token, made on the

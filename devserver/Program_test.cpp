@@ -702,3 +702,30 @@ TEST_F(ProgramTest, TheRealtimeServiceHoldsSubscribesUntilAPublishOrTheHoldTime)
     holding.join();
     EXPECT_LT(msSince(started), 10000);
 }
+
+TEST_F(ProgramTest, AReturningPlayerHasAGameInEveryRowStateAndACarousel)
+{
+    Program& server = start();
+    json account = server.control("/users", json::parse(R"({"userId": "returning-test", "username": "robin"})"));
+    json seeded = server.control("/game/returning-player", json {{"userId", "returning-test"}});
+    ASSERT_EQ(seeded["opponents"].size(), 5u) << seeded.dump();
+    json again = server.control("/game/returning-player", json {{"userId", "returning-test"}});
+    for (const auto& o : again["opponents"])
+        EXPECT_FALSE(o["added"].get<bool>()) << "a second seeding adds nothing";
+    json reply = gameCall(server, "/user/get-create-grando/", {{"authToken", account["authToken"]}});
+    EXPECT_EQ(reply["user"]["id"], seeded["gameId"]);
+    EXPECT_EQ(reply["pvp"].size(), 5u);
+    int deleted = 0;
+    for (const auto& e : reply["pvp"])
+        deleted += !e["deleterId"].is_null();
+    EXPECT_EQ(deleted, 1);
+    ASSERT_TRUE(reply.contains("carousel"));
+    EXPECT_EQ(reply["carousel"]["views"].size(), 6u);
+    EXPECT_FALSE(reply["user"].contains("carousel"));
+    auto storage = server.client("storage");
+    auto cover = storage.Get("/images/facebook/1.png");
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->status, 200);
+    EXPECT_EQ(cover->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(storage.Get("/images/facebook/missing-cover.png")->status, 404);
+}

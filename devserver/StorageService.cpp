@@ -293,6 +293,15 @@ void installStorage(Service& service)
             return Reply::error(404, "no achievement image " + name);
         return png(drawPng(80, 80, colourOf(name)));
     });
+    // The playlist covers the home carousel shows, 100 x 100 px, drawn for the name.
+    service.routes().add("GET", "/images/facebook/*", [](Call& call) {
+        std::string name = call.path().substr(std::string("/images/facebook/").size());
+        if (!validSegment(name))
+            return Reply::error(400, "bad cover name");
+        if (!known(name))
+            return Reply::error(404, "no cover " + name);
+        return png(drawPng(100, 100, colourOf("cover-" + name)));
+    });
     // Generic images (carousel panels, playlists, shop): 120 x 80 px.
     service.routes().add("GET", "/images/*", [](Call& call) {
         std::string name = call.path().substr(std::string("/images/").size());

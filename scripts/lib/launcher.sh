@@ -109,6 +109,15 @@ brimble_launch() {
     echo "device-dir = $run/device"
   } > "$conf"
 
+  # A step of the caller's own between the servers' start and the game's (BRIMBLE_BEFORE_GAME,
+  # given RUN_DIR): seeding a player, say.
+  if [ -n "${BRIMBLE_BEFORE_GAME:-}" ] && ! "$BRIMBLE_BEFORE_GAME" "$run"; then
+    echo "launcher: $BRIMBLE_BEFORE_GAME failed" >&2
+    _brimble_stop_devserver
+    trap - EXIT INT TERM
+    return 1
+  fi
+
   local status=0
   "$brimble" --settings "$conf" "$@" &
   _brimble_pid=$!

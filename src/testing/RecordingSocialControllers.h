@@ -5,6 +5,7 @@
 #include "async/TriggerFuture.h"
 #include "logic/ProfileId.h"
 #include "logic/controller/AchievementController.h"
+#include "logic/controller/ChatController.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/ShareController.h"
@@ -56,6 +57,12 @@ public:
         std::shared_ptr<TriggerFuture<DetailsPtr>> future;
     };
     std::vector<Fetch> fetches;
+};
+
+class RecordingChatController : public ChatController {
+public:
+    void nudgeUser(const std::string& opponentId) override { nudges.push_back(opponentId); }
+    std::vector<std::string> nudges;
 };
 
 class RecordingAchievementController : public AchievementController {

@@ -37,4 +37,16 @@ void SafeEventDispatcher::clearEventListeners()
         entry.target->removeEventListener(entry.event, entry.id);
 }
 
+void SafeEventDispatcher::removeEventListenerSafe(
+    const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event)
+{
+    std::vector<Entry> kept;
+    std::vector<Entry> removed;
+    for (Entry& entry : _eventList)
+        (entry.target == target && entry.event == event ? removed : kept).push_back(std::move(entry));
+    _eventList = std::move(kept);
+    for (Entry& entry : removed)
+        entry.target->removeEventListener(entry.event, entry.id);
+}
+
 } // namespace brimble

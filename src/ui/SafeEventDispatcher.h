@@ -24,6 +24,8 @@ public:
     void addEventListenerSafe(
         const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, Callback callback, bool weak = true);
     void clearEventListeners();
+    // Removes the recorded listeners of that target for that event, and forgets them.
+    void removeEventListenerSafe(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event);
     std::size_t recordedListenerCount() const { return _eventList.size(); }
 
 protected:

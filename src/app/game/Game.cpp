@@ -34,6 +34,7 @@
 #include "ui/screens/SettingsScreens.h"
 #include "ui/screens/profile/AchievementsScreen.h"
 #include "ui/screens/shop/ShopScreens.h"
+#include "ui/screens/home/PvpListScreen.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -233,7 +234,7 @@ Game::Game(std::string appVersion, std::shared_ptr<rt::Stage> stage, std::shared
     std::shared_ptr<PlaylistPurchaseManager> playlistPurchaseManager, std::shared_ptr<AdManager> adManager,
     std::shared_ptr<IJsonUtil> jsonUtil, std::shared_ptr<IAmazonMP3> amazonMP3Interface,
     std::shared_ptr<SongPlayerManager> songPlayerManager, std::shared_ptr<ILocalDiscovery> localDiscoveryManager,
-    std::vector<std::shared_ptr<Interstitial>> interstitials, rt::Value carousels)
+    std::vector<std::shared_ptr<Interstitial>> interstitials, std::vector<std::shared_ptr<CarouselViewInfo>> carousels)
 try {
     // The arguments are checked before anything is built, so a refused construction leaves no
     // half-built game behind as the instance.
@@ -291,6 +292,7 @@ try {
     SettingsScreens::registerAll(ScreenRegistry::instance());
     AchievementsScreen::registerScreen(ScreenRegistry::instance());
     ShopScreens::registerAll(ScreenRegistry::instance());
+    PvpListScreen::registerScreen(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {

@@ -31,6 +31,7 @@ class AchievementController;
 class AdManager;
 class BBLiveManager;
 class CarouselController;
+class CarouselViewInfo;
 class ChatController;
 class DailySpinController;
 class DeepLinkingController;
@@ -98,7 +99,7 @@ public:
         std::shared_ptr<PlaylistPurchaseManager> playlistPurchaseManager, std::shared_ptr<AdManager> adManager,
         std::shared_ptr<IJsonUtil> jsonUtil, std::shared_ptr<IAmazonMP3> amazonMP3Interface,
         std::shared_ptr<SongPlayerManager> songPlayerManager, std::shared_ptr<ILocalDiscovery> localDiscoveryManager,
-        std::vector<std::shared_ptr<Interstitial>> interstitials = {}, rt::Value carousels = rt::Value::null());
+        std::vector<std::shared_ptr<Interstitial>> interstitials = {}, std::vector<std::shared_ptr<CarouselViewInfo>> carousels = {});
     ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -126,6 +127,8 @@ public:
     // device's opener; without one the address is only logged.
     using UrlOpener = std::function<void(const std::string& url)>;
     static void setUrlOpener(UrlOpener opener);
+    // Opens an address in the system's browser.
+    static void openUrl(const std::string& url);
 
     // Fields.
     const std::shared_ptr<rt::Stage>& stage() const { return _stage; }
@@ -302,7 +305,6 @@ private:
         const std::string& userId, const rt::Value& objects, DataCallback callback, DataCallback failCallback);
     std::string accessToken() const;
     static void constructionStep(std::string_view step);
-    static void openUrl(const std::string& url);
 
     static inline Game* s_instance {nullptr};
 

@@ -1,4 +1,5 @@
 #include "app/game/Game.h"
+#include "logic/vo/CarouselViewInfo.h"
 
 #include "app/scheduler/Scheduler.h"
 #include "async/TriggerFuture.h"
@@ -180,7 +181,7 @@ protected:
     Game& build()
     {
         game = std::make_unique<Game>("1.2.3", stage, screens, facebook, storage, network, push, deviceUtil, deviceIds,
-            purchases, ads, json, amazon, nullptr, discovery, interstitials, rt::Value::newArray());
+            purchases, ads, json, amazon, nullptr, discovery, interstitials, std::vector<std::shared_ptr<CarouselViewInfo>> {});
         return *game;
     }
 

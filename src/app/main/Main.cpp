@@ -264,7 +264,7 @@ void Main::onStart()
     auto amazonMP3 = std::make_shared<MobileAmazonMP3>(GameConfig::AMAZON_MP3_REFERRER_NAME);
     auto airCapabilities = std::make_shared<MobileAirCapabilities>();
     GameCenterManager::create();
-    rt::Value carousels = CarouselDefinitions::getPool();
+    auto carousels = CarouselDefinitions::getPool();
 
     // 4-8. The build's facts from the application descriptor.
     const rt::ApplicationDescriptor& descriptor = application.descriptor();

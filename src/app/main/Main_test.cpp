@@ -453,7 +453,7 @@ TEST_F(MainTest, AnUnsupportedVersionLogsOutAndAsksForTheUpdate)
     EXPECT_FALSE(wasPrinted("[Info] - checkVersionSuccess"));
 }
 
-TEST_F(MainTest, TheGamesOwnScreenManagerShowsTheUpdateBoxAndReportsTheMissingHomeScreen)
+TEST_F(MainTest, TheGamesOwnScreenManagerShowsTheUpdateBoxAndTheHomeScreen)
 {
     Main::setScreenManagerFactory(nullptr);
     server.control("POST", "/game/settings", R"({"minClientVersion":"99"})");
@@ -468,7 +468,8 @@ TEST_F(MainTest, TheGamesOwnScreenManagerShowsTheUpdateBoxAndReportsTheMissingHo
     seedReturningPlayer();
     startDirectly();
     ASSERT_TRUE(runUntilPrinted("[Milestone] - gameReady"));
-    EXPECT_TRUE(runUntilPrinted("[Error] - showPlayScreen: PvpListScreen is not available yet"));
+    EXPECT_TRUE(runUntilPrinted("[Info] - ScreenManager.showPlayScreen"));
+    EXPECT_FALSE(wasPrinted("[Error] - showPlayScreen: PvpListScreen is not available yet"));
 }
 
 TEST_F(MainTest, AReturnWithin400msOfThePreviousStartsNoVersionCheck)

@@ -100,6 +100,10 @@ public:
     const std::shared_ptr<IBBFacebook>& facebookInterface() const override { return facebook; }
     std::shared_ptr<TrackingController> tracking;
     const std::shared_ptr<TrackingController>& trackingController() const override { return tracking; }
+    const std::shared_ptr<CarouselController>& carouselController() const override { return carousel; }
+    std::shared_ptr<CarouselController> carousel;
+    bool userOnline {false};
+    bool isCurrentUserOnline() const override { return userOnline; }
     std::shared_ptr<DeepLinkingController> deepLinks;
     const std::shared_ptr<DeepLinkingController>& deepLinkingController() const override { return deepLinks; }
     std::shared_ptr<OffersProxy> offersProxy;

@@ -39,11 +39,12 @@ struct StorageUrls {
     std::string samples;
     std::string pictures;
     std::string achievements;
+    std::string covers;
 };
 
 StorageUrls storageUrlsFor(const std::string& root)
 {
-    return {root + "/samples/", root + "/albums/", root + "/images/achievements/80x80/"};
+    return {root + "/samples/", root + "/albums/", root + "/images/achievements/80x80/", root + "/images/facebook/"};
 }
 
 StorageUrls& storageUrlsInForce()
@@ -97,6 +98,11 @@ const std::string& GameConfig::PICTURE_DIR_URL()
 const std::string& GameConfig::ACHIEVEMENT_IMAGE_DIR_URL()
 {
     return storageUrlsInForce().achievements;
+}
+
+const std::string& GameConfig::COVER_ART_DIR_URL()
+{
+    return storageUrlsInForce().covers;
 }
 
 void GameConfig::setStorageUrl(std::string root)

@@ -69,6 +69,8 @@ public:
     static const std::string& PICTURE_DIR_URL();
     // The achievement pictures, under the same root.
     static const std::string& ACHIEVEMENT_IMAGE_DIR_URL();
+    // The playlist covers of the cloud storage, to which a cover's path is appended.
+    static const std::string& COVER_ART_DIR_URL();
     // The program's storage-url (no trailing slash): both folders follow it.
     static void setStorageUrl(std::string root);
     // Store links: the redirector's proxy and its affiliate parameter, the music store and its

@@ -14,11 +14,6 @@ CarouselController::CarouselController(ViewList views)
     s_instance = this;
 }
 
-CarouselController::CarouselController(const rt::Value&)
-    : CarouselController(ViewList {})
-{
-}
-
 CarouselController::~CarouselController()
 {
     if (s_instance == this)
@@ -42,8 +37,10 @@ void CarouselController::updateCarouselFromBackend(const rt::Value& serviceData)
         Logger::warn("CarouselController", "the carousel's \"views\" is not a list: no panels");
     }
     for (const rt::Value& panel : panels) {
-        if (!panel.isObject())
+        if (!panel.isObject()) {
+            Logger::warn("CarouselController", "a carousel \"views\" entry is not an object: skipped");
             continue;
+        }
         const rt::Value id = panel.get("id");
         auto entry = std::find_if(_frontendPool.begin(), _frontendPool.end(),
             [&](const std::shared_ptr<CarouselViewInfo>& info) { return info && id.isString() && info->id == id.toString(); });

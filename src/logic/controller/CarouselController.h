@@ -23,8 +23,6 @@ public:
     static constexpr std::string_view CROSS_PROMO_PANEL = "CrossPromoPanel";
 
     explicit CarouselController(ViewList views = {});
-    // The pool as the start-up hands it while the home screen's panels are not built: no panel.
-    explicit CarouselController(const rt::Value& views);
     ~CarouselController() override;
 
     static CarouselController* instance() { return s_instance; }

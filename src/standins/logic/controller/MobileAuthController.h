@@ -18,11 +18,14 @@ class MobileAuthController : public SingleInstance<MobileAuthController> {
 public:
     MobileAuthController() = default;
 
-    // Starts pairing the account with Facebook; its result is not awaited by these callers.
-    void pairWithFacebook(const std::string& trackingEvent, const std::string& trackingRef)
+    // Starts pairing the account with Facebook; the flow's future is kept for a test to settle.
+    FuturePtr<rt::Value> pairWithFacebook(const std::string& trackingEvent, const std::string& trackingRef)
     {
         pairings.emplace_back(trackingEvent, trackingRef);
+        lastFacebookPairing = TriggerFuture<rt::Value>::create();
+        return lastFacebookPairing;
     }
+    std::shared_ptr<TriggerFuture<rt::Value>> lastFacebookPairing;
 
     std::vector<std::pair<std::string, std::string>> pairings;
 

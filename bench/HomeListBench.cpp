@@ -1,0 +1,133 @@
+// The home screen with 200 challenges: a frame that needs no relayout (the visible-row window over
+// the 200 standard rows), a scrolling frame of the turn sections (rows realised and pooled as the
+// list moves) and a full relayout, beside a plain loop over the same 200 rows that computes each
+// row's stage bounds and visibility.
+#include "app/seams/FakeGame.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/PvpListElement.h"
+#include "art/widgets/WidgetBases.h"
+#include "logic/controller/CarouselController.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
+#include "runtime/display/Stage.h"
+#include "runtime/loop/ManualLoop.h"
+#include "testing/MemoryStorage.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/screens/home/CarouselDefinitions.h"
+#include "ui/screens/home/PvpListScreen.h"
+#include "ui/scroll/ScrollController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include "BenchRatio.h"
+
+namespace {
+
+constexpr int ROWS = 200;
+
+struct Home {
+    rt::testing::ManualLoop loop;
+    brimble::testing::FakeGame game;
+    std::shared_ptr<brimble::SessionProxy> session {std::make_shared<brimble::SessionProxy>()};
+    std::shared_ptr<rt::Stage> stage;
+    std::shared_ptr<brimble::PvpListScreen> screen;
+
+    explicit Home(bool turnSections)
+    {
+        brimble::UIUtils::stageWidth = 640;
+        brimble::UIUtils::stageHeight = 960;
+        brimble::UIUtils::scaleRatio = 1;
+        brimble::TranslationManager::init();
+        brimble::WidgetBases::registerAll(brimble::SymbolLibrary::instance());
+        stage = rt::Stage::create(640, 960);
+        brimble::UIUtils::stage = stage;
+        game.userId = "me";
+        game.sessionProxy = session;
+        game.storage = std::make_shared<brimble::testing::MemoryStorage>();
+        game.carousel = std::make_shared<brimble::CarouselController>(brimble::CarouselDefinitions::getPool());
+        if (turnSections)
+            game.enabledTests = {"newSuggestedFriendsBottom"};
+        brimble::SessionProxy::PvPStatusList list;
+        for (int i = 0; i < ROWS; ++i) {
+            rt::Value quiz = rt::Value::object({{"createdBy", i % 2 ? "me" : "o"}, {"currentState", "secondPlayerTurn"}});
+            auto status = std::make_shared<brimble::PvPStatus>();
+            status->initWithObject(rt::Value::object({{"quiz", quiz}, {"opponentName", "Player " + std::to_string(i)},
+                {"aId", "me"}, {"bId", "o" + std::to_string(i)}, {"aGlobalScore", 1}, {"bGlobalScore", 2}}));
+            list.push_back(status);
+        }
+        session->setPvpStatusArray(std::move(list));
+        screen = brimble::PvpListScreen::create();
+        stage->addChild(screen);
+        screen->refreshPvpList(rt::Value::null());
+        loop.stepFrames(2);
+    }
+    ~Home()
+    {
+        stage->removeChild(screen);
+        screen->clearEventListeners();
+        screen.reset();
+        brimble::PvpListScreen::resetForTesting();
+        brimble::UIUtils::resetForTesting();
+    }
+};
+
+void BM_IdleFrame(benchmark::State& state)
+{
+    Home home(false);
+    for (auto _ : state)
+        home.screen->onEnterFrame();
+}
+BENCHMARK(BM_IdleFrame);
+
+void BM_PlainVisibilityLoop(benchmark::State& state)
+{
+    Home home(false);
+    const auto& rows = home.screen->pvpCells();
+    for (auto _ : state) {
+        int visible = 0;
+        for (const auto& row : rows) {
+            const rt::Rectangle b = row->getBounds(home.stage.get());
+            const bool inside = b.y >= 0 && b.y + b.height <= 960;
+            row->setVisible(inside);
+            visible += inside;
+        }
+        benchmark::DoNotOptimize(visible);
+    }
+}
+BENCHMARK(BM_PlainVisibilityLoop);
+
+void BM_ScrollingTurnSections(benchmark::State& state)
+{
+    Home home(true);
+    auto& scroller = *home.screen->scrollController();
+    double y = 500;
+    for (auto _ : state) {
+        y = y > 12000 ? 500 : y + 120;
+        scroller.scrollTo(rt::Point(0, y), false);
+        home.screen->onEnterFrame();
+    }
+    benchmark::DoNotOptimize(home.screen->realisedRowCount());
+}
+BENCHMARK(BM_ScrollingTurnSections);
+
+void BM_Relayout(benchmark::State& state)
+{
+    Home home(false);
+    for (auto _ : state)
+        home.screen->updateLayout();
+}
+BENCHMARK(BM_Relayout);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto times = brimble::bench::runBenchmarks(argc, argv);
+    times.printRatio("BM_IdleFrame", "BM_PlainVisibilityLoop", 2);
+    times.printRatio("BM_ScrollingTurnSections", "BM_PlainVisibilityLoop");
+    times.printRatio("BM_Relayout", "BM_PlainVisibilityLoop");
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "ui/screens/home/HighScoreView.h"
+
+#include "app/game/Game.h"
+#include "app/seams/IGame.h"
+#include "logic/controller/AchievementController.h"
+#include "logic/controller/ProfileController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/ProfilePicture.h"
+#include "ui/popups/header/BestWeeklyScoreUIManager.h"
+
+namespace brimble {
+
+std::shared_ptr<HighScoreView> HighScoreView::create(std::shared_ptr<CarouselViewInfo> info)
+{
+    std::shared_ptr<HighScoreView> view(new HighScoreView(std::move(info)));
+    view->attach();
+    return view;
+}
+
+HighScoreView::HighScoreView(std::shared_ptr<CarouselViewInfo> info)
+    : CarouselSlide(std::move(info), "playlistScreen.HighScoreSlot")
+{
+    if (auto field = text("textfield"))
+        _textfieldRect = rt::Rectangle(field->x(), field->y(), field->width(), field->height());
+}
+
+void HighScoreView::setup()
+{
+    _score = text("score");
+    if (_score)
+        BestWeeklyScoreUIManager::addInstance(_score);
+    setupHighscore();
+}
+
+void HighScoreView::teardown()
+{
+    if (_score)
+        BestWeeklyScoreUIManager::removeInstance(_score);
+}
+
+void HighScoreView::setupHighscore()
+{
+    if (auto field = text("textfield")) {
+        if (_textfieldRect)
+            UIUtils::setDisplayObjectFromRect(field, *_textfieldRect);
+        TranslationManager::setText(field, "WEEKLY_HIGHSCORE_LABEL");
+        UIUtils::verticalCenterTextfield(field);
+    }
+    IGame* game = IGame::instance();
+    const bool vip = game && game->isCurrentUserVip();
+    if (auto picture = part<rt::DisplayObject>("picture")) {
+        // A picture of an earlier showing goes, so that showings do not pile pictures up.
+        if (_picture)
+            UIUtils::removeFromParent(_picture);
+        _picture = ProfilePicture::replaceMyPicture(picture, vip ? "vip" : "grey");
+    }
+    if (auto badge = part<rt::DisplayObject>("vip"))
+        badge->setVisible(false);
+}
+
+void HighScoreView::onTap(rt::Event& event)
+{
+    auto button = part<rt::DisplayObject>("achievementsButton");
+    playClickSound();
+    if (button && event.target() == button.get()) {
+        if (AchievementController* achievements = AchievementController::instance())
+            achievements->showAchievements();
+    } else if (ProfileController* profiles = ProfileController::instance()) {
+        profiles->showUserProfile();
+    }
+}
+
+} // namespace brimble

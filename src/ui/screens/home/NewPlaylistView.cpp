@@ -1,0 +1,57 @@
+#include "ui/screens/home/NewPlaylistView.h"
+
+#include "app/log/Logger.h"
+#include "app/settings/GameConfig.h"
+#include "logic/controller/ShopController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "ui/PictureManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+
+namespace brimble {
+
+std::shared_ptr<NewPlaylistView> NewPlaylistView::create(std::shared_ptr<CarouselViewInfo> info)
+{
+    std::shared_ptr<NewPlaylistView> view(new NewPlaylistView(std::move(info)));
+    view->attach();
+    return view;
+}
+
+NewPlaylistView::NewPlaylistView(std::shared_ptr<CarouselViewInfo> info)
+    : CarouselSlide(std::move(info), "playlistScreen.NewPlaylistSlot")
+{
+}
+
+void NewPlaylistView::setup()
+{
+    const rt::Value name = dataMember("genreName");
+    if (auto field = text("playlistName"); field && !name.isUndefined()) {
+        if (name.isString())
+            field->setText(name.toString());
+        else
+            Logger::warn("NewPlaylistView", "the slide's \"genreName\" is not a text: ignored");
+    }
+    const rt::Value picUrl = dataMember("picUrl");
+    if (!picUrl.isUndefined()) {
+        auto container = child(part<rt::DisplayObject>("pictureContainer"), "picture");
+        if (!picUrl.isString())
+            Logger::warn("NewPlaylistView", "the slide's \"picUrl\" is not a text: ignored");
+        else if (container)
+            PictureManager::loadImage(GameConfig::COVER_ART_DIR_URL() + picUrl.toString(),
+                PictureManager::Callback(UIUtils::loadPicture(100)), container);
+    }
+    if (auto field = text("tryIt"))
+        TranslationManager::setText(field, "TRY_IT_FREE");
+    if (auto label = std::dynamic_pointer_cast<rt::TextField>(child(part<rt::DisplayObject>("newLabel"), "text")))
+        TranslationManager::setText(label, "NEW_LABEL");
+}
+
+void NewPlaylistView::onTap(rt::Event&)
+{
+    playClickSound();
+    if (ShopController* shop = ShopController::instance())
+        shop->openPlaylistShop("Carousel Trial", true);
+}
+
+} // namespace brimble

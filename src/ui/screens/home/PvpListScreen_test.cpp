@@ -1,0 +1,434 @@
+#include "ui/screens/home/PvpListScreen.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "art/widgets/PlayQuizButton.h"
+#include "art/widgets/PvpListElement.h"
+#include "art/widgets/WidgetBases.h"
+#include "brimsdk/core/Store.h"
+#include "logic/controller/CarouselController.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
+#include "platform/native/Facebook.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/display/TransformGestureEvent.h"
+#include "runtime/loop/ManualLoop.h"
+#include "testing/MemoryStorage.h"
+#include "testing/RecordingSocialControllers.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/screens/home/CarouselDefinitions.h"
+#include "ui/screens/home/PvpListScreenCarousel.h"
+#include "ui/scroll/ScrollController.h"
+
+#include "brimsdk/core/OfflineLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace brimble {
+namespace {
+
+double now() { return std::trunc(rt::now() / 1000); }
+
+// One entry of the game server's "pvp" list, seen by the player "me".
+rt::Value entry(const std::string& opponent, const char* creator, const char* state, int myScore,
+    double lastNotification, bool deleted = false, const std::string& facebookId = {})
+{
+    rt::Value quiz = rt::Value::object({{"createdBy", creator}, {"currentState", state}});
+    quiz.set("lastNotification", lastNotification);
+    rt::Value e = rt::Value::object({{"quiz", quiz}, {"opponentName", opponent}, {"opponentGrandoId", "brim-" + opponent},
+        {"aId", "me"}, {"bId", opponent}, {"aGlobalScore", myScore}, {"bGlobalScore", 0}});
+    if (deleted)
+        e.set("deleterId", opponent);
+    if (!facebookId.empty())
+        e.set("opponentFuid", facebookId);
+    return e;
+}
+
+class HomeScreenTest : public ::testing::Test {
+protected:
+    HomeScreenTest()
+    {
+        Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
+        SymbolLibrary::resetForTesting();
+        Button::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        GameConstants::resetToDefaults();
+        brim::Store::resetForTesting();
+        Facebook::resetForTesting();
+        PvpListScreen::resetForTesting();
+        UIUtils::stageWidth = 640;
+        UIUtils::stageHeight = 960;
+        UIUtils::scaleRatio = 1;
+        stage = rt::Stage::create(640, 960);
+        UIUtils::stage = stage;
+        TranslationManager::init();
+        brim::testing::configureOffline(loop.loop());
+        game.userId = "me";
+        game.sessionProxy = session;
+        game.storage = storage;
+        game.carousel = std::make_shared<CarouselController>(CarouselDefinitions::getPool());
+    }
+    ~HomeScreenTest() override
+    {
+        if (screen) {
+            if (screen->parent())
+                screen->parent()->removeChild(screen);
+            screen->clearEventListeners();
+            screen.reset();
+        }
+        loop.runUntilIdle();
+        brim::testing::settleAndReset(loop.loop());
+        PvpListScreen::resetForTesting();
+        Facebook::resetForTesting();
+        brim::Store::resetForTesting();
+        UIUtils::resetForTesting();
+        TranslationManager::resetForTesting();
+        Button::resetForTesting();
+        SymbolLibrary::resetForTesting();
+        GameConstants::resetToDefaults();
+        Logger::resetForTesting();
+    }
+
+    void games(const std::vector<rt::Value>& entries)
+    {
+        SessionProxy::PvPStatusList list;
+        for (const auto& e : entries) {
+            auto status = std::make_shared<PvPStatus>();
+            status->initWithObject(e);
+            list.push_back(status);
+        }
+        session->setPvpStatusArray(std::move(list));
+    }
+    // The five row states, in list order.
+    void fiveStates()
+    {
+        games({entry("gone", "gone", "completed", 4, now(), true), entry("fresh", "fresh", "secondPlayerTurn", 0, now()),
+            entry("ready", "ready", "secondPlayerTurn", 3, now()), entry("slow", "me", "secondPlayerTurn", 2, now() - 2 * 86400),
+            entry("busy", "me", "secondPlayerTurn", 2, now())});
+    }
+    void show()
+    {
+        if (!screen)
+            screen = PvpListScreen::create();
+        stage->addChild(screen);
+        screen->refreshPvpList(rt::Value::null());
+        loop.stepFrames(1);
+    }
+    std::shared_ptr<PvpListElement> row(const std::string& opponent) const
+    {
+        for (const auto& r : screen->pvpCells())
+            if (r->opponentId == opponent)
+                return r;
+        return nullptr;
+    }
+    static std::string label(const std::shared_ptr<PvpListElement>& r)
+    {
+        return r && r->action && r->action->textfield ? r->action->textfield->text() : "";
+    }
+    static void swipe(const std::shared_ptr<PvpListElement>& r, double offsetX)
+    {
+        r->dispatchEvent(std::make_shared<rt::TransformGestureEvent>(
+            rt::TransformGestureEvent::GESTURE_SWIPE, true, false, "all", 0, 0, 1, 1, 0, offsetX, 0));
+    }
+    static void tap(const std::shared_ptr<rt::DisplayObject>& target)
+    {
+        target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    }
+
+    rt::testing::ManualLoop loop;
+    testing::FakeGame game;
+    std::shared_ptr<SessionProxy> session {std::make_shared<SessionProxy>()};
+    std::shared_ptr<testing::MemoryStorage> storage {std::make_shared<testing::MemoryStorage>()};
+    std::shared_ptr<rt::Stage> stage;
+    std::shared_ptr<PvpListScreen> screen;
+    testing::RecordingChatController chat;
+    ProfileController profiles;
+    std::vector<std::string> logged;
+};
+
+TEST_F(HomeScreenTest, EachEntryShowsItsRowState)
+{
+    fiveStates();
+    show();
+    struct Case {
+        const char* opponent;
+        const char* state;
+        bool shouldDelete, shouldNudge;
+        const char* label; // null: the row shows no button
+        bool swipeable;
+    };
+    const Case cases[] = {
+        {"gone", PvpListElement::GAME_OVER_STATE, true, false, "GAME_OVER_BTN", false},
+        {"fresh", PvpListElement::CHALLENGE_STATE, false, false, "ACCEPT_BTN", true},
+        {"ready", PvpListElement::PLAY_STATE, false, false, "PLAY_BTN", true},
+        {"slow", PvpListElement::NUDGE_STATE, false, true, "NUDGE_BTN", true},
+        {"busy", PvpListElement::WAITING_STATE, false, false, nullptr, true},
+    };
+    ASSERT_EQ(screen->pvpCells().size(), 5u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opponent);
+        auto r = row(c.opponent);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->currentState, std::optional<std::string>(c.state));
+        EXPECT_EQ(r->shouldDelete, c.shouldDelete);
+        EXPECT_EQ(r->shouldNudge, c.shouldNudge);
+        if (c.label)
+            EXPECT_EQ(label(r), TranslationManager::getText(c.label));
+        else
+            EXPECT_FALSE(r->action->visible());
+        EXPECT_EQ(r->hasEventListener(rt::TransformGestureEvent::GESTURE_SWIPE), c.swipeable);
+        EXPECT_EQ(r->friendsNameString, std::optional<std::string>(c.opponent));
+    }
+}
+
+TEST_F(HomeScreenTest, SwipesMoveDeleteModeBetweenRows)
+{
+    fiveStates();
+    show();
+    auto a = row("ready");
+    auto b = row("slow");
+    const std::string deleteLabel = TranslationManager::getText("DELETE_BTN");
+    struct Step {
+        const char* name;
+        std::shared_ptr<PvpListElement> target;
+        double offset;
+        bool aDeleting, bDeleting;
+    };
+    const Step steps[] = {
+        {"offset 0 with none deleting does nothing", a, 0, false, false},
+        {"A enters delete mode", a, -1, true, false},
+        {"B takes it over", b, 1, false, true},
+        {"B again leaves it", b, -1, false, false},
+        {"A, then A again", a, 1, true, false},
+        {"A twice ends normal", a, 1, false, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        swipe(s.target, s.offset);
+        EXPECT_EQ(a->shouldDelete, s.aDeleting);
+        EXPECT_EQ(b->shouldDelete, s.bDeleting);
+        EXPECT_EQ(label(a) == deleteLabel, s.aDeleting);
+        EXPECT_EQ(label(b) == deleteLabel, s.bDeleting);
+    }
+    EXPECT_EQ(label(a), TranslationManager::getText("PLAY_BTN"));
+    EXPECT_EQ(label(b), TranslationManager::getText("NUDGE_BTN"));
+}
+
+TEST_F(HomeScreenTest, NudgeTapAndTheWaitingStateAfterIt)
+{
+    fiveStates();
+    show();
+    tap(row("slow")->action);
+    EXPECT_EQ(chat.nudges, std::vector<std::string>({"slow"}));
+    screen->refreshPvpListAfterNudge(rt::Value::array({rt::Value("slow")}));
+    EXPECT_EQ(row("slow")->currentState, std::optional<std::string>(PvpListElement::WAITING_STATE));
+    const int layouts = screen->layoutCount();
+    loop.stepFrames(1);
+    EXPECT_EQ(screen->layoutCount(), layouts + 1);
+}
+
+TEST_F(HomeScreenTest, StandardRowsCrossingTheStageEdgeAreHidden)
+{
+    std::vector<rt::Value> entries;
+    for (int i = 0; i < 8; ++i)
+        entries.push_back(entry("p" + std::to_string(i), "me", "secondPlayerTurn", 1, now()));
+    games(entries);
+    show();
+    int crossing = 0;
+    for (const auto& r : screen->pvpCells()) {
+        const rt::Rectangle b = r->getBounds(stage.get());
+        const bool inside = b.y >= 0 && b.y + b.height <= 960;
+        crossing += b.y < 960 && b.y + b.height > 960;
+        EXPECT_EQ(r->visible(), inside) << *r->opponentId;
+    }
+    EXPECT_GE(crossing, 1);
+}
+
+TEST_F(HomeScreenTest, TurnSectionsRealiseOnlyRowsNearTheViewport)
+{
+    game.enabledTests = {"newSuggestedFriendsBottom"};
+    std::vector<rt::Value> entries;
+    for (int i = 0; i < 12; ++i)
+        entries.push_back(entry("t" + std::to_string(i), i % 2 ? "me" : "other", "secondPlayerTurn", 1, now()));
+    games(entries);
+    show();
+    EXPECT_EQ(screen->listDefinitionCount(), 12u);
+    EXPECT_TRUE(screen->pvpCells().empty());
+    const int realised = screen->realisedRowCount();
+    EXPECT_GT(realised, 0);
+    EXPECT_LT(realised, 12) << "rows far below the viewport stay definitions";
+    stage->removeChild(screen);
+    EXPECT_EQ(screen->realisedRowCount(), 0);
+    EXPECT_EQ(PvpListScreen::elementPoolSize(), static_cast<std::size_t>(realised));
+}
+
+TEST_F(HomeScreenTest, TwoNotificationsInAFrameGiveOneLayoutThenTheReset)
+{
+    fiveStates();
+    show();
+    screen->setUpdateState(PvpListScreen::RELEASE_TO_REFRESH_STATE);
+    const int layouts = screen->layoutCount();
+    session->triggerUpdate(SessionProxy::onUpdatePvpStatusArray);
+    session->triggerUpdate(SessionProxy::onUpdatePvpStatusArray);
+    loop.stepFrames(1);
+    EXPECT_EQ(screen->layoutCount(), layouts + 1);
+    EXPECT_EQ(screen->updateState(), PvpListScreen::RELEASE_TO_REFRESH_STATE);
+    loop.stepFrames(1);
+    EXPECT_EQ(screen->layoutCount(), layouts + 1);
+    EXPECT_EQ(screen->updateState(), PvpListScreen::PULL_TO_REFRESH_STATE);
+}
+
+TEST_F(HomeScreenTest, OnlyANewFriendsArrayLaysOutAgain)
+{
+    fiveStates();
+    show();
+    rt::Value friends = rt::Value::array({rt::Value::object({{"id", "f1"}})});
+    screen->refreshFriendsList(friends);
+    loop.stepFrames(1);
+    const int layouts = screen->layoutCount();
+    screen->refreshFriendsList(friends);
+    loop.stepFrames(1);
+    EXPECT_EQ(screen->layoutCount(), layouts) << "the same array";
+    screen->refreshFriendsList(rt::Value::array({rt::Value::object({{"id", "f1"}})}));
+    loop.stepFrames(1);
+    EXPECT_EQ(screen->layoutCount(), layouts + 1) << "a new array with the same content";
+}
+
+TEST_F(HomeScreenTest, RefreshesSetTheVipWarningUpOnce)
+{
+    fiveStates();
+    show();
+    screen->refreshPvpList(rt::Value::null());
+    screen->refreshPvpList(rt::Value::null());
+    auto warning = screen->vipExpirationWarning();
+    int pictures = 0;
+    for (int i = 0; i < warning->numChildren(); ++i) {
+        auto clip = std::dynamic_pointer_cast<rt::MovieClip>(warning->getChildAt(i));
+        pictures += clip && clip->hasEventListener("click");
+    }
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(warning->numChildren(), 4) << "the art's three children and one picture";
+}
+
+TEST_F(HomeScreenTest, PullToRefresh)
+{
+    fiveStates();
+    show();
+    auto& scroller = *screen->scrollController();
+    struct Case {
+        const char* name;
+        std::vector<double> positions; // scroll positions, then a release
+        const char* after;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"past the line and back", {300, 450}, "PullToRefresh", 0},
+        {"past the line at the release", {450, 300}, "UpdatingGames", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->setUpdateState(PvpListScreen::PULL_TO_REFRESH_STATE);
+        int refreshes = 0;
+        const auto before = game.events.size();
+        for (double y : c.positions) {
+            scroller.scrollTo(rt::Point(0, y), false);
+            screen->onScrollChange();
+        }
+        screen->onMouseUp();
+        (void)before;
+        refreshes = screen->updateState() == PvpListScreen::UPDATING_GAMES_STATE;
+        EXPECT_EQ(screen->updateState(), c.after);
+        EXPECT_EQ(refreshes, c.refreshes);
+    }
+    // A release while updating starts nothing new.
+    screen->onMouseUp();
+    EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE);
+}
+
+TEST_F(HomeScreenTest, CoverJumpsToThePanelTopFromTheResting)
+{
+    fiveStates();
+    show();
+    screen->coverPvpList();
+    EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE);
+    EXPECT_EQ(screen->savedScrollPosition(), 500);
+}
+
+TEST_F(HomeScreenTest, TheViewportLeavesRoomForTheAdBandUnlessVip)
+{
+    fiveStates();
+    struct Case {
+        const char* name;
+        bool vip;
+        double bottom;
+    };
+    for (const Case& c : {Case {"free player", false, 960 - 96}, Case {"VIP", true, 960}}) {
+        SCOPED_TRACE(c.name);
+        game.vip = c.vip;
+        show();
+        screen->updateScrollingContentRect(false);
+        auto viewport = screen->scrollController()->containerViewport();
+        ASSERT_TRUE(viewport);
+        EXPECT_EQ(viewport->y, 90);
+        EXPECT_EQ(viewport->y + viewport->height, c.bottom);
+    }
+}
+
+TEST_F(HomeScreenTest, SuggestedFriendsInterleavePlayersAndOthers)
+{
+    GameConstants::facebookFriendDisplayCount = 4;
+    games({entry("known", "me", "secondPlayerTurn", 1, now(), false, "fb-known")});
+    show();
+    rt::Value friends = rt::Value::newArray();
+    auto add = [&](const std::string& id, bool playing, bool againstUser = false) {
+        friends.asArray()->push(rt::Value::object({{"id", id}, {"firstName", id}, {"lastName", "X"}, {"isPlaying", playing},
+            {"isPlayingAgainstUser", againstUser}}));
+    };
+    for (int i = 1; i <= 3; ++i)
+        add("p" + std::to_string(i), true);
+    for (int i = 1; i <= 10; ++i)
+        add("o" + std::to_string(i), false);
+    add("fb-known", true);
+    add("rival", true, true);
+    screen->updateSuggestedFriendsArea(friends);
+    ASSERT_TRUE(PvpListScreen::sortedFriends());
+    EXPECT_EQ(PvpListScreen::sortedFriends()->asArray()->length(), 15u);
+    std::vector<std::string> shown;
+    const auto suggestions = screen->suggestFriends();
+    for (std::size_t i = 0; i < std::min<std::size_t>(suggestions.size(), 4); ++i)
+        shown.push_back(suggestions[i].get("id").toString());
+    EXPECT_EQ(shown, std::vector<std::string>({"p1", "o1", "p2", "o2"}))
+        << "a friend in the list or already playing the player is never suggested";
+}
+
+TEST_F(HomeScreenTest, TheMutualFriendsQueryRunsOnceAndBelongsToItsPlayer)
+{
+    fiveStates();
+    session->setFriendsArray(rt::Value::array({rt::Value::object({{"id", "f1"}})}));
+    show();
+    Facebook::getInstance().scriptedGraphReplies.push_back(
+        rt::Value::object({{"data", rt::Value::array({rt::Value::object({{"uid", "f1"}, {"mutual_friend_count", "x"}})})}}));
+    screen->downloadMutualFriends();
+    EXPECT_FALSE(PvpListScreen::hasDownloadedMutualFriends()) << "the answer comes on a later turn";
+    loop.runUntilIdle();
+    EXPECT_TRUE(PvpListScreen::hasDownloadedMutualFriends());
+    EXPECT_EQ(Facebook::getInstance().graphRequests, std::vector<std::string>({"fql"}));
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+        [](const std::string& l) { return l.find("not a number") != std::string::npos; }));
+    game.userId = "someone-else";
+    EXPECT_FALSE(PvpListScreen::hasDownloadedMutualFriends()) << "another account starts with nothing";
+    EXPECT_EQ(PvpListScreen::sortedFriends(), nullptr);
+}
+
+} // namespace
+} // namespace brimble

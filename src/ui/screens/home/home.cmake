@@ -1,0 +1,35 @@
+# The home screen, its carousel and the carousel's slides (paths relative to src/ui).
+add_library(ui_screens_home
+  screens/home/CarouselDefinitions.cpp
+  screens/home/CarouselDefinitions.h
+  screens/home/CarouselSlide.cpp
+  screens/home/CarouselSlide.h
+  screens/home/FlickoryView.cpp
+  screens/home/FlickoryView.h
+  screens/home/GenericCarouselView.cpp
+  screens/home/GenericCarouselView.h
+  screens/home/HomeArt.cpp
+  screens/home/HomeArt.h
+  screens/home/HighScoreView.cpp
+  screens/home/HighScoreView.h
+  screens/home/ICarouselView.h
+  screens/home/NatterlyView.cpp
+  screens/home/NatterlyView.h
+  screens/home/NewPlaylistView.cpp
+  screens/home/NewPlaylistView.h
+  screens/home/PvpListScreen.cpp
+  screens/home/PvpListScreen.h
+  screens/home/PvpListScreenCarousel.cpp
+  screens/home/PvpListScreenCarousel.h
+  screens/home/TimeRemainingView.cpp
+  screens/home/TimeRemainingView.h
+)
+target_include_directories(ui_screens_home PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(ui_screens_home PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art
+  art_widgets brimsdk app_seams app_game brimble_standins standins_native brimble_live)
+
+brimble_tests(ui_screens_home_tests ui_screens_home
+  screens/home/PvpListScreenCarousel_test.cpp
+  screens/home/PvpListScreen_test.cpp
+  screens/home/CarouselSlides_test.cpp
+)

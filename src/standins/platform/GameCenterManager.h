@@ -3,6 +3,7 @@
 
 #include "runtime/values/Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     // Reports the achievement progress to Game Center; kept.
     void updateAchievements(const rt::Value& achievements) { reportedAchievements.push_back(achievements); }
     std::vector<rt::Value> reportedAchievements;
+    // Reports a new best score to Game Center's leaderboard; kept.
+    void updateHighscore(std::uint32_t score) { reportedHighscores.push_back(score); }
+    std::vector<std::uint32_t> reportedHighscores;
 
     static void resetForTesting() { s_instance.reset(); }
 

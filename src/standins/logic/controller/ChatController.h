@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brimble {
@@ -32,6 +33,13 @@ public:
     int lastNudgeTimestamp {0};
     rt::Value nudgedFriends {rt::Value::newObject()};
     std::shared_ptr<MessagesManager> messagesManager {std::make_shared<MessagesManager>()};
+
+    // Opens the chat with the opponent; the context names the quiz the chat was opened from.
+    void showChat(const std::optional<std::string>& opponentId, const std::optional<std::string>& context = std::nullopt)
+    {
+        chatsShown.push_back({opponentId, context});
+    }
+    std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> chatsShown;
 
     // The opponent ids refreshMessages was asked with, oldest first.
     std::vector<std::optional<std::string>> refreshes;

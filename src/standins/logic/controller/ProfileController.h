@@ -10,6 +10,8 @@
 #include "logic/vo/ProfileDetails.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,9 @@ public:
     // Opens the signed-in player's own profile.
     void showUserProfile() { ++userProfileShows; }
     int userProfileShows {0};
+    // Opens the profile of the player with this game id; recorded.
+    void showProfileFromId(const std::optional<std::string>& id) { profileShows.push_back(id.value_or("")); }
+    std::vector<std::string> profileShows;
     // The player's profile for an id; the recorded future completes with it.
     FuturePtr<std::shared_ptr<ProfileDetails>> fetchProfileDetails(const ProfileId& profileId)
     {

@@ -31,6 +31,13 @@ public:
         published.push_back({"twitter", screenshotData});
     }
 
+    // The choice of where to publish a screenshot.
+    virtual void showScreenshotPublishOptions(const std::shared_ptr<ScreenshotData>& screenshotData)
+    {
+        Logger::info("ScreenshotController.showScreenshotPublishOptions");
+        published.push_back({"options", screenshotData});
+    }
+
     struct Publication {
         std::string where;
         std::shared_ptr<ScreenshotData> screenshot;

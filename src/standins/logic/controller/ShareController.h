@@ -49,6 +49,18 @@ public:
     };
     std::vector<Post> posts;
 
+    // The social network's challenge request to a friend; the recorded callback receives the
+    // request dialog's answer.
+    void sendChallengeRequest(const std::optional<std::string>& facebookId, std::function<void(const rt::Value&)> callback)
+    {
+        challengeRequests.push_back({facebookId, std::move(callback)});
+    }
+    struct ChallengeRequest {
+        std::optional<std::string> facebookId;
+        std::function<void(const rt::Value&)> callback;
+    };
+    std::vector<ChallengeRequest> challengeRequests;
+
     std::vector<std::string> shares;
 };
 

@@ -91,14 +91,6 @@ void show(const std::shared_ptr<rt::DisplayObject>& object, bool visible)
 
 std::string decimal(double n) { return rt::numberToString(n); }
 
-// The first occurrence only, as the translated texts' placeholders are filled.
-std::string replaceFirst(std::string text, std::string_view what, std::string_view with)
-{
-    auto at = text.find(what);
-    if (at != std::string::npos)
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 std::string className(const rt::Value& v)
 {
@@ -1070,17 +1062,17 @@ void QuizResultScreen::onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& 
     const std::string userName = game ? game->getUserName().value_or("") : std::string();
     const std::string opponentName = quizPresenter ? opt(quizPresenter->opponentName()) : std::string();
     std::string description = TranslationManager::getText("SCREENSHOT_QUIZ_RESULT_WIN_DESCRIPTION");
-    description = replaceFirst(description, "{oppName}", opponentName);
-    description = replaceFirst(description, "{oppScore}", decimal(opp));
-    description = replaceFirst(description, "{playerScore}", decimal(own));
-    description = replaceFirst(description, "{playerName}", userName);
-    description = replaceFirst(description, "{winnerName}", won ? userName : opponentName);
+    description = rt::replaceFirst(description, "{oppName}", opponentName);
+    description = rt::replaceFirst(description, "{oppScore}", decimal(opp));
+    description = rt::replaceFirst(description, "{playerScore}", decimal(own));
+    description = rt::replaceFirst(description, "{playerName}", userName);
+    description = rt::replaceFirst(description, "{winnerName}", won ? userName : opponentName);
     description = UIUtils::replaceAll(description, "\\n", "\n");
     std::string twitter = TranslationManager::getText(
         won ? "SCREENSHOT_QUIZ_RESULT_WIN_TWITTER_TEXT" : "SCREENSHOT_QUIZ_RESULT_LOST_TWITTER_TEXT");
-    twitter = replaceFirst(twitter, "{playerScore}", decimal(own));
-    twitter = replaceFirst(twitter, "{oppScore}", decimal(opp));
-    twitter = replaceFirst(twitter, "{oppName}", opponentName);
+    twitter = rt::replaceFirst(twitter, "{playerScore}", decimal(own));
+    twitter = rt::replaceFirst(twitter, "{oppScore}", decimal(opp));
+    twitter = rt::replaceFirst(twitter, "{oppName}", opponentName);
     // Written as JSON, so an id holding a quote stays one string.
     rt::Value tags = rt::Value::array({rt::Value::object({{"tag_uid", quizPresenter ? opt(quizPresenter->userFbId()) : ""}}),
         rt::Value::object({{"tag_uid", quizPresenter ? opt(quizPresenter->opponentFacebookId()) : ""}})});
@@ -1316,7 +1308,7 @@ void QuizResultScreen::showNextChallengeButtons()
         if (m >= 1 && GameConstants::isFlickoryOut) {
             button = library.create("NextChallengeFlickoryButton");
             FontManager::setFormatedText(field(button, "count"), decimal(m));
-            std::string text = replaceFirst(TranslationManager::getText("NEXT_CHALLENGE_CROSS_PROMO_BUTTON"), "{app}", "Flickory");
+            std::string text = rt::replaceFirst(TranslationManager::getText("NEXT_CHALLENGE_CROSS_PROMO_BUTTON"), "{app}", "Flickory");
             auto caption = field(button, "textfield");
             const int i = rt::utf16IndexOf(text, "Flickory");
             const int length = static_cast<int>(rt::utf16Length(text));

@@ -20,6 +20,7 @@
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
 #include "ui/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
@@ -52,13 +53,6 @@ std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& f
 
 std::string decimal(double n) { return rt::numberToString(n); }
 
-std::string replaceFirst(std::string text, std::string_view what, std::string_view with)
-{
-    auto at = text.find(what);
-    if (at != std::string::npos)
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 void addAt(rt::DisplayObjectContainer& parent, const std::shared_ptr<rt::DisplayObject>& child, int index)
 {
@@ -517,14 +511,14 @@ void ResetWeeklyScoreAnimation::takeScreenshot()
 void ResetWeeklyScoreAnimation::onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& bitmapData)
 {
     std::string description = TranslationManager::getText("SCREENSHOT_WEEKLY_SCORE_DESCRIPTION");
-    description = replaceFirst(description, "{numbergames}", decimal(gamesPlayed));
-    description = replaceFirst(description, "{numberplayers}", decimal(numberOpponent));
-    description = replaceFirst(description, "{numberlost}", decimal(numberOpponent - numberOfWin));
-    description = replaceFirst(description, "{numberwon}", decimal(numberOfWin));
+    description = rt::replaceFirst(description, "{numbergames}", decimal(gamesPlayed));
+    description = rt::replaceFirst(description, "{numberplayers}", decimal(numberOpponent));
+    description = rt::replaceFirst(description, "{numberlost}", decimal(numberOpponent - numberOfWin));
+    description = rt::replaceFirst(description, "{numberwon}", decimal(numberOfWin));
     description = UIUtils::replaceAll(description, "\\n", "\n");
     std::string twitter = TranslationManager::getText("SCREENSHOT_WEEKLY_SCORE_TWITTER_TEXT");
-    twitter = replaceFirst(twitter, "{numbergames}", decimal(gamesPlayed));
-    twitter = replaceFirst(twitter, "{numberwon}", decimal(numberOfWin));
+    twitter = rt::replaceFirst(twitter, "{numbergames}", decimal(gamesPlayed));
+    twitter = rt::replaceFirst(twitter, "{numberwon}", decimal(numberOfWin));
     auto data = std::make_shared<ScreenshotData>();
     data->screenshot = bitmapData;
     data->description = description;

@@ -5,12 +5,14 @@
 #include "App.h"
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -46,6 +48,16 @@ protected:
         c.enable_server_certificate_verification(true);
         c.set_read_timeout(30);
         return c;
+    }
+
+    // A control call with a JSON body, expected to answer `status`; its JSON answer.
+    nlohmann::json control(const std::string& path, const nlohmann::json& body, int status = 200) const
+    {
+        auto result = client(app->controlUrl()).Post(path, body.dump(), "application/json");
+        if (!result)
+            throw std::runtime_error("no reply from control " + path);
+        EXPECT_EQ(result->status, status) << path << ": " << result->body;
+        return nlohmann::json::parse(result->body);
     }
 
     std::filesystem::path dir;

@@ -84,6 +84,34 @@ void setGameRules(GameSettings& settings, const nlohmann::json& json)
     }
 }
 
+// The interstitial members of a "/game/settings" call, each optional, null restoring the built-in
+// answer. The interstitial settings and the messages go to the client as given, so that a test can
+// send it what a server could; the playlists must be ids of the catalogue.
+void setInterstitialSettings(App& app, GameSettings& settings, const nlohmann::json& json)
+{
+    if (json.contains("interstitials"))
+        settings.setInterstitials(json["interstitials"]);
+    if (json.contains("inGameMsg"))
+        settings.setInGameMsg(json["inGameMsg"]);
+    Service* storage = app.service("storage");
+    GameCatalogue catalogue(app.database(), storage ? storage->url() : std::string());
+    for (const char* member : {"advertisedPlaylists", "newPlaylists"}) {
+        if (!json.contains(member))
+            continue;
+        const auto& ids = json[member];
+        if (!ids.is_null() && !ids.is_array())
+            throw BadRequest(std::string("\"") + member + "\" must be a list of playlist ids or null");
+        for (const auto& id : ids.is_array() ? ids : nlohmann::json::array()) {
+            if (!id.is_string() || !catalogue.genre(id.get<std::string>()))
+                throw BadRequest(std::string("\"") + member + "\" names no playlist of the catalogue: " + id.dump());
+        }
+    }
+    if (json.contains("advertisedPlaylists"))
+        settings.setAdvertisedPlaylists(json["advertisedPlaylists"]);
+    if (json.contains("newPlaylists"))
+        settings.setNewPlaylists(json["newPlaylists"]);
+}
+
 // The game's parts the bots' control calls work with.
 struct GameParts {
     explicit GameParts(App& app)
@@ -366,6 +394,7 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
                 settings.setMinClientVersion(version.empty() ? std::nullopt : std::optional(version));
             }
             setGameRules(settings, json);
+            setInterstitialSettings(_app, settings, json);
         }
         nlohmann::ordered_json body;
         auto minimum = settings.minClientVersion();
@@ -373,6 +402,15 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["scoreVersion"] = settings.scoreVersion();
         body["scoreParams"] = settings.scoreParams();
         body["botDelayMs"] = settings.botDelayMs();
+        body["interstitials"] = settings.interstitials();
+        body["advertisedPlaylists"] = settings.advertisedPlaylists();
+        body["newPlaylists"] = settings.newPlaylists();
+        body["inGameMsg"] = settings.inGameMsg();
+        return Reply::json(body);
+    }
+    if (path == "/game/campaign-events" && get) {
+        nlohmann::ordered_json body;
+        body["events"] = campaignEvents(_app.database());
         return Reply::json(body);
     }
     if (path == "/game/bots" && get) {

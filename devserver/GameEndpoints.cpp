@@ -8,7 +8,10 @@
 #include "GameChallenges.h"
 #include "GameDailyBonus.h"
 #include "GamePlayers.h"
+#include "GameSettings.h"
 #include "GameShop.h"
+#include "Accounts.h"
+#include "Database.h"
 #include "Reply.h"
 #include "Router.h"
 #include "Service.h"
@@ -44,8 +47,21 @@ constexpr size_t SONG_PAGE = 5;
 // The price of a playlist the player tried for free (the "discountedPlaylistPrice" setting).
 constexpr int64_t DISCOUNTED_PLAYLIST_PRICE = 299;
 
+// The ids of the playlists the configuration names as new: the set ones, else the three newest.
+json newPlaylistIds(Database& db, GameCatalogue& catalogue)
+{
+    json set = GameSettings(db).newPlaylists();
+    if (set.is_array())
+        return json(set);
+    json newest = json::array();
+    auto genres = catalogue.genres();
+    for (auto it = genres.rbegin(); it != genres.rend() && newest.size() < 3; ++it)
+        newest.push_back((*it)["genreId"]);
+    return newest;
+}
+
 // The player's configuration: the preset chat messages and the newest playlists.
-json playerConfig(GameCatalogue& catalogue)
+json playerConfig(Database& db, GameCatalogue& catalogue)
 {
     auto preset = [](const char* id, const char* text) { return json {{"id", id}, {"text", text}}; };
     json config;
@@ -53,11 +69,7 @@ json playerConfig(GameCatalogue& catalogue)
         preset("nudge3", "I'm waiting for your answers.")});
     config["starterMessages"] = json::array({preset("starter1", "Good game!"), preset("starter2", "Rematch?"),
         preset("starter3", "Which playlist next?")});
-    json newest = json::array();
-    auto genres = catalogue.genres();
-    for (auto it = genres.rbegin(); it != genres.rend() && newest.size() < 3; ++it)
-        newest.push_back((*it)["genreId"]);
-    config["newPlaylistIds"] = newest;
+    config["newPlaylistIds"] = newPlaylistIds(db, catalogue);
     return config;
 }
 
@@ -580,9 +592,116 @@ json offeredPlaylists(Request& r, bool newest)
     return list;
 }
 
+// The playlists of the set ids, in their order, else those offered.
+json interstitialGenres(Request& r, bool newest)
+{
+    GameSettings settings(r.call.app.database());
+    json set = newest ? settings.newPlaylists() : settings.advertisedPlaylists();
+    if (!set.is_array())
+        return offeredPlaylists(r, newest);
+    json list = json::array();
+    for (const auto& id : set) {
+        if (auto genre = id.is_string() ? r.catalogue.genre(id.get<std::string>()) : std::nullopt)
+            list.push_back(*genre);
+    }
+    return list;
+}
+
+// "interstitial/playlists/": the advertised playlists with the covers of their first songs and the
+// reference their clicks are tracked by; "interstitial/new-playlists/": the new ones with their
+// songs' artists.
 Handler interstitialPlaylists(bool newest)
 {
-    return [newest](Request& r) { return Reply::json(json {{"playlists", offeredPlaylists(r, newest)}}); };
+    return [newest](Request& r) {
+        json playlists = json::array();
+        for (const auto& genre : interstitialGenres(r, newest)) {
+            std::string id = genre["genreId"].get<std::string>();
+            auto songs = r.catalogue.songs(id);
+            json entry;
+            if (newest) {
+                json artists = json::array();
+                for (const auto& song : songs)
+                    artists.push_back(song["artist"]);
+                entry["genreId"] = id;
+                entry["genreName"] = genre["genreName"];
+                entry["artists"] = artists;
+                entry["picUrl"] = genre["picUrl"];
+            } else {
+                json pictures = json::array();
+                for (size_t i = 0; i < songs.size() && pictures.size() < 4; ++i)
+                    pictures.push_back(songs[i]["picUrl"]);
+                entry["id"] = id;
+                entry["name"] = genre["genreName"];
+                entry["picUrl"] = genre["picUrl"];
+                entry["albumPics"] = pictures;
+                entry["tracker"] = "advertised-" + id;
+            }
+            playlists.push_back(entry);
+        }
+        return Reply::json(json {{"playlists", playlists}});
+    };
+}
+
+// The VIP days each star reward of a one-time offer gives.
+std::optional<int64_t> offerDays(const std::string& offerType)
+{
+    if (offerType == "4stars")
+        return 3;
+    if (offerType == "5stars")
+        return 7;
+    return std::nullopt;
+}
+
+// "interstitial/one-time-offer/": a star reward's VIP days, once per reward and player; a repeat
+// answers {} and adds nothing. The days run on from a VIP time still running, and the platform
+// account shows the VIP state the game server granted.
+Reply oneTimeOffer(Request& r)
+{
+    std::string offerType = r.text("offerType");
+    auto days = offerDays(offerType);
+    if (!days)
+        return gameError("GENERIC_ERROR");
+    Database& db = r.call.app.database();
+    db.exec("CREATE TABLE IF NOT EXISTS game_one_time_offers (user_id TEXT NOT NULL, offer_type TEXT NOT NULL, "
+            "PRIMARY KEY (user_id, offer_type))");
+    if (!db.query("SELECT 1 FROM game_one_time_offers WHERE user_id = ? AND offer_type = ?",
+              nlohmann::json::array({r.userId, offerType}))
+             .empty())
+        return empty();
+    db.run("INSERT INTO game_one_time_offers (user_id, offer_type) VALUES (?, ?)", nlohmann::json::array({r.userId, offerType}));
+    auto record = r.players.record(r.userId);
+    int64_t now = nowSeconds();
+    int64_t end = std::max(now, record->value("vipEndDate", int64_t {0})) + *days * 86400;
+    r.players.merge(r.userId, json {{"vipEndDate", end}});
+    if (auto platformId = r.players.platformId(r.userId)) {
+        Accounts accounts(db);
+        if (auto account = accounts.byId(*platformId)) {
+            json profile = account->profile;
+            profile["vipEndDate"] = end;
+            accounts.updateProfile(*platformId, profile);
+        }
+    }
+    return Reply::json(json {{"vipEndDate", end}});
+}
+
+// The tracking types a featured or sponsored playlist's page reports.
+bool knownCampaignType(const std::string& type)
+{
+    return type == "interView" || type == "buy" || type == "like" || type == "follow";
+}
+
+// "campaign/featured-playlist/log-event/": counted per reference and type (a control call reads
+// the counts); a reference is "featured-" and a catalogue playlist id.
+Reply featuredPlaylistEvent(Request& r)
+{
+    std::string ref = r.text("ref");
+    std::string type = r.text("type");
+    const std::string prefix = "featured-";
+    bool knownRef = ref.rfind(prefix, 0) == 0 && r.catalogue.genre(ref.substr(prefix.size()));
+    if (!knownRef || !knownCampaignType(type))
+        return gameError("GENERIC_ERROR");
+    countCampaignEvent(r.call.app.database(), ref, type);
+    return empty();
 }
 
 Reply featuredPlaylist(Request& r)
@@ -624,7 +743,7 @@ Reply tradeDailyBonus(Request& r)
 
 Reply userConfig(Request& r)
 {
-    return Reply::json(json {{"config", playerConfig(r.catalogue)}});
+    return Reply::json(json {{"config", playerConfig(r.call.app.database(), r.catalogue)}});
 }
 
 Reply opponentsDetails(Request& r)
@@ -768,7 +887,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/quiz/stats/", {{"userId", "opponentId"}, {}, withOpponent(&GameChallenges::stats)}},
         {"/interstitial/new-playlists/", {{"userId"}, {}, interstitialPlaylists(true)}},
         {"/campaign/featured-playlist/", {{"userId", "isPremium"}, {}, featuredPlaylist}},
-        {"/campaign/featured-playlist/log-event/", {{"ref", "type"}, {}, recorded("campaign:featured")}},
+        {"/campaign/featured-playlist/log-event/", {{"ref", "type"}, {}, featuredPlaylistEvent}},
         {"/best-matches/details/", {{"userId", "opponentIds"}, {}, opponentsDetails}},
         {"/best-matches/shuffle/", {{"userId", "opponentId"}, {}, shuffleBestMatch}},
         {"/best-matches/matches/", {{"userId"}, {}, bestMatches}},
@@ -789,7 +908,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/profile/opponent-details/", {{"userId"}, {}, opponentProfiles}},
         {"/user/profile/report/", {{"userId", "fbId"}, {}, recorded("report:profile")}},
         {"/campaign/track/", {{"clicks", "cId"}, {}, recorded("campaign:click")}},
-        {"/interstitial/one-time-offer/", {{"userId", "offerType"}, {}, recorded("offer:one-time")}},
+        {"/interstitial/one-time-offer/", {{"userId", "offerType"}, {}, oneTimeOffer}},
         {"/music/songs/report/", {{"userId", "song", "reason"}, {}, recorded("report:song")}},
         {"/user/daily-bonus/claim/", {{"userId"}, {}, claimDailyBonus}},
         {"/user/daily-bonus/trade/", {{"userId"}, {}, tradeDailyBonus}},
@@ -857,6 +976,33 @@ Reply serve(Call& call, const Endpoint& endpoint)
 
 } // namespace
 
+namespace {
+
+void createCampaignEvents(Database& db)
+{
+    db.exec("CREATE TABLE IF NOT EXISTS game_campaign_events (ref TEXT NOT NULL, type TEXT NOT NULL, "
+            "count INTEGER NOT NULL, PRIMARY KEY (ref, type))");
+}
+
+} // namespace
+
+void countCampaignEvent(Database& db, const std::string& ref, const std::string& type)
+{
+    createCampaignEvents(db);
+    db.run("INSERT INTO game_campaign_events (ref, type, count) VALUES (?, ?, 1) ON CONFLICT (ref, type) DO UPDATE SET "
+           "count = count + 1",
+        nlohmann::json::array({ref, type}));
+}
+
+nlohmann::ordered_json campaignEvents(Database& db)
+{
+    createCampaignEvents(db);
+    json events = json::object();
+    for (const auto& row : db.query("SELECT ref, type, count FROM game_campaign_events ORDER BY ref, type"))
+        events[row["ref"].get<std::string>()][row["type"].get<std::string>()] = row["count"];
+    return events;
+}
+
 json userPayload(Call& call, const std::string& userId, const json& extra)
 {
     GamePlayers players(call.app.database());
@@ -883,7 +1029,10 @@ json userPayload(Call& call, const std::string& userId, const json& extra)
     reply["newChallenges"] = challenges.newChallenges(userId);
     reply["bestMatchesDate"] = challenges.bestMatches(userId)["reset"];
     reply["quizToCreate"] = challenges.pairingsLeft(userId);
-    reply["config"] = playerConfig(catalogue);
+    reply["config"] = playerConfig(call.app.database(), catalogue);
+    // The operator's in-game messages, when a test set some.
+    if (json messages = GameSettings(call.app.database()).inGameMsg(); !messages.is_null())
+        reply["inGameMsg"] = messages;
     // The player's running A/B test and the tests deployed to everyone (set on the record).
     if (!reply["user"].contains("abTest"))
         reply["user"]["abTest"] = nullptr;

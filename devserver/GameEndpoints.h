@@ -7,6 +7,7 @@
 
 namespace devserver {
 
+class Database;
 class Service;
 struct Call;
 
@@ -16,6 +17,11 @@ void installGameEndpoints(Service& service);
 // The start-up payload of a player ("user", "pvp", "timestamp", ...) from the stored state; the
 // members of `extra` are added to the player's record ("token").
 nlohmann::ordered_json userPayload(Call& call, const std::string& userId, const nlohmann::ordered_json& extra);
+
+// The featured-playlist events the client reported ("campaign/featured-playlist/log-event/"):
+// one more of that reference and type; all of them as {ref: {type: count}}.
+void countCampaignEvent(Database& db, const std::string& ref, const std::string& type);
+nlohmann::ordered_json campaignEvents(Database& db);
 
 int64_t nowSeconds();
 int64_t nowMilliseconds();

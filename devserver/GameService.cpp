@@ -96,27 +96,6 @@ json configuration()
     return config;
 }
 
-json interstitials()
-{
-    auto entry = [](const char* id, int period, int periodVip, int priority, int offset) {
-        json e;
-        e["id"] = id;
-        e["period"] = period;
-        e["periodVip"] = periodVip;
-        e["priority"] = priority;
-        e["offset"] = offset;
-        e["params"] = json::object();
-        return e;
-    };
-    json list = json::array();
-    list.push_back(entry("rateAppCustom", 8, 12, 30, 3));
-    list.push_back(entry("conversationStarter", 5, 5, 20, 1));
-    list.push_back(entry("buyPlaylist", 6, -1, 10, 2));
-    list.push_back(entry("buyTriedNewPlaylist", 4, -1, 15, 0));
-    list.push_back(entry("thankyou2", -1, 10, 5, 4));
-    return list;
-}
-
 // "/version/": a served client learns the root of every relative call path ("quiz/get/" is
 // appended to it, hence the trailing slash) and the settings; an older one is told to update.
 Reply version(Call& call)
@@ -135,7 +114,7 @@ Reply version(Call& call)
     reply["scoreVersion"] = settings.scoreVersion();
     if (auto params = settings.scoreParams(); !params.is_null())
         reply["scoreParams"] = params;
-    reply["interstitials"] = interstitials();
+    reply["interstitials"] = settings.interstitials();
     return Reply::json(reply);
 }
 

@@ -12,6 +12,10 @@ constexpr const char* MIN_CLIENT_VERSION = "minClientVersion";
 constexpr const char* SCORE_VERSION = "scoreVersion";
 constexpr const char* SCORE_PARAMS = "scoreParams";
 constexpr const char* BOT_DELAY_MS = "botDelayMs";
+constexpr const char* INTERSTITIALS = "interstitials";
+constexpr const char* ADVERTISED_PLAYLISTS = "advertisedPlaylists";
+constexpr const char* NEW_PLAYLISTS = "newPlaylists";
+constexpr const char* IN_GAME_MSG = "inGameMsg";
 
 std::vector<unsigned long long> parts(std::string_view version)
 {
@@ -98,6 +102,79 @@ int64_t GameSettings::botDelayMs()
 void GameSettings::setBotDelayMs(int64_t delay)
 {
     setValue(BOT_DELAY_MS, std::to_string(delay));
+}
+
+nlohmann::json GameSettings::jsonValue(const char* key)
+{
+    auto text = value(key);
+    return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json(nullptr);
+}
+
+void GameSettings::setJsonValue(const char* key, const nlohmann::json& value)
+{
+    setValue(key, value.is_null() ? std::nullopt : std::optional(value.dump()));
+}
+
+nlohmann::json GameSettings::defaultInterstitials()
+{
+    auto entry = [](const char* id, int period, int periodVip, int priority, int offset) {
+        nlohmann::ordered_json e;
+        e["id"] = id;
+        e["period"] = period;
+        e["periodVip"] = periodVip;
+        e["priority"] = priority;
+        e["offset"] = offset;
+        e["params"] = nlohmann::json::object();
+        return e;
+    };
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.push_back(entry("rateAppCustom", 8, 12, 30, 3));
+    list.push_back(entry("conversationStarter", 5, 5, 20, 1));
+    list.push_back(entry("buyPlaylist", 6, -1, 10, 2));
+    list.push_back(entry("buyTriedNewPlaylist", 4, -1, 15, 0));
+    list.push_back(entry("thankyou2", -1, 10, 5, 4));
+    return nlohmann::json::parse(list.dump());
+}
+
+nlohmann::json GameSettings::interstitials()
+{
+    auto stored = jsonValue(INTERSTITIALS);
+    return stored.is_null() ? defaultInterstitials() : stored;
+}
+
+void GameSettings::setInterstitials(const nlohmann::json& list)
+{
+    setJsonValue(INTERSTITIALS, list);
+}
+
+nlohmann::json GameSettings::advertisedPlaylists()
+{
+    return jsonValue(ADVERTISED_PLAYLISTS);
+}
+
+void GameSettings::setAdvertisedPlaylists(const nlohmann::json& ids)
+{
+    setJsonValue(ADVERTISED_PLAYLISTS, ids);
+}
+
+nlohmann::json GameSettings::newPlaylists()
+{
+    return jsonValue(NEW_PLAYLISTS);
+}
+
+void GameSettings::setNewPlaylists(const nlohmann::json& ids)
+{
+    setJsonValue(NEW_PLAYLISTS, ids);
+}
+
+nlohmann::json GameSettings::inGameMsg()
+{
+    return jsonValue(IN_GAME_MSG);
+}
+
+void GameSettings::setInGameMsg(const nlohmann::json& messages)
+{
+    setJsonValue(IN_GAME_MSG, messages);
 }
 
 int GameSettings::compareVersions(std::string_view a, std::string_view b)

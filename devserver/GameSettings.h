@@ -32,6 +32,24 @@ public:
     void setBotDelayMs(int64_t delay);
     static constexpr int64_t DEFAULT_BOT_DELAY_MS = 5000;
 
+    // The interstitial settings "/version/" sends (the five built-in entries when never set).
+    nlohmann::json interstitials();
+    void setInterstitials(const nlohmann::json& list);
+    static nlohmann::json defaultInterstitials();
+
+    // Catalogue ids, in order, of the playlists "interstitial/playlists/" advertises and of those
+    // "interstitial/new-playlists/" and the player's configuration name as new; null when never
+    // set (the playlists the player does not own, the three newest).
+    nlohmann::json advertisedPlaylists();
+    void setAdvertisedPlaylists(const nlohmann::json& ids);
+    nlohmann::json newPlaylists();
+    void setNewPlaylists(const nlohmann::json& ids);
+
+    // The in-game messages "user/data/" carries (a list or an object of message objects); null
+    // when never set, and then the member is not sent.
+    nlohmann::json inGameMsg();
+    void setInGameMsg(const nlohmann::json& messages);
+
     // Compares dotted versions part by part as numbers ("2.10" > "2.9"; a missing part counts
     // as 0, so "2.4" == "2.4.0"); a part's leading digits count, the rest of it is ignored.
     static int compareVersions(std::string_view a, std::string_view b);
@@ -39,6 +57,8 @@ public:
 private:
     std::optional<std::string> value(const char* key);
     void setValue(const char* key, const std::optional<std::string>& value);
+    nlohmann::json jsonValue(const char* key);
+    void setJsonValue(const char* key, const nlohmann::json& value);
 
     Database& _db;
 };

@@ -3,6 +3,7 @@
 #include "Call.h"
 #include "Database.h"
 #include "Devices.h"
+#include "GameEndpoints.h"
 #include "Live.h"
 #include "PlatformChats.h"
 #include "PlatformContacts.h"
@@ -178,7 +179,14 @@ json userObject(const Accounts::User& account)
             user[member] = account.profile[member];
     }
     user["appIds"] = json::array({"Brimble", "Grandwell"});
-    user["vip"] = json {{"isActive", false}};
+    // VIP time comes from the game server's rewards ("vipEndDate", seconds).
+    int64_t vipEnd = account.profile.contains("vipEndDate") && account.profile["vipEndDate"].is_number_integer()
+        ? account.profile["vipEndDate"].get<int64_t>()
+        : 0;
+    if (vipEnd > 0)
+        user["vip"] = json {{"isActive", vipEnd > nowSeconds()}, {"endDate", std::to_string(vipEnd)}};
+    else
+        user["vip"] = json {{"isActive", false}};
     return user;
 }
 

@@ -38,14 +38,6 @@ protected:
         EXPECT_EQ(result->status, 200) << path << ": " << result->body;
         return json::parse(result->body);
     }
-    json control(const std::string& path, const json& body, int status = 200) const
-    {
-        auto result = client(app->controlUrl()).Post(path, body.dump(), "application/json");
-        if (!result)
-            throw std::runtime_error("no reply from control " + path);
-        EXPECT_EQ(result->status, status) << path << ": " << result->body;
-        return json::parse(result->body);
-    }
     // A platform account, as tests and launchers make one.
     std::string seedUser(json profile = json::object())
     {

@@ -7,6 +7,7 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/realtime/ChannelClient.h"
+#include "platform/native/AirMoPub.h"
 #include "render/ImageDecoder.h"
 #include "render/ImageFetcher.h"
 #include "render/PngEncoder.h"
@@ -135,6 +136,8 @@ void Program::applyGameServerSettings()
         GameConfig::FRENCH_RIGHTS_SOCIETY_URL = _settings.frenchRightsSocietyUrl;
     if (!_settings.britishRightsSocietyUrl.empty())
         GameConfig::BRITISH_RIGHTS_SOCIETY_URL = _settings.britishRightsSocietyUrl;
+    if (!_settings.adsFill.empty())
+        AirMoPub::fill = _settings.adsFill == "true";
 }
 
 // The publish/subscribe service: its time path is on the realtime-url host, always over https.

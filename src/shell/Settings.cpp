@@ -76,6 +76,9 @@ static std::string checkedText(std::string_view name, std::string_view value)
     } else if (name == "realtime-retry-cap-ms") {
         if (value.size() > 9 || value.find_first_not_of("0123456789") != std::string_view::npos || std::stol(std::string(value)) < 1000)
             throw SettingsError("expected a whole number of milliseconds of at least 1000, not " + inQuotes(value));
+    } else if (name == "ads-fill") {
+        if (value != "true" && value != "false")
+            throw SettingsError("expected true or false, not " + inQuotes(value));
     }
     return std::string(value);
 }
@@ -143,6 +146,7 @@ const std::vector<Settings::Key>& Settings::keys()
             &Settings::realtimeCipherIV},
         {"realtime-retry-cap-ms", Kind::Text, "the longest wait, in ms, before a failing channel is asked again",
             &Settings::realtimeRetryCapMs},
+        {"ads-fill", Kind::Text, "whether the simulated ad network fills its ads: true or false", &Settings::adsFill},
     };
     return all;
 }

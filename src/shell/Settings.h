@@ -47,6 +47,8 @@ struct Settings {
     std::string realtimeSubscribeKey;
     std::string realtimeCipherIV;
     std::string realtimeRetryCapMs;
+    // Whether the simulated ad network fills its ad loads: "true" or "false"; empty: it does.
+    std::string adsFill;
 
     enum class Kind { Url, File, Directory, Device, Secret, Hosts, Text };
     struct Key {

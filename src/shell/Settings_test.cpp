@@ -110,6 +110,7 @@ TEST_F(SettingsTest, BadLinesNameTheFileTheLineAndTheProblem)
         {"realtime-cipher-iv = short\n", "f.conf line 1: expected 16 characters, not 5"},
         {"realtime-retry-cap-ms = 999\n", "f.conf line 1: expected a whole number of milliseconds of at least 1000"},
         {"realtime-subscribe-key = a b\n", "f.conf line 1: \"realtime-subscribe-key\" has no blanks"},
+        {"ads-fill = yes\n", "f.conf line 1: expected true or false, not \"yes\""},
     };
     for (const auto& c : cases) {
         Settings s;

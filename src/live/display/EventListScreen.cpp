@@ -130,8 +130,12 @@ void EventListScreen::updateScrollController()
 
 void EventListScreen::eventClicked(EventListItemView* view)
 {
-    if (view && view->event())
-        _onEventClicked.dispatch(view->event());
+    if (!view || !view->event())
+        return;
+    // Held here: the next screen may take this list, and the row with its event, off the stage
+    // while the click is still being handled.
+    const std::shared_ptr<LiveEvent> event = view->event();
+    _onEventClicked.dispatch(event);
 }
 
 } // namespace brimble

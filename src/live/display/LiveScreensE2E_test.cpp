@@ -1,6 +1,7 @@
 // A live round on screen against the local servers: a seeded live player enters a running event
 // with double down, the round screen loads the storage service's clips, counts down, takes one
 // tap per question and ends on its final panel with the round's result.
+#include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
@@ -11,6 +12,9 @@
 #include "live/LiveE2EFixture.h"
 #include "live/display/LiveScreenTest.h"
 #include "live/display/LiveArt.h"
+#include "live/display/EventDetailsScreen.h"
+#include "live/display/EventListItemView.h"
+#include "live/display/EventListScreen.h"
 #include "live/display/LiveQuizScreen.h"
 #include "live/logic/ScoreController.h"
 #include "live/logic/model/LiveEventChoice.h"
@@ -18,6 +22,10 @@
 #include "live/logic/model/LivePlayerQuizProgress.h"
 #include "live/logic/model/LiveQuizPlaythrough.h"
 #include "live/logic/service/LiveEventService.h"
+#include "logic/ServerCall.h"
+#include "logic/ServerCallManager.h"
+#include "render/PngEncoder.h"
+#include "render/Renderer.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -27,16 +35,58 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <thread>
 
 namespace brimble {
 namespace {
 
+// The screen manager's live slots as the game fills them: each screen built and made the one on
+// the stage.
+class StageLiveScreens : public testing::LiveScreens {
+public:
+    explicit StageLiveScreens(std::shared_ptr<rt::Stage> stage)
+        : _stage(std::move(stage))
+    {
+    }
+    std::shared_ptr<IEventListScreen> setupEventListScreen() override
+    {
+        setups.push_back("eventList");
+        return show(EventListScreen::create());
+    }
+    std::shared_ptr<IEventDetailsScreen> setupEventDetailsScreen() override
+    {
+        setups.push_back("eventDetails");
+        return show(EventDetailsScreen::create());
+    }
+    template <typename Screen>
+    std::shared_ptr<Screen> show(std::shared_ptr<Screen> screen)
+    {
+        if (current && current->parent())
+            current->parent()->removeChild(current);
+        current = screen;
+        _stage->addChild(screen);
+        return screen;
+    }
+    ~StageLiveScreens() override
+    {
+        if (current && current->parent())
+            current->parent()->removeChild(current);
+    }
+    std::shared_ptr<rt::DisplayObject> current;
+
+private:
+    std::shared_ptr<rt::Stage> _stage;
+};
+
 class LiveScreensE2E : public testing::LiveE2E {
 protected:
-    std::string text(const LiveQuizScreen& screen, std::string_view path)
+    std::string text(const LiveQuizScreen& screen, std::string_view path) { return text(screen.sprite(), path); }
+    std::string text(const std::shared_ptr<rt::DisplayObject>& sprite, std::string_view path)
     {
-        auto field = LiveArt::field(screen.sprite(), path);
+        auto field = LiveArt::field(sprite, path);
         return field ? field->text() : "(none)";
     }
     bool shown(const LiveQuizScreen& screen, std::string_view path)
@@ -134,8 +184,104 @@ TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
     EXPECT_EQ(text(*screen, "_final._totalScoreText"), "Your Total Score: " + std::to_string(s + 1000));
     EXPECT_EQ(text(*screen, "_final._playlistName"), "Pop");
     EXPECT_FALSE(shown(*screen, "_eventName"));
+
+    // The renderer draws the panel: its box is full of drawn shapes and texts, and the frame is
+    // kept as a picture of the round's end.
+    Renderer renderer;
+    auto frame = renderer.renderStage(*stage);
+    const rt::Rectangle box = LiveArt::part(screen->sprite(), "_final")->getBounds(stage);
+    ASSERT_GT(box.width, 100);
+    ASSERT_GT(box.height, 100);
+    std::set<std::uint32_t> colours;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height) && y < frame->height(); y += 2)
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width) && x < frame->width(); x += 2)
+            colours.insert(frame->getPixel(std::max(x, 0), std::max(y, 0)));
+    EXPECT_GT(colours.size(), 20u) << "the panel's texts are drawn";
+    const auto picture = std::filesystem::path(::testing::TempDir()) / "live_final_panel.png";
+    const auto png = PngEncoder::encode(*frame);
+    std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    EXPECT_GT(std::filesystem::file_size(picture), 1000u);
     stage->removeChild(screen);
     screen->destroy();
+}
+
+TEST_F(live_screens_e2e, ATournamentIsEnteredThroughTheDisclaimerToARunningEventsDetails)
+{
+    // The game server's client goes with the test.
+    struct GameServerClient {
+        ~GameServerClient()
+        {
+            ServerCallManager::resetForTesting();
+            BrimbleStartupLoader::resetForTesting();
+        }
+    } client;
+    std::string me;
+    auto manager = signInLivePlayer("live_entry", 1, me);
+    ASSERT_TRUE(manager->isEnabled());
+    // The game server knows the player: its session, for the flags the disclaimer's answer sets.
+    GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
+    game.serverCalls = std::make_shared<ServerCallManager>();
+    bool versionChecked = false;
+    game.serverCalls->checkVersion([&](const rt::Value&) { versionChecked = true; });
+    ASSERT_TRUE(pump([&] { return versionChecked; }));
+    const rt::Value account = control("POST", "/users", R"({"username":"live_entry","firstName":"Eve","userId":")" + me + "\"}");
+    auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", account.get("authToken")}}));
+    rt::Value record;
+    grando->onSuccess([&](const rt::Value& v) { record = v.get("user"); });
+    ASSERT_TRUE(pump([&] { return grando->isComplete(); }));
+    ASSERT_TRUE(record.isObject());
+    user->setUserId(record.get("id").toString());
+    user->setServerToken(record.get("token").toString());
+    brim::Brim::accountService().processMeData(rt::Value::object({{"userId", rt::Value(me)}, {"authToken", account.get("authToken")}}));
+
+    const std::string running = "running-" + me;
+    control("POST", "/live/events", R"({"id":")" + running + R"(","name":"Now On","startIn":-60,"endIn":600,"playlists":{"p1":"Pop"}})");
+    control("POST", "/live/events", R"({"id":"waiting-)" + me + R"(","name":"Counting","startIn":-900,"endIn":-60,"completeIn":600,"playlists":{"p1":"Pop"}})");
+    control("POST", "/live/events", R"({"id":"complete-)" + me + R"(","name":"Done","startIn":-900,"endIn":-600,"completeIn":-300,"playlists":{"p1":"Pop"}})");
+
+    auto screens = std::make_shared<StageLiveScreens>(stage);
+    game.screens = screens;
+    game.screenManagerPtr = screens;
+    const int64_t flagsMark = server.logMark();
+
+    // The tournament entry: a player not opted in is asked first, and agrees.
+    ASSERT_TRUE(manager->shouldShowOptInPopup());
+    manager->showOptInPopup();
+    ASSERT_EQ(screens->popups.size(), 1u);
+    EXPECT_EQ(screens->popups[0].title, "Welcome to Tournament");
+    screens->popups[0].yes();
+    EXPECT_TRUE(manager->didUserOptIn());
+    ASSERT_TRUE(pump([&] { return !server.log(flagsMark, "game", "/user/flags/update/").empty(); }));
+    const auto flags = server.log(flagsMark, "game", "/user/flags/update/");
+    EXPECT_EQ(flags[0].field("flags").value_or(""), R"({"liveOptedIn":true})");
+    EXPECT_EQ(flags[0].field("userId").value_or(""), user->getUserId());
+    loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }, 5000);
+
+    // The event list: the running event's row is yellow with its go button.
+    manager->showLiveEventsList();
+    auto list = std::dynamic_pointer_cast<EventListScreen>(screens->current);
+    ASSERT_NE(list, nullptr);
+    EventListItemView* row = nullptr;
+    ASSERT_TRUE(pump([&] {
+        for (const auto& view : list->itemViews())
+            if (view->event() && view->event()->id() == running)
+                row = view.get();
+        return row != nullptr;
+    })) << "the list shows the running event";
+    EXPECT_TRUE(LiveArt::part(row->sprite(), "_goButton")->visible());
+    EXPECT_EQ(LiveArt::part(row->sprite(), "_bg")->colorTransform().color(), EventListItemView::COLOR_CURRENT);
+    int listed = 0;
+    for (const auto& view : list->itemViews())
+        listed += view->event() && view->event()->id().find(me) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(listed, 3) << "the waiting and the complete events are listed too";
+
+    // A tap on the row (its go button) opens the details: not ranked yet.
+    row->sprite()->dispatchEvent(rt::MouseEvent::CLICK);
+    auto details = std::dynamic_pointer_cast<EventDetailsScreen>(screens->current);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(pump([&] { return text(details->sprite(), "_content._rankText") == "No ranking yet - play now!"; }))
+        << text(details->sprite(), "_content._rankText");
+    EXPECT_TRUE(LiveArt::part(details->sprite(), "_content._playButton")->visible());
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
-#include "testing/RecordingScreenManager.h"
+#include "testing/PopupScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -20,29 +20,7 @@
 namespace brimble {
 namespace {
 
-// The popups answer with futures the test settles.
-class PopupScreens : public testing::RecordingScreenManager {
-public:
-    FuturePtr showOneButtonPopupWithFuture(const std::string& title, const std::string&, const std::string&, bool, bool) override
-    {
-        return open(title);
-    }
-    FuturePtr showTwoButtonPopupWithFuture(const std::string& title, const std::string&,
-        const std::optional<std::string>&, const std::optional<std::string>&, bool, TextProcessFunction) override
-    {
-        return open(title);
-    }
-    bool isPlayScreen() override { return home; }
-    FuturePtr open(const std::string& title)
-    {
-        titles.push_back(title);
-        last = TriggerFuture<rt::Value>::create();
-        return last;
-    }
-    bool home {true};
-    std::vector<std::string> titles;
-    std::shared_ptr<TriggerFuture<rt::Value>> last;
-};
+using testing::PopupScreens;
 
 class InGameMsgControllerTest : public ::testing::Test {
 protected:

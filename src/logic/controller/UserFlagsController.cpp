@@ -35,6 +35,20 @@ ServerCallManager* UserFlagsController::serverCallManager() const
     return game ? game->serverCallManager().get() : nullptr;
 }
 
+FuturePtr<rt::Value> UserFlagsController::send(Call call, const rt::Value& flags)
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    ServerCallManager* calls = serverCallManager();
+    if (!calls) {
+        future->fail(rt::Value("NO_GAME_SERVER"));
+        return future;
+    }
+    (calls->*call)(
+        currentUserId(), flags, [future](const rt::Value& body) { onFlagsReceived(future, body); },
+        [future](const rt::Value& failure) { future->fail(failure); });
+    return future;
+}
+
 FuturePtr<rt::Value> UserFlagsController::addFlag(const std::string& flag, const rt::Value& value)
 {
     std::shared_ptr<User> user = currentUser();
@@ -43,16 +57,7 @@ FuturePtr<rt::Value> UserFlagsController::addFlag(const std::string& flag, const
         user->addFlag(flag, sent);
     rt::Value flags = rt::Value::newObject();
     flags.set(flag, sent);
-    auto future = TriggerFuture<rt::Value>::create();
-    ServerCallManager* calls = serverCallManager();
-    if (!calls) {
-        future->fail(rt::Value("NO_GAME_SERVER"));
-        return future;
-    }
-    calls->setUserFlags(
-        currentUserId(), flags, [future](const rt::Value& body) { onFlagsReceived(future, body); },
-        [future](const rt::Value& failure) { future->fail(failure); });
-    return future;
+    return send(&ServerCallManager::setUserFlags, flags);
 }
 
 FuturePtr<rt::Value> UserFlagsController::deleteFlags(const std::vector<std::string>& flags)
@@ -64,16 +69,7 @@ FuturePtr<rt::Value> UserFlagsController::deleteFlags(const std::vector<std::str
             user->deleteFlag(name);
         names.asArray()->push(name);
     }
-    auto future = TriggerFuture<rt::Value>::create();
-    ServerCallManager* calls = serverCallManager();
-    if (!calls) {
-        future->fail(rt::Value("NO_GAME_SERVER"));
-        return future;
-    }
-    calls->deleteUserFlags(
-        currentUserId(), names, [future](const rt::Value& body) { onFlagsReceived(future, body); },
-        [future](const rt::Value& failure) { future->fail(failure); });
-    return future;
+    return send(&ServerCallManager::deleteUserFlags, names);
 }
 
 FuturePtr<rt::Value> UserFlagsController::getFlags()
@@ -90,11 +86,12 @@ FuturePtr<rt::Value> UserFlagsController::setFlags(const rt::Value& flags)
     std::shared_ptr<User> user = currentUser();
     if (!user)
         return Future<rt::Value>::failed(Failure(rt::Value("NOT_LOGGED_IN")));
+    // Taken at once, so that the game goes on with them; the server's answer then replaces them.
     if (flags.isObject()) {
         for (const auto& [name, value] : flags.asObject()->entries())
             user->addFlag(name, value);
     }
-    return Future<rt::Value>::completed(user->getFlags());
+    return send(&ServerCallManager::setUserFlags, flags.isObject() ? flags : rt::Value::newObject());
 }
 
 void UserFlagsController::onFlagsReceived(const std::shared_ptr<TriggerFuture<rt::Value>>& future, const rt::Value& body)

@@ -9,6 +9,7 @@
 #include "logic/controller/SingleInstance.h"
 #include "runtime/values/Value.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,10 +30,10 @@ public:
     FuturePtr<rt::Value> addFlag(const std::string& flag, const rt::Value& value = rt::Value::null());
     FuturePtr<rt::Value> deleteFlags(const std::vector<std::string>& flags);
 
-    // The live mode's reads and writes of the player record's flags, which ask nobody: the
-    // flags; fails without a signed-in player.
+    // The player record's flags; fails without a signed-in player.
     FuturePtr<rt::Value> getFlags();
-    // Sets the flags' values on the player record; completes with the flags.
+    // Sets the flags' values on the player record and sends them to the game server, whose
+    // answer's flags replace the record's; completes then, and fails as addFlag does.
     FuturePtr<rt::Value> setFlags(const rt::Value& flags);
     // How many times setFlags was asked.
     int flagUpdates {0};
@@ -42,6 +43,10 @@ public:
 
 private:
     ServerCallManager* serverCallManager() const;
+    // Sends the flags with one of the client's flag calls; the answer's flags replace the record's.
+    using Call = void (ServerCallManager::*)(const std::string&, const rt::Value&, std::function<void(const rt::Value&)>,
+        std::function<void(const rt::Value&)>);
+    FuturePtr<rt::Value> send(Call call, const rt::Value& flags);
     static void onFlagsReceived(const std::shared_ptr<TriggerFuture<rt::Value>>& future, const rt::Value& body);
 
     std::shared_ptr<ServerCallManager> _calls;

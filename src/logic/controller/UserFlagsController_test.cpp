@@ -105,6 +105,16 @@ TEST_F(UserFlagsControllerTest, RequestsCarryTheChange)
     auto removed = server.log(mark, "game", "/user/flags/delete/");
     ASSERT_EQ(removed.size(), 1u);
     EXPECT_EQ(removed[0].field("flags"), R"(["a"])");
+
+    // A set of flags goes to the server as well, and its answer decides.
+    server.script(testing::ScriptedReply("game", "/user/flags/update/").withBody(R"({"data":{"liveOptedIn":true,"s":1}})"));
+    auto set = flags.setFlags(rt::Value::object({{"liveOptedIn", true}}));
+    EXPECT_TRUE(game.user->hasFlag("liveOptedIn")) << "at once";
+    EXPECT_TRUE(run(set));
+    EXPECT_TRUE(game.user->hasFlag("s"));
+    auto sent = server.log(mark, "game", "/user/flags/update/");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].field("flags"), R"({"liveOptedIn":true})");
 }
 
 } // namespace

@@ -12,6 +12,7 @@ target_sources(brimble_logic PRIVATE
   ${PROJECT_SOURCE_DIR}/src/ui/interstitials/MobileAdManager.h
 )
 brimble_tests(ui_interstitials_tests brimble_logic
+  ${PROJECT_SOURCE_DIR}/src/ui/interstitials/InterstitialLogicE2E_test.cpp
   ${PROJECT_SOURCE_DIR}/src/ui/interstitials/InterstitialManager_test.cpp
   ${PROJECT_SOURCE_DIR}/src/ui/interstitials/MobileAdManager_test.cpp
 )

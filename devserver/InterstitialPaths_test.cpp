@@ -1,0 +1,137 @@
+// The game server's interstitial paths and the settings that drive them, answered by the services
+// of an App run in this process.
+#include "App.h"
+#include "AppTest.h"
+#include "Service.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+class InterstitialPathsTest : public devserver::testing::AppTest {
+protected:
+    InterstitialPathsTest()
+        : AppTest("devserver-interstitials")
+    {
+    }
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        platformToken = control("/users", {{"username", "adwatcher"}})["authToken"].get<std::string>();
+        json payload = post("/user/get-create-grando/", {{"authToken", platformToken}});
+        userId = payload["user"]["id"].get<std::string>();
+        token = payload["user"]["token"].get<std::string>();
+    }
+
+    json post(const std::string& path, httplib::Params form) const
+    {
+        form.emplace("v", "1");
+        form.emplace("version", "2.4.0");
+        auto result = client(app->service("game")->url()).Post(path, form);
+        if (!result)
+            throw std::runtime_error("no reply from " + path);
+        EXPECT_EQ(result->status, 200) << path << ": " << result->body;
+        return json::parse(result->body);
+    }
+    // A call of the signed-in player.
+    json call(const std::string& path, httplib::Params form = {}) const
+    {
+        form.emplace("userId", userId);
+        form.emplace("authToken", token);
+        return post(path, form);
+    }
+    json controlGet(const std::string& path) const
+    {
+        auto result = client(app->controlUrl()).Get(path);
+        if (!result)
+            throw std::runtime_error("no reply from control " + path);
+        return json::parse(result->body);
+    }
+
+    std::string platformToken;
+    std::string userId;
+    std::string token;
+};
+
+TEST_F(InterstitialPathsTest, SettingsReachTheVersionCheckTheUserDataAndThePlaylistPaths)
+{
+    json defaults = post("/version/", {});
+    ASSERT_EQ(defaults["interstitials"].size(), 5u);
+    EXPECT_FALSE(call("/user/data/").contains("inGameMsg"));
+
+    json entries = json::array({{{"id", "rateAppCustom"}, {"period", 6}, {"priority", 3}}});
+    json messages = json::array({{{"id", "m\"1"}, {"frequency", "One time only"}, {"header", {{"en", "Hi"}}}}});
+    json set = control("/game/settings",
+        {{"interstitials", entries}, {"advertisedPlaylists", {"3", "1", "2"}}, {"newPlaylists", {"2"}}, {"inGameMsg", messages}});
+    EXPECT_EQ(set["advertisedPlaylists"], json({"3", "1", "2"}));
+    EXPECT_EQ(post("/version/", {})["interstitials"], entries);
+    json data = call("/user/data/");
+    EXPECT_EQ(data["inGameMsg"], messages);
+    EXPECT_EQ(data["config"]["newPlaylistIds"], json({"2"}));
+
+    json advertised = call("/interstitial/playlists/")["playlists"];
+    ASSERT_EQ(advertised.size(), 3u) << advertised.dump();
+    EXPECT_EQ(advertised[0]["id"], "3");
+    EXPECT_EQ(advertised[1]["id"], "1");
+    for (const auto& p : advertised) {
+        EXPECT_TRUE(p["name"].is_string() && p["picUrl"].is_string() && p["tracker"].is_string()) << p.dump();
+        EXPECT_EQ(p["albumPics"].size(), 4u);
+    }
+    json fresh = call("/interstitial/new-playlists/")["playlists"];
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(fresh[0]["genreId"], "2");
+    EXPECT_TRUE(fresh[0]["genreName"].is_string() && fresh[0]["picUrl"].is_string());
+    EXPECT_FALSE(fresh[0]["artists"].empty());
+
+    // Ids outside the catalogue, or not a list, are refused and change nothing.
+    for (const json& bad : {json {{"advertisedPlaylists", {"999"}}}, json {{"newPlaylists", "2"}},
+             json {{"advertisedPlaylists", {1}}}})
+        control("/game/settings", bad, 400);
+    EXPECT_EQ(controlGet("/game/settings")["advertisedPlaylists"], json({"3", "1", "2"}));
+
+    // Null restores the built-in answers.
+    control("/game/settings", {{"interstitials", nullptr}, {"inGameMsg", nullptr}, {"advertisedPlaylists", nullptr}});
+    EXPECT_EQ(post("/version/", {})["interstitials"], defaults["interstitials"]);
+    EXPECT_FALSE(call("/user/data/").contains("inGameMsg"));
+    EXPECT_GT(call("/interstitial/playlists/")["playlists"].size(), 3u);
+}
+
+TEST_F(InterstitialPathsTest, AStarRewardAddsItsVipDaysOncePerTypeAndPlayer)
+{
+    EXPECT_EQ(call("/interstitial/one-time-offer/", {{"offerType", "vip"}}), json({{"error", "GENERIC_ERROR"}}));
+    EXPECT_FALSE(call("/user/data/")["user"].contains("vipEndDate"));
+
+    json first = call("/interstitial/one-time-offer/", {{"offerType", "5stars"}});
+    const auto end5 = call("/user/data/")["user"]["vipEndDate"].get<int64_t>();
+    EXPECT_EQ(first["vipEndDate"], end5);
+    EXPECT_EQ(call("/interstitial/one-time-offer/", {{"offerType", "5stars"}}), json::object()) << "a repeat";
+    EXPECT_EQ(call("/user/data/")["user"]["vipEndDate"], end5);
+    call("/interstitial/one-time-offer/", {{"offerType", "4stars"}});
+    EXPECT_EQ(call("/user/data/")["user"]["vipEndDate"], end5 + 3 * 86400) << "the days run on";
+
+    // The platform shows the VIP state to the signed-in player.
+    auto result = client(app->service("platform")->url())
+                      .Post("/api/client/init", httplib::Params {{"authToken", platformToken}, {"apiVersion", "1.3.0"}, {"fields", R"(["users"])"}});
+    ASSERT_TRUE(result);
+    EXPECT_NE(result->body.find(R"("isActive":true)"), std::string::npos) << result->body;
+}
+
+TEST_F(InterstitialPathsTest, FeaturedPlaylistEventsAreCountedPerReferenceAndType)
+{
+    for (const char* type : {"interView", "interView", "buy"})
+        EXPECT_EQ(post("/campaign/featured-playlist/log-event/", {{"ref", "featured-2"}, {"type", type}}), json::object());
+    for (const auto& [ref, type] : {std::pair {"featured-999", "buy"}, std::pair {"other", "buy"}, std::pair {"featured-2", "share"}})
+        EXPECT_EQ(post("/campaign/featured-playlist/log-event/", {{"ref", ref}, {"type", type}}),
+            json({{"error", "GENERIC_ERROR"}}))
+            << ref << " " << type;
+    EXPECT_EQ(controlGet("/game/campaign-events")["events"], json({{"featured-2", {{"buy", 1}, {"interView", 2}}}}));
+}
+
+} // namespace

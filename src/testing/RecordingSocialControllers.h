@@ -39,6 +39,15 @@ public:
     };
     std::vector<Post> posts;
     std::vector<std::string> shares;
+    void sendChallengeRequest(const std::string& friendUid, Callback callback) override
+    {
+        challengeRequests.push_back({friendUid, std::move(callback)});
+    }
+    struct ChallengeRequest {
+        std::string friendUid;
+        Callback callback;
+    };
+    std::vector<ChallengeRequest> challengeRequests;
 };
 
 class RecordingProfileController : public ProfileController {
@@ -80,6 +89,10 @@ public:
     void showScreenshotPublishTwitter(const std::shared_ptr<ScreenshotData>& data) override
     {
         published.push_back({"twitter", data});
+    }
+    void showScreenshotPublishOptions(const std::shared_ptr<ScreenshotData>& data) override
+    {
+        published.push_back({"options", data});
     }
     struct Publication {
         std::string where;

@@ -30,6 +30,8 @@
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/QuizScreen.h"
+#include "ui/screens/result/QuizResultScreen.h"
+#include "ui/screens/result/ResetWeeklyScoreAnimation.h"
 #include "ui/screens/DailySpinScreen.h"
 #include "ui/screens/SettingsScreens.h"
 #include "ui/screens/profile/AchievementsScreen.h"
@@ -288,6 +290,8 @@ try {
     _dailySpinController = std::make_shared<DailySpinController>();
     DailySpinScreen::registerScreen(ScreenRegistry::instance());
     QuizScreen::registerScreen(ScreenRegistry::instance());
+    QuizResultScreen::registerScreen(ScreenRegistry::instance());
+    ResetWeeklyScoreAnimation::registerScreen(ScreenRegistry::instance());
     LiveScreenRegistration::registerScreens(ScreenRegistry::instance());
     SettingsScreens::registerAll(ScreenRegistry::instance());
     AchievementsScreen::registerScreen(ScreenRegistry::instance());
@@ -955,7 +959,7 @@ void Game::isLiked(const rt::Value& objects, const std::string& userId)
         });
 }
 
-void Game::isLikedDataReady(std::function<void()> isReadyCallback)
+void Game::isLikedDataReady(std::function<void(const std::shared_ptr<IsLikedSearchResults>&)> isReadyCallback)
 {
     _likeManager->isLikedDataReady(std::move(isReadyCallback));
 }

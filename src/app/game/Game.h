@@ -39,6 +39,7 @@ class IAmazonMP3;
 class IBBFacebook;
 class IJsonUtil;
 class ILikeManager;
+class IsLikedSearchResults;
 class ILocalDiscovery;
 class IPushNotificationManager;
 class IScreenManager;
@@ -236,7 +237,7 @@ public:
     // short name or login; none without a player.
     std::optional<std::string> getUserName() const;
     bool isNewPlayer() const override;
-    bool isBeginnerPlayer() const;
+    bool isBeginnerPlayer() const override;
     bool isCurrentUserVip() const override;
     bool isFacebookLoggedIn() const override;
     bool isCurrentUserOnline() const override;
@@ -278,8 +279,8 @@ public:
     // Likes.
     void like(const rt::Value& object);
     void unlike(const rt::Value& object);
-    void isLiked(const rt::Value& objects, const std::string& userId);
-    void isLikedDataReady(std::function<void()> isReadyCallback);
+    void isLiked(const rt::Value& objects, const std::string& userId) override;
+    void isLikedDataReady(std::function<void(const std::shared_ptr<IsLikedSearchResults>&)> isReadyCallback) override;
 
     // The URL-scheme suffix of this build, or none.
     static std::optional<std::string> urlSchemeSuffix();

@@ -124,6 +124,22 @@ public:
     std::vector<std::string> timedEvents;
     void logStartTimedEvent(const std::string& name) override { timedEvents.push_back("start:" + name); }
     void logEndTimedEvent(const std::string& name) override { timedEvents.push_back("stop:" + name); }
+    std::shared_ptr<UserFlagsController> userFlags;
+    const std::shared_ptr<UserFlagsController>& userFlagsController() const override { return userFlags; }
+    // The like questions asked (user id, like ids) and the callback waiting for
+    // their results, which a test answers.
+    std::vector<std::pair<std::string, rt::Value>> likeQuestions;
+    std::function<void(const std::shared_ptr<IsLikedSearchResults>&)> likedDataCallback;
+    int likedDataAsked {0};
+    void isLiked(const rt::Value& objects, const std::string& likeUserId) override
+    {
+        likeQuestions.emplace_back(likeUserId, objects);
+    }
+    void isLikedDataReady(std::function<void(const std::shared_ptr<IsLikedSearchResults>&)> callback) override
+    {
+        ++likedDataAsked;
+        likedDataCallback = std::move(callback);
+    }
 };
 
 } // namespace brimble::testing

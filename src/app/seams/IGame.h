@@ -38,6 +38,7 @@ class OffersProxy;
 class PlaylistPurchaseManager;
 class SessionController;
 class UserFlagsController;
+class IsLikedSearchResults;
 
 // What the logger and the controllers need of the running game. The game object implements it and
 // registers itself first thing in its constructor, so that parts it builds can already reach it;
@@ -177,6 +178,12 @@ public:
     virtual const std::shared_ptr<CarouselController>& carouselController() const { return none<CarouselController>(); }
     virtual const std::shared_ptr<ChatController>& chatController() const { return none<ChatController>(); }
     virtual void processYouTubePermalink(const std::string&) { }
+    // A like question about the objects' like ids for the user; its results reach the callback of
+    // isLikedDataReady, now or when they come.
+    virtual void isLiked(const rt::Value&, const std::string&) { }
+    // Fewer than 4 challenges in the session's list.
+    virtual bool isBeginnerPlayer() const { return false; }
+    virtual void isLikedDataReady(std::function<void(const std::shared_ptr<IsLikedSearchResults>&)>) { }
 
 private:
     template <typename T>

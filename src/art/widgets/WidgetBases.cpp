@@ -9,6 +9,7 @@
 #include "KivTextField4.h"
 #include "MasteryMeter.h"
 #include "MusicCompatibilityButton.h"
+#include "OutroBannerHooks.h"
 #include "PlayQuizButton.h"
 #include "PowerUpCount.h"
 #include "PvpListElement.h"
@@ -154,6 +155,7 @@ SymbolLibrary::Factory factory()
 
 void WidgetBases::registerAll(SymbolLibrary& library)
 {
+    OutroBannerHooks::registerAll(library);
     const Requirements pushButton { { "normal", "clicked" }, {}, {} };
     const Requirements kiv { { "normal", "clicked", "wrong" }, { "text" }, textOnFrameOne };
 

@@ -92,6 +92,8 @@ public:
 
     // Challenges.
     int getPendingChallengeNumber() const;
+    // The player may still create challenges.
+    bool canShowCreateGameAfterChallenge() const { return remainingGamesUserCanCreate > 0; }
     std::shared_ptr<PvPStatus> getNextPvpChallenge(
         const std::optional<std::string>& currentOpponentId, bool consumeCachedDatas = false);
     rt::Value getQuizContextForChat() const;

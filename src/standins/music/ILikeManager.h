@@ -14,9 +14,12 @@ class IFacebook;
 
 namespace brimble {
 
+class IsLikedSearchResults;
+
 class ILikeManager {
 public:
     using Callback = std::function<void(const rt::Value&)>;
+    using ReadyCallback = std::function<void(const std::shared_ptr<IsLikedSearchResults>&)>;
     // The game server part of a like or an unlike, given the liked objects.
     using BackEndFunction = std::function<void(const rt::Value& objects)>;
     // The game server part of the liked-objects question.
@@ -30,7 +33,8 @@ public:
     virtual void unlike(const rt::Value& object, BackEndFunction backEndFunction) = 0;
     virtual void isLiked(const rt::Value& objects, const std::string& userId, IsLikedBackEndFunction backEndFunction)
         = 0;
-    virtual void isLikedDataReady(std::function<void()> isReadyCallback) = 0;
+    // Hands the results of the last question to the callback, now or when its answer comes.
+    virtual void isLikedDataReady(ReadyCallback isReadyCallback) = 0;
 };
 
 } // namespace brimble

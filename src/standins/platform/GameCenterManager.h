@@ -3,6 +3,7 @@
 
 #include "runtime/values/Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     int achievementViews {0};
     void onEnterAchievementScreen() { ++achievementScreenEntries; }
     int achievementScreenEntries {0};
+    // Reports a new best score to Game Center's leaderboard; kept.
+    void updateHighscore(std::uint32_t score) { reportedHighscores.push_back(score); }
+    std::vector<std::uint32_t> reportedHighscores;
 
     static void resetForTesting() { s_instance.reset(); }
 

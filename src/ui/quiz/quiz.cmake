@@ -7,8 +7,12 @@ add_library(ui_quiz
   quiz/BubbleSpeech.h
   quiz/CountdownAnimator.cpp
   quiz/CountdownAnimator.h
+  quiz/LikeAnimationManager.cpp
+  quiz/LikeAnimationManager.h
   quiz/LoadingAnimator.cpp
   quiz/LoadingAnimator.h
+  quiz/NewHighScoreNotification.cpp
+  quiz/NewHighScoreNotification.h
   quiz/PowerUpButtonHelper.cpp
   quiz/PowerUpButtonHelper.h
   quiz/QuizBackground.cpp
@@ -27,5 +31,7 @@ target_link_libraries(ui_quiz PUBLIC brimble_ui brimble_ui_generic ui_popups ui_
   tween brimsdk app_seams app_log)
 
 brimble_tests(ui_quiz_tests ui_quiz
+  quiz/LikeAnimationManager_test.cpp
+  quiz/NewHighScoreNotification_test.cpp
   quiz/QuizScreen_test.cpp
 )

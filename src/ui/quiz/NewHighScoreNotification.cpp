@@ -1,0 +1,90 @@
+#include "ui/quiz/NewHighScoreNotification.h"
+
+#include "app/seams/IGame.h"
+#include "app/util/DeviceUtil.h"
+#include "art/SymbolLibrary.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/values/Number.h"
+#include "ui/PictureManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/quiz/ArtChild.h"
+
+namespace brimble {
+
+std::shared_ptr<NewHighScoreNotification> NewHighScoreNotification::create(std::uint32_t oldScore, std::uint32_t newScore)
+{
+    std::shared_ptr<NewHighScoreNotification> self(new NewHighScoreNotification(oldScore, newScore));
+    std::weak_ptr<NewHighScoreNotification> weak = self;
+    self->_addedListener = self->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
+        if (auto notice = weak.lock())
+            notice->onAddedToStage();
+    });
+    return self;
+}
+
+NewHighScoreNotification::NewHighScoreNotification(std::uint32_t oldScore, std::uint32_t newScore)
+    : oldScore(oldScore)
+    , newScore(newScore)
+{
+}
+
+NewHighScoreNotification::~NewHighScoreNotification() = default;
+
+void NewHighScoreNotification::onAddedToStage()
+{
+    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
+    overlay = rt::Shape::create();
+    overlay->graphics().beginFill(0x000000, 0.5);
+    overlay->graphics().drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
+    overlay->graphics().endFill();
+    overlay->setCacheAsBitmap(true);
+    addChild(overlay);
+
+    auto& library = SymbolLibrary::instance();
+    newHighScore = library.createAs<rt::MovieClip>(DeviceUtil::isNewIPad() ? "NewHighScoreForHighRes" : "NewHighScore");
+    if (!newHighScore)
+        return;
+    double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    newHighScore->setX(UIUtils::stageWidth * 0.5);
+    newHighScore->setY(UIUtils::stageHeight * 0.5);
+    newHighScore->setScaleX(scale);
+    newHighScore->setScaleY(scale);
+    addChild(newHighScore);
+
+    std::weak_ptr<NewHighScoreNotification> weak
+        = std::static_pointer_cast<NewHighScoreNotification>(sharedDisplayObject());
+    auto leave = [weak] {
+        if (auto notice = weak.lock())
+            notice->removeFromStage();
+    };
+    _endListener = newHighScore->addEventListener(NOTIFICATION_END, weak, leave);
+    _clickListener = newHighScore->addEventListener("click", weak, leave);
+
+    auto game = IGame::instance();
+    if (auto picture = ArtChild::at<rt::MovieClip>(newHighScore, "picture")) {
+        picture->gotoAndStop(game && game->isCurrentUserVip() ? "vip" : "white");
+        PictureManager::loadMyUserPicture(UIUtils::loadPicture(70), ArtChild::at(picture, "picture"));
+    }
+    if (auto field = ArtChild::at<rt::TextField>(newHighScore, "oldScore.textfield"))
+        field->setText(rt::numberToString(oldScore));
+    if (auto field = ArtChild::at<rt::TextField>(newHighScore, "newScore.textfield"))
+        field->setText(rt::numberToString(newScore));
+    TranslationManager::setText(ArtChild::at<rt::TextField>(newHighScore, "title.textfield"), "NEW_HIGH_SCORE_TITLE");
+}
+
+void NewHighScoreNotification::removeFromStage()
+{
+    if (newHighScore) {
+        newHighScore->removeEventListener(NOTIFICATION_END, _endListener);
+        newHighScore->removeEventListener("click", _clickListener);
+    }
+    // The parent's removal tells the result screen, which may let this notice go.
+    auto keep = sharedDisplayObject();
+    UIUtils::removeFromParent(keep);
+}
+
+} // namespace brimble

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "ui/SafeEventDispatcher.h"
+
+#include "runtime/values/Value.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rt {
+class BitmapData;
+class Event;
+class MouseEvent;
+class MovieClip;
+class Shape;
+class Sprite;
+class Timer;
+}
+
+namespace brimble {
+
+class BandsInTownEvent;
+class BandsInTownInterface;
+class BandsInTownSearchResults;
+class BubbleSpeech;
+class IsLikedSearchResults;
+class LikeAnimationManager;
+class PvPStatus;
+class Question;
+class QuizPresenter;
+struct ScreenRegistry;
+
+// The screen after a quiz of a challenge: the five songs with both players' answers while both
+// scores count up, the likes, a new high score, the action button and then, once the opponent has
+// played, the outro with the won or lost title, the coins and the weekly score. It ends with
+// "continue_pvp", "go_to_next_challenge" or "return_to_home_screen" dispatched on itself.
+class QuizResultScreen : public SafeEventDispatcher {
+public:
+    static constexpr int MAX_FRAMES_FOR_SONG_LIST = 58;
+    static constexpr std::string_view SCROLLING_PANES_PARENT_NAME = "scrollingPanes";
+    static constexpr std::string_view GAME_RESULT_OUT_EVENT = "GAME_RESULT_OUT";
+    static constexpr int OPPONENT_UNAVAILABLE_SHOWING_TIME = 10000;
+    static constexpr int GAP_BETWEEN_NEXT_CHALLENGE_BUTTONS = 18;
+    static constexpr int FRAMES_ALLOWED = 8;
+    static constexpr std::string_view CONTINUE_PVP = "continue_pvp";
+    static constexpr std::string_view GO_TO_NEXT_CHALLENGE = "go_to_next_challenge";
+    static constexpr std::string_view RETURN_TO_HOME_SCREEN = "return_to_home_screen";
+
+    static std::shared_ptr<QuizResultScreen> create(const std::shared_ptr<QuizPresenter>& quizPresenter,
+        const rt::Value& newHighscore, bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz = false);
+    ~QuizResultScreen() override;
+    const rt::ClassInfo& classInfo() const override;
+    // Fills the screen manager's slot.
+    static void registerScreen(ScreenRegistry& registry);
+
+    void cleanupScreenBeforeDestruction();
+
+    // Stage and review.
+    void addedToStage();
+    void removedFromStage();
+    void putBackOnStage();
+    void gameOutroAddedToStage();
+    void onGameResultOutHandler();
+    void onEnterFrame();
+
+    // Scores, coins and weekly score.
+    void setupFriendsAndUserPanel(const std::shared_ptr<rt::MovieClip>& friendsPanel,
+        const std::shared_ptr<rt::MovieClip>& userPanel, bool displayScore = false);
+    void showUserProfile();
+    void showOpponentProfile();
+    void onLikeAnimationDone();
+    void onNewHighScoreNotificationFinished();
+    void onPlayCoinDropSound();
+    void showCoinsEarnedText();
+    void onIncrementCoinsAmount();
+    void showWeeklyScoreFromWinning();
+    void showWeeklyScoreFromLosing();
+    void showWeeklyScore();
+    void onWeeklyScoreShowed();
+    void onWillUpdateCounter();
+    void startNewQuiz();
+
+    // Song list.
+    void onLikedDataCallback(const std::shared_ptr<IsLikedSearchResults>& value);
+    void onLikedDataReturnCallback(const std::shared_ptr<IsLikedSearchResults>& value);
+    void onBandsInTownCallOver(const BandsInTownEvent& event);
+    void onPreviousOverlayClicked();
+    void createBubbleSpeach();
+    void removeBubbleSpeach();
+    void showSongListResult();
+    void songAdded();
+    void setupCurrentAnswerIfNeeded();
+    void setupCurrentAnswerTexts(const std::shared_ptr<rt::MovieClip>& currentSong,
+        const std::shared_ptr<Question>& currentQuestion, const std::shared_ptr<BandsInTownSearchResults>& results);
+    void showBandsInTownBadgeAndUpdateTextField(const std::shared_ptr<BandsInTownSearchResults>& results,
+        const std::string* artistName, const std::shared_ptr<rt::MovieClip>& songInfoMC);
+    void setupCurrentAnswerPictures(const std::shared_ptr<rt::MovieClip>& currentSong, const std::shared_ptr<Question>& currentQuestion);
+    void onSongClicked(rt::Event& event);
+    void onArtworkLoaded(const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container);
+    void configureScrollingPanes();
+    void stopSongPlayback();
+    void pauseSongPlayback();
+
+    // Action flow and panel.
+    void onActionButtonDisplayed();
+    void onScreenShotButtonClicked();
+    void onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& screenshot);
+    void setupActionButtonForChat();
+    void setupMessageIndicator();
+    void addDropShadowFilter(const std::shared_ptr<rt::DisplayObject>& movieClip);
+    void setupActionButtonWithoutChat();
+    void removeChatBox();
+    void onChatButtonClicked();
+    void onActionButtonClicked(bool withEvent = true);
+    void sendRequest();
+    void inviteCallback(const rt::Value& params);
+    void showConfirmCancelInvite();
+    void confirmCancel();
+    void screenAfterPost();
+    void showNextChallengeButtons();
+    void onAnimateChatBox();
+    void onAnimateNextChallengeButtons();
+    void onHomeButtonClicked();
+    void onCrossPromoClick();
+    void onNextChallengeClicked();
+
+    // Outro.
+    void onYouWonTextfieldAdded();
+    void onYouLostTextfieldAdded();
+    void onEnterWin();
+    void onEnterLost();
+    void onPlayWinSound();
+
+    bool hasShownCoinsEarnedText {false};
+    std::shared_ptr<LikeAnimationManager> likeAnimationManager;
+    std::shared_ptr<QuizPresenter> quizPresenter;
+    std::shared_ptr<rt::Shape> background;
+    std::shared_ptr<rt::MovieClip> gameOutro;
+    std::shared_ptr<rt::MovieClip> gameResult;
+    rt::Value newHighscore {rt::Value::null()};
+    bool isChatEnabled {false};
+    bool isFirstChallenge {false};
+    bool isResumedQuiz {false};
+    int count {0};
+    std::shared_ptr<rt::MovieClip> previousChallengeOverlay;
+    std::shared_ptr<BubbleSpeech> bubbleSpeech;
+    std::int32_t currentOpponentScore {0};
+    std::int32_t currentUserScore {0};
+    std::int32_t amountUserToAdd {0};
+    std::int32_t amountOpponentToAdd {0};
+    std::array<bool, 5> songAlreadySetup {};
+    int offsetArtwork {0};
+    std::shared_ptr<rt::MovieClip> _previousChallengeActionButtons;
+    std::shared_ptr<rt::DisplayObject> chatBox;
+    std::shared_ptr<rt::MovieClip> newWeekReset;
+    std::shared_ptr<rt::Timer> postCallbackTimerOut;
+    bool inviteCallbackCalled {false};
+    bool userHasWon {false};
+    std::shared_ptr<IsLikedSearchResults> _likedSongs;
+    std::shared_ptr<rt::MovieClip> _nextButtonNewUser;
+    std::shared_ptr<BandsInTownInterface> _bandsInTownManager;
+    std::shared_ptr<PvPStatus> pvpStatus;
+    bool isGameOutroInit {false};
+    bool _hasAlreadyClickOnChatButton {false};
+    std::shared_ptr<rt::Sprite> nextChallengeButtonsContainer;
+    int targetX {0};
+    int currentFrame {0};
+    int incrementX {0};
+    rt::Value _songLoadedData {rt::Value::null()};
+    rt::Value _playbackEvents {rt::Value::null()};
+
+private:
+    QuizResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter, const rt::Value& newHighscore,
+        bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz);
+    std::weak_ptr<QuizResultScreen> weakSelf() const;
+    // A listener that reaches this screen only while it lives.
+    template <typename F> auto guarded(F f);
+    // A weak listener registered straight on the target, removed by its type and id.
+    std::uint64_t listen(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, std::function<void(rt::Event&)> f);
+    void unlisten(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event);
+    void safe(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, std::function<void()> f);
+    void drawGradient(std::uint32_t inner, std::uint32_t outer);
+    void dispatchExit(std::string_view type);
+    std::shared_ptr<rt::MovieClip> winnerCounter() const;
+    std::shared_ptr<rt::MovieClip> songRow(int index) const;
+
+    struct Listening {
+        std::weak_ptr<rt::EventDispatcher> target;
+        std::string event;
+        std::uint64_t id;
+    };
+    std::vector<Listening> _listening;
+    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+};
+
+} // namespace brimble

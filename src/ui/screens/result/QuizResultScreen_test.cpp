@@ -1,0 +1,502 @@
+#include "ui/screens/result/QuizResultScreen.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/WidgetBases.h"
+#include "brimsdk/core/OfflineLibrary.h"
+#include "logic/CurrentPlayer.h"
+#include "logic/User.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
+#include "logic/pvp/PvPStatus.h"
+#include "logic/quiz/Question.h"
+#include "logic/quiz/Quiz.h"
+#include "logic/quiz/QuizPresenter.h"
+#include "logic/vo/ScreenshotData.h"
+#include "music/BandsInTownInterface.h"
+#include "music/IsLikedSearchResults.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/values/Random.h"
+#include "testing/RecordingSocialControllers.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/popups/header/ClockUIManager.h"
+#include "ui/quiz/ArtChild.h"
+#include "ui/quiz/LikeAnimationManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace brimble {
+namespace {
+
+struct Round {
+    int userScore;
+    int opponentScore;
+    std::string title;
+    std::string artist;
+    int opponentPick; // -1: the opponent has not answered
+    int opponentTime;
+    int userPick;
+    int userTime;
+};
+
+rt::Value questionData(const Round& r, int i)
+{
+    rt::Value songs = rt::Value::newArray();
+    for (int s = 0; s < 4; ++s)
+        songs.asArray()->push(rt::Value::object({{"id", "song" + std::to_string(i) + "-" + std::to_string(s)},
+            {"title", s == 0 ? r.title : "other"}, {"artist", s == 0 ? r.artist : "someone"}}));
+    rt::Value q = rt::Value::object({{"answerIndex", 0}, {"type", "Song"}, {"songs", songs}});
+    if (r.opponentPick >= 0)
+        q.set("firstUserAnswer", rt::Value::object({{"answerTime", r.opponentTime}, {"answerIndex", r.opponentPick}}));
+    return q;
+}
+
+class Presenter : public QuizPresenter {
+public:
+    Presenter(std::shared_ptr<Quiz> quiz, bool previous) : QuizPresenter(std::move(quiz), nullptr, previous) { }
+    bool hasOpponentPlayed() const override { return opponentPlayed; }
+    std::uint32_t userQuizScore() const override { return own; }
+    std::uint32_t opponentQuizScore() const override { return opp; }
+    std::optional<std::string> opponentName() const override { return std::string("Bot"); }
+    std::optional<std::string> opponentId() const override { return std::string("opp"); }
+    std::optional<std::string> opponentFacebookId() const override { return oppFb; }
+    std::optional<std::string> userFbId() const override { return std::string("myfb"); }
+    bool opponentPlayed {true};
+    std::uint32_t own {0};
+    std::uint32_t opp {0};
+    std::string oppFb {"oppfb"};
+};
+
+class QuizResultScreenTest : public ::testing::Test {
+protected:
+    QuizResultScreenTest()
+    {
+        Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
+        rt::seedRandom(26);
+        SymbolLibrary::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        ScreenRegistry::resetForTesting();
+        GameConstants::resetToDefaults();
+        UIUtils::stageWidth = 640;
+        UIUtils::stageHeight = 960;
+        UIUtils::scaleRatio = 1;
+        stage = rt::Stage::create(640, 960);
+        UIUtils::stage = stage;
+        TranslationManager::init();
+        game.user = std::make_shared<User>();
+        game.userId = "me";
+        EXPECT_TRUE(brim::testing::configureOffline(loop.loop()));
+        CashAmountUIManager::setCashAmount(15);
+        pvp = std::make_shared<PvPStatus>();
+        pvpController.setActivePvpStatus(pvp);
+    }
+    ~QuizResultScreenTest() override
+    {
+        if (screen && screen->parent())
+            screen->parent()->removeChild(screen);
+        screen.reset();
+        loop->runUntilIdle();
+        brim::testing::settleAndReset(loop.loop());
+        ClockUIManager::resetForTesting();
+        CashAmountUIManager::resetForTesting();
+        UIUtils::resetForTesting();
+        TranslationManager::resetForTesting();
+        ScreenRegistry::resetForTesting();
+        SymbolLibrary::resetForTesting();
+        rt::Capabilities::setProfile(*rt::Capabilities::findProfile("iPhone5"));
+        Logger::resetForTesting();
+    }
+
+    // Five rounds of 0 points unless given.
+    void open(std::vector<Round> rounds = {}, bool previous = false, bool opponentPlayed = true, rt::Value highscore = rt::Value::null())
+    {
+        while (rounds.size() < 5)
+            rounds.push_back({0, 0, "Title", "Artist " + std::to_string(rounds.size()), 0, 1000, 0, 1000});
+        rt::Value list = rt::Value::newArray();
+        for (std::size_t i = 0; i < rounds.size(); ++i)
+            list.asArray()->push(questionData(rounds[i], static_cast<int>(i)));
+        quiz = std::make_shared<Quiz>(rt::Value::object({{"questions", list}, {"genreName", "Pop Parade"}, {"message", message}}));
+        presenter = std::make_shared<Presenter>(quiz, previous);
+        // After the presenter, which scores the answers it finds.
+        auto questions = quiz->getQuestions();
+        for (std::size_t i = 0; i < rounds.size(); ++i) {
+            questions[i]->setUserAnswer(rounds[i].userPick, rounds[i].userTime);
+            questions[i]->setUserScore(rounds[i].userScore);
+            questions[i]->setOpponentScore(rounds[i].opponentScore);
+        }
+        presenter->opponentPlayed = opponentPlayed;
+        presenter->own = own;
+        presenter->opp = opp;
+        screen = QuizResultScreen::create(presenter, highscore, false, false, false);
+        for (auto type : {"continue_pvp", "go_to_next_challenge", "return_to_home_screen"})
+            screen->addEventListener(type, [this, type] { exits.push_back(type); });
+        stage->addChild(screen);
+        for (auto type : {"ACTION_BUTTON_DISPLAYED", "GAME_RESULT_OUT", "ENTER_WIN", "ENTER_LOST", "PLAY_WIN_SOUND",
+                 "PLAY_COIN_DROP_SOUND", "INCREMENT_CASH_AMOUNT", "EXIT_WIN", "EXIT_LOST", "ENTER_SCORE", "UPDATE_COUNTER"})
+            screen->gameOutro->addEventListener(type, [this, type] { outroEvents.push_back(type); });
+    }
+    void frames(int n) { loop.stepFrames(n); }
+    // Frames until the action button is shown (the list, the count-up and the likes end).
+    void toActionButton()
+    {
+        for (int i = 0; i < 200 && std::find(outroEvents.begin(), outroEvents.end(), "ACTION_BUTTON_DISPLAYED") == outroEvents.end(); ++i)
+            frames(1);
+        ASSERT_NE(std::find(outroEvents.begin(), outroEvents.end(), "ACTION_BUTTON_DISPLAYED"), outroEvents.end());
+    }
+    void click(const std::shared_ptr<rt::DisplayObject>& target)
+    {
+        ASSERT_TRUE(target);
+        target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    }
+    std::shared_ptr<rt::TextField> text(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
+    {
+        return ArtChild::at<rt::TextField>(from, path);
+    }
+    std::string t(std::string_view key) { return TranslationManager::getText(key); }
+    std::shared_ptr<rt::MovieClip> row(int i) { return ArtChild::at<rt::MovieClip>(screen->gameResult, "songList.song" + std::to_string(i)); }
+    bool logContains(std::string_view text) const
+    {
+        return std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+
+    rt::testing::ManualLoop loop;
+    testing::FakeGame game;
+    PvPController pvpController;
+    std::shared_ptr<PvPStatus> pvp;
+    std::shared_ptr<Quiz> quiz;
+    std::shared_ptr<Presenter> presenter;
+    std::shared_ptr<rt::Stage> stage;
+    std::shared_ptr<QuizResultScreen> screen;
+    std::vector<std::string> exits;
+    std::vector<std::string> outroEvents;
+    std::vector<std::string> logged;
+    std::string message;
+    std::uint32_t own {0};
+    std::uint32_t opp {0};
+};
+
+TEST_F(QuizResultScreenTest, TheRegistrySlotBuildsTheScreen)
+{
+    QuizResultScreen::registerScreen(ScreenRegistry::instance());
+    auto& slot = ScreenRegistry::instance().QuizResultScreen;
+    auto built = slot.factory(nullptr, rt::Value::null(), false, false, false);
+    ASSERT_TRUE(built);
+    EXPECT_TRUE(slot.matches(built));
+}
+
+// The outro of a revealed result: each case from frame 3 and, on the new iPad profile, from 17.
+TEST_F(QuizResultScreenTest, TheOutroPlaysTheSequenceTheScoresGive)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t own, opp;
+        bool previous;
+        bool won;
+    };
+    const Case cases[] = {
+        {"won", 3000, 1000, false, true},
+        {"lost", 1000, 3000, false, false},
+        {"tie, current", 2000, 2000, false, false},
+        {"tie, previous", 2000, 2000, true, true},
+    };
+    for (const char* device : {"iPhone5", "iPadRetina"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + device);
+            rt::Capabilities::setProfile(*rt::Capabilities::findProfile(device));
+            outroEvents.clear();
+            exits.clear();
+            own = c.own;
+            opp = c.opp;
+            CashAmountUIManager::setCashAmount(15);
+            open({}, c.previous);
+            if (c.previous)
+                click(ArtChild::at(screen->previousChallengeOverlay, "nextButton"));
+            toActionButton();
+            outroEvents.clear();
+            click(ArtChild::at(screen->gameOutro, "nextButton"));
+            frames(150);
+            const std::string rest = c.won ? "ENTER_WIN" : "ENTER_LOST";
+            EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), "GAME_RESULT_OUT"), std::string(device) == "iPadRetina" ? 1 : 2);
+            EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), rest), 1);
+            EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), "PLAY_WIN_SOUND"), c.won ? 1 : 0);
+            EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), "PLAY_COIN_DROP_SOUND"), c.won ? 3 : 1);
+            EXPECT_EQ(screen->gameOutro->currentFrame(), c.won ? 89 : 147);
+            EXPECT_EQ(text(screen->gameOutro, "coinsAmount.textfield")->text(), "15");
+            EXPECT_EQ(text(screen->gameOutro, "titleBox.textfield")->text(), t(c.won ? "YOU_WON" : "YOU_LOST"));
+            EXPECT_EQ(text(screen->gameOutro, "coinsExplanation.textfield")->text(), t("EARNED_COINS_LABEL"));
+            // The outro's own panels carry the final counted scores.
+            EXPECT_EQ(text(screen->gameOutro, "userPanel.userScore")->text(), "0");
+            click(ArtChild::at(screen->gameOutro, "nextButton"));
+            frames(20);
+            EXPECT_EQ(screen->gameOutro->currentFrame(), 162);
+            EXPECT_EQ(std::count(outroEvents.begin(), outroEvents.end(), "UPDATE_COUNTER"), 1);
+            EXPECT_TRUE(exits.empty());
+            click(ArtChild::at(screen->gameOutro, "nextButton"));
+            EXPECT_EQ(exits, std::vector<std::string> {"continue_pvp"});
+            EXPECT_FALSE(screen->likeAnimationManager);
+            stage->removeChild(screen);
+            screen.reset();
+        }
+    }
+}
+
+TEST_F(QuizResultScreenTest, ScoresCountUpInDecimalSteps)
+{
+    open({{2350, 1000, "Title", "A", 0, 1000, 0, 1000}});
+    std::vector<std::string> user, opponent;
+    for (int i = 0; i < 80; ++i) {
+        frames(1);
+        auto u = text(screen->gameResult, "userPanel.userScore")->text();
+        auto o = text(screen->gameResult, "friendsPanel.friendsScore")->text();
+        if (user.empty() || user.back() != u)
+            user.push_back(u);
+        if (opponent.empty() || opponent.back() != o)
+            opponent.push_back(o);
+    }
+    EXPECT_EQ(user, (std::vector<std::string> {"0", "1000", "2000", "2100", "2200", "2300", "2310", "2320", "2330", "2340", "2350"}));
+    EXPECT_EQ(opponent, (std::vector<std::string> {"0", "1000"}));
+}
+
+TEST_F(QuizResultScreenTest, TheOpponentWhoHasNotPlayedWaits)
+{
+    open({}, false, false);
+    frames(80);
+    EXPECT_EQ(text(screen->gameResult, "friendsPanel.friendsScore")->text(), t("WAITING_LABEL"));
+    EXPECT_FALSE(row(0)->getChildByName("friendsPicture")->visible());
+    EXPECT_FALSE(screen->userHasWon);
+}
+
+// The weekly counters: which one rolls and what it shows.
+TEST_F(QuizResultScreenTest, TheWeeklyCounterOfTheWinnerRolls)
+{
+    struct Case {
+        const char* name;
+        bool previous;
+        std::uint32_t own, opp;
+        rt::Value weekly; // the pairing's weekly scores: user, opponent
+        const char* counter;
+        std::string shown, next;
+        bool newWeek;
+    };
+    const Case cases[] = {
+        {"previous, won 3 to 2", true, 2, 1, rt::Value::array({3, 2}), "userCounter", "2", "3", false},
+        {"previous, lost 2 to 3", true, 1, 2, rt::Value::array({2, 3}), "opponentCounter", "2", "3", false},
+        {"previous, new week", true, 2, 1, rt::Value::array({0, 0}), nullptr, "", "", true},
+        {"current, lost 1 to 4", false, 1, 2, rt::Value::array({1, 4}), "opponentCounter", "4", "5", false},
+        {"current, tie 2 to 2", false, 2, 2, rt::Value::array({2, 2}), "opponentCounter", "2", "3", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pvp = std::make_shared<PvPStatus>();
+        pvp->initWithObject(rt::Value::object({{"aId", CurrentPlayer::id()}, {"bId", "opp"},
+            {"aWeeklyScore", c.weekly.at(0)}, {"bWeeklyScore", c.weekly.at(1)}}));
+        pvpController.setActivePvpStatus(pvp);
+        own = c.own;
+        opp = c.opp;
+        outroEvents.clear();
+        open({}, c.previous);
+        if (c.previous)
+            click(ArtChild::at(screen->previousChallengeOverlay, "nextButton"));
+        toActionButton();
+        click(ArtChild::at(screen->gameOutro, "nextButton"));
+        frames(150);
+        click(ArtChild::at(screen->gameOutro, "nextButton"));
+        frames(30);
+        auto panel = ArtChild::at(screen->gameOutro, "scorePanel");
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(screen->gameOutro->currentFrame(), 162);
+        if (c.newWeek) {
+            ASSERT_TRUE(screen->newWeekReset);
+            EXPECT_FALSE(ArtChild::at(panel, "userCounter")->visible());
+            EXPECT_FALSE(ArtChild::at(panel, "separator")->visible());
+            EXPECT_EQ(screen->newWeekReset->currentFrame(), 14);
+        } else {
+            auto counter = ArtChild::at<rt::MovieClip>(panel, c.counter);
+            ASSERT_TRUE(counter);
+            ASSERT_TRUE(text(counter, "next.textfield"));
+            EXPECT_EQ(text(counter, "previous.textfield")->text(), c.shown);
+            EXPECT_EQ(text(counter, "next.textfield")->text(), c.next);
+            EXPECT_EQ(counter->currentFrame(), 17);
+        }
+        EXPECT_EQ(ClockUIManager::getCount(), 1);
+        click(ArtChild::at(screen->gameOutro, "nextButton"));
+        EXPECT_EQ(ClockUIManager::getCount(), 0);
+        stage->removeChild(screen);
+        screen.reset();
+    }
+}
+
+TEST_F(QuizResultScreenTest, SongRowsShowTitlesTimesAndConcertBadges)
+{
+    GameConstants::isBandsInTownActivated = true;
+    for (bool previous : {false, true}) {
+        SCOPED_TRACE(previous ? "previous" : "current");
+        open({{0, 0, "Sixteen chars ok", "Fifteen letters", 0, 2345, 1, 1250},
+                 {0, 0, "Seventeen chars!!", "Fifteen letters", 1, 900, 0, 3000}},
+            previous);
+        auto lookup = screen->_bandsInTownManager;
+        ASSERT_TRUE(lookup);
+        EXPECT_EQ(lookup->asked.size(), 5u);
+        if (previous)
+            click(ArtChild::at(screen->previousChallengeOverlay, "nextButton"));
+        frames(30);
+        EXPECT_EQ(text(row(0), "songTextfield")->text(), "Sixteen chars ok");
+        EXPECT_EQ(text(row(1), "songTextfield")->text(), "Seventeen chars!...");
+        EXPECT_EQ(text(row(0), "artistTextfield")->text(), "Fifteen letters");
+        EXPECT_FALSE(ArtChild::at(row(0), "onTourBadge")->visible());
+        // Both rows of that artist get the badge.
+        lookup->callOver("Fifteen letters", rt::Value::array({rt::Value::object({{"venue", "Hall"}})}));
+        for (int r : {0, 1}) {
+            EXPECT_TRUE(ArtChild::at(row(r), "onTourBadge")->visible());
+            EXPECT_EQ(text(row(r), "artistTextfield")->text(), previous ? "Fifteen letter..." : "Fifteen letters");
+        }
+        lookup->callOver("Nobody here", rt::Value::array({1}));
+        frames(30);
+        EXPECT_EQ(ArtChild::at(row(0), "friendsPicture")->getMember("answerTime").toString(), "2.345s");
+        EXPECT_EQ(text(row(0), "friendsPicture.textfield")->text(), "2.345s");
+        // "WrongAnswer" plays on to its rest without writing a time.
+        EXPECT_EQ(ArtChild::at<rt::MovieClip>(row(1), "friendsPicture")->currentFrame(), 9);
+        EXPECT_EQ(text(row(1), "friendsPicture.textfield")->text(), "");
+        // The player's time is written even when wrong.
+        EXPECT_EQ(ArtChild::at(row(0), "userPicture")->getMember("answerTime").toString(), "1.25s");
+        stage->removeChild(screen);
+        screen.reset();
+    }
+}
+
+TEST_F(QuizResultScreenTest, LikesDropAfterTheListAndRowsAnswerOnlyThen)
+{
+    testing::FakeGame* fake = &game;
+    std::shared_ptr<rt::Sprite> details;
+    open();
+    ASSERT_EQ(fake->likeQuestions.size(), 1u);
+    EXPECT_EQ(fake->likeQuestions[0].first, "me");
+    auto results = std::make_shared<IsLikedSearchResults>();
+    results->setBackendData(rt::Value::object({{"song0-0", rt::Value::array({"me", "opp"})}}));
+    fake->likedDataCallback(results);
+    frames(62);
+    ASSERT_TRUE(screen->likeAnimationManager);
+    EXPECT_FALSE(screen->likeAnimationManager->isAnimationFinished());
+    // A tap during the drops is ignored: the row stays where it is.
+    click(row(0));
+    frames(40);
+    EXPECT_TRUE(screen->likeAnimationManager->isAnimationFinished());
+    EXPECT_TRUE(ArtChild::at(row(0), "playerLike")->visible());
+    EXPECT_TRUE(ArtChild::at(row(0), "opponentLike")->visible());
+    // Back from the song details: nothing is rebuilt and the likes are set at once.
+    auto list = ArtChild::at<rt::MovieClip>(screen->gameResult, "songList");
+    stage->removeChild(screen);
+    stage->addChild(screen);
+    EXPECT_EQ(fake->likeQuestions.size(), 2u);
+    EXPECT_EQ(ArtChild::at<rt::MovieClip>(screen->gameResult, "songList"), list);
+    fake->likedDataCallback(results);
+    EXPECT_TRUE(ArtChild::at(row(0), "playerLike")->visible());
+    EXPECT_EQ(screen->count, 5);
+}
+
+TEST_F(QuizResultScreenTest, TheChallengeRequestAnswerDecidesWhetherToConfirm)
+{
+    struct Case {
+        const char* name;
+        rt::Value answer;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"params cancel", rt::Value::object({{"params", "cancel"}}), true},
+        {"params a&cancel", rt::Value::object({{"params", "a&cancel"}}), true},
+        {"cancel true", rt::Value::object({{"cancel", true}}), true},
+        {"cancel 0", rt::Value::object({{"cancel", 0}}), false},
+        {"null", rt::Value::null(), false},
+    };
+    testing::RecordingShareController share;
+    GameConstants::nextChallengeVersion = 2; // home at once after the post
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exits.clear();
+        open({}, false, false);
+        screen->sendRequest();
+        ASSERT_FALSE(share.challengeRequests.empty());
+        share.challengeRequests.back().callback(c.answer);
+        EXPECT_EQ(exits.empty(), c.cancelled);
+        EXPECT_EQ(screen->numChildren() > 2 && c.cancelled, c.cancelled);
+        // The time-out after an answer changes nothing more.
+        loop.advance(5000);
+        EXPECT_EQ(exits.size(), c.cancelled ? 0u : 1u);
+        stage->removeChild(screen);
+        screen.reset();
+    }
+    // Unanswered, the time-out counts as sent; a late answer only removes the loading screen.
+    exits.clear();
+    open({}, false, false);
+    screen->sendRequest();
+    loop.advance(5000);
+    EXPECT_EQ(exits, std::vector<std::string> {"return_to_home_screen"});
+    game.calls.clear();
+    share.challengeRequests.back().callback(rt::Value::object({{"cancel", true}}));
+    EXPECT_EQ(exits.size(), 1u);
+    EXPECT_EQ(game.calls, std::vector<std::string> {"removeLoadingScreen"});
+}
+
+TEST_F(QuizResultScreenTest, TheNextChallengeBarWaitsThenSlidesIn)
+{
+    QuizController quizController;
+    quizController.pendingChallengeNumber = 3;
+    open({}, false, false);
+    screen->screenAfterPost();
+    auto bar = screen->nextChallengeButtonsContainer;
+    ASSERT_TRUE(bar);
+    std::vector<double> xs;
+    for (int i = 0; i < 18; ++i) {
+        frames(1);
+        xs.push_back(bar->x());
+    }
+    std::vector<double> expected(9, 370);
+    for (int k = 1; k <= 8; ++k)
+        expected.push_back(370 - 84 * k);
+    expected.push_back(-303);
+    EXPECT_EQ(xs, expected);
+    EXPECT_TRUE(bar->mouseChildren());
+}
+
+TEST_F(QuizResultScreenTest, TheTrialAccountCleansUpBeforeGoingHome)
+{
+    GameConstants::isTrial = true;
+    open({}, false, false);
+    screen->screenAfterPost();
+    EXPECT_EQ(exits, std::vector<std::string> {"return_to_home_screen"});
+    EXPECT_FALSE(screen->likeAnimationManager);
+}
+
+TEST_F(QuizResultScreenTest, TheScreenshotNamesTheWinnerAndTagsBothPlayers)
+{
+    testing::RecordingScreenshotController screenshots;
+    own = 2000;
+    opp = 2000;
+    open();
+    presenter->oppFb = "a\"b";
+    screen->onScreenshotTaken(nullptr);
+    ASSERT_EQ(screenshots.published.size(), 1u);
+    auto data = screenshots.published[0].screenshot;
+    EXPECT_EQ(data->twitterDefaultText.find("{"), std::string::npos);
+    auto tags = rt::JSON::parse(*data->tags);
+    EXPECT_EQ(tags.at(1).get("tag_uid").toString(), "a\"b");
+    EXPECT_EQ(data->description.find("\\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace brimble

@@ -1,0 +1,534 @@
+#include "ui/screens/result/ResetWeeklyScoreAnimation.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/ScreenshotController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/controller/UserFlagsController.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
+#include "logic/vo/ScreenshotData.h"
+#include "runtime/display/BitmapFilter.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/geom/Matrix.h"
+#include "runtime/geom/Point.h"
+#include "runtime/geom/Rectangle.h"
+#include "runtime/loop/Event.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
+#include "ui/FontManager.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/generic/ProfilePicture.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/quiz/ArtChild.h"
+#include "ui/scroll/HorizontalScrollController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace brimble {
+
+namespace {
+
+void play(std::string_view sound)
+{
+    if (auto* sounds = SoundManager::instance())
+        sounds->play(sound);
+}
+
+std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
+{
+    return ArtChild::at<rt::TextField>(from, path);
+}
+
+std::string decimal(double n) { return rt::numberToString(n); }
+
+
+void addAt(rt::DisplayObjectContainer& parent, const std::shared_ptr<rt::DisplayObject>& child, int index)
+{
+    parent.addChildAt(child, std::min(index, parent.numChildren()));
+}
+
+} // namespace
+
+std::shared_ptr<ResetWeeklyScoreAnimation> ResetWeeklyScoreAnimation::create()
+{
+    std::shared_ptr<ResetWeeklyScoreAnimation> screen(new ResetWeeklyScoreAnimation());
+    screen->listen(screen, rt::Event::ADDED_TO_STAGE, &ResetWeeklyScoreAnimation::addedToStage);
+    return screen;
+}
+
+ResetWeeklyScoreAnimation::~ResetWeeklyScoreAnimation()
+{
+    if (scroll)
+        scroll->removeScrollControll();
+}
+
+const rt::ClassInfo& ResetWeeklyScoreAnimation::classInfo() const
+{
+    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
+        "ui.quiz::ResetWeeklyScoreAnimation", [] { return std::static_pointer_cast<rt::Sprite>(create()); });
+    return info;
+}
+
+void ResetWeeklyScoreAnimation::registerScreen(ScreenRegistry& registry)
+{
+    create()->classInfo();
+    registry.ResetWeeklyScoreAnimation.factory = []() -> std::shared_ptr<rt::Sprite> { return create(); };
+}
+
+std::uint64_t ResetWeeklyScoreAnimation::listen(
+    const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, void (ResetWeeklyScoreAnimation::*handler)())
+{
+    if (!target)
+        return 0;
+    std::weak_ptr<ResetWeeklyScoreAnimation> weak = std::static_pointer_cast<ResetWeeklyScoreAnimation>(sharedDisplayObject());
+    auto id = target->addEventListener(event, std::weak_ptr<int>(_alive), [weak, handler] {
+        if (auto self = weak.lock())
+            ((*self).*handler)();
+    });
+    _listening.push_back({target, std::string(event), id});
+    _handlers.push_back(handler);
+    return id;
+}
+
+void ResetWeeklyScoreAnimation::unlisten(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event)
+{
+    unlisten(target, event, nullptr);
+}
+
+void ResetWeeklyScoreAnimation::unlisten(
+    const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, void (ResetWeeklyScoreAnimation::*handler)())
+{
+    for (std::size_t i = 0; i < _listening.size();) {
+        auto held = _listening[i].target.lock();
+        if (!held || (held == target && _listening[i].event == event && (!handler || _handlers[i] == handler))) {
+            if (held)
+                held->removeEventListener(_listening[i].event, _listening[i].id);
+            _listening.erase(_listening.begin() + static_cast<std::ptrdiff_t>(i));
+            _handlers.erase(_handlers.begin() + static_cast<std::ptrdiff_t>(i));
+        } else
+            ++i;
+    }
+}
+
+std::vector<std::shared_ptr<PvPStatus>> ResetWeeklyScoreAnimation::pvpStatusArray() const
+{
+    auto* game = IGame::instance();
+    auto session = game ? game->session() : nullptr;
+    auto list = session ? session->getPvpStatusArray() : nullptr;
+    return list ? *list : std::vector<std::shared_ptr<PvPStatus>>();
+}
+
+void ResetWeeklyScoreAnimation::computeData()
+{
+    gamesPlayed = 0;
+    numberOpponent = 0;
+    numberOfWin = 0;
+    wonOpponentArray.clear();
+    for (const auto& status : pvpStatusArray()) {
+        if (!status)
+            continue;
+        const int u = status->getUserPreviousWeeklyScore();
+        const int o = status->getOpponentPreviousWeeklyScore();
+        if (u == 0 && o == 0)
+            continue;
+        gamesPlayed += u + o;
+        ++numberOpponent;
+        // A tie counts as beaten.
+        if (u >= o) {
+            wonOpponentArray.push_back(status);
+            ++numberOfWin;
+        }
+    }
+    if (numberOpponent == 0)
+        if (auto* game = IGame::instance())
+            game->showMainScreen();
+}
+
+void ResetWeeklyScoreAnimation::addedToStage()
+{
+    auto* game = IGame::instance();
+    if (game && game->userFlagsController())
+        game->userFlagsController()->deleteFlags({"weeklyResetShouldShow"});
+    auto self = std::static_pointer_cast<ResetWeeklyScoreAnimation>(sharedDisplayObject());
+    unlisten(self, rt::Event::ADDED_TO_STAGE);
+    listen(self, rt::Event::REMOVED_FROM_STAGE, &ResetWeeklyScoreAnimation::removedFromStage);
+    computeData();
+    // Nobody was played this week: the main screen is on its way, there is nothing to sum up.
+    if (numberOpponent == 0)
+        return;
+    percentFrame = numberOfWin * 100 / numberOpponent;
+    frameSkipped = rt::toInt32(0.5 + percentFrame * 0.03125);
+
+    auto background = rt::Shape::create();
+    rt::Matrix box;
+    box.createGradientBox(UIUtils::stageWidth, UIUtils::stageHeight, 0, 0, 0);
+    background->graphics().beginGradientFill("radial", {0x47E3F5, 0x188FCD}, {1, 1}, {0, 255}, box, "pad", "rgb", 0);
+    background->graphics().drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
+    background->graphics().endFill();
+    background->setCacheAsBitmap(true);
+    addChild(background);
+
+    weeklyReward = SymbolLibrary::instance().createAs<rt::MovieClip>("WeeklyReward");
+    if (!weeklyReward)
+        return;
+    addChild(weeklyReward);
+    scaleRatio = UIUtils::scaleRatio;
+    weeklyReward->setScaleX(scaleRatio);
+    weeklyReward->setScaleY(scaleRatio);
+    weeklyReward->setX(UIUtils::stageWidth * 0.5);
+    weeklyReward->setY(UIUtils::stageHeight * 0.5);
+    listen(weeklyReward, "WAITING_FOR_EXIT", &ResetWeeklyScoreAnimation::addExitButtonListener);
+    listen(weeklyReward, "WAITING_FOR_NEXT", &ResetWeeklyScoreAnimation::startSlidingAnimation);
+    listen(weeklyReward, "NEXT_BUTTON_ADDED", &ResetWeeklyScoreAnimation::addNextButtonListener);
+    listen(weeklyReward, "DIAGRAM_ADDED", &ResetWeeklyScoreAnimation::startFillingDiagram);
+    listen(weeklyReward, "YELLOW_BACKGROUND_ADDED", &ResetWeeklyScoreAnimation::expandYellowBackground);
+    listen(weeklyReward, "POWERUP_WON_ADDED", &ResetWeeklyScoreAnimation::showPowerupWon);
+    listen(weeklyReward, "SWITCH_POWERUP", &ResetWeeklyScoreAnimation::switchPowerup);
+    if (auto f = field(weeklyReward, "gamePlayed.textfield"))
+        f->setText(decimal(gamesPlayed));
+    if (auto f = field(weeklyReward, "opponentNumber.textfield"))
+        f->setText(decimal(numberOpponent));
+    TranslationManager::setText(field(weeklyReward, "weeklyHeader.textfield"), "WEEKLY_TOURNAMENT_RESULT_TITLE");
+    TranslationManager::setText(field(weeklyReward, "gamesPlayedText.textfield"), "GAME_PLAYED_DESC");
+    TranslationManager::setText(field(weeklyReward, "WithText.textfield"), "WITH_DESC");
+    TranslationManager::setText(field(weeklyReward, "peopleText.textfield"), "PEOPLE_DESC");
+    weeklyReward->gotoAndPlay(2);
+}
+
+void ResetWeeklyScoreAnimation::removedFromStage()
+{
+    if (scroll)
+        scroll->removeScrollControll();
+    unlisten(std::static_pointer_cast<ResetWeeklyScoreAnimation>(sharedDisplayObject()), rt::Event::REMOVED_FROM_STAGE);
+}
+
+void ResetWeeklyScoreAnimation::startFillingDiagram()
+{
+    listen(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::onFillPieEnterFrame);
+    auto lost = ArtChild::at(weeklyReward, "lostPanel");
+    if (auto f = field(lost, "amount"))
+        f->setText(decimal(numberOpponent - numberOfWin));
+    TranslationManager::setText(field(lost, "peopleTextfield"), "PEOPLE_DESC");
+    TranslationManager::setText(field(lost, "textfield"), "LOST_AGAINST_DESC");
+    createBlackPanel(field(lost, "textfield"));
+    auto won = ArtChild::at(weeklyReward, "winPanel");
+    if (auto f = field(won, "amount"))
+        f->setText(decimal(numberOfWin));
+    TranslationManager::setText(field(won, "peopleTextfield"), "PEOPLE_DESC");
+    TranslationManager::setText(field(won, "textfield"), "WON_AGAINST_DESC");
+    createYellowPanel(field(won, "textfield"));
+    createArrow();
+}
+
+void ResetWeeklyScoreAnimation::onFillPieEnterFrame()
+{
+    auto diagram = ArtChild::at<rt::MovieClip>(weeklyReward, "diagram");
+    // The pie has no frame 0: with nobody beaten it rests on frame 1, its first.
+    const int target = std::max(percentFrame, 1);
+    if (!diagram || diagram->currentFrame() == target) {
+        unlisten(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::onFillPieEnterFrame);
+        return;
+    }
+    const int next = std::min(diagram->currentFrame() + 1 + frameSkipped, target);
+    diagram->gotoAndStop(next);
+    if (!playedPieSound) {
+        playedPieSound = std::make_shared<std::vector<int>>();
+        play(SoundBundler::SoundFillDiagram);
+        playedPieSound->push_back(next);
+    }
+    if (static_cast<int>(playedPieSound->size()) < rt::toInt32(next * 0.125)) {
+        play(SoundBundler::SoundFillDiagram);
+        playedPieSound->push_back(next);
+    }
+}
+
+void ResetWeeklyScoreAnimation::addPanel(const std::shared_ptr<rt::TextField>& textfield, std::uint32_t color, double x, double y)
+{
+    if (!textfield || !textfield->parent())
+        return;
+    const bool twoLines = textfield->numLines() >= 2;
+    auto panel = rt::Shape::create();
+    panel->graphics().beginFill(color, 1);
+    panel->graphics().drawRoundRect(x, y, 151, twoLines ? 55 : 35, 5, 5);
+    panel->graphics().endFill();
+    addAt(*textfield->parent(), panel, 3);
+    if (twoLines) {
+        textfield->setY(textfield->y() - 25);
+        panel->setY(panel->y() - 25);
+    }
+}
+
+void ResetWeeklyScoreAnimation::createBlackPanel(const std::shared_ptr<rt::TextField>& textfield) { addPanel(textfield, 0x5C5C5C, 0, 0); }
+
+void ResetWeeklyScoreAnimation::createYellowPanel(const std::shared_ptr<rt::TextField>& textfield)
+{
+    addPanel(textfield, 0xFDC83D, -48.55, -36);
+}
+
+void ResetWeeklyScoreAnimation::createArrow()
+{
+    if (!weeklyReward)
+        return;
+    auto pointAt = [](double percent) {
+        double a = percent * 2 * std::numbers::pi / 100;
+        return rt::Point(0.45 + 177 * std::cos(a - std::numbers::pi / 2), -29.7 + 177 * std::sin(a - std::numbers::pi / 2));
+    };
+    auto line = [&](std::uint32_t color, double fromX, double percent, int index) {
+        auto shape = rt::Shape::create();
+        shape->graphics().lineStyle(4, color, 1, false, "normal", "", "", 3);
+        shape->graphics().moveTo(fromX, -243.5);
+        auto to = pointAt(percent);
+        shape->graphics().lineTo(to.x, to.y);
+        addAt(*weeklyReward, shape, index);
+        return shape;
+    };
+    if (percentFrame <= 99) {
+        double middle = percentFrame + (100 - percentFrame) * 0.5;
+        arrow = line(0x5C5C5C, -188.65, middle < 85 ? 87 : middle, 18);
+    }
+    if (percentFrame >= 1) {
+        double middle = percentFrame * 0.5;
+        yellowArrow = line(0xFDC83D, 170, middle > 10 ? 10 : middle, 19);
+    }
+}
+
+void ResetWeeklyScoreAnimation::expandYellowBackground()
+{
+    createYellowBackground();
+    addsFriendsPictures();
+    TranslationManager::setText(field(weeklyReward, "youWonAgainstText"), "YOU_WON_AGAINST_DESC");
+}
+
+void ResetWeeklyScoreAnimation::createYellowBackground()
+{
+    if (!weeklyReward)
+        return;
+    const double width = UIUtils::stageWidth / scaleRatio;
+    yellowBackground = rt::Shape::create();
+    yellowBackground->graphics().beginFill(0xFDC83D, 1);
+    yellowBackground->graphics().drawRect(0, 0, width, 130);
+    yellowBackground->graphics().endFill();
+    addAt(*weeklyReward, yellowBackground, 21);
+    yellowBackground->setX(-width / 2);
+    yellowBackground->setY(225);
+}
+
+void ResetWeeklyScoreAnimation::addsFriendsPictures()
+{
+    auto pictureList = ArtChild::at<rt::MovieClip>(weeklyReward, "pictureList");
+    auto container = ArtChild::at<rt::DisplayObjectContainer>(pictureList, "container");
+    if (hasAddedFriendsPictures || !pictureList || !container)
+        return;
+    const double width = numberOfWin * 136.0;
+    const int firstX = width < 720 ? rt::toInt32(360 - width / 2) : 0;
+    container->setX(pictureList->globalToLocal(rt::Point(0, 0)).x);
+    for (std::size_t i = 0; i < wonOpponentArray.size(); ++i) {
+        const auto& status = wonOpponentArray[i];
+        auto photo = SymbolLibrary::instance().createAs<rt::MovieClip>("WeeklyProfilePhoto");
+        if (!photo)
+            continue;
+        photo->setX(firstX + static_cast<double>(i) * 136);
+        photo->setY(10);
+        FontManager::setFormatedText(field(photo, "textfield"), status->getOpponentName());
+        container->addChild(photo);
+        if (auto picture = ArtChild::at(photo, "picture"))
+            ProfilePicture::replace(picture, status->getOpponentBrimId().value_or(""),
+                status->getOpponentFacebookId().value_or(""), status->getIsOpponentVip() ? "vip" : "white");
+    }
+    hasAddedFriendsPictures = true;
+    if (numberOfWin == 0) {
+        auto text = rt::TextField::create();
+        text->setWidth(600);
+        text->setHeight(105);
+        text->setMultiline(true);
+        text->setWordWrap(true);
+        text->setSelectable(false);
+        rt::TextFormat format;
+        format.color = 0x3F3F3F;
+        format.size = 25;
+        format.font = "Futura Medium";
+        format.align = "center";
+        format.leading = 2;
+        text->setDefaultTextFormat(format);
+        text->setX(-container->x() - 300);
+        text->setY(10);
+        TranslationManager::setText(text, "BETTER_LUCK_NEXT_TIME");
+        container->addChild(text);
+    }
+}
+
+void ResetWeeklyScoreAnimation::addNextButtonListener()
+{
+    listen(ArtChild::at(weeklyReward, "nextButton"), "click",
+        numberOfWin > 0 ? &ResetWeeklyScoreAnimation::showRewardAmount : &ResetWeeklyScoreAnimation::exitScreen);
+    listen(ArtChild::at(weeklyReward, "showOffButton"), "click", &ResetWeeklyScoreAnimation::takeScreenshot);
+    TranslationManager::setText(field(weeklyReward, "showOffButton.textfield"), "SHOW_OFF");
+}
+
+void ResetWeeklyScoreAnimation::startSlidingAnimation()
+{
+    auto pictureList = ArtChild::at<rt::MovieClip>(weeklyReward, "pictureList");
+    auto container = ArtChild::at(pictureList, "container");
+    if (numberOfWin > 4 && !hasStartedSlidingAnimation && pictureList && container && yellowBackground) {
+        scroll = HorizontalScrollController::create();
+        auto top = yellowBackground->localToGlobal(rt::Point(yellowBackground->x(), yellowBackground->y()));
+        rt::Rectangle viewport(0, top.y - 10, pictureList->width(), yellowBackground->height());
+        try {
+            scroll->addScrollControll(container, pictureList, viewport);
+            listen(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::slidePictures);
+        } catch (const std::exception& e) {
+            Logger::warn("ResetWeeklyScoreAnimation", e.what());
+            scroll.reset();
+        }
+    }
+    hasStartedSlidingAnimation = true;
+}
+
+void ResetWeeklyScoreAnimation::slidePictures()
+{
+    if (scroll)
+        scroll->autoSlide();
+}
+
+void ResetWeeklyScoreAnimation::showRewardAmount()
+{
+    play(SoundBundler::SoundButtonClick);
+    unlisten(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::slidePictures);
+    weeklyReward->gotoAndPlay("ClickedNext");
+    if (!yellowBackground)
+        createYellowBackground();
+    for (auto* line : {&arrow, &yellowArrow})
+        if (*line && (*line)->parent().get() == weeklyReward.get())
+            weeklyReward->removeChild(*line);
+    addsFriendsPictures();
+    startSlidingAnimation();
+    listen(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::repositionYellowBackground);
+}
+
+void ResetWeeklyScoreAnimation::repositionYellowBackground()
+{
+    auto pictureList = ArtChild::at(weeklyReward, "pictureList");
+    if (yellowBackground && pictureList)
+        yellowBackground->setY(pictureList->y() - 20);
+}
+
+void ResetWeeklyScoreAnimation::switchPowerup()
+{
+    unlisten(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::repositionYellowBackground);
+    TranslationManager::setText(field(weeklyReward, "powerupsTextfield"), "POWER_UPS_EARNED");
+    if (auto container = ArtChild::at<rt::DisplayObjectContainer>(weeklyReward, "pictureList.container"))
+        for (int i = 0; i < container->numChildren(); ++i)
+            if (auto photo = std::dynamic_pointer_cast<rt::MovieClip>(container->getChildAt(i)))
+                photo->gotoAndPlay(2);
+    play(SoundBundler::SoundPowerUpsWon);
+}
+
+void ResetWeeklyScoreAnimation::showPowerupWon()
+{
+    if (auto f = field(weeklyReward, "powerupWon.textfield"))
+        f->setText("0");
+    listen(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::onPowerUpEnterFrame);
+}
+
+void ResetWeeklyScoreAnimation::onPowerUpEnterFrame()
+{
+    auto text = field(weeklyReward, "powerupWon.textfield");
+    if (countFrames < MAX_FRAMES_FOR_POWERUP) {
+        double read = text ? rt::parseInt(text->text(), 10) : 0;
+        const int current = std::isnan(read) ? 0 : rt::toInt32(read);
+        const int step = (numberOfWin - current) / (MAX_FRAMES_FOR_POWERUP - countFrames);
+        ++countFrames;
+        if (text)
+            text->setText(decimal(current + step));
+        return;
+    }
+    unlisten(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::onPowerUpEnterFrame);
+    if (text)
+        text->setText(decimal(numberOfWin));
+    rt::GlowFilter back;
+    back.color = 0xFDC83D;
+    back.blurX = back.blurY = 40 * scaleRatio;
+    back.strength = 1.5;
+    back.quality = 1;
+    if (auto background = ArtChild::at(weeklyReward, "powerupWon.background"))
+        background->setFilters({back});
+    rt::GlowFilter icon;
+    icon.color = 0xFFFFCC;
+    icon.blurX = icon.blurY = 50 * scaleRatio;
+    icon.strength = 1;
+    icon.quality = 1;
+    if (auto picture = ArtChild::at(weeklyReward, "powerupWon.icon"))
+        picture->setFilters({icon});
+}
+
+void ResetWeeklyScoreAnimation::addExitButtonListener()
+{
+    listen(ArtChild::at(weeklyReward, "exitButton"), "click", &ResetWeeklyScoreAnimation::exitScreen);
+    TranslationManager::setText(field(weeklyReward, "exitButton.textfield"), "NEXT_BTN");
+}
+
+void ResetWeeklyScoreAnimation::exitScreen()
+{
+    auto keep = sharedDisplayObject();
+    play(SoundBundler::SoundButtonClick);
+    unlisten(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::slidePictures);
+    auto* game = IGame::instance();
+    if (game)
+        game->showMainScreen();
+    if (GameConstants::randomVersion == 1)
+        if (auto* pvp = PvPController::instance())
+            pvp->showNewChallengeDetails();
+    if (game && game->sessionController())
+        game->sessionController()->displaySpecialEventIfNecessary();
+}
+
+void ResetWeeklyScoreAnimation::takeScreenshot()
+{
+    if (auto b = ArtChild::at(weeklyReward, "showOffButton"))
+        b->setVisible(false);
+    if (auto b = ArtChild::at(weeklyReward, "nextButton"))
+        b->setVisible(false);
+    std::weak_ptr<ResetWeeklyScoreAnimation> weak = std::static_pointer_cast<ResetWeeklyScoreAnimation>(sharedDisplayObject());
+    UIUtils::takeScreenshot(std::static_pointer_cast<rt::Sprite>(sharedDisplayObject()),
+        [weak](const std::shared_ptr<rt::BitmapData>& shot) {
+            if (auto self = weak.lock())
+                self->onScreenshotTaken(shot);
+        });
+}
+
+void ResetWeeklyScoreAnimation::onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& bitmapData)
+{
+    std::string description = TranslationManager::getText("SCREENSHOT_WEEKLY_SCORE_DESCRIPTION");
+    description = rt::replaceFirst(description, "{numbergames}", decimal(gamesPlayed));
+    description = rt::replaceFirst(description, "{numberplayers}", decimal(numberOpponent));
+    description = rt::replaceFirst(description, "{numberlost}", decimal(numberOpponent - numberOfWin));
+    description = rt::replaceFirst(description, "{numberwon}", decimal(numberOfWin));
+    description = UIUtils::replaceAll(description, "\\n", "\n");
+    std::string twitter = TranslationManager::getText("SCREENSHOT_WEEKLY_SCORE_TWITTER_TEXT");
+    twitter = rt::replaceFirst(twitter, "{numbergames}", decimal(gamesPlayed));
+    twitter = rt::replaceFirst(twitter, "{numberwon}", decimal(numberOfWin));
+    auto data = std::make_shared<ScreenshotData>();
+    data->screenshot = bitmapData;
+    data->description = description;
+    data->twitterDefaultText = twitter;
+    if (auto* screenshots = ScreenshotController::instance())
+        screenshots->showScreenshotPublishOptions(data);
+    if (auto b = ArtChild::at(weeklyReward, "showOffButton"))
+        b->setVisible(true);
+    if (auto b = ArtChild::at(weeklyReward, "nextButton"))
+        b->setVisible(true);
+}
+
+} // namespace brimble

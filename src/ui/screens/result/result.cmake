@@ -1,0 +1,15 @@
+# The quiz result screen and the weekly summary (paths relative to src/ui).
+add_library(ui_result
+  screens/result/QuizResultScreen.cpp
+  screens/result/QuizResultScreen.h
+  screens/result/ResetWeeklyScoreAnimation.cpp
+  screens/result/ResetWeeklyScoreAnimation.h
+)
+target_include_directories(ui_result PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(ui_result PUBLIC ui_quiz brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art
+  art_widgets brimble_standins app_seams app_log)
+
+brimble_tests(ui_result_tests ui_result
+  screens/result/QuizResultScreen_test.cpp
+  screens/result/ResetWeeklyScoreAnimation_test.cpp
+)

@@ -10,13 +10,13 @@
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "logic/controller/CarouselController.h"
-#include "logic/controller/ProfileController.h"
 #include "logic/vo/CarouselViewInfo.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/RecordingSocialControllers.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"
@@ -221,7 +221,7 @@ TEST_F(SlidesTest, TheMovieQuizSlideTellsThePendingGames)
 
 TEST_F(SlidesTest, TheHighScoreSlideOpensTheOwnProfileAwayFromTheAchievementsButton)
 {
-    ProfileController profiles;
+    testing::RecordingProfileController profiles;
     auto view = HighScoreView::create();
     stage->addChild(view);
     view->part<rt::DisplayObject>("picture")->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));

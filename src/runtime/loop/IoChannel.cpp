@@ -4,12 +4,27 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 namespace rt {
 
 namespace {
 
 thread_local IoChannel::Batch* tBatch = nullptr;
+
+// The attached channels, for a loop that ends before them. Taken before a channel's own lock,
+// never after it. Never destroyed: a loop may end during static destruction.
+std::mutex& attachedMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+std::unordered_set<IoChannel*>& attached()
+{
+    static auto* channels = new std::unordered_set<IoChannel*>;
+    return *channels;
+}
 
 } // namespace
 
@@ -48,17 +63,43 @@ IoChannel::Batch::~Batch()
         loop->postFromThread(std::move(fns));
 }
 
+IoChannel::~IoChannel()
+{
+    std::lock_guard registry(attachedMutex());
+    attached().erase(this);
+}
+
 void IoChannel::attachCurrentLoop()
 {
     Loop* loop = &Loop::current();
+    std::lock_guard registry(attachedMutex());
     std::lock_guard lock(_mutex);
     _loop = loop;
+    attached().insert(this);
 }
 
 void IoChannel::detach()
 {
+    std::lock_guard registry(attachedMutex());
     std::lock_guard lock(_mutex);
     _loop = nullptr;
+    attached().erase(this);
+}
+
+void IoChannel::detachAll(const Loop* loop)
+{
+    std::lock_guard registry(attachedMutex());
+    auto& channels = attached();
+    for (auto it = channels.begin(); it != channels.end();) {
+        IoChannel* channel = *it;
+        std::lock_guard lock(channel->_mutex);
+        if (channel->_loop == loop) {
+            channel->_loop = nullptr;
+            it = channels.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void IoChannel::post(std::function<void()> fn)

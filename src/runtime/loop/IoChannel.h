@@ -12,7 +12,8 @@ class Loop;
 
 // The way back from an I/O worker thread to the script thread. Each I/O object owns one and
 // detaches it when it dies, so a worker that finishes late posts into nothing instead of into
-// a loop or an object that is gone. Workers hold it by shared pointer.
+// a loop or an object that is gone. Workers hold it by shared pointer. A loop that ends while
+// channels are still attached to it (an I/O object kept past the program's loop) detaches them.
 class IoChannel : public std::enable_shared_from_this<IoChannel> {
 public:
     // Worker thread: while one lives on the thread, its posts (through any channel) are held and
@@ -31,6 +32,10 @@ public:
     };
 
     static std::shared_ptr<IoChannel> create() { return std::make_shared<IoChannel>(); }
+    IoChannel() = default;
+    ~IoChannel();
+    IoChannel(const IoChannel&) = delete;
+    IoChannel& operator=(const IoChannel&) = delete;
 
     // Script thread: the loop that later posts go to (the current one).
     void attachCurrentLoop();
@@ -38,6 +43,8 @@ public:
     // Any thread: runs `fn` on a later turn of the attached loop, in posting order; dropped
     // when detached.
     void post(std::function<void()> fn);
+    // Called by a loop as it ends: every channel still attached to it is detached.
+    static void detachAll(const Loop* loop);
 
 private:
     std::mutex _mutex;

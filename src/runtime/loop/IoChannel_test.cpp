@@ -51,4 +51,27 @@ TEST(IoChannelTest, BatchedPostsArriveTogetherInOrderAndDetachedOnesDrop)
     EXPECT_EQ(order, (std::vector<std::string> {"single"}));
 }
 
+// An I/O object kept past its loop: the loop's end detaches the channel, so a late answer from
+// a worker is dropped instead of reaching the freed loop.
+TEST(IoChannelTest, ALoopThatEndsFirstDetachesItsChannels)
+{
+    auto kept = IoChannel::create();
+    {
+        rt::testing::ManualLoop ended;
+        kept->attachCurrentLoop();
+    }
+    rt::testing::ManualLoop loop;
+    auto live = IoChannel::create();
+    live->attachCurrentLoop();
+    bool keptRan = false;
+    bool liveRan = false;
+    std::thread([&] {
+        kept->post([&] { keptRan = true; });
+        live->post([&] { liveRan = true; });
+    }).join();
+    loop->runUntilIdle();
+    EXPECT_FALSE(keptRan);
+    EXPECT_TRUE(liveRan);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "runtime/loop/Loop.h"
 
+#include "runtime/loop/IoChannel.h"
+
 #include "runtime/values/Error.h"
 
 #include <algorithm>
@@ -40,6 +42,8 @@ Loop::Loop(Driver driver)
 
 Loop::~Loop()
 {
+    // First of all, so that a worker posting right now finishes into a loop still whole.
+    IoChannel::detachAll(this);
     // Callbacks own things (running timers own themselves through theirs) whose destructors may
     // call back into this loop, e.g. to clear their own timer: let them find it empty and whole.
     for (int round = 0; round < 8 && (!_timers.empty() || !_tasks.empty() || !_frameHandlers.empty()); ++round) {

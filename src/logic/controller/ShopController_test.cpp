@@ -22,6 +22,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/GameServerPlayer.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/TranslationManager.h"
@@ -64,19 +65,8 @@ protected:
         User::resetForTesting();
         brim::Store::resetForTesting();
         brim::Store::instance().setDatabase(std::make_shared<testing::NoModelDatabase>());
-        rt::URLRequestDefaults::setCAFile(server.caFile());
-        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
-        brim::BrimServerContext::setFacade({
-            .configured = [this] { return configured; },
-            .app = [] { return rt::Value::null(); },
-            .authToken = [] { return std::string(); },
-            .clientVersion = [] { return std::string("2.4.0"); },
-            .genericErrorHandler = {},
-            .onConnectionStatusChange = {},
-        });
-        configured->complete(rt::Value::null());
         game.serverCalls = std::make_shared<ServerCallManager>();
-        game.serverCalls->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
+        testing::useLocalGameServer(server, configured, *game.serverCalls);
         game.user = std::make_shared<User>();
         game.screens = screens;
         game.offersProxy = std::make_shared<OffersProxy>();
@@ -107,14 +97,8 @@ protected:
     void signIn()
     {
         static int players = 0;
-        auto seeded = rt::JSON::parse(
-            server.control("POST", "/users", R"({"username":"shopper)" + std::to_string(++players) + R"("})"));
-        rt::Value record;
-        for (int attempt = 0; attempt < 3 && !record.isObject(); ++attempt) {
-            auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
-            ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
-            grando->onSuccess([&](const rt::Value& v) { record = v.isObject() ? v.get("user") : rt::Value(); });
-        }
+        rt::Value record = testing::signInNewPlayer(server, *game.serverCalls, "shopper" + std::to_string(++players),
+            [this](const std::function<bool()>& done) { return loop->runUntil(done); });
         ASSERT_TRUE(record.isObject());
         game.userId = record.get("id").toString();
         game.user->setUserId(game.userId);

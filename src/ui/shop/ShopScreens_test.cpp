@@ -37,6 +37,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "runtime/values/Number.h"
 #include "testing/DevServer.h"
+#include "testing/GameServerPlayer.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
@@ -1128,19 +1129,8 @@ protected:
         : server(testing::DevServer::shared())
     {
         previousSink = brim::BrimLogger::setSink([this](const std::string& line) { logged.push_back(line); });
-        rt::URLRequestDefaults::setCAFile(server.caFile());
-        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
-        brim::BrimServerContext::setFacade({
-            .configured = [this] { return configured; },
-            .app = [] { return rt::Value::null(); },
-            .authToken = [] { return std::string(); },
-            .clientVersion = [] { return std::string("2.4.0"); },
-            .genericErrorHandler = {},
-            .onConnectionStatusChange = {},
-        });
-        configured->complete(rt::Value::null());
         game.serverCalls = std::make_shared<ServerCallManager>();
-        game.serverCalls->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
+        testing::useLocalGameServer(server, configured, *game.serverCalls);
         game.offersProxy = std::make_shared<OffersProxy>();
         game.purchases = std::make_shared<PlaylistPurchaseManager>();
         game.screens = pages;
@@ -1182,14 +1172,8 @@ protected:
     void signIn(int cash)
     {
         static int players = 0;
-        auto seeded = rt::JSON::parse(
-            server.control("POST", "/users", R"({"username":"buyer)" + std::to_string(++players) + R"("})"));
-        rt::Value record;
-        for (int attempt = 0; attempt < 3 && !record.isObject(); ++attempt) {
-            auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
-            ASSERT_TRUE(pump([&] { return grando->isComplete(); }));
-            grando->onSuccess([&](const rt::Value& v) { record = v.isObject() ? v.get("user") : rt::Value(); });
-        }
+        rt::Value record = testing::signInNewPlayer(server, *game.serverCalls, "buyer" + std::to_string(++players),
+            [this](const std::function<bool()>& done) { return pump(done); });
         ASSERT_TRUE(record.isObject());
         game.userId = record.get("id").toString();
         game.user->setUserId(game.userId);

@@ -4,8 +4,10 @@
 // there: what the shop's tests against the local servers start from.
 
 #include "app/settings/GameConfig.h"
+#include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/server/BrimServerContext.h"
+#include "brimsdk/server/ServerRequest.h"
 #include "logic/ServerCallManager.h"
 #include "runtime/json/JSON.h"
 #include "runtime/net/URLRequestDefaults.h"
@@ -34,6 +36,18 @@ inline void useLocalGameServer(DevServer& server, const std::shared_ptr<TriggerF
     });
     configured->complete(rt::Value::null());
     calls.onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
+}
+
+// Undoes `useLocalGameServer` and the scripts a test left on the server.
+inline void leaveLocalGameServer(DevServer& server)
+{
+    server.clearScripts();
+    brim::ServerRequest::resetForTesting();
+    brim::BrimServerContext::resetForTesting();
+    ServerCallManager::resetForTesting();
+    BrimbleStartupLoader::resetForTesting();
+    GameConfig::resetForTesting();
+    rt::URLRequestDefaults::setCAFile({});
 }
 
 // A new account named `username` signed in to the game server through `calls`: the player's game

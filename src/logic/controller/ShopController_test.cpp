@@ -82,13 +82,8 @@ protected:
                 std::printf("%s\n", line.c_str());
         }
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
-        server.clearScripts();
-        brim::ServerRequest::resetForTesting();
-        brim::BrimServerContext::resetForTesting();
+        testing::leaveLocalGameServer(server);
         brim::BrimLogger::setSink(previousSink);
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
         User::resetForTesting();
         brim::Store::resetForTesting();
         Logger::resetForTesting();

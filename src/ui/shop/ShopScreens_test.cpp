@@ -1144,14 +1144,8 @@ protected:
                 std::printf("%s\n", line.c_str());
         settle();
         pages.reset();
-        server.clearScripts();
-        brim::ServerRequest::resetForTesting();
-        brim::BrimServerContext::resetForTesting();
+        testing::leaveLocalGameServer(server);
         brim::BrimLogger::setSink(previousSink);
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        rt::URLRequestDefaults::setCAFile({});
     }
 
     // Lets the local server answer, the manual clock following the wall clock, until done or 20 s.

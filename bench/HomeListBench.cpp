@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include "BenchRatio.h"
@@ -129,5 +130,11 @@ int main(int argc, char** argv)
     times.printRatio("BM_IdleFrame", "BM_PlainVisibilityLoop", 2);
     times.printRatio("BM_ScrollingTurnSections", "BM_PlainVisibilityLoop");
     times.printRatio("BM_Relayout", "BM_PlainVisibilityLoop");
+    // Per frame, against the 41.7 ms a frame has at 24 frames a second.
+    constexpr double FRAME_US = 1e6 / 24;
+    for (const char* name : {"BM_IdleFrame", "BM_PlainVisibilityLoop", "BM_ScrollingTurnSections", "BM_Relayout"}) {
+        if (auto t = times.time(name))
+            std::printf("%s: %.1f us a frame, %.2f %% of the frame budget\n", name, *t / 1000, 100 * (*t / 1000) / FRAME_US);
+    }
     return 0;
 }

@@ -1,5 +1,5 @@
-// The game server's chat send and the control calls that seed chat states, likes and badges,
-// answered by the services of an App run in this process.
+// The game server's chat send, the control calls that seed chat states, likes and badges, and the
+// platform's user-name rules, answered by the services of an App run in this process.
 #include "App.h"
 #include "AppTest.h"
 #include "Service.h"
@@ -16,9 +16,9 @@ namespace {
 
 using nlohmann::json;
 
-class ChatPathsTest : public devserver::testing::AppTest {
+class SocialPathsTest : public devserver::testing::AppTest {
 protected:
-    ChatPathsTest()
+    SocialPathsTest()
         : AppTest("devserver-chat")
     {
     }
@@ -34,6 +34,7 @@ protected:
     Player player(const std::string& name)
     {
         std::string platformToken = control("/users", {{"username", name}})["authToken"].get<std::string>();
+        platformTokens.push_back(platformToken);
         json payload = post("/user/get-create-grando/", {{"authToken", platformToken}});
         return {payload["user"]["id"].get<std::string>(), payload["user"]["token"].get<std::string>()};
     }
@@ -61,9 +62,10 @@ protected:
     }
 
     Player me, other;
+    std::vector<std::string> platformTokens;
 };
 
-TEST_F(ChatPathsTest, ASendPassesWhileTheStatusAndTheLimitsLetIt)
+TEST_F(SocialPathsTest, ASendPassesWhileTheStatusAndTheLimitsLetIt)
 {
     struct Case {
         const char* name;
@@ -102,7 +104,7 @@ TEST_F(ChatPathsTest, ASendPassesWhileTheStatusAndTheLimitsLetIt)
     }
 }
 
-TEST_F(ChatPathsTest, APowerUpSpentSinceTheLastMessageLetsOneMoreThroughTheWait)
+TEST_F(SocialPathsTest, APowerUpSpentSinceTheLastMessageLetsOneMoreThroughTheWait)
 {
     control("/game/challenges", {{"userId", me.id}, {"opponentId", other.id}, {"state", "completed"}});
     json status = control("/game/chat-status", {{"userId", me.id}, {"opponentId", other.id}, {"interval", 3600}})["chatStatus"];
@@ -125,7 +127,7 @@ TEST_F(ChatPathsTest, APowerUpSpentSinceTheLastMessageLetsOneMoreThroughTheWait)
     EXPECT_EQ(call(me, "/chat/get", {{"opponentId", other.id}})["chatStatus"]["state"], "OK");
 }
 
-TEST_F(ChatPathsTest, ControlCallsSeedLikesAndBadgesAndRefuseWhatTheyCannotApply)
+TEST_F(SocialPathsTest, ControlCallsSeedLikesAndBadgesAndRefuseWhatTheyCannotApply)
 {
     EXPECT_EQ(control("/game/likes", {{"userId", me.id}, {"songs", {"12", "7"}}})["songs"], json({"12", "7"}));
     json likers = call(me, "/user/likes/is-liking/", {{"users", json({me.id, other.id}).dump()}, {"songs", R"(["7","8"])"}});
@@ -145,6 +147,23 @@ TEST_F(ChatPathsTest, ControlCallsSeedLikesAndBadgesAndRefuseWhatTheyCannotApply
     control("/game/challenges", {{"userId", me.id}, {"opponentId", other.id}});
     control("/game/chat-status", {{"userId", me.id}, {"opponentId", other.id}, {"state", "Sleeping"}}, 400);
     control("/game/chat-status", {{"userId", me.id}, {"opponentId", other.id}, {"interval", -5}}, 400);
+}
+
+TEST_F(SocialPathsTest, ThePlatformRefusesReservedNamesWhicheverClientAsks)
+{
+    auto check = [&](const std::string& name) {
+        auto result = client(app->service("platform")->url())
+                          .Post("/api/user/username/check",
+                              httplib::Params {{"apiVersion", "1.3.0"}, {"authToken", platformTokens[0]}, {"username", name}});
+        if (!result)
+            throw std::runtime_error("no reply from the name check");
+        json reply = json::parse(result->body);
+        return reply.contains("error") ? reply["error"].get<std::string>() : std::string("available");
+    };
+    EXPECT_EQ(check("kiv_x"), "ALREADY_TAKEN") << "the game's own prefix";
+    EXPECT_EQ(check("brim_someone"), "usernameBrim_ReservedError") << "another account's default name";
+    EXPECT_EQ(check("listener"), "ALREADY_TAKEN") << "another player's name";
+    EXPECT_EQ(check("fresh.name"), "available");
 }
 
 } // namespace

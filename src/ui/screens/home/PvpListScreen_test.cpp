@@ -2,24 +2,28 @@
 
 #include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
+#include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
+#include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/PlayQuizButton.h"
 #include "art/widgets/PvpListElement.h"
 #include "art/widgets/WidgetBases.h"
+#include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/FakeDeviceIdProvider.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
 #include "brimsdk/core/Brim.h"
-#include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/core/BrimUser.h"
-#include "brimsdk/services/AccountService.h"
 #include "brimsdk/core/Store.h"
+#include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/connection/duo/BrimDuo.h"
+#include "logic/ServerCall.h"
+#include "logic/ServerCallManager.h"
+#include "logic/User.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/controller/ProfileController.h"
-#include "logic/User.h"
 #include "logic/controller/SessionController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
@@ -29,8 +33,11 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/TransformGestureEvent.h"
+#include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "testing/DevServer.h"
 #include "testing/MemoryStorage.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/RecordingSocialControllers.h"
@@ -44,8 +51,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace brimble {
 namespace {
@@ -137,6 +147,12 @@ protected:
         stage->addChild(screen);
         screen->refreshPvpList(rt::Value::null());
         loop.stepFrames(1);
+    }
+    // What a session refresh asks of the device before it goes to the servers.
+    static void withDeviceServices()
+    {
+        brim::Brim::anes().setDeviceIDProvider(std::make_shared<brim::testing::FakeDeviceIdProvider>());
+        brim::Brim::anes().setDeviceUtil(std::make_shared<brim::testing::FakeDeviceUtil>());
     }
     // The rows drawn again, as a data update does: they take the chat setting the last refresh copied.
     void relayout()
@@ -561,8 +577,7 @@ TEST_F(HomeScreenTest, TheIPadKeepsItsOwnAdBandHeight)
 
 TEST_F(HomeScreenTest, AFailedRefreshPutsThePullPanelBackToIdleOnTheNextFrame)
 {
-    brim::Brim::anes().setDeviceIDProvider(std::make_shared<brim::testing::FakeDeviceIdProvider>());
-    brim::Brim::anes().setDeviceUtil(std::make_shared<brim::testing::FakeDeviceUtil>());
+    withDeviceServices();
     SessionController sessions;
     fiveStates();
     show();
@@ -629,6 +644,78 @@ TEST_F(HomeScreenTest, TheEmailReminderComesOnArrivalAtTheThresholdToAnAddressNo
         screen->clearEventListeners();
         screen.reset();
     }
+}
+
+// The same screen of a returning player against the local servers: the seeded games give one row
+// each, and a pull past the line asks the game server for the session again.
+class home_screen_e2e : public HomeScreenTest {
+protected:
+    home_screen_e2e()
+        : server(testing::DevServer::shared())
+    {
+        User::resetForTesting();
+        rt::URLRequestDefaults::setCAFile(server.caFile());
+        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
+        game.serverCalls = std::make_shared<ServerCallManager>();
+        game.serverCalls->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
+        game.user = std::make_shared<User>();
+    }
+    ~home_screen_e2e() override
+    {
+        loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
+        ServerCallManager::resetForTesting();
+        BrimbleStartupLoader::resetForTesting();
+        GameConfig::resetForTesting();
+        User::resetForTesting();
+    }
+
+    testing::DevServer& server;
+};
+
+TEST_F(home_screen_e2e, EverySeededGameHasItsRowAndAPullRefreshesTheSession)
+{
+    const std::string platformId = "home-e2e-" + std::to_string(::getpid());
+    auto account = rt::JSON::parse(server.control("POST", "/users",
+        R"({"userId":")" + platformId + R"(","username":"home_e2e_)" + std::to_string(::getpid()) + R"("})"));
+    auto seeded = rt::JSON::parse(server.control("POST", "/game/returning-player", R"({"userId":")" + platformId + R"("})"));
+    std::set<std::string> opponents;
+    for (const auto& o : seeded.get("opponents").asArray()->items)
+        opponents.insert(o.get("gameId").toString());
+    ASSERT_EQ(opponents.size(), 5u);
+
+    auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", account.get("authToken")}}));
+    rt::Value first;
+    grando->onSuccess([&](const rt::Value& v) { first = v; });
+    ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
+    game.userId = first.get("user").get("id").toString();
+    EXPECT_EQ(game.userId, seeded.get("gameId").toString());
+    game.user->setUserId(game.userId);
+    game.user->setServerToken(first.get("user").get("token").toString());
+    games(first.get("pvp").asArray()->items);
+    show();
+    std::set<std::string> rows;
+    for (const auto& r : screen->pvpCells())
+        rows.insert(r->opponentId.value_or("?"));
+    EXPECT_EQ(screen->pvpCells().size(), opponents.size()) << "one row per game";
+    EXPECT_EQ(rows, opponents);
+
+    // A pull past the line, released there: the session is asked for again.
+    withDeviceServices();
+    SessionController sessions;
+    sessions.updateSessionLastRefresh();
+    const int64_t mark = server.logMark();
+    auto& scroller = *screen->scrollController();
+    screen->setUpdateState(PvpListScreen::PULL_TO_REFRESH_STATE);
+    for (double y : {450.0, 300.0}) {
+        scroller.scrollTo(rt::Point(0, y), false);
+        screen->onScrollChange();
+    }
+    screen->onMouseUp();
+    EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE);
+    ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
+    auto refreshes = server.log(mark, "game", "/user/data/");
+    ASSERT_EQ(refreshes.size(), 1u);
+    EXPECT_EQ(refreshes[0].field("userId").value_or(""), game.userId);
 }
 
 } // namespace

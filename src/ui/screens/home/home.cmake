@@ -29,7 +29,6 @@ target_link_libraries(ui_screens_home PUBLIC brimble_ui brimble_ui_generic ui_po
   art_widgets brimsdk app_seams app_game brimble_standins standins_native brimble_live)
 
 brimble_tests(ui_screens_home_tests ui_screens_home
-  screens/home/HomeE2E_test.cpp
   screens/home/PvpListScreenCarousel_test.cpp
   screens/home/PvpListScreen_test.cpp
   screens/home/CarouselSlides_test.cpp

@@ -4,7 +4,6 @@
 #include "art/SymbolLibrary.h"
 #include "platform/GameCenterManager.h"
 #include "runtime/display/Bitmap.h"
-#include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
@@ -246,17 +245,7 @@ std::shared_ptr<rt::Sprite> AchievementsScreen::createGenreList()
     panel->graphics().drawRoundRect(0, 0, 610, y + 5, 20, 20);
     panel->graphics().endFill();
     container->setX((UIUtils::DEFAULT_WIDTH - container->width()) / 2);
-    // A faint shadow just under the panel lifts it off the background.
-    rt::DropShadowFilter shadow;
-    shadow.distance = 2;
-    shadow.angle = 90;
-    shadow.color = 0x000000;
-    shadow.alpha = 1;
-    shadow.blurX = 5;
-    shadow.blurY = 5;
-    shadow.strength = 0.2;
-    shadow.quality = 1;
-    container->setFilters({shadow});
+    ScreenArt::setListShadow(container);
     return container;
 }
 

@@ -2,10 +2,12 @@
 // the 200 standard rows), a scrolling frame of the turn sections (rows realised and pooled as the
 // list moves) and a full relayout, beside a plain loop over the same 200 rows that computes each
 // row's stage bounds and visibility.
+#include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/PvpListElement.h"
 #include "art/widgets/WidgetBases.h"
+#include "brimsdk/core/OfflineLibrary.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
@@ -38,6 +40,10 @@ struct Home {
 
     explicit Home(bool turnSections)
     {
+        // Lines the screen logs would be timed with it.
+        brimble::Logger::setConsole([](const std::string&) {});
+        // The rows ask the platform library for their opponents' chats and pictures.
+        brim::testing::configureOffline(loop.loop());
         brimble::UIUtils::stageWidth = 640;
         brimble::UIUtils::stageHeight = 960;
         brimble::UIUtils::scaleRatio = 1;
@@ -72,6 +78,8 @@ struct Home {
         screen.reset();
         brimble::PvpListScreen::resetForTesting();
         brimble::UIUtils::resetForTesting();
+        loop.runUntilIdle();
+        brim::testing::settleAndReset(loop.loop());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ui/screens/setup/CreateGameScreen.h"
 #include "ui/screens/setup/EmailUsernameInputScreen.h"
 #include "ui/screens/setup/FirstTimeLoadingScreen.h"
+#include "ui/screens/setup/NewChallengeDetailsScreen.h"
 #include "ui/screens/setup/PickAPlaylistListItem.h"
 #include "ui/screens/setup/PickAPlaylistScreen.h"
 #include "ui/screens/setup/SelectGenreScreenBeginner.h"
@@ -24,6 +25,7 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
+#include "logic/vo/OpponentDetails.h"
 #include "platform/FakePlatformServices.h"
 #include "platform/ILocalDiscovery.h"
 #include "runtime/display/MouseEvent.h"
@@ -501,6 +503,68 @@ TEST_F(SetupScreensTest, ThePickerFillsTheOfferAtOneFontSizeAndDispatchesTheWhol
     QuizController::userHasPickedAPlaylist().remove(listener);
     EXPECT_EQ(picked, (std::vector<std::string> {"22"}));
     EXPECT_EQ(offers, (std::vector<std::vector<int>> {{21, 22}}));
+}
+
+// --- Received challenges ---
+
+rt::Value playlists(int n)
+{
+    rt::Value list = rt::Value::newArray();
+    for (int i = 0; i < n; ++i)
+        list.asArray()->push(rt::Value::object({{"genreId", std::to_string(i + 1)}, {"genreName", "p" + std::to_string(i)}}));
+    return list;
+}
+
+TEST_F(SetupScreensTest, ReceivedChallengesGetOnePagePerChallengerAndDotsFromTwoOn)
+{
+    rt::Value ids = rt::Value::newArray();
+    for (int i = 0; i < 3; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        pvp.opponentsDetailsCache.push_back(std::make_shared<OpponentDetails>(
+            rt::Value::object({{"id", id}, {"name", "Challenger " + id}, {"playlists", playlists(i == 0 ? 5 : 2 * i - 2)}})));
+        ids.asArray()->push(rt::Value(id));
+    }
+    auto one = show(NewChallengeDetailsScreen::create(rt::Value::array({"c0"}), rt::Value::array({"c0"}), false));
+    ASSERT_EQ(one->panels().size(), 1u);
+    EXPECT_TRUE(one->dots().empty());
+    EXPECT_NE(one->closeButton(), nullptr);
+    stage->removeChild(one);
+
+    auto three = show(NewChallengeDetailsScreen::create(ids, ids, false));
+    ASSERT_EQ(three->panels().size(), 3u);
+    ASSERT_EQ(three->dots().size(), 3u);
+    EXPECT_EQ(three->dots()[0]->alpha(), 1);
+    EXPECT_EQ(three->dots()[1]->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(three->dots()[1]->x() - three->dots()[0]->x(), 30);
+    EXPECT_DOUBLE_EQ(three->dots()[1]->x(), 320);
+    // Five best playlists fill the four slots; none is a new player; two hide slots 2 and 3.
+    auto first = three->panels()[0];
+    EXPECT_EQ(textOf(first, "playlistName3"), "p3");
+    EXPECT_FALSE(ArtChild::at(first, "newPlayer")->visible());
+    auto second = three->panels()[1];
+    EXPECT_EQ(textOf(second, "newPlayer"), TranslationManager::getText("NEW_BRIMBLE_PLAYER"));
+    EXPECT_FALSE(ArtChild::at(second, "playlistName0")->visible());
+    auto third = three->panels()[2];
+    EXPECT_TRUE(ArtChild::at(third, "playlistName1")->visible());
+    EXPECT_FALSE(ArtChild::at(third, "playlistName2")->visible());
+    EXPECT_FALSE(ArtChild::at(third, "stars3")->visible());
+    EXPECT_EQ(textOf(third, "oppName"), "Challenger c2");
+}
+
+TEST_F(SetupScreensTest, InStartModeEveryTapSendsOneAcceptChallenge)
+{
+    pvp.opponentsDetailsCache.push_back(
+        std::make_shared<OpponentDetails>(rt::Value::object({{"id", "c9"}, {"name", "Nine"}})));
+    auto screen = show(NewChallengeDetailsScreen::create(rt::Value::array({"c9"}), rt::Value::array({"c9"}), true));
+    EXPECT_EQ(screen->closeButton(), nullptr);
+    int accepted = 0;
+    screen->addEventListener("acceptChallenge", [&] { ++accepted; });
+    click(screen);
+    EXPECT_EQ(accepted, 1);
+    click(screen);
+    EXPECT_EQ(accepted, 2);
+    EXPECT_FALSE(screen->mouseChildren());
+    EXPECT_EQ(callsOf("showProfile"), 0);
 }
 
 } // namespace

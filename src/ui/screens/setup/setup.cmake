@@ -6,6 +6,8 @@ add_library(ui_screens_setup
   screens/setup/EmailUsernameInputScreen.h
   screens/setup/FirstTimeLoadingScreen.cpp
   screens/setup/FirstTimeLoadingScreen.h
+  screens/setup/NewChallengeDetailsScreen.cpp
+  screens/setup/NewChallengeDetailsScreen.h
   screens/setup/PickAPlaylistListItem.cpp
   screens/setup/PickAPlaylistListItem.h
   screens/setup/PickAPlaylistScreen.cpp

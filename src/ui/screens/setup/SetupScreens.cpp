@@ -3,6 +3,7 @@
 #include "ui/screens/setup/CreateGameScreen.h"
 #include "ui/screens/setup/EmailUsernameInputScreen.h"
 #include "ui/screens/setup/FirstTimeLoadingScreen.h"
+#include "ui/screens/setup/IOSConnectScreen.h"
 #include "ui/screens/setup/NewChallengeDetailsScreen.h"
 #include "ui/screens/setup/PickAPlaylistScreen.h"
 #include "ui/screens/setup/SelectGenreScreenBeginner.h"
@@ -14,6 +15,7 @@ void SetupScreens::registerAll(ScreenRegistry& registry)
     CreateGameScreen::registerScreen(registry);
     EmailUsernameInputScreen::registerScreen(registry);
     FirstTimeLoadingScreen::registerScreen(registry);
+    IOSConnectScreen::registerScreen(registry);
     NewChallengeDetailsScreen::registerScreen(registry);
     PickAPlaylistScreen::registerScreen(registry);
     SelectGenreScreenBeginner::registerScreen(registry);

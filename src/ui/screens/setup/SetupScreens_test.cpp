@@ -1,6 +1,7 @@
 #include "ui/screens/setup/CreateGameScreen.h"
 #include "ui/screens/setup/EmailUsernameInputScreen.h"
 #include "ui/screens/setup/FirstTimeLoadingScreen.h"
+#include "ui/screens/setup/IOSConnectScreen.h"
 #include "ui/screens/setup/NewChallengeDetailsScreen.h"
 #include "ui/screens/setup/PickAPlaylistListItem.h"
 #include "ui/screens/setup/PickAPlaylistScreen.h"
@@ -26,6 +27,7 @@
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/OpponentDetails.h"
+#include "logic/vo/ProfileDetails.h"
 #include "platform/FakePlatformServices.h"
 #include "platform/ILocalDiscovery.h"
 #include "runtime/display/MouseEvent.h"
@@ -565,6 +567,74 @@ TEST_F(SetupScreensTest, InStartModeEveryTapSendsOneAcceptChallenge)
     EXPECT_EQ(accepted, 2);
     EXPECT_FALSE(screen->mouseChildren());
     EXPECT_EQ(callsOf("showProfile"), 0);
+}
+
+// --- Nearby players ---
+
+std::shared_ptr<ProfileDetails> peer(const std::string& id)
+{
+    return std::make_shared<ProfileDetails>(rt::Value::object({{"id", id}, {"name", "Peer " + id}}));
+}
+
+TEST_F(SetupScreensTest, TheNearbyScreenFollowsTheSettingAndTheListWithOneRowList)
+{
+    struct Case {
+        const char* name;
+        bool setting;
+        int peers;
+        const char* label;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases {
+        {"setting off", false, 2, "settingOff", {}},
+        {"searching", true, 0, "searching", {}},
+        {"one player", true, 1, "searchResult", {"IOSConnectUserSingle"}},
+        {"three players", true, 3, "searchResult", {"IOSConnectUserTop", "IOSConnectUserMiddle", "IOSConnectUserBottom"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.user->setIsLocalDiscoveryEnabled(c.setting);
+        auto screen = show(IOSConnectScreen::create({}));
+        IOSConnectScreen::Peers peers;
+        for (int i = 0; i < c.peers; ++i)
+            peers.push_back(peer("p" + std::to_string(i)));
+        // Three updates with the same list give one list of rows.
+        for (int i = 0; i < 3; ++i)
+            screen->update(peers);
+        EXPECT_EQ(screen->screen()->currentLabel().value_or(""), c.label);
+        std::vector<std::string> rows;
+        int lists = 0;
+        for (int i = 0; i < screen->screen()->numChildren(); ++i) {
+            auto child = screen->screen()->getChildAt(i);
+            if (!std::dynamic_pointer_cast<rt::Sprite>(child) || std::dynamic_pointer_cast<rt::MovieClip>(child))
+                continue; // the art's own children
+            ++lists;
+            auto list = std::static_pointer_cast<rt::Sprite>(child);
+            for (int k = 0; k < list->numChildren(); ++k)
+                rows.push_back(std::dynamic_pointer_cast<Symbol>(list->getChildAt(k))->manifest()->name);
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_LE(lists, 1);
+        if (c.peers == 3)
+            EXPECT_EQ(textOf(screen->screen(), "foundTitle"),
+                TranslationManager::getText("IOS_CONNECT_USERS_FOUND_TITLE", rt::Value::object({{"n", 3}})));
+        if (!c.setting) {
+            // However often the setting-off look was set up, one tap opens the settings once.
+            click(ArtChild::at(screen->screen(), "settingsButton"));
+            EXPECT_EQ(callsOf("showAdvancedSettings"), 1);
+        }
+        stage->removeChild(screen);
+    }
+}
+
+TEST_F(SetupScreensTest, ANearbyListThatEmptiesAfterPlayersShowsNoUserFound)
+{
+    game.user->setIsLocalDiscoveryEnabled(true);
+    auto screen = show(IOSConnectScreen::create({}));
+    screen->update({peer("a")});
+    screen->update({});
+    EXPECT_EQ(screen->screen()->currentLabel().value_or(""), "noUserFound");
+    EXPECT_FALSE(screen->waiting());
 }
 
 } // namespace

@@ -6,6 +6,8 @@ add_library(ui_screens_setup
   screens/setup/EmailUsernameInputScreen.h
   screens/setup/FirstTimeLoadingScreen.cpp
   screens/setup/FirstTimeLoadingScreen.h
+  screens/setup/IOSConnectScreen.cpp
+  screens/setup/IOSConnectScreen.h
   screens/setup/NewChallengeDetailsScreen.cpp
   screens/setup/NewChallengeDetailsScreen.h
   screens/setup/PickAPlaylistListItem.cpp

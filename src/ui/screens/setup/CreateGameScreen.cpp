@@ -91,16 +91,10 @@ void CreateGameScreen::setupBackground()
     });
     auto background = SetupArt::background(0xE8F0F4);
 
-    _blueHeader = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-    SetupArt::translate(ArtChild::at<rt::TextField>(_blueHeader, "headerText"), "CREATE_GAME_HEADER");
-    const double widthRatio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-    _blueHeader->setScaleX(widthRatio);
-    _blueHeader->setScaleY(widthRatio);
-    if (auto back = ArtChild::at(_blueHeader, "backButton"))
-        back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock())
-                self->onBackButtonClick();
-        });
+    _blueHeader = SetupArt::blueHeader("CREATE_GAME_HEADER", weak, [weak] {
+        if (auto self = weak.lock())
+            self->onBackButtonClick();
+    });
 
     _scaleRatio = SetupArt::scaleRatio();
     _screen = SymbolLibrary::instance().createAs<rt::MovieClip>("CreateGame");

@@ -55,16 +55,10 @@ void EmailUsernameInputScreen::onAddedToStage()
 
     _background = SetupArt::background(0xE8F0F4);
 
-    _blueHeader = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-    SetupArt::translate(ArtChild::at<rt::TextField>(_blueHeader, "headerText"), "FIND_OPPONENT_HEADER");
-    const double widthRatio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-    _blueHeader->setScaleX(widthRatio);
-    _blueHeader->setScaleY(widthRatio);
-    if (auto back = ArtChild::at(_blueHeader, "backButton"))
-        back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock())
-                self->onBackButtonClick();
-        });
+    _blueHeader = SetupArt::blueHeader("FIND_OPPONENT_HEADER", weak, [weak] {
+        if (auto self = weak.lock())
+            self->onBackButtonClick();
+    });
 
     const double scale = SetupArt::scaleRatio();
     _userInput = SymbolLibrary::instance().createAs<rt::MovieClip>("UserInput");

@@ -2,14 +2,12 @@
 
 #include "art/SymbolLibrary.h"
 #include "runtime/display/DisplayClassInfo.h"
-#include "runtime/display/Graphics.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
-#include "runtime/geom/Matrix.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
+#include "ui/RadialBackground.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"
@@ -56,14 +54,7 @@ void FirstTimeLoadingScreen::onAddedToStage()
 {
     if (_loadingAnim)
         return; // moved on the stage, not shown anew: the count goes on
-    auto background = rt::Shape::create();
-    rt::Matrix box;
-    box.createGradientBox(UIUtils::stageWidth, UIUtils::stageHeight, 0, 0, 0);
-    background->graphics().beginGradientFill("radial", {0x47E3F5, 0x188FCD}, {1, 1}, {0, 255}, box, "pad", "rgb", 0);
-    background->graphics().drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
-    background->graphics().endFill();
-    background->setCacheAsBitmap(true);
-    addChild(background);
+    addChild(RadialBackground::create());
 
     _loadingAnim = SymbolLibrary::instance().createAs<rt::MovieClip>("firstTimeLoadingAnim");
     const double widthRatio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;

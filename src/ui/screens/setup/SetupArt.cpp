@@ -1,9 +1,12 @@
 #include "ui/screens/setup/SetupArt.h"
 
+#include "art/SymbolLibrary.h"
 #include "logic/controller/PvPController.h"
 #include "logic/vo/Genre.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/values/Number.h"
@@ -11,6 +14,7 @@
 #include "ui/SoundManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "ui/quiz/ArtChild.h"
 
 #include <cmath>
 
@@ -30,6 +34,22 @@ std::shared_ptr<rt::Shape> SetupArt::background(std::uint32_t color)
     shape->graphics().endFill();
     shape->setCacheAsBitmap(true);
     return shape;
+}
+
+std::shared_ptr<rt::MovieClip> SetupArt::blueHeader(
+    std::string_view titleKey, const std::weak_ptr<const void>& owner, std::function<void()> onBack)
+{
+    auto header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
+    translate(ArtChild::at<rt::TextField>(header, "headerText"), titleKey);
+    const double widthRatio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    header->setScaleX(widthRatio);
+    header->setScaleY(widthRatio);
+    if (auto back = ArtChild::at(header, "backButton"))
+        back->addEventListener(rt::MouseEvent::CLICK, owner, [owner, onBack = std::move(onBack)] {
+            if (!owner.expired() && onBack)
+                onBack();
+        });
+    return header;
 }
 
 double SetupArt::scaleRatio()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 namespace rt {
 class DisplayObject;
+class MovieClip;
 class Shape;
 class TextField;
 }
@@ -26,6 +28,10 @@ public:
         bool center = true);
     // A stage-sized rectangle of that colour, cached as a bitmap.
     static std::shared_ptr<rt::Shape> background(std::uint32_t color);
+    // The blue title bar of the set-up screens: the translated title, scaled to the stage's width,
+    // its back button calling `onBack` while `owner` lives.
+    static std::shared_ptr<rt::MovieClip> blueHeader(
+        std::string_view titleKey, const std::weak_ptr<const void>& owner, std::function<void()> onBack);
     // The toolkit's scale ratio, 1 before it is known.
     static double scaleRatio();
     static void playClickSound();

@@ -236,11 +236,15 @@ Reply deleteFlags(Request& r)
     return Reply::json(json {{"data", flags}});
 }
 
-Handler exists(std::string member)
+// "user/check-login/" and "user/check-email/": whether no game record has that login (or that
+// address, compared without case), as "newLogin" or "newEmail".
+Handler isNew(std::string member, std::string answer)
 {
-    return [member](Request& r) {
-        bool found = r.players.findBy(member == "email" ? "email" : "login", r.text(member.c_str())).has_value();
-        return Reply::json(json {{"exists", found}});
+    return [member, answer](Request& r) {
+        const std::string value = r.text(member.c_str());
+        bool found = member == "email" ? r.players.findByIgnoringCase("email", value).has_value()
+                                       : r.players.findBy("login", value).has_value();
+        return Reply::json(json {{answer, !found}});
     };
 }
 
@@ -869,8 +873,8 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/rate-feedback/", {{"userId", "feedback", "rate"}, {}, recorded("feedback")}},
         {"/user/updatepush-status/", {{"userId"}, {}, updatePushStatus}},
         {"/user/updatefilter-chat-status/", {{"userId"}, {}, mergeInto({"chatFiltered", "filterChatStatus"})}},
-        {"/user/check-email/", {{"email"}, {}, exists("email")}},
-        {"/user/check-login/", {{"login"}, {}, exists("login")}},
+        {"/user/check-email/", {{"email"}, {}, isNew("email", "newEmail")}},
+        {"/user/check-login/", {{"login"}, {}, isNew("login", "newLogin")}},
         {"/user/flags/get/", {{"userId"}, {}, getFlags}},
         {"/user/flags/update/", {{"userId", "flags"}, {{"flags", K::Object}}, updateFlags}},
         {"/user/flags/delete/", {{"userId", "flags"}, {{"flags", K::Array}}, deleteFlags}},

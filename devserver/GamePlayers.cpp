@@ -107,6 +107,15 @@ std::optional<std::string> GamePlayers::findBy(const std::string& member, const 
     return std::to_string(rows.front()["id"].get<int64_t>());
 }
 
+std::optional<std::string> GamePlayers::findByIgnoringCase(const std::string& member, const std::string& value)
+{
+    auto rows = _db.query("SELECT id FROM game_users WHERE lower(json_extract(record, ?)) = lower(?)",
+        nlohmann::json::array({"$." + member, value}));
+    if (rows.empty())
+        return std::nullopt;
+    return std::to_string(rows.front()["id"].get<int64_t>());
+}
+
 std::optional<std::string> GamePlayers::platformId(const std::string& userId)
 {
     if (!record(userId))

@@ -32,6 +32,8 @@ public:
     std::optional<nlohmann::ordered_json> merge(const std::string& userId, const nlohmann::ordered_json& changes);
     // The player whose record has `member` equal to `value`, if any.
     std::optional<std::string> findBy(const std::string& member, const std::string& value);
+    // The same, the text compared without case.
+    std::optional<std::string> findByIgnoringCase(const std::string& member, const std::string& value);
     // The platform account of a player, and the player of a platform account.
     std::optional<std::string> platformId(const std::string& userId);
     std::optional<std::string> byPlatformId(const std::string& platformId);

@@ -678,14 +678,29 @@ void ServerCallManager::setFilterChatStatus(const rt::Value& data)
     call("user/updatefilter-chat-status/", "POST", data, defaultCallback);
 }
 
-void ServerCallManager::checkEmailExistence(const std::string& email, Handler callback)
+// A failure that is logged and then handed to the caller's own handler.
+static ServerCallManager::Handler loggedThen(ServerCallManager::Handler log, ServerCallManager::Handler onFailure)
 {
-    call("user/check-email/", "POST", obj({{"email", email}}), std::move(callback), failureHandler(OnFail::Log));
+    return [log = std::move(log), onFailure = std::move(onFailure)](const rt::Value& failure) {
+        log(failure);
+        onFailure(failure);
+    };
 }
 
-void ServerCallManager::checkLoginExistence(const std::string& login, Handler callback)
+void ServerCallManager::checkEmailExistence(const std::string& email, Handler callback, Handler onFailure)
 {
-    call("user/check-login/", "POST", obj({{"login", login}}), std::move(callback));
+    Handler failure = failureHandler(OnFail::Log);
+    if (onFailure)
+        failure = loggedThen(std::move(failure), std::move(onFailure));
+    call("user/check-email/", "POST", obj({{"email", email}}), std::move(callback), std::move(failure));
+}
+
+void ServerCallManager::checkLoginExistence(const std::string& login, Handler callback, Handler onFailure)
+{
+    Handler failure;
+    if (onFailure)
+        failure = loggedThen(failureHandler(OnFail::Log), std::move(onFailure));
+    call("user/check-login/", "POST", obj({{"login", login}}), std::move(callback), std::move(failure));
 }
 
 // A caller's own failure handler may be null: then nothing happens beyond the call's error report.

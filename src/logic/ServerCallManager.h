@@ -114,8 +114,10 @@ public:
     // `onFailure`, when given, hears of a transport failure after the usual popup.
     void setAdvancedSettings(const rt::Value& data, Handler callback, Handler onFailure = nullptr);
     void setFilterChatStatus(const rt::Value& data);
-    void checkEmailExistence(const std::string& email, Handler callback);
-    void checkLoginExistence(const std::string& login, Handler callback);
+    // `onFailure`, when given, hears of a failed transfer (logged only); else the e-mail check logs
+    // it and the login check shows the usual popup.
+    void checkEmailExistence(const std::string& email, Handler callback, Handler onFailure = nullptr);
+    void checkLoginExistence(const std::string& login, Handler callback, Handler onFailure = nullptr);
     void getUserFlags(const std::string& userId, Handler callback = nullptr, Handler errorCallback = nullptr);
     void setUserFlags(const std::string& userId, const rt::Value& flags, Handler callback, Handler errorCallback);
     void deleteUserFlags(const std::string& userId, const rt::Value& flags, Handler callback, Handler errorCallback);

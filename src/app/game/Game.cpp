@@ -37,6 +37,7 @@
 #include "ui/screens/profile/AchievementsScreen.h"
 #include "ui/screens/shop/ShopScreens.h"
 #include "ui/screens/home/PvpListScreen.h"
+#include "ui/screens/setup/SetupScreens.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -297,6 +298,7 @@ try {
     AchievementsScreen::registerScreen(ScreenRegistry::instance());
     ShopScreens::registerAll(ScreenRegistry::instance());
     PvpListScreen::registerScreen(ScreenRegistry::instance());
+    SetupScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {

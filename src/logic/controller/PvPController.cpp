@@ -307,21 +307,23 @@ void PvPController::validateOpponentEmailOrUsername(const std::string& emailOrLo
 void PvPController::validateOpponentEmail(const std::string& email)
 {
     validatingOpponentEmail = email;
-    if (_game && _game->serverCallManager())
-        _game->serverCallManager()->checkEmailExistence(
-            email, [this](const rt::Value& body) { onOpponentEmailValidationResult(body); });
     if (auto screens = screensOf(_game))
         screens->showLoadingScreen();
+    if (_game && _game->serverCallManager())
+        _game->serverCallManager()->checkEmailExistence(
+            email, [this](const rt::Value& body) { onOpponentEmailValidationResult(body); },
+            [this](const rt::Value&) { onOpponentValidationFailure(); });
 }
 
 void PvPController::validateOpponentLogin(const std::string& login)
 {
     validatingOpponentLogin = login;
-    if (_game && _game->serverCallManager())
-        _game->serverCallManager()->checkLoginExistence(
-            login, [this](const rt::Value& body) { onOpponentLoginValidationResult(body); });
     if (auto screens = screensOf(_game))
         screens->showLoadingScreen();
+    if (_game && _game->serverCallManager())
+        _game->serverCallManager()->checkLoginExistence(
+            login, [this](const rt::Value& body) { onOpponentLoginValidationResult(body); },
+            [this](const rt::Value&) { onOpponentValidationFailure(); });
 }
 
 namespace {
@@ -402,6 +404,15 @@ void PvPController::onOpponentLoginValidationResult(const rt::Value& body)
             notFoundText(*_game, "USERNAME_NOT_FOUND_POPUP_BODY", "{username}", login), [this] { showCreateGameScreen(); },
             _game->getText("OK_BTN"));
     }
+}
+
+void PvPController::onOpponentValidationFailure()
+{
+    // No answer came: the overlay must not stay, and the player starts again from the new game screen.
+    if (auto screens = screensOf(_game))
+        screens->removeLoadingScreen();
+    if (_game)
+        showServerError(*_game, [this] { showCreateGameScreen(); });
 }
 
 void PvPController::sendOpponentEmail()

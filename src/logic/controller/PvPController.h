@@ -62,6 +62,8 @@ public:
     void validateOpponentLogin(const std::string& login);
     void onOpponentEmailValidationResult(const rt::Value& body);
     void onOpponentLoginValidationResult(const rt::Value& body);
+    // A check whose transfer failed.
+    void onOpponentValidationFailure();
     void sendOpponentEmail();
 
     // Challenges from a profile.

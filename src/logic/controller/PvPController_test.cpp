@@ -153,6 +153,25 @@ TEST_F(PvPControllerTest, ATypedOpponentIsCheckedByItsKindAndTheReplyDecides)
     EXPECT_FALSE(screens->loadingScreenShown());
 }
 
+TEST_F(PvPControllerTest, AFailedTransferOfEitherCheckEndsTheOverlayInTheServerErrorPopup)
+{
+    for (const char* typed : {"a@b.c", "bob"}) {
+        SCOPED_TRACE(typed);
+        game.popups.clear();
+        const int before = callsOf("showCreateGameScreen");
+        pvp.validateOpponentEmailOrUsername(typed);
+        EXPECT_TRUE(screens->loadingScreenShown());
+        pvp.onOpponentValidationFailure();
+        EXPECT_FALSE(screens->loadingScreenShown());
+        ASSERT_EQ(game.popups.size(), 1u);
+        EXPECT_EQ(game.popups[0].title, "T(SERVER_ERROR_POPUP_TITLE)");
+        EXPECT_EQ(game.popups[0].message, "T(TRY_AGAIN_LATER_ERROR_POPUP_BODY)");
+        ASSERT_TRUE(game.popups[0].callback);
+        game.popups[0].callback();
+        EXPECT_EQ(callsOf("showCreateGameScreen"), before + 1);
+    }
+}
+
 TEST_F(PvPControllerTest, DeletingDropsEveryRecordOfTheOpponentAtOnce)
 {
     session->setPvpStatusArray({challenge("a"), challenge("b"), challenge("a")});

@@ -15,6 +15,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Matrix.h"
+#include "ui/RadialBackground.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
@@ -76,14 +77,7 @@ void DailySpinScreen::unTintTile(int tile, bool) { setTintOnTile(tile, "tintPane
 
 void DailySpinScreen::addedToStage()
 {
-    auto background = rt::Shape::create();
-    rt::Matrix box;
-    box.createGradientBox(UIUtils::stageWidth, UIUtils::stageHeight, 0, 0, 0);
-    background->graphics().beginGradientFill("radial", {0x47E3F5, 0x188FCD}, {1, 1}, {0, 255}, box, "pad", "rgb", 0);
-    background->graphics().drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
-    background->graphics().endFill();
-    background->setCacheAsBitmap(true);
-    addChild(background);
+    addChild(RadialBackground::create());
 
     double scale = UIUtils::scaleRatio;
     addChild(_container);

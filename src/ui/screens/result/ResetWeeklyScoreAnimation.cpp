@@ -22,6 +22,7 @@
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
 #include "ui/FontManager.h"
+#include "ui/RadialBackground.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/TranslationManager.h"
@@ -171,14 +172,7 @@ void ResetWeeklyScoreAnimation::addedToStage()
     percentFrame = numberOfWin * 100 / numberOpponent;
     frameSkipped = rt::toInt32(0.5 + percentFrame * 0.03125);
 
-    auto background = rt::Shape::create();
-    rt::Matrix box;
-    box.createGradientBox(UIUtils::stageWidth, UIUtils::stageHeight, 0, 0, 0);
-    background->graphics().beginGradientFill("radial", {0x47E3F5, 0x188FCD}, {1, 1}, {0, 255}, box, "pad", "rgb", 0);
-    background->graphics().drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
-    background->graphics().endFill();
-    background->setCacheAsBitmap(true);
-    addChild(background);
+    addChild(RadialBackground::create());
 
     weeklyReward = SymbolLibrary::instance().createAs<rt::MovieClip>("WeeklyReward");
     if (!weeklyReward)

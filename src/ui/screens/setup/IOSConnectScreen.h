@@ -1,0 +1,65 @@
+#pragma once
+
+#include "runtime/display/Sprite.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+class MovieClip;
+class Shape;
+}
+
+namespace brimble {
+
+class ProfileDetails;
+class ScrollController;
+struct ScreenRegistry;
+
+// The players found near the device, so that the player can open one's profile and challenge
+// them; or, with the discovery setting off, the way to the advanced settings. The challenge
+// controller hands over its list and pushes every later change through update.
+class IOSConnectScreen : public rt::Sprite {
+public:
+    static constexpr std::string_view QUALIFIED_NAME = "ui.screens.home::IOSConnectScreen";
+    using Peers = std::vector<std::shared_ptr<ProfileDetails>>;
+
+    static std::shared_ptr<IOSConnectScreen> create(const Peers& peers);
+    static void registerScreen(ScreenRegistry& registry);
+    ~IOSConnectScreen() override;
+    const rt::ClassInfo& classInfo() const override;
+
+    void onAddedToStage();
+    void onRemovedFromStage();
+    void update(const Peers& peers);
+    void back();
+    void onSettingsbuttonClick();
+
+    const std::shared_ptr<rt::MovieClip>& screen() const { return _screen; }
+    const std::shared_ptr<rt::Sprite>& userList() const { return _userList; }
+    const std::shared_ptr<ScrollController>& scroll() const { return _scroll; }
+    bool waiting() const { return _waiting; }
+
+private:
+    explicit IOSConnectScreen(Peers peers);
+    void setupScrollController();
+    void setupTop();
+    void setupBottom();
+    void addButtons();
+    void setupUserButton(const std::shared_ptr<rt::MovieClip>& button, int userIndex);
+    double contentHeight() const;
+
+    bool _waiting {true};
+    Peers _peers;
+    double _scale {1};
+    std::shared_ptr<rt::MovieClip> _screen;
+    std::shared_ptr<rt::MovieClip> _header;
+    std::shared_ptr<ScrollController> _scroll;
+    std::shared_ptr<rt::Sprite> _scrollableContent;
+    std::shared_ptr<rt::Shape> _greyBackground;
+    std::shared_ptr<rt::Sprite> _userList;
+    bool _settingsListening {false};
+};
+
+} // namespace brimble

@@ -1,0 +1,292 @@
+#include "ui/screens/setup/SelectGenreScreenBeginner.h"
+
+#include "app/seams/IGame.h"
+#include "app/settings/GameConfig.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/BaseGenreButton.h"
+#include "art/widgets/MasteryMeter.h"
+#include "logic/User.h"
+#include "logic/controller/QuizController.h"
+#include "logic/quiz/MasteryItem.h"
+#include "logic/quiz/MasteryManager.h"
+#include "logic/vo/Genre.h"
+#include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/values/Number.h"
+#include "ui/FontManager.h"
+#include "ui/PictureManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/quiz/ArtChild.h"
+#include "ui/screens/setup/SetupArt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimble {
+
+namespace {
+
+std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
+{
+    return ArtChild::at<rt::TextField>(from, path);
+}
+
+double sizeOf(const std::shared_ptr<rt::TextField>& text)
+{
+    return text->getTextFormat().size.value_or(text->defaultTextFormat().size.value_or(12));
+}
+
+} // namespace
+
+RT_DISPLAY_CLASS_INFO(SelectGenreScreenBeginner, "ui.screens.home::SelectGenreScreenBeginner")
+
+std::shared_ptr<SelectGenreScreenBeginner> SelectGenreScreenBeginner::create()
+{
+    std::shared_ptr<SelectGenreScreenBeginner> screen(new SelectGenreScreenBeginner());
+    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &SelectGenreScreenBeginner::addedToStage);
+    return screen;
+}
+
+void SelectGenreScreenBeginner::registerScreen(ScreenRegistry& registry)
+{
+    rt::displayClassInfo(QUALIFIED_NAME.data());
+    registry.SelectGenreScreenBeginner.factory = []() -> std::shared_ptr<rt::Sprite> { return create(); };
+}
+
+std::shared_ptr<rt::MovieClip> SelectGenreScreenBeginner::playlists() const
+{
+    return ArtChild::at<rt::MovieClip>(_pickGenreUI, "playlists");
+}
+
+std::shared_ptr<rt::MovieClip> SelectGenreScreenBeginner::genreButton(int index) const
+{
+    return ArtChild::at<rt::MovieClip>(_pickGenreUI, "playlists.picker.genre" + std::to_string(index));
+}
+
+void SelectGenreScreenBeginner::addedToStage()
+{
+    if (_pickGenreUI)
+        return;
+    addChild(SetupArt::background(0xE9F1F5));
+    _pickGenreUI = SymbolLibrary::instance().createAs<rt::MovieClip>("PickAGenreBeginner2");
+    const double scale = SetupArt::scaleRatio();
+    _pickGenreUI->setScaleX(scale);
+    _pickGenreUI->setScaleY(scale);
+    _pickGenreUI->setX(UIUtils::stageWidth * 0.5);
+    addChild(_pickGenreUI);
+
+    std::weak_ptr<SelectGenreScreenBeginner> weak = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
+    if (auto green = ArtChild::at<rt::MovieClip>(_pickGenreUI, "green")) {
+        if (auto txt = field(green, "txt")) {
+            txt->setMouseEnabled(false);
+            SetupArt::translate(txt, "DEFAULT_PLAYLISTS_INTRODUCTION_BUTTON");
+        }
+        green->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto self = weak.lock())
+                self->onClickAwesome();
+        });
+    }
+
+    QuizController* quiz = QuizController::instance();
+    _currentGenres = quiz && quiz->getShuffledGenres() ? *quiz->getShuffledGenres() : std::vector<std::shared_ptr<Genre>> {};
+    std::erase(_currentGenres, nullptr);
+
+    IGame* game = IGame::instance();
+    auto user = game ? game->getUser() : nullptr;
+    std::vector<std::shared_ptr<Genre>> owned;
+    if (user && user->getGenres())
+        owned = *user->getGenres();
+    std::erase(owned, nullptr);
+    const int count = std::min<int>(static_cast<int>(owned.size()), MAX_OWNED_SHOWN);
+    const std::string title = TranslationManager::getText(
+        "DEFAULT_PLAYLISTS_INTRODUCTION_TITLE", rt::Value::object({{"count", static_cast<double>(count)}}));
+    const std::string marker = " {newline} ";
+    const auto at = title.find(marker);
+    const std::string first = at == std::string::npos ? title : title.substr(0, at);
+    const std::string second = at == std::string::npos ? std::string() : title.substr(at + marker.size());
+    auto list = playlists();
+    for (const auto& [name, text] : {std::pair {"header1", first}, std::pair {"header2", second}}) {
+        if (auto header = field(list, name)) {
+            FontManager::setFormatedText(header, text);
+            TranslationManager::adjustLocalizedTextfield(header, true);
+        }
+    }
+    for (int i = 0; i < MAX_OWNED_SHOWN; ++i) {
+        auto name = field(list, "name" + std::to_string(i));
+        if (i < static_cast<int>(owned.size())) {
+            if (name)
+                FontManager::setFormatedText(name, owned[i]->getName().value_or(""));
+            if (owned[i]->getPicUrl())
+                PictureManager::loadImage(GameConfig::COVER_ART_DIR_URL() + *owned[i]->getPicUrl(),
+                    UIUtils::loadPicture(100), ArtChild::at(list, "img" + std::to_string(i)));
+        } else if (name) {
+            name->setText("");
+        }
+    }
+}
+
+void SelectGenreScreenBeginner::onClickAwesome()
+{
+    SetupArt::playClickSound();
+    auto list = playlists();
+    if (!list)
+        return;
+    list->gotoAndPlay("makeSmaller");
+    if (_listening)
+        return;
+    _listening = true;
+    std::weak_ptr<SelectGenreScreenBeginner> weak = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
+    list->addEventListener("PICKER_READY", weak, [weak] {
+        if (auto self = weak.lock())
+            self->onGenresCreated();
+    });
+    list->addEventListener("BUBBLE_READY", weak, [weak] {
+        if (auto self = weak.lock())
+            self->onBubbleCreated();
+    });
+}
+
+void SelectGenreScreenBeginner::onGenresCreated()
+{
+    auto list = playlists();
+    // The picker's children exist from this frame on.
+    if (auto note = ArtChild::at<rt::MovieClip>(list, "musicNote")) {
+        note->setMouseEnabled(false);
+        note->setMouseChildren(false);
+    }
+    if (auto shuffle = ArtChild::at<rt::MovieClip>(list, "shuffle")) {
+        shuffle->setMouseChildren(false);
+        std::weak_ptr<SelectGenreScreenBeginner> weak
+            = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
+        shuffle->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto self = weak.lock())
+                self->onClickShuffle();
+        });
+        SetupArt::translate(field(shuffle, "txt"), "SHUFFLE_PLAYLIST");
+    }
+    SetupArt::translate(field(list, "picker.headerText"), "PLAYLIST_TITLE");
+    _minFont = 1000;
+    const int n = std::min<int>(MAX_GENRES_DISPLAYED, static_cast<int>(_currentGenres.size()));
+    for (int i = 0; i < n; ++i) {
+        auto button = genreButton(i);
+        if (!button)
+            continue;
+        std::weak_ptr<SelectGenreScreenBeginner> weak
+            = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
+        std::weak_ptr<rt::MovieClip> weakButton = button;
+        button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, weakButton] {
+            auto self = weak.lock();
+            auto b = weakButton.lock();
+            if (self && b)
+                self->onGenreClicked(b);
+        });
+        fillGenreButton(i, false);
+    }
+    for (int i = n; i < MAX_GENRES_DISPLAYED; ++i)
+        if (auto button = genreButton(i))
+            button->setVisible(false);
+    normalizeFonts();
+}
+
+void SelectGenreScreenBeginner::fillGenreButton(int index, bool restoreInitial)
+{
+    auto button = std::dynamic_pointer_cast<BaseGenreButton>(genreButton(index));
+    if (!button || !button->text)
+        return;
+    const auto& genre = _currentGenres[static_cast<std::size_t>(index)];
+    if (restoreInitial) {
+        UIUtils::setTextSize(button->text, static_cast<int>(_initialGenreTextSize));
+        button->text->setY(_initialGenreTextY);
+    }
+    FontManager::setFormatedText(button->text, genre->getName().value_or(""));
+    if (restoreInitial)
+        if (auto over = field(button, "overText"))
+            FontManager::setFormatedText(over, genre->getName().value_or(""));
+    button->genreId = genre->getId();
+    button->setMouseEnabled(true);
+    button->setMouseChildren(false);
+    button->setVisible(true);
+    if (button->stars) {
+        MasteryItem mastery = MasteryManager::getMasteryFromXp(genre->getXp());
+        button->stars->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
+    }
+    if (!restoreInitial) {
+        _initialGenreTextSize = sizeOf(button->text);
+        _initialGenreTextY = button->text->y();
+    }
+    const int fitted = rt::toInt32(UIUtils::autosizeReturnSize(button->text).toNumber());
+    _minFont = std::max(_fixedMinimumFont, std::min(fitted, _minFont));
+}
+
+void SelectGenreScreenBeginner::normalizeFonts()
+{
+    for (int i = 0; i < MAX_GENRES_DISPLAYED; ++i) {
+        auto button = std::dynamic_pointer_cast<BaseGenreButton>(genreButton(i));
+        if (!button || !button->text)
+            continue;
+        UIUtils::setTextSize(button->text, _minFont);
+        UIUtils::verticalCenterTextfield(button->text);
+    }
+}
+
+void SelectGenreScreenBeginner::refreshGenreList()
+{
+    _minFont = 1000;
+    const int n = std::min<int>(MAX_GENRES_DISPLAYED, static_cast<int>(_currentGenres.size()));
+    for (int i = 0; i < n; ++i)
+        fillGenreButton(i, true);
+    for (int i = n; i < MAX_GENRES_DISPLAYED; ++i)
+        if (auto button = genreButton(i))
+            button->setVisible(false);
+    normalizeFonts();
+}
+
+void SelectGenreScreenBeginner::onClickShuffle()
+{
+    SetupArt::playClickSound();
+    if (QuizController* quiz = QuizController::instance()) {
+        quiz->shuffleGenres();
+        _currentGenres = quiz->getShuffledGenres() ? *quiz->getShuffledGenres() : std::vector<std::shared_ptr<Genre>> {};
+        std::erase(_currentGenres, nullptr);
+    }
+    refreshGenreList();
+    if (!_hasShuffled)
+        if (auto list = playlists())
+            list->gotoAndPlay("pickPlaylist");
+    setBubbleText("SHUFFLE_TUTORIAL_TEXT_AFTER", !_hasShuffled);
+    _hasShuffled = true;
+}
+
+void SelectGenreScreenBeginner::onBubbleCreated() { setBubbleText("SHUFFLE_TUTORIAL_TEXT_BEFORE", true); }
+
+void SelectGenreScreenBeginner::setBubbleText(std::string_view key, bool doVerticalCenter)
+{
+    auto txt = field(playlists(), "bubble.txt");
+    if (!txt)
+        return;
+    TranslationManager::setText(txt, key, rt::Value::null(), false, false);
+    UIUtils::autosize(txt);
+    if (doVerticalCenter)
+        UIUtils::verticalCenterTextfield(txt);
+}
+
+void SelectGenreScreenBeginner::onGenreClicked(const std::shared_ptr<rt::MovieClip>& button)
+{
+    SetupArt::playClickSound();
+    auto genre = std::dynamic_pointer_cast<BaseGenreButton>(button);
+    const std::string id = genre ? genre->genreId.value_or("") : std::string();
+    QuizController::userHasPickedAPlaylist().dispatch(id, getGenreIds(_currentGenres), nullptr);
+}
+
+std::vector<int> SelectGenreScreenBeginner::getGenreIds(const std::vector<std::shared_ptr<Genre>>& genres)
+{
+    return SetupArt::genreIds(genres);
+}
+
+} // namespace brimble

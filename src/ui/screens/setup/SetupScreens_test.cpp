@@ -1,0 +1,641 @@
+#include "ui/screens/setup/CreateGameScreen.h"
+#include "ui/screens/setup/EmailUsernameInputScreen.h"
+#include "ui/screens/setup/FirstTimeLoadingScreen.h"
+#include "ui/screens/setup/IOSConnectScreen.h"
+#include "ui/screens/setup/NewChallengeDetailsScreen.h"
+#include "ui/screens/setup/PickAPlaylistListItem.h"
+#include "ui/screens/setup/PickAPlaylistScreen.h"
+#include "ui/screens/setup/SelectGenreScreenBeginner.h"
+#include "ui/screens/setup/SetupScreens.h"
+
+#include "app/log/Logger.h"
+#include "async/Listener.h"
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/BaseGenreButton.h"
+#include "art/widgets/Button.h"
+#include "art/widgets/KivTextField4.h"
+#include "art/widgets/PvpListElement.h"
+#include "art/widgets/WidgetBases.h"
+#include "logic/User.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
+#include "logic/controller/ShopController.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
+#include "logic/vo/FeaturedPlaylist.h"
+#include "logic/vo/Genre.h"
+#include "logic/vo/OpponentDetails.h"
+#include "logic/vo/ProfileDetails.h"
+#include "platform/FakePlatformServices.h"
+#include "platform/ILocalDiscovery.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/ManualLoop.h"
+#include "testing/RecordingScreenManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/quiz/ArtChild.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace brimble {
+namespace {
+
+class Discovery : public ILocalDiscovery {
+public:
+    bool isSupported() override { return true; }
+    void startAssistant(const std::string&, const std::string&) override { }
+    void stopAssistant() override { }
+    void setFoundPeerCallback(std::function<void(const std::string&)>) override { }
+    void startDiscovery(const std::string&, const std::string&) override { }
+    void stopDiscovery() override { }
+};
+
+struct SetupGame : testing::FakeGame {
+    std::shared_ptr<ILocalDiscovery> discovery;
+    const std::shared_ptr<ILocalDiscovery>& localDiscoveryManager() const override { return discovery; }
+};
+
+std::shared_ptr<Genre> genre(const std::string& id, int xp = 0)
+{
+    auto g = std::make_shared<Genre>();
+    g->createFromObject(rt::Value::object({{"genreId", id}, {"genreName", "name " + id}, {"user_xp", xp}}));
+    return g;
+}
+
+void click(const std::shared_ptr<rt::DisplayObject>& target)
+{
+    target->dispatchEvent(std::make_shared<rt::MouseEvent>(std::string(rt::MouseEvent::CLICK), true));
+}
+
+std::string textOf(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
+{
+    auto field = ArtChild::at<rt::TextField>(from, path);
+    return field ? field->text() : "(none)";
+}
+
+class SetupScreensTest : public ::testing::Test {
+protected:
+    SetupScreensTest()
+    {
+        Logger::setConsole([](const std::string&) {});
+        SymbolLibrary::resetForTesting();
+        Button::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        GameConstants::resetToDefaults();
+        UIUtils::stageWidth = 640;
+        UIUtils::stageHeight = 960;
+        UIUtils::scaleRatio = 1;
+        stage = rt::Stage::create(640, 960);
+        UIUtils::stage = stage;
+        TranslationManager::init();
+        ScreenRegistry::resetForTesting();
+        SetupScreens::registerAll(ScreenRegistry::instance());
+        game.userId = "me";
+        game.user = std::make_shared<User>();
+        game.user->setUserId("me");
+        game.screens = screens;
+        game.sessionProxy = session;
+        session->setUser(game.user);
+        ShopController::setPlaylistToTry(nullptr);
+    }
+    ~SetupScreensTest() override
+    {
+        while (stage->numChildren() > 0)
+            stage->removeChildAt(0);
+        loop.runUntilIdle();
+        ShopController::setPlaylistToTry(nullptr);
+        ScreenRegistry::resetForTesting();
+        UIUtils::resetForTesting();
+        TranslationManager::resetForTesting();
+        Button::resetForTesting();
+        SymbolLibrary::resetForTesting();
+        GameConstants::resetToDefaults();
+        Logger::resetForTesting();
+    }
+    template <typename T>
+    std::shared_ptr<T> show(std::shared_ptr<T> screen)
+    {
+        stage->addChild(screen);
+        loop.stepFrames(1);
+        return screen;
+    }
+    int callsOf(const std::string& name) const
+    {
+        return static_cast<int>(std::count(screens->calls.begin(), screens->calls.end(), name));
+    }
+    // Fills the challenge list to its limit.
+    void fillChallengeList()
+    {
+        SessionProxy::PvPStatusList list;
+        for (int i = 0; i < PvPStatus::getMaxDisplayedChallenges(); ++i) {
+            auto status = std::make_shared<PvPStatus>();
+            status->initWithObject(rt::Value::object({{"aId", "me"}, {"bId", "o" + std::to_string(i)}}));
+            list.push_back(status);
+        }
+        session->setPvpStatusArray(std::move(list));
+    }
+
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<rt::Stage> stage;
+    SetupGame game;
+    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
+    std::shared_ptr<SessionProxy> session {std::make_shared<SessionProxy>()};
+    PvPController pvp;
+    QuizController quiz;
+};
+
+// --- New game ---
+
+TEST_F(SetupScreensTest, TheListButtonsFollowTheSourcesThatAreAvailable)
+{
+    struct Case {
+        const char* name;
+        bool facebook;
+        bool natterly;
+        bool nearby;
+        std::vector<std::string> labels;
+    };
+    const std::string email = TranslationManager::getText("EMAIL_USERNAME_BTN");
+    const std::string nearby = TranslationManager::getText("IOS_CONNECT");
+    const std::vector<Case> cases {
+        {"every source", true, true, true, {"Facebook", "Natterly", email, nearby}},
+        {"none of the three", false, false, false, {email}},
+        {"natterly only", false, true, false, {"Natterly", email}},
+        {"nearby only", false, false, true, {email, nearby}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto facebook = std::make_shared<testing::FakeBBFacebook>();
+        if (c.facebook)
+            facebook->accessToken = "token";
+        game.facebook = facebook;
+        GameConstants::isNatterlyOut = c.natterly;
+        game.discovery = c.nearby ? std::make_shared<Discovery>() : nullptr;
+        auto screen = show(CreateGameScreen::create(true));
+        std::vector<std::string> labels;
+        for (const auto& b : screen->listButtons())
+            labels.push_back(textOf(b, "textfield"));
+        EXPECT_EQ(labels, c.labels);
+        // A lone button is drawn as a top button, the last of several as a bottom one.
+        auto last = std::dynamic_pointer_cast<Symbol>(screen->listButtons().back());
+        ASSERT_TRUE(last && last->manifest());
+        EXPECT_EQ(last->manifest()->name, c.labels.size() == 1 ? "ListButtonTop" : "ListButtonBottom");
+        stage->removeChild(screen);
+    }
+}
+
+TEST_F(SetupScreensTest, WithoutDisplayedFriendsAndBestMatchesOneGenericRowStandsForThem)
+{
+    session->setDisplayedFriends(rt::Value::null());
+    auto screen = show(CreateGameScreen::create(true));
+    ASSERT_EQ(screen->rows().size(), 1u);
+    auto row = screen->rows()[0];
+    EXPECT_EQ(row->currentState.value_or(""), PvpListElement::BEST_MATCHES_STATE);
+    EXPECT_EQ(screen->detailsOf(row.get()), nullptr);
+    loop.stepFrames(4);
+    EXPECT_EQ(row->upperTextfield->text(), TranslationManager::getText("BEST_MATCHES_UPPER_DESCRIPTION"));
+    EXPECT_EQ(row->lowerTextfield->text(), TranslationManager::getText("BEST_MATCHES_LOWER_DESCRIPTION"));
+}
+
+TEST_F(SetupScreensTest, AFriendAlreadyPlayingIsSkippedAndTheOthersGetChallengeRows)
+{
+    session->setDisplayedFriends(rt::Value::array({"bestMatch", "f1", "f2", "unknown", "bestMatch"}));
+    session->setFriendsArray(rt::Value::array({rt::Value::object({{"id", "f1"}, {"first_name", "ann"}}),
+        rt::Value::object({{"id", "f2"}, {"first_name", "bob"}})}));
+    auto status = std::make_shared<PvPStatus>();
+    status->initWithObject(rt::Value::object({{"aId", "me"}, {"bId", "o2"}, {"opponentFuid", "f2"}}));
+    session->setPvpStatusArray({status});
+    auto screen = show(CreateGameScreen::create(true));
+    std::vector<std::string> states;
+    for (const auto& r : screen->rows())
+        states.push_back(r->currentState.value_or(""));
+    // One generic best-match row, the friend not yet playing; the playing one, the unknown id and
+    // the second marker give none.
+    EXPECT_EQ(states, (std::vector<std::string> {PvpListElement::BEST_MATCHES_STATE, PvpListElement::FB_CHALLENGE_STATE}));
+    EXPECT_EQ(screen->rows()[1]->friendsNameString.value_or("").rfind("Ann", 0), 0u);
+}
+
+TEST_F(SetupScreensTest, ARefusedLimitCheckDoesNothingAndTheBackButtonGoesHome)
+{
+    fillChallengeList();
+    auto screen = show(CreateGameScreen::create(true));
+    const auto before = screens->calls.size();
+    click(screen->listButtons()[0]); // e-mail or user name
+    EXPECT_EQ(callsOf("showEmailUsernameInputScreen"), 0);
+    EXPECT_GT(screens->calls.size(), before); // the controller's too-many-challenges popup
+    click(ArtChild::at(screen->blueHeader(), "backButton"));
+    EXPECT_EQ(game.calls, (std::vector<std::string> {"showMainScreen"}));
+    EXPECT_EQ(game.events, (std::vector<std::string> {"Create Pvp Cancel"}));
+}
+
+TEST_F(SetupScreensTest, TheRegistryBuildsTheSetupScreensByClass)
+{
+    auto& r = ScreenRegistry::instance();
+    EXPECT_TRUE(r.CreateGameScreen.matches(r.CreateGameScreen.factory(true)));
+    EXPECT_TRUE(r.EmailUsernameInputScreen.matches(r.EmailUsernameInputScreen.factory()));
+    EXPECT_TRUE(r.PickAPlaylistScreen.matches(r.PickAPlaylistScreen.factory()));
+    EXPECT_TRUE(r.FirstTimeLoadingScreen.matches(r.FirstTimeLoadingScreen.factory()));
+}
+
+// --- E-mail or user name ---
+
+TEST_F(SetupScreensTest, TheTypedTextGoesOutLowerCasedAsAnAddressOrAUserName)
+{
+    struct Case {
+        const char* typed;
+        std::optional<std::string> email;
+        std::optional<std::string> login;
+    };
+    const std::vector<Case> cases {
+        {"A@B.C", "a@b.c", std::nullopt},
+        {"a.b", std::nullopt, "a.b"},
+        {"a@b", std::nullopt, "a@b"},
+        {"", std::nullopt, ""},
+        {" x ", std::nullopt, " x "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        pvp.validatingOpponentEmail.reset();
+        pvp.validatingOpponentLogin.reset();
+        auto screen = show(EmailUsernameInputScreen::create());
+        screen->inputTextField()->text->setText(c.typed);
+        click(screen->goButton());
+        EXPECT_EQ(pvp.validatingOpponentEmail, c.email);
+        EXPECT_EQ(pvp.validatingOpponentLogin, c.login);
+        stage->removeChild(screen);
+    }
+}
+
+TEST_F(SetupScreensTest, ReturnActsAsGoAndBackOpensANewGameScreen)
+{
+    auto screen = show(EmailUsernameInputScreen::create());
+    EXPECT_EQ(textOf(screen->goButton(), "textfield"), TranslationManager::getText("GO_BTN"));
+    screen->inputTextField()->text->setText("Someone");
+    ASSERT_TRUE(screen->inputTextField()->onEnterPressed);
+    screen->inputTextField()->onEnterPressed();
+    EXPECT_EQ(pvp.validatingOpponentLogin, std::optional<std::string>("someone"));
+    click(ArtChild::at(screen->blueHeader(), "backButton"));
+    EXPECT_EQ(callsOf("showCreateGameScreen"), 1);
+}
+
+// --- First-game loading ---
+
+TEST_F(SetupScreensTest, TheEndingWaitsForTheAnticipationTimerAndTheFifthOrSixthStep)
+{
+    struct Case {
+        const char* name;
+        bool started;
+        int steps;
+        bool excited;
+    };
+    const std::vector<Case> cases {
+        {"started, five steps", true, 5, true},
+        {"started, four steps", true, 4, false},
+        {"overlay, five steps", false, 5, false},
+        {"overlay, six steps", false, 6, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = show(FirstTimeLoadingScreen::create());
+        auto dude = ArtChild::at<rt::MovieClip>(screen->loadingAnim(), "dude");
+        EXPECT_EQ(textOf(dude, "textMc.txt"), TranslationManager::getText("LOADING_OPPONENT_MAIN_TEXT"));
+        if (c.started)
+            screen->startLoadingSongs();
+        for (int i = 0; i < c.steps; ++i)
+            screen->updateLoadingCount();
+        EXPECT_FALSE(screen->almostThereFlag());
+        const int beforeTimer = dude->currentFrame();
+        EXPECT_GE(beforeTimer, 93); // the anticipation has begun
+        EXPECT_LT(beforeTimer, 101);
+        loop.advance(1999);
+        EXPECT_FALSE(screen->almostThereFlag());
+        loop.advance(1);
+        EXPECT_TRUE(screen->almostThereFlag());
+        EXPECT_EQ(dude->currentFrame() >= 101, c.excited);
+        stage->removeChild(screen);
+    }
+}
+
+// --- Playlist picker ---
+
+TEST_F(SetupScreensTest, TheRowGapFollowsWhatFitsOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        double height;
+        double gap;
+    };
+    // Header 100, blur 160, title 70, button 200, four rows.
+    const std::vector<Case> cases {
+        {"even one more button fits", 2000, 30},
+        {"fits without the extra button", 1500, 20},
+        {"overflows", 1136, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PickAPlaylistScreen::rowGap(c.height, 100, 160, 70, 200, 4), c.gap);
+    }
+}
+
+TEST_F(SetupScreensTest, TheFeaturedRowFollowsItsType)
+{
+    struct Case {
+        const char* type;
+        std::optional<std::string> symbol;
+    };
+    const std::vector<Case> cases {
+        {"free", "freeGenreButton_iPhone4"},
+        {"chosen", "freeGenreButton_iPhone4"},
+        {"sponsored", "sponsoredGenreButtoniPhone4"},
+        {"purchase", std::nullopt},
+        {"nothing", std::nullopt},
+        {"offered", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        quiz.shuffledGenres = QuizController::GenreList {genre("1"), genre("2")};
+        const bool offered = std::string(c.type) == "offered";
+        ShopController::setPlaylistToTry(std::make_shared<FeaturedPlaylist>(rt::Value::object(
+            {{"type", offered ? "free" : c.type}, {"name", "feat"}, {"id", offered ? "2" : "9"}, {"sponsorImage", "logo.png"}})));
+        auto screen = show(PickAPlaylistScreen::create());
+        std::vector<std::string> kinds;
+        std::optional<std::string> featured;
+        for (const auto& row : screen->rows()) {
+            kinds.push_back(row.kind);
+            if (row.kind == "featured")
+                featured = std::dynamic_pointer_cast<Symbol>(row.clip)->manifest()->name;
+        }
+        EXPECT_EQ(featured, c.symbol);
+        EXPECT_EQ(kinds.front(), "genre");
+        EXPECT_EQ(kinds.back(), "shop");
+        stage->removeChild(screen);
+    }
+}
+
+TEST_F(SetupScreensTest, AChosenFeaturedPlaylistIsPickedAsAFreeTrialWithTheWholeOffer)
+{
+    quiz.shuffledGenres = QuizController::GenreList {genre("11"), genre("12"), genre("13"), genre("14")};
+    ShopController::setPlaylistToTry(
+        std::make_shared<FeaturedPlaylist>(rt::Value::object({{"type", "chosen"}, {"name", "feat"}, {"id", "9"}})));
+    std::vector<std::string> picked;
+    std::vector<std::vector<int>> offers;
+    std::vector<std::string> types;
+    auto connection = Listener<std::string, std::optional<std::vector<int>>, std::shared_ptr<FeaturedPlaylist>>::create(
+        [&](std::string id, std::optional<std::vector<int>> offer, std::shared_ptr<FeaturedPlaylist> fp) {
+            picked.push_back(id);
+            offers.push_back(offer.value_or(std::vector<int> {}));
+            types.push_back(fp ? fp->getType() : "none");
+        });
+    QuizController::userHasPickedAPlaylist().add(connection);
+    auto screen = show(PickAPlaylistScreen::create());
+    ASSERT_EQ(std::count_if(screen->rows().begin(), screen->rows().end(), [](const auto& r) { return r.kind == "genre"; }), 3);
+    auto featured = std::find_if(screen->rows().begin(), screen->rows().end(), [](const auto& r) { return r.kind == "featured"; });
+    ASSERT_NE(featured, screen->rows().end());
+    click(featured->clip);
+    click(screen->rows()[0].clip);
+    QuizController::userHasPickedAPlaylist().remove(connection);
+    EXPECT_EQ(picked, (std::vector<std::string> {"9", "11"}));
+    EXPECT_EQ(types, (std::vector<std::string> {"free", "none"}));
+    EXPECT_EQ(offers[0], (std::vector<int> {11, 12, 13, 14}));
+    EXPECT_TRUE(game.user->hasTriedNewRelease("9"));
+    // An offered playlist clears the trial the featured pick set.
+    EXPECT_EQ(ShopController::getPlaylistToTry(), nullptr);
+}
+
+TEST_F(SetupScreensTest, TheBottomButtonLabelFollowsTheTestAndVip)
+{
+    struct Case {
+        const char* name;
+        bool test;
+        bool vip;
+        const char* key;
+    };
+    const std::vector<Case> cases {
+        {"test off", false, true, "SHUFFLE_PLAYLIST"},
+        {"test on, VIP", true, true, "PICK_ANOTHER_PLAYLIST"},
+        {"test on, not VIP", true, false, "SHUFFLE_PLAYLIST"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.enabledTests = c.test ? std::vector<std::string> {"pickAPlaylist"} : std::vector<std::string> {};
+        game.vip = c.vip;
+        auto screen = show(PickAPlaylistScreen::create());
+        EXPECT_EQ(textOf(screen->pickButton(), "textfield"), TranslationManager::getText(c.key));
+        stage->removeChild(screen);
+    }
+}
+
+TEST_F(SetupScreensTest, TwoPressesWithoutPowerUpsOpenOnePurchasePopupAndAPowerUpShuffles)
+{
+    quiz.shuffledGenres = QuizController::GenreList {genre("1"), genre("2"), genre("3")};
+    auto screen = show(PickAPlaylistScreen::create());
+    click(screen->pickButton());
+    click(screen->pickButton());
+    EXPECT_EQ(callsOf("showBuyPowerUpsPopUp"), 1);
+    EXPECT_TRUE(screen->comingFromBuyPowerups());
+    EXPECT_EQ(game.events, (std::vector<std::string> {"Shuffle Playlist"}));
+
+    auto other = show(PickAPlaylistScreen::create());
+    game.user->setPowerups(2);
+    click(other->pickButton());
+    EXPECT_EQ(game.user->powerups(), 1);
+    EXPECT_EQ(callsOf("showBuyPowerUpsPopUp"), 1);
+}
+
+// --- First-time picker ---
+
+TEST_F(SetupScreensTest, TheIntroductionShowsAtMostSixOwnedPlaylists)
+{
+    struct Case {
+        int owned;
+        int filled;
+    };
+    for (const Case c : {Case {4, 4}, Case {9, 6}}) {
+        SCOPED_TRACE(c.owned);
+        game.user = std::make_shared<User>();
+        for (int i = 0; i < c.owned; ++i)
+            game.user->addGenre(genre(std::to_string(100 + i)));
+        auto screen = show(SelectGenreScreenBeginner::create());
+        auto list = screen->playlists();
+        int filled = 0;
+        for (int i = 0; i < 6; ++i)
+            filled += textOf(list, "name" + std::to_string(i)).empty() ? 0 : 1;
+        EXPECT_EQ(filled, c.filled);
+        EXPECT_EQ(textOf(list, "name0"), "name 100");
+        const std::string title = TranslationManager::getText(
+            "DEFAULT_PLAYLISTS_INTRODUCTION_TITLE", rt::Value::object({{"count", c.filled}}));
+        EXPECT_NE(title.find(textOf(list, "header1")), std::string::npos);
+        stage->removeChild(screen);
+    }
+}
+
+TEST_F(SetupScreensTest, ThePickerFillsTheOfferAtOneFontSizeAndDispatchesTheWholeOffer)
+{
+    quiz.shuffledGenres = QuizController::GenreList {genre("21"), genre("22")};
+    auto screen = show(SelectGenreScreenBeginner::create());
+    click(ArtChild::at(screen->pickGenreUI(), "green"));
+    for (int i = 0; i < 20; ++i)
+        loop.stepFrames(1);
+    auto list = screen->playlists();
+    ASSERT_GE(list->currentFrame(), 19);
+    EXPECT_EQ(textOf(list, "picker.headerText"), TranslationManager::getText("PLAYLIST_TITLE"));
+    EXPECT_EQ(textOf(list, "bubble.txt"), TranslationManager::getText("SHUFFLE_TUTORIAL_TEXT_BEFORE"));
+    EXPECT_TRUE(screen->genreButton(0)->visible());
+    EXPECT_TRUE(screen->genreButton(1)->visible());
+    EXPECT_FALSE(screen->genreButton(2)->visible());
+    // The art's names fit at 26, under the floor: every name takes the floor.
+    EXPECT_EQ(screen->minFont(), 30);
+    std::vector<std::string> picked;
+    std::vector<std::vector<int>> offers;
+    auto listener = Listener<std::string, std::optional<std::vector<int>>, std::shared_ptr<FeaturedPlaylist>>::create(
+        [&](std::string id, std::optional<std::vector<int>> offer, std::shared_ptr<FeaturedPlaylist>) {
+            picked.push_back(id);
+            offers.push_back(offer.value_or(std::vector<int> {}));
+        });
+    QuizController::userHasPickedAPlaylist().add(listener);
+    click(screen->genreButton(1));
+    QuizController::userHasPickedAPlaylist().remove(listener);
+    EXPECT_EQ(picked, (std::vector<std::string> {"22"}));
+    EXPECT_EQ(offers, (std::vector<std::vector<int>> {{21, 22}}));
+}
+
+// --- Received challenges ---
+
+rt::Value playlists(int n)
+{
+    rt::Value list = rt::Value::newArray();
+    for (int i = 0; i < n; ++i)
+        list.asArray()->push(rt::Value::object({{"genreId", std::to_string(i + 1)}, {"genreName", "p" + std::to_string(i)}}));
+    return list;
+}
+
+TEST_F(SetupScreensTest, ReceivedChallengesGetOnePagePerChallengerAndDotsFromTwoOn)
+{
+    rt::Value ids = rt::Value::newArray();
+    for (int i = 0; i < 3; ++i) {
+        const std::string id = "c" + std::to_string(i);
+        pvp.opponentsDetailsCache.push_back(std::make_shared<OpponentDetails>(
+            rt::Value::object({{"id", id}, {"name", "Challenger " + id}, {"playlists", playlists(i == 0 ? 5 : 2 * i - 2)}})));
+        ids.asArray()->push(rt::Value(id));
+    }
+    auto one = show(NewChallengeDetailsScreen::create(rt::Value::array({"c0"}), rt::Value::array({"c0"}), false));
+    ASSERT_EQ(one->panels().size(), 1u);
+    EXPECT_TRUE(one->dots().empty());
+    EXPECT_NE(one->closeButton(), nullptr);
+    stage->removeChild(one);
+
+    auto three = show(NewChallengeDetailsScreen::create(ids, ids, false));
+    ASSERT_EQ(three->panels().size(), 3u);
+    ASSERT_EQ(three->dots().size(), 3u);
+    EXPECT_EQ(three->dots()[0]->alpha(), 1);
+    EXPECT_EQ(three->dots()[1]->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(three->dots()[1]->x() - three->dots()[0]->x(), 30);
+    EXPECT_DOUBLE_EQ(three->dots()[1]->x(), 320);
+    // Five best playlists fill the four slots; none is a new player; two hide slots 2 and 3.
+    auto first = three->panels()[0];
+    EXPECT_EQ(textOf(first, "playlistName3"), "p3");
+    EXPECT_FALSE(ArtChild::at(first, "newPlayer")->visible());
+    auto second = three->panels()[1];
+    EXPECT_EQ(textOf(second, "newPlayer"), TranslationManager::getText("NEW_BRIMBLE_PLAYER"));
+    EXPECT_FALSE(ArtChild::at(second, "playlistName0")->visible());
+    auto third = three->panels()[2];
+    EXPECT_TRUE(ArtChild::at(third, "playlistName1")->visible());
+    EXPECT_FALSE(ArtChild::at(third, "playlistName2")->visible());
+    EXPECT_FALSE(ArtChild::at(third, "stars3")->visible());
+    EXPECT_EQ(textOf(third, "oppName"), "Challenger c2");
+}
+
+TEST_F(SetupScreensTest, InStartModeEveryTapSendsOneAcceptChallenge)
+{
+    pvp.opponentsDetailsCache.push_back(
+        std::make_shared<OpponentDetails>(rt::Value::object({{"id", "c9"}, {"name", "Nine"}})));
+    auto screen = show(NewChallengeDetailsScreen::create(rt::Value::array({"c9"}), rt::Value::array({"c9"}), true));
+    EXPECT_EQ(screen->closeButton(), nullptr);
+    int accepted = 0;
+    screen->addEventListener("acceptChallenge", [&] { ++accepted; });
+    click(screen);
+    EXPECT_EQ(accepted, 1);
+    click(screen);
+    EXPECT_EQ(accepted, 2);
+    EXPECT_FALSE(screen->mouseChildren());
+    EXPECT_EQ(callsOf("showProfile"), 0);
+}
+
+// --- Nearby players ---
+
+std::shared_ptr<ProfileDetails> peer(const std::string& id)
+{
+    return std::make_shared<ProfileDetails>(rt::Value::object({{"id", id}, {"name", "Peer " + id}}));
+}
+
+TEST_F(SetupScreensTest, TheNearbyScreenFollowsTheSettingAndTheListWithOneRowList)
+{
+    struct Case {
+        const char* name;
+        bool setting;
+        int peers;
+        const char* label;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases {
+        {"setting off", false, 2, "settingOff", {}},
+        {"searching", true, 0, "searching", {}},
+        {"one player", true, 1, "searchResult", {"IOSConnectUserSingle"}},
+        {"three players", true, 3, "searchResult", {"IOSConnectUserTop", "IOSConnectUserMiddle", "IOSConnectUserBottom"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.user->setIsLocalDiscoveryEnabled(c.setting);
+        auto screen = show(IOSConnectScreen::create({}));
+        IOSConnectScreen::Peers peers;
+        for (int i = 0; i < c.peers; ++i)
+            peers.push_back(peer("p" + std::to_string(i)));
+        // Three updates with the same list give one list of rows.
+        for (int i = 0; i < 3; ++i)
+            screen->update(peers);
+        EXPECT_EQ(screen->screen()->currentLabel().value_or(""), c.label);
+        std::vector<std::string> rows;
+        int lists = 0;
+        for (int i = 0; i < screen->screen()->numChildren(); ++i) {
+            auto child = screen->screen()->getChildAt(i);
+            if (!std::dynamic_pointer_cast<rt::Sprite>(child) || std::dynamic_pointer_cast<rt::MovieClip>(child))
+                continue; // the art's own children
+            ++lists;
+            auto list = std::static_pointer_cast<rt::Sprite>(child);
+            for (int k = 0; k < list->numChildren(); ++k)
+                rows.push_back(std::dynamic_pointer_cast<Symbol>(list->getChildAt(k))->manifest()->name);
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_LE(lists, 1);
+        if (c.peers == 3)
+            EXPECT_EQ(textOf(screen->screen(), "foundTitle"),
+                TranslationManager::getText("IOS_CONNECT_USERS_FOUND_TITLE", rt::Value::object({{"n", 3}})));
+        if (!c.setting) {
+            // However often the setting-off look was set up, one tap opens the settings once.
+            click(ArtChild::at(screen->screen(), "settingsButton"));
+            EXPECT_EQ(callsOf("showAdvancedSettings"), 1);
+        }
+        stage->removeChild(screen);
+    }
+}
+
+TEST_F(SetupScreensTest, ANearbyListThatEmptiesAfterPlayersShowsNoUserFound)
+{
+    game.user->setIsLocalDiscoveryEnabled(true);
+    auto screen = show(IOSConnectScreen::create({}));
+    screen->update({peer("a")});
+    screen->update({});
+    EXPECT_EQ(screen->screen()->currentLabel().value_or(""), "noUserFound");
+    EXPECT_FALSE(screen->waiting());
+}
+
+} // namespace
+} // namespace brimble

@@ -433,6 +433,25 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["bots"] = bots.bots.seed();
         return Reply::json(body);
     }
+    if (path == "/game/likes" && post) {
+        // Songs a player liked earlier, as if through "/user/likes/like/".
+        auto json = bodyJson(text, true);
+        if (!json.contains("songs") || !json["songs"].is_array())
+            throw BadRequest("songs must be a list");
+        const std::string userId = textMember(json, "userId");
+        GamePlayers players(_app.database());
+        bool known = false;
+        try {
+            known = players.record(userId).has_value();
+        } catch (const std::exception&) {
+        }
+        if (!known)
+            throw BadRequest("unknown player");
+        players.like(userId, json["songs"], true);
+        nlohmann::ordered_json body;
+        body["liked"] = json["songs"].size();
+        return Reply::json(body);
+    }
     if (path == "/game/bots/play" && post) {
         // Every bot turn waiting, played now rather than after the delay.
         auto bots = gameBots(_app);

@@ -3,6 +3,7 @@
 // and the power-up button flashes; the loop's clock moves one frame and the renderer draws the
 // screen. Beside it the same display tree drawn with nothing moving. Prints the ratio and the share
 // of the 16.7 ms frame budget.
+#include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
@@ -72,6 +73,7 @@ rt::Value questionData(int i)
 struct Screen {
     Screen()
     {
+        Logger::setConsole([](const std::string&) {});
         rt::seedRandom(25);
         SymbolLibrary::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
@@ -93,7 +95,8 @@ struct Screen {
         }
         presenter = std::make_shared<Presenter>(
             std::make_shared<Quiz>(rt::Value::object({{"questions", list}, {"genreName", "Pop Parade"}})));
-        screen = QuizScreen::create("Bot", "Pop Parade", "fb1", "brim1", false);
+        // No social-network ids: the pictures are the default ones, fetched from nowhere.
+        screen = QuizScreen::create("Bot", "Pop Parade", "", "", false);
         screen->setPresenter(presenter);
         stage->addChild(screen);
         screen->updateMasteryItems(MasteryItem(1, 0, 10), MasteryItem(2, 10, 10));

@@ -26,6 +26,7 @@
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/quiz/PowerUpButtonHelper.h"
 #include "ui/quiz/QuizScreen.h"
+#include "ui/quiz/QuizScreenStage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,20 +75,9 @@ struct Screen {
     Screen()
     {
         Logger::setConsole([](const std::string&) {});
-        rt::seedRandom(25);
-        SymbolLibrary::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        ScreenRegistry::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
+        stage = testing::QuizScreenStage::setUp(loop.loop(), 25);
         game.user = std::make_shared<User>();
         brim::testing::configureOffline(loop.loop());
-        loop->setFrameRate(60);
         rt::Value list = rt::Value::newArray();
         for (int i = 0; i < 5; ++i) {
             list.asArray()->push(questionData(i));
@@ -106,14 +96,7 @@ struct Screen {
     {
         stage->removeChild(screen);
         screen.reset();
-        FrameTween::resetForTesting();
-        loop->runUntilIdle();
-        brim::testing::settleAndReset(loop.loop());
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        testing::QuizScreenStage::tearDown(loop.loop());
     }
 
     // The first question shown and its song started, then answered right as the fifth of a run:

@@ -24,6 +24,7 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/pvp/LocalServerPlayer.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/quiz/Question.h"
 #include "logic/quiz/Quiz.h"
@@ -51,7 +52,9 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/quiz/AnswerButtonsHelper.h"
+#include "ui/quiz/LoadingAnimator.h"
 #include "ui/quiz/QuizScreen.h"
+#include "ui/quiz/QuizScreenStage.h"
 
 #include <gtest/gtest.h>
 
@@ -173,84 +176,35 @@ protected:
     QuizRoundE2E()
         : server(DevServer::shared())
     {
-        reset();
+        LocalServerPlayer::resetRound();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
         server.clearScripts();
-        rt::seedRandom(2526);
-        FrameTween::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        ScreenRegistry::resetForTesting();
+        bool configured = false;
+        stage = QuizScreenStage::setUp(loop.loop(), 2526, &configured);
+        EXPECT_TRUE(configured);
         QuizScreen::registerScreen(ScreenRegistry::instance());
-        PowerUpUIManager::resetForTesting();
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
         screens->stage = stage;
-        TranslationManager::init();
-        // The pictures ask the platform library, configured with nobody signed in.
-        EXPECT_TRUE(brim::testing::configureOffline(loop.loop()));
         // A session refresh asks the library about the device.
         auto& devices = brim::Brim::anes();
         devices.setDeviceIDProvider(std::make_shared<brim::testing::FakeDeviceIdProvider>());
         devices.setDeviceUtil(std::make_shared<brim::testing::FakeDeviceUtil>());
         devices.setNetworkInfo(std::make_shared<brim::testing::FakeNetworkInfo>());
         devices.setAirCapabilities(std::make_shared<brim::testing::FakeAirCapabilities>());
-        rt::URLRequestDefaults::setCAFile(server.caFile());
-        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
-        GameConfig::setStorageUrl(server.url("storage"));
-        rt::Capabilities::useProfile("Desktop");
         game.network = &network;
         game.serverCalls = calls;
         game.songs = std::make_shared<MobileSongPlayerManager>();
         game.screens = screens;
         game.sessionProxy = session;
-        calls->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
-        // A new player for each test: the shared server keeps the players of earlier ones.
-        static int players = 0;
-        const std::string name = "quizround" + std::to_string(::getpid()) + "x" + std::to_string(++players);
-        auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + name + R"("})"));
-        rt::Value user;
-        for (int attempt = 0; attempt < 3 && !user.isObject(); ++attempt) {
-            auto grando = calls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
-            EXPECT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
-            grando->onSuccess([&](const rt::Value& v) { user = v.isObject() ? v.get("user") : rt::Value(); });
-        }
-        game.user = std::make_shared<User>();
-        game.user->setUserId(user.get("id").toString());
-        game.user->setServerToken(user.get("token").toString());
-        game.userId = game.user->getUserId();
-        session->setUser(game.user);
+        LocalServerPlayer::signIn(server, loop.loop(), *calls, game, *session, "quizround");
         sessionController.updateSessionLastRefresh();
     }
     ~QuizRoundE2E() override
     {
         screens->clear();
-        FrameTween::resetForTesting();
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
-        loop->runUntilIdle();
-        brim::testing::settleAndReset(loop.loop());
-        server.clearScripts();
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        reset();
-        rt::URLRequestDefaults::setCAFile("");
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        QuizScreenStage::tearDown(loop.loop());
+        LocalServerPlayer::signOut(server);
         Logger::resetForTesting();
-    }
-    static void reset()
-    {
-        GameConstants::resetToDefaults();
-        GameConfig::resetForTesting();
-        SongPlayerManager::resetForTesting();
-        AirAACPlayer::resetForTesting();
-        QuizController::propertiesOfGlobalInterestToBeUsedSparingly->areQuizResultsBeingSent = false;
     }
 
     // Lets the network deliver (waiting up to `wallMs` of real time for it at each step) and the
@@ -264,14 +218,17 @@ protected:
         }
         return done();
     }
-    // Runs the clock until the quiz begins: the clips load over the network, then the countdown
-    // plays on the clock alone.
+    // Runs the clock until the quiz begins: the clips load over the network until the intro lets
+    // the countdown start, then the countdown plays on the clock alone.
     bool pumpToQuizBegin()
     {
         auto& s = *screens;
         auto begun = [&] { return s.count(QuizStateEvent::QUIZ_BEGIN_EVENT) > 0; };
-        return pump([&] { return begun() || (s.quizScreen && s.quizScreen->countdown) || !game.popups.empty(); }, 20)
-            && pump(begun, 20, 0);
+        auto counting = [&] {
+            return s.quizScreen && s.quizScreen->loadingAnimator
+                && s.quizScreen->loadingAnimator->_completeFuture->isComplete();
+        };
+        return pump([&] { return begun() || counting() || !game.popups.empty(); }, 20) && pump(begun, 20, 0);
     }
     std::string state() const
     {

@@ -35,6 +35,7 @@
 #include "ui/quiz/ArtChild.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/LoadingAnimator.h"
+#include "ui/quiz/QuizScreenStage.h"
 #include "ui/quiz/TextNumberAnimator.h"
 
 #include <gtest/gtest.h>
@@ -126,22 +127,10 @@ protected:
     QuizScreenTest()
     {
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
-        rt::seedRandom(25);
-        FrameTween::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        ScreenRegistry::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        GameConstants::resetToDefaults();
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
+        bool configured = false;
+        stage = testing::QuizScreenStage::setUp(loop.loop(), 25, &configured);
+        EXPECT_TRUE(configured);
         game.user = std::make_shared<User>();
-        // The pictures ask the platform library, configured with nobody signed in.
-        EXPECT_TRUE(brim::testing::configureOffline(loop.loop()));
         loop->setFrameRate(60);
         rt::media::AudioOutput::nullSink().clearStarts();
     }
@@ -150,14 +139,7 @@ protected:
         if (screen && screen->parent())
             screen->parent()->removeChild(screen);
         screen.reset();
-        FrameTween::resetForTesting();
-        loop->runUntilIdle();
-        brim::testing::settleAndReset(loop.loop());
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        testing::QuizScreenStage::tearDown(loop.loop());
         Logger::resetForTesting();
     }
 

@@ -375,11 +375,18 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             throw BadRequest("liked must be a boolean");
         GamePlayers players(_app.database());
         std::string userId = textMember(json, "userId");
-        if (!players.record(userId))
+        bool known = false;
+        try {
+            known = players.record(userId).has_value();
+        } catch (const std::exception&) {
+            // An id that is no number names no player either.
+        }
+        if (!known)
             throw BadRequest("no player " + userId);
         players.like(userId, json["songs"], json.value("liked", true));
         nlohmann::ordered_json body;
         body["songs"] = players.likedSongs(userId);
+        body["liked"] = body["songs"].size();
         return Reply::json(body);
     }
     if (path == "/game/achievements" && post) {

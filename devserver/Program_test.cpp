@@ -662,6 +662,30 @@ TEST_F(ProgramTest, ABotPlaysItsTurnsOnTheControlCallAndTheVersionTellsTheScorin
     EXPECT_EQ(second["quiz"]["currentState"], "secondPlayerTurn");
 }
 
+// Songs a player liked before a test are seeded by a control call; the game's like question then
+// names that player for them, and the call refuses an unknown player or a list that is no list.
+TEST_F(ProgramTest, SeededLikesAnswerTheLikeQuestion)
+{
+    auto& server = start();
+    json account = server.control("/users", json::parse(R"({"username": "liker"})"));
+    json user = gameCall(server, "/user/get-create-grando/", {{"authToken", account["authToken"]}})["user"];
+    std::string id = user["id"];
+    json liked = server.control("/game/likes", json {{"userId", id}, {"songs", json::array({"s1", "s3"})}});
+    EXPECT_EQ(liked["liked"], 2);
+    json answer = gameCall(server, "/user/likes/is-liking/",
+        {{"userId", id}, {"authToken", user["token"]}, {"users", json::array({id}).dump()},
+            {"songs", json::array({"s1", "s2", "s3"}).dump()}});
+    EXPECT_EQ(answer, json::parse(R"({"s1": [")" + id + R"("], "s2": [], "s3": [")" + id + R"("]})"));
+    auto control = server.client("control");
+    for (const char* body : {R"({"userId": "999999", "songs": ["s1"]})", R"({"userId": "nobody", "songs": ["s1"]})",
+             R"({"songs": "s1"})"}) {
+        SCOPED_TRACE(body);
+        auto refused = control.Post("/game/likes", body, "application/json");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400);
+    }
+}
+
 TEST_F(ProgramTest, TheRealtimeServiceHoldsSubscribesUntilAPublishOrTheHoldTime)
 {
     Program& server = start();

@@ -14,6 +14,7 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/pvp/LocalServerPlayer.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/quiz/IPlayQuizScreen.h"
 #include "logic/quiz/Question.h"
@@ -110,57 +111,26 @@ protected:
     ChallengeRoundE2E()
         : server(DevServer::shared())
     {
-        reset();
+        testing::LocalServerPlayer::resetRound();
         Logger::setConsole([](const std::string&) {});
         server.clearScripts();
-        rt::URLRequestDefaults::setCAFile(server.caFile());
-        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
-        GameConfig::setStorageUrl(server.url("storage"));
-        rt::Capabilities::useProfile("Desktop");
         game.network = &network;
         game.serverCalls = calls;
         game.songs = std::make_shared<MobileSongPlayerManager>();
         game.screens = screens;
         game.sessionProxy = session;
-        calls->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
-        // A new player for each test: the shared server keeps the players of earlier ones.
-        static int players = 0;
-        const std::string name = "roundplayer" + std::to_string(::getpid()) + "x" + std::to_string(++players);
-        auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + name + R"("})"));
+        auto seeded = testing::LocalServerPlayer::signIn(server, loop.loop(), *calls, game, *session, "roundplayer");
         authToken = seeded.get("authToken").toString();
-        rt::Value user;
-        for (int attempt = 0; attempt < 3 && !user.isObject(); ++attempt) {
-            auto grando = calls->getOrCreateGrando(rt::Value::object({{"authToken", authToken}}));
-            EXPECT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
-            grando->onSuccess([&](const rt::Value& v) { user = v.isObject() ? v.get("user") : rt::Value(); });
-        }
-        game.user = std::make_shared<User>();
-        game.user->setUserId(user.get("id").toString());
-        game.user->setServerToken(user.get("token").toString());
-        game.userId = game.user->getUserId();
         serverToken = game.user->serverToken();
-        initialCash = user.get("cash").toInt32();
-        session->setUser(game.user);
+        initialCash = seeded.get("user").get("cash").toInt32();
         // The player's session has started: the refreshes after a round go to the game server.
         sessionController.updateSessionLastRefresh();
     }
     ~ChallengeRoundE2E() override
     {
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
-        server.clearScripts();
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        reset();
-        rt::URLRequestDefaults::setCAFile("");
+        testing::LocalServerPlayer::signOut(server);
         Logger::resetForTesting();
-    }
-    static void reset()
-    {
-        GameConstants::resetToDefaults();
-        GameConfig::resetForTesting();
-        SongPlayerManager::resetForTesting();
-        AirAACPlayer::resetForTesting();
-        QuizController::propertiesOfGlobalInterestToBeUsedSparingly->areQuizResultsBeingSent = false;
     }
 
     // Lets the network deliver and the clock run in 100 ms steps until `done` or 30 s of it.

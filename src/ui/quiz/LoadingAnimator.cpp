@@ -247,10 +247,64 @@ void LoadingAnimator::onPremiumAnimDone()
     replaceOpponentPicture("vip");
     _isPremiumAnimationPlaying = false;
     _isPremiumAnimationComplete = true;
+    if (_smallIntroLoading)
+        prepareSmallIntroLoadingClose();
     UIUtils::removeFromParent(_clickToStartButton);
     _clickToStartButton.reset();
     hideLoadingDisplay();
     _completeFuture->complete(rt::Value::null());
+}
+
+// The small display folds into its resting form over MAX_FRAME frames: the circle, the wheel and the
+// text each reach their place and size on the last one.
+void LoadingAnimator::prepareSmallIntroLoadingClose()
+{
+    auto circle = ArtChild::at(_smallIntroLoading, "loadingCircle");
+    auto wheel = ArtChild::at(_smallIntroLoading, "wheel");
+    auto text = ArtChild::at(_smallIntroLoading, "textfield");
+    if (!circle || !wheel || !text)
+        return;
+    constexpr double frames = MAX_FRAME;
+    _circlePositionStep = { (-62.3 - circle->x()) / frames, (-62.3 - circle->y()) / frames };
+    _wheelPositionStep = { (6 - wheel->x()) / frames, (3 - wheel->y()) / frames };
+    _textPositionStep = { (-text->width() / 2 - text->x()) / frames, (90 - text->y()) / frames };
+    _circleSizeStep = { (162.3 - circle->width()) / frames, (125.5 - circle->height()) / frames };
+    _wheelSizeStep = { (40 - wheel->width()) / frames, (46 - wheel->height()) / frames };
+    std::weak_ptr<LoadingAnimator> weak = weak_from_this();
+    _quizScreen.rt::Sprite::removeEventListener(rt::Event::ENTER_FRAME, _closeListener);
+    _closeListener = _quizScreen.rt::Sprite::addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
+        if (auto self = weak.lock())
+            self->animateSmallIntroLoading();
+    });
+    _currentFrame = MAX_FRAME;
+}
+
+void LoadingAnimator::animateSmallIntroLoading()
+{
+    if (_currentFrame < 1) {
+        _quizScreen.rt::Sprite::removeEventListener(rt::Event::ENTER_FRAME, _closeListener);
+        _closeListener = {};
+        return;
+    }
+    auto circle = ArtChild::at(_smallIntroLoading, "loadingCircle");
+    auto wheel = ArtChild::at(_smallIntroLoading, "wheel");
+    auto text = ArtChild::at(_smallIntroLoading, "textfield");
+    if (circle && wheel && text) {
+        auto move = [](rt::DisplayObject& object, const Step& step) {
+            object.setX(object.x() + step.x);
+            object.setY(object.y() + step.y);
+        };
+        auto grow = [](rt::DisplayObject& object, const Step& step) {
+            object.setWidth(object.width() + step.x);
+            object.setHeight(object.height() + step.y);
+        };
+        move(*circle, _circlePositionStep);
+        move(*wheel, _wheelPositionStep);
+        move(*text, _textPositionStep);
+        grow(*circle, _circleSizeStep);
+        grow(*wheel, _wheelSizeStep);
+    }
+    --_currentFrame;
 }
 
 FuturePtr<> LoadingAnimator::onQuizReady()

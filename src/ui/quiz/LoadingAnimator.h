@@ -40,6 +40,7 @@ public:
     void onPremiumTextReady();
     void onPremiumAnimDone();
     void onPremiumAnimationSkipped();
+    void animateSmallIntroLoading();
 
     bool _isPremiumAnimationPlaying { false };
     bool _isPremiumAnimationComplete { false };
@@ -48,6 +49,13 @@ public:
     std::shared_ptr<rt::MovieClip> _clickToStartButton;
     std::shared_ptr<rt::MovieClip> _premiumAnimation;
     std::shared_ptr<TriggerFuture<rt::Value>> _completeFuture;
+    // The small display's closing animation: frames left, and what each frame moves and grows.
+    int _currentFrame { 0 };
+    struct Step {
+        double x { 0 };
+        double y { 0 };
+    };
+    Step _circlePositionStep, _wheelPositionStep, _textPositionStep, _circleSizeStep, _wheelSizeStep;
 
 private:
     void playPremiumPowerAnimation(bool isOpponentVip, bool showLoader);
@@ -55,6 +63,7 @@ private:
     void addTapToStart();
     void hideLoadingDisplay();
     void removeSmallIntroLoading();
+    void prepareSmallIntroLoadingClose();
     void listenForIntroReady();
     void replaceOpponentPicture(const std::string& frame);
     void replacePlayerPicture(const std::string& frame);
@@ -64,6 +73,7 @@ private:
     // The stage (or the screen) hears the skip tap while the VIP animation plays.
     std::weak_ptr<rt::DisplayObject> _skipTarget;
     rt::ListenerId _skipListener {};
+    rt::ListenerId _closeListener {};
 };
 
 } // namespace brimble

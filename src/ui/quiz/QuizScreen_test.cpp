@@ -21,8 +21,12 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/media/NullAudioOutput.h"
+#include "runtime/media/Sound.h"
 #include "runtime/values/Random.h"
 #include "tween/FrameTween.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -31,6 +35,7 @@
 #include "ui/quiz/ArtChild.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/LoadingAnimator.h"
+#include "ui/quiz/QuizScreenStage.h"
 #include "ui/quiz/TextNumberAnimator.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +88,34 @@ public:
     MasteryItem masteryAfter {3, 5, 10};
 };
 
+// The effects started on the null sink since it was last cleared. The sink knows a start by its
+// length only, and some embedded effects share one: an effect reads as the names of every effect of
+// its length ("SoundGood|SoundBoostUse").
+std::string soundsOfLength(double length)
+{
+    std::string names;
+    for (const auto& entry : SoundBundler::sounds())
+        if (SoundBundler::create(entry.first)->length() == length)
+            names += (names.empty() ? "" : "|") + std::string(entry.first);
+    return names.empty() ? "unknown" : names;
+}
+std::vector<std::string> playedSounds()
+{
+    std::vector<std::string> names;
+    for (const auto& start : rt::media::AudioOutput::nullSink().starts())
+        names.push_back(soundsOfLength(start.lengthMs));
+    rt::media::AudioOutput::nullSink().clearStarts();
+    return names;
+}
+// What playedSounds() reads for these effects.
+std::vector<std::string> heard(std::initializer_list<std::string_view> sounds)
+{
+    std::vector<std::string> names;
+    for (auto sound : sounds)
+        names.push_back(soundsOfLength(SoundBundler::create(sound)->length()));
+    return names;
+}
+
 struct Recorded {
     std::string type;
     int at;
@@ -94,37 +127,19 @@ protected:
     QuizScreenTest()
     {
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
-        rt::seedRandom(25);
-        FrameTween::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        ScreenRegistry::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        GameConstants::resetToDefaults();
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
+        bool configured = false;
+        stage = testing::QuizScreenStage::setUp(loop.loop(), 25, &configured);
+        EXPECT_TRUE(configured);
         game.user = std::make_shared<User>();
-        // The pictures ask the platform library, configured with nobody signed in.
-        EXPECT_TRUE(brim::testing::configureOffline(loop.loop()));
         loop->setFrameRate(60);
+        rt::media::AudioOutput::nullSink().clearStarts();
     }
     ~QuizScreenTest() override
     {
         if (screen && screen->parent())
             screen->parent()->removeChild(screen);
         screen.reset();
-        FrameTween::resetForTesting();
-        loop->runUntilIdle();
-        brim::testing::settleAndReset(loop.loop());
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        testing::QuizScreenStage::tearDown(loop.loop());
         Logger::resetForTesting();
     }
 
@@ -208,6 +223,7 @@ protected:
 
     rt::testing::ManualLoop loop;
     testing::FakeGame game;
+    SoundManager sounds;
     InterstitialController interstitials;
     std::shared_ptr<rt::Stage> stage;
     std::shared_ptr<Quiz> quiz;
@@ -248,12 +264,13 @@ TEST_F(QuizScreenTest, PlaysFiveQuestionsInTheEnginesOrder)
         int tapAfter; // ms after the song started
         int songAt; // ms after displayQuestion
         const char* leader; // "friends" or "user"
+        std::vector<std::string> sounds; // from the tap to the end of the results
     } cases[] = {
-        {"first, right on the opponent's pick before its time", true, 1500, 300, "friends"},
-        {"second, wrong", false, 1200, 1000, "friends"},
-        {"third, right", true, 2500, 1000, "user"},
-        {"fourth, right", true, 700, 1000, "user"},
-        {"fifth, right: a run of three", true, 400, 1000, "user"},
+        {"first, right on the opponent's pick before its time", true, 1500, 300, "friends", heard({SoundBundler::SoundGood})},
+        {"second, wrong", false, 1200, 1000, "friends", heard({SoundBundler::SoundWrongAnswer})},
+        {"third, right", true, 2500, 1000, "user", heard({SoundBundler::SoundGood})},
+        {"fourth, right", true, 700, 1000, "user", heard({SoundBundler::SoundGreat})},
+        {"fifth, right: a run of three", true, 400, 1000, "user", heard({SoundBundler::SoundAwesome, SoundBundler::SoundStar})},
     };
     for (std::uint32_t i = 0; i < 5; ++i) {
         const Case& c = cases[i];
@@ -267,6 +284,7 @@ TEST_F(QuizScreenTest, PlaysFiveQuestionsInTheEnginesOrder)
         loop.advance(c.tapAfter);
         auto button = buttonOf(c.right);
         int tappedAt = rt::getTimer();
+        playedSounds();
         tap(button);
         EXPECT_FALSE(questions[i]->playing);
         ASSERT_FALSE(events.empty());
@@ -286,8 +304,9 @@ TEST_F(QuizScreenTest, PlaysFiveQuestionsInTheEnginesOrder)
             EXPECT_EQ(ArtChild::at<rt::MovieClip>(segment(static_cast<int>(i) - 1), "progressBar")->currentFrameLabel(),
                 std::optional<std::string>(cases[i - 1].right ? "smallRight" : "smallWrong"));
         }
-        int doneAt = until(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE, 2500);
+        int doneAt = until(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE, 8000);
         EXPECT_NEAR(doneAt - tappedAt, 2000, 20);
+        EXPECT_EQ(playedSounds(), c.sounds);
         EXPECT_EQ(std::string(c.leader) == "friends" ? friendsLook->currentFrame() : userLook->currentFrame(), 8);
         EXPECT_EQ(ArtChild::at<rt::TextField>(screen->gameIntro, "userPanel.userScore")->text(), std::to_string(playerScore));
     }
@@ -335,7 +354,9 @@ TEST_F(QuizScreenTest, ThePowerUpDimsTwoWrongAnswersUntilTheNextQuestion)
     until(QuizStateEvent::QUIZ_SONG_PLAY_STARTED, 1000);
     tap(ArtChild::at(screen->coreGame, "powerupMc.buttonHere.blue"));
     EXPECT_EQ(count(QuizStateEvent::QUIZ_POWERUP_ATTEMPTED), 1);
+    playedSounds();
     screen->usePowerUp();
+    EXPECT_EQ(playedSounds(), heard({SoundBundler::SoundBoostUse}));
     auto dimmed = [this] {
         int n = 0;
         const auto& answers = screen->answerButtonsHelper->answers;
@@ -501,12 +522,20 @@ TEST_F(QuizScreenTest, CountdownRunsAtSixtyFramesAndLeavesNoNumber)
     loop->setFrameRate(24);
     int before = screen->numChildren();
     int start = rt::getTimer();
+    playedSounds();
     screen->onQuizReady();
     EXPECT_EQ(rt::Loop::current().frameRate(), 60);
     EXPECT_EQ(screen->numChildren(), before + 3);
-    loop.advance(1100);
+    EXPECT_EQ(playedSounds(), heard({SoundBundler::SoundCountDown}));
+    loop.advance(990);
+    EXPECT_EQ(playedSounds(), heard({}));
+    loop.advance(110);
+    EXPECT_EQ(playedSounds(), heard({SoundBundler::SoundCountDown}));
     EXPECT_EQ(screen->numChildren(), before + 2);
+    loop.advance(1000);
+    EXPECT_EQ(playedSounds(), heard({SoundBundler::SoundCountDown}));
     int begun = until(QuizStateEvent::QUIZ_BEGIN_EVENT, 3000);
+    EXPECT_EQ(playedSounds(), heard({}));
     EXPECT_NEAR(begun - start, 3000, 40);
     EXPECT_EQ(screen->numChildren(), before);
     EXPECT_FALSE(screen->countdown);
@@ -557,6 +586,85 @@ TEST_F(QuizScreenTest, TheIntroPicksTheVipAnimation)
         screen.reset();
         questions.clear();
     }
+}
+
+// The VIP animation starts while the songs load, with the small loading display; when it ends the
+// display folds over five frames into its resting place and size, then stays.
+TEST_F(QuizScreenTest, TheSmallLoadingDisplayFoldsOverFiveFramesWhenTheVipAnimationEnds)
+{
+    open({}, true, true);
+    loop.advance(400); // the intro reaches its ready frame
+    screen->updateLoadingScreenQuizData("", true, true);
+    auto& animator = *screen->loadingAnimator;
+    auto small = animator._smallIntroLoading;
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->y(), 150);
+    screen->updateLoadingProgress(1, 0.4);
+    auto circle = ArtChild::at(small, "loadingCircle");
+    auto wheel = ArtChild::at(small, "wheel");
+    auto text = ArtChild::at(small, "textfield");
+    ASSERT_TRUE(circle && wheel && text);
+    const double textTarget = -text->width() / 2;
+    const double circleX = circle->x();
+    stage->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_FALSE(animator._isPremiumAnimationPlaying);
+    EXPECT_EQ(animator._currentFrame, 5);
+    EXPECT_EQ(circle->x(), circleX) << "nothing moves before the next frame";
+    for (int frame = 1; frame <= 5; ++frame) {
+        loop.advance(17);
+        EXPECT_EQ(animator._currentFrame, 5 - frame);
+        if (frame == 1) {
+            EXPECT_NEAR(circle->x(), circleX + (-62.3 - circleX) / 5, 1e-6);
+        }
+    }
+    struct Target {
+        const char* name;
+        std::shared_ptr<rt::DisplayObject> object;
+        double x, y;
+        double width, height; // < 0: the size is not animated
+    } targets[] = {
+        {"circle", circle, -62.3, -62.3, 162.3, 125.5},
+        {"wheel", wheel, 6, 3, 40, 46},
+        {"text", text, textTarget, 90, -1, -1},
+    };
+    auto check = [&] {
+        for (const Target& t : targets) {
+            SCOPED_TRACE(t.name);
+            EXPECT_NEAR(t.object->x(), t.x, 1e-6);
+            EXPECT_NEAR(t.object->y(), t.y, 1e-6);
+            if (t.width >= 0) {
+                EXPECT_NEAR(t.object->width(), t.width, 1e-6);
+                EXPECT_NEAR(t.object->height(), t.height, 1e-6);
+            }
+        }
+    };
+    check();
+    loop.advance(200);
+    check(); // the frame handler has gone
+    EXPECT_EQ(animator._currentFrame, 0);
+    // The quiz being ready takes the display away.
+    screen->loadingAnimator->onQuizReady();
+    EXPECT_FALSE(animator._smallIntroLoading);
+    EXPECT_FALSE(small->parent());
+}
+
+// The songs can be in before the intro reaches the wheel's frame: the wheel is gone by then, and the
+// frame still announces the songs and stops the intro there, without an error.
+TEST_F(QuizScreenTest, SongsInBeforeTheWheelFrameStillStopTheIntroThere)
+{
+    open();
+    loop.advance(100);
+    ASSERT_LT(screen->gameIntro->currentFrame(), 28);
+    int added = 0;
+    screen->gameIntro->addEventListener("LOADING_SONGS_ADDED", [&] { ++added; });
+    ::testing::internal::CaptureStderr();
+    screen->loadingAnimator->onQuizReady();
+    EXPECT_FALSE(ArtChild::at(screen->gameIntro, "loadingWheel"));
+    loop.advance(1000);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("Uncaught error"), std::string::npos) << errors;
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(screen->gameIntro->currentFrame(), 28);
 }
 
 TEST_F(QuizScreenTest, LoadingProgressSteps)

@@ -5,7 +5,11 @@
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
+#include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/OfflineLibrary.h"
+#include "brimsdk/core/Store.h"
+#include "brimsdk/services/chat/BrimChat.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "logic/CurrentPlayer.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
@@ -25,6 +29,7 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/values/Random.h"
+#include "testing/MemoryStorage.h"
 #include "testing/RecordingSocialControllers.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -496,6 +501,153 @@ TEST_F(QuizResultScreenTest, TheScreenshotNamesTheWinnerAndTagsBothPlayers)
     auto tags = rt::JSON::parse(*data->tags);
     EXPECT_EQ(tags.at(1).get("tag_uid").toString(), "a\"b");
     EXPECT_EQ(data->description.find("\\n"), std::string::npos);
+}
+
+// The chat button's mark after a revealed round: the platform chat's unread count up to 99, "99+"
+// above, no mark without unread messages or earlier chat.
+TEST_F(QuizResultScreenTest, TheChatButtonMarksTheUnreadCount)
+{
+    GameConstants::isChatActivated = true;
+    struct Case {
+        const char* name;
+        int unread;
+        const char* amount; // "" for no mark
+    } cases[] = {{"none", 0, ""}, {"one", 1, "1"}, {"99", 99, "99"}, {"100", 100, "99+"}, {"250", 250, "99+"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        outroEvents.clear();
+        auto user = std::make_shared<brim::BrimUser>("brim-opp");
+        auto duo = std::make_shared<brim::BrimDuo>("duo-opp");
+        duo->_chat = std::make_shared<brim::BrimChat>(duo->id());
+        duo->_chat->_nbUnread = c.unread;
+        user->_duos->items.push_back(rt::Value(duo));
+        brim::Store::instance().updateModel(user, false, false);
+        pvp = std::make_shared<PvPStatus>();
+        pvp->initWithOpponentData(rt::Value::object({{"opponentId", "opp"}, {"opponentGrandoId", "brim-opp"}}), false);
+        pvpController.setActivePvpStatus(pvp);
+        open();
+        toActionButton();
+        std::shared_ptr<rt::MovieClip> mark;
+        std::shared_ptr<rt::DisplayObject> chatButton;
+        for (int i = 0; i < screen->gameOutro->numChildren(); ++i) {
+            auto child = std::dynamic_pointer_cast<rt::MovieClip>(screen->gameOutro->getChildAt(i));
+            if (auto button = child ? ArtChild::at(child, "chatButton") : nullptr) {
+                chatButton = button;
+                for (int k = 0; k < child->numChildren(); ++k)
+                    if (ArtChild::at<rt::TextField>(child->getChildAt(k), "messageAmount"))
+                        mark = std::dynamic_pointer_cast<rt::MovieClip>(child->getChildAt(k));
+            }
+        }
+        ASSERT_TRUE(chatButton) << "the action row with the chat button";
+        EXPECT_EQ(static_cast<bool>(mark), *c.amount != 0);
+        if (mark) {
+            EXPECT_EQ(text(mark, "messageAmount")->text(), c.amount);
+            EXPECT_EQ(mark->x(), chatButton->x());
+            EXPECT_EQ(mark->y(), chatButton->y());
+        }
+        stage->removeChild(screen);
+        screen.reset();
+        brim::Store::instance().removeModel(user);
+    }
+}
+
+// The action button after a first turn nudges the opponent through the social network only when
+// the player is signed in there, the pairing is known and its opponent may be nudged.
+TEST_F(QuizResultScreenTest, TheFirstTurnNudgesOnlyASignedInPlayersFriend)
+{
+    testing::RecordingShareController share;
+    GameConstants::nextChallengeVersion = 2; // home at once after the post
+    game.storage = std::make_shared<testing::MemoryStorage>();
+    struct Case {
+        const char* name;
+        bool signedIn;
+        bool pairing;
+        bool friends;
+        const char* logged; // "" when the request goes out
+    } cases[] = {
+        {"no social session", false, true, true, "user not logged in with fb"},
+        {"no pairing", true, false, true, "pvp status is null"},
+        {"may not nudge", true, true, false, "cannot nudge with fb"},
+        {"a request", true, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exits.clear();
+        logged.clear();
+        share.challengeRequests.clear();
+        game.facebookLoggedIn = c.signedIn;
+        pvp = nullptr;
+        if (c.pairing) {
+            pvp = std::make_shared<PvPStatus>();
+            pvp->initWithOpponentData(rt::Value::object({{"opponentId", "opp"}, {"opponentFuid", "oppfb"}}), c.friends);
+        }
+        pvpController.setActivePvpStatus(pvp);
+        open({}, false, false);
+        screen->onActionButtonClicked(false);
+        if (*c.logged) {
+            EXPECT_TRUE(share.challengeRequests.empty());
+            EXPECT_TRUE(logContains(c.logged));
+            EXPECT_EQ(exits, std::vector<std::string> {"return_to_home_screen"});
+        } else {
+            ASSERT_EQ(share.challengeRequests.size(), 1u);
+            EXPECT_EQ(share.challengeRequests[0].friendUid, "oppfb");
+            EXPECT_TRUE(exits.empty()) << "the screen waits for the answer";
+            share.challengeRequests[0].callback(rt::Value::object({{"request", "1"}}));
+            EXPECT_EQ(exits, std::vector<std::string> {"return_to_home_screen"});
+        }
+        stage->removeChild(screen);
+        screen.reset();
+    }
+}
+
+// The result popups' own timelines: the chat boxes are ready on frames 11, 1 and 16, the concert
+// notice stops after its entry and announces the end of its exit, the "why" caption changes colour.
+TEST_F(QuizResultScreenTest, TheResultPopupTimelinesAnnounceOnTheirFrames)
+{
+    auto& library = SymbolLibrary::instance();
+    struct Case {
+        const char* symbol;
+        int ready;
+    } cases[] = {{"ChatBoxFree", 11}, {"ChatBoxPowerUp", 1}, {"ChatBoxUnlimited", 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        auto box = library.createAs<rt::MovieClip>(c.symbol);
+        ASSERT_TRUE(box);
+        int readyOn = 0;
+        box->addEventListener("CHATBOX_READY", [&] { readyOn = box->currentFrame(); });
+        stage->addChild(box);
+        frames(20);
+        EXPECT_EQ(readyOn, c.ready);
+        EXPECT_EQ(box->currentFrame(), c.ready);
+        EXPECT_TRUE(text(box, "text") && ArtChild::at(box, "nextButton"));
+        stage->removeChild(box);
+    }
+
+    auto notice = library.createAs<rt::MovieClip>("PopUpConcertInfoAnimation");
+    ASSERT_TRUE(notice);
+    int exited = 0;
+    notice->addEventListener("ExitAnimationCompleted", [&] { ++exited; });
+    stage->addChild(notice);
+    notice->play();
+    frames(15);
+    EXPECT_EQ(notice->currentFrame(), 10);
+    EXPECT_TRUE(text(notice, "popup.artist") && ArtChild::at(notice, "popup.closeBtn")
+        && text(notice, "popup.learnMoreBtn.textfield"));
+    notice->gotoAndPlay("exit");
+    frames(15);
+    EXPECT_EQ(exited, 1);
+    EXPECT_EQ(notice->currentFrame(), 20);
+    stage->removeChild(notice);
+
+    auto why = library.createAs<rt::MovieClip>("WhyButton_55");
+    ASSERT_TRUE(why);
+    stage->addChild(why);
+    frames(2);
+    EXPECT_EQ(why->currentFrame(), 1);
+    EXPECT_EQ(text(why, "textfield")->textColor(), 0x4C626Du);
+    why->gotoAndStop(2);
+    EXPECT_EQ(text(why, "textfield")->textColor(), 0x6E91A3u);
+    stage->removeChild(why);
 }
 
 } // namespace

@@ -10,6 +10,7 @@ target_link_libraries(ui_result PUBLIC ui_quiz brimble_ui brimble_ui_generic ui_
   art_widgets brimble_standins app_seams app_log)
 
 brimble_tests(ui_result_tests ui_result
+  screens/result/QuizResultScreenE2E_test.cpp
   screens/result/QuizResultScreen_test.cpp
   screens/result/ResetWeeklyScoreAnimation_test.cpp
 )

@@ -23,6 +23,8 @@ void SystemAlert::show(Request request, std::function<void(unsigned pressed)> an
         int pressed = -1;
         if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
             pressed = 0;
+        // SDL keeps its error text per thread; this thread ends here.
+        SDL_TLSCleanup();
         channel->post([answered, pressed, channel] { answered(static_cast<unsigned>(pressed)); });
     }).detach();
 }

@@ -91,11 +91,12 @@ void onFatalSignal(int signal)
             ::close(fd);
         }
     }
-    // The signal then does what it would have done without the reporter.
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    ::sigaction(signal, &fallback, nullptr);
+    // The signal then does what it would have done without the reporter: the handler there was
+    // before (a sanitizer's, say), else the default.
+    for (std::size_t i = 0; i < FATAL_SIGNALS.size(); ++i) {
+        if (FATAL_SIGNALS[i] == signal)
+            ::sigaction(signal, &g_previous[i], nullptr);
+    }
     ::raise(signal);
 }
 

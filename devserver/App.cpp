@@ -31,7 +31,7 @@ void App::start()
 
     using Install = void (*)(Service&);
     static constexpr std::array<Install, serviceNames.size()> installs {
-        installGame, installPlatform, installRealtime, installMusic, installStorage};
+        installGame, installPlatform, installRealtime, installMusic, installStorage, installSdk, installWeb};
     for (size_t i = 0; i < serviceNames.size(); ++i) {
         auto service = std::make_unique<Service>(serviceNames[i], *this);
         installEcho(*service);

@@ -35,7 +35,8 @@ struct Options {
 class App {
 public:
     // In the order they are printed.
-    static constexpr std::array<const char*, 5> serviceNames {"game", "platform", "realtime", "music", "storage"};
+    static constexpr std::array<const char*, 7> serviceNames {
+        "game", "platform", "realtime", "music", "storage", "sdk", "web"};
 
     explicit App(Options options);
     ~App();

@@ -6,6 +6,7 @@
 #include "PlatformGames.h"
 
 #include "Accounts.h"
+#include "DeviceControl.h"
 #include "App.h"
 #include "FormDecoder.h"
 #include "GameBots.h"
@@ -196,6 +197,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
     const std::string& path = request.path;
     bool post = request.method == "POST";
     bool get = request.method == "GET" || request.method == "HEAD";
+    if (auto reply = deviceControl(_app, request, text))
+        return *reply;
 
     if (path == "/services" && get) {
         nlohmann::ordered_json services = nlohmann::ordered_json::object();

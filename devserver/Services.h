@@ -11,5 +11,7 @@ void installPlatform(Service& service);
 void installRealtime(Service& service);
 void installMusic(Service& service);
 void installStorage(Service& service);
+void installSdk(Service& service);
+void installWeb(Service& service);
 
 } // namespace devserver

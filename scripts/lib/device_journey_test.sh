@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The device services as a new player meets them: brimble headless as an iPhone through the
-# launcher, up to gameReady. Every extension must find its native half, the analytics session must
+# launcher, up to gameReady and on for a few seconds, so that the analytics SDK posts once. Every extension must find its native half, the analytics session must
 # open, the device id must be derived, and no id or key may show in clear in what brimble prints.
 #   device_journey_test.sh BRIMBLE DEVSERVER RUN_DIR
 set -euo pipefail
@@ -15,17 +15,20 @@ fail() {
 }
 status=0
 brimble_launch "$brimble" "$devserver" "$run" --headless --device iPhone5 --device-schemes natterly \
-  --exit-after gameReady --exit-after-ms 60000 > "$run/brimble.out" 2>&1 || status=$?
+  --exit-after-ms 8000 > "$run/brimble.out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "brimble ended with status $status"
 out="$run/brimble.out"
 grep -qxF '[Milestone] - gameReady' "$out" || fail "brimble did not get to gameReady"
 ! grep -q 'Extension context is null\|Extension Context is null' "$out" || fail "an extension found no native half"
 grep -qF '[Flurry] Start session' "$out" || fail "the analytics session did not start"
+grep -qF '[Crashlytics] Crashlytics started' "$out" || fail "the crash reporter did not start"
+grep -qE '"service":"sdk","method":"POST","path":"/analytics/batch".*"status":200' \
+  "$run/devserver-data/requests.jsonl" || fail "the analytics SDK posted nothing to the local collector"
 grep -qF 'Entering getID()' "$out" || fail "the device id was not asked of the device"
 grep -qE 'id returned: sha256:[0-9a-f]{8}$' "$out" || fail "no identifier fingerprint in the device log"
 # What the device services print shows neither the ids the phone keeps, nor the derived device id,
 # nor the analytics key.
-grep -E '^\[(device|Flurry|AirDeviceId|AirCapabilities|AirSpotify|AirAmazonMP3|AirAACPlayer)\]' "$out" \
+grep -E '^\[(device|Flurry|Crashlytics|AirDeviceId|AirCapabilities|AirSpotify|AirAmazonMP3|AirAACPlayer)\]' "$out" \
   > "$run/device-lines.out" || true
 for file in "$run/device/idfv" "$run/device/idfa"; do
   [ -s "$file" ] || fail "no kept identifier in $file"

@@ -93,7 +93,7 @@ brimble_launch() {
   {
     echo "# Written by the launcher for this run: the local servers and fresh storage."
     local name
-    for name in game platform realtime music storage; do
+    for name in game platform realtime music storage sdk web; do
       if [ -n "${urls[$name]:-}" ]; then
         echo "$name-url = ${urls[$name]}"
       fi

@@ -76,6 +76,11 @@ static std::string checkedText(std::string_view name, std::string_view value)
     } else if (name == "realtime-retry-cap-ms") {
         if (value.size() > 9 || value.find_first_not_of("0123456789") != std::string_view::npos || std::stol(std::string(value)) < 1000)
             throw SettingsError("expected a whole number of milliseconds of at least 1000, not " + inQuotes(value));
+    } else if (name == "store-domain") {
+        auto address = rt::URLAddress::parse("https://x." + std::string(value));
+        if (!address || value.find_first_of(":/?#@[]") != std::string_view::npos || value.front() == '.'
+            || value.back() == '.')
+            throw SettingsError("expected a domain such as apps.localhost, not " + inQuotes(value));
     } else if (name == "ads-fill") {
         if (value != "true" && value != "false")
             throw SettingsError("expected true or false, not " + inQuotes(value));
@@ -98,6 +103,11 @@ const std::vector<Settings::Key>& Settings::keys()
         {"realtime-url", Kind::Url, "base URL of the publish/subscribe service", &Settings::realtimeUrl},
         {"music-url", Kind::Url, "base URL of the music services", &Settings::musicUrl},
         {"storage-url", Kind::Url, "base URL of the cloud storage", &Settings::storageUrl},
+        {"sdk-url", Kind::Url, "base URL of the analytics SDK's collector", &Settings::sdkUrl},
+        {"web-url", Kind::Url, "base URL of the store pages and referral links (its scheme and port)",
+            &Settings::webUrl},
+        {"store-domain", Kind::Text, "the app store's web domain; its hosts serve the store pages",
+            &Settings::storeDomain},
         {"ca-file", Kind::File, "PEM file of certificate authorities to trust as well", &Settings::caFile},
         {"app-dir", Kind::Directory, "the application's own files (descriptor, splash images)", &Settings::appDir},
         {"storage-dir", Kind::Directory, "the application's private storage", &Settings::storageDir},

@@ -20,6 +20,11 @@ struct Settings {
     std::string realtimeUrl;
     std::string musicUrl;
     std::string storageUrl;
+    // The analytics SDK's collector and the web host of the store pages and referral links.
+    std::string sdkUrl;
+    std::string webUrl;
+    // The app store's web domain: store pages are on its hosts, and only they end a referral link.
+    std::string storeDomain {"apps.localhost"};
     // The live players' group page named by the live mode's disclaimer; empty: the built-in one.
     std::string liveGroupUrl;
     std::string frenchRightsSocietyUrl;

@@ -111,6 +111,10 @@ TEST_F(SettingsTest, BadLinesNameTheFileTheLineAndTheProblem)
         {"realtime-retry-cap-ms = 999\n", "f.conf line 1: expected a whole number of milliseconds of at least 1000"},
         {"realtime-subscribe-key = a b\n", "f.conf line 1: \"realtime-subscribe-key\" has no blanks"},
         {"ads-fill = yes\n", "f.conf line 1: expected true or false, not \"yes\""},
+        {"store-domain = apps.localhost:4100\n", "f.conf line 1: expected a domain such as apps.localhost"},
+        {"store-domain = .apps.localhost\n", "f.conf line 1: expected a domain such as apps.localhost"},
+        {"store-domain = a/b\n", "f.conf line 1: expected a domain such as apps.localhost"},
+        {"sdk-url = ftp://x\n", "f.conf line 1: expected an http:// or https:// URL"},
     };
     for (const auto& c : cases) {
         Settings s;
@@ -129,6 +133,17 @@ TEST_F(SettingsTest, ThePublishSubscribeSettingsKeepTheirValues)
     EXPECT_EQ(s.realtimeSubscribeKey, "sub-c-1");
     EXPECT_EQ(s.realtimeCipherIV, "0123456789abcdef");
     EXPECT_EQ(s.realtimeRetryCapMs, "30000");
+}
+
+TEST_F(SettingsTest, TheStoreDomainDefaultsToTheLocalOne)
+{
+    Settings s;
+    EXPECT_EQ(s.storeDomain, "apps.localhost");
+    s.read("store-domain = store.test\nsdk-url = https://127.0.0.1:4200\nweb-url = https://127.0.0.1:4201/\n",
+        "f.conf", root);
+    EXPECT_EQ(s.storeDomain, "store.test");
+    EXPECT_EQ(s.sdkUrl, "https://127.0.0.1:4200");
+    EXPECT_EQ(s.webUrl, "https://127.0.0.1:4201");
 }
 
 TEST_F(SettingsTest, FlagsOverTheFileWinWhereverTheyStand)

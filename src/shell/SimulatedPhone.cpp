@@ -1,40 +1,49 @@
 #include "shell/SimulatedPhone.h"
 
 #include "brimsdk/server/LogMask.h"
+#include "platform/MobileAppsUtil.h"
+#include "platform/native/AirAmazonMP3.h"
 #include "platform/native/halves/AirAlert.h"
+#include "platform/native/halves/AirFlurry.h"
 #include "platform/native/halves/NativeHalves.h"
 #include "platform/native/halves/SimulatedDevice.h"
+#include "runtime/dialog/SystemAlert.h"
 #include "runtime/loop/Trace.h"
-
-#include <SDL.h>
+#include "runtime/net/URLAddress.h"
 
 #include <cstdlib>
-#include <thread>
 
 namespace brimble {
 
 namespace {
 
-// The platform's alert: a desktop message box, shown off the script thread; the tap comes back
-// as the half's status.
+// The platform's alert: the desktop's message box, shown off the script thread; the tap comes
+// back as the half's status.
 void askWithMessageBox(const native::AirAlert::Shown& shown)
 {
-    std::thread([shown] {
-        std::vector<SDL_MessageBoxButtonData> buttons;
-        std::string first = shown.cancelButton.value_or("");
-        std::string second = shown.otherButton.value_or("");
-        buttons.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, first.c_str()});
-        if (shown.otherButton)
-            buttons.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, second.c_str()});
-        std::string title = shown.title.value_or("");
-        std::string message = shown.message.value_or("");
-        SDL_MessageBoxData box {SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), message.c_str(),
-            static_cast<int>(buttons.size()), buttons.data(), nullptr};
-        int pressed = -1;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
-            pressed = 0;
-        native::AirAlert::sharedInstance().tap(static_cast<unsigned>(pressed));
-    }).detach();
+    rt::SystemAlert::show({shown.title.value_or(""), shown.message.value_or(""), shown.cancelButton.value_or(""),
+                              shown.otherButton},
+        [](unsigned pressed) { native::AirAlert::sharedInstance().tap(pressed); });
+}
+
+// The store pages' hosts under the store's domain; with a web URL they take its scheme and port,
+// so that they reach the server it names.
+void setUpStoreHosts(const Settings& settings, native::SimulatedDevice& device)
+{
+    const std::string domain = settings.storeDomain.empty() ? std::string("apps.localhost") : settings.storeDomain;
+    std::string scheme = "http";
+    std::string secureScheme = "https";
+    std::string port;
+    if (auto web = rt::URLAddress::parse(settings.webUrl)) {
+        scheme = secureScheme = web->scheme;
+        port = ":" + std::to_string(web->port);
+    }
+    device.storeDomain = domain;
+    device.storeReviewHost = "itunes." + domain;
+    MobileAppsUtil::APPLE_APP_STORE_URL_PREFIX = scheme + "://itunes." + domain + port + "/app/id";
+    MobileAppsUtil::GOOGLE_PLAY_STORE_URL_PREFIX = scheme + "://play." + domain + port + "/store/apps/details?id=";
+    for (auto& [country, store] : AirAmazonMP3::COUNTRY_TO_WEB_STORE())
+        store = secureScheme + "://mp3-" + country + "." + domain + port;
 }
 
 } // namespace
@@ -50,6 +59,8 @@ void setUpSimulatedPhone(const Settings& settings, bool headless)
     device.deviceDir = settings.deviceDir;
     device.adTrackingLimited = settings.adTracking == "limited";
     device.alertAnswer = settings.alertAnswer == "none" ? -1 : std::atoi(settings.alertAnswer.c_str());
+    setUpStoreHosts(settings, device);
+    native::AirFlurry::sharedInstance().setCollector(settings.sdkUrl);
     if (headless) {
         int answer = device.alertAnswer;
         native::AirAlert::sharedInstance().setResponder([answer](const native::AirAlert::Shown&) {

@@ -29,7 +29,7 @@ struct ScriptedReply {
     {
     }
 
-    std::string service; // "game", "platform", "realtime", "music", "storage"
+    std::string service; // "game", "platform", "realtime", "music", "storage", "sdk", "web"
     std::string path; // exact ("/echo"), or a prefix ending in "*" ("/samples/*")
     std::string method; // empty: any method
     std::optional<int> status; // a body without a status replies 200

@@ -23,7 +23,7 @@ TEST(DevServerFixture, AnnouncesEveryServiceOverVerifiedHttps)
     EXPECT_TRUE(std::filesystem::exists(server.caFile()));
     EXPECT_THROW(server.url("nothing"), std::invalid_argument);
     int64_t mark = server.logMark();
-    for (const char* service : {"game", "platform", "realtime", "music", "storage"}) {
+    for (const char* service : {"game", "platform", "realtime", "music", "storage", "sdk", "web"}) {
         SCOPED_TRACE(service);
         ASSERT_EQ(server.url(service).rfind("https://127.0.0.1:", 0), 0u);
         auto client = clientFor(server, service);

@@ -37,10 +37,12 @@
 #include "platform/GameCenterManager.h"
 #include "platform/MobileFlurryTracker.h"
 #include "platform/PushNotificationManager.h"
+#include "platform/native/AirCrashlytics.h"
 #include "platform/native/AirDeviceId.h"
 #include "platform/native/Facebook.h"
 #include "platform/native/Flurry.h"
 #include "platform/native/PushNotification.h"
+#include "platform/native/halves/AirCrashlytics.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/values/Error.h"
 #include "runtime/text/Font.h"
@@ -86,6 +88,10 @@ void resetEverything()
     PushNotification::resetForTesting();
     Flurry::resetForTesting();
     CrashlyticsController::resetForTesting();
+    // The crash reporter's half answers as the program's does: its extension throws without one.
+    native::AirCrashlytics::sharedInstance().reset();
+    AirCrashlytics::resetForTesting();
+    native::AirCrashlytics::registerHalf();
     AppsFlyerManager::resetForTesting();
     GameCenterManager::resetForTesting();
     UIUtils::resetForTesting();

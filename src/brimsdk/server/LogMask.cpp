@@ -94,10 +94,10 @@ std::string maskPersonalValues(std::string_view text)
 
 bool LogMask::isPersonalName(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 24> names {"data", "text", "topic", "email", "emails", "phoneNumber",
+    static constexpr std::array<std::string_view, 25> names {"data", "text", "topic", "email", "emails", "phoneNumber",
         "phoneNumbers", "firstName", "lastName", "displayName", "fullName", "first_name", "last_name", "pendingIdentifiers",
         "viaUserIdentifier", "viaMeIdentifier", "localURL", "previewLocalURL", "address", "identifier", "identifiers",
-        "reason", "IDFA", "IDFV"};
+        "reason", "IDFA", "IDFV", "ID"};
     for (auto personal : names) {
         if (name == personal)
             return true;

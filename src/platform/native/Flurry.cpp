@@ -164,15 +164,18 @@ void Flurry::logEvent(const std::string& eventName, const rt::Value& properties)
         return;
     }
     const bool hasProperties = !properties.isNullish();
-    std::string shown;
-    if (hasProperties) {
-        try {
-            shown = " - " + rt::JSON::stringify(properties);
-        } catch (const std::exception&) {
-            shown = " - Couldn't unserialize the event properties!";
+    // The properties' JSON text is made only for a log line that is written.
+    if (_logEnabled) {
+        std::string shown;
+        if (hasProperties) {
+            try {
+                shown = " - " + rt::JSON::stringify(properties);
+            } catch (const std::exception&) {
+                shown = " - Couldn't unserialize the event properties!";
+            }
         }
+        log("Log event - " + eventName + shown);
     }
-    log("Log event - " + eventName + shown);
 
     auto names = rt::Value::newArray();
     auto values = rt::Value::newArray();

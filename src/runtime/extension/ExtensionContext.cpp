@@ -9,7 +9,7 @@ std::shared_ptr<ExtensionContext> ExtensionContext::createExtensionContext(
     std::string_view extensionID, std::string_view contextType)
 {
     NativeExtension half;
-    if (!NativeExtensionRegistry::find(extensionID, half) || !half.contextInitializer)
+    if (!NativeExtensionRegistry::findInitialized(extensionID, half) || !half.contextInitializer)
         return nullptr;
     auto context = std::shared_ptr<ExtensionContext>(new ExtensionContext());
     context->_extensionID = std::string(extensionID);

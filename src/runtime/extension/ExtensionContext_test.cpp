@@ -136,3 +136,38 @@ TEST_F(ExtensionContextTest, RegistrationReplacesAndUnregisters)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NativeExtensionRegistryTest, TheInitializerRunsOncePerIdAndItsFinalizerOnceAfterIt)
+{
+    rt::testing::ManualLoop loop;
+    int initialized = 0;
+    int finalized = 0;
+    auto half = [&] {
+        rt::NativeExtension h;
+        h.initializer = [&] { ++initialized; };
+        h.finalizer = [&] { ++finalized; };
+        h.contextInitializer = [](const std::shared_ptr<rt::NativeContext>&, rt::NativeFunctionTable&) {};
+        return h;
+    };
+    rt::NativeExtensionRegistry::registerExtension("com.corvane.Once", half());
+    rt::NativeExtensionRegistry::unregisterExtension("com.corvane.Once"); // never initialised: no finalizer
+    EXPECT_EQ(finalized, 0);
+    rt::NativeExtensionRegistry::registerExtension("com.corvane.Once", half());
+    auto first = rt::ExtensionContext::createExtensionContext("com.corvane.Once");
+    auto second = rt::ExtensionContext::createExtensionContext("com.corvane.Once", "other");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(initialized, 1);
+    first->dispose();
+    EXPECT_EQ(finalized, 0); // contexts come and go; the half stays initialised
+    rt::NativeExtensionRegistry::registerExtension("com.corvane.Once", half()); // replaced: finalised
+    EXPECT_EQ(finalized, 1);
+    rt::ExtensionContext::createExtensionContext("com.corvane.Once");
+    EXPECT_EQ(initialized, 2);
+    rt::NativeExtensionRegistry::clear();
+    rt::NativeExtensionRegistry::clear();
+    EXPECT_EQ(finalized, 2);
+}
+
+} // namespace

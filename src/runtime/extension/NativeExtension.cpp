@@ -13,7 +13,20 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::map<std::string, NativeExtension, std::less<>> halves;
+    // The ids whose initializer ran, with the finalizer that goes with it.
+    std::map<std::string, std::function<void()>, std::less<>> initialized;
 };
+
+// Takes the id's finalizer out of the registry (the lock held) for the caller to run unlocked.
+std::function<void()> takeFinalizer(Registry& r, std::string_view extensionID)
+{
+    auto it = r.initialized.find(extensionID);
+    if (it == r.initialized.end())
+        return {};
+    std::function<void()> finalizer = std::move(it->second);
+    r.initialized.erase(it);
+    return finalizer;
+}
 
 Registry& registry()
 {
@@ -45,16 +58,28 @@ bool NativeContext::dispatchStatusEventAsync(std::string_view code, std::string_
 
 void NativeExtensionRegistry::registerExtension(std::string extensionID, NativeExtension extension)
 {
-    std::lock_guard lock(registry().mutex);
-    registry().halves[std::move(extensionID)] = std::move(extension);
+    std::function<void()> finalizer;
+    {
+        std::lock_guard lock(registry().mutex);
+        finalizer = takeFinalizer(registry(), extensionID);
+        registry().halves[std::move(extensionID)] = std::move(extension);
+    }
+    if (finalizer)
+        finalizer();
 }
 
 void NativeExtensionRegistry::unregisterExtension(std::string_view extensionID)
 {
-    std::lock_guard lock(registry().mutex);
-    auto it = registry().halves.find(extensionID);
-    if (it != registry().halves.end())
-        registry().halves.erase(it);
+    std::function<void()> finalizer;
+    {
+        std::lock_guard lock(registry().mutex);
+        finalizer = takeFinalizer(registry(), extensionID);
+        auto it = registry().halves.find(extensionID);
+        if (it != registry().halves.end())
+            registry().halves.erase(it);
+    }
+    if (finalizer)
+        finalizer();
 }
 
 bool NativeExtensionRegistry::isRegistered(std::string_view extensionID)
@@ -73,10 +98,38 @@ bool NativeExtensionRegistry::find(std::string_view extensionID, NativeExtension
     return true;
 }
 
+bool NativeExtensionRegistry::findInitialized(std::string_view extensionID, NativeExtension& out)
+{
+    {
+        std::lock_guard lock(registry().mutex);
+        auto it = registry().halves.find(extensionID);
+        if (it == registry().halves.end())
+            return false;
+        out = it->second;
+        if (registry().initialized.count(extensionID))
+            return true;
+        registry().initialized.emplace(std::string(extensionID), out.finalizer);
+    }
+    // Unlocked: an initializer may look up other halves.
+    if (out.initializer)
+        out.initializer();
+    return true;
+}
+
 void NativeExtensionRegistry::clear()
 {
-    std::lock_guard lock(registry().mutex);
-    registry().halves.clear();
+    std::vector<std::function<void()>> finalizers;
+    {
+        std::lock_guard lock(registry().mutex);
+        for (auto& [id, finalizer] : registry().initialized) {
+            if (finalizer)
+                finalizers.push_back(std::move(finalizer));
+        }
+        registry().initialized.clear();
+        registry().halves.clear();
+    }
+    for (auto& finalizer : finalizers)
+        finalizer();
 }
 
 } // namespace rt

@@ -53,6 +53,11 @@ using NativeFunctionTable = std::vector<std::pair<std::string, NativeFunction>>;
 
 // A native half, as it registers itself by extension id.
 struct NativeExtension {
+    // Runs once for the id, before its first context is made; may be empty.
+    std::function<void()> initializer;
+    // Runs once, when the id is unregistered, replaced or the registry cleared, if the
+    // initializer ran; may be empty.
+    std::function<void()> finalizer;
     // Runs once per new context with its type (empty when none was given); fills the table of
     // named functions and may set native data or keep the context for status events.
     std::function<void(const std::shared_ptr<NativeContext>& context, NativeFunctionTable& functions)>
@@ -70,6 +75,8 @@ public:
     static bool isRegistered(std::string_view extensionID);
     // Copy of the registered half; empty functions when none.
     static bool find(std::string_view extensionID, NativeExtension& out);
+    // The same, having run the half's initializer if it has not run yet for the id.
+    static bool findInitialized(std::string_view extensionID, NativeExtension& out);
     // For tests: forgets every half.
     static void clear();
 };

@@ -63,6 +63,8 @@ ApplicationDescriptor ApplicationDescriptor::parse(std::string_view text)
             d.versionNumber = std::move(value);
         else if (key == "entitlements")
             d.entitlements = std::move(value);
+        else if (key.size() > 5 && key.substr(0, 5) == "info.")
+            d.info[std::string(key.substr(5))] = std::move(value);
         else
             throw ArgumentError("application descriptor line " + std::to_string(lineNumber) + ": unknown key \""
                 + std::string(key) + "\"");

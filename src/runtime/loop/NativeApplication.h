@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,13 @@ struct ApplicationDescriptor {
     std::string versionNumber;
     // The iOS entitlements text (a property-list fragment), empty elsewhere.
     std::string entitlements;
+    // The information property list: "info.NAME=value" lines, by NAME.
+    std::map<std::string, std::string> info {};
 
     // Reads the descriptor text: one "key=value" per line; blank lines and lines starting with
     // '#' are skipped; blanks around keys and values are trimmed; in values "\n" stands for a
-    // line break and "\\" for a backslash. Keys: id, filename, versionNumber, entitlements.
+    // line break and "\\" for a backslash. Keys: id, filename, versionNumber, entitlements and
+    // "info." followed by a property name.
     // Throws rt::ArgumentError naming the line for a line without '=', an unknown key or a
     // missing id.
     static ApplicationDescriptor parse(std::string_view text);

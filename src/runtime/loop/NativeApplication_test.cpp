@@ -27,11 +27,13 @@ TEST(ApplicationDescriptor, ParsesKeyValueLines)
                                           "\n"
                                           "filename=Brimble Ridu\n"
                                           "versionNumber=3.14.0\n"
-                                          "entitlements=<key>aps-environment</key>\\n<string>development</string>\n");
+                                          "entitlements=<key>aps-environment</key>\\n<string>development</string>\n"
+                                          "info.ReporterKey = k1\n");
     EXPECT_EQ(d.id, "com.corvane.brimble");
     EXPECT_EQ(d.filename, "Brimble Ridu");
     EXPECT_EQ(d.versionNumber, "3.14.0");
     EXPECT_EQ(d.entitlements, "<key>aps-environment</key>\n<string>development</string>");
+    EXPECT_EQ(d.info, (std::map<std::string, std::string> {{"ReporterKey", "k1"}}));
 }
 
 TEST(ApplicationDescriptor, BadTextIsAClearError)

@@ -2,6 +2,14 @@
 
 #include "platform/native/common/CVANEUtils.h"
 #include "runtime/extension/NativeExtension.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/loop/Timer.h"
+#include "runtime/loop/TimerEvent.h"
+#include "runtime/net/URLLoader.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLRequestMethod.h"
 
 namespace brimble::native {
 
@@ -25,7 +33,87 @@ AirFlurry& AirFlurry::sharedInstance()
 void AirFlurry::add(Record record)
 {
     std::lock_guard lock(_mutex);
+    if (!_collector.empty()) {
+        _pending.push_back(record);
+        while (_pending.size() > KEPT_RECORDS)
+            _pending.pop_front();
+    }
     _records.push_back(std::move(record));
+}
+
+void AirFlurry::setCollector(std::string baseUrl)
+{
+    std::lock_guard lock(_mutex);
+    _collector = std::move(baseUrl);
+}
+
+std::size_t AirFlurry::pendingCount() const
+{
+    std::lock_guard lock(_mutex);
+    return _pending.size() + _inFlight.size();
+}
+
+void AirFlurry::startPosting()
+{
+    if (_collector.empty() || _timer)
+        return;
+    _timer = rt::Timer::create(POST_INTERVAL_MS, 0);
+    _timer->addEventListener(rt::TimerEvent::TIMER, [this] { post(); });
+    _timer->start();
+}
+
+void AirFlurry::post()
+{
+    std::string body;
+    {
+        std::lock_guard lock(_mutex);
+        if (_collector.empty() || _sessionKey.empty() || _loader || _pending.empty())
+            return;
+        _inFlight.assign(_pending.begin(), _pending.end());
+        _pending.clear();
+        auto records = rt::Value::newArray();
+        for (const Record& record : _inFlight) {
+            auto item = rt::Value::newObject();
+            item.set("kind", record.kind);
+            item.set("name", record.name);
+            if (record.hasParameters) {
+                auto parameters = rt::Value::newObject();
+                for (const auto& [name, value] : record.parameters)
+                    parameters.set(name, value);
+                item.set("parameters", parameters);
+            }
+            records.asArray()->push(item);
+        }
+        auto batch = rt::Value::newObject();
+        batch.set("key", _sessionKey);
+        batch.set("records", records);
+        body = rt::JSON::stringify(batch);
+    }
+    rt::URLRequest request(_collector + "/analytics/batch");
+    request.setMethod(rt::URLRequestMethod::POST);
+    request.setContentType("application/json");
+    request.setData(std::move(body));
+    _spentLoader.reset();
+    _loader = rt::URLLoader::create();
+    _loader->addEventListener(rt::Event::COMPLETE, [this] { posted(true); });
+    _loader->addEventListener(rt::IOErrorEvent::IO_ERROR, [this] { posted(false); });
+    _loader->load(request);
+}
+
+void AirFlurry::posted(bool delivered)
+{
+    {
+        std::lock_guard lock(_mutex);
+        if (!delivered) {
+            // Kept for the next post, ahead of what came since, up to the newest 1,000.
+            _pending.insert(_pending.begin(), _inFlight.begin(), _inFlight.end());
+            while (_pending.size() > KEPT_RECORDS)
+                _pending.pop_front();
+        }
+        _inFlight.clear();
+    }
+    // This runs inside the loader's own event: it is let go with the next post.
+    _spentLoader = std::move(_loader);
 }
 
 std::vector<AirFlurry::Record> AirFlurry::records() const
@@ -42,9 +130,19 @@ std::string AirFlurry::sessionKey() const
 
 void AirFlurry::reset()
 {
+    if (_timer)
+        _timer->stop();
+    _timer.reset();
+    if (_loader)
+        _loader->close();
+    _loader.reset();
+    _spentLoader.reset();
     std::lock_guard lock(_mutex);
     _records.clear();
     _sessionKey.clear();
+    _collector.clear();
+    _pending.clear();
+    _inFlight.clear();
 }
 
 void AirFlurry::registerHalf()
@@ -69,9 +167,14 @@ void AirFlurry::registerHalf()
             }
             // The record names the session only; the key stays with the SDK.
             sdk.add({"session", "start", {}, false});
+            sdk.startPosting();
             return rt::Value::null();
         });
-        table.emplace_back("stopSession", [](rt::NativeContext&, const Args&) { return rt::Value::null(); });
+        // The session is not ended, but what it holds is sent now.
+        table.emplace_back("stopSession", [&sdk](rt::NativeContext&, const Args&) {
+            sdk.post();
+            return rt::Value::null();
+        });
         simple("setAppVersion", "appVersion");
         table.emplace_back("logEvent", [&sdk](rt::NativeContext&, const Args& args) {
             auto name = text(args, 0);

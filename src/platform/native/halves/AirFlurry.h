@@ -2,15 +2,24 @@
 
 #include "runtime/values/Value.h"
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+namespace rt {
+class Timer;
+class URLLoader;
+}
+
 namespace brimble::native {
 
 // The analytics extension's native half, over a simulated analytics SDK: the SDK keeps what it is
-// given, one record per call, for the program to hand on (or a test to read).
+// given, one record per call, for a test to read; with a collector set, it posts the records of
+// a started session there every 5 seconds and when the session stops, and keeps the newest
+// 1,000 of those whose post failed for the next one.
 class AirFlurry {
 public:
     static constexpr const char* EXTENSION_ID = "com.corvane.AirFlurry";
@@ -25,6 +34,17 @@ public:
     static AirFlurry& sharedInstance();
     static void registerHalf();
 
+    static constexpr double POST_INTERVAL_MS = 5000;
+    static constexpr std::size_t KEPT_RECORDS = 1000;
+
+    // The collector's base URL (empty: records are not posted). Script thread.
+    void setCollector(std::string baseUrl);
+    // The records not yet posted, oldest first.
+    std::size_t pendingCount() const;
+    // Posts what is pending now (nothing while a post is under way or without a session key).
+    void post();
+    bool posting() const { return _loader != nullptr; }
+
     std::vector<Record> records() const;
     // The key the SDK's session was last started with.
     std::string sessionKey() const;
@@ -33,10 +53,18 @@ public:
 private:
     AirFlurry() = default;
     void add(Record record);
+    void startPosting();
+    void posted(bool delivered);
 
     mutable std::mutex _mutex;
     std::vector<Record> _records;
     std::string _sessionKey;
+    std::string _collector;
+    std::deque<Record> _pending;
+    std::vector<Record> _inFlight;
+    std::shared_ptr<rt::Timer> _timer;
+    std::shared_ptr<rt::URLLoader> _loader;
+    std::shared_ptr<rt::URLLoader> _spentLoader;
 };
 
 } // namespace brimble::native

@@ -4,6 +4,7 @@
 #include "platform/native/halves/AirAlert.h"
 #include "platform/native/halves/AirAmazonMP3.h"
 #include "platform/native/halves/AirCapabilities.h"
+#include "platform/native/halves/AirCrashlytics.h"
 #include "platform/native/halves/AirDeviceId.h"
 #include "platform/native/halves/AirFlurry.h"
 #include "platform/native/halves/AirNetworkInfo.h"
@@ -23,6 +24,7 @@ void registerNativeHalves()
     AirDeviceId::registerHalf();
     AirCapabilities::registerHalf();
     KeyboardSize::registerHalf();
+    AirCrashlytics::registerHalf();
 }
 
 } // namespace brimble::native

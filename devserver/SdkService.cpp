@@ -1,0 +1,27 @@
+#include "App.h"
+#include "Call.h"
+#include "SdkAnalytics.h"
+#include "Service.h"
+#include "Services.h"
+
+namespace devserver {
+
+// The "sdk" service: the analytics SDK's collector. The client's simulated SDK posts its
+// records here in batches.
+void installSdk(Service& service)
+{
+    service.routes().add("POST", "/analytics/batch", [](Call& call) {
+        nlohmann::json batch = nlohmann::json::parse(call.body, nullptr, false);
+        if (batch.is_discarded())
+            return Reply::error(400, "the body must be JSON");
+        try {
+            nlohmann::ordered_json body;
+            body["stored"] = SdkAnalytics(call.app.database()).store(batch);
+            return Reply::json(body);
+        } catch (const SdkAnalyticsError& e) {
+            return Reply::error(400, e.what());
+        }
+    });
+}
+
+} // namespace devserver

@@ -1,0 +1,49 @@
+#include "shell/SimulatedPhone.h"
+
+#include "platform/MobileAppsUtil.h"
+#include "platform/native/AirAmazonMP3.h"
+#include "platform/native/halves/AirFlurry.h"
+#include "platform/native/halves/SimulatedDevice.h"
+#include "runtime/extension/NativeExtension.h"
+#include "runtime/loop/Trace.h"
+
+#include <gtest/gtest.h>
+
+namespace brimble {
+namespace {
+
+TEST(SimulatedPhoneTest, StorePagesLiveOnTheStoreDomainAtTheWebServersSchemeAndPort)
+{
+    struct Case {
+        std::string domain;
+        std::string webUrl;
+        std::string apple;
+        std::string google;
+        std::string amazonUs;
+    };
+    const Case cases[] = {
+        {"apps.localhost", "", "http://itunes.apps.localhost/app/id", "http://play.apps.localhost/store/apps/details?id=",
+            "https://mp3-us.apps.localhost"},
+        {"store.test", "https://127.0.0.1:4201", "https://itunes.store.test:4201/app/id",
+            "https://play.store.test:4201/store/apps/details?id=", "https://mp3-us.store.test:4201"},
+    };
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.storeDomain = c.domain;
+        settings.webUrl = c.webUrl;
+        setUpSimulatedPhone(settings, true);
+        EXPECT_EQ(native::SimulatedDevice::current().storeDomain, c.domain);
+        EXPECT_EQ(native::SimulatedDevice::current().storeReviewHost, "itunes." + c.domain);
+        EXPECT_EQ(MobileAppsUtil::APPLE_APP_STORE_URL_PREFIX, c.apple);
+        EXPECT_EQ(MobileAppsUtil::GOOGLE_PLAY_STORE_URL_PREFIX, c.google);
+        EXPECT_EQ(AirAmazonMP3::COUNTRY_TO_WEB_STORE().at("us"), c.amazonUs);
+    }
+    setUpSimulatedPhone(Settings {}, true);
+    native::SimulatedDevice::reset();
+    native::AirFlurry::sharedInstance().reset();
+    rt::NativeExtensionRegistry::clear();
+    rt::Trace::setFilter(nullptr);
+}
+
+} // namespace
+} // namespace brimble

@@ -98,6 +98,7 @@ const std::vector<Settings::Key>& Settings::keys()
         {"realtime-url", Kind::Url, "base URL of the publish/subscribe service", &Settings::realtimeUrl},
         {"music-url", Kind::Url, "base URL of the music services", &Settings::musicUrl},
         {"storage-url", Kind::Url, "base URL of the cloud storage", &Settings::storageUrl},
+        {"web-url", Kind::Url, "base URL of the game's web host", &Settings::webUrl},
         {"ca-file", Kind::File, "PEM file of certificate authorities to trust as well", &Settings::caFile},
         {"app-dir", Kind::Directory, "the application's own files (descriptor, splash images)", &Settings::appDir},
         {"storage-dir", Kind::Directory, "the application's private storage", &Settings::storageDir},

@@ -20,6 +20,8 @@ struct Settings {
     std::string realtimeUrl;
     std::string musicUrl;
     std::string storageUrl;
+    // The game's web host (its plain terms and privacy pages); empty: the built-in one.
+    std::string webUrl;
     // The live players' group page named by the live mode's disclaimer; empty: the built-in one.
     std::string liveGroupUrl;
     std::string frenchRightsSocietyUrl;

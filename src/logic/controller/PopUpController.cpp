@@ -1,0 +1,38 @@
+#include "logic/controller/PopUpController.h"
+
+#include "app/seams/IGame.h"
+#include "app/settings/GameConstants.h"
+#include "logic/User.h"
+#include "logic/controller/SessionController.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+PopUpController::PopUpController() { _instance = this; }
+
+PopUpController::~PopUpController()
+{
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+void PopUpController::showEmailValidationPopUp()
+{
+    IGame* game = IGame::instance();
+    std::shared_ptr<User> user = game ? game->getUser() : nullptr;
+    if (!user)
+        return;
+    if (user->getGamesSinceValidateEmailPopUp() != GameConstants::gamesBetweenValidateEmailPopUp
+        || user->hasValidatedEmail())
+        return;
+    if (SessionController* session = SessionController::instance(); session && session->isCurrentUserDummy())
+        return;
+    if (game->isFacebookLoggedIn())
+        return;
+    // Set back only when the reminder shows; a reminder held back lets the count grow past it.
+    user->setGamesSinceValidateEmailPopUp(0);
+    if (const auto& screens = game->screenManager())
+        screens->showValidateEmailPopUp();
+}
+
+} // namespace brimble

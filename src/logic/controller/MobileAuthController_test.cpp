@@ -12,6 +12,7 @@
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
+#include "brimsdk/server/ServerError.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/IAuthNavigation.h"
 #include "logic/controller/ProfileController.h"
@@ -302,6 +303,8 @@ struct MobileAuthFlowTest : Base {
             for (const auto& line : printed)
                 std::fprintf(stderr, "%s\n", line.c_str());
         server.clearScripts();
+        // The platform's tracking replies to a flow's last events land before the database closes.
+        loop->runUntil([] { return false; }, 300);
         auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
         loop->runUntil([&] { return drained->isComplete(); });
         auto purged = brim::LocalDatabase::purgeDatabase();
@@ -365,6 +368,33 @@ TEST_F(MobileAuthFlowTest, SignUpChecksShowOnlyTheAddressErrorAndNoLeavesNothing
     EXPECT_TRUE(screens->popups.empty());
     EXPECT_FALSE(game.loadingUp());
     EXPECT_EQ(sent("platform", "/api/user/account/create"), 0u);
+}
+
+// The availability check's odd and taken answers, as the platform may give them.
+TEST_F(MobileAuthFlowTest, TheAddressCheckReshapesItsAnswers)
+{
+    struct Case {
+        const char* reply;
+        const char* outcome; // "ok:<address>" or "fail:<code>"
+    };
+    for (const Case& c : std::vector<Case> {{R"({"available": true, "email": "Me@Example.com"})", "ok:Me@Example.com"},
+             {R"({"available": true})", "ok:me@example.com"}, {"[]", "ok:me@example.com"},
+             {R"({"error": "ALREADY_TAKEN", "takenBySelf": true})", "ok:me@example.com"},
+             {R"({"error": "ALREADY_TAKEN", "takenBySelf": false})", "fail:USER_ALREADY_EXISTS"},
+             {R"({"error": "ALREADY_TAKEN"})", "fail:USER_ALREADY_EXISTS"},
+             {R"({"error": "INVALID_EMAIL"})", "fail:INVALID_EMAIL"}}) {
+        SCOPED_TRACE(c.reply);
+        server.script(testing::ScriptedReply("platform", "/api/user/email/check").withBody(c.reply));
+        auto check = controller._validateEmail("me@example.com", true);
+        finish(check);
+        std::string outcome;
+        check->onSuccess([&](const rt::Value& v) { outcome = "ok:" + v.toString(); });
+        check->onError([&](const Failure& f) {
+            auto error = brim::ServerError::of(f);
+            outcome = "fail:" + (error ? error->type().toString() : f.toString());
+        });
+        EXPECT_EQ(outcome, c.outcome);
+    }
 }
 
 TEST_F(MobileAuthFlowTest, ThePasswordResetTellsTheKnownAndTheUnknownAddressApart)

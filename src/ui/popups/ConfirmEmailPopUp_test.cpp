@@ -63,6 +63,8 @@ struct ConfirmEmailPopUpTest : ::testing::Test {
     static std::string answerOf(const IScreenManager::FuturePtr& future)
     {
         std::string answer;
+        if (!future->isComplete())
+            return answer;
         future->onSuccess([&](const rt::Value& v) { answer = "yes:" + v.toString(); });
         future->onError([&](const Failure& f) { answer = "no:" + f.toString(); });
         return answer;

@@ -2,10 +2,12 @@
 // the 200 standard rows), a scrolling frame of the turn sections (rows realised and pooled as the
 // list moves) and a full relayout, beside a plain loop over the same 200 rows that computes each
 // row's stage bounds and visibility.
+#include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/PvpListElement.h"
 #include "art/widgets/WidgetBases.h"
+#include "brimsdk/core/OfflineLibrary.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
@@ -20,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include "BenchRatio.h"
@@ -37,6 +40,10 @@ struct Home {
 
     explicit Home(bool turnSections)
     {
+        // Lines the screen logs would be timed with it.
+        brimble::Logger::setConsole([](const std::string&) {});
+        // The rows ask the platform library for their opponents' chats and pictures.
+        brim::testing::configureOffline(loop.loop());
         brimble::UIUtils::stageWidth = 640;
         brimble::UIUtils::stageHeight = 960;
         brimble::UIUtils::scaleRatio = 1;
@@ -71,6 +78,8 @@ struct Home {
         screen.reset();
         brimble::PvpListScreen::resetForTesting();
         brimble::UIUtils::resetForTesting();
+        loop.runUntilIdle();
+        brim::testing::settleAndReset(loop.loop());
     }
 };
 
@@ -129,5 +138,11 @@ int main(int argc, char** argv)
     times.printRatio("BM_IdleFrame", "BM_PlainVisibilityLoop", 2);
     times.printRatio("BM_ScrollingTurnSections", "BM_PlainVisibilityLoop");
     times.printRatio("BM_Relayout", "BM_PlainVisibilityLoop");
+    // Per frame, against the 41.7 ms a frame has at 24 frames a second.
+    constexpr double FRAME_US = 1e6 / 24;
+    for (const char* name : {"BM_IdleFrame", "BM_PlainVisibilityLoop", "BM_ScrollingTurnSections", "BM_Relayout"}) {
+        if (auto t = times.time(name))
+            std::printf("%s: %.1f us a frame, %.2f %% of the frame budget\n", name, *t / 1000, 100 * (*t / 1000) / FRAME_US);
+    }
     return 0;
 }

@@ -339,6 +339,69 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             throw BadRequest(e.what());
         }
     }
+    if (path == "/game/chat-status" && post) {
+        // The chat state and the wait between messages of a pairing, as "chat/send" applies them.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object())
+            throw BadRequest("the body must be a JSON object");
+        std::optional<std::string> state;
+        if (json.contains("state")) {
+            if (!json["state"].is_string())
+                throw BadRequest("state must be a text");
+            state = json["state"].get<std::string>();
+        }
+        std::optional<int64_t> interval;
+        if (json.contains("interval")) {
+            if (!json["interval"].is_number_integer())
+                throw BadRequest("interval must be a whole number of seconds");
+            interval = json["interval"].get<int64_t>();
+        }
+        GamePlayers players(_app.database());
+        Service* storage = _app.service("storage");
+        GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
+        GameChallenges challenges(_app.database(), players, catalogue);
+        try {
+            return Reply::json(challenges.setChatRule(textMember(json, "userId"), textMember(json, "opponentId"), state, interval));
+        } catch (const std::invalid_argument& e) {
+            throw BadRequest(e.what());
+        }
+    }
+    if (path == "/game/likes" && post) {
+        // Songs a player likes (or no longer likes), as "user/likes/like/" would record them.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("songs") || !json["songs"].is_array())
+            throw BadRequest("the body must be an object with a \"songs\" list");
+        if (json.contains("liked") && !json["liked"].is_boolean())
+            throw BadRequest("liked must be a boolean");
+        GamePlayers players(_app.database());
+        std::string userId = textMember(json, "userId");
+        if (!players.record(userId))
+            throw BadRequest("no player " + userId);
+        players.like(userId, json["songs"], json.value("liked", true));
+        nlohmann::ordered_json body;
+        body["songs"] = players.likedSongs(userId);
+        return Reply::json(body);
+    }
+    if (path == "/game/achievements" && post) {
+        // A player's progress towards the badges, as finished rounds would have made it.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("progress") || !json["progress"].is_object())
+            throw BadRequest("the body must be an object with a \"progress\" object");
+        GamePlayers players(_app.database());
+        std::string userId = textMember(json, "userId");
+        if (!players.record(userId))
+            throw BadRequest("no player " + userId);
+        nlohmann::ordered_json changes = nlohmann::ordered_json::object();
+        for (const auto& [id, value] : json["progress"].items()) {
+            if (id != "quizzer")
+                throw BadRequest("no badge " + id);
+            if (!value.is_number_integer() || value.get<int64_t>() < 0)
+                throw BadRequest("the progress of " + id + " must be a whole number, not negative");
+            changes["quizzesPlayed"] = value.get<int64_t>();
+        }
+        auto record = players.merge(userId, changes);
+        return Reply::json(achievementProgress(*record));
+    }
     if (path == "/game/returning-player" && post) {
         try {
             return Reply::json(seedReturningPlayer(_app, bodyJson(text, true)));

@@ -132,7 +132,10 @@ GameChallenges::GameChallenges(Database& database, GamePlayers& players, GameCat
              "xp INTEGER NOT NULL, PRIMARY KEY (user_id, genre_id));"
              "CREATE TABLE IF NOT EXISTS game_chat (id INTEGER PRIMARY KEY AUTOINCREMENT, challenge_id INTEGER NOT NULL, "
              "sender INTEGER NOT NULL, message TEXT NOT NULL, context TEXT, sent INTEGER NOT NULL, "
-             "unread INTEGER NOT NULL DEFAULT 1)");
+             "unread INTEGER NOT NULL DEFAULT 1);"
+             "CREATE TABLE IF NOT EXISTS game_chat_rules (challenge_id INTEGER PRIMARY KEY, state TEXT, "
+             "interval INTEGER NOT NULL DEFAULT 0);"
+             "CREATE TABLE IF NOT EXISTS game_chat_credits (user_id INTEGER PRIMARY KEY, credits INTEGER NOT NULL)");
     // State files written before pairings kept how the players met get the column here.
     bool hasMeeting = false;
     for (const auto& column : _db.query("PRAGMA table_info(game_challenges)"))
@@ -278,15 +281,69 @@ json GameChallenges::opponentMembers(const std::string& opponentId)
     return out;
 }
 
-json GameChallenges::chatStatus(const Pairing& p)
+// The states in which no message passes, whatever the limits.
+static bool refusingState(const std::string& state)
+{
+    return state == "UserBlocked" || state == "OpponentBlocked" || state == "UserFiltered" || state == "OpponentDeactivated";
+}
+
+json GameChallenges::chatStatus(const Pairing& p, const std::string& viewerId)
 {
     auto rows = _db.query("SELECT count(*) AS n FROM game_results WHERE challenge_id = ?", nlohmann::json::array({p.id}));
     int64_t played = rows.front()["n"].get<int64_t>();
     int64_t remaining = std::max<int64_t>(0, CHAT_UNLOCK_MATCHES - played);
+    auto rule = _db.query("SELECT state, interval FROM game_chat_rules WHERE challenge_id = ?", nlohmann::json::array({p.id}));
+    std::string seeded = !rule.empty() && rule.front()["state"].is_string() ? rule.front()["state"].get<std::string>() : "";
+    int64_t interval = rule.empty() ? 0 : rule.front()["interval"].get<int64_t>();
+    json limits = json {{"UnlockWithChallenges", json {{"required", CHAT_UNLOCK_MATCHES}, {"remaining", remaining}}}};
+    int64_t wait = 0;
+    if (interval > 0) {
+        auto last = _db.query("SELECT max(sent) AS at FROM game_chat WHERE challenge_id = ? AND sender = ?",
+            nlohmann::json::array({p.id, idOf(viewerId)}));
+        if (!last.front()["at"].is_null())
+            wait = std::max<int64_t>(0, last.front()["at"].get<int64_t>() + interval - nowSeconds());
+        limits["TimeBetweenMessages"] = json {{"interval", interval}, {"remaining", wait}};
+    }
     json status;
-    status["state"] = remaining == 0 && !p.deleter ? "OK" : "ServiceUnavailable";
-    status["limits"] = json {{"UnlockWithChallenges", json {{"required", CHAT_UNLOCK_MATCHES}, {"remaining", remaining}}}};
+    if (refusingState(seeded))
+        status["state"] = seeded;
+    else
+        status["state"] = remaining == 0 && wait == 0 && !p.deleter ? "OK" : "ServiceUnavailable";
+    status["limits"] = limits;
     return status;
+}
+
+bool GameChallenges::isVip(const std::string& userId)
+{
+    auto record = _players.record(userId);
+    if (!record || !record->contains("vipEndDate") || !(*record)["vipEndDate"].is_number())
+        return false;
+    return (*record)["vipEndDate"].get<double>() > static_cast<double>(nowSeconds());
+}
+
+void GameChallenges::notePowerUpSpent(const std::string& userId)
+{
+    _db.run("INSERT INTO game_chat_credits (user_id, credits) VALUES (?, 1) "
+            "ON CONFLICT (user_id) DO UPDATE SET credits = credits + 1",
+        nlohmann::json::array({idOf(userId)}));
+}
+
+json GameChallenges::setChatRule(const std::string& userId, const std::string& opponentId,
+    const std::optional<std::string>& state, std::optional<int64_t> interval)
+{
+    auto p = pairing(userId, opponentId);
+    if (!p)
+        throw std::invalid_argument("no pairing of " + userId + " and " + opponentId);
+    if (state && !refusingState(*state) && *state != "OK" && *state != "ServiceUnavailable")
+        throw std::invalid_argument("unknown chat state " + *state);
+    if (interval && *interval < 0)
+        throw std::invalid_argument("interval must not be negative");
+    _db.run("INSERT OR IGNORE INTO game_chat_rules (challenge_id) VALUES (?)", nlohmann::json::array({p->id}));
+    if (state)
+        _db.run("UPDATE game_chat_rules SET state = ? WHERE challenge_id = ?", nlohmann::json::array({*state, p->id}));
+    if (interval)
+        _db.run("UPDATE game_chat_rules SET interval = ? WHERE challenge_id = ?", nlohmann::json::array({*interval, p->id}));
+    return json {{"chatStatus", chatStatus(*p, userId)}};
 }
 
 int64_t GameChallenges::activeCount(const std::string& userId)
@@ -380,7 +437,7 @@ json GameChallenges::quiz(const std::string& userId, const QuizRequest& request)
         reply[key] = value;
     reply["nudgeWithFb"] = false;
     reply["isRandomEncounter"] = p.random;
-    reply["chatStatus"] = chatStatus(p);
+    reply["chatStatus"] = chatStatus(p, userId);
     reply["opponentVipEndDate"] = 0;
     reply["opponentChatInfo"] = json {{"opponentChatActivated", true}, {"opponentAbuser", false}, {"userIsFiltered", false}};
     // The round completed before this one, shown first: to the player who opens the new round
@@ -585,7 +642,7 @@ json GameChallenges::list(const std::string& userId)
         };
         const std::string bySender = "SELECT count(*) AS n FROM game_chat WHERE challenge_id = ? AND sender = ?";
         json chat;
-        chat["chatStatus"] = chatStatus(*p);
+        chat["chatStatus"] = chatStatus(*p, userId);
         chat["count"] = count(bySender + " AND unread = 1", opponentId);
         chat["messagesSentCount"] = count(bySender, userId);
         chat["messagesReceivedCount"] = count(bySender, opponentId);
@@ -610,7 +667,7 @@ json GameChallenges::chat(const std::string& userId, const std::string& opponent
     meet["type"] = p->meeting;
     meet["date"] = std::to_string(p->created);
     meet["by"] = _players.platformId(p->aId).value_or("");
-    return json {{"meetInfo", meet}, {"chatStatus", chatStatus(*p)}};
+    return json {{"meetInfo", meet}, {"chatStatus", chatStatus(*p, userId)}};
 }
 
 json GameChallenges::sendMessage(const std::string& userId, const std::string& opponentId, const std::string& message,
@@ -622,18 +679,38 @@ json GameChallenges::sendMessage(const std::string& userId, const std::string& o
     if (!p || p->deleter)
         return errorOf("WrongChatStatus");
     json reply {{"sendStatus", "Ok"}};
-    if (chatStatus(*p)["state"] != "OK") {
-        // A locked chat lets a message through only for a power-up; otherwise the game is told
-        // the message did not pass, and keeps nothing.
-        if (!withPowerUp)
-            return json {{"sendStatus", "Refused"}};
+    json status = chatStatus(*p, userId);
+    std::string state = status["state"].get<std::string>();
+    if (refusingState(state))
+        return errorOf("WrongChatStatus");
+    auto spendPowerUp = [&]() -> std::optional<json> {
         auto record = _players.record(userId);
         int64_t left = record->value("powerups", int64_t {0});
         if (left <= 0)
             return errorOf("NotEnoughtPowerUp");
         _players.merge(userId, json {{"powerups", left - 1}});
         reply["powerups"] = left - 1;
+        return std::nullopt;
+    };
+    if (state != "OK") {
+        std::optional<json> refused;
+        if (status["limits"]["UnlockWithChallenges"]["remaining"].get<int64_t>() > 0) {
+            // A locked chat lets a message through only for a power-up; otherwise the game is told
+            // the message did not pass, and keeps nothing.
+            refused = withPowerUp ? spendPowerUp() : std::optional<json>(json {{"sendStatus", "Refused"}});
+        } else {
+            // Only the wait between two messages holds it: a VIP on either side, or a power-up
+            // spent since the player's last message, lets it through.
+            auto credits = _db.query("SELECT credits FROM game_chat_credits WHERE user_id = ?", nlohmann::json::array({idOf(userId)}));
+            bool credited = !credits.empty() && credits.front()["credits"].get<int64_t>() > 0;
+            if (!isVip(userId) && !isVip(p->other(userId)) && !credited)
+                refused = withPowerUp ? spendPowerUp() : std::optional<json>(json {{"sendStatus", "Refused"}});
+        }
+        if (refused)
+            return *refused;
     }
+    // A message uses up any power-up spent before it.
+    _db.run("DELETE FROM game_chat_credits WHERE user_id = ?", nlohmann::json::array({idOf(userId)}));
     _db.run("INSERT INTO game_chat (challenge_id, sender, message, context, sent) VALUES (?, ?, ?, ?, ?)",
         nlohmann::json::array({p->id, idOf(userId), message, context.empty() ? nlohmann::json(nullptr) : nlohmann::json(context),
             nowSeconds()}));

@@ -49,6 +49,15 @@ public:
     // "chat/send" (and, paid with a power-up while the chat is locked, "chat/send-grando/").
     nlohmann::ordered_json sendMessage(const std::string& userId, const std::string& opponentId,
         const std::string& message, const std::string& context, bool withPowerUp);
+    // "user/powerup/use": a power-up spent lets the player's next message through a time limit.
+    void notePowerUpSpent(const std::string& userId);
+    // A control call: the chat state both players of the pairing see ("OK" or "ServiceUnavailable":
+    // the one the limits give; "UserBlocked", "OpponentBlocked", "UserFiltered" or
+    // "OpponentDeactivated": refused) and the seconds a player waits between two messages (0: no
+    // wait). Answers the chat status as `userId` sees it now. Throws std::invalid_argument for an
+    // unknown pairing or state.
+    nlohmann::ordered_json setChatRule(const std::string& userId, const std::string& opponentId,
+        const std::optional<std::string>& state, std::optional<int64_t> interval);
 
     // What the client shows of another player (an opponent-detail record), from `userId`'s side.
     nlohmann::ordered_json opponentDetails(const std::string& userId, const std::string& otherId);
@@ -106,7 +115,8 @@ private:
     nlohmann::ordered_json newQuiz(const std::string& creatorId, const nlohmann::ordered_json& genre, const std::string& message);
     nlohmann::ordered_json quizView(const nlohmann::ordered_json& quiz, const std::string& viewerId, const std::string& otherId);
     nlohmann::ordered_json opponentMembers(const std::string& opponentId);
-    nlohmann::ordered_json chatStatus(const Pairing& pairing);
+    nlohmann::ordered_json chatStatus(const Pairing& pairing, const std::string& viewerId);
+    bool isVip(const std::string& userId);
     std::optional<std::string> resolveOpponent(const std::string& userId, const QuizRequest& request, std::string& error);
     int64_t activeCount(const std::string& userId);
     std::vector<std::string> matchCandidates(const std::string& userId);

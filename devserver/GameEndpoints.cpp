@@ -260,6 +260,7 @@ Reply usePowerUp(Request& r)
     if (left <= 0)
         return gameError("NotEnoughtPowerUp");
     r.players.merge(r.userId, json {{"powerups", left - 1}});
+    r.challenges.notePowerUpSpent(r.userId);
     // The client reads the count left from "powerup" (singular), as the purchase reply names it too.
     return Reply::json(json {{"powerup", left - 1}});
 }
@@ -309,23 +310,7 @@ Reply purchasePowerUp(Request& r)
 // "achievement/progress/": the badge of rounds played, towards its next level.
 Reply achievementsProgress(Request& r)
 {
-    int64_t played = r.players.record(r.userId)->value("quizzesPlayed", int64_t {0});
-    int64_t level = played >= 50 ? 3 : played >= 10 ? 2 : played >= 1 ? 1 : 0;
-    int64_t goal = played >= 10 ? 50 : played >= 1 ? 10 : 1;
-    json badge;
-    badge["id"] = "quizzer";
-    badge["name"] = "ACHIEVEMENT_QUIZZER";
-    badge["level"] = std::max<int64_t>(level, 1);
-    badge["description"] = "ACHIEVEMENT_QUIZZER_DESCRIPTION";
-    badge["value"] = goal;
-    badge["completed"] = level > 0;
-    badge["rank"] = std::max<int64_t>(level, 1);
-    badge["image"] = "achievement-quizzer-" + std::to_string(std::max<int64_t>(level, 1)) + ".png";
-    badge["started"] = played > 0;
-    badge["maxType"] = true;
-    badge["progress"] = played;
-    badge["goal"] = goal;
-    return Reply::json(json {{"achievements", json::array({badge})}});
+    return Reply::json(achievementProgress(*r.players.record(r.userId)));
 }
 
 // "music/bandsintown/": no concert is known of the catalogue's made-up artists.
@@ -1114,5 +1099,27 @@ void installGameEndpoints(Service& service)
         service.routes().add("GET", "/user/genre/" + name, [name](Call& call) { return serveShop(call, name); });
     }
 }
+
+json achievementProgress(const json& record)
+{
+    int64_t played = record.value("quizzesPlayed", int64_t {0});
+    int64_t level = played >= 50 ? 3 : played >= 10 ? 2 : played >= 1 ? 1 : 0;
+    int64_t goal = played >= 10 ? 50 : played >= 1 ? 10 : 1;
+    json badge;
+    badge["id"] = "quizzer";
+    badge["name"] = "ACHIEVEMENT_QUIZZER";
+    badge["level"] = std::max<int64_t>(level, 1);
+    badge["description"] = "ACHIEVEMENT_QUIZZER_DESCRIPTION";
+    badge["value"] = goal;
+    badge["completed"] = level > 0;
+    badge["rank"] = std::max<int64_t>(level, 1);
+    badge["image"] = "achievement-quizzer-" + std::to_string(std::max<int64_t>(level, 1)) + ".png";
+    badge["started"] = played > 0;
+    badge["maxType"] = true;
+    badge["progress"] = played;
+    badge["goal"] = goal;
+    return json {{"achievements", json::array({badge})}};
+}
+
 
 } // namespace devserver

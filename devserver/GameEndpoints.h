@@ -23,6 +23,10 @@ nlohmann::ordered_json userPayload(Call& call, const std::string& userId, const 
 void countCampaignEvent(Database& db, const std::string& ref, const std::string& type);
 nlohmann::ordered_json campaignEvents(Database& db);
 
+// The "achievement/progress/" answer for a player's game record: each badge with its level,
+// progress and goal.
+nlohmann::ordered_json achievementProgress(const nlohmann::ordered_json& record);
+
 int64_t nowSeconds();
 int64_t nowMilliseconds();
 // The next weekly score reset: Monday 00:00 UTC, in seconds.

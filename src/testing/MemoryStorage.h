@@ -9,10 +9,12 @@
 
 namespace brimble::testing {
 
-// A device store that keeps objects in memory, for tests: what was stored and how often.
+// A device store that keeps objects in memory, for tests: what was stored, and how often objects
+// were read and written.
 class MemoryStorage : public brim::IStorageManager {
 public:
     std::map<std::string, rt::Value, std::less<>> objects;
+    int reads {0};
     int writes {0};
 
     void storeBytes(std::string_view, const std::shared_ptr<rt::ByteArray>&) override { }
@@ -26,6 +28,7 @@ public:
     std::optional<std::string> loadText(std::string_view) override { return std::nullopt; }
     rt::Value loadObject(std::string_view key) override
     {
+        ++reads;
         auto found = objects.find(key);
         return found == objects.end() ? rt::Value::null() : found->second;
     }

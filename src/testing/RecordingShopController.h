@@ -15,14 +15,34 @@ public:
     // "coins|FROM|TRACK", "playlists|...", "powerups|..." and "info|ID|FROM|LOADING|ONOFF".
     std::vector<std::string> calls;
 
-    void openCashShop(const std::string& from = {}, bool doTrack = true) override { record("coins", from, doTrack); }
-    void openPlaylistShop(const std::string& from = {}, bool doTrack = true) override { record("playlists", from, doTrack); }
-    void openPowerupShop(const std::string& from = {}, bool doTrack = true) override { record("powerups", from, doTrack); }
+    // Set, the openings also go on as the shop controller's own: the screen manager is asked.
+    bool passThrough {false};
+
+    void openCashShop(const std::string& from = {}, bool doTrack = true) override
+    {
+        record("coins", from, doTrack);
+        if (passThrough)
+            ShopController::openCashShop(from, doTrack);
+    }
+    void openPlaylistShop(const std::string& from = {}, bool doTrack = true) override
+    {
+        record("playlists", from, doTrack);
+        if (passThrough)
+            ShopController::openPlaylistShop(from, doTrack);
+    }
+    void openPowerupShop(const std::string& from = {}, bool doTrack = true) override
+    {
+        record("powerups", from, doTrack);
+        if (passThrough)
+            ShopController::openPowerupShop(from, doTrack);
+    }
     void showPlaylistInfo(const std::string& genreId, const rt::Value& tracking, bool showLoadingScreen = true,
         bool showOnOffButton = true) override
     {
         calls.push_back("info|" + genreId + "|" + tracking.toString() + "|" + flag(showLoadingScreen) + "|"
             + flag(showOnOffButton));
+        if (passThrough)
+            ShopController::showPlaylistInfo(genreId, tracking, showLoadingScreen, showOnOffButton);
     }
 
 private:

@@ -54,6 +54,8 @@ class RecordingProfileController : public ProfileController {
 public:
     void showUserProfile() override { ++userProfileShows; }
     int userProfileShows {0};
+    void showProfileFromId(const std::string& opponentId) override { profileShows.push_back(opponentId); }
+    std::vector<std::string> profileShows;
     // The recorded future completes with whatever the test gives it.
     FuturePtr<DetailsPtr> fetchProfileDetails(const ProfileId& profileId) override
     {

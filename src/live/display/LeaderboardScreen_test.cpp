@@ -7,6 +7,7 @@
 #include "live/display/TournamentFinalScreen.h"
 #include "live/logic/model/LeaderboardEntry.h"
 #include "live/logic/model/LiveEventPlaylist.h"
+#include "live/logic/model/LiveEventReward.h"
 #include "live/logic/model/LiveEventRewardResult.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Sprite.h"
@@ -96,6 +97,26 @@ TEST_F(LeaderboardScreenTest, TheLocalPlayerIsScrolledToTheMiddleAndEachRowKeeps
         controller->dispose();
         stage->removeChild(screen);
     }
+}
+
+TEST_F(LeaderboardScreenTest, TheRanksThatEarnARewardShowIt)
+{
+    // Rank 1 earns coins, ranks 2 and 3 power-ups, the others nothing.
+    auto event = standings(5, 3);
+    event->_rewards->push(rt::Value(std::make_shared<LiveEventReward>(1, 1, 500)));
+    event->_rewards->push(rt::Value(std::make_shared<LiveEventReward>(2, 3, 0, 2)));
+    auto screen = Probe::make();
+    stage->addChild(screen);
+    auto controller = std::make_shared<TournamentFinalScreenController>(screen, event, nullptr);
+    auto rows = screen->getEntryViews(5);
+    const char* const expected[] = {"500 coins", "2 powerups", "2 powerups", "", ""};
+    for (std::size_t i = 0; i < 5; ++i) {
+        ASSERT_TRUE(rows[i]->rewardTextField()) << i;
+        EXPECT_EQ(rows[i]->rewardTextField()->text(), expected[i]) << "rank " << i + 1;
+    }
+    EXPECT_EQ(rows[3]->nameTextField()->text(), "4.  Me");
+    controller->dispose();
+    stage->removeChild(screen);
 }
 
 TEST_F(LeaderboardScreenTest, TheFinalSummaryEscapesTheEventsTextsAndClosesItsBoldSpan)

@@ -12,9 +12,12 @@
 #include "live/LiveE2EFixture.h"
 #include "live/display/LiveScreenTest.h"
 #include "live/display/LiveArt.h"
+#include "live/display/ChoosePowerupsScreen.h"
 #include "live/display/EventDetailsScreen.h"
 #include "live/display/EventListItemView.h"
 #include "live/display/EventListScreen.h"
+#include "live/display/LeaderboardScreen.h"
+#include "live/display/ILeaderboardEntryView.h"
 #include "live/display/LiveQuizScreen.h"
 #include "live/logic/ScoreController.h"
 #include "live/logic/model/LiveEventChoice.h"
@@ -30,6 +33,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/values/Number.h"
 #include "tween/FrameTween.h"
 #include "ui/UIUtils.h"
 
@@ -60,6 +64,22 @@ public:
     {
         setups.push_back("eventDetails");
         return show(EventDetailsScreen::create());
+    }
+    std::shared_ptr<IChoosePowerupsScreen> setupChoosePowerupsScreen() override
+    {
+        setups.push_back("choosePowerups");
+        return show(ChoosePowerupsScreen::create());
+    }
+    std::shared_ptr<ILiveEventLeaderboardScreen> setupLeaderboardScreen() override
+    {
+        setups.push_back("leaderboard");
+        return show(LeaderboardScreen::create());
+    }
+    // The round: built, made the current screen, then handed its data.
+    void startLiveEventQuiz(const std::shared_ptr<LiveEvent>& event, const std::shared_ptr<LiveEventQuiz>& quiz) override
+    {
+        setups.push_back("liveQuiz");
+        show(LiveQuizScreen::create())->setData(event, quiz);
     }
     template <typename Screen>
     std::shared_ptr<Screen> show(std::shared_ptr<Screen> screen)
@@ -203,6 +223,27 @@ TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
     EXPECT_GT(std::filesystem::file_size(picture), 1000u);
     stage->removeChild(screen);
     screen->destroy();
+
+    // The event's leaderboard: the player's row holds the score the server keeps.
+    const rt::Value standing = control("GET", "/live/events/" + eventId);
+    ASSERT_TRUE(standing.get("scores").hasOwn(me)) << rt::JSON::stringify(standing);
+    const std::string serverScore = rt::numberToString(standing.get("scores").get(me).toNumber());
+    auto screens = std::make_shared<StageLiveScreens>(stage);
+    game.screens = screens;
+    game.screenManagerPtr = screens;
+    manager->showLeaderboardScreen(event);
+    auto board = std::dynamic_pointer_cast<LeaderboardScreen>(screens->current);
+    ASSERT_NE(board, nullptr);
+    auto myRow = [&]() -> ILeaderboardEntryView* {
+        auto rows = board->getEntryViews(board->leaderboardView().scrollContainer()->numChildren());
+        for (auto* row : rows)
+            if (row->nameTextField() && row->nameTextField()->textColor() == 0x0B6798u)
+                return row;
+        return nullptr;
+    };
+    ASSERT_TRUE(pump([&] { return myRow() != nullptr; })) << "the leaderboard lists the player";
+    EXPECT_EQ(myRow()->scoreTextField()->text(), serverScore);
+    EXPECT_EQ(myRow()->nameTextField()->text().rfind("1.  ", 0), 0u) << "the fastest player ranks first";
 }
 
 TEST_F(live_screens_e2e, ATournamentIsEnteredThroughTheDisclaimerToARunningEventsDetails)
@@ -282,6 +323,35 @@ TEST_F(live_screens_e2e, ATournamentIsEnteredThroughTheDisclaimerToARunningEvent
     ASSERT_TRUE(pump([&] { return text(details->sprite(), "_content._rankText") == "No ranking yet - play now!"; }))
         << text(details->sprite(), "_content._rankText");
     EXPECT_TRUE(LiveArt::part(details->sprite(), "_content._playButton")->visible());
+
+    // Play, through the details screen's own button: the power-up choice, with the player's one power-up.
+    user->setPowerups(1);
+    LiveArt::part(details->sprite(), "_content._playButton")->dispatchEvent(rt::MouseEvent::CLICK);
+    auto choice = std::dynamic_pointer_cast<ChoosePowerupsScreen>(screens->current);
+    ASSERT_NE(choice, nullptr) << "Play opens the power-up choice";
+    EXPECT_EQ(text(choice->sprite(), "bonusHeader.bonusAmount"), "1");
+    // Double down at exactly the power-up it costs.
+    LiveArt::part(choice->sprite(), "_buy_doubleDown._selectButton")->dispatchEvent(rt::MouseEvent::CLICK);
+    EXPECT_TRUE(LiveArt::part(choice->sprite(), "_buy_doubleDown._selected")->visible());
+    EXPECT_FALSE(LiveArt::part(choice->sprite(), "_buy_doubleDown._selectButton")->visible());
+    EXPECT_EQ(text(choice->sprite(), "bonusHeader.bonusAmount"), "0");
+    // Play: the round is asked for with double down and starts on its own screen.
+    const int64_t quizMark = server.logMark();
+    LiveArt::part(choice->sprite(), "_playButton")->dispatchEvent(rt::MouseEvent::CLICK);
+    ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<LiveQuizScreen>(screens->current) != nullptr; }))
+        << "the round screen is started";
+    const auto quizRequests = server.log(quizMark, "platform", "/api/live-events/quiz/get");
+    ASSERT_EQ(quizRequests.size(), 1u);
+    EXPECT_EQ(quizRequests[0].field("eventId").value_or(""), running);
+    EXPECT_EQ(quizRequests[0].field("quizMods"), std::optional<std::string>(R"(["doubleDown"])"));
+    auto round = std::dynamic_pointer_cast<LiveQuizScreen>(screens->current);
+    EXPECT_EQ(screens->setups.back(), "liveQuiz");
+    EXPECT_TRUE(round->parent() != nullptr);
+    ASSERT_TRUE(pump([&] { return LiveArt::part(round->sprite(), "_countdownText")->visible(); })) << "the clips load";
+    // The round goes before the live services it listens to.
+    stage->removeChild(round);
+    round->destroy();
+    screens->current = nullptr;
 }
 
 } // namespace

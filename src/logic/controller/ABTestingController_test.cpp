@@ -1,48 +1,20 @@
 #include "logic/controller/ABTestingController.h"
 
 #include "app/seams/FakeGame.h"
-#include "brimsdk/anes/IStorageManager.h"
 #include "logic/controller/TrackingController.h"
 #include "logic/vo/ABTest.h"
 #include "platform/FakePlatformServices.h"
-#include "runtime/files/File.h"
 #include "runtime/json/JSON.h"
+#include "testing/MemoryStorage.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 namespace brimble {
 namespace {
 
-// Keeps objects in memory and counts the reads and writes of each key.
-class MemoryStorage : public brim::IStorageManager {
-public:
-    std::map<std::string, rt::Value, std::less<>> objects;
-    int reads {0};
-    int writes {0};
-
-    void storeBytes(std::string_view, const std::shared_ptr<rt::ByteArray>&) override { }
-    void storeText(std::string_view, const std::optional<std::string>&) override { }
-    void storeObject(std::string_view key, const rt::Value& data) override
-    {
-        ++writes;
-        objects[std::string(key)] = data;
-    }
-    std::shared_ptr<rt::ByteArray> loadBytes(std::string_view) override { return nullptr; }
-    std::optional<std::string> loadText(std::string_view) override { return std::nullopt; }
-    rt::Value loadObject(std::string_view key) override
-    {
-        ++reads;
-        auto found = objects.find(key);
-        return found == objects.end() ? rt::Value::null() : found->second;
-    }
-    void remove(std::string_view key) override { objects.erase(std::string(key)); }
-    void removeFile(std::string_view) override { }
-    bool exists(std::string_view key) override { return objects.count(std::string(key)) > 0; }
-    rt::File resolvePath(std::string_view key) override { return rt::File(std::string(key)); }
-};
+using testing::MemoryStorage;
 
 class ABTestingControllerTest : public ::testing::Test {
 protected:

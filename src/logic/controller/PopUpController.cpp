@@ -4,6 +4,7 @@
 #include "app/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
+#include "platform/IBBFacebook.h"
 #include "ui/popups/IScreenManager.h"
 
 namespace brimble {
@@ -22,14 +23,14 @@ void PopUpController::showEmailValidationPopUp()
     std::shared_ptr<User> user = game ? game->getUser() : nullptr;
     if (!user)
         return;
-    if (user->getGamesSinceValidateEmailPopUp() != GameConstants::gamesBetweenValidateEmailPopUp
-        || user->hasValidatedEmail())
+    if (user->getGamesSinceValidateEmailPopUp() != GameConstants::gamesBetweenValidateEmailPopUp || user->hasValidatedEmail())
         return;
-    if (SessionController* session = SessionController::instance(); session && session->isCurrentUserDummy())
+    // A placeholder account has no address to validate; past the threshold the count goes on.
+    SessionController* session = SessionController::instance();
+    if (!session || session->isCurrentUserDummy())
         return;
-    if (game->isFacebookLoggedIn())
+    if (const auto& facebook = game->facebookInterface(); facebook && facebook->isLogIn())
         return;
-    // Set back only when the reminder shows; a reminder held back lets the count grow past it.
     user->setGamesSinceValidateEmailPopUp(0);
     if (const auto& screens = game->screenManager())
         screens->showValidateEmailPopUp();

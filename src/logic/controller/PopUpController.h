@@ -1,21 +1,19 @@
 #pragma once
 
-// The popups the game offers on its own schedule rather than in answer to a tap.
-
 #include "app/controller/AbstractController.h"
 
 namespace brimble {
 
+// The reminders the game raises by itself: for now the e-mail validation reminder that the home
+// screen asks for each time it is shown.
 class PopUpController : public AbstractController {
 public:
     PopUpController();
     ~PopUpController() override;
 
-    // The controller built last, or null.
-    static PopUpController* instance() { return _instance; }
-
-    // Reminds an e-mail player to validate the address once every so many games; the home
-    // screen asks each time it is shown.
+    // Shows the reminder once every `GameConstants::gamesBetweenValidateEmailPopUp` games to a
+    // player whose address is not validated, unless the account has no address at all or the
+    // player is signed in to the social network; the count starts again when it is shown.
     static void showEmailValidationPopUp();
 
 private:

@@ -22,6 +22,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/GameServerPlayer.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/TranslationManager.h"
@@ -64,19 +65,8 @@ protected:
         User::resetForTesting();
         brim::Store::resetForTesting();
         brim::Store::instance().setDatabase(std::make_shared<testing::NoModelDatabase>());
-        rt::URLRequestDefaults::setCAFile(server.caFile());
-        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
-        brim::BrimServerContext::setFacade({
-            .configured = [this] { return configured; },
-            .app = [] { return rt::Value::null(); },
-            .authToken = [] { return std::string(); },
-            .clientVersion = [] { return std::string("2.4.0"); },
-            .genericErrorHandler = {},
-            .onConnectionStatusChange = {},
-        });
-        configured->complete(rt::Value::null());
         game.serverCalls = std::make_shared<ServerCallManager>();
-        game.serverCalls->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
+        testing::useLocalGameServer(server, configured, *game.serverCalls);
         game.user = std::make_shared<User>();
         game.screens = screens;
         game.offersProxy = std::make_shared<OffersProxy>();
@@ -92,13 +82,8 @@ protected:
                 std::printf("%s\n", line.c_str());
         }
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
-        server.clearScripts();
-        brim::ServerRequest::resetForTesting();
-        brim::BrimServerContext::resetForTesting();
+        testing::leaveLocalGameServer(server);
         brim::BrimLogger::setSink(previousSink);
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
         User::resetForTesting();
         brim::Store::resetForTesting();
         Logger::resetForTesting();
@@ -107,14 +92,8 @@ protected:
     void signIn()
     {
         static int players = 0;
-        auto seeded = rt::JSON::parse(
-            server.control("POST", "/users", R"({"username":"shopper)" + std::to_string(++players) + R"("})"));
-        rt::Value record;
-        for (int attempt = 0; attempt < 3 && !record.isObject(); ++attempt) {
-            auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
-            ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
-            grando->onSuccess([&](const rt::Value& v) { record = v.isObject() ? v.get("user") : rt::Value(); });
-        }
+        rt::Value record = testing::signInNewPlayer(server, *game.serverCalls, "shopper" + std::to_string(++players),
+            [this](const std::function<bool()>& done) { return loop->runUntil(done); });
         ASSERT_TRUE(record.isObject());
         game.userId = record.get("id").toString();
         game.user->setUserId(game.userId);
@@ -382,6 +361,253 @@ TEST_F(ShopControllerTest, SwitchingOnUnderAnActivationCostNeedsTheCoins)
     server.control("POST", "/game/settings", "{\"activationCost\":0}");
 }
 
+// --- the playlist information page and free playlists ------------------------------------------------
+
+// The screen manager keeping what the information page is handed.
+class PageRecorder : public testing::RecordingScreenManager {
+public:
+    struct Songs {
+        rt::Value songs;
+        bool hasReachedEnd {false};
+        bool looping {false};
+    };
+    std::vector<std::string> refs;
+    std::vector<std::shared_ptr<Genre>> details;
+    std::vector<Songs> pages;
+
+    void showPlaylistInfo(const std::string& id, const std::string& ref, bool on) override
+    {
+        refs.push_back(ref);
+        RecordingScreenManager::showPlaylistInfo(id, ref, on);
+    }
+    void updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>& genre) override
+    {
+        details.push_back(genre);
+        RecordingScreenManager::updatePlaylistInfoWithDetails(genre);
+    }
+    void updatePlaylistInfoWithSongs(const rt::Value& songs, bool hasReachedEnd, bool looping) override
+    {
+        pages.push_back({songs, hasReachedEnd, looping});
+        RecordingScreenManager::updatePlaylistInfoWithSongs(songs, hasReachedEnd, looping);
+    }
+};
+
+class ShopPagesTest : public ShopFixture {
+protected:
+    ShopPagesTest()
+    {
+        game.screens = pages;
+        screens = pages;
+    }
+
+    bool logged(const std::string& piece) const
+    {
+        return std::any_of(logLines.begin(), logLines.end(), [&](const std::string& l) { return l.find(piece) != std::string::npos; });
+    }
+
+    std::shared_ptr<PageRecorder> pages {std::make_shared<PageRecorder>()};
+    ClockedShop shop;
+};
+
+TEST_F(ShopPagesTest, PlaylistInfoOpensWithItsReferenceAndShowsTheServersDetails)
+{
+    // The caller's reference, as a text or inside a tracking object.
+    struct Case {
+        rt::Value tracking;
+        const char* ref;
+    };
+    const Case cases[] = {
+        {rt::Value("Shop-Home"), "Shop-Home"},
+        {rt::Value::newObject(), ""},
+        {rt::Value::object({{"ref", ""}}), ""},
+        {rt::Value::object({{"ref", "Profile"}, {"from", "row"}}), "Profile"},
+    };
+    for (const auto& c : cases) {
+        pages->details.clear();
+        shop.showPlaylistInfo("74152", c.tracking, true, true);
+        EXPECT_TRUE(pages->loadingScreenShown());
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(pages->loadingScreenShown());
+        EXPECT_EQ(pages->refs.back(), c.ref);
+        EXPECT_EQ(game.events.back(), "Open Playlist Info");
+        EXPECT_EQ(game.eventProperties.back().get("ref").toString(), c.ref);
+        EXPECT_EQ(game.eventProperties.back().get("playlistId").toString(), "74152");
+        ASSERT_EQ(pages->details.size(), 1u) << c.ref;
+    }
+    // The details: not owned, the first page of songs.
+    auto shown = pages->details.back();
+    EXPECT_EQ(shown->getId(), "74152");
+    EXPECT_FALSE(shown->isOwned());
+    ASSERT_TRUE(shown->getSongs());
+    EXPECT_EQ(shown->getSongs()->size(), 5u);
+
+    // Bought, the same page shows it owned; without the loading screen none is shown.
+    game.purchases->makePlaylistPurchase(genre("74152", 249), "Shop", "DefaultPurchaseScenario");
+    press(true);
+    ASSERT_TRUE(settle());
+    pages->calls.clear();
+    shop.showPlaylistInfo("74152", rt::Value("Shop"), false, true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(std::count(pages->calls.begin(), pages->calls.end(), "showLoadingScreen"), 0);
+    EXPECT_TRUE(pages->details.back()->isOwned());
+
+    // A playlist the server does not know: the details error popup, nothing handed to the page.
+    size_t before = pages->details.size();
+    shop.showPlaylistInfo("424242", rt::Value("Shop"), true, true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(pages->details.size(), before);
+    EXPECT_FALSE(pages->loadingScreenShown());
+    ASSERT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.popups[0].title, text("OPPONENT_DETAILS_ERROR_POPUP_TITLE"));
+    EXPECT_TRUE(logged("MissingGenre"));
+}
+
+TEST_F(ShopPagesTest, DetailsAndSongRepliesOfEveryShape)
+{
+    struct Case {
+        const char* body;
+        bool popup;
+        int pagesHanded;
+        const char* logLine;
+    };
+    // Details replies.
+    const Case details[] = {
+        {"", false, 0, "no body"},
+        {"{not json", false, 0, "Wrong data sent"},
+        {R"({"error":"MissingGenre"})", true, 0, "MissingGenre"},
+        {R"({"details":5})", true, 0, nullptr},
+        {R"({"details":{"genreId":"9","genreName":"Nine"}})", false, 1, nullptr},
+    };
+    for (const auto& c : details) {
+        game.popups.clear();
+        pages->details.clear();
+        logLines.clear();
+        shop.onPlaylistInfoReceived(rt::Value(std::string(c.body)));
+        EXPECT_EQ(game.popups.size(), c.popup ? 1u : 0u) << c.body;
+        EXPECT_EQ(pages->details.size(), static_cast<size_t>(c.pagesHanded)) << c.body;
+        if (c.logLine) {
+            EXPECT_TRUE(logged(c.logLine)) << c.body;
+        }
+    }
+    EXPECT_EQ(pages->details.back()->getId(), "9");
+
+    // Song page replies: "hasReachedEnd" and "looping" false when absent.
+    const Case songs[] = {
+        {"", false, 0, "no body"},
+        {"{not json", false, 0, "Wrong data sent"},
+        {R"({"error":"MissingGenre"})", true, 0, "MissingGenre"},
+        {R"({"songs":5})", true, 0, nullptr},
+        {R"({"songs":[]})", false, 1, nullptr},
+        {R"({"songs":[],"hasReachedEnd":true,"looping":true})", false, 1, nullptr},
+    };
+    for (const auto& c : songs) {
+        game.popups.clear();
+        pages->pages.clear();
+        logLines.clear();
+        shop.onSongsForPlaylistInfoFetched(rt::Value(std::string(c.body)));
+        EXPECT_EQ(game.popups.size(), c.popup ? 1u : 0u) << c.body;
+        EXPECT_EQ(pages->pages.size(), static_cast<size_t>(c.pagesHanded)) << c.body;
+        if (c.logLine) {
+            EXPECT_TRUE(logged(c.logLine)) << c.body;
+        }
+    }
+    EXPECT_FALSE(pages->pages.empty());
+    EXPECT_TRUE(pages->pages.back().hasReachedEnd);
+    EXPECT_TRUE(pages->pages.back().looping);
+    shop.onSongsForPlaylistInfoFetched(rt::Value(std::string(R"({"songs":[]})")));
+    EXPECT_FALSE(pages->pages.back().hasReachedEnd);
+    EXPECT_FALSE(pages->pages.back().looping);
+}
+
+TEST_F(ShopPagesTest, SongPagesOfFiveUntilTheEnd)
+{
+    // Page 0 repeats the details' songs; pages go on by five until the server says the end is reached.
+    shop.showPlaylistInfo("74152", rt::Value("Shop"), false, true);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(pages->details.size(), 1u);
+    const auto& first = *pages->details[0]->getSongs();
+    std::vector<size_t> sizes;
+    for (int page = 0; page < 50; ++page) {
+        shop.fetchSongsForPlaylistInfo("74152", page);
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(pages->pages.size(), static_cast<size_t>(page + 1));
+        EXPECT_EQ(game.events.back(), "Go to Page Playlist Info");
+        EXPECT_EQ(game.eventProperties.back().get("page").toInt32(), page);
+        const auto& reply = pages->pages.back();
+        ASSERT_TRUE(reply.songs.isArray());
+        sizes.push_back(reply.songs.asArray()->items.size());
+        EXPECT_FALSE(reply.looping);
+        if (reply.hasReachedEnd)
+            break;
+    }
+    ASSERT_GE(sizes.size(), 2u);
+    EXPECT_TRUE(pages->pages.back().hasReachedEnd);
+    for (size_t i = 0; i + 1 < sizes.size(); ++i)
+        EXPECT_EQ(sizes[i], 5u) << i;
+    EXPECT_GE(sizes.back(), 1u);
+    EXPECT_LE(sizes.back(), 5u);
+    const rt::Value& page0 = pages->pages[0].songs;
+    ASSERT_EQ(page0.asArray()->items.size(), first.size());
+    EXPECT_TRUE(game.popups.empty());
+    // The song requests carry the page; the loading screen is left alone.
+    auto requests = sent("/music/playlists/song-details/");
+    ASSERT_EQ(requests.size(), sizes.size());
+    EXPECT_EQ(requests[1].field("page"), "1");
+    EXPECT_EQ(requests[1].field("genreId"), "74152");
+
+    // An unknown playlist: the details error popup.
+    shop.fetchSongsForPlaylistInfo("424242", 0);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.popups[0].title, text("OPPONENT_DETAILS_ERROR_POPUP_TITLE"));
+}
+
+TEST_F(ShopPagesTest, FreePlaylistForConnectingOncePerPlayer)
+{
+    // Replies of every shape: only a whole one changes the count and thanks the player.
+    const int start = game.user->getNumberOfFreePlaylistsAvailable();
+    struct Case {
+        const char* body;
+        const char* logLine;
+    };
+    const Case bad[] = {
+        {"", "no body"},
+        {"{not json", "Wrong data sent"},
+        {R"({"error":"GENERIC_ERROR"})", "GENERIC_ERROR"},
+        {R"({"cash":3})", "wrong data"},
+        {R"({"freePlaylists":"two"})", "freePlaylists"},
+    };
+    for (const auto& c : bad) {
+        logLines.clear();
+        shop.onFreePlaylistAdded(rt::Value(std::string(c.body)));
+        EXPECT_EQ(game.user->getNumberOfFreePlaylistsAvailable(), start) << c.body;
+        EXPECT_TRUE(logged(c.logLine)) << c.body;
+    }
+    EXPECT_EQ(std::count(pages->calls.begin(), pages->calls.end(), "showShopFreePlaylistThanksPopUp"), 0);
+    EXPECT_TRUE(game.popups.empty());
+
+    // A player without a social-network id is refused by the server, silently.
+    shop.addFreePlaylistAvailable();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(game.user->getNumberOfFreePlaylistsAvailable(), start);
+    EXPECT_EQ(std::count(pages->calls.begin(), pages->calls.end(), "showShopFreePlaylistThanksPopUp"), 0);
+
+    // Connected: one more free playlist, the playlist tab and the thanks; a second claim is refused.
+    server.control("POST", "/game/players/" + game.userId, R"({"fuid":"fb-free-1"})");
+    for (int claim = 0; claim < 2; ++claim) {
+        pages->calls.clear();
+        shop.addFreePlaylistAvailable();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(game.user->getNumberOfFreePlaylistsAvailable(), start + 1) << claim;
+        int thanks = claim == 0 ? 1 : 0;
+        EXPECT_EQ(std::count(pages->calls.begin(), pages->calls.end(), "showShopFreePlaylistThanksPopUp"), thanks);
+        EXPECT_EQ(std::count(pages->calls.begin(), pages->calls.end(), "showShopScreen"), thanks);
+    }
+    EXPECT_EQ(serverRecord().get("numberOfFreePlaylistsAvailable").toInt32(), start + 1);
+    EXPECT_EQ(sent("/user/freePlaylist/add").size(), 3u);
+    EXPECT_TRUE(game.popups.empty());
+}
+
 // --- as a new player meets the shop ------------------------------------------------------------------
 
 class ShopCatalogueE2E : public ShopFixture {
@@ -471,6 +697,33 @@ TEST_F(ShopCatalogueE2E, ANewPlayerBrowsesAndBuys)
         EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
             [&](const std::string& l) { return l.find(path) != std::string::npos; }))
             << path;
+    }
+}
+
+TEST_F(ShopCatalogueE2E, TwoHundredStoredPlaylistsAskAgainTwoHundredAndOneDoNot)
+{
+    for (int count : {200, 201}) {
+        brim::Store::instance().purgeStore();
+        ClockedMusicShop shelf;
+        rt::Value records = rt::Value::newArray();
+        for (int i = 0; i < count; ++i)
+            records.asArray()->items.push_back(rt::Value::object(
+                {{"genreId", rt::Value("g" + std::to_string(i))}, {"genreName", rt::Value("Playlist " + std::to_string(i))}}));
+        std::string body = rt::JSON::stringify(
+            rt::Value::object({{"hash", rt::Value("h" + std::to_string(count))}, {"playlists", records}}));
+        server.script(testing::ScriptedReply("game", "/user/genre/list").withBody(body).untilCleared());
+        size_t before = sent("/user/genre/list").size();
+        auto first = shelf.refreshPlaylistsCatalogIfNecessary();
+        ASSERT_TRUE(loop->runUntil([&] { return first->isComplete(); }));
+        EXPECT_EQ(shelf.playlists().size(), static_cast<size_t>(count));
+        EXPECT_EQ(shelf.isCatalogLoaded(), count > 200);
+        // A minute later: only a catalogue of more than 200 is fresh.
+        shelf.time = 60000;
+        auto second = shelf.refreshPlaylistsCatalogIfNecessary();
+        EXPECT_EQ(second == first, count > 200) << count;
+        ASSERT_TRUE(loop->runUntil([&] { return second->isComplete(); }));
+        EXPECT_EQ(sent("/user/genre/list").size() - before, count > 200 ? 1u : 2u) << count;
+        server.clearScripts("game", "/user/genre/list");
     }
 }
 

@@ -59,6 +59,7 @@ brimble_tests(logic_controller_tests brimble_logic
   controller/QuizController_test.cpp
   controller/SettingsController_test.cpp
   controller/ShareController_test.cpp
+  controller/SocialE2E_test.cpp
   controller/UserFlagsController_test.cpp
   controller/WeeklyTournamentController_test.cpp
 )

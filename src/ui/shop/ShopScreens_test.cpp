@@ -24,15 +24,31 @@
 
 #include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
+#include "app/settings/GameConfig.h"
+#include "app/startup/BrimbleStartupLoader.h"
+#include "brimsdk/server/BrimServerContext.h"
+#include "brimsdk/server/ServerRequest.h"
+#include "brimsdk/utils/BrimLogger.h"
+#include "logic/ServerCall.h"
+#include "logic/ServerCallManager.h"
+#include "logic/controller/SessionController.h"
+#include "logic/managers/PlaylistPurchaseManager.h"
+#include "logic/proxy/OffersProxy.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "runtime/values/Number.h"
+#include "testing/DevServer.h"
+#include "testing/GameServerPlayer.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Store.h"
+#include "catalogue/BuiltInCatalogue.h"
 #include "logic/User.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
 #include "logic/vo/Genre.h"
+#include "logic/vo/MusicShopCategory.h"
 #include "logic/vo/Playlist.h"
 #include "logic/vo/ProfileDetails.h"
 #include "platform/native/TapjoyAIR.h"
@@ -41,6 +57,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Capabilities.h"
+#include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
@@ -50,6 +67,9 @@
 #include "ui/NativeText.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "ui/SoundManager.h"
+#include "ui/interstitials/AdManager.h"
+#include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/screens/ScreenArt.h"
@@ -58,6 +78,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -953,6 +976,305 @@ TEST_F(ShopScreensTest, TheRegionChoiceListsRegionsWithPlaylistsByCountryName)
     EXPECT_EQ(regions.getSelectedRegion(), "fr-FR");
     EXPECT_EQ(screen->scroll(), scroll) << "the scroller and its position stay";
     EXPECT_EQ(screen->selectedLocale(), "fr-FR");
+}
+
+
+// --- the flag clips -------------------------------------------------------------------------------
+
+TEST_F(ShopScreensTest, EachFlagClipHoldsOneStoppedLabelledFramePerRegion)
+{
+    // Every region a built-in playlist of one region shows as its flag has a frame; every frame is
+    // a region the game knows.
+    std::set<std::string> codes;
+    std::set<std::string> known;
+    rt::Value response = rt::JSON::parse(std::string(catalogue::catalogueResponse()));
+    for (const auto& record : response.get("playlists").asArray()->items) {
+        rt::Value locales = record.get("locales");
+        if (!locales.isArray())
+            continue;
+        for (const auto& code : locales.asArray()->items)
+            known.insert(code.toString());
+        if (locales.asArray()->items.size() == 1)
+            codes.insert(locales.at(0).toString());
+    }
+    ASSERT_GE(codes.size(), 10u);
+    for (const auto& code : TranslationManager::COUNTRY_NAMES().asObject()->keys())
+        known.insert(code);
+    for (const auto& code : User::SUPPORTED_REGIONS())
+        known.insert(code);
+
+    for (const char* name : {"TemporaryItems_PlaylistShop_fla_fla.Flags_20", "TemporaryItems_Shop_fla_fla.Flags_81",
+             "TemporaryItems_Shop_Refactor_fla_fla.Flags_21"}) {
+        auto flag = SymbolLibrary::instance().createAs<rt::MovieClip>(name);
+        ASSERT_TRUE(flag) << name;
+        ASSERT_EQ(flag->totalFrames(), 47) << name;
+        std::set<std::string> labels;
+        for (int frame = 1; frame <= 47; ++frame) {
+            // Each frame carries its own label, reached again by that label, and stays put.
+            flag->gotoAndPlay(frame);
+            flag->runPendingFrameScript();
+            flag->advanceTimeline();
+            flag->runPendingFrameScript();
+            EXPECT_EQ(flag->currentFrame(), frame) << name << " plays on past frame " << frame;
+            auto label = flag->currentLabel();
+            ASSERT_TRUE(label) << name << " frame " << frame;
+            EXPECT_TRUE(labels.insert(*label).second) << name << " repeats " << *label;
+            flag->gotoAndStop(1);
+            flag->gotoAndStop(*label);
+            EXPECT_EQ(flag->currentFrame(), frame) << name << " " << *label;
+        }
+        for (const auto& code : codes)
+            EXPECT_TRUE(labels.count(code)) << name << " has no frame for " << code;
+        for (const auto& label : labels)
+            EXPECT_TRUE(known.count(label)) << name << " has a frame for an unknown region " << label;
+    }
+}
+
+// --- the tabs through the screen manager ---------------------------------------------------------
+
+TEST_F(ShopScreensTest, TheShopOpenedFromHomeSwitchesTabsInPlaceAndGoesBackHome)
+{
+    SoundManager sounds;
+    AdManager ads;
+    game.ads = &ads;
+    auto manager = std::make_shared<ScreenManager>(stage);
+    game.screens = manager;
+    auto homeScreen = rt::Sprite::create();
+    manager->setCurrentScreen(homeScreen);
+    shop.passThrough = true;
+
+    shop.openPlaylistShop("Home", true);
+    loop.advance(ClickBlockTimer::BLOCK_MS);
+    auto current = [&] { return std::dynamic_pointer_cast<BaseShopScreen>(manager->getCurrentScreen()); };
+    ASSERT_TRUE(std::dynamic_pointer_cast<ShopPlaylistScreen>(manager->getCurrentScreen()));
+    EXPECT_EQ(game.events, std::vector<std::string>({"Open Playlist Shop"}));
+
+    // Coins, power-ups, playlists: each tab replaces the shop screen, silently.
+    const std::pair<const char*, std::function<bool()>> switches[] = {
+        {"coinsButton", [&] { return std::dynamic_pointer_cast<ShopCoinsScreen>(manager->getCurrentScreen()) != nullptr; }},
+        {"powerUpButton", [&] { return std::dynamic_pointer_cast<ShopPowerupsScreen>(manager->getCurrentScreen()) != nullptr; }},
+        {"playlistButton", [&] { return std::dynamic_pointer_cast<ShopPlaylistScreen>(manager->getCurrentScreen()) != nullptr; }},
+    };
+    for (const auto& [tab, isShown] : switches) {
+        auto before = current();
+        ASSERT_TRUE(before);
+        tap(child(before->tabs(), tab));
+        loop.advance(ClickBlockTimer::BLOCK_MS);
+        EXPECT_TRUE(isShown()) << tab;
+        EXPECT_NE(current(), before) << tab;
+        EXPECT_FALSE(before->parent()) << tab << ": the earlier tab left the stage";
+    }
+    EXPECT_EQ(game.events, std::vector<std::string>({"Open Playlist Shop"}));
+
+    // Back leaves the shop for the screen it was opened from.
+    tap(child(current()->header(), "back"));
+    loop.advance(ClickBlockTimer::BLOCK_MS);
+    EXPECT_EQ(manager->getCurrentScreen(), homeScreen);
+    manager.reset();
+    game.screens = screens;
+}
+
+
+// --- a purchase from the shop home against the local game server ---------------------------------
+
+// The screen manager of the shop as the game fills it: the playlist tab built and shown on the
+// stage, the information page kept as the details it is handed (it leaves the stage meanwhile),
+// going back re-showing the tab.
+class StageShopScreens : public testing::RecordingScreenManager {
+public:
+    explicit StageShopScreens(std::shared_ptr<rt::Stage> stage)
+        : _stage(std::move(stage))
+    {
+    }
+    ~StageShopScreens() override
+    {
+        if (current && current->parent())
+            current->parent()->removeChild(current);
+    }
+    void showShopScreen(const std::string& from) override
+    {
+        RecordingScreenManager::showShopScreen(from);
+        if (current && current->parent())
+            current->parent()->removeChild(current);
+        current = ShopPlaylistScreen::create();
+        _stage->addChild(current);
+    }
+    void showPlaylistInfo(const std::string& id, const std::string& ref, bool onOff) override
+    {
+        RecordingScreenManager::showPlaylistInfo(id, ref, onOff);
+        if (current && current->parent())
+            current->parent()->removeChild(current);
+    }
+    void updatePlaylistInfoWithDetails(const std::shared_ptr<Genre>& genre) override
+    {
+        RecordingScreenManager::updatePlaylistInfoWithDetails(genre);
+        details = genre;
+    }
+    void showPreviousScreen() override
+    {
+        RecordingScreenManager::showPreviousScreen();
+        if (current && !current->parent())
+            _stage->addChild(current);
+    }
+    std::shared_ptr<ShopPlaylistScreen> current;
+    std::shared_ptr<Genre> details;
+
+private:
+    std::shared_ptr<rt::Stage> _stage;
+};
+
+class ShopPurchaseE2E : public ShopScreensTest {
+protected:
+    ShopPurchaseE2E()
+        : server(testing::DevServer::shared())
+    {
+        previousSink = brim::BrimLogger::setSink([this](const std::string& line) { logged.push_back(line); });
+        game.serverCalls = std::make_shared<ServerCallManager>();
+        testing::useLocalGameServer(server, configured, *game.serverCalls);
+        game.offersProxy = std::make_shared<OffersProxy>();
+        game.purchases = std::make_shared<PlaylistPurchaseManager>();
+        game.screens = pages;
+        server.control("POST", "/game/catalogue", R"({"reset":true})");
+        mark = server.logMark();
+    }
+    ~ShopPurchaseE2E() override
+    {
+        if (HasFailure())
+            for (const auto& line : logged)
+                std::printf("%s\n", line.c_str());
+        settle();
+        pages.reset();
+        testing::leaveLocalGameServer(server);
+        brim::BrimLogger::setSink(previousSink);
+    }
+
+    // Lets the local server answer, the manual clock following the wall clock, until done or 20 s.
+    template <typename F>
+    bool pump(const F& done)
+    {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            loop->runUntil(done, 50);
+            loop.advance(50);
+        }
+        return done();
+    }
+    bool settle()
+    {
+        return pump([] { return ServerCall::CURRENT_CALLS().empty(); });
+    }
+    // A new player of the game server, signed in, with `cash` coins there and here.
+    void signIn(int cash)
+    {
+        static int players = 0;
+        rt::Value record = testing::signInNewPlayer(server, *game.serverCalls, "buyer" + std::to_string(++players),
+            [this](const std::function<bool()>& done) { return pump(done); });
+        ASSERT_TRUE(record.isObject());
+        game.userId = record.get("id").toString();
+        game.user->setUserId(game.userId);
+        token = record.get("token").toString();
+        game.user->setServerToken(token);
+        server.control("POST", "/game/players/" + game.userId, "{\"cash\":" + std::to_string(cash) + "}");
+        game.user->setCash(cash);
+        game.user->setNumberOfFreePlaylistsAvailable(0);
+        server.control("POST", "/game/players/" + game.userId, R"({"numberOfFreePlaylistsAvailable":0})");
+    }
+    std::string coins() const
+    {
+        auto field = child<rt::TextField>(pages->current->header(), "coins.cashValue");
+        return field ? field->text() : "(none)";
+    }
+
+    testing::DevServer& server;
+    std::shared_ptr<TriggerFuture<rt::Value>> configured = TriggerFuture<rt::Value>::create();
+    SessionController sessionController;
+    std::shared_ptr<StageShopScreens> pages {std::make_shared<StageShopScreens>(stage)};
+    brim::BrimLogger::Sink previousSink;
+    std::string token;
+    int64_t mark {0};
+};
+
+TEST_F(ShopPurchaseE2E, ANewPlayerBuysAHomePlaylistWithCoins)
+{
+    signIn(1000);
+    shop.passThrough = true;
+
+    // The shop opens on its home: the built-in catalogue at once, the server's home row by row.
+    shop.openPlaylistShop("Home", true);
+    ASSERT_TRUE(pages->current);
+    loop.advance(ClickBlockTimer::BLOCK_MS);
+    ASSERT_TRUE(pump([&] { return !pages->current->horizontalLists().empty(); })) << "the home arrives";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(coins(), "1,000");
+
+    // A home item the player can afford.
+    std::shared_ptr<PlaylistListItem> item;
+    for (const auto& row : pages->current->horizontalLists())
+        for (const auto& cell : row->items()) {
+            auto candidate = std::dynamic_pointer_cast<PlaylistListItem>(cell);
+            if (!item && candidate && frameLabel(candidate->item()) == "regular" && candidate->playlist()
+                && candidate->playlist()->price() > 0 && candidate->playlist()->price() <= 1000)
+                item = candidate;
+        }
+    ASSERT_TRUE(item) << "the home shows a playlist to buy";
+    const std::string id = item->getId();
+    const int price = item->playlist()->price();
+
+    // Its tap opens the information page, whose details come from the server.
+    tap(item);
+    ASSERT_TRUE(pump([&] { return pages->details != nullptr; })) << "the details arrive";
+    ASSERT_EQ(server.log(mark, "game", "/user/genre/details").size(), 1u);
+    EXPECT_EQ(server.log(mark, "game", "/user/genre/details")[0].field("genreId"), id);
+    EXPECT_EQ(pages->details->getId(), id);
+    EXPECT_FALSE(pages->details->isOwned());
+
+    // The page's buy button, then "yes".
+    game.purchases->makePlaylistPurchase(pages->details, "Shop-Home", "DefaultPurchaseScenario");
+    ASSERT_FALSE(pages->popups.empty());
+    ASSERT_EQ(pages->popups.back().kind, "twoButton");
+    pages->popups.back().yes();
+    ASSERT_TRUE(settle());
+    const auto bought = server.log(mark, "game", "/user/genre/add");
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(bought[0].field("genreId"), id);
+    EXPECT_EQ(bought[0].field("authToken"), testing::DevServer::masked(token));
+    EXPECT_TRUE(game.user->isOwningGenreId(id));
+    EXPECT_EQ(game.user->cash(), 1000 - price);
+    ASSERT_FALSE(token.empty());
+    for (const auto& line : logged)
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+
+    // Back on the home: the coins dropped by the price, the item shows it owned.
+    pages->showPreviousScreen();
+    loop.advance(ClickBlockTimer::BLOCK_MS);
+    ASSERT_TRUE(pages->current->parent());
+    EXPECT_EQ(coins(), rt::numberToString(1000 - price));
+    std::shared_ptr<PlaylistListItem> again;
+    for (const auto& row : pages->current->horizontalLists())
+        for (const auto& cell : row->items())
+            if (auto candidate = std::dynamic_pointer_cast<PlaylistListItem>(cell); candidate && candidate->getId() == id)
+                again = candidate;
+    ASSERT_TRUE(again);
+    EXPECT_EQ(frameLabel(again->item()), "owned");
+
+    // Its row in the old category list reads "On".
+    auto playlist = catalogue.getPlaylistById(id);
+    ASSERT_TRUE(playlist);
+    const rt::Value categoryIds = playlist->categories();
+    ASSERT_TRUE(categoryIds.isArray());
+    std::shared_ptr<MusicShopCategory> category;
+    for (const auto& categoryId : categoryIds.asArray()->items)
+        if (!category)
+            category = catalogue.getCategoryById(categoryId.toString());
+    ASSERT_TRUE(category) << categoryIds.toString();
+    auto old = CategoryViewScreenOld::create(category);
+    show(old);
+    EXPECT_TRUE(std::any_of(old->playlists().begin(), old->playlists().end(),
+        [&](const std::shared_ptr<Playlist>& p) { return p.get() == playlist.get(); }));
+    auto row = PlayListItem::create();
+    row->setData(playlist);
+    EXPECT_TRUE(child(row->slot(), "owned")->visible());
+    EXPECT_EQ(child<rt::TextField>(row->slot(), "owned.onOff")->text(), "On");
+    stage->removeChild(old);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "live/BBLiveManager.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/MobileAuthController.h"
+#include "logic/controller/PopUpController.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
@@ -310,6 +311,7 @@ void PvpListScreen::onAddedToStage()
         live->liveManager()->checkEnabled();
     }
     PictureManager::clearShopCache();
+    PopUpController::showEmailValidationPopUp();
     ProxyCallback update([weak] {
         if (auto screen = weak.lock())
             screen->onDataUpdated();

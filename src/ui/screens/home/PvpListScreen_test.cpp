@@ -2,15 +2,29 @@
 
 #include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
+#include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
+#include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/PlayQuizButton.h"
 #include "art/widgets/PvpListElement.h"
 #include "art/widgets/WidgetBases.h"
+#include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/anes/FakeDeviceIdProvider.h"
+#include "brimsdk/anes/FakeDeviceServices.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
+#include "brimsdk/services/AccountService.h"
+#include "brimsdk/services/chat/BrimChat.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
+#include "logic/ServerCall.h"
+#include "logic/ServerCallManager.h"
+#include "logic/User.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/controller/ProfileController.h"
+#include "logic/controller/SessionController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "platform/native/Facebook.h"
@@ -19,8 +33,13 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/TransformGestureEvent.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "testing/DevServer.h"
 #include "testing/MemoryStorage.h"
+#include "testing/RecordingScreenManager.h"
 #include "testing/RecordingSocialControllers.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -32,7 +51,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace brimble {
 namespace {
@@ -96,6 +119,7 @@ protected:
         Button::resetForTesting();
         SymbolLibrary::resetForTesting();
         GameConstants::resetToDefaults();
+        rt::Capabilities::resetForTesting();
         Logger::resetForTesting();
     }
 
@@ -124,11 +148,43 @@ protected:
         screen->refreshPvpList(rt::Value::null());
         loop.stepFrames(1);
     }
+    // What a session refresh asks of the device before it goes to the servers.
+    static void withDeviceServices()
+    {
+        brim::Brim::anes().setDeviceIDProvider(std::make_shared<brim::testing::FakeDeviceIdProvider>());
+        brim::Brim::anes().setDeviceUtil(std::make_shared<brim::testing::FakeDeviceUtil>());
+    }
+    // The rows drawn again, as a data update does: they take the chat setting the last refresh copied.
+    void relayout()
+    {
+        session->triggerUpdate(SessionProxy::onUpdatePvpStatusArray);
+        loop.stepFrames(1);
+    }
     std::shared_ptr<PvpListElement> row(const std::string& opponent) const
     {
         for (const auto& r : screen->pvpCells())
             if (r->opponentId == opponent)
                 return r;
+        return nullptr;
+    }
+    // The opponent's platform user with `unread` unread chat messages.
+    static void storeUnread(const std::string& brimId, int unread)
+    {
+        auto user = std::make_shared<brim::BrimUser>(brimId);
+        auto duo = std::make_shared<brim::BrimDuo>("duo-" + brimId);
+        duo->_chat = std::make_shared<brim::BrimChat>(duo->id());
+        duo->_chat->_nbUnread = unread;
+        user->_duos->items.push_back(rt::Value(duo));
+        brim::Store::instance().updateModel(user, false, false);
+    }
+    // The row's picture: the child other than the button that answers a click.
+    static std::shared_ptr<rt::DisplayObject> picture(const std::shared_ptr<PvpListElement>& r)
+    {
+        for (int i = 0; i < r->numChildren(); ++i) {
+            auto child = r->getChildAt(i);
+            if (child != r->action && std::dynamic_pointer_cast<rt::MovieClip>(child) && child->hasEventListener("click"))
+                return child;
+        }
         return nullptr;
     }
     static std::string label(const std::shared_ptr<PvpListElement>& r)
@@ -152,7 +208,7 @@ protected:
     std::shared_ptr<rt::Stage> stage;
     std::shared_ptr<PvpListScreen> screen;
     testing::RecordingChatController chat;
-    ProfileController profiles;
+    testing::RecordingProfileController profiles;
     std::vector<std::string> logged;
 };
 
@@ -428,6 +484,238 @@ TEST_F(HomeScreenTest, TheMutualFriendsQueryRunsOnceAndBelongsToItsPlayer)
     game.userId = "someone-else";
     EXPECT_FALSE(PvpListScreen::hasDownloadedMutualFriends()) << "another account starts with nothing";
     EXPECT_EQ(PvpListScreen::sortedFriends(), nullptr);
+}
+
+TEST_F(HomeScreenTest, TheChatMarksShowTheUnreadCountOrThatTheTwoHaveChatted)
+{
+    GameConstants::isChatActivated = true;
+    struct Case {
+        const char* opponent;
+        int unread;
+        int sent; // messages the player sent the opponent
+        bool chatted, message; // which mark shows
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"quiet", 0, 0, false, false, ""},
+        {"talked", 0, 3, true, false, ""},
+        {"ninetynine", 99, 0, false, true, "99"},
+        {"hundred", 100, 1, false, true, "+99"},
+    };
+    std::vector<rt::Value> entries;
+    for (const auto& c : cases) {
+        rt::Value e = entry(c.opponent, "me", "secondPlayerTurn", 1, now());
+        e.set("chat", rt::Value::object({{"messagesSentCount", c.sent}, {"messagesReceivedCount", 0}}));
+        entries.push_back(e);
+        storeUnread(std::string("brim-") + c.opponent, c.unread);
+    }
+    games(entries);
+    show();
+    relayout();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opponent);
+        auto r = row(c.opponent);
+        ASSERT_TRUE(r && r->chatIndicator && r->messageIndicator);
+        EXPECT_EQ(r->chatIndicator->visible(), c.chatted);
+        EXPECT_EQ(r->messageIndicator->visible(), c.message);
+        if (c.message) {
+            auto amount = std::dynamic_pointer_cast<rt::TextField>(r->messageIndicator->getChildByName("messageAmount"));
+            ASSERT_TRUE(amount);
+            EXPECT_EQ(amount->text(), c.amount);
+        }
+        ASSERT_TRUE(picture(r));
+        tap(picture(r));
+    }
+    EXPECT_EQ(profiles.profileShows, std::vector<std::string>({"quiet", "talked", "ninetynine", "hundred"}))
+        << "a picture tap opens the opponent's profile";
+}
+
+TEST_F(HomeScreenTest, WithChatOffThePictureIsNoButtonAndNoMarkShows)
+{
+    GameConstants::isChatActivated = false;
+    rt::Value e = entry("talked", "me", "secondPlayerTurn", 1, now());
+    e.set("chat", rt::Value::object({{"messagesSentCount", 2}}));
+    storeUnread("brim-unread", 5);
+    games({e, entry("unread", "me", "secondPlayerTurn", 1, now())});
+    show();
+    relayout();
+    for (const char* opponent : {"talked", "unread"}) {
+        SCOPED_TRACE(opponent);
+        auto r = row(opponent);
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(picture(r));
+        EXPECT_FALSE(r->chatIndicator->visible());
+        EXPECT_FALSE(r->messageIndicator->visible());
+    }
+    EXPECT_TRUE(profiles.profileShows.empty());
+}
+
+TEST_F(HomeScreenTest, APlayTapStartsTheGameAndCountsTheRowPosition)
+{
+    fiveStates();
+    show();
+    const auto before = game.events.size();
+    tap(row("ready")->action);
+    ASSERT_EQ(game.events.size(), before + 1);
+    EXPECT_EQ(game.events.back(), "Started/Resumed a game from the main screen");
+    EXPECT_TRUE(chat.nudges.empty());
+    tap(row("gone")->action);
+    EXPECT_EQ(game.events.size(), before + 1) << "a finished game's tap asks to delete it, and plays nothing";
+}
+
+TEST_F(HomeScreenTest, TheIPadKeepsItsOwnAdBandHeight)
+{
+    rt::Capabilities::useProfile("iPad2");
+    fiveStates();
+    game.vip = false;
+    show();
+    screen->updateScrollingContentRect(false);
+    auto viewport = screen->scrollController()->containerViewport();
+    ASSERT_TRUE(viewport);
+    EXPECT_EQ(viewport->y + viewport->height, 960 - PvpListScreen::ADS_BANNER_HEIGHT_IPAD);
+}
+
+TEST_F(HomeScreenTest, AFailedRefreshPutsThePullPanelBackToIdleOnTheNextFrame)
+{
+    withDeviceServices();
+    SessionController sessions;
+    fiveStates();
+    show();
+    const auto asked = sessions.refreshes.size();
+    struct Case {
+        const char* name;
+        bool started; // a session ran before, so the refresh asks the (missing) server and fails
+        std::string_view after;
+    };
+    const Case cases[] = {
+        {"nothing to refresh yet: the wait goes on", false, PvpListScreen::UPDATING_GAMES_STATE},
+        {"the refresh fails", true, PvpListScreen::PULL_TO_REFRESH_STATE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.started)
+            sessions.updateSessionLastRefresh();
+        screen->setUpdateState(PvpListScreen::PULL_TO_REFRESH_STATE);
+        screen->setUpdateState(PvpListScreen::UPDATING_GAMES_STATE);
+        loop.runUntilIdle();
+        EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE) << "until the next frame";
+        loop.stepFrames(2);
+        EXPECT_EQ(screen->updateState(), c.after);
+    }
+    EXPECT_EQ(sessions.refreshes.size(), asked + 2) << "one forced refresh per pull";
+}
+
+TEST_F(HomeScreenTest, TheEmailReminderComesOnArrivalAtTheThresholdToAnAddressNotYetValidated)
+{
+    SessionController sessions;
+    auto screens = std::make_shared<testing::RecordingScreenManager>();
+    game.screens = screens;
+    game.user = std::make_shared<User>();
+    GameConstants::gamesBetweenValidateEmailPopUp = 10;
+    struct Case {
+        const char* name;
+        bool address; // the platform account has an e-mail address
+        int games;
+        bool validated;
+        bool shown;
+        int gamesAfter;
+    };
+    const Case cases[] = {
+        {"a placeholder account at the threshold", false, 10, false, false, 10},
+        {"below the threshold", true, 9, false, false, 9},
+        {"past it", true, 11, false, false, 11},
+        {"already validated", true, 10, true, false, 10},
+        {"at the threshold", true, 10, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::Value emails = c.address ? rt::Value::array({rt::Value("me@mail.test")}) : rt::Value::newArray();
+        brim::Brim::accountService().processMeData(rt::Value::object({{"userId", "me-brim"}, {"emails", emails}}));
+        brim::Brim::setMeID(std::string("me-brim"));
+        ASSERT_EQ(sessions.isCurrentUserDummy(), !c.address);
+        game.user->updateWithObject(rt::Value::object({{"validatedEmail", c.validated}}), false);
+        game.user->setGamesSinceValidateEmailPopUp(c.games);
+        screens->calls.clear();
+        screen = PvpListScreen::create();
+        stage->addChild(screen);
+        EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showValidateEmailPopUp"), c.shown ? 1 : 0);
+        EXPECT_EQ(game.user->getGamesSinceValidateEmailPopUp(), c.gamesAfter);
+        stage->removeChild(screen);
+        screen->clearEventListeners();
+        screen.reset();
+    }
+}
+
+// The same screen of a returning player against the local servers: the seeded games give one row
+// each, and a pull past the line asks the game server for the session again.
+class home_screen_e2e : public HomeScreenTest {
+protected:
+    home_screen_e2e()
+        : server(testing::DevServer::shared())
+    {
+        User::resetForTesting();
+        rt::URLRequestDefaults::setCAFile(server.caFile());
+        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
+        game.serverCalls = std::make_shared<ServerCallManager>();
+        game.serverCalls->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
+        game.user = std::make_shared<User>();
+    }
+    ~home_screen_e2e() override
+    {
+        loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
+        ServerCallManager::resetForTesting();
+        BrimbleStartupLoader::resetForTesting();
+        GameConfig::resetForTesting();
+        User::resetForTesting();
+    }
+
+    testing::DevServer& server;
+};
+
+TEST_F(home_screen_e2e, EverySeededGameHasItsRowAndAPullRefreshesTheSession)
+{
+    const std::string platformId = "home-e2e-" + std::to_string(::getpid());
+    auto account = rt::JSON::parse(server.control("POST", "/users",
+        R"({"userId":")" + platformId + R"(","username":"home_e2e_)" + std::to_string(::getpid()) + R"("})"));
+    auto seeded = rt::JSON::parse(server.control("POST", "/game/returning-player", R"({"userId":")" + platformId + R"("})"));
+    std::set<std::string> opponents;
+    for (const auto& o : seeded.get("opponents").asArray()->items)
+        opponents.insert(o.get("gameId").toString());
+    ASSERT_EQ(opponents.size(), 5u);
+
+    auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", account.get("authToken")}}));
+    rt::Value first;
+    grando->onSuccess([&](const rt::Value& v) { first = v; });
+    ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
+    game.userId = first.get("user").get("id").toString();
+    EXPECT_EQ(game.userId, seeded.get("gameId").toString());
+    game.user->setUserId(game.userId);
+    game.user->setServerToken(first.get("user").get("token").toString());
+    games(first.get("pvp").asArray()->items);
+    show();
+    std::set<std::string> rows;
+    for (const auto& r : screen->pvpCells())
+        rows.insert(r->opponentId.value_or("?"));
+    EXPECT_EQ(screen->pvpCells().size(), opponents.size()) << "one row per game";
+    EXPECT_EQ(rows, opponents);
+
+    // A pull past the line, released there: the session is asked for again.
+    withDeviceServices();
+    SessionController sessions;
+    sessions.updateSessionLastRefresh();
+    const int64_t mark = server.logMark();
+    auto& scroller = *screen->scrollController();
+    screen->setUpdateState(PvpListScreen::PULL_TO_REFRESH_STATE);
+    for (double y : {450.0, 300.0}) {
+        scroller.scrollTo(rt::Point(0, y), false);
+        screen->onScrollChange();
+    }
+    screen->onMouseUp();
+    EXPECT_EQ(screen->updateState(), PvpListScreen::UPDATING_GAMES_STATE);
+    ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
+    auto refreshes = server.log(mark, "game", "/user/data/");
+    ASSERT_EQ(refreshes.size(), 1u);
+    EXPECT_EQ(refreshes[0].field("userId").value_or(""), game.userId);
 }
 
 } // namespace

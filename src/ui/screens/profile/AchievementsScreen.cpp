@@ -245,6 +245,7 @@ std::shared_ptr<rt::Sprite> AchievementsScreen::createGenreList()
     panel->graphics().drawRoundRect(0, 0, 610, y + 5, 20, 20);
     panel->graphics().endFill();
     container->setX((UIUtils::DEFAULT_WIDTH - container->width()) / 2);
+    ScreenArt::setListShadow(container);
     return container;
 }
 

@@ -5,6 +5,7 @@
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "platform/GameCenterManager.h"
+#include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
@@ -141,6 +142,16 @@ TEST_F(AchievementsScreenTest, PanelHasNoSeparatorUnderTheLastRowAndAnEmptyListI
     auto bare = SymbolLibrary::instance().createAs<rt::MovieClip>("AchievementsSlot");
     EXPECT_EQ(first->numChildren(), bare->numChildren() + 2);
     EXPECT_EQ(last->numChildren(), bare->numChildren());
+    const auto filters = panel->filters();
+    ASSERT_EQ(filters.size(), 1u);
+    const auto* shadow = std::get_if<rt::DropShadowFilter>(&filters[0]);
+    ASSERT_TRUE(shadow) << "the panel's drop shadow";
+    EXPECT_EQ(shadow->distance, 2);
+    EXPECT_EQ(shadow->angle, 90);
+    EXPECT_EQ(shadow->color, 0x000000u);
+    EXPECT_EQ(shadow->blurX, 5);
+    EXPECT_EQ(shadow->blurY, 5);
+    EXPECT_DOUBLE_EQ(shadow->strength, 0.2);
 
     screen->setAchievementsList(rt::Value::newArray());
     EXPECT_DOUBLE_EQ(screen->genreContainer()->height(), 30 + 2) << "25 + 5 inside a 2-unit border";

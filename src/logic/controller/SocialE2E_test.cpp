@@ -1,0 +1,233 @@
+// The social controllers against the local game server, as a new player meets them: a chat
+// message that passes and one the server holds back, the head-to-head stats, the badges, a
+// profile opened for editing (fetched once, then from the cache) and a report.
+#include "app/log/Logger.h"
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConfig.h"
+#include "app/startup/BrimbleStartupLoader.h"
+#include "async/TriggerFuture.h"
+#include "brimsdk/core/OfflineLibrary.h"
+#include "logic/ServerCall.h"
+#include "logic/ServerCallManager.h"
+#include "logic/User.h"
+#include "logic/controller/AchievementController.h"
+#include "logic/controller/ChatController.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/proxy/ProfileProxy.h"
+#include "logic/proxy/SessionProxy.h"
+#include "logic/pvp/PvPStatus.h"
+#include "logic/vo/ProfileDetails.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/ManualLoop.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "testing/DevServer.h"
+#include "testing/RecordingScreenManager.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace brimble {
+namespace {
+
+// Keeps what the profile editor and the stats screen were given.
+class SocialScreens : public testing::RecordingScreenManager {
+public:
+    void showEditProfileScreen(const std::shared_ptr<ProfileDetails>& details, const std::shared_ptr<User>& user,
+        const std::shared_ptr<brim::BrimMe>& me) override
+    {
+        RecordingScreenManager::showEditProfileScreen(details, user, me);
+        edited.push_back(details);
+    }
+    void updateStatsScreen(const rt::Value& stats) override
+    {
+        RecordingScreenManager::updateStatsScreen(stats);
+        this->stats.push_back(stats);
+    }
+    std::vector<std::shared_ptr<ProfileDetails>> edited;
+    std::vector<rt::Value> stats;
+};
+
+class social_e2e : public ::testing::Test {
+protected:
+    social_e2e()
+        : server(testing::DevServer::shared())
+    {
+        Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
+        User::resetForTesting();
+        brim::testing::configureOffline(loop.loop());
+        rt::URLRequestDefaults::setCAFile(server.caFile());
+        GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
+        game.serverCalls = std::make_shared<ServerCallManager>();
+        game.serverCalls->onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}}));
+        game.user = std::make_shared<User>();
+        game.sessionProxy = std::make_shared<SessionProxy>();
+        game.sessionProxy->setUser(game.user);
+        game.screens = screens;
+        static int n = 0;
+        const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(++n);
+        opponentId = signIn("social_other_" + tag);
+        myId = signIn("social_me_" + tag);
+    }
+    ~social_e2e() override
+    {
+        loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
+        brim::testing::settleAndReset(loop.loop());
+        ServerCallManager::resetForTesting();
+        BrimbleStartupLoader::resetForTesting();
+        GameConfig::resetForTesting();
+        User::resetForTesting();
+        Logger::resetForTesting();
+    }
+
+    // A new platform account and its game player, signed in; the last one signed in plays.
+    std::string signIn(const std::string& username)
+    {
+        auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + username + R"("})"));
+        auto future = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
+        rt::Value grando;
+        future->onSuccess([&](const rt::Value& v) { grando = v; });
+        EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
+        std::string id = grando.get("user").get("id").toString();
+        game.userId = id;
+        game.user->setUserId(id);
+        game.user->setServerToken(grando.get("user").get("token").toString());
+        return id;
+    }
+    void settle()
+    {
+        EXPECT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
+    }
+    // The pairing with the opponent as the player's start-up data lists it.
+    std::shared_ptr<PvPStatus> pairing()
+    {
+        auto future = TriggerFuture<rt::Value>::create();
+        game.serverCalls->getUserData(rt::Value::object({{"userId", myId}}), ServerCallManager::futureToCallback(future));
+        EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
+        rt::Value data;
+        future->onSuccess([&](const rt::Value& v) { data = v.isString() ? rt::JSON::parse(v.asString()) : v; });
+        rt::Value list = data.get("pvp");
+        if (!list.isArray()) {
+            ADD_FAILURE() << "no games in " << rt::JSON::stringify(data);
+            return nullptr;
+        }
+        for (const auto& e : list.asArray()->items) {
+            if (e.get("opponentId").toString() == opponentId || e.get("bId").toString() == opponentId
+            || e.get("aId").toString() == opponentId) {
+                auto status = std::make_shared<PvPStatus>();
+                status->initWithObject(e);
+                return status;
+            }
+        }
+        return nullptr;
+    }
+    std::size_t count(const std::vector<std::string>& lines, const std::string& part) const
+    {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+
+    rt::testing::ManualLoop loop;
+    testing::DevServer& server;
+    std::vector<std::string> logged;
+    testing::FakeGame game;
+    // Signs each game server call with the player's token.
+    SessionController sessionController;
+    std::shared_ptr<SocialScreens> screens {std::make_shared<SocialScreens>()};
+    ProfileProxy profilesCache;
+    ChatController chat;
+    ProfileController profiles;
+    AchievementController achievements;
+    std::string opponentId;
+    std::string myId;
+};
+
+TEST_F(social_e2e, AMessagePassesTheServerThenTheWaitHoldsTheNextBackUntilTheOpponentIsVip)
+{
+    server.control("POST", "/game/challenges",
+        R"({"userId":")" + myId + R"(","opponentId":")" + opponentId + R"(","state":"completed"})");
+    server.control("POST", "/game/chat-status",
+        R"({"userId":")" + myId + R"(","opponentId":")" + opponentId + R"(","interval":3600})");
+    auto pvp = pairing();
+    ASSERT_TRUE(pvp);
+    const int64_t mark = server.logMark();
+    // Past the game server, a message goes to the opponent's platform chat, which this player
+    // has not loaded: that step says so in the log, and only for a message the server let pass.
+    const std::string platformStep = "the opponent's chat is not known";
+
+    chat.sendMessage(pvp, "first words", "dailyFreeMessage");
+    settle();
+    EXPECT_EQ(count(logged, platformStep), 1u);
+    chat.sendMessage(pvp, "too soon", "dailyFreeMessage");
+    settle();
+    EXPECT_EQ(count(logged, platformStep), 1u) << "\"Refused\": nothing goes further";
+    EXPECT_EQ(count(screens->calls, "showSendMessageError"), 2u);
+
+    server.control("POST", "/game/players/" + opponentId, R"({"vipEndDate":4102444800})");
+    chat.sendMessage(pvp, "vip talk", "unlimitedMessage");
+    settle();
+    EXPECT_EQ(count(logged, platformStep), 2u) << "a VIP opponent lifts the wait";
+
+    auto sends = server.log(mark, "game", "/chat/send");
+    ASSERT_EQ(sends.size(), 3u);
+    EXPECT_EQ(sends[0].field("message").value_or(""), "first words");
+    EXPECT_EQ(sends[0].field("opponentId").value_or(""), opponentId);
+    EXPECT_EQ(chat.messagesSentCount, 0) << "no message reached the platform chat";
+}
+
+TEST_F(social_e2e, TheStatsAndTheBadgesComeFromTheServer)
+{
+    server.control("POST", "/game/challenges",
+        R"({"userId":")" + myId + R"(","opponentId":")" + opponentId + R"(","state":"completed"})");
+    server.control("POST", "/game/achievements", R"({"userId":")" + myId + R"(","progress":{"quizzer":12}})");
+    auto pvp = pairing();
+    ASSERT_TRUE(pvp);
+
+    chat.getStats(pvp);
+    settle();
+    ASSERT_EQ(screens->stats.size(), 1u);
+    ASSERT_TRUE(screens->stats[0].isArray()) << rt::JSON::stringify(screens->stats[0]);
+    EXPECT_GE(screens->stats[0].asArray()->length(), 1u) << "this week at least";
+
+    rt::Value badges;
+    achievements.getAchievementsProgress([&](const rt::Value& list) { badges = list; });
+    settle();
+    ASSERT_TRUE(badges.isArray());
+    ASSERT_EQ(badges.asArray()->length(), 1u);
+    EXPECT_EQ(badges.asArray()->items[0].get("progress").toInt32(), 12);
+    EXPECT_EQ(badges.asArray()->items[0].get("rank").toInt32(), 2);
+}
+
+TEST_F(social_e2e, TheEditorGetsFetchedDetailsOnceThenTheCachedOnesAndAReportIsSentOnce)
+{
+    server.control("POST", "/game/players/" + opponentId, R"({"fuid":"fb-social-other"})");
+    const int64_t mark = server.logMark();
+
+    profiles.editProfile(opponentId);
+    EXPECT_TRUE(screens->edited.empty()) << "the editor waits for the details";
+    settle();
+    loop.runUntilIdle();
+    ASSERT_EQ(screens->edited.size(), 1u);
+    ASSERT_TRUE(screens->edited[0]);
+    EXPECT_EQ(screens->edited[0]->getId().value_or(""), opponentId);
+    profiles.editProfile(opponentId);
+    ASSERT_EQ(screens->edited.size(), 2u);
+    EXPECT_EQ(screens->edited[1], screens->edited[0]) << "the second open takes the cached details";
+    EXPECT_EQ(server.log(mark, "game", "/user/profile/details/").size(), 1u);
+
+    bool reported = false;
+    profiles.reportProfile(std::string("fb-social-other"))->onSuccess([&](const rt::Value&) { reported = true; });
+    settle();
+    loop.runUntilIdle();
+    EXPECT_TRUE(reported);
+    auto reports = server.log(mark, "game", "/user/profile/report/");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].field("fbId").value_or(""), "fb-social-other");
+}
+
+} // namespace
+} // namespace brimble

@@ -3,6 +3,7 @@
 
 #include "app/log/Logger.h"
 #include "app/settings/GameConfig.h"
+#include "app/settings/GameConstants.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/datastore/LocalDatabase.h"
@@ -139,6 +140,10 @@ void Program::applyGameServerSettings()
         GameConfig::BRITISH_RIGHTS_SOCIETY_URL = _settings.britishRightsSocietyUrl;
     if (!_settings.adsFill.empty())
         AirMoPub::fill = _settings.adsFill == "true";
+    if (!_settings.webUrl.empty()) {
+        GameConstants::termsOfUseRawUrl = _settings.webUrl + "/static/website/raw-terms.html";
+        GameConstants::privacyPolicyRawUrl = _settings.webUrl + "/static/website/raw-privacy.html";
+    }
 }
 
 // The publish/subscribe service: its time path is on the realtime-url host, always over https.

@@ -104,7 +104,7 @@ const std::vector<Settings::Key>& Settings::keys()
         {"music-url", Kind::Url, "base URL of the music services", &Settings::musicUrl},
         {"storage-url", Kind::Url, "base URL of the cloud storage", &Settings::storageUrl},
         {"sdk-url", Kind::Url, "base URL of the analytics SDK's collector", &Settings::sdkUrl},
-        {"web-url", Kind::Url, "base URL of the store pages and referral links (its scheme and port)",
+        {"web-url", Kind::Url, "base URL of the game's web host: terms and privacy pages, store pages and referral links",
             &Settings::webUrl},
         {"store-domain", Kind::Text, "the app store's web domain; its hosts serve the store pages",
             &Settings::storeDomain},

@@ -20,7 +20,7 @@ struct Settings {
     std::string realtimeUrl;
     std::string musicUrl;
     std::string storageUrl;
-    // The analytics SDK's collector and the web host of the store pages and referral links.
+    // The analytics SDK's collector, and the game's web host (terms and privacy pages, store pages, referral links).
     std::string sdkUrl;
     std::string webUrl;
     // The app store's web domain: store pages are on its hosts, and only they end a referral link.

@@ -53,6 +53,8 @@
 #include "logic/controller/ShopController.h"
 #include "logic/controller/TrackingController.h"
 #include "logic/controller/UserFlagsController.h"
+#include "logic/controller/MobileAuthController.h"
+#include "logic/controller/PopUpController.h"
 #include "logic/controller/WeeklyTournamentController.h"
 #include "logic/proxy/MatchProxy.h"
 #include "logic/proxy/OffersProxy.h"
@@ -284,6 +286,8 @@ try {
     _profileController = std::make_shared<ProfileController>();
     _shareController = std::make_shared<ShareController>();
     _userFlagsController = std::make_shared<UserFlagsController>();
+    _mobileAuthController = std::make_shared<MobileAuthController>();
+    _popUpController = std::make_shared<PopUpController>();
     _carouselController = std::make_shared<CarouselController>(std::move(carousels));
     _musicShopController = std::make_shared<MusicShopController>();
     _regionController = std::make_shared<RegionController>();

@@ -69,6 +69,8 @@ class SoundManager;
 class TrackingController;
 class User;
 class UserFlagsController;
+class MobileAuthController;
+class PopUpController;
 class WeeklyTournamentController;
 
 // The root object of the running game: one instance, built by the application root once the
@@ -344,6 +346,9 @@ private:
     std::shared_ptr<ProfileController> _profileController;
     std::shared_ptr<ShareController> _shareController;
     std::shared_ptr<UserFlagsController> _userFlagsController;
+    // The sign-in flows and the scheduled popups.
+    std::shared_ptr<MobileAuthController> _mobileAuthController;
+    std::shared_ptr<PopUpController> _popUpController;
     std::shared_ptr<CarouselController> _carouselController;
     std::shared_ptr<MusicShopController> _musicShopController;
     std::shared_ptr<RegionController> _regionController;

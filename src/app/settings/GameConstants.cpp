@@ -82,8 +82,8 @@ void GameConstants::resetToDefaults()
 
     shopHomeScreenCount = 10;
     showPlaylistTrialsOnPlaylistSelect = false;
-    termsOfUseRawUrl = "https://www.brimble.example/legal/terms.txt";
-    privacyPolicyRawUrl = "https://www.brimble.example/legal/privacy.txt";
+    termsOfUseRawUrl = "https://www.brimble.example/static/website/raw-terms.html";
+    privacyPolicyRawUrl = "https://www.brimble.example/static/website/raw-privacy.html";
     facebookFriendDisplayCount = 10;
     useM4aLoading = true;
     useM4aOnAndroid = false;

@@ -6,7 +6,7 @@
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
-#include "logic/controller/MobileAuthController.h"
+#include "testing/RecordingMobileAuthController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
@@ -80,7 +80,7 @@ struct FeaturePopUpTest : ::testing::Test {
     std::shared_ptr<rt::Stage> stage = rt::Stage::create(960, 1440);
     testing::FakeGame game;
     SoundManager sounds;
-    MobileAuthController auth;
+    testing::RecordingMobileAuthController auth;
     RecordingPvPController pvp;
     testing::RecordingShopController shop;
     testing::RecordingShareController share;

@@ -1,8 +1,10 @@
 #include "ui/popups/FeaturePopUps.h"
 
+#include "logic/controller/MobileAuthController.h"
 #include "runtime/reflect/Reflection.h"
 
 #include "ui/popups/BonusPopUp.h"
+#include "ui/popups/ConfirmEmailPopUp.h"
 #include "ui/popups/DeleteUserConfirmationPopup.h"
 #include "ui/popups/InfoBannedUserPopup.h"
 #include "ui/popups/InfoChatMessageEnabledInPopup.h"
@@ -29,6 +31,7 @@ void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
     // The manager tells its popups by class name: the classes are known before any is built.
     const rt::ClassInfo* classes[] = {
         &BonusPopUp::classRecord(),
+        &ConfirmEmailPopUp::classRecord(),
         &DeleteUserConfirmationPopup::classRecord(),
         &InfoBannedUserPopup::classRecord(),
         &InfoChatMessageEnabledInPopup::classRecord(),
@@ -47,6 +50,7 @@ void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
         &YouTubePopUp::classRecord(),
     };
     (void)classes;
+    MobileAuthController::confirmEmailPopUpClass = ConfirmEmailPopUp::popUpClass();
     ScreenRegistry& r = ScreenRegistry::instance();
     using Callback = IScreenManager::Callback;
     r.NotSignedWithFBPopUp.factory = [](const std::string& type, Callback closeCallback) {

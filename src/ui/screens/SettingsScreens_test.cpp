@@ -16,7 +16,7 @@
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
 #include "art/widgets/Button.h"
-#include "logic/controller/MobileAuthController.h"
+#include "testing/RecordingMobileAuthController.h"
 #include "logic/controller/ProfileController.h"
 #include "platform/MobileAppsUtil.h"
 #include "art/widgets/SendButton.h"
@@ -551,7 +551,7 @@ TEST_F(SettingsScreensTest, ThePasswordScreenSendsOnlyTwoEqualNonEmptyTexts)
 
 TEST_F(SettingsScreensTest, TheAccountPageWithoutAnAddressOffersTheSetUpForm)
 {
-    MobileAuthController auth;
+    testing::RecordingMobileAuthController auth;
     SessionController session;
     GameConstants::rewardForEmailValidation = 7;
     auto screen = AccountSettingsScreen::create(game.user);

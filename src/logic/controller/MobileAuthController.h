@@ -1,0 +1,144 @@
+#pragma once
+
+// Every way into an account: social-network log-in and sign-up, single sign-on with an account the
+// device remembers, e-mail log-in and sign-up, the guest account and its pairings, the password
+// reset, the validation mail, the terms acceptance with its links, and the mapping of each
+// flow's failures to tracking events and popups.
+
+#include "app/controller/AbstractController.h"
+#include "async/Future.h"
+#include "async/TriggerFuture.h"
+#include "logic/controller/SingleInstance.h"
+#include "runtime/loop/EventDispatcher.h"
+#include "runtime/values/Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt {
+class MouseEvent;
+class Sprite;
+class TextField;
+class URLLoader;
+}
+
+namespace brim {
+class BrimPotentialAccount;
+}
+
+namespace brimble {
+
+class MobileAuthController : public AbstractController, public SingleInstance<MobileAuthController> {
+public:
+    using Result = Either<Failure, rt::Value>;
+    using PopUpClass = std::function<std::shared_ptr<rt::Sprite>(
+        const std::shared_ptr<TriggerFuture<rt::Value>>& future, const std::optional<rt::Value>& rest)>;
+    using PotentialAccountPtr = std::shared_ptr<brim::BrimPotentialAccount>;
+
+    static constexpr std::uint32_t LINK_COLOR = 0x116785;
+
+    MobileAuthController();
+    ~MobileAuthController() override;
+
+    // The popup that asks whether a typed address is right; the screens' registration sets it.
+    static PopUpClass confirmEmailPopUpClass;
+
+    // What the sign-in screens carry from one form to the next and show.
+    std::string currentFacebookID;
+    std::string currentFacebookEmail;
+    std::string currentFacebookName;
+    std::string currentEmailInput;
+    std::string currentUsernameInput;
+    FuturePtr<rt::Value> currentTermsAndPrivacyHTML;
+
+    virtual FuturePtr<rt::Value> loginWithFacebook();
+    virtual FuturePtr<rt::Value> loginWithSSO(const PotentialAccountPtr& account);
+    virtual FuturePtr<rt::Value> pairWithFacebook(
+        const std::string& trackingEvent = "Pair Facebok Account", const std::string& trackingRef = "Auth");
+    virtual FuturePtr<rt::Value> signupWithFacebook();
+    virtual FuturePtr<rt::Value> loginWithEmail(const std::string& email, const std::string& password);
+    virtual FuturePtr<rt::Value> signupWithEmail(const std::string& email, const std::string& username);
+    virtual void loginWithPotentialAccount(const PotentialAccountPtr& account);
+    virtual FuturePtr<rt::Value> tryGameAnonymously();
+    virtual FuturePtr<rt::Value> pairTrialAccountWithFacebook();
+    virtual FuturePtr<rt::Value> signupWithTrialAccount(const std::string& email, const std::string& username);
+    virtual void deleteTrialFlagAndGoToMainScreen();
+    virtual FuturePtr<rt::Value> pairEmail(const std::string& email);
+    virtual FuturePtr<rt::Value> forgotPassword(const std::string& email);
+
+    // Turns the marked words of the field's sentence into the terms and privacy links; a second
+    // call on the same field replaces the first one's tap listener.
+    virtual void addTermsAndPrivacyLinks(const std::shared_ptr<rt::TextField>& textfield);
+    // Succeeds without value on Agree, fails without value on Cancel, and fails too when the
+    // popup closes unanswered (a link tapped in it, another popup put over it).
+    virtual FuturePtr<rt::Value> acceptTermsAndPrivacyViaPopup();
+    virtual void loadTermsOfUse();
+    virtual void loadPrivacyPolicy();
+    virtual FuturePtr<rt::Value> loadTermsAndPrivacyURL(const std::string& url);
+
+    // The internal steps, open to the screens' tests.
+    virtual FuturePtr<rt::Value> _askPublishPermissions(bool condition = true);
+    virtual FuturePtr<rt::Value> _validateEmail(const std::string& email, bool checkAvailability = true);
+    virtual FuturePtr<rt::Value> _confirmEmail(const std::string& email);
+    virtual FuturePtr<rt::Value> _sendValidationEmail(const std::string& email, bool welcome = false);
+    virtual FuturePtr<rt::Value> _pairEmail(const std::string& email);
+
+    // The flows' own handlers: true when the value was theirs.
+    virtual bool handleLoginWithFacebookError(const std::string& error);
+    virtual FuturePtr<rt::Value> handlePairWithFacebookError(const Result& result);
+    virtual bool handleSignupWithEmailError(const std::string& error);
+    virtual bool handleLoginWithSSOError(const std::string& error);
+    virtual bool handleLoginWithEmailError(const std::string& email, const std::string& error);
+    virtual bool handleForgotPasswordError(const std::string& error);
+    virtual bool handlePairEmailError(const std::string& error);
+
+    // The flows whose failures go through the shared error mapping, each with its own handlers
+    // after the common one.
+    enum class Flow {
+        LoginWithFacebook,
+        PairWithFacebook,
+        LoginWithSSO,
+        LoginWithEmail,
+        SignupWithEmail,
+        SignupWithTrialAccount,
+        PairEmail,
+        ForgotPassword,
+        TryGameAnonymously,
+    };
+    // Maps a flow's failure (`email`: the address the log-in was tried with); true when a
+    // handler showed something for it.
+    bool mapFlowError(Flow flow, const Failure& failure, const std::string& email = {});
+
+    // The link ranges of the field last handed to addTermsAndPrivacyLinks, in shown characters
+    // (end just after the last character); a tap at an index hits a link when start <= index <= end.
+    struct Links {
+        int termsStart {0};
+        int termsEnd {0};
+        int privacyStart {0};
+        int privacyEnd {0};
+        std::string termsText;
+        std::string privacyText;
+    };
+    // The shown text and the link ranges for a sentence with markers.
+    static std::pair<std::string, Links> makeLinks(const std::string& source);
+    // "terms", "privacy" or "" for a tap on the character at the index.
+    static std::string linkAt(const Links& links, int index);
+
+private:
+    struct LinkedField;
+    void onLinkedFieldClick(const std::shared_ptr<LinkedField>& linked, rt::MouseEvent& event);
+    // The loaders still running; each is dropped when it ends.
+    std::vector<std::shared_ptr<rt::URLLoader>> _loaders;
+    std::vector<std::shared_ptr<LinkedField>> _linkedFields;
+    // The acceptance popup's body field and future while it waits for an answer.
+    struct PendingAcceptance {
+        std::weak_ptr<rt::TextField> field;
+        std::weak_ptr<TriggerFuture<rt::Value>> future;
+    } _pendingAcceptance;
+};
+
+} // namespace brimble

@@ -1,0 +1,104 @@
+#include "ui/popups/ConfirmEmailPopUp.h"
+
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "art/widgets/WidgetBases.h"
+#include "logic/controller/MobileAuthController.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/ManualLoop.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/FeaturePopUps.h"
+#include "ui/popups/ScreenManager.h"
+#include "ui/popups/ScreenRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace brimble {
+namespace {
+
+struct ConfirmEmailPopUpTest : ::testing::Test {
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<rt::Stage> stage = rt::Stage::create(640, 960);
+    testing::FakeGame game;
+    SoundManager sounds;
+    std::shared_ptr<ScreenManager> manager;
+
+    ConfirmEmailPopUpTest()
+    {
+        ScreenRegistry::resetForTesting();
+        SymbolLibrary::resetForTesting();
+        Button::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        TranslationManager::importTextForLocale("en");
+        UIUtils::stageWidth = 640;
+        UIUtils::stageHeight = 960;
+        UIUtils::scaleRatio = 1;
+        UIUtils::stage = stage;
+        manager = std::make_shared<ScreenManager>(stage);
+        game.screens = manager;
+        FeaturePopUps::registerAll(manager);
+    }
+    ~ConfirmEmailPopUpTest() override
+    {
+        manager.reset();
+        ScreenRegistry::resetForTesting();
+        Button::resetForTesting();
+        UIUtils::resetForTesting();
+        MobileAuthController::confirmEmailPopUpClass = nullptr;
+    }
+    std::shared_ptr<ConfirmEmailPopUp> current() { return std::dynamic_pointer_cast<ConfirmEmailPopUp>(manager->getCurrentPopUp()); }
+    static void tap(const std::shared_ptr<rt::DisplayObject>& target)
+    {
+        ASSERT_TRUE(target);
+        target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    }
+    // The answer, once given: "yes:<address>", "no:<address>", or "" while open.
+    static std::string answerOf(const IScreenManager::FuturePtr& future)
+    {
+        std::string answer;
+        if (!future->isComplete())
+            return answer;
+        future->onSuccess([&](const rt::Value& v) { answer = "yes:" + v.toString(); });
+        future->onError([&](const Failure& f) { answer = "no:" + f.toString(); });
+        return answer;
+    }
+};
+
+// Yes and No each answer with the address, and only once the out animation has played; the
+// address shows as typed, never as markup.
+TEST_F(ConfirmEmailPopUpTest, EachAnswerComesAfterTheOutAnimation)
+{
+    for (bool yes : {true, false}) {
+        SCOPED_TRACE(yes);
+        auto future = manager->showPopUpWithFuture(ConfirmEmailPopUp::popUpClass(), {rt::Value("<b>a</b>@example.com")});
+        auto popup = current();
+        ASSERT_TRUE(popup);
+        loop.stepFrames(1);
+        EXPECT_EQ(FeaturePopUp::field(popup->popup(), "emailText")->text(), "<b>a</b>@example.com");
+        EXPECT_EQ(FeaturePopUp::field(popup->popup(), "headerText")->text(),
+            TranslationManager::getText("SIGNUP_CHECK_EMAIL_POPUP_TITLE"));
+        tap(FeaturePopUp::find(popup->popup(), yes ? "yesButton" : "noButton"));
+        EXPECT_EQ(answerOf(future), "") << "not before the out animation";
+        loop.stepFrames(25);
+        EXPECT_EQ(answerOf(future), std::string(yes ? "yes:" : "no:") + "<b>a</b>@example.com");
+        EXPECT_FALSE(manager->getCurrentPopUp());
+    }
+}
+
+TEST_F(ConfirmEmailPopUpTest, APopupPutOverItBeforeTheAnswerCountsAsNo)
+{
+    auto future = manager->showPopUpWithFuture(ConfirmEmailPopUp::popUpClass(), {rt::Value("me@example.com")});
+    loop.stepFrames(1);
+    manager->showErrorPopup("Other", "popup");
+    EXPECT_EQ(answerOf(future), "no:me@example.com");
+}
+
+} // namespace
+} // namespace brimble

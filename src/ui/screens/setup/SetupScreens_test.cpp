@@ -615,9 +615,10 @@ TEST_F(SetupScreensTest, TheNearbyScreenFollowsTheSettingAndTheListWithOneRowLis
         }
         EXPECT_EQ(rows, c.rows);
         EXPECT_LE(lists, 1);
-        if (c.peers == 3)
+        if (c.peers == 3) {
             EXPECT_EQ(textOf(screen->screen(), "foundTitle"),
                 TranslationManager::getText("IOS_CONNECT_USERS_FOUND_TITLE", rt::Value::object({{"n", 3}})));
+        }
         if (!c.setting) {
             // However often the setting-off look was set up, one tap opens the settings once.
             click(ArtChild::at(screen->screen(), "settingsButton"));

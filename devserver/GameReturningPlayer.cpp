@@ -4,6 +4,7 @@
 #include "App.h"
 #include "GameCatalogue.h"
 #include "GameChallenges.h"
+#include "GameDailyBonus.h"
 #include "GameEndpoints.h"
 #include "GamePlayers.h"
 #include "Service.h"
@@ -98,6 +99,11 @@ json seedReturningPlayer(App& app, const nlohmann::json& body)
     if (!record.contains("bestWeeklyScore") || record["bestWeeklyScore"] == 0)
         record["bestWeeklyScore"] = 1840;
     players.store(gameId, record);
+    // A returning player has had today's spin already, so the game opens on the home screen and
+    // its rows rather than on the daily spin.
+    GameDailyBonus bonus(app.database(), players, catalogue);
+    bonus.offer(gameId, record);
+    bonus.claim(gameId);
 
     json opponents = json::array();
     for (const Opponent& o : OPPONENTS) {

@@ -123,8 +123,10 @@ void SettingsController::setLanguage(const std::string& language)
 
 Signal<std::string>& SettingsController::updatedLanguage()
 {
-    static Signal<std::string> signal;
-    return signal;
+    // Never destroyed: localized models the store keeps until the program ends leave this signal
+    // while the static objects are torn down, which may be after a static signal would have gone.
+    static auto* signal = new Signal<std::string>();
+    return *signal;
 }
 
 void SettingsController::show(std::string_view event, const std::function<void(IScreenManager&)>& call)

@@ -477,5 +477,21 @@ TEST_F(RecordsTest, PendingConfirmationCarriesItsTextAndData)
     brim::testing::settleAndReset(loop.loop());
 }
 
+// The store keeps its models until the program ends, and a localized model leaves the language
+// signal as it goes: in a fresh process where the store comes first, that happens while the static
+// objects are torn down, after the signal itself would be.
+TEST(LocalizedModelAtExit, AModelTheStoreHoldsAtExitLeavesTheLanguageSignalCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            brim::Store::instance().setDatabase(std::make_shared<brim::testing::FakeDatabase>());
+            brim::Store::instance().updateModel(std::make_shared<MusicShopCategory>("rock"), true, false);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace
 } // namespace brimble
+

@@ -1,6 +1,12 @@
 # The profile screen, its sub-pages and their helpers (paths relative to src/ui).
 add_library(ui_screens_profile
   SendingMessageTootlipUtil.cpp
+  popups/EditProfileInNatterlyPopUp.cpp
+  popups/EditProfileInNatterlyPopUp.h
+  popups/OpenProfileNatterlyPopUp.cpp
+  popups/OpenProfileNatterlyPopUp.h
+  popups/ProfileNatterlyPopUp.cpp
+  popups/ProfileNatterlyPopUp.h
   SendingMessageTootlipUtil.h
   screens/profile/BigProfilePictureScreen.cpp
   screens/profile/BigProfilePictureScreen.h
@@ -15,8 +21,9 @@ add_library(ui_screens_profile
 )
 target_include_directories(ui_screens_profile PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_screens_profile PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic
-  art art_widgets brimsdk app_seams app_game)
+  art art_widgets brimsdk app_seams app_game platform_services)
 
 brimble_tests(ui_screens_profile_tests ui_screens_profile
   screens/profile/ProfileScreen_test.cpp
+  popups/ProfileNatterlyPopUps_test.cpp
 )

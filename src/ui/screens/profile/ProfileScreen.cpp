@@ -300,8 +300,12 @@ void ProfileScreen::addedToStage()
         }
     }
     setupScrollController();
-    listen(sharedDisplayObject(), rt::Event::REMOVED_FROM_STAGE, &ProfileScreen::removedFromStage);
     std::weak_ptr<ProfileScreen> weak = std::static_pointer_cast<ProfileScreen>(sharedDisplayObject());
+    removeEventListener(_removedListener);
+    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->removedFromStage();
+    });
     MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->back();
@@ -415,7 +419,8 @@ void ProfileScreen::removedFromStage()
         _timer->removeEventListener(_timerListener);
         _timer = nullptr;
     }
-    removeEventListenerSafe(sharedDisplayObject(), rt::Event::REMOVED_FROM_STAGE);
+    removeEventListener(_removedListener);
+    _removedListener = 0;
     if (IGame* game = IGame::instance())
         game->logEndTimedEvent(_isOwnProfile ? "Show Own Profile Screen" : "Show Profile Screen");
 }

@@ -133,6 +133,7 @@ private:
     std::shared_ptr<ProfileId> _profileId;
     std::shared_ptr<rt::Timer> _timer;
     rt::ListenerId _timerListener {0};
+    rt::ListenerId _removedListener {0};
     std::shared_ptr<rt::Sprite> _infoMessageDelivery;
     std::shared_ptr<ProfileDetails> _profileDetails;
     std::shared_ptr<rt::MovieClip> _profile;

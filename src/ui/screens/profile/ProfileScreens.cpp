@@ -4,6 +4,7 @@
 #include "ui/popups/OpenProfileNatterlyPopUp.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/BigProfilePictureScreen.h"
+#include "ui/screens/profile/CurrentOpponentsScreen.h"
 #include "ui/screens/profile/ProfileScreen.h"
 
 namespace brimble {
@@ -12,6 +13,7 @@ void ProfileScreens::registerAll(ScreenRegistry& registry)
 {
     ProfileScreen::registerScreen(registry);
     BigProfilePictureScreen::registerScreen(registry);
+    CurrentOpponentsScreen::registerScreen(registry);
     registry.OpenProfileNatterlyPopUp = [](const std::shared_ptr<TriggerFuture<rt::Value>>& future,
                                             const std::optional<rt::Value>& rest) {
         return OpenProfileNatterlyPopUp::create(future, rest);

@@ -10,6 +10,8 @@ add_library(ui_screens_profile
   SendingMessageTootlipUtil.h
   screens/profile/BigProfilePictureScreen.cpp
   screens/profile/BigProfilePictureScreen.h
+  screens/profile/CurrentOpponentsScreen.cpp
+  screens/profile/CurrentOpponentsScreen.h
   screens/profile/ProfileHistoryValue.cpp
   screens/profile/ProfileHistoryValue.h
   screens/profile/ProfileScreen.cpp
@@ -25,5 +27,6 @@ target_link_libraries(ui_screens_profile PUBLIC brimble_ui brimble_ui_generic ui
 
 brimble_tests(ui_screens_profile_tests ui_screens_profile
   screens/profile/ProfileScreen_test.cpp
+  screens/profile/CurrentOpponentsScreen_test.cpp
   popups/ProfileNatterlyPopUps_test.cpp
 )

@@ -1,5 +1,6 @@
 #include "ui/screens/profile/ProfileScreens.h"
 
+#include "ui/EditProfileScreen.h"
 #include "ui/popups/EditProfileInNatterlyPopUp.h"
 #include "ui/popups/OpenProfileNatterlyPopUp.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -14,6 +15,7 @@ void ProfileScreens::registerAll(ScreenRegistry& registry)
     ProfileScreen::registerScreen(registry);
     BigProfilePictureScreen::registerScreen(registry);
     CurrentOpponentsScreen::registerScreen(registry);
+    EditProfileScreen::registerScreen(registry);
     registry.OpenProfileNatterlyPopUp = [](const std::shared_ptr<TriggerFuture<rt::Value>>& future,
                                             const std::optional<rt::Value>& rest) {
         return OpenProfileNatterlyPopUp::create(future, rest);

@@ -1,5 +1,7 @@
 # The profile screen, its sub-pages and their helpers (paths relative to src/ui).
 add_library(ui_screens_profile
+  EditProfileScreen.cpp
+  EditProfileScreen.h
   SendingMessageTootlipUtil.cpp
   popups/EditProfileInNatterlyPopUp.cpp
   popups/EditProfileInNatterlyPopUp.h
@@ -27,6 +29,7 @@ target_link_libraries(ui_screens_profile PUBLIC brimble_ui brimble_ui_generic ui
 
 brimble_tests(ui_screens_profile_tests ui_screens_profile
   screens/profile/ProfileScreen_test.cpp
+  EditProfileScreen_test.cpp
   screens/profile/CurrentOpponentsScreen_test.cpp
   popups/ProfileNatterlyPopUps_test.cpp
 )

@@ -21,6 +21,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
+#include "ui/OldEditProfileScreen.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
@@ -59,6 +60,7 @@ protected:
         WidgetBases::registerAll(SymbolLibrary::instance());
         MobileUIUtils::resetForTesting();
         MovingNativeText::resetForTesting();
+        NativeText::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -76,6 +78,7 @@ protected:
         stage->removeChildren();
         loop->runUntilIdle();
         MovingNativeText::resetForTesting();
+        NativeText::resetForTesting();
         MobileUIUtils::resetForTesting();
         UIUtils::resetForTesting();
         TranslationManager::resetForTesting();
@@ -169,6 +172,32 @@ TEST_F(EditProfileScreenTest, ALongDescriptionStopsAt150AndInputsFreezeWhileScro
     EXPECT_FALSE(screen->usernameInput()->isFrozen());
     stage->removeChildren();
     EXPECT_FALSE(MovingNativeText::getById(EditProfileScreen::FIRSTNAME_FIELD));
+}
+
+TEST_F(EditProfileScreenTest, TheOlderEditorGreysALockedNameAndSavesTheLowerCasedInput)
+{
+    me->_account->_canEditUserName = false;
+    auto locked = OldEditProfileScreen::create(nullptr, user, me);
+    stage->addChild(locked);
+    auto name = child<rt::TextField>(child(locked->view(), "usernameTextfield"), "text");
+    EXPECT_DOUBLE_EQ(name->alpha(), 0.5);
+    tap(locked->saveButton());
+    EXPECT_EQ(profiles.saved.back(), "pat||-|-");
+    stage->removeChildren();
+
+    me->_account->_canEditUserName = true;
+    auto editable = OldEditProfileScreen::create(nullptr, user, me);
+    stage->addChild(editable);
+    auto input = NativeText::getById(OldEditProfileScreen::USERNAME_FIELD);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->maxChars(), 25);
+    input->setText("NEWName");
+    tap(editable->saveButton());
+    EXPECT_EQ(profiles.saved.back(), "newname||-|-");
+    profiles.reply->fail(rt::Value("ALREADY_TAKEN"));
+    EXPECT_EQ(std::dynamic_pointer_cast<KivTextField>(child(editable->view(), "usernameTextfield"))->currentLabel(), "wrong");
+    stage->removeChildren();
+    EXPECT_FALSE(NativeText::getById(OldEditProfileScreen::USERNAME_FIELD));
 }
 
 } // namespace

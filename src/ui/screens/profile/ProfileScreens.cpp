@@ -1,6 +1,7 @@
 #include "ui/screens/profile/ProfileScreens.h"
 
 #include "ui/EditProfileScreen.h"
+#include "ui/OldEditProfileScreen.h"
 #include "ui/popups/EditProfileInNatterlyPopUp.h"
 #include "ui/popups/OpenProfileNatterlyPopUp.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -16,6 +17,7 @@ void ProfileScreens::registerAll(ScreenRegistry& registry)
     BigProfilePictureScreen::registerScreen(registry);
     CurrentOpponentsScreen::registerScreen(registry);
     EditProfileScreen::registerScreen(registry);
+    OldEditProfileScreen::registerScreen(registry);
     registry.OpenProfileNatterlyPopUp = [](const std::shared_ptr<TriggerFuture<rt::Value>>& future,
                                             const std::optional<rt::Value>& rest) {
         return OpenProfileNatterlyPopUp::create(future, rest);

@@ -2,6 +2,8 @@
 add_library(ui_screens_profile
   EditProfileScreen.cpp
   EditProfileScreen.h
+  OldEditProfileScreen.cpp
+  OldEditProfileScreen.h
   SendingMessageTootlipUtil.cpp
   popups/EditProfileInNatterlyPopUp.cpp
   popups/EditProfileInNatterlyPopUp.h

@@ -33,5 +33,6 @@ brimble_tests(ui_screens_profile_tests ui_screens_profile
   screens/profile/ProfileScreen_test.cpp
   EditProfileScreen_test.cpp
   screens/profile/CurrentOpponentsScreen_test.cpp
+  screens/profile/ProfileE2E_test.cpp
   popups/ProfileNatterlyPopUps_test.cpp
 )

@@ -28,6 +28,7 @@
 #include "ui/popups/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
+#include "ui/screens/profile/ProfilePageParts.h"
 
 #include <algorithm>
 
@@ -89,19 +90,9 @@ void OldEditProfileScreen::addedToStage()
     std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
     if (!_isAlreadyDrawn) {
         _isAlreadyDrawn = true;
-        _scrollableContent = rt::Sprite::create();
-        _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-        if (auto title = child<rt::TextField>(_header, "headerText"))
-            TranslationManager::setText(title, "PROFILE_TITLE");
-        addChild(UIUtils::createDefaultBackground());
-        const double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-        _header->setScaleX(scale);
-        _header->setScaleY(scale);
-        _scrollableContent->setScaleX(scale);
-        _scrollableContent->setScaleY(scale);
-        _scrollableContent->setY(_header->height());
-        addChild(_scrollableContent);
-        addChild(_header);
+        auto page = ProfilePageParts::addPage(*this, "PROFILE_TITLE");
+        _header = page.header;
+        _scrollableContent = page.scrollableContent;
         _view = SymbolLibrary::instance().createAs<rt::MovieClip>("OldEditProfileView");
         _scrollableContent->addChild(_view);
         setupContent();
@@ -187,54 +178,28 @@ void OldEditProfileScreen::onTextChanged()
 {
     auto description = inputText(_view, "descriptionTextfield");
     if (auto counter = child<rt::TextField>(_view, "characterCount"))
-        counter->setText(rt::numberToString(static_cast<double>(rt::utf16Length(description ? description->text() : "")))
-            + "/" + std::to_string(MAX_CHARACTERS_FOR_DESCRIPTION));
+        counter->setText(ProfilePageParts::descriptionCounter(description ? description->text() : "", MAX_CHARACTERS_FOR_DESCRIPTION));
 }
 
 void OldEditProfileScreen::onPictureLoaded(
     const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container)
 {
-    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
-    if (!clip || !data)
-        return;
-    auto bitmap = rt::Bitmap::create(data, "auto", true);
-    double shorter = std::min(bitmap->width(), bitmap->height());
-    if (shorter > 0) {
-        bitmap->setScaleX(150 / (2.15 * shorter));
-        bitmap->setScaleY(150 / (2.15 * shorter));
-    }
-    clip->addChild(bitmap);
+    ProfilePageParts::addProfilePicture(data, container);
 }
 
 void OldEditProfileScreen::renderTopNavigationButtonsForEdit()
 {
     std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
-    if (auto back = child(_header, "backButton"))
-        back->setVisible(false);
-    _cancelButton = SymbolLibrary::instance().createAs<rt::MovieClip>("AccountSaveButton");
-    _cancelButton->setX(10);
-    _cancelButton->setY(18);
-    _saveButton = SymbolLibrary::instance().createAs<rt::MovieClip>("AccountSaveButton");
-    _saveButton->setX(471);
-    _saveButton->setY(18);
-    _header->addChild(_cancelButton);
-    _header->addChild(_saveButton);
-    if (auto label = child<rt::TextField>(_cancelButton, "textfield"))
-        TranslationManager::setText(label, "YOUTUBE_CANCEL_BTN");
-    if (auto label = child<rt::TextField>(_saveButton, "textfield"))
-        TranslationManager::setText(label, "SAVE_BTN");
-    _cancelButton->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-        if (auto self = weak.lock())
-            self->cancelEditProfile();
-    });
-    _saveButton->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-        if (auto self = weak.lock())
-            self->saveEditProfile();
-    });
-    if (auto title = child<rt::TextField>(_header, "headerText")) {
-        title->setX(_cancelButton->x() + _cancelButton->width());
-        title->setWidth(_saveButton->x() - title->x());
-    }
+    std::tie(_cancelButton, _saveButton) = ProfilePageParts::addCancelAndSave(
+        _header,
+        [weak] {
+            if (auto self = weak.lock())
+                self->cancelEditProfile();
+        },
+        [weak] {
+            if (auto self = weak.lock())
+                self->saveEditProfile();
+        });
 }
 
 void OldEditProfileScreen::cancelEditProfile()
@@ -257,17 +222,8 @@ void OldEditProfileScreen::saveEditProfile()
     std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
     profiles->updateProfile(_profileDetails, username, description ? description->text() : "")
         ->onResult([weak](const Either<Failure, rt::Value>& result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto grouped = Errors::groupUsernameErrors(result);
-            if (grouped.isRight()) {
-                if (IGame* game = IGame::instance(); game && game->screenManager())
-                    game->screenManager()->showPreviousScreen();
-            } else if (grouped.left().toString() == "INVALID_USERNAME") {
-                if (auto field = std::dynamic_pointer_cast<KivTextField>(child(self->_view, "usernameTextfield")))
-                    field->setWrongState();
-            }
+            if (auto self = weak.lock())
+                ProfilePageParts::onSaveResult(result, self->_view);
         });
 }
 

@@ -26,6 +26,7 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfileHistoryValue.h"
+#include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/screens/profile/ProfileSorting.h"
 #include "ui/scroll/ScrollController.h"
 
@@ -117,28 +118,18 @@ void CurrentOpponentsScreen::addedToStage()
     if (!_alreadyDrawn) {
         if (_currentState.empty())
             _currentState = ONLINE_STATE;
-        _scrollableContent = rt::Sprite::create();
-        _contentTop = SymbolLibrary::instance().createAs<rt::MovieClip>("ProfileTopBar");
-        _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
+        auto page = ProfilePageParts::addPage(*this, "CURRENT_OPPONENTS_LABEL", false);
+        _header = page.header;
+        _scrollableContent = page.scrollableContent;
         if (auto backButton = child(_header, "backButton"))
             addEventListenerSafe(backButton, rt::MouseEvent::CLICK, [weak](rt::Event&) {
                 if (auto s = weak.lock())
                     s->back();
             });
-        if (auto title = child<rt::TextField>(_header, "headerText"))
-            TranslationManager::setText(title, "CURRENT_OPPONENTS_LABEL");
-        addChild(UIUtils::createDefaultBackground());
-        const double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-        _header->setScaleX(scale);
-        _header->setScaleY(scale);
-        _scrollableContent->setScaleX(scale);
-        _scrollableContent->setScaleY(scale);
+        _contentTop = SymbolLibrary::instance().createAs<rt::MovieClip>("ProfileTopBar");
         _scrollableContent->addChild(_contentTop);
-        _scrollableContent->setY(_header->height());
         _contentTop->setX(UIUtils::DEFAULT_WIDTH / 2);
         _contentTop->setY(10);
-        addChild(_header);
-        addChild(_scrollableContent);
         setupContent();
         _alreadyDrawn = true;
         _header->setCacheAsBitmap(true);
@@ -315,13 +306,7 @@ void CurrentOpponentsScreen::setupItem(const std::shared_ptr<rt::MovieClip>& ite
             PictureManager::loadOtherUserPicture(opponent->getFacebookId().value_or(""),
                 opponent->getOpponentBrimId().value_or(""),
                 [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
-                    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
-                    if (!clip || !data)
-                        return;
-                    auto bitmap = rt::Bitmap::create(data, "auto", true);
-                    bitmap->setWidth(70);
-                    bitmap->setHeight(70);
-                    clip->addChild(bitmap);
+                    ProfilePageParts::addPhoto(data, container, 70);
                 },
                 picture, false);
         }

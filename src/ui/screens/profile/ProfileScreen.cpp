@@ -51,6 +51,7 @@
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfileHistoryValue.h"
+#include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/screens/profile/ProfileSorting.h"
 #include "ui/scroll/ScrollController.h"
 
@@ -578,17 +579,7 @@ std::string ProfileScreen::getDisplayedTimeFromTimestamp(double timestamp)
 void ProfileScreen::onPictureLoaded(
     const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container)
 {
-    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
-    if (!clip || !data)
-        return;
-    auto bitmap = rt::Bitmap::create(data, "auto", true);
-    double shorter = std::min(bitmap->width(), bitmap->height());
-    if (shorter > 0) {
-        double scale = 150 / (2.15 * shorter);
-        bitmap->setScaleX(scale);
-        bitmap->setScaleY(scale);
-    }
-    clip->addChild(bitmap);
+    ProfilePageParts::addProfilePicture(data, container);
 }
 
 // --- Reachability ---
@@ -885,16 +876,9 @@ void ProfileScreen::setupUserCurrentOpponents()
         item->addChild(photo);
         auto picture = child(photo, "picture");
         if (opponent && picture) {
-            std::weak_ptr<ProfileScreen> weak = std::static_pointer_cast<ProfileScreen>(sharedDisplayObject());
             PictureManager::loadOtherUserPicture(textOf(opponent->getFacebookId()), textOf(opponent->getOpponentBrimId()),
                 [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
-                    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
-                    if (!clip || !data)
-                        return;
-                    auto bitmap = rt::Bitmap::create(data, "auto", true);
-                    bitmap->setWidth(70);
-                    bitmap->setHeight(70);
-                    clip->addChild(bitmap);
+                    ProfilePageParts::addPhoto(data, container, 70);
                 },
                 picture, false);
         }

@@ -18,6 +18,8 @@ add_library(ui_screens_profile
   screens/profile/CurrentOpponentsScreen.h
   screens/profile/ProfileHistoryValue.cpp
   screens/profile/ProfileHistoryValue.h
+  screens/profile/ProfilePageParts.cpp
+  screens/profile/ProfilePageParts.h
   screens/profile/ProfileScreen.cpp
   screens/profile/ProfileScreen.h
   screens/profile/ProfileScreens.cpp

@@ -35,6 +35,7 @@
 #include "ui/screens/DailySpinScreen.h"
 #include "ui/screens/SettingsScreens.h"
 #include "ui/screens/profile/AchievementsScreen.h"
+#include "ui/screens/profile/ProfileScreens.h"
 #include "ui/screens/shop/ShopScreens.h"
 #include "ui/screens/home/PvpListScreen.h"
 #include "ui/screens/setup/SetupScreens.h"
@@ -300,6 +301,7 @@ try {
     LiveScreenRegistration::registerScreens(ScreenRegistry::instance());
     SettingsScreens::registerAll(ScreenRegistry::instance());
     AchievementsScreen::registerScreen(ScreenRegistry::instance());
+    ProfileScreens::registerAll(ScreenRegistry::instance());
     ShopScreens::registerAll(ScreenRegistry::instance());
     PvpListScreen::registerScreen(ScreenRegistry::instance());
     SetupScreens::registerAll(ScreenRegistry::instance());

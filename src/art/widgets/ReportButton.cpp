@@ -14,11 +14,25 @@ ReportButton::ReportButton()
     bindChild("textfield", textfield);
     setButtonMode(true);
     setMouseChildren(false);
+    listenToPointer();
+    addEventListener(rt::MouseEvent::CLICK, [this] { onClick(); });
+    stop();
+}
+
+void ReportButton::listenToPointer()
+{
     _pointer[0] = addEventListener(rt::MouseEvent::MOUSE_OVER, [this] { gotoAndStop("clicked"); });
     _pointer[1] = addEventListener(rt::MouseEvent::MOUSE_OUT, [this] { gotoAndStop("normal"); });
     _pointer[2] = addEventListener(rt::MouseEvent::MOUSE_DOWN, [this] { gotoAndStop("clicked"); });
-    addEventListener(rt::MouseEvent::CLICK, [this] { onClick(); });
-    stop();
+}
+
+void ReportButton::reset()
+{
+    for (auto id : _pointer)
+        removeEventListener(id);
+    listenToPointer();
+    setMouseEnabled(true);
+    gotoAndStop("normal");
 }
 
 void ReportButton::onClick()

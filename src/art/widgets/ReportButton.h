@@ -20,6 +20,9 @@ public:
     static std::shared_ptr<ReportButton> create() { return std::shared_ptr<ReportButton>(new ReportButton()); }
     const rt::ClassInfo& classInfo() const override;
 
+    // Back to the ready look with input on, for a report that did not go through.
+    void reset();
+
     std::shared_ptr<rt::MovieClip> checkMark;
     std::shared_ptr<rt::TextField> textfield;
 
@@ -28,6 +31,7 @@ protected:
 
 private:
     void onClick();
+    void listenToPointer();
 
     std::array<rt::ListenerId, 3> _pointer {};
 };

@@ -61,6 +61,8 @@ public:
     bool getIsBeingUpdated() const { return _isBeingUpdated; }
     void setIsBeingUpdated(bool value) { _isBeingUpdated = value; }
     const std::vector<std::shared_ptr<OpponentDetails>>& getOpponents() const { return _opponents; }
+    // The list itself, for the pages that sort it in place for every holder.
+    std::vector<std::shared_ptr<OpponentDetails>>& opponents() { return _opponents; }
     const std::vector<std::shared_ptr<Song>>& getLikes() const { return _likes; }
     const std::vector<std::shared_ptr<Genre>>& getPlaylists() const { return _playlists; }
     const std::vector<std::shared_ptr<Genre>>& getUserPlaylists() const { return _userPlaylists; }

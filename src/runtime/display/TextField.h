@@ -31,6 +31,9 @@ public:
     // Understands b, i, u, br, p, font (color, size, face), a (href, target) and span with class;
     // a style sheet adds its "a" rule and class rules. Other tags are ignored.
     void setHtmlText(std::string_view html);
+    // Plain text made safe to put inside html: &, <, >, " and ' become entities, so that outside
+    // text can neither open a tag nor a link.
+    static std::string escapeHtml(std::string_view text);
     void appendText(std::string_view text);
     // Replaces the characters from begin to end (exclusive) with text in the default text format.
     void replaceText(int beginIndex, int endIndex, std::string_view text);

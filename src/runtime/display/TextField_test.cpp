@@ -180,3 +180,14 @@ TEST_F(TextLayout, TypingHonoursRestrictAndMaxChars)
     EXPECT_EQ(field->text(), "Qxyz");
     EXPECT_THROW(field->setType("password"), ArgumentError);
 }
+
+// Outside text escaped into html reads back as the same plain text: no tag, no link.
+TEST(TextFieldHtml, EscapedTextStaysPlainText)
+{
+    const std::string hostile = "<a href=\"event:steal\">Tom & 'Jerry'</a><b>x</b>";
+    auto field = rt::TextField::create();
+    field->setHtmlText("<p>" + rt::TextField::escapeHtml(hostile) + "</p>");
+    EXPECT_EQ(field->text(), hostile);
+    EXPECT_EQ(rt::TextField::escapeHtml("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&#39;f");
+    EXPECT_EQ(rt::TextField::escapeHtml(""), "");
+}

@@ -165,6 +165,9 @@ struct ScreenRegistry {
         using SimpleScreenSlot::SimpleScreenSlot;
         Handler refreshPlaylists;
     } PlaylistOwnedScreen {"ui.screens.profile::PlaylistOwnedScreen"};
+    // The messaging-app popups of the profile pages, opened through showPopUpWithFuture.
+    IScreenManager::PopUpWithFutureFactory OpenProfileNatterlyPopUp;
+    IScreenManager::PopUpWithFutureFactory EditProfileInNatterlyPopUp;
 
     // Shop and music catalogue.
     ScreenSlot<const std::shared_ptr<ProfileDetails>&, bool> OwnedPlaylistViewScreen {

@@ -1,0 +1,315 @@
+#include "ui/EditProfileScreen.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/KivTextField.h"
+#include "brimsdk/core/BrimAccount.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimProfile.h"
+#include "logic/Errors.h"
+#include "logic/User.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/vo/ProfileDetails.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/MovingNativeText.h"
+#include "ui/NativeText.h"
+#include "ui/PictureManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/popups/IScreenManager.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/screens/profile/ProfilePageParts.h"
+#include "ui/scroll/ScrollController.h"
+
+#include <algorithm>
+
+namespace brimble {
+
+namespace {
+
+template <typename T = rt::MovieClip>
+std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
+{
+    return ScreenArt::child<T>(from, name);
+}
+
+// The real text field inside an input clip of the view.
+std::shared_ptr<rt::TextField> inputText(const std::shared_ptr<rt::DisplayObject>& view, std::string_view name)
+{
+    return child<rt::TextField>(child(view, name), "text");
+}
+
+} // namespace
+
+std::shared_ptr<EditProfileScreen> EditProfileScreen::create(const std::shared_ptr<ProfileDetails>& profileDetails,
+    const std::shared_ptr<User>& user, const std::shared_ptr<brim::BrimMe>& brimUser)
+{
+    std::shared_ptr<EditProfileScreen> screen(new EditProfileScreen(profileDetails, user, brimUser));
+    std::weak_ptr<EditProfileScreen> weak = screen;
+    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->addedToStage();
+    });
+    return screen;
+}
+
+EditProfileScreen::EditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails,
+    const std::shared_ptr<User>& user, const std::shared_ptr<brim::BrimMe>& brimUser)
+    : _profileDetails(profileDetails)
+    , _user(user)
+    , _brimUser(brimUser)
+{
+}
+
+const rt::ClassInfo& EditProfileScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
+        ScreenRegistry::instance().EditProfileScreen.qualifiedName, [] { return create(nullptr, nullptr, nullptr); });
+    return info;
+}
+
+void EditProfileScreen::registerScreen(ScreenRegistry& registry)
+{
+    AbstractScreen::registerScreenClass(
+        registry.EditProfileScreen.qualifiedName, [] { return create(nullptr, nullptr, nullptr); });
+    registry.EditProfileScreen.factory = [](const std::shared_ptr<ProfileDetails>& details,
+                                             const std::shared_ptr<User>& user,
+                                             const std::shared_ptr<brim::BrimMe>& me) { return create(details, user, me); };
+}
+
+void EditProfileScreen::addedToStage()
+{
+    std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
+    removeEventListener(_removedListener);
+    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->close();
+    });
+    if (!_isAlreadyDrawn) {
+        _isAlreadyDrawn = true;
+        auto page = ProfilePageParts::addPage(*this, "PROFILE_TITLE");
+        _header = page.header;
+        _scrollableContent = page.scrollableContent;
+        _view = SymbolLibrary::instance().createAs<rt::MovieClip>("EditProfileView");
+        _scrollableContent->addChild(_view);
+        setupContent();
+        _view->setX(320);
+        _view->setY(10);
+        renderTopNavigationButtonsForEdit();
+    }
+    setupScrollController();
+    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+        if (auto self = weak.lock())
+            self->cancelEditProfile();
+    });
+}
+
+void EditProfileScreen::setupContent()
+{
+    std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
+    auto profile = _brimUser ? _brimUser->profile() : nullptr;
+    if (auto label = child<rt::TextField>(_view, "userName"))
+        TranslationManager::setText(label, "USERNAME_LABEL");
+    auto username = inputText(_view, "usernameTextfield");
+    if (username)
+        username->setText(profile ? profile->userName().value_or("") : "");
+    if (auto first = inputText(_view, "firstnameTextfield"))
+        first->setText(profile ? profile->firstName().value_or("") : "");
+    if (auto last = inputText(_view, "lastnameTextfield"))
+        last->setText(profile ? profile->lastName().value_or("") : "");
+    bool locked = _brimUser && _brimUser->account() && !_brimUser->account()->canEditUserName();
+    if (username && locked) {
+        username->setType("dynamic");
+        username->setSelectable(false);
+        username->setMouseEnabled(false);
+    } else if (username) {
+        rt::Value properties = rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "next"}});
+        // Devices whose input mishandles a restriction get none.
+        if (!NativeText::isBuggy())
+            properties.set("restrict", "a-zA-Z0-9_.");
+        _usernameNt = MovingNativeText::replaceInstance(username, USERNAME_FIELD, nullptr, properties);
+        if (_usernameNt)
+            _usernameNt->setForceLowerCase(true);
+    }
+    if (auto first = inputText(_view, "firstnameTextfield"))
+        _firstnameNt = MovingNativeText::replaceInstance(first, FIRSTNAME_FIELD);
+    if (auto last = inputText(_view, "lastnameTextfield"))
+        _lastnameNt = MovingNativeText::replaceInstance(last, LASTNAME_FIELD);
+
+    if (auto label = child<rt::TextField>(_view, "location"))
+        TranslationManager::setText(label, "LOCATION_LABEL");
+    auto location = inputText(_view, "locationTextfield");
+    if (location && _profileDetails)
+        _profileDetails->registerLocationTextField(location);
+    if (auto locationClip = child(_view, "locationTextfield"))
+        locationClip->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto self = weak.lock())
+                self->onNatterlyFeatureClick();
+        });
+
+    if (auto label = child<rt::TextField>(_view, "description"))
+        TranslationManager::setText(label, "PROFILE_DESCRIPTION_LABEL");
+    auto description = inputText(_view, "descriptionTextfield");
+    std::string text = _profileDetails ? _profileDetails->getDescription() : "";
+    if (description) {
+        description->setMaxChars(MAX_CHARACTERS_FOR_DESCRIPTION);
+        description->setText(rt::utf16Substring(text, 0, MAX_CHARACTERS_FOR_DESCRIPTION));
+        description->addEventListener(rt::Event::CHANGE, weak, [weak] {
+            if (auto self = weak.lock())
+                self->onTextChanged();
+        });
+    }
+    onTextChanged();
+
+    auto frame = child(_view, "profileIMG");
+    auto picture = child(frame, "picture");
+    if (picture) {
+        std::string facebookId = _profileDetails ? _profileDetails->getFacebookId().value_or("") : "";
+        PictureManager::loadOtherUserPicture(facebookId, _brimUser ? _brimUser->id() : "",
+            [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
+                if (auto self = weak.lock())
+                    self->onPictureLoaded(data, container);
+            },
+            picture, true);
+        picture->gotoAndStop("noHeadphones");
+    }
+    if (frame)
+        frame->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto self = weak.lock())
+                self->onNatterlyFeatureClick();
+        });
+}
+
+void EditProfileScreen::onTextChanged()
+{
+    auto description = inputText(_view, "descriptionTextfield");
+    if (auto counter = child<rt::TextField>(_view, "characterCount"))
+        counter->setText(ProfilePageParts::descriptionCounter(description ? description->text() : "", MAX_CHARACTERS_FOR_DESCRIPTION));
+}
+
+void EditProfileScreen::onPictureLoaded(
+    const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container)
+{
+    ProfilePageParts::addProfilePicture(data, container);
+}
+
+void EditProfileScreen::renderTopNavigationButtonsForEdit()
+{
+    std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
+    std::tie(_cancelButton, _saveButton) = ProfilePageParts::addCancelAndSave(
+        _header,
+        [weak] {
+            if (auto self = weak.lock())
+                self->cancelEditProfile();
+        },
+        [weak] {
+            if (auto self = weak.lock())
+                self->saveEditProfile();
+        });
+}
+
+void EditProfileScreen::setupScrollController()
+{
+    if (_scrollController)
+        _scrollController->removeScrollControll();
+    _scrollController = ScrollController::create();
+    MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
+        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
+    std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
+    _scrollController->addEventListener(ScrollController::SCROLL_POSITION_CHANGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onScrollPositionChange();
+    });
+}
+
+// The inputs are native views over the page: while it moves they follow it as pictures.
+void EditProfileScreen::onScrollPositionChange()
+{
+    struct Input {
+        const std::shared_ptr<MovingNativeText>& field;
+        const char* clip;
+    } inputs[] {{_usernameNt, "usernameTextfield"}, {_firstnameNt, "firstnameTextfield"},
+        {_lastnameNt, "lastnameTextfield"}};
+    for (const auto& input : inputs) {
+        if (!input.field)
+            continue;
+        if (auto replaced = child(_view, input.clip))
+            input.field->setY(replaced->y() + (inputText(_view, input.clip) ? inputText(_view, input.clip)->y() : 0));
+    }
+    bool atRest = _scrollController && _scrollController->speed().y == 0 && !_scrollController->touchingScreen()
+        && _scrollController->movementStopped();
+    for (const auto& input : inputs) {
+        if (!input.field)
+            continue;
+        if (atRest) {
+            input.field->render();
+            input.field->unfreeze();
+        } else {
+            input.field->freeze(true);
+        }
+    }
+}
+
+void EditProfileScreen::onNatterlyFeatureClick()
+{
+    IGame* game = IGame::instance();
+    auto factory = ScreenRegistry::instance().EditProfileInNatterlyPopUp;
+    if (game && game->screenManager() && factory)
+        game->screenManager()->showPopUpWithFuture(factory);
+}
+
+void EditProfileScreen::cancelEditProfile()
+{
+    ScreenArt::playClick();
+    if (IGame* game = IGame::instance(); game && game->screenManager())
+        game->screenManager()->showPreviousScreen();
+}
+
+void EditProfileScreen::saveEditProfile()
+{
+    ScreenArt::playClick();
+    ProfileController* profiles = ProfileController::instance();
+    if (!profiles)
+        return;
+    std::string username = _usernameNt ? rt::toLowerCase(_usernameNt->text()) : (_user ? _user->getLogin() : "");
+    auto description = inputText(_view, "descriptionTextfield");
+    std::optional<std::string> first;
+    std::optional<std::string> last;
+    if (_firstnameNt)
+        first = _firstnameNt->text();
+    if (_lastnameNt)
+        last = _lastnameNt->text();
+    std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
+    profiles->updateProfile(_profileDetails, username, description ? description->text() : "", first, last)
+        ->onResult([weak](const Either<Failure, rt::Value>& result) {
+            if (auto self = weak.lock())
+                ProfilePageParts::onSaveResult(result, self->_view);
+        });
+}
+
+void EditProfileScreen::close()
+{
+    if (_scrollController) {
+        _scrollController->removeScrollControll();
+        _scrollController = nullptr;
+    }
+    for (const char* id : {USERNAME_FIELD, FIRSTNAME_FIELD, LASTNAME_FIELD}) {
+        if (MovingNativeText::getById(id))
+            MovingNativeText::dispose(id);
+    }
+    MobileUIUtils::unRegisterBackButtonForAndroid();
+}
+
+} // namespace brimble

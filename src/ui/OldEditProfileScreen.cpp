@@ -1,0 +1,245 @@
+#include "ui/OldEditProfileScreen.h"
+
+#include "app/seams/IGame.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/KivTextField.h"
+#include "brimsdk/core/BrimAccount.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimProfile.h"
+#include "logic/Errors.h"
+#include "logic/User.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/vo/ProfileDetails.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/NativeText.h"
+#include "ui/PictureManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/popups/IScreenManager.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/screens/profile/ProfilePageParts.h"
+
+#include <algorithm>
+
+namespace brimble {
+
+namespace {
+
+template <typename T = rt::MovieClip>
+std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
+{
+    return ScreenArt::child<T>(from, name);
+}
+
+std::shared_ptr<rt::TextField> inputText(const std::shared_ptr<rt::DisplayObject>& view, std::string_view name)
+{
+    return child<rt::TextField>(child(view, name), "text");
+}
+
+} // namespace
+
+std::shared_ptr<OldEditProfileScreen> OldEditProfileScreen::create(const std::shared_ptr<ProfileDetails>& profileDetails,
+    const std::shared_ptr<User>& user, const std::shared_ptr<brim::BrimMe>& brimUser)
+{
+    std::shared_ptr<OldEditProfileScreen> screen(new OldEditProfileScreen(profileDetails, user, brimUser));
+    std::weak_ptr<OldEditProfileScreen> weak = screen;
+    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->addedToStage();
+    });
+    return screen;
+}
+
+OldEditProfileScreen::OldEditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails,
+    const std::shared_ptr<User>& user, const std::shared_ptr<brim::BrimMe>& brimUser)
+    : _profileDetails(profileDetails)
+    , _user(user)
+    , _brimUser(brimUser)
+{
+}
+
+const rt::ClassInfo& OldEditProfileScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
+        ScreenRegistry::instance().OldEditProfileScreen.qualifiedName, [] { return create(nullptr, nullptr, nullptr); });
+    return info;
+}
+
+void OldEditProfileScreen::registerScreen(ScreenRegistry& registry)
+{
+    AbstractScreen::registerScreenClass(
+        registry.OldEditProfileScreen.qualifiedName, [] { return create(nullptr, nullptr, nullptr); });
+    registry.OldEditProfileScreen.factory = [](const std::shared_ptr<ProfileDetails>& details,
+                                                const std::shared_ptr<User>& user,
+                                                const std::shared_ptr<brim::BrimMe>& me) { return create(details, user, me); };
+}
+
+void OldEditProfileScreen::addedToStage()
+{
+    std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
+    if (!_isAlreadyDrawn) {
+        _isAlreadyDrawn = true;
+        auto page = ProfilePageParts::addPage(*this, "PROFILE_TITLE");
+        _header = page.header;
+        _scrollableContent = page.scrollableContent;
+        _view = SymbolLibrary::instance().createAs<rt::MovieClip>("OldEditProfileView");
+        _scrollableContent->addChild(_view);
+        setupContent();
+        _view->setX(320);
+        _view->setY(10);
+        renderTopNavigationButtonsForEdit();
+    }
+    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+        if (auto self = weak.lock())
+            self->cancelEditProfile();
+    });
+    removeEventListener(_removedListener);
+    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->removedFromStage();
+    });
+}
+
+void OldEditProfileScreen::setupContent()
+{
+    std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
+    auto profile = _brimUser ? _brimUser->profile() : nullptr;
+    if (auto label = child<rt::TextField>(_view, "userName"))
+        TranslationManager::setText(label, "USERNAME_LABEL");
+    auto username = inputText(_view, "usernameTextfield");
+    if (username)
+        username->setText(profile ? profile->userName().value_or("") : "");
+    bool locked = _brimUser && _brimUser->account() && !_brimUser->account()->canEditUserName();
+    if (username && locked) {
+        username->setType("dynamic");
+        username->setSelectable(false);
+        username->setMouseEnabled(false);
+        username->setAlpha(0.5);
+    } else if (username) {
+        if (auto clip = std::dynamic_pointer_cast<KivTextField>(child(_view, "usernameTextfield")))
+            clip->setNormalTextColor();
+        rt::Value properties = rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "next"}});
+        // Devices whose input mishandles a restriction get none.
+        if (!NativeText::isBuggy())
+            properties.set("restrict", "a-zA-Z0-9_.");
+        if (auto input = NativeText::replaceInstance(username, USERNAME_FIELD, nullptr, properties, std::nullopt, 1)) {
+            input->setMaxChars(MAX_CHARACTERS_FOR_USERNAME);
+            input->setForceLowerCase(true);
+        }
+    }
+    if (auto label = child<rt::TextField>(_view, "location"))
+        TranslationManager::setText(label, "LOCATION_LABEL");
+    if (auto location = inputText(_view, "locationTextfield"); location && _profileDetails)
+        _profileDetails->registerLocationTextField(location);
+    if (auto label = child<rt::TextField>(_view, "description"))
+        TranslationManager::setText(label, "PROFILE_DESCRIPTION_LABEL");
+    auto description = inputText(_view, "descriptionTextfield");
+    if (description) {
+        description->setMaxChars(MAX_CHARACTERS_FOR_DESCRIPTION);
+        std::string text = _profileDetails ? _profileDetails->getDescription() : "";
+        description->setText(rt::utf16Substring(text, 0, MAX_CHARACTERS_FOR_DESCRIPTION));
+        description->addEventListener(rt::Event::CHANGE, weak, [weak] {
+            if (auto self = weak.lock())
+                self->onTextChanged();
+        });
+    }
+    onTextChanged();
+    auto frame = child(_view, "profileIMG");
+    std::string facebookId = _profileDetails ? _profileDetails->getFacebookId().value_or("") : "";
+    if (auto picture = child(frame, "picture"); picture && !facebookId.empty()) {
+        PictureManager::loadOtherUserPicture(facebookId, {},
+            [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
+                if (auto self = weak.lock())
+                    self->onPictureLoaded(data, container);
+            },
+            picture, true);
+    }
+    for (const char* name : {"profileIMG", "locationTextfield"}) {
+        if (auto target = child(_view, name))
+            target->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+                if (auto self = weak.lock())
+                    self->showComingSoon();
+            });
+    }
+}
+
+void OldEditProfileScreen::onTextChanged()
+{
+    auto description = inputText(_view, "descriptionTextfield");
+    if (auto counter = child<rt::TextField>(_view, "characterCount"))
+        counter->setText(ProfilePageParts::descriptionCounter(description ? description->text() : "", MAX_CHARACTERS_FOR_DESCRIPTION));
+}
+
+void OldEditProfileScreen::onPictureLoaded(
+    const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container)
+{
+    ProfilePageParts::addProfilePicture(data, container);
+}
+
+void OldEditProfileScreen::renderTopNavigationButtonsForEdit()
+{
+    std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
+    std::tie(_cancelButton, _saveButton) = ProfilePageParts::addCancelAndSave(
+        _header,
+        [weak] {
+            if (auto self = weak.lock())
+                self->cancelEditProfile();
+        },
+        [weak] {
+            if (auto self = weak.lock())
+                self->saveEditProfile();
+        });
+}
+
+void OldEditProfileScreen::cancelEditProfile()
+{
+    ScreenArt::playClick();
+    if (IGame* game = IGame::instance(); game && game->screenManager())
+        game->screenManager()->showPreviousScreen();
+}
+
+void OldEditProfileScreen::saveEditProfile()
+{
+    ScreenArt::playClick();
+    ProfileController* profiles = ProfileController::instance();
+    if (!profiles)
+        return;
+    auto input = NativeText::getById(USERNAME_FIELD);
+    auto profile = _brimUser ? _brimUser->profile() : nullptr;
+    std::string username = input ? rt::toLowerCase(input->text()) : (profile ? profile->userName().value_or("") : "");
+    auto description = inputText(_view, "descriptionTextfield");
+    std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
+    profiles->updateProfile(_profileDetails, username, description ? description->text() : "")
+        ->onResult([weak](const Either<Failure, rt::Value>& result) {
+            if (auto self = weak.lock())
+                ProfilePageParts::onSaveResult(result, self->_view);
+        });
+}
+
+void OldEditProfileScreen::showComingSoon()
+{
+    if (ProfileController* profiles = ProfileController::instance())
+        profiles->showEditPicturePopup();
+}
+
+void OldEditProfileScreen::removedFromStage()
+{
+    if (NativeText::getById(USERNAME_FIELD))
+        NativeText::dispose(USERNAME_FIELD);
+    MobileUIUtils::unRegisterBackButtonForAndroid();
+    removeEventListener(_removedListener);
+    _removedListener = 0;
+}
+
+} // namespace brimble

@@ -1,0 +1,119 @@
+#include "ui/popups/EditProfileInNatterlyPopUp.h"
+#include "ui/popups/OpenProfileNatterlyPopUp.h"
+
+#include "app/seams/FakeGame.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "art/widgets/WidgetBases.h"
+#include "platform/MobileAppsUtil.h"
+#include "platform/native/AirCapabilities.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/ManualLoop.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/ScreenManager.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/profile/ProfileScreens.h"
+
+#include <gtest/gtest.h>
+
+namespace brimble {
+namespace {
+
+struct ProfileNatterlyPopUpsTest : ::testing::Test {
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<rt::Stage> stage = rt::Stage::create(640, 960);
+    testing::FakeGame game;
+    SoundManager sounds;
+    std::shared_ptr<ScreenManager> manager;
+
+    ProfileNatterlyPopUpsTest()
+    {
+        ScreenRegistry::resetForTesting();
+        SymbolLibrary::resetForTesting();
+        Button::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        AirCapabilities::resetForTesting();
+        TranslationManager::importTextForLocale("en");
+        UIUtils::stageWidth = 640;
+        UIUtils::stageHeight = 960;
+        UIUtils::scaleRatio = 1;
+        UIUtils::stage = stage;
+        manager = std::make_shared<ScreenManager>(stage);
+        FeaturePopUp::setScreenManager(manager);
+        ProfileScreens::registerAll(ScreenRegistry::instance());
+        MobileAppsUtil::natterlyLaunches().clear();
+    }
+    ~ProfileNatterlyPopUpsTest() override
+    {
+        manager.reset();
+        FeaturePopUp::setScreenManager(nullptr);
+        ScreenRegistry::resetForTesting();
+        Button::resetForTesting();
+        UIUtils::resetForTesting();
+        MobileAppsUtil::natterlyLaunches().clear();
+    }
+    static void tap(const std::shared_ptr<rt::DisplayObject>& target)
+    {
+        ASSERT_TRUE(target);
+        target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    }
+};
+
+TEST_F(ProfileNatterlyPopUpsTest, AHostileNameStaysTextAndTheIdIsOnePathSegment)
+{
+    const std::string hostile = "<a href='event:steal'>Eve</a> & <b>co</b>";
+    auto future = manager->showPopUpWithFuture(
+        ScreenRegistry::instance().OpenProfileNatterlyPopUp, {rt::Value(hostile), rt::Value("u/../me?x=1")});
+    auto popup = std::dynamic_pointer_cast<OpenProfileNatterlyPopUp>(manager->getCurrentPopUp());
+    ASSERT_TRUE(popup);
+    loop.stepFrames(12);
+    auto message = FeaturePopUp::field(popup->popUp(), "message");
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->text().find(hostile), std::string::npos) << message->text();
+    EXPECT_EQ(message->htmlText().find("<a href='event:steal'"), std::string::npos);
+    EXPECT_NE(message->htmlText().find("&lt;a href=&#39;event:steal&#39;&gt;"), std::string::npos);
+    EXPECT_NE(message->htmlText().find("event:clickNatterly"), std::string::npos);
+    EXPECT_FALSE(FeaturePopUp::find(popup->popUp(), "list")->visible());
+    EXPECT_EQ(game.events.front(), "Natterly Profile Popup Display");
+
+    // The more-info button follows the body's last line, 10 apart.
+    auto more = FeaturePopUp::find(popup->popUp(), "moreInfoButton");
+    double lastLine = message->getLineMetrics(message->numLines() - 1).width;
+    EXPECT_DOUBLE_EQ(more->x(), message->x() + (lastLine + message->width()) * 0.5 + 10);
+
+    tap(FeaturePopUp::find(popup->popUp(), "button"));
+    tap(FeaturePopUp::find(popup->popUp(), "button"));
+    EXPECT_EQ(MobileAppsUtil::natterlyLaunches(),
+        std::vector<std::string>({"profile/u%2F..%2Fme%3Fx%3D1", "profile/u%2F..%2Fme%3Fx%3D1"}));
+    EXPECT_EQ(manager->getCurrentPopUp(), popup); // going to the app leaves the popup open
+
+    tap(FeaturePopUp::find(popup->popUp(), "closeButton"));
+    loop.stepFrames(25);
+    EXPECT_FALSE(manager->getCurrentPopUp());
+    bool succeeded = false;
+    future->onSuccess([&succeeded] { succeeded = true; });
+    EXPECT_TRUE(succeeded);
+}
+
+TEST_F(ProfileNatterlyPopUpsTest, TheEditorsPopupListsTwoBulletsAndOpensTheOwnProfile)
+{
+    manager->showPopUpWithFuture(ScreenRegistry::instance().EditProfileInNatterlyPopUp);
+    auto popup = std::dynamic_pointer_cast<EditProfileInNatterlyPopUp>(manager->getCurrentPopUp());
+    ASSERT_TRUE(popup);
+    loop.stepFrames(12);
+    auto list = FeaturePopUp::field(popup->popUp(), "list");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->text().find("{bullet}"), std::string::npos);
+    EXPECT_NE(list->text().find("\u2022"), std::string::npos);
+    EXPECT_TRUE(FeaturePopUp::find(popup->popUp(), "messageHitArea"));
+    tap(FeaturePopUp::find(popup->popUp(), "button"));
+    EXPECT_EQ(MobileAppsUtil::natterlyLaunches(), std::vector<std::string>({"/profile/me"}));
+}
+
+} // namespace
+} // namespace brimble

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ui/SafeEventDispatcher.h"
+#include "ui/screens/UnstackableScreen.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rt {
+class MovieClip;
+}
+
+namespace brimble {
+
+class OpponentDetails;
+class ProfileDetails;
+class ScrollController;
+struct ScreenRegistry;
+
+// The players a profile's owner is playing with now, one row each, ordered by one of three tabs:
+// online activity, name, or music compatibility (which the opponent-details map gives, with the
+// online marks, once it has arrived). A tap on a row opens that opponent's profile.
+class CurrentOpponentsScreen : public SafeEventDispatcher, public UnstackableScreen {
+public:
+    static constexpr const char* ONLINE_STATE = "onSt";
+    static constexpr const char* MUSIC_COMPATIBILITY_STATE = "muCoSt";
+    static constexpr const char* NAME_STATE = "naSt";
+    static constexpr int VISIBLE_CELLS_INTERVAL_MARGIN = 3;
+    static constexpr double ROW_HEIGHT = 110;
+
+    static std::shared_ptr<CurrentOpponentsScreen> create();
+    const rt::ClassInfo& classInfo() const override;
+    static void registerScreen(ScreenRegistry& registry);
+
+    void setProfileDetails(const std::shared_ptr<ProfileDetails>& profileDetails);
+    void update(const rt::Value& data);
+    const rt::ClassInfo& getClass() override { return classInfo(); }
+    rt::Value getData() override;
+    void renderWithData(const rt::Value& data) override;
+    void updateVisibleCells();
+
+    // The rows kept visible for a viewport from `top` to `bottom` (panel units): first and last
+    // index; none (first > last) without rows or row height.
+    static std::pair<int, int> visibleRows(double top, double bottom, int cellHeight, int count);
+
+    const std::string& currentState() const { return _currentState; }
+    const std::vector<std::shared_ptr<rt::MovieClip>>& cells() const { return _cells; }
+    const std::shared_ptr<rt::MovieClip>& contentTop() const { return _contentTop; }
+    const std::shared_ptr<ScrollController>& scrollController() const { return _scrollController; }
+
+private:
+    CurrentOpponentsScreen() = default;
+    void addedToStage();
+    void removedFromStage();
+    void setupContent();
+    void render();
+    void renderTabs();
+    std::vector<std::shared_ptr<OpponentDetails>> getSortedLists();
+    void renderForState(const std::vector<std::shared_ptr<OpponentDetails>>& list);
+    void setupItem(const std::shared_ptr<rt::MovieClip>& item, const std::shared_ptr<OpponentDetails>& opponent);
+    void setupScrollController();
+    void click(rt::Event& event);
+    void back();
+    void onMouseDown(rt::Event& event);
+    void selectTab(const char* state);
+
+    std::string _currentState;
+    std::shared_ptr<rt::Sprite> _scrollableContent;
+    std::shared_ptr<ProfileDetails> _profileDetails;
+    std::shared_ptr<rt::MovieClip> _header;
+    std::shared_ptr<rt::MovieClip> _contentTop;
+    std::shared_ptr<rt::Sprite> _content;
+    std::shared_ptr<ScrollController> _scrollController;
+    rt::Value _opponentDetailsList {rt::Value::null()};
+    bool _alreadyDrawn {false};
+    int _currentMouseDownItemPositionOnMouseDown {0};
+    rt::DisplayObject* _currentMouseDownItem {nullptr};
+    double _previousScrollPosition {0};
+    std::vector<std::shared_ptr<rt::MovieClip>> _cells;
+    std::vector<std::shared_ptr<OpponentDetails>> _cellOpponents;
+    int _cellHeight {0};
+    rt::ListenerId _removedListener {0};
+    rt::ListenerId _frameListener {0};
+};
+
+} // namespace brimble

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "ui/SafeEventDispatcher.h"
+#include "ui/screens/UnstackableScreen.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace rt {
+class BitmapData;
+class MovieClip;
+class TextField;
+class Timer;
+} // namespace rt
+
+namespace brim {
+class BrimUser;
+}
+
+namespace brimble {
+
+class ProfileDetails;
+class ProfileId;
+class PvPStatus;
+class ScrollController;
+struct ScreenRegistry;
+
+// The page of one player, the signed-in player's own or another's: identity, what can be done with
+// the player now (share, challenge, play, chat, stats), and the summary of their activity whose
+// items open the sub-pages. The history keeps it as a small record and rebuilds it on return.
+class ProfileScreen : public SafeEventDispatcher, public UnstackableScreen {
+public:
+    static constexpr int MAX_CURRENT_OPPONENTS_DISPLAYED = 7;
+    static constexpr int MAX_LIKED_SONGS_DISPLAYED = 5;
+    static constexpr double TOOLTIP_MESSAGE_DELAY = 1000;
+    static constexpr double TOOLTIP_MESSAGE_POSITION_Y = 500;
+    static constexpr const char* HIGH_SCORE_ALL_TIME = "hgat";
+    static constexpr const char* HIGH_SCORE_WEEKLY = "hgw";
+
+    static std::shared_ptr<ProfileScreen> create(const std::shared_ptr<PvPStatus>& pvpStatus = nullptr);
+    const rt::ClassInfo& classInfo() const override;
+    static void registerScreen(ScreenRegistry& registry);
+
+    void setProfileId(const std::shared_ptr<ProfileId>& profileId);
+    void update(const std::shared_ptr<ProfileDetails>& profileDetails);
+    rt::Value getData() override;
+    const rt::ClassInfo& getClass() override;
+    void renderWithData(const rt::Value& data) override;
+    void showSendMessageSuccess();
+    void showSendMessageError();
+
+    // The translated "time since" text for a time in seconds since the epoch.
+    static std::string getDisplayedTimeFromTimestamp(double timestamp);
+
+    const std::shared_ptr<rt::MovieClip>& profileView() const { return _profile; }
+    const std::shared_ptr<rt::MovieClip>& header() const { return _header; }
+    const std::shared_ptr<rt::MovieClip>& editButton() const { return _editButton; }
+    const std::shared_ptr<rt::Sprite>& turnToPlay() const { return _turnToPlay; }
+    const std::shared_ptr<rt::TextField>& acceptanceTextfield() const { return _acceptanceTextfield; }
+    const std::shared_ptr<rt::Sprite>& messageTooltip() const { return _infoMessageDelivery; }
+    const std::shared_ptr<rt::MovieClip>& noLikesButton() const { return _noLikesButton; }
+    const std::shared_ptr<rt::DisplayObject>& loadingWheel() const { return _loadingWheelContainer; }
+    const std::shared_ptr<ProfileDetails>& profileDetails() const { return _profileDetails; }
+    const std::string& highScoreMode() const { return _highScoreMode; }
+    bool isOwnProfile() const { return _isOwnProfile; }
+
+private:
+    explicit ProfileScreen(const std::shared_ptr<PvPStatus>& pvpStatus);
+
+    void addedToStage();
+    void onFetchProfileDetails(const std::shared_ptr<ProfileDetails>& details);
+    void onFetchProfileDetailsFailed(const rt::Value& error);
+    void updateFromOwnProfile();
+    void updateFromPvpStatus();
+    void showLoadingWheel();
+    void removeLoadingWheel();
+    void removedFromStage();
+    void setupScrollController();
+    void removeMessage();
+    void showMessage(bool success);
+
+    void setupUserBasicInfo();
+    void onPictureLoaded(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+    void setupUserReachibility(bool layoutOnly = false);
+    void setupGameOver();
+    void setupNotAvailable();
+    void setupTurnToPlay();
+    void setupUserReachibilityForChallenge();
+    void setupUserReachibilityForChat();
+    void setupBrimData();
+
+    void setupUserMusicCompatibility();
+    void setupUserCurrentOpponents();
+    void setupUserLikedSongs();
+    void setupUserPlaylistsOwned();
+    void setupUserAchievements();
+    void setupUserHighScore();
+    void renderHighScore();
+
+    void onNatterlyButtonClick();
+    void challenge(rt::Event& event);
+    void showChat(rt::Event& event);
+    void showStats(rt::Event& event);
+    void back();
+    void showMusicCompatibility(rt::Event& event);
+    void showCurrentOpponents(rt::Event& event);
+    void showLikes(rt::Event& event);
+    void showPlaylists(rt::Event& event);
+    void showAchievements(rt::Event& event);
+    void editProfileScreen();
+    void shareInfo(rt::Event& event);
+    void askForLikesPopup(rt::Event& event);
+    void onBigPictureClicked(rt::Event& event);
+    void switchHighScore(rt::Event& event);
+    void startUserTurn();
+    void onMouseDown(rt::Event& event);
+    bool checkClick(rt::Event& event);
+
+    // The id the item actions go to: the profile id's game id, else the details' id.
+    std::optional<std::string> targetId() const;
+    std::shared_ptr<rt::MovieClip> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name) const;
+    std::shared_ptr<rt::MovieClip> activityItem(std::string_view name) const;
+    template <typename Member>
+    void listen(const std::shared_ptr<rt::DisplayObject>& target, std::string_view type, Member member);
+    void listenPress(const std::shared_ptr<rt::DisplayObject>& target);
+
+    bool _isOwnProfile {false};
+    bool _isAlreadyDrawn {false};
+    std::int32_t _currentMouseDownItemPositionOnMouseDown {0};
+    std::shared_ptr<PvPStatus> _pvpStatus;
+    std::shared_ptr<ProfileId> _profileId;
+    std::shared_ptr<rt::Timer> _timer;
+    rt::ListenerId _timerListener {0};
+    rt::ListenerId _removedListener {0};
+    std::shared_ptr<rt::Sprite> _infoMessageDelivery;
+    std::shared_ptr<ProfileDetails> _profileDetails;
+    std::shared_ptr<rt::MovieClip> _profile;
+    std::shared_ptr<rt::MovieClip> _header;
+    std::shared_ptr<rt::Sprite> _scrollableContent;
+    std::shared_ptr<ScrollController> _scrollController;
+    std::shared_ptr<rt::MovieClip> _editButton;
+    std::shared_ptr<rt::TextField> _acceptanceTextfield;
+    std::shared_ptr<rt::Sprite> _turnToPlay;
+    std::string _highScoreMode {HIGH_SCORE_ALL_TIME};
+    std::shared_ptr<rt::DisplayObject> _currentSelectedSlot;
+    std::optional<std::string> _opponentId;
+    std::shared_ptr<brim::BrimUser> _brimData;
+    std::string _brimId;
+    std::shared_ptr<rt::DisplayObject> _loadingWheelContainer;
+    std::string _fbId;
+    std::shared_ptr<rt::MovieClip> _noLikesButton;
+    std::shared_ptr<std::function<void(unsigned int)>> _powerUpCount;
+    bool _chatStatsWired {false};
+    bool _challengeWired {false};
+    bool _shareWired {false};
+    std::shared_ptr<int> _lifetime {std::make_shared<int>(0)};
+};
+
+} // namespace brimble

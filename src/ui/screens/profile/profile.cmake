@@ -1,0 +1,40 @@
+# The profile screen, its sub-pages and their helpers (paths relative to src/ui).
+add_library(ui_screens_profile
+  EditProfileScreen.cpp
+  EditProfileScreen.h
+  OldEditProfileScreen.cpp
+  OldEditProfileScreen.h
+  SendingMessageTootlipUtil.cpp
+  popups/EditProfileInNatterlyPopUp.cpp
+  popups/EditProfileInNatterlyPopUp.h
+  popups/OpenProfileNatterlyPopUp.cpp
+  popups/OpenProfileNatterlyPopUp.h
+  popups/ProfileNatterlyPopUp.cpp
+  popups/ProfileNatterlyPopUp.h
+  SendingMessageTootlipUtil.h
+  screens/profile/BigProfilePictureScreen.cpp
+  screens/profile/BigProfilePictureScreen.h
+  screens/profile/CurrentOpponentsScreen.cpp
+  screens/profile/CurrentOpponentsScreen.h
+  screens/profile/ProfileHistoryValue.cpp
+  screens/profile/ProfileHistoryValue.h
+  screens/profile/ProfilePageParts.cpp
+  screens/profile/ProfilePageParts.h
+  screens/profile/ProfileScreen.cpp
+  screens/profile/ProfileScreen.h
+  screens/profile/ProfileScreens.cpp
+  screens/profile/ProfileScreens.h
+  screens/profile/ProfileSorting.cpp
+  screens/profile/ProfileSorting.h
+)
+target_include_directories(ui_screens_profile PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(ui_screens_profile PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic
+  art art_widgets brimsdk app_seams app_game platform_services)
+
+brimble_tests(ui_screens_profile_tests ui_screens_profile
+  screens/profile/ProfileScreen_test.cpp
+  EditProfileScreen_test.cpp
+  screens/profile/CurrentOpponentsScreen_test.cpp
+  screens/profile/ProfileE2E_test.cpp
+  popups/ProfileNatterlyPopUps_test.cpp
+)

@@ -13,19 +13,27 @@
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
+#include "brimsdk/core/Store.h"
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/KivTextField4.h"
+#include "art/widgets/PlayQuizButton.h"
 #include "art/widgets/PvpListElement.h"
 #include "art/widgets/WidgetBases.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
+#include "logic/controller/MusicShopController.h"
 #include "logic/controller/QuizController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/pvp/PvPModel.h"
+#include "logic/pvp/PvpMachine.h"
+#include "runtime/json/JSON.h"
 #include "logic/controller/ShopController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
+#include "logic/vo/Playlist.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
 #include "platform/FakePlatformServices.h"
@@ -35,6 +43,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -44,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace brimble {
 namespace {
@@ -223,6 +233,97 @@ TEST_F(SetupScreensTest, AFriendAlreadyPlayingIsSkippedAndTheOthersGetChallengeR
     EXPECT_EQ(screen->rows()[1]->friendsNameString.value_or("").rfind("Ann", 0), 0u);
 }
 
+TEST_F(SetupScreensTest, BestMatchMarkersTakeTheAvailableMatchesInOrderAndAtMostOneGenericRow)
+{
+    struct Case {
+        const char* name;
+        const char* details;
+        std::vector<std::string> rows; // a best match's id, "generic" or the friend's id
+    };
+    const std::vector<Case> cases {
+        {"two best matches", R"([{"id":"m1","name":"one"},{"id":"m2","name":"two"}])", {"m1", "f1", "m2"}},
+        {"no best match", "[]", {"generic", "f1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pvp.processBestMatchDetails(rt::JSON::parse(std::string(R"({"details":)") + c.details + R"(,"reset":1900000000})"));
+        session->setDisplayedFriends(rt::Value::array({"bestMatch", "f1", "bestMatch", "bestMatch"}));
+        session->setFriendsArray(rt::Value::array({rt::Value::object({{"id", "f1"}, {"first_name", "ann"}})}));
+        auto screen = show(CreateGameScreen::create(true));
+        std::vector<std::string> rows;
+        for (const auto& r : screen->rows()) {
+            if (r->currentState.value_or("") == PvpListElement::FB_CHALLENGE_STATE)
+                rows.push_back("f1");
+            else if (auto details = screen->detailsOf(r.get()))
+                rows.push_back(details->getOpponentId().value_or("?"));
+            else
+                rows.push_back("generic");
+        }
+        EXPECT_EQ(rows, c.rows);
+        stage->removeChild(screen);
+    }
+}
+
+TEST_F(SetupScreensTest, EachSkippedFriendAsksOnceForAFreshDisplayedFriendsList)
+{
+    SessionController sessions;
+    session->setDisplayedFriends(rt::Value::array({"f1", "f2", "f3"}));
+    session->setFriendsArray(rt::Value::array({rt::Value::object({{"id", "f1"}, {"first_name", "ann"}}),
+        rt::Value::object({{"id", "f2"}, {"first_name", "bob"}}), rt::Value::object({{"id", "f3"}, {"first_name", "cy"}})}));
+    SessionProxy::PvPStatusList playing;
+    for (const char* fuid : {"f1", "f3"}) {
+        auto status = std::make_shared<PvPStatus>();
+        status->initWithObject(rt::Value::object({{"aId", "me"}, {"bId", std::string("o-") + fuid}, {"opponentFuid", fuid}}));
+        playing.push_back(status);
+    }
+    session->setPvpStatusArray(std::move(playing));
+    auto screen = show(CreateGameScreen::create(true));
+    ASSERT_EQ(screen->rows().size(), 1u);
+    EXPECT_EQ(sessions.displayedFriendsFetches, (std::vector<bool> {true, true}));
+}
+
+// The opponent data each source hands to the challenge engine.
+TEST_F(SetupScreensTest, TheOpponentDataHandedOnFollowsTheSource)
+{
+    auto started = [&] { return rt::JSON::stringify(quiz.pvpStateMachine()->pvpModel()->quizRequestData); };
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        std::string data;
+    };
+    auto friendRow = [&](bool installed) {
+        session->setDisplayedFriends(rt::Value::array({"f1"}));
+        session->setFriendsArray(rt::Value::array(
+            {rt::Value::object({{"id", "f1"}, {"first_name", "ann"}, {"last_name", "lee"}, {"installed", installed}})}));
+        auto screen = show(CreateGameScreen::create(true));
+        ASSERT_EQ(screen->rows().size(), 1u);
+        click(screen->rows()[0]->action);
+        stage->removeChild(screen);
+    };
+    const std::vector<Case> cases {
+        {"suggested friend who plays", [&] { friendRow(true); },
+            R"({"opponentFuid":"f1","opponentFbName":"Ann lee","suggestedFriend":1})"},
+        {"suggested friend not yet playing", [&] { friendRow(false); },
+            R"({"opponentFuid":"f1","opponentFbName":"Ann lee","suggestedFriend":2})"},
+        {"user name", [&] {
+             pvp.validatingOpponentLogin = "someone";
+             pvp.onOpponentLoginValidationResult(rt::Value(R"({"newLogin":false})"));
+         },
+            R"({"opponentLogin":"someone"})"},
+        {"e-mail", [&] {
+             pvp.validatingOpponentEmail = "a@b.c";
+             pvp.onOpponentEmailValidationResult(rt::Value(R"({"newEmail":false})"));
+         },
+            R"({"opponentEmail":"a@b.c"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        ASSERT_TRUE(quiz.pvpStateMachine());
+        EXPECT_EQ(started(), c.data);
+    }
+}
+
 TEST_F(SetupScreensTest, ARefusedLimitCheckDoesNothingAndTheBackButtonGoesHome)
 {
     fillChallengeList();
@@ -322,6 +423,27 @@ TEST_F(SetupScreensTest, TheEndingWaitsForTheAnticipationTimerAndTheFifthOrSixth
         EXPECT_EQ(dude->currentFrame() >= 101, c.excited);
         stage->removeChild(screen);
     }
+}
+
+TEST_F(SetupScreensTest, EveryStepAfterTheEndingRestartsTheExcitedAnimation)
+{
+    auto screen = show(FirstTimeLoadingScreen::create());
+    auto dude = ArtChild::at<rt::MovieClip>(screen->loadingAnim(), "dude");
+    ASSERT_TRUE(dude);
+    screen->startLoadingSongs();
+    for (int i = 0; i < 5; ++i)
+        screen->updateLoadingCount();
+    loop.advance(FirstTimeLoadingScreen::ALMOST_THERE_DELAY);
+    int excited = 0;
+    for (const auto& label : dude->currentLabels())
+        if (label.name == "excited")
+            excited = label.frame;
+    ASSERT_GT(excited, 0);
+    EXPECT_GE(dude->currentFrame(), excited);
+    loop.stepFrames(3);
+    EXPECT_GT(dude->currentFrame(), excited);
+    screen->updateLoadingCount(); // a further step
+    EXPECT_EQ(dude->currentFrame(), excited);
 }
 
 // --- Playlist picker ---
@@ -431,6 +553,53 @@ TEST_F(SetupScreensTest, TheBottomButtonLabelFollowsTheTestAndVip)
         EXPECT_EQ(textOf(screen->pickButton(), "textfield"), TranslationManager::getText(c.key));
         stage->removeChild(screen);
     }
+}
+
+// The headed block of new releases: one row per release not tried yet, while the setting is on.
+TEST_F(SetupScreensTest, NewReleasesNotYetTriedGetAHeadedRowEach)
+{
+    brim::Store::resetForTesting();
+    brim::Store::instance().setDatabase(std::make_shared<testing::NoModelDatabase>());
+    {
+        MusicShopController catalogue;
+        for (const char* id : {"31", "32"})
+            if (auto playlist = catalogue.processPlaylistData(rt::Value::object({{"genreId", id}, {"genreName", "new"}})))
+            {
+                playlist->_newRelease = true;
+                playlist->_international = true;
+            }
+        ASSERT_EQ(catalogue.newReleases().size(), 2u);
+        struct Case {
+            const char* name;
+            bool setting;
+            std::vector<std::string> tried;
+            int rows;
+        };
+        const std::vector<Case> cases {
+            {"none tried", true, {}, 2},
+            {"one tried", true, {"31"}, 1},
+            {"all tried", true, {"31", "32"}, 0},
+            {"setting off", false, {}, 0},
+        };
+        const std::string heading = TranslationManager::getText("PICK_PLAYLIST_TRY_NEW_RELEASES");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            GameConstants::showPlaylistTrialsOnPlaylistSelect = c.setting;
+            game.user = std::make_shared<User>();
+            for (const auto& id : c.tried)
+                game.user->addTriedNewRelease(id);
+            auto screen = show(PickAPlaylistScreen::create());
+            EXPECT_EQ(std::count_if(screen->rows().begin(), screen->rows().end(),
+                          [](const auto& r) { return r.kind == "newRelease"; }),
+                c.rows);
+            bool headed = false;
+            for (int i = 0; i < screen->content()->numChildren(); ++i)
+                headed = headed || textOf(screen->content()->getChildAt(i), "headerText") == heading;
+            EXPECT_EQ(headed, c.rows > 0);
+            stage->removeChild(screen);
+        }
+    }
+    brim::Store::resetForTesting();
 }
 
 TEST_F(SetupScreensTest, TwoPressesWithoutPowerUpsOpenOnePurchasePopupAndAPowerUpShuffles)

@@ -14,6 +14,7 @@
 #include "art/widgets/KivTextField4.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
+#include "brimsdk/utils/BrimLogCapture.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -127,6 +128,7 @@ protected:
     }
 
     rt::testing::ManualLoop loop;
+    brim::BrimLogCapture platformLog; // the platform client's request lines stay out of the output
     testing::DevServer& server;
     brim::testing::FakeNetworkInfo network;
     testing::FakeGame game;

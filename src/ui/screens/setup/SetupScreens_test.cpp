@@ -45,6 +45,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
+#include "ui/FontManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -660,8 +661,8 @@ TEST_F(SetupScreensTest, ThePickerFillsTheOfferAtOneFontSizeAndDispatchesTheWhol
     EXPECT_TRUE(screen->genreButton(0)->visible());
     EXPECT_TRUE(screen->genreButton(1)->visible());
     EXPECT_FALSE(screen->genreButton(2)->visible());
-    // The art's names fit at 26, under the floor: every name takes the floor.
-    EXPECT_EQ(screen->minFont(), 30);
+    // Both names fit at the art's own size.
+    EXPECT_EQ(screen->minFont(), 34);
     std::vector<std::string> picked;
     std::vector<std::vector<int>> offers;
     auto listener = Listener<std::string, std::optional<std::vector<int>>, std::shared_ptr<FeaturedPlaylist>>::create(
@@ -674,6 +675,41 @@ TEST_F(SetupScreensTest, ThePickerFillsTheOfferAtOneFontSizeAndDispatchesTheWhol
     QuizController::userHasPickedAPlaylist().remove(listener);
     EXPECT_EQ(picked, (std::vector<std::string> {"22"}));
     EXPECT_EQ(offers, (std::vector<std::vector<int>> {{21, 22}}));
+}
+
+// The offered names share the smallest size any of them needed, never below the floor of 30.
+TEST_F(SetupScreensTest, TheOfferedNamesShareTheSmallestFittedSizeAboveTheFloor)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;
+        int size;
+    };
+    const std::vector<Case> cases {
+        {"every name fits at 34", {"Pop", "Rock", "Jazz"}, 34},
+        {"one name needs 15", {"Pop", "A very long playlist name indeed", "Jazz"}, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuizController::GenreList offer;
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            auto g = std::make_shared<Genre>();
+            g->createFromObject(rt::Value::object({{"genreId", std::to_string(40 + i)}, {"genreName", c.names[i]}}));
+            offer.push_back(g);
+        }
+        quiz.shuffledGenres = offer;
+        auto screen = show(SelectGenreScreenBeginner::create());
+        click(ArtChild::at(screen->pickGenreUI(), "green"));
+        for (int i = 0; i < 20; ++i)
+            loop.stepFrames(1);
+        EXPECT_EQ(screen->minFont(), c.size);
+        for (int i = 0; i < 3; ++i) {
+            auto button = std::dynamic_pointer_cast<BaseGenreButton>(screen->genreButton(i));
+            ASSERT_TRUE(button && button->text);
+            EXPECT_EQ(button->text->getTextFormat().size.value_or(0), c.size) << i;
+        }
+        stage->removeChild(screen);
+    }
 }
 
 // --- Received challenges ---

@@ -12,7 +12,6 @@
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/OpponentDetails.h"
-#include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -383,18 +382,7 @@ void BestMatchesScreen::buildPanel(std::size_t i, double pageWidth)
         showChild(panel, "infoButton", false);
         const std::string facebookId = opp->getFacebookId().value_or("");
         if (!facebookId.empty()) {
-            PictureManager::loadOtherUserPicture(facebookId, {},
-                [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
-                    auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(container);
-                    if (!holder || !data)
-                        return;
-                    auto bitmap = rt::Bitmap::create(data, "auto", false);
-                    bitmap->setWidth(70);
-                    bitmap->setHeight(70);
-                    bitmap->setSmoothing(true);
-                    holder->addChild(bitmap);
-                },
-                pic, false);
+            PictureManager::loadOtherUserPicture(facebookId, {}, UIUtils::loadPicture(70), pic, false);
         } else if (pic) {
             pic->addChild(SymbolLibrary::instance().create("DefaultProfilePhotoBestMatch"));
         }

@@ -1,5 +1,5 @@
 #include "ui/screens/setup/BestMatchesScreen.h"
-#include "ui/screens/setup/SetupScreens.h"
+#include "ui/screens/setup/SetupScreensFixture.h"
 #include "ui/screens/setup/ShuffleMatchLoading.h"
 
 #include "app/log/Logger.h"
@@ -67,44 +67,9 @@ std::string record(const std::string& id, int playlists, bool vip = false, int c
         + (vip ? "true" : "false") + R"(,"musicCompatibility":)" + std::to_string(compatibility) + "}";
 }
 
-class BestMatchesScreenTest : public ::testing::Test {
+class BestMatchesScreenTest : public testing::SetupScreensFixture<> {
 protected:
-    BestMatchesScreenTest()
-    {
-        Logger::setConsole([](const std::string&) {});
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
-        ScreenRegistry::resetForTesting();
-        SetupScreens::registerAll(ScreenRegistry::instance());
-        game.userId = "me";
-        game.user = std::make_shared<User>();
-        game.user->setUserId("me");
-        game.user->setPowerups(3);
-        game.screens = screens;
-        game.sessionProxy = session;
-        session->setUser(game.user);
-    }
-    ~BestMatchesScreenTest() override
-    {
-        while (stage->numChildren() > 0)
-            stage->removeChildAt(0);
-        loop.runUntilIdle();
-        ScreenRegistry::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
-    }
+    BestMatchesScreenTest() { game.user->setPowerups(3); }
     // The controller learns the records; the ids go to the screen as the screen manager hands them.
     rt::Value learn(const std::vector<std::string>& records)
     {
@@ -116,10 +81,7 @@ protected:
     }
     std::shared_ptr<BestMatchesScreen> open(const rt::Value& ids, int page)
     {
-        auto screen = BestMatchesScreen::create(ids, page);
-        stage->addChild(screen);
-        loop.stepFrames(1);
-        return screen;
+        return show(BestMatchesScreen::create(ids, page));
     }
     std::vector<double> dotAlphas(const BestMatchesScreen& screen) const
     {
@@ -127,10 +89,6 @@ protected:
         for (const auto& dot : screen.dots())
             alphas.push_back(dot->alpha());
         return alphas;
-    }
-    int callsOf(const std::string& name) const
-    {
-        return static_cast<int>(std::count(screens->calls.begin(), screens->calls.end(), name));
     }
     rt::Value listedIds() const
     {
@@ -156,13 +114,6 @@ protected:
         click(shuffleButtonOf(screen, page));
     }
 
-    rt::testing::ManualLoop loop;
-    std::shared_ptr<rt::Stage> stage;
-    testing::FakeGame game;
-    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
-    std::shared_ptr<SessionProxy> session {std::make_shared<SessionProxy>()};
-    PvPController pvp;
-    QuizController quiz;
 };
 
 TEST_F(BestMatchesScreenTest, ItOpensOnTheGivenPageWithOneCentredPanelAndOneDotPerMatch)

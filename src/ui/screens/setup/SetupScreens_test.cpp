@@ -7,6 +7,7 @@
 #include "ui/screens/setup/PickAPlaylistScreen.h"
 #include "ui/screens/setup/SelectGenreScreenBeginner.h"
 #include "ui/screens/setup/SetupScreens.h"
+#include "ui/screens/setup/SetupScreensFixture.h"
 
 #include "app/log/Logger.h"
 #include "async/Listener.h"
@@ -92,56 +93,8 @@ std::string textOf(const std::shared_ptr<rt::DisplayObject>& from, std::string_v
     return field ? field->text() : "(none)";
 }
 
-class SetupScreensTest : public ::testing::Test {
+class SetupScreensTest : public testing::SetupScreensFixture<SetupGame> {
 protected:
-    SetupScreensTest()
-    {
-        Logger::setConsole([](const std::string&) {});
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
-        ScreenRegistry::resetForTesting();
-        SetupScreens::registerAll(ScreenRegistry::instance());
-        game.userId = "me";
-        game.user = std::make_shared<User>();
-        game.user->setUserId("me");
-        game.screens = screens;
-        game.sessionProxy = session;
-        session->setUser(game.user);
-        ShopController::setPlaylistToTry(nullptr);
-    }
-    ~SetupScreensTest() override
-    {
-        while (stage->numChildren() > 0)
-            stage->removeChildAt(0);
-        loop.runUntilIdle();
-        ShopController::setPlaylistToTry(nullptr);
-        ScreenRegistry::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
-    }
-    template <typename T>
-    std::shared_ptr<T> show(std::shared_ptr<T> screen)
-    {
-        stage->addChild(screen);
-        loop.stepFrames(1);
-        return screen;
-    }
-    int callsOf(const std::string& name) const
-    {
-        return static_cast<int>(std::count(screens->calls.begin(), screens->calls.end(), name));
-    }
     // Fills the challenge list to its limit.
     void fillChallengeList()
     {
@@ -153,14 +106,6 @@ protected:
         }
         session->setPvpStatusArray(std::move(list));
     }
-
-    rt::testing::ManualLoop loop;
-    std::shared_ptr<rt::Stage> stage;
-    SetupGame game;
-    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
-    std::shared_ptr<SessionProxy> session {std::make_shared<SessionProxy>()};
-    PvPController pvp;
-    QuizController quiz;
 };
 
 // --- New game ---

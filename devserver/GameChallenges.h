@@ -120,6 +120,7 @@ private:
     std::optional<std::string> resolveOpponent(const std::string& userId, const QuizRequest& request, std::string& error);
     int64_t activeCount(const std::string& userId);
     std::vector<std::string> matchCandidates(const std::string& userId);
+    std::vector<std::string> storedBestMatches(const std::string& userId, int64_t reset);
     // Records a completed round; its winner, none for a tie.
     std::optional<std::string> recordResult(const Pairing& pairing, const nlohmann::ordered_json& quiz);
     void addMastery(const std::string& userId, const std::string& genreId, int64_t xp);

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +69,62 @@ TEST_F(SetupPathsTest, ALoginOrAnAddressThatAPlayerHasIsNotNew)
         ASSERT_TRUE(answer.contains(c.member)) << answer.dump();
         EXPECT_EQ(answer[c.member], c.isNew);
     }
+}
+
+// A seeded list of three best matches; a shuffle puts an unlisted, unpaired player in the replaced
+// one's place, for a power-up unless the player is VIP.
+TEST_F(SetupPathsTest, AShuffleReplacesTheListedMatchByAnUnlistedOne)
+{
+    for (const char* name : {"match_a", "match_b", "match_c", "match_d", "match_e"}) {
+        std::string platformToken = control("/users", {{"username", name}})["authToken"].get<std::string>();
+        post("/user/get-create-grando/", {{"authToken", platformToken}});
+    }
+    auto listed = [&] {
+        std::vector<std::string> ids;
+        json reply = post("/best-matches/matches/", {{"userId", userId}, {"authToken", token}});
+        for (const auto& d : reply["details"])
+            ids.push_back(d["id"].get<std::string>());
+        return ids;
+    };
+    auto shuffle = [&](const std::string& opponentId) {
+        return post("/best-matches/shuffle/", {{"userId", userId}, {"authToken", token}, {"opponentId", opponentId}});
+    };
+    control("/game/players/" + userId, {{"powerups", 2}});
+    std::vector<std::string> before = listed();
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(listed(), before) << "the list stays until it is renewed";
+
+    json answer = shuffle(before[1]);
+    ASSERT_TRUE(answer["newbestmatch"].is_object()) << answer.dump();
+    EXPECT_EQ(answer["powerups"], 1);
+    const std::string fresh = answer["newbestmatch"]["id"].get<std::string>();
+    EXPECT_TRUE(std::find(before.begin(), before.end(), fresh) == before.end());
+    EXPECT_TRUE(answer["newbestmatch"].contains("playlists"));
+    std::vector<std::string> after = listed();
+    EXPECT_EQ(after, (std::vector<std::string> {before[0], fresh, before[2]}));
+
+    struct Case {
+        const char* name;
+        httplib::Params form;
+        const char* error;
+    };
+    const Case refusals[] = {
+        {"no opponent", {{"userId", userId}, {"authToken", token}}, "GENERIC_ERROR"},
+        {"a stranger's token", {{"userId", userId}, {"authToken", "not-the-token"}, {"opponentId", after[0]}},
+            "AUTHENTICATION_FAILED"},
+        {"an opponent not listed", {{"userId", userId}, {"authToken", token}, {"opponentId", before[1]}}, "UnknownUser"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(post("/best-matches/shuffle/", c.form), json({{"error", c.error}}));
+    }
+    EXPECT_EQ(listed(), after) << "a refused shuffle changes nothing";
+
+    // A VIP player pays nothing; the last power-up stays.
+    control("/game/players/" + userId, {{"vipEndDate", 4102444800}});
+    answer = shuffle(after[0]);
+    ASSERT_TRUE(answer["newbestmatch"].is_object()) << answer.dump();
+    EXPECT_EQ(answer["powerups"], 1);
 }
 
 } // namespace

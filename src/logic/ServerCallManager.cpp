@@ -773,9 +773,14 @@ void ServerCallManager::getOpponentsDetails(const std::string& userId, const rt:
         std::move(callback));
 }
 
-void ServerCallManager::shuffleBestMatch(const std::string& userId, const std::string& opponentId, Handler callback)
+void ServerCallManager::shuffleBestMatch(
+    const std::string& userId, const std::string& opponentId, Handler callback, Handler onFailure)
 {
-    call("best-matches/shuffle/", "POST", obj({{"userId", userId}, {"opponentId", opponentId}}), std::move(callback));
+    Handler failure;
+    if (onFailure)
+        failure = loggedThen(failureHandler(OnFail::Popup), std::move(onFailure));
+    call("best-matches/shuffle/", "POST", obj({{"userId", userId}, {"opponentId", opponentId}}), std::move(callback),
+        std::move(failure));
 }
 
 void ServerCallManager::getBestMatchesDetails(const std::string& userId, Handler callback)

@@ -129,7 +129,9 @@ public:
     void getFeaturedPlaylist(const std::string& userId, const std::string& displayedRef, Handler callback);
     void logFeaturedPlaylistEvent(const std::string& ref, const std::string& type);
     void getOpponentsDetails(const std::string& userId, const rt::Value& opponentIds, Handler callback);
-    void shuffleBestMatch(const std::string& userId, const std::string& opponentId, Handler callback);
+    // `onFailure` hears of a failed transfer after the usual popup.
+    void shuffleBestMatch(
+        const std::string& userId, const std::string& opponentId, Handler callback, Handler onFailure = nullptr);
     void getBestMatchesDetails(const std::string& userId, Handler callback);
     void getLikedObjects(const rt::Value& users, const rt::Value& objects, const std::string& fbAccessToken,
         Handler callback, Handler failCallback);

@@ -644,7 +644,7 @@ void PvPController::showBestMatchesScreen(const std::shared_ptr<OpponentDetails>
         _game->logEvent("Best Match", rt::Value::object({{"page", trackingPage}}));
 }
 
-bool PvPController::shuffleBestMatch(const std::shared_ptr<OpponentDetails>& oppDetails)
+bool PvPController::shuffleBestMatch(const std::shared_ptr<OpponentDetails>& oppDetails, std::function<void()> onFailed)
 {
     if (!oppDetails)
         return false;
@@ -666,9 +666,11 @@ bool PvPController::shuffleBestMatch(const std::shared_ptr<OpponentDetails>& opp
             rt::Value::object({{"kind", oppDetails->getChallenged() ? "Empty Best Match Player" : "Replace Best Match Player"},
                 {"type", vip ? "No Power Up VIP" : "Power Up"}}));
     _shuffledOppDetails = oppDetails;
+    _shuffleFailed = std::move(onFailed);
     if (_game && _game->serverCallManager())
         _game->serverCallManager()->shuffleBestMatch(user ? user->getUserId() : "", oppDetails->getOpponentId().value_or(""),
-            [this](const rt::Value& body) { onShuffleBestMatch(body); });
+            [this](const rt::Value& body) { onShuffleBestMatch(body); },
+            [this](const rt::Value&) { endFailedShuffle(); });
     return true;
 }
 
@@ -678,19 +680,26 @@ void PvPController::onShuffleBestMatch(const rt::Value& body)
     rt::Value reply = decoded(body, title);
     if (isEmptyReply(reply)) {
         Logger::error(title, "no body");
+        // An empty reply ends like an error one: the popup, and the waiting screen is told.
+        if (_game)
+            _game->showErrorPopup(_game->getText("BEST_MATCH_ERROR_POPUP_TITLE"), std::nullopt, nullptr, false);
+        endFailedShuffle();
         return;
     }
     if (reply.hasOwn("error")) {
         Logger::error(title, reply.get("error").toString());
         if (_game)
             _game->showErrorPopup(_game->getText("BEST_MATCH_ERROR_POPUP_TITLE"), std::nullopt, nullptr, false);
+        endFailedShuffle();
         return;
     }
     if (!reply.hasOwn("newbestmatch") || !reply.hasOwn("powerups")) {
         if (_game)
             _game->showErrorPopup(_game->getText("BEST_MATCH_ERROR_POPUP_TITLE"), std::nullopt, nullptr, false);
+        endFailedShuffle();
         return;
     }
+    _shuffleFailed = nullptr;
     auto user = _game && _game->session() ? _game->session()->getUser() : nullptr;
     rt::Value count = reply.get("powerups");
     // A count that is not a whole number leaves the local one.
@@ -704,7 +713,12 @@ void PvPController::onShuffleBestMatch(const rt::Value& body)
     } else {
         auto opponent = std::make_shared<OpponentDetails>(next);
         opponentsDetailsCache.push_back(opponent);
-        auto place = _bestMatches ? std::find(_bestMatches->begin(), _bestMatches->end(), _shuffledOppDetails)
+        // The replaced player's place, found by id: a renewed list holds new records of the same players.
+        const auto replacedId = _shuffledOppDetails ? _shuffledOppDetails->getOpponentId() : std::nullopt;
+        auto place = _bestMatches ? std::find_if(_bestMatches->begin(), _bestMatches->end(),
+                                        [&](const std::shared_ptr<OpponentDetails>& d) {
+                                            return d && (d == _shuffledOppDetails || (replacedId && d->getOpponentId() == replacedId));
+                                        })
                                   : std::vector<std::shared_ptr<OpponentDetails>>::iterator {};
         if (_bestMatches && place != _bestMatches->end())
             *place = opponent;
@@ -715,6 +729,14 @@ void PvPController::onShuffleBestMatch(const rt::Value& body)
     if (auto screens = screensOf(_game))
         screens->updateBestMatchesList(
             detailsValue(_bestMatches.value_or(DetailsList {})), detailsValue(getAvailableBestMatches()));
+}
+
+void PvPController::endFailedShuffle()
+{
+    auto failed = std::move(_shuffleFailed);
+    _shuffleFailed = nullptr;
+    if (failed)
+        failed();
 }
 
 rt::Value PvPController::getBestMatchInfo() const

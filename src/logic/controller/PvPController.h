@@ -6,6 +6,7 @@
 #include "runtime/values/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,9 +94,14 @@ public:
     const std::optional<DetailsList>& getBestMatches() const { return _bestMatches; }
     void showBestMatchesScreen(
         const std::shared_ptr<OpponentDetails>& oppDetails = nullptr, const std::string& trackingPage = "MainPage");
-    // False when no power-up was left to pay for the replacement.
-    bool shuffleBestMatch(const std::shared_ptr<OpponentDetails>& oppDetails);
+    // False when no power-up was left to pay for the replacement. `onFailed` runs when the
+    // request then ends in the error popup without a new list (error, unreadable or empty reply,
+    // failed transfer).
+    bool shuffleBestMatch(
+        const std::shared_ptr<OpponentDetails>& oppDetails, std::function<void()> onFailed = nullptr);
     void onShuffleBestMatch(const rt::Value& body);
+    // The shuffle under way ended without a list: its caller hears of it once.
+    void endFailedShuffle();
     rt::Value getBestMatchInfo() const;
 
     bool bestMatchFetched {false};
@@ -114,6 +120,7 @@ private:
 
     std::optional<DetailsList> _bestMatches;
     std::shared_ptr<OpponentDetails> _shuffledOppDetails;
+    std::function<void()> _shuffleFailed;
     std::vector<std::shared_ptr<ProfileDetails>> _foundPeers;
     std::vector<std::string> _askedForDetails;
     std::shared_ptr<rt::Timer> _localDiscoveryTimer;

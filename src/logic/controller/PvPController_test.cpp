@@ -379,5 +379,39 @@ TEST_F(PvPControllerTest, BestMatchesOpenOnTheirPageAndAShuffleReplacesItsEntry)
     EXPECT_EQ(game.popups[1].title, "T(BEST_MATCH_ERROR_POPUP_TITLE)");
 }
 
+// A shuffle that ends in the error popup pushes no list; its caller hears of that once, and a
+// reply with a list ends it as usual.
+TEST_F(PvPControllerTest, AShuffleEndingInTheErrorPopupTellsItsCallerOnce)
+{
+    pvp.processBestMatchDetails(rt::JSON::parse(R"({"details":[{"id":"a"},{"id":"b"}],"reset":1900000000})"));
+    const auto list = *pvp.getBestMatches();
+    game.vip = true;
+    struct Case {
+        const char* name;
+        rt::Value reply;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"an error member", rt::Value(R"({"error":"GENERIC_ERROR"})"), true},
+        {"no count", rt::Value(R"({"newbestmatch":{"id":"c"}})"), true},
+        {"an empty reply", rt::Value(""), true},
+        {"unreadable", rt::Value("{not json"), true},
+        {"no other match", rt::Value(R"({"newbestmatch":null,"powerups":0})"), false},
+        {"a new match", rt::Value(R"({"newbestmatch":{"id":"d"},"powerups":0})"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screens->calls.clear();
+        game.popups.clear();
+        int ended = 0;
+        ASSERT_TRUE(pvp.shuffleBestMatch(list[0], [&ended] { ++ended; }));
+        pvp.onShuffleBestMatch(c.reply);
+        pvp.endFailedShuffle();
+        EXPECT_EQ(ended, c.failed ? 1 : 0);
+        EXPECT_EQ(callsOf("updateBestMatchesList"), c.failed ? 0 : 1);
+        EXPECT_EQ(game.popups.size(), c.name == std::string("a new match") ? 0u : 1u);
+    }
+}
+
 } // namespace
 } // namespace brimble

@@ -1,5 +1,6 @@
 #include "ui/screens/setup/SetupScreens.h"
 
+#include "ui/screens/setup/BestMatchesScreen.h"
 #include "ui/screens/setup/CreateGameScreen.h"
 #include "ui/screens/setup/EmailUsernameInputScreen.h"
 #include "ui/screens/setup/FirstTimeLoadingScreen.h"
@@ -12,6 +13,7 @@ namespace brimble {
 
 void SetupScreens::registerAll(ScreenRegistry& registry)
 {
+    BestMatchesScreen::registerScreen(registry);
     CreateGameScreen::registerScreen(registry);
     EmailUsernameInputScreen::registerScreen(registry);
     FirstTimeLoadingScreen::registerScreen(registry);

@@ -7,25 +7,34 @@
 #include "ui/screens/setup/PickAPlaylistScreen.h"
 #include "ui/screens/setup/SelectGenreScreenBeginner.h"
 #include "ui/screens/setup/SetupScreens.h"
+#include "ui/screens/setup/SetupScreensFixture.h"
 
 #include "app/log/Logger.h"
 #include "async/Listener.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
+#include "brimsdk/core/Store.h"
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/KivTextField4.h"
+#include "art/widgets/PlayQuizButton.h"
 #include "art/widgets/PvpListElement.h"
 #include "art/widgets/WidgetBases.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
+#include "logic/controller/MusicShopController.h"
 #include "logic/controller/QuizController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/pvp/PvPModel.h"
+#include "logic/pvp/PvpMachine.h"
+#include "runtime/json/JSON.h"
 #include "logic/controller/ShopController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
+#include "logic/vo/Playlist.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
 #include "platform/FakePlatformServices.h"
@@ -35,7 +44,9 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
+#include "ui/FontManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -44,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace brimble {
 namespace {
@@ -81,56 +93,8 @@ std::string textOf(const std::shared_ptr<rt::DisplayObject>& from, std::string_v
     return field ? field->text() : "(none)";
 }
 
-class SetupScreensTest : public ::testing::Test {
+class SetupScreensTest : public testing::SetupScreensFixture<SetupGame> {
 protected:
-    SetupScreensTest()
-    {
-        Logger::setConsole([](const std::string&) {});
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
-        ScreenRegistry::resetForTesting();
-        SetupScreens::registerAll(ScreenRegistry::instance());
-        game.userId = "me";
-        game.user = std::make_shared<User>();
-        game.user->setUserId("me");
-        game.screens = screens;
-        game.sessionProxy = session;
-        session->setUser(game.user);
-        ShopController::setPlaylistToTry(nullptr);
-    }
-    ~SetupScreensTest() override
-    {
-        while (stage->numChildren() > 0)
-            stage->removeChildAt(0);
-        loop.runUntilIdle();
-        ShopController::setPlaylistToTry(nullptr);
-        ScreenRegistry::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
-    }
-    template <typename T>
-    std::shared_ptr<T> show(std::shared_ptr<T> screen)
-    {
-        stage->addChild(screen);
-        loop.stepFrames(1);
-        return screen;
-    }
-    int callsOf(const std::string& name) const
-    {
-        return static_cast<int>(std::count(screens->calls.begin(), screens->calls.end(), name));
-    }
     // Fills the challenge list to its limit.
     void fillChallengeList()
     {
@@ -142,14 +106,6 @@ protected:
         }
         session->setPvpStatusArray(std::move(list));
     }
-
-    rt::testing::ManualLoop loop;
-    std::shared_ptr<rt::Stage> stage;
-    SetupGame game;
-    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
-    std::shared_ptr<SessionProxy> session {std::make_shared<SessionProxy>()};
-    PvPController pvp;
-    QuizController quiz;
 };
 
 // --- New game ---
@@ -221,6 +177,97 @@ TEST_F(SetupScreensTest, AFriendAlreadyPlayingIsSkippedAndTheOthersGetChallengeR
     // the second marker give none.
     EXPECT_EQ(states, (std::vector<std::string> {PvpListElement::BEST_MATCHES_STATE, PvpListElement::FB_CHALLENGE_STATE}));
     EXPECT_EQ(screen->rows()[1]->friendsNameString.value_or("").rfind("Ann", 0), 0u);
+}
+
+TEST_F(SetupScreensTest, BestMatchMarkersTakeTheAvailableMatchesInOrderAndAtMostOneGenericRow)
+{
+    struct Case {
+        const char* name;
+        const char* details;
+        std::vector<std::string> rows; // a best match's id, "generic" or the friend's id
+    };
+    const std::vector<Case> cases {
+        {"two best matches", R"([{"id":"m1","name":"one"},{"id":"m2","name":"two"}])", {"m1", "f1", "m2"}},
+        {"no best match", "[]", {"generic", "f1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pvp.processBestMatchDetails(rt::JSON::parse(std::string(R"({"details":)") + c.details + R"(,"reset":1900000000})"));
+        session->setDisplayedFriends(rt::Value::array({"bestMatch", "f1", "bestMatch", "bestMatch"}));
+        session->setFriendsArray(rt::Value::array({rt::Value::object({{"id", "f1"}, {"first_name", "ann"}})}));
+        auto screen = show(CreateGameScreen::create(true));
+        std::vector<std::string> rows;
+        for (const auto& r : screen->rows()) {
+            if (r->currentState.value_or("") == PvpListElement::FB_CHALLENGE_STATE)
+                rows.push_back("f1");
+            else if (auto details = screen->detailsOf(r.get()))
+                rows.push_back(details->getOpponentId().value_or("?"));
+            else
+                rows.push_back("generic");
+        }
+        EXPECT_EQ(rows, c.rows);
+        stage->removeChild(screen);
+    }
+}
+
+TEST_F(SetupScreensTest, EachSkippedFriendAsksOnceForAFreshDisplayedFriendsList)
+{
+    SessionController sessions;
+    session->setDisplayedFriends(rt::Value::array({"f1", "f2", "f3"}));
+    session->setFriendsArray(rt::Value::array({rt::Value::object({{"id", "f1"}, {"first_name", "ann"}}),
+        rt::Value::object({{"id", "f2"}, {"first_name", "bob"}}), rt::Value::object({{"id", "f3"}, {"first_name", "cy"}})}));
+    SessionProxy::PvPStatusList playing;
+    for (const char* fuid : {"f1", "f3"}) {
+        auto status = std::make_shared<PvPStatus>();
+        status->initWithObject(rt::Value::object({{"aId", "me"}, {"bId", std::string("o-") + fuid}, {"opponentFuid", fuid}}));
+        playing.push_back(status);
+    }
+    session->setPvpStatusArray(std::move(playing));
+    auto screen = show(CreateGameScreen::create(true));
+    ASSERT_EQ(screen->rows().size(), 1u);
+    EXPECT_EQ(sessions.displayedFriendsFetches, (std::vector<bool> {true, true}));
+}
+
+// The opponent data each source hands to the challenge engine.
+TEST_F(SetupScreensTest, TheOpponentDataHandedOnFollowsTheSource)
+{
+    auto started = [&] { return rt::JSON::stringify(quiz.pvpStateMachine()->pvpModel()->quizRequestData); };
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        std::string data;
+    };
+    auto friendRow = [&](bool installed) {
+        session->setDisplayedFriends(rt::Value::array({"f1"}));
+        session->setFriendsArray(rt::Value::array(
+            {rt::Value::object({{"id", "f1"}, {"first_name", "ann"}, {"last_name", "lee"}, {"installed", installed}})}));
+        auto screen = show(CreateGameScreen::create(true));
+        ASSERT_EQ(screen->rows().size(), 1u);
+        click(screen->rows()[0]->action);
+        stage->removeChild(screen);
+    };
+    const std::vector<Case> cases {
+        {"suggested friend who plays", [&] { friendRow(true); },
+            R"({"opponentFuid":"f1","opponentFbName":"Ann lee","suggestedFriend":1})"},
+        {"suggested friend not yet playing", [&] { friendRow(false); },
+            R"({"opponentFuid":"f1","opponentFbName":"Ann lee","suggestedFriend":2})"},
+        {"user name", [&] {
+             pvp.validatingOpponentLogin = "someone";
+             pvp.onOpponentLoginValidationResult(rt::Value(R"({"newLogin":false})"));
+         },
+            R"({"opponentLogin":"someone"})"},
+        {"e-mail", [&] {
+             pvp.validatingOpponentEmail = "a@b.c";
+             pvp.onOpponentEmailValidationResult(rt::Value(R"({"newEmail":false})"));
+         },
+            R"({"opponentEmail":"a@b.c"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        ASSERT_TRUE(quiz.pvpStateMachine());
+        EXPECT_EQ(started(), c.data);
+    }
 }
 
 TEST_F(SetupScreensTest, ARefusedLimitCheckDoesNothingAndTheBackButtonGoesHome)
@@ -322,6 +369,27 @@ TEST_F(SetupScreensTest, TheEndingWaitsForTheAnticipationTimerAndTheFifthOrSixth
         EXPECT_EQ(dude->currentFrame() >= 101, c.excited);
         stage->removeChild(screen);
     }
+}
+
+TEST_F(SetupScreensTest, EveryStepAfterTheEndingRestartsTheExcitedAnimation)
+{
+    auto screen = show(FirstTimeLoadingScreen::create());
+    auto dude = ArtChild::at<rt::MovieClip>(screen->loadingAnim(), "dude");
+    ASSERT_TRUE(dude);
+    screen->startLoadingSongs();
+    for (int i = 0; i < 5; ++i)
+        screen->updateLoadingCount();
+    loop.advance(FirstTimeLoadingScreen::ALMOST_THERE_DELAY);
+    int excited = 0;
+    for (const auto& label : dude->currentLabels())
+        if (label.name == "excited")
+            excited = label.frame;
+    ASSERT_GT(excited, 0);
+    EXPECT_GE(dude->currentFrame(), excited);
+    loop.stepFrames(3);
+    EXPECT_GT(dude->currentFrame(), excited);
+    screen->updateLoadingCount(); // a further step
+    EXPECT_EQ(dude->currentFrame(), excited);
 }
 
 // --- Playlist picker ---
@@ -433,6 +501,53 @@ TEST_F(SetupScreensTest, TheBottomButtonLabelFollowsTheTestAndVip)
     }
 }
 
+// The headed block of new releases: one row per release not tried yet, while the setting is on.
+TEST_F(SetupScreensTest, NewReleasesNotYetTriedGetAHeadedRowEach)
+{
+    brim::Store::resetForTesting();
+    brim::Store::instance().setDatabase(std::make_shared<testing::NoModelDatabase>());
+    {
+        MusicShopController catalogue;
+        for (const char* id : {"31", "32"})
+            if (auto playlist = catalogue.processPlaylistData(rt::Value::object({{"genreId", id}, {"genreName", "new"}})))
+            {
+                playlist->_newRelease = true;
+                playlist->_international = true;
+            }
+        ASSERT_EQ(catalogue.newReleases().size(), 2u);
+        struct Case {
+            const char* name;
+            bool setting;
+            std::vector<std::string> tried;
+            int rows;
+        };
+        const std::vector<Case> cases {
+            {"none tried", true, {}, 2},
+            {"one tried", true, {"31"}, 1},
+            {"all tried", true, {"31", "32"}, 0},
+            {"setting off", false, {}, 0},
+        };
+        const std::string heading = TranslationManager::getText("PICK_PLAYLIST_TRY_NEW_RELEASES");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            GameConstants::showPlaylistTrialsOnPlaylistSelect = c.setting;
+            game.user = std::make_shared<User>();
+            for (const auto& id : c.tried)
+                game.user->addTriedNewRelease(id);
+            auto screen = show(PickAPlaylistScreen::create());
+            EXPECT_EQ(std::count_if(screen->rows().begin(), screen->rows().end(),
+                          [](const auto& r) { return r.kind == "newRelease"; }),
+                c.rows);
+            bool headed = false;
+            for (int i = 0; i < screen->content()->numChildren(); ++i)
+                headed = headed || textOf(screen->content()->getChildAt(i), "headerText") == heading;
+            EXPECT_EQ(headed, c.rows > 0);
+            stage->removeChild(screen);
+        }
+    }
+    brim::Store::resetForTesting();
+}
+
 TEST_F(SetupScreensTest, TwoPressesWithoutPowerUpsOpenOnePurchasePopupAndAPowerUpShuffles)
 {
     quiz.shuffledGenres = QuizController::GenreList {genre("1"), genre("2"), genre("3")};
@@ -491,8 +606,8 @@ TEST_F(SetupScreensTest, ThePickerFillsTheOfferAtOneFontSizeAndDispatchesTheWhol
     EXPECT_TRUE(screen->genreButton(0)->visible());
     EXPECT_TRUE(screen->genreButton(1)->visible());
     EXPECT_FALSE(screen->genreButton(2)->visible());
-    // The art's names fit at 26, under the floor: every name takes the floor.
-    EXPECT_EQ(screen->minFont(), 30);
+    // Both names fit at the art's own size.
+    EXPECT_EQ(screen->minFont(), 34);
     std::vector<std::string> picked;
     std::vector<std::vector<int>> offers;
     auto listener = Listener<std::string, std::optional<std::vector<int>>, std::shared_ptr<FeaturedPlaylist>>::create(
@@ -505,6 +620,41 @@ TEST_F(SetupScreensTest, ThePickerFillsTheOfferAtOneFontSizeAndDispatchesTheWhol
     QuizController::userHasPickedAPlaylist().remove(listener);
     EXPECT_EQ(picked, (std::vector<std::string> {"22"}));
     EXPECT_EQ(offers, (std::vector<std::vector<int>> {{21, 22}}));
+}
+
+// The offered names share the smallest size any of them needed, never below the floor of 30.
+TEST_F(SetupScreensTest, TheOfferedNamesShareTheSmallestFittedSizeAboveTheFloor)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;
+        int size;
+    };
+    const std::vector<Case> cases {
+        {"every name fits at 34", {"Pop", "Rock", "Jazz"}, 34},
+        {"one name needs 15", {"Pop", "A very long playlist name indeed", "Jazz"}, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuizController::GenreList offer;
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            auto g = std::make_shared<Genre>();
+            g->createFromObject(rt::Value::object({{"genreId", std::to_string(40 + i)}, {"genreName", c.names[i]}}));
+            offer.push_back(g);
+        }
+        quiz.shuffledGenres = offer;
+        auto screen = show(SelectGenreScreenBeginner::create());
+        click(ArtChild::at(screen->pickGenreUI(), "green"));
+        for (int i = 0; i < 20; ++i)
+            loop.stepFrames(1);
+        EXPECT_EQ(screen->minFont(), c.size);
+        for (int i = 0; i < 3; ++i) {
+            auto button = std::dynamic_pointer_cast<BaseGenreButton>(screen->genreButton(i));
+            ASSERT_TRUE(button && button->text);
+            EXPECT_EQ(button->text->getTextFormat().size.value_or(0), c.size) << i;
+        }
+        stage->removeChild(screen);
+    }
 }
 
 // --- Received challenges ---

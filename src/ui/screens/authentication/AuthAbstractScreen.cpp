@@ -104,6 +104,34 @@ void AuthAbstractScreen::setEnterAction(std::string_view path, std::function<voi
         box->setMember("onEnterPressed", rt::Value(rt::Function::create(std::move(action))));
 }
 
+std::function<void()> AuthAbstractScreen::rememberOnChange(
+    std::string_view identifier, std::string MobileAuthController::*remembered)
+{
+    std::weak_ptr<AuthAbstractScreen> weak = std::static_pointer_cast<AuthAbstractScreen>(sharedDisplayObject());
+    return [weak, identifier, remembered] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (MobileAuthController* auth = controller(); auth && remembered)
+            auth->*remembered = nativeText(identifier);
+        self->draw();
+    };
+}
+
+void AuthAbstractScreen::focusOnArrival(std::string_view first, std::string_view second, bool clearStageFocus) const
+{
+    auto field = NativeText::getById(first);
+    if (!field)
+        return;
+    field->assignFocus();
+    if (field->text().empty())
+        return;
+    if (auto next = second.empty() ? nullptr : NativeText::getById(second))
+        next->assignFocus();
+    if (auto on = stage(); on && clearStageFocus)
+        on->setFocus(nullptr);
+}
+
 std::function<void()> AuthAbstractScreen::focusOn(const std::shared_ptr<NativeText>& field)
 {
     return [weak = std::weak_ptr<NativeText>(field)] {

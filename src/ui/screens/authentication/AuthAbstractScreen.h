@@ -70,6 +70,11 @@ protected:
     std::shared_ptr<NativeText> replaceInputBox(std::string_view path, const std::string& identifier, bool email,
         std::function<void(const std::shared_ptr<NativeText>&)> onFocus, const rt::Value& properties) const;
     void setEnterAction(std::string_view path, std::function<void()> action) const;
+    // A field's change callback: its text kept as the controller's remembered input, then draw.
+    std::function<void()> rememberOnChange(std::string_view identifier, std::string MobileAuthController::*remembered);
+    // The focus on arrival: the first field, or the second when the first already holds text,
+    // and then, when asked, the stage's own focus cleared.
+    void focusOnArrival(std::string_view first, std::string_view second, bool clearStageFocus) const;
     // Gives the native field the keyboard focus, while it lives.
     static std::function<void()> focusOn(const std::shared_ptr<NativeText>& field);
     // Clears the stage's focus and clicks the go button, as a tap would.

@@ -3,6 +3,7 @@
 #include "ui/screens/authentication/AuthForgotPasswordScreen.h"
 #include "ui/screens/authentication/AuthLogInScreen.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
+#include "ui/screens/authentication/AuthTestStage.h"
 #include "ui/screens/authentication/AuthTermsAndPrivacyScreen.h"
 #include "ui/screens/authentication/AuthWelcomeScreen.h"
 
@@ -21,8 +22,10 @@
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
+#include "brimsdk/utils/BrimPasswordUtil.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/MobileAuthController.h"
+#include "logic/controller/SessionController.h"
 #include "platform/native/AirDeviceId.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
@@ -41,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -95,29 +99,13 @@ void click(const std::shared_ptr<rt::DisplayObject>& target, double localX = 1, 
     target->dispatchEvent(event);
 }
 
-class AuthE2ETest : public ::testing::Test {
+class AuthE2ETest : public ::testing::Test, protected testing::AuthTestStage {
 protected:
     AuthE2ETest()
         : server(testing::DevServer::shared())
     {
         Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
         resetPlatform();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        NativeText::resetForTesting();
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
-        ScreenRegistry::resetForTesting();
-        AuthNavigationContainer::resetForTesting();
-        AuthNavigationContainer::registerScreen(ScreenRegistry::instance());
-        AuthAbstractScreen::accountsSource = [] { return std::vector<std::shared_ptr<brim::BrimPotentialAccount>> {}; };
-
         rt::URLRequestDefaults::setCAFile(server.caFile());
         brim::BrimSdkConfig::setServerOverride(server.url("platform"));
         auto anes = std::make_shared<brim::BrimANEManager>();
@@ -132,9 +120,6 @@ protected:
         game.screens = screens;
         game.userId = "g-1";
         MobileAuthController::confirmEmailPopUpClass = [](const auto&, const auto&) { return nullptr; };
-
-        container = AuthNavigationContainer::instance();
-        stage->addChild(container);
         container->showWelcomeScreen();
     }
     ~AuthE2ETest() override
@@ -150,18 +135,8 @@ protected:
         loop->runUntil([&] { return drained->isComplete(); });
         auto purged = brim::LocalDatabase::purgeDatabase();
         loop->runUntil([&] { return purged->isComplete(); });
-        AuthNavigationContainer::resetForTesting();
-        AuthAbstractScreen::accountsSource = nullptr;
         MobileAuthController::confirmEmailPopUpClass = nullptr;
-        NativeText::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
         resetPlatform();
-        Logger::resetForTesting();
     }
     static void resetPlatform()
     {
@@ -171,23 +146,6 @@ protected:
         AirDeviceId::resetForTesting();
         ServerCallManager::resetForTesting();
         GameConfig::resetForTesting();
-    }
-    std::string current() const
-    {
-        auto screen = container->currentScreen();
-        return screen ? screen->classInfo().qualifiedName.substr(std::string("ui.screens.signin::").size()) : "none";
-    }
-    void settle()
-    {
-        loop->stepFrames(NavigationContainer::SLIDE_FRAMES + 2);
-        loop->advance(1100);
-    }
-    static void type(std::string_view id, std::string_view text)
-    {
-        auto field = NativeText::getById(id);
-        ASSERT_TRUE(field) << id;
-        field->assignFocus();
-        field->stageText()->typeKeys(text);
     }
     std::size_t sent(const std::string& service, const std::string& path) const
     {
@@ -200,16 +158,13 @@ protected:
         return shown > removed;
     }
 
-    rt::testing::ManualLoop loop;
     brim::testing::StorageTestDirectory storage;
     testing::DevServer& server;
     std::vector<std::string> printed;
-    std::shared_ptr<rt::Stage> stage;
     Game game;
     std::shared_ptr<Screens> screens {std::make_shared<Screens>()};
     std::shared_ptr<ServerCallManager> calls;
     MobileAuthController auth;
-    std::shared_ptr<AuthNavigationContainer> container;
     int64_t mark {server.logMark()};
 };
 
@@ -272,6 +227,35 @@ TEST_F(AuthE2ETest, APasswordResetSendsItsMailOrNamesTheUnknownAddress)
     settle();
     EXPECT_EQ(current(), "AuthLogInScreen");
     EXPECT_FALSE(loadingUp());
+}
+
+TEST_F(AuthE2ETest, ASeededAccountLogsInByEmailWithoutThePasswordInTheClear)
+{
+    const std::string password = "Melody-42-secret";
+    server.control("POST", "/users",
+        R"({"userId": "e2e-ada", "email": "ada.e2e@example.com", "emails": ["ada.e2e@example.com"], "firstName": "Ada",
+            "passwordHash": ")"
+            + brim::Brim::passwordUtils().hash(password) + R"("})");
+    SessionController session;
+    container->showLogInScreen();
+    settle();
+    type(AuthLogInScreen::AUTH_LOGIN_EMAIL_TEXTFIELD, "ada.e2e@example.com\n");
+    type(AuthLogInScreen::AUTH_LOGIN_PASSWORD_TEXTFIELD, password + "\n");
+    ASSERT_TRUE(loop->runUntil([&] { return sent("platform", "/api/user/account/authenticate") == 1 && !loadingUp(); }));
+    auto requests = server.log(mark, "platform", "/api/user/account/authenticate");
+    ASSERT_EQ(requests.size(), 1u);
+    // The request holds a hash, which the server's log keeps masked; never the password.
+    auto hash = requests[0].field("passwordHash");
+    ASSERT_TRUE(hash);
+    EXPECT_EQ(hash->rfind("masked:", 0), 0u) << *hash;
+    EXPECT_EQ(requests[0].json.find(password), std::string::npos);
+    ASSERT_TRUE(loop->runUntil([&] {
+        return std::find(game.calls.begin(), game.calls.end(), "showMainScreen") != game.calls.end();
+    }));
+    EXPECT_FALSE(loadingUp());
+    EXPECT_TRUE(game.popups.empty());
+    for (const auto& line : printed)
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
 }
 
 } // namespace

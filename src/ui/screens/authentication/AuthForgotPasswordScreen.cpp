@@ -65,14 +65,7 @@ void AuthForgotPasswordScreen::setupTextFields()
     auto email = replaceInputBox("emailTextField", std::string(EMAIL_ID), false, nullptr, properties);
     if (!email)
         return;
-    email->onChangeCallback = [weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (MobileAuthController* auth = controller())
-            auth->currentEmailInput = nativeText(EMAIL_ID);
-        self->draw();
-    };
+    email->onChangeCallback = rememberOnChange(EMAIL_ID, &MobileAuthController::currentEmailInput);
     // Return sends only when the field holds text, as the disabled go button refuses a tap.
     setEnterAction("emailTextField", [weak] {
         auto self = weak.lock();
@@ -89,14 +82,7 @@ void AuthForgotPasswordScreen::onEnterTransitionComplete()
     resetTextFields();
     setupTextFields();
     draw();
-    auto email = emailField();
-    if (!email)
-        return;
-    email->assignFocus();
-    if (!email->text().empty()) {
-        if (auto on = stage())
-            on->setFocus(nullptr);
-    }
+    focusOnArrival(EMAIL_ID, {}, true);
 }
 
 void AuthForgotPasswordScreen::onExitTransitionStart()

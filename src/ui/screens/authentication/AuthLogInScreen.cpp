@@ -92,26 +92,14 @@ void AuthLogInScreen::resetTextFields()
 
 void AuthLogInScreen::setupTextFields()
 {
-    std::weak_ptr<AuthLogInScreen> weak = std::static_pointer_cast<AuthLogInScreen>(sharedDisplayObject());
     auto email = replaceInputBox("emailTextField", std::string(EMAIL_ID), true, nullptr, {});
     auto password = replaceInputBox("passwordTextField", std::string(PASSWORD_ID), false, nullptr,
         rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "go"}, {"displayAsPassword", true}}));
-    if (email) {
-        email->onChangeCallback = [weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (MobileAuthController* auth = controller())
-                auth->currentEmailInput = nativeText(EMAIL_ID);
-            self->draw();
-        };
-    }
+    if (email)
+        email->onChangeCallback = rememberOnChange(EMAIL_ID, &MobileAuthController::currentEmailInput);
     if (password) {
         // The password is never remembered.
-        password->onChangeCallback = [weak] {
-            if (auto self = weak.lock())
-                self->draw();
-        };
+        password->onChangeCallback = rememberOnChange(PASSWORD_ID, nullptr);
         setEnterAction("emailTextField", focusOn(password));
         setEnterAction("passwordTextField", clickGoButton());
     }
@@ -123,14 +111,7 @@ void AuthLogInScreen::onEnterTransitionComplete()
     resetTextFields();
     setupTextFields();
     draw();
-    auto email = emailField();
-    if (!email)
-        return;
-    email->assignFocus();
-    if (!email->text().empty()) {
-        if (auto password = passwordField())
-            password->assignFocus();
-    }
+    focusOnArrival(EMAIL_ID, PASSWORD_ID, false);
 }
 
 void AuthLogInScreen::onExitTransitionStart()

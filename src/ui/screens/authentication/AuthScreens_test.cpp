@@ -1,6 +1,7 @@
 #include "ui/screens/authentication/AuthForgotPasswordScreen.h"
 #include "ui/screens/authentication/AuthLogInScreen.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
+#include "ui/screens/authentication/AuthTestStage.h"
 #include "ui/screens/authentication/AuthPermissionRefusedScreen.h"
 #include "ui/screens/authentication/AuthSignUpEmailScreen.h"
 #include "ui/screens/authentication/AuthSignUpEmailTrialScreen.h"
@@ -109,86 +110,25 @@ void click(const std::shared_ptr<rt::DisplayObject>& target)
     target->dispatchEvent(std::make_shared<rt::MouseEvent>(std::string(rt::MouseEvent::CLICK), true));
 }
 
-class AuthScreensTest : public ::testing::Test {
+class AuthScreensTest : public ::testing::Test, protected testing::AuthTestStage {
 protected:
     AuthScreensTest()
     {
-        Logger::setConsole([](const std::string&) {});
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        NativeText::resetForTesting();
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
-        ScreenRegistry::resetForTesting();
-        Container::resetForTesting();
-        Container::registerScreen(ScreenRegistry::instance());
-        AuthAbstractScreen::accountsSource = [this] { return accounts; };
         game.user = std::make_shared<User>();
         game.screens = screens;
         game.tracking = tracking;
-        container = Container::instance();
-        stage->addChild(container);
-    }
-    ~AuthScreensTest() override
-    {
-        while (stage->numChildren() > 0)
-            stage->removeChildAt(0);
-        loop.runUntilIdle();
-        Container::resetForTesting();
-        AuthAbstractScreen::accountsSource = nullptr;
-        NativeText::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
     }
 
-    std::string current() const
-    {
-        auto screen = container->currentScreen();
-        return screen ? screen->classInfo().qualifiedName.substr(std::string("ui.screens.signin::").size()) : "none";
-    }
-    template <typename T> std::shared_ptr<T> screen() const { return std::dynamic_pointer_cast<T>(container->currentScreen()); }
-    // Lets a slide finish and the debounce of taps pass.
-    void settle()
-    {
-        loop.stepFrames(NavigationContainer::SLIDE_FRAMES + 2);
-        loop.advance(1100);
-    }
-    static void type(std::string_view id, std::string_view text)
-    {
-        auto field = NativeText::getById(id);
-        ASSERT_TRUE(field) << id;
-        field->stageText()->typeKeys(text);
-    }
-    static std::string fieldText(std::string_view id)
-    {
-        auto field = NativeText::getById(id);
-        return field ? field->text() : "(none)";
-    }
     template <typename S> static std::string boxState(const S& screen, std::string_view path)
     {
         auto box = screen->template art<KivTextField>(path);
         return box ? box->currentLabel().value_or("") : "(none)";
     }
 
-    rt::testing::ManualLoop loop;
-    std::shared_ptr<rt::Stage> stage;
     testing::FakeGame game;
     std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
     std::shared_ptr<Tracking> tracking {std::make_shared<Tracking>()};
     Auth auth;
-    std::vector<std::shared_ptr<brim::BrimPotentialAccount>> accounts;
-    std::shared_ptr<Container> container;
 };
 
 TEST_F(AuthScreensTest, TheContainerIsOneAndTheWelcomeStepFollowsGuestAndRememberedAccounts)

@@ -109,37 +109,27 @@ void AuthSignUpEmailScreen::setupTextFields()
                 self->onAssignFocusSuggestUsername(instance);
         },
         usernameFieldProperties());
-    if (email) {
-        email->onChangeCallback = [weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (MobileAuthController* auth = controller())
-                auth->currentEmailInput = nativeText(AUTH_SIGNUP_EMAIL_TEXTFIELD);
-            self->draw();
-        };
-    }
+    if (email)
+        email->onChangeCallback = rememberOnChange(AUTH_SIGNUP_EMAIL_TEXTFIELD, &MobileAuthController::currentEmailInput);
     if (username) {
-        username->onChangeCallback = [weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (MobileAuthController* auth = controller())
-                auth->currentUsernameInput = nativeText(AUTH_SIGNUP_USERNAME_TEXTFIELD);
-            self->draw();
-        };
+        username->onChangeCallback
+            = rememberOnChange(AUTH_SIGNUP_USERNAME_TEXTFIELD, &MobileAuthController::currentUsernameInput);
         username->setMaxChars(USERNAME_MAX_CHARS);
         setEnterAction("emailTextfield", focusOn(username));
     }
 }
 
+void AuthSignUpEmailScreen::fillSuggestedUsername()
+{
+    auto email = NativeText::getById(AUTH_SIGNUP_EMAIL_TEXTFIELD);
+    auto username = NativeText::getById(AUTH_SIGNUP_USERNAME_TEXTFIELD);
+    if (email && username && !email->text().empty() && username->text().empty())
+        username->setText(suggestUsername(email->text()));
+}
+
 void AuthSignUpEmailScreen::onAssignFocusSuggestUsername(const std::shared_ptr<NativeText>&)
 {
-    auto email = emailField();
-    auto username = usernameField();
-    if (email && username && !email->text().empty() && username->text().empty()) {
-        username->setText(suggestUsername(email->text()));
-    }
+    fillSuggestedUsername();
     draw();
 }
 
@@ -149,16 +139,7 @@ void AuthSignUpEmailScreen::onEnterTransitionComplete()
     resetTextFields();
     setupTextFields();
     draw();
-    auto email = emailField();
-    if (!email)
-        return;
-    email->assignFocus();
-    if (!email->text().empty()) {
-        if (auto username = usernameField())
-            username->assignFocus();
-        if (auto on = stage())
-            on->setFocus(nullptr);
-    }
+    focusOnArrival(AUTH_SIGNUP_EMAIL_TEXTFIELD, AUTH_SIGNUP_USERNAME_TEXTFIELD, true);
 }
 
 void AuthSignUpEmailScreen::onExitTransitionStart()

@@ -25,6 +25,9 @@ public:
     // a to z, 0 to 9, "_" and ".", at most 25 characters. A plain filter: the address is the
     // player's own text, of any length.
     static std::string suggestUsername(const std::string& email);
+    // Writes the suggestion into the sign-up user-name field while it is empty and the e-mail
+    // field is not; a name the player typed stays.
+    static void fillSuggestedUsername();
     // The user-name fields' options: the characters allowed where the device applies them.
     static rt::Value usernameFieldProperties();
 

@@ -88,20 +88,10 @@ void AuthSignUpEmailTrialScreen::setupTextFields()
         emailProperties);
     auto username = replaceInputBox(
         "usernameTextfield", std::string(USERNAME_ID), false, nullptr, AuthSignUpEmailScreen::usernameFieldProperties());
-    auto changed = [weak](std::string_view id, std::string MobileAuthController::*remembered) {
-        return [weak, id, remembered] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (MobileAuthController* auth = controller())
-                auth->*remembered = nativeText(id);
-            self->draw();
-        };
-    };
     if (email)
-        email->onChangeCallback = changed(EMAIL_ID, &MobileAuthController::currentEmailInput);
+        email->onChangeCallback = rememberOnChange(EMAIL_ID, &MobileAuthController::currentEmailInput);
     if (username) {
-        username->onChangeCallback = changed(USERNAME_ID, &MobileAuthController::currentUsernameInput);
+        username->onChangeCallback = rememberOnChange(USERNAME_ID, &MobileAuthController::currentUsernameInput);
         username->setMaxChars(AuthSignUpEmailScreen::USERNAME_MAX_CHARS);
         setEnterAction("emailTextfield", focusOn(username));
         setEnterAction("usernameTextfield", clickGoButton());
@@ -116,10 +106,7 @@ void AuthSignUpEmailTrialScreen::setupTextFields()
 
 void AuthSignUpEmailTrialScreen::onAssignFocusSuggestUsername(const std::shared_ptr<NativeText>&)
 {
-    auto email = emailField();
-    auto username = usernameField();
-    if (email && username && !email->text().empty() && username->text().empty())
-        username->setText(AuthSignUpEmailScreen::suggestUsername(email->text()));
+    AuthSignUpEmailScreen::fillSuggestedUsername();
     draw();
 }
 

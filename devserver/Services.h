@@ -13,5 +13,6 @@ void installMusic(Service& service);
 void installStorage(Service& service);
 void installSdk(Service& service);
 void installWeb(Service& service);
+void installWebLegalPages(Service& service);
 
 } // namespace devserver

@@ -83,6 +83,7 @@ void installWeb(Service& service)
             reply.headers.emplace_back("Location", *hop->location);
         return reply;
     });
+    installWebLegalPages(service);
 }
 
 } // namespace devserver

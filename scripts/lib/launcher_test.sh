@@ -20,9 +20,9 @@ fail() {
 grep -qxF '[Milestone] - gameReady' "$run/brimble.out" || fail "brimble did not get to gameReady"
 grep -qxF '[DEBUG] - [Main.onInvoke] - we have a deep link["brimble://challenge/42"]' "$run/brimble.out" ||
   fail "the launch URL did not reach the deep links"
-# A new player's start asks the game's own screen manager for the sign-up screens, not built yet.
-grep -qxF '[Error] - showSignupScreen: AuthNavigationContainer is not available yet' "$run/brimble.out" ||
-  fail "the screen manager did not report the missing sign-up screens"
+# A new player's start shows the sign-up screens through the game's own screen manager.
+grep -qxF '[Info] - ScreenManager.showSignupScreen' "$run/brimble.out" ||
+  fail "the screen manager did not show the sign-up screens"
 pid="$(cat "$run/devserver.pid")"
 if kill -0 "$pid" 2>/dev/null; then
   kill -KILL "$pid" 2>/dev/null || true

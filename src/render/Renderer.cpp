@@ -9,6 +9,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageText.h"
+#include "runtime/display/StageWebView.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/TextMetricsProvider.h"
 #include "runtime/values/Text.h"
@@ -995,6 +996,8 @@ void Renderer::drawStage(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& 
         if (text->visible())
             drawStageText(*text, cr, toDevice);
     }
+    for (const auto& view : stage.stageWebViews())
+        drawWebView(*view, cr, toDevice);
     _impl->pixelScale = 1;
 }
 
@@ -1070,6 +1073,34 @@ void Renderer::drawStageText(const rt::StageText& text, cairo_t* cr, const rt::M
     }
     pango_layout_set_width(l, -1);
     pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+    cairo_restore(cr);
+}
+
+void Renderer::drawWebView(const rt::StageWebView& view, cairo_t* cr, const rt::Matrix& toDevice)
+{
+    rt::Rectangle vp = view.viewPort();
+    if (vp.width <= 0 || vp.height <= 0)
+        return;
+    constexpr double margin = 8;
+    cairo_save(cr);
+    setMatrix(cr, toDevice);
+    cairo_rectangle(cr, vp.x, vp.y, vp.width, vp.height);
+    cairo_clip_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    const std::string& shown = view.text();
+    PangoLayout* l = _impl->textLayout();
+    pango_layout_set_font_description(l, FontRegistry::instance().describe("DejaVu Sans", 20, false, false));
+    pango_layout_set_text(l, shown.data(), int(shown.size()));
+    pango_layout_set_width(l, int(std::max(1.0, vp.width - 2 * margin) * PANGO_SCALE));
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+    PangoRectangle logical;
+    pango_layout_get_extents(l, nullptr, &logical);
+    view.setContentHeight(double(logical.height) / PANGO_SCALE + 2 * margin);
+    cairo_set_source_rgb(cr, double(0x4C) / 255, double(0x62) / 255, double(0x6D) / 255);
+    cairo_move_to(cr, vp.x + margin, vp.y + margin - view.scrollY());
+    pango_cairo_show_layout(cr, l);
+    pango_layout_set_width(l, -1);
     cairo_restore(cr);
 }
 

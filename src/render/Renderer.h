@@ -15,6 +15,7 @@ namespace rt {
 class DisplayObject;
 class Stage;
 class StageText;
+class StageWebView;
 } // namespace rt
 
 namespace brimble {
@@ -49,6 +50,8 @@ public:
         const rt::ColorTransform& colors = {}, std::string_view blendMode = "normal");
     // A native text box at its viewport, through `toDevice`.
     void drawStageText(const rt::StageText& text, cairo_t* cr, const rt::Matrix& toDevice);
+    // The page's text wrapped to the viewport, scrolled, on white; it reports the page's height.
+    void drawWebView(const rt::StageWebView& view, cairo_t* cr, const rt::Matrix& toDevice);
 
     // BitmapData::draw: the source over the bitmap's pixels.
     void drawInto(rt::BitmapData& target, const rt::DisplayObject& source, const rt::Matrix* matrix,

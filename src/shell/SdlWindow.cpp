@@ -186,6 +186,15 @@ void SdlWindow::pumpEvents()
                 stage.touchMove(p.x, p.y);
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            // Scrolls a web view under the pointer; the display list takes no wheel.
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            rt::Point p = toStage(x, y);
+            stage.mouseWheel(p.x, p.y, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && _impl->fingerDown) {
                 _impl->fingerDown = false;

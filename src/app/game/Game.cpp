@@ -39,6 +39,7 @@
 #include "ui/screens/shop/ShopScreens.h"
 #include "ui/screens/home/PvpListScreen.h"
 #include "ui/screens/setup/SetupScreens.h"
+#include "ui/screens/authentication/AuthNavigationContainer.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -305,6 +306,7 @@ try {
     ShopScreens::registerAll(ScreenRegistry::instance());
     PvpListScreen::registerScreen(ScreenRegistry::instance());
     SetupScreens::registerAll(ScreenRegistry::instance());
+    AuthNavigationContainer::registerScreen(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {

@@ -1,4 +1,5 @@
 #include "runtime/display/Stage.h"
+#include "runtime/display/StageWebView.h"
 
 #include "runtime/loop/NativeApplication.h"
 
@@ -202,6 +203,11 @@ void dispatchTouch(const std::shared_ptr<InteractiveObject>& target, std::string
 
 void Stage::pointerDownAt(double x, double y)
 {
+    if (auto view = webViewAt(x, y)) {
+        _dragged = view;
+        _dragY = y;
+        return;
+    }
     _pointer = { x, y };
     auto target = hitTarget(x, y);
     updateOver(target, x, y);
@@ -219,6 +225,11 @@ void Stage::pointerDownAt(double x, double y)
 
 void Stage::pointerMoveTo(double x, double y)
 {
+    if (auto view = _dragged.lock()) {
+        view->scrollBy(_dragY - y);
+        _dragY = y;
+        return;
+    }
     _pointer = { x, y };
     auto target = hitTarget(x, y);
     updateOver(target, x, y);
@@ -229,6 +240,10 @@ void Stage::pointerMoveTo(double x, double y)
 
 void Stage::pointerUpAt(double x, double y, bool touch)
 {
+    if (_dragged.lock()) {
+        _dragged.reset();
+        return;
+    }
     _pointer = { x, y };
     auto target = hitTarget(x, y);
     updateOver(target, x, y);
@@ -334,6 +349,36 @@ std::vector<std::shared_ptr<StageText>> Stage::stageTexts() const
         return false;
     });
     return live;
+}
+
+std::vector<std::shared_ptr<StageWebView>> Stage::stageWebViews() const
+{
+    std::vector<std::shared_ptr<StageWebView>> live;
+    std::erase_if(_webViews, [&](const std::weak_ptr<StageWebView>& weak) {
+        auto view = weak.lock();
+        if (!view || view->stage().get() != this)
+            return true;
+        live.push_back(std::move(view));
+        return false;
+    });
+    return live;
+}
+
+std::shared_ptr<StageWebView> Stage::webViewAt(double x, double y) const
+{
+    auto views = stageWebViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        const Rectangle& vp = (*it)->viewPort();
+        if (x >= vp.x && x < vp.x + vp.width && y >= vp.y && y < vp.y + vp.height)
+            return *it;
+    }
+    return nullptr;
+}
+
+void Stage::mouseWheel(double x, double y, double delta)
+{
+    if (auto view = webViewAt(x, y))
+        view->scrollBy(-delta * StageWebView::WHEEL_STEP);
 }
 
 } // namespace rt

@@ -12,6 +12,7 @@ namespace rt {
 
 class InteractiveObject;
 class StageText;
+class StageWebView;
 
 // The root of the display list and of event propagation, and the entry point of pointer and
 // keyboard input: the shell (and tests) inject presses, moves, releases and keys at stage points.
@@ -101,12 +102,19 @@ public:
     // The native text boxes shown over this stage, in the order they were put on it; disposed ones
     // and ones moved to another stage are left out.
     std::vector<std::shared_ptr<StageText>> stageTexts() const;
+    // The web views shown over this stage, in the order they were put on it.
+    std::vector<std::shared_ptr<StageWebView>> stageWebViews() const;
+    // A wheel turn at a point: a web view under it scrolls (positive `delta`: towards the top).
+    void mouseWheel(double x, double y, double delta);
 
 protected:
     Stage(double width, double height);
 
 private:
     friend class StageText;
+    friend class StageWebView;
+    // The web view under a point, the last put on the stage first.
+    std::shared_ptr<StageWebView> webViewAt(double x, double y) const;
     void pointerDownAt(double x, double y);
     void pointerMoveTo(double x, double y);
     void pointerUpAt(double x, double y, bool touch);
@@ -133,6 +141,10 @@ private:
     Point _pressPoint;
     double _pressTime { 0 };
     mutable std::vector<std::weak_ptr<StageText>> _stageTexts;
+    mutable std::vector<std::weak_ptr<StageWebView>> _webViews;
+    // A drag that began in a web view scrolls it and reaches no display object.
+    std::weak_ptr<StageWebView> _dragged;
+    double _dragY { 0 };
 };
 
 } // namespace rt

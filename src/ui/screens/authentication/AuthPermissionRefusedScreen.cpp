@@ -1,0 +1,56 @@
+#include "ui/screens/authentication/AuthPermissionRefusedScreen.h"
+
+#include "art/SymbolLibrary.h"
+#include "logic/controller/MobileAuthController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "ui/UIUtils.h"
+#include "ui/screens/authentication/AuthNavigationContainer.h"
+#include "ui/screens/authentication/AuthWelcomeTrialScreen.h"
+
+namespace brimble {
+
+BRIMBLE_AUTH_SCREEN(AuthPermissionRefusedScreen)
+
+AuthPermissionRefusedScreen::AuthPermissionRefusedScreen()
+{
+    _screen = SymbolLibrary::instance().createAs<rt::MovieClip>("AuthPermissionRefusedScreenMC");
+    if (_screen)
+        _screen->setY(_screen->y() - 45);
+    _addsClipWhenBuilt = true;
+}
+
+void AuthPermissionRefusedScreen::localize()
+{
+    AuthAbstractScreen::localize();
+    static constexpr std::pair<std::string_view, std::string_view> texts[] {{"topText", "WHY_BRIMBLE_ASKING_INFO"},
+        {"title", "DONT_WORRY"}, {"point1", "FB_PERMISSION_REFUSED_1"}, {"point2", "FB_PERMISSION_REFUSED_2"},
+        {"point3", "FB_PERMISSION_REFUSED_3"}, {"noThanks", "NO_THANKS"}};
+    for (const auto& [field, key] : texts)
+        setText(field, key);
+    for (const auto& [field, key] : texts) {
+        if (auto text = art<rt::TextField>(field)) {
+            UIUtils::reduceFontSizeIfWidthTooBig(text, 10);
+            UIUtils::reduceFontSizeIfHeightTooBig(text, 10);
+        }
+    }
+    if (auto top = art<rt::TextField>("topText")) {
+        UIUtils::verticalCenterTextfield(top);
+        UIUtils::reduceFontSizeIfHeightTooBig(top, 5);
+    }
+    setFacebookButtonLabel(art("fbButton"));
+    if (auto noThanks = art<rt::TextField>("noThanks"))
+        UIUtils::underline(noThanks);
+}
+
+void AuthPermissionRefusedScreen::setupClickHandlers()
+{
+    AuthAbstractScreen::setupClickHandlers();
+    addClickHandler(art("fbButton"), [] {
+        if (MobileAuthController* auth = controller())
+            auth->loginWithFacebook();
+    });
+    addClickHandler(art("noThanks"), [] { container()->popScreen(true); });
+}
+
+} // namespace brimble

@@ -1,0 +1,100 @@
+#include "ui/screens/authentication/AuthWelcomeBackScreen.h"
+
+#include "app/seams/IGame.h"
+#include "art/SymbolLibrary.h"
+#include "brimsdk/core/BrimPotentialAccount.h"
+#include "logic/controller/MobileAuthController.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "ui/PictureManager.h"
+#include "ui/screens/authentication/AuthNavigationContainer.h"
+
+namespace brimble {
+
+BRIMBLE_AUTH_SCREEN(AuthWelcomeBackScreen)
+
+AuthWelcomeBackScreen::AuthWelcomeBackScreen()
+{
+    _screen = SymbolLibrary::instance().createAs<rt::MovieClip>("AuthWelcomeBackScreenMC");
+    _addsClipWhenBuilt = true;
+}
+
+void AuthWelcomeBackScreen::initialize()
+{
+    AuthAbstractScreen::initialize();
+    auto accounts = rememberedAccounts();
+    if (accounts.empty())
+        return;
+    auto first = art("account1Button");
+    auto second = art("account2Button");
+    setupButtonWithPotentialAccount(first, accounts[0]);
+    if (accounts.size() < 2) {
+        if (first && second) {
+            first->setY(second->y() - first->height() / 2);
+            second->setVisible(false);
+        }
+    } else {
+        setupButtonWithPotentialAccount(second, accounts[1]);
+    }
+}
+
+void AuthWelcomeBackScreen::setupButtonWithPotentialAccount(
+    const std::shared_ptr<rt::DisplayObject>& button, const std::shared_ptr<brim::BrimPotentialAccount>& account)
+{
+    auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(button);
+    if (!holder || !account)
+        return;
+    if (auto label = std::dynamic_pointer_cast<rt::TextField>(holder->getChildByName("textfield")))
+        label->setText(account->displayName());
+    if (auto url = account->pictureURL())
+        PictureManager::loadImage(*url, PictureManager::Callback(&AuthWelcomeBackScreen::onPictureLoaded),
+            holder->getChildByName("picture"), false, false);
+    addClickHandler(button, [account] {
+        if (MobileAuthController* auth = controller())
+            auth->loginWithPotentialAccount(account);
+    });
+}
+
+void AuthWelcomeBackScreen::onPictureLoaded(
+    const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container)
+{
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
+    if (!bitmapData || !clip)
+        return;
+    auto bitmap = rt::Bitmap::create(bitmapData, "auto", true);
+    bitmap->setWidth(70);
+    bitmap->setHeight(70);
+    clip->removeChildren();
+    clip->addChild(bitmap);
+}
+
+void AuthWelcomeBackScreen::localize()
+{
+    AuthAbstractScreen::localize();
+    setText("notYou", "WELCOME_NOT_YOU");
+    setText("tapHereButton.text", "WELCOME_TAP_HERE");
+}
+
+void AuthWelcomeBackScreen::setupClickHandlers()
+{
+    AuthAbstractScreen::setupClickHandlers();
+    addClickHandler(art("tapHereButton"), [] {
+        if (IGame* game = IGame::instance())
+            game->logEvent("Welcome Back Not You", rt::Value::null());
+        if (MobileAuthController* auth = controller()) {
+            auth->currentUsernameInput.clear();
+            auth->currentEmailInput.clear();
+        }
+        container()->popScreen(true);
+    });
+}
+
+void AuthWelcomeBackScreen::onExitTransitionComplete()
+{
+    AuthAbstractScreen::onExitTransitionComplete();
+    container()->disposeScreen(QUALIFIED_NAME);
+}
+
+} // namespace brimble

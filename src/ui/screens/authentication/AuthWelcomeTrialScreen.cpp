@@ -1,0 +1,94 @@
+#include "ui/screens/authentication/AuthWelcomeTrialScreen.h"
+
+#include "app/seams/IGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "logic/User.h"
+#include "logic/controller/MobileAuthController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/text/TextFormat.h"
+#include "runtime/values/Text.h"
+#include "ui/FontManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/screens/authentication/AuthNavigationContainer.h"
+
+namespace brimble {
+
+BRIMBLE_AUTH_SCREEN(AuthWelcomeTrialScreen)
+
+void setFacebookButtonLabel(const std::shared_ptr<rt::DisplayObject>& button)
+{
+    auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(button);
+    auto label = holder ? std::dynamic_pointer_cast<rt::TextField>(holder->getChildByName("textfield")) : nullptr;
+    if (!label)
+        return;
+    std::string text = TranslationManager::getText("SIGNIN_WITH_FB");
+    if (rt::utf16Length(text) < 25) {
+        rt::TextFormat format = label->defaultTextFormat();
+        format.size = 32;
+        label->setDefaultTextFormat(format);
+    }
+    FontManager::setFormatedText(label, text);
+    UIUtils::verticalCenterTextfieldWithSibling(label, holder->getChildByName("facebookIcon"));
+}
+
+AuthWelcomeTrialScreen::AuthWelcomeTrialScreen()
+{
+    _screen = SymbolLibrary::instance().createAs<rt::MovieClip>("AuthWelcomeTrialScreenMC");
+    _addsClipWhenBuilt = true;
+}
+
+void AuthWelcomeTrialScreen::localize()
+{
+    AuthAbstractScreen::localize();
+    setText("enjoyTextfield", "ENJOY_BRIMBLE");
+    setText("connectTextfield", "CONNECT_WITH_FB_AND_GET_ITEMS");
+    setText("facebookAltTexfield", "POST_WITH_FB");
+    setText("orTextfield", "OR");
+    setText("emailButton.textfield", "CREATE_ACCOUNT_BTN");
+    setText("noAccountTextfield", "POST_WITH_EMAIL");
+    setText("notNow.textfield", "SIGNUP_SCREEN_TRIAL_CANCEL");
+    setFacebookButtonLabel(art("facebookButton"));
+}
+
+void AuthWelcomeTrialScreen::onEnterTransitionStart()
+{
+    AuthAbstractScreen::onEnterTransitionStart();
+    localize();
+    if (auto notNow = labelOf("notNow")) {
+        rt::TextFormat format = notNow->defaultTextFormat();
+        format.underline = true;
+        notNow->setDefaultTextFormat(format);
+    }
+    if (auto notNow = art("notNow")) {
+        IGame* game = IGame::instance();
+        auto user = game ? game->getUser() : nullptr;
+        notNow->setVisible(!(user && user->hasFlag("NewTrialAccount")));
+    }
+}
+
+void AuthWelcomeTrialScreen::setupClickHandlers()
+{
+    AuthAbstractScreen::setupClickHandlers();
+    std::weak_ptr<AuthWelcomeTrialScreen> weak = std::static_pointer_cast<AuthWelcomeTrialScreen>(sharedDisplayObject());
+    addClickHandler(art("facebookButton"), [] {
+        if (MobileAuthController* auth = controller())
+            auth->pairTrialAccountWithFacebook();
+    });
+    addClickHandler(art("emailButton"), [] { container()->showSignUpWithEmailTrialScreen(); });
+    addClickHandler(art("notNow"), [weak] {
+        if (auto self = weak.lock())
+            self->onNotNowClicked();
+    });
+}
+
+void AuthWelcomeTrialScreen::onNotNowClicked()
+{
+    GameConstants::isTrial = false;
+    if (IGame* game = IGame::instance())
+        game->showMainScreen();
+}
+
+} // namespace brimble

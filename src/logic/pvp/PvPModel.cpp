@@ -73,10 +73,8 @@ void PvPModel::updateWithSelectedPlaylist(const std::string& playlistId,
         }
     }
     if (suggestedPlaylists) {
-        rt::Value list = rt::Value::newArray();
-        for (std::int32_t id : *suggestedPlaylists)
-            list.asArray()->push(rt::Value(id));
-        quizRequestData.set("suggestedGenres", list);
+        std::vector<rt::Value> ids(suggestedPlaylists->begin(), suggestedPlaylists->end());
+        quizRequestData.set("suggestedGenres", rt::Value(rt::Array::create(std::move(ids))));
     }
 }
 

@@ -37,6 +37,7 @@
 #include "ui/screens/profile/AchievementsScreen.h"
 #include "ui/screens/shop/ShopScreens.h"
 #include "ui/screens/home/PvpListScreen.h"
+#include "ui/screens/chat/ChatAndStatsScreen.h"
 #include "ui/screens/setup/SetupScreens.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
@@ -303,6 +304,7 @@ try {
     ShopScreens::registerAll(ScreenRegistry::instance());
     PvpListScreen::registerScreen(ScreenRegistry::instance());
     SetupScreens::registerAll(ScreenRegistry::instance());
+    ChatAndStatsScreen::registerScreen(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {

@@ -13,6 +13,7 @@
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/AccountService.h"
+#include "brimsdk/services/chat/BrimMusicMessage.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
 #include "logic/ChatStatus.h"
 #include "logic/User.h"
@@ -36,6 +37,7 @@
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatElement.h"
 #include "ui/chat/ChatScreenCommentBox.h"
+#include "ui/chat/ChatSharedSong.h"
 #include "ui/chat/ChatSlot.h"
 #include "ui/chat/SmileyTags.h"
 #include "ui/screens/ScreenArt.h"
@@ -217,6 +219,25 @@ TEST_F(ChatPageTest, BubblesStandOnTheirSidesWithTheirTexts)
     // An unknown smiley name is left out.
     auto unknown = shown(ChatSlot::create(false, text("x<sm v=\"nope\"/>", "opp-brim"), "Ann", "Ann", false));
     EXPECT_EQ(unknown->messageTextfield()->text(), "Ann: x");
+}
+
+TEST_F(ChatPageTest, ASharedSongOpensItsPageWithoutPlaying)
+{
+    auto song = std::make_shared<brim::BrimMusicMessage>("s");
+    song->setField("_data", rt::JSON::parse(R"({"song":{"title":"Tune","artist":"Band","brimble_id":"42"}})"));
+    auto list = ChatScreen::create(pairing(R"({"state":"OK"})"));
+    stage->addChild(list);
+    list->updateChatScreen({song}, false);
+    ASSERT_EQ(list->chatSlots().size(), 1u);
+    auto row = std::dynamic_pointer_cast<ChatSharedSong>(list->chatSlots()[0]);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->block());
+    EXPECT_EQ(ScreenArt::child<rt::TextField>(row->block(), "songTitle")->text(), "Tune");
+    // Without a text the bubble is the block and its margin.
+    EXPECT_GE(row->chatBubble()->width(), row->block()->width() + 10);
+    row->block()->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_EQ(screens->lastSong, row->song());
+    EXPECT_FALSE(screens->lastSongStartPlaying);
 }
 
 TEST_F(ChatPageTest, AGameContextBoxTellsWhoBeatWhom)

@@ -12,6 +12,8 @@ add_library(ui_chat
   chat/ChatOnlineStatus.cpp
   chat/ChatOnlineStatus.h
   chat/ChatScreenCommentBox.cpp
+  chat/ChatSharedSong.cpp
+  chat/ChatSharedSong.h
   chat/ChatScreenCommentBox.h
   chat/ChatSlot.cpp
   chat/ChatSlot.h

@@ -30,6 +30,7 @@
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatMeetingStatus.h"
 #include "ui/chat/ChatOnlineStatus.h"
+#include "ui/chat/ChatSharedSong.h"
 #include "ui/chat/ChatSlot.h"
 
 #include <cmath>
@@ -198,13 +199,11 @@ std::shared_ptr<ChatSlot> ChatScreen::makeChatSlot(bool isUser, const MessagePtr
 {
     if (!message)
         return nullptr;
-    const bool fromNatterly = message->app() && message->app()->id() == "Grandwell";
     const bool isSong = std::dynamic_pointer_cast<brim::BrimMusicMessage>(message) != nullptr;
     const bool isText = std::dynamic_pointer_cast<brim::BrimTextMessage>(message) != nullptr;
-    (void)fromNatterly;
-    // Song rows and the companion app's own rows are not drawn yet: those messages show nothing.
+    // The companion app's own rows are not drawn yet: its messages take the game's rows.
     if (isSong)
-        return nullptr;
+        return ChatSharedSong::create(isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);
     if (!GameConstants::isNatterlyOut && !isText)
         return nullptr;
     return ChatSlot::create(isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);

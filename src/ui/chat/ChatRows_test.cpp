@@ -21,6 +21,7 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/OpponentOnlineMessage.h"
 #include "logic/vo/PendingConfirmationMessage.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
@@ -39,7 +40,14 @@
 #include "ui/chat/ChatScreenCommentBox.h"
 #include "ui/chat/ChatSharedSong.h"
 #include "ui/chat/ChatSlot.h"
+#include "ui/chat/SmileyBoard.h"
 #include "ui/chat/SmileyTags.h"
+#include "ui/popups/FeaturePopUp.h"
+#include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
+#include "ui/popups/SendSmileysPopUp.h"
+#include "platform/MobileAppsUtil.h"
+#include "async/TriggerFuture.h"
+#include <set>
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/chat/ChatAndStatsScreen.h"
 #include "ui/screens/chat/ChatScreen.h"
@@ -75,6 +83,20 @@ public:
     std::vector<std::string> calls;
 };
 
+// The manager whose current popup the test chooses, so that popups close as on the screen.
+class PopupScreens : public testing::RecordingScreenManager {
+public:
+    std::shared_ptr<rt::Sprite> getCurrentPopUp() override { return current; }
+    void removePopup() override
+    {
+        if (current)
+            UIUtils::removeFromParent(current);
+        current = nullptr;
+        RecordingScreenManager::removePopup();
+    }
+    std::shared_ptr<rt::Sprite> current;
+};
+
 class ChatGame : public testing::FakeGame {
 public:
     const std::shared_ptr<ChatController>& chatController() const override { return chat; }
@@ -100,6 +122,7 @@ protected:
         brim::Brim::accountService().processMeData(rt::Value::object({{"userId", "me-brim"}, {"authToken", "t"}}));
         brim::Brim::setMeID(std::string("me-brim"));
         game.screens = screens;
+        FeaturePopUp::setScreenManager(screens);
         game.chat = chat;
         game.user = std::make_shared<User>();
     }
@@ -107,6 +130,7 @@ protected:
     {
         stage->removeChildren();
         loop.runUntilIdle();
+        FeaturePopUp::setScreenManager(nullptr);
         MovingNativeText::resetForTesting();
         brim::testing::settleAndReset(loop.loop());
         brim::Store::resetForTesting();
@@ -144,7 +168,7 @@ protected:
 
     rt::testing::ManualLoop loop;
     std::shared_ptr<rt::Stage> stage;
-    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
+    std::shared_ptr<PopupScreens> screens {std::make_shared<PopupScreens>()};
     std::shared_ptr<RecordingChat> chat {std::make_shared<RecordingChat>()};
     ChatGame game;
 };
@@ -432,6 +456,39 @@ TEST_F(ChatPageTest, TheComposerCountsCharactersAndSends)
     EXPECT_EQ(box->getMessage(), "Hello, world!");
 }
 
+TEST_F(ChatPageTest, APowerUpMessageIsPaidBeforeItLeaves)
+{
+    auto box = ChatScreenCommentBox::create(
+        pairing(R"({"state":"ServiceUnavailable","limits":{"TimeBetweenMessages":{"interval":60,"remaining":30}}})"),
+        nullptr, 960);
+    int sends = 0;
+    box->registerSendCallback([&] { ++sends; });
+    stage->addChild(box);
+    EXPECT_EQ(box->getCurrentState(), "powerupMessage");
+    loop.stepFrames(1);
+    auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
+    ASSERT_TRUE(field);
+    field->setText("pay");
+    auto send = ScreenArt::child<rt::DisplayObject>(box->chatBox(), "sendButton");
+    ASSERT_TRUE(send);
+    // None left: the shop comes, nothing is sent.
+    game.user->setPowerups(0);
+    send->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showBuyPowerUpsPopUp"), 1);
+    EXPECT_EQ(sends, 0);
+    // With the messaging app out, the choice popup comes first.
+    game.user->setPowerups(3);
+    send->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showPopUpWithFuture"), 1);
+    EXPECT_EQ(sends, 0);
+    // Without it and without the confirmation setting, one power-up is spent and the message leaves.
+    GameConstants::isNatterlyOut = false;
+    game.user->setShowChatConfirmationPowerUp(false);
+    send->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(game.user->powerups(), 2);
+}
+
 TEST_F(ChatPageTest, StatsBarsAndScaleStayInRange)
 {
     struct Frame {
@@ -603,6 +660,98 @@ TEST_F(ChatPageTest, ASendTheServerDidNotTakeGivesThePowerUpBack)
     screens->chatScreen = false;
     controller.onSendFailed(false, "dailyFreeMessage");
     EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showSendMessageError"), 1);
+}
+
+TEST_F(ChatPageTest, TheSmileyBoardFitsItsColumnsAndShowsEachSmileyOnce)
+{
+    struct Row {
+        int width;
+        int columns;
+    };
+    for (const auto& row : std::vector<Row> {{640, 0}, {1600, 13}}) {
+        UIUtils::stageWidth = row.width;
+        auto board = SmileyBoard::create();
+        const double h = SmileyManager::getSmiley("_cool")->height();
+        const int expected = row.columns ? row.columns : static_cast<int>(std::floor((640 - 15) / (h + 15)));
+        EXPECT_EQ(board->columns(), expected) << row.width;
+        EXPECT_EQ(board->container()->numChildren(), 3 * expected);
+        const std::set<std::string> shown(board->smileysList().begin(), board->smileysList().begin() + board->shown());
+        EXPECT_EQ(static_cast<int>(shown.size()), board->shown());
+        EXPECT_EQ(board->smileysList().size(), 56u);
+    }
+    UIUtils::stageWidth = 640;
+}
+
+TEST_F(ChatPageTest, TheStickerOrderIsOneCycle)
+{
+    for (int run = 0; run < 20; ++run) {
+        const auto order = SendSmileysPopUp::shuffledArray(24);
+        std::set<int> seen(order.begin(), order.end());
+        EXPECT_EQ(seen.size(), 24u);
+        for (int i = 0; i < 24; ++i)
+            EXPECT_NE(order[static_cast<std::size_t>(i)], i + 1);
+    }
+}
+
+TEST_F(ChatPageTest, TheStickerPopupSendsOnBothExitsAndOpensTheAppOnOneSegment)
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    auto popup = SendSmileysPopUp::create(future, rt::JSON::parse(R"(["a/b c"])"));
+    stage->addChild(popup);
+    ASSERT_EQ(popup->stickers().size(), 24u);
+    std::set<int> frames;
+    for (const auto& sticker : popup->stickers())
+        frames.insert(sticker->currentFrame());
+    EXPECT_EQ(frames.size(), 24u);
+    EXPECT_DOUBLE_EQ(popup->stickers()[1]->y(), 130);
+    ASSERT_FALSE(popup->pagingDots().empty());
+    EXPECT_EQ(popup->pagingDots()[0]->currentFrame(), 1);
+    MobileAppsUtil::natterlyLaunches().clear();
+    int sends = 0;
+    future->onSuccess([&] { ++sends; });
+    screens->current = popup;
+    popup->goToNatterly();
+    loop.stepFrames(30);
+    EXPECT_EQ(sends, 1);
+    EXPECT_FALSE(popup->parent());
+    ASSERT_EQ(MobileAppsUtil::natterlyLaunches().size(), 1u);
+    EXPECT_EQ(MobileAppsUtil::natterlyLaunches()[0], "/chat/contact/a%2Fb%20c");
+}
+
+TEST_F(ChatPageTest, TheMessagingAppPopupSettlesByTheChoice)
+{
+    struct Row {
+        const char* choice;
+        bool succeeds;
+        bool flag;
+    };
+    for (const auto& row : std::vector<Row> {{"yes", true, false}, {"app", false, true}, {"close", false, false}}) {
+        auto future = TriggerFuture<rt::Value>::create();
+        auto popup = NatterlyOrUsePowerUpPopUp::create(future, rt::JSON::parse(R"(["<i>Ann</i>"])"));
+        screens->current = popup;
+        stage->addChild(popup);
+        EXPECT_EQ(popup->name(), "<i>Ann</i>");
+        const std::string choice = row.choice;
+        if (choice == "yes")
+            popup->onClickYes();
+        else if (choice == "app")
+            popup->onClickGetNatterly();
+        else
+            popup->onClickClose();
+        // Nothing settles before the popup is gone.
+        EXPECT_FALSE(future->isComplete()) << row.choice;
+        loop.stepFrames(30);
+        ASSERT_TRUE(future->isComplete()) << row.choice;
+        EXPECT_FALSE(popup->parent()) << row.choice;
+        bool succeeded = false;
+        rt::Value flag;
+        future->onSuccess([&] { succeeded = true; });
+        future->onError([&](const Failure& f) { flag = f.value(); });
+        EXPECT_EQ(succeeded, row.succeeds) << row.choice;
+        if (!row.succeeds) {
+            EXPECT_EQ(flag.toBoolean(), row.flag) << row.choice;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 #include "ui/chat/ChatScreenCommentBox.h"
 
 #include "app/seams/IGame.h"
+#include "app/settings/GameConstants.h"
+#include "async/Future.h"
+#include "platform/MobileAppsUtil.h"
+#include "runtime/values/Text.h"
+#include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
+#include "ui/popups/SendSmileysPopUp.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/SendButton.h"
 #include "logic/ChatStatus.h"
@@ -426,13 +432,67 @@ void ChatScreenCommentBox::onSend()
         return;
     if (SoundManager* sounds = SoundManager::instance())
         sounds->play(SoundBundler::SoundButtonClick);
-    _sendButtonCallback();
+    const auto user = game ? game->getUser() : nullptr;
+    if (user && user->hasFlag(SendSmileysPopUp::DONT_SHOW_AGAIN_SEND_SMILEY_POPUP)) {
+        _sendButtonCallback();
+        return;
+    }
+    std::weak_ptr<ChatScreenCommentBox> weak = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
+    showSendSmileysPopUp()->onSuccess([weak] {
+        if (auto self = weak.lock(); self && self->_sendButtonCallback)
+            self->_sendButtonCallback();
+    });
+}
+
+IScreenManager::FuturePtr ChatScreenCommentBox::showSendSmileysPopUp()
+{
+    IGame* game = IGame::instance();
+    const auto& chat = game ? game->chatController() : nullptr;
+    const int every = GameConstants::messagesBetweenNatterlyPowerUpPopUp;
+    if (GameConstants::isNatterlyOut && every > 0 && chat && chat->messagesSentCount % every == 0 && game->screenManager())
+        return game->screenManager()->showPopUpWithFuture(
+            SendSmileysPopUp::popUpClass(), {rt::Value(_pvpStatus->getOpponentBrimId().value_or(""))});
+    return Future<rt::Value>::completed(rt::Value::null());
 }
 
 void ChatScreenCommentBox::showPowerUpConfirmationPopup()
 {
     IGame* game = IGame::instance();
     const auto user = game ? game->getUser() : nullptr;
+    if (GameConstants::isNatterlyOut && game && game->chatController() && game->screenManager()) {
+        std::weak_ptr<ChatScreenCommentBox> weak = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
+        auto refused = [weak](bool openApp) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->onUsePowerUpRefused();
+            if (openApp)
+                // The opponent's id is one path segment, whatever it holds.
+                MobileAppsUtil::launchNatterly(
+                    "/chat/contact/" + rt::encodeURIComponent(self->_pvpStatus->getOpponentBrimId().value_or("")));
+        };
+        game->chatController()
+            ->handleBlockingOnNatterly(_pvpStatus)
+            ->onSuccess([weak, refused] {
+                auto self = weak.lock();
+                IGame* g = IGame::instance();
+                if (!self || !g || !g->screenManager())
+                    return;
+                g->screenManager()
+                    ->showPopUpWithFuture(
+                        NatterlyOrUsePowerUpPopUp::popUpClass(), {rt::Value(self->_pvpStatus->getOpponentName())})
+                    ->onSuccess([weak] {
+                        if (auto box = weak.lock())
+                            box->usePowerUpAndSendMessage();
+                    })
+                    ->onError([refused](const Failure& failure) {
+                        const rt::Value& flag = failure.value();
+                        refused(flag.isBoolean() && flag.asBoolean());
+                    });
+            })
+            ->onError([refused] { refused(false); });
+        return;
+    }
     if (user && user->getShowChatConfirmationPowerUp() && game->chatController()) {
         std::weak_ptr<ChatScreenCommentBox> weak = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
         game->chatController()->showUsePowerUpConfirmationPopup(

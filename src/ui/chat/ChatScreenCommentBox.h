@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/popups/IScreenManager.h"
 
 #include <functional>
 #include <memory>
@@ -78,6 +79,7 @@ private:
     void onChatBoxReady();
     void onChatDisplayed();
     void onSend();
+    IScreenManager::FuturePtr showSendSmileysPopUp();
     void showPowerUpConfirmationPopup();
     void usePowerUpAndSendMessage();
     void onUsePowerUpRefused();

@@ -17,8 +17,14 @@ add_library(ui_chat
   chat/ChatScreenCommentBox.h
   chat/ChatSlot.cpp
   chat/ChatSlot.h
+  chat/SmileyBoard.cpp
+  chat/SmileyBoard.h
   chat/SmileyTags.cpp
   chat/SmileyTags.h
+  popups/NatterlyOrUsePowerUpPopUp.cpp
+  popups/NatterlyOrUsePowerUpPopUp.h
+  popups/SendSmileysPopUp.cpp
+  popups/SendSmileysPopUp.h
   screens/chat/ChatAndStatsScreen.cpp
   screens/chat/ChatAndStatsScreen.h
   screens/chat/ChatScreen.cpp
@@ -28,7 +34,7 @@ add_library(ui_chat
 )
 target_include_directories(ui_chat PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_chat PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header ui_screens brimble_logic
-  art art_widgets brimsdk app_seams app_log brimble_standins)
+  art art_widgets brimsdk app_seams app_log brimble_standins platform_services)
 
 brimble_tests(ui_chat_tests ui_chat
   chat/ChatRows_test.cpp

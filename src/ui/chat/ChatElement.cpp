@@ -4,6 +4,7 @@
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/services/chat/BrimMessage.h"
 #include "runtime/display/DisplayClassInfo.h"
+#include "runtime/values/Text.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
@@ -22,13 +23,6 @@ RT_DISPLAY_CLASS_INFO(ChatElement, "ui.chat::ChatElement")
 
 namespace {
 
-std::string replaceFirst(std::string text, std::string_view what, std::string_view with)
-{
-    auto at = text.find(what);
-    if (at != std::string::npos)
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 std::int32_t truncate32(double value)
 {
@@ -98,11 +92,11 @@ std::string ChatElement::getDisplayedTimeFromTimestamp(double timestamp, const s
     if (fromApp) {
         const std::string id = fromApp->id();
         if (id != "Brimble" && (id != "Grandwell" || GameConstants::isNatterlyOut)) {
-            std::string label = replaceFirst(TranslationManager::getText("CHAT_FROM_APP"), "{app}", appLabel(id));
+            std::string label = rt::replaceFirst(TranslationManager::getText("CHAT_FROM_APP"), "{app}", appLabel(id));
             text = label + ", " + text;
         }
     }
-    return replaceFirst(text, "{nb}", std::to_string(n));
+    return rt::replaceFirst(text, "{nb}", std::to_string(n));
 }
 
 void ChatElement::createTimeTextfield(const std::shared_ptr<brim::BrimMessage>& message, bool isUser)

@@ -36,13 +36,6 @@ RT_DISPLAY_CLASS_INFO(ChatScreenCommentBox, "ui.chat::ChatScreenCommentBox")
 
 namespace {
 
-std::string replaceFirst(std::string text, std::string_view what, std::string_view with)
-{
-    auto at = text.find(what);
-    if (at != std::string::npos)
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 template <typename T = rt::DisplayObject>
 std::shared_ptr<T> part(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
@@ -218,9 +211,9 @@ void ChatScreenCommentBox::createMoreMatches()
     _disabledChat->gotoAndStop(std::clamp(frame, 1, 100));
     auto html = [&](const char* color) {
         std::string text = TranslationManager::getText("CHAT_ENABLED_IN_TIMER");
-        text = replaceFirst(text, "{color}", std::string("<FONT COLOR=\"") + color + "\">");
-        text = replaceFirst(text, "{nb}", std::to_string(remaining));
-        return replaceFirst(text, "{/color}", "</FONT>");
+        text = rt::replaceFirst(text, "{color}", std::string("<FONT COLOR=\"") + color + "\">");
+        text = rt::replaceFirst(text, "{nb}", std::to_string(remaining));
+        return rt::replaceFirst(text, "{/color}", "</FONT>");
     };
     if (auto f = part<rt::TextField>(_disabledChat, "enabledText"))
         f->setHtmlText(html("#4C626D"));
@@ -372,7 +365,7 @@ void ChatScreenCommentBox::setupTextDescription()
     } else {
         const auto status = _pvpStatus->getChatStatus();
         const int seconds = status ? status->getTimestampBeforeNextMessage() : 100000000;
-        FontManager::setFormatedText(field, replaceFirst(TranslationManager::getText("CHAT_BOX_POWER_UP_MESSAGE_DESCRIPTION"),
+        FontManager::setFormatedText(field, rt::replaceFirst(TranslationManager::getText("CHAT_BOX_POWER_UP_MESSAGE_DESCRIPTION"),
                                                 "{time}", UIUtils::formatTime(seconds)));
     }
 }

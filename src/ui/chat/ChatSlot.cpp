@@ -5,6 +5,7 @@
 #include "brimsdk/services/chat/BrimTextMessage.h"
 #include "logic/vo/GameBrimContextData.h"
 #include "runtime/display/DisplayClassInfo.h"
+#include "runtime/values/Text.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
@@ -28,13 +29,6 @@ RT_DISPLAY_CLASS_INFO(ChatSlot, "ui.chat::ChatSlot")
 
 namespace {
 
-std::string replaceFirst(std::string text, std::string_view what, std::string_view with)
-{
-    auto at = text.find(what);
-    if (at != std::string::npos)
-        text.replace(at, what.size(), with);
-    return text;
-}
 
 bool isEmptyObject(const rt::Value& value)
 {
@@ -211,8 +205,8 @@ void ChatSlot::createContext()
         key = mine > theirs ? "CHAT_CTX_YOU_BEAT" : "CHAT_CTX_YOU_GOT_BEATEN";
     else
         key = _isUser ? "CHAT_CTX_YOU_CHALLENGED" : "CHAT_CTX_YOU_GOT_CHALLENGED";
-    std::string sentence = replaceFirst(TranslationManager::getText(key), "{player}", _opponentName);
-    sentence = replaceFirst(sentence, "{playlist}", data.getPlaylistName().value_or(""));
+    std::string sentence = rt::replaceFirst(TranslationManager::getText(key), "{player}", _opponentName);
+    sentence = rt::replaceFirst(sentence, "{playlist}", data.getPlaylistName().value_or(""));
 
     auto text = createContextTextfield(sentence);
     text->setHeight(text->textHeight() + 8);

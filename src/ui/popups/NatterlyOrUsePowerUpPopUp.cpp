@@ -2,14 +2,13 @@
 
 #include "app/seams/IGame.h"
 #include "async/TriggerFuture.h"
-#include "logic/User.h"
-#include "logic/controller/UserFlagsController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/FontManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "ui/popups/SendSmileysPopUp.h"
 
 #include <cmath>
 
@@ -129,26 +128,8 @@ void NatterlyOrUsePowerUpPopUp::onClickClose()
 
 void NatterlyOrUsePowerUpPopUp::onClickDontShowAgain()
 {
-    auto check = clip(_popUp, "dontShowAgain");
-    if (!check)
-        return;
-    const int was = check->currentFrame();
-    check->gotoAndStop(was == 1 ? 2 : 1);
-    IGame* game = IGame::instance();
-    const auto flags = game ? game->userFlagsController() : nullptr;
-    const std::string flag(DONT_SHOW_AGAIN_NATTERLY_OR_USE_POWER_UP_POPUP);
-    if (was == 1) {
-        if (auto text = field(_popUp, "dontShowAgain.text"))
-            text->setTextColor(0x4C626D);
-        if (flags)
-            flags->addFlag(flag);
-        if (game)
-            game->logEvent("Natterly Powerup Popup Disable", rt::Value::newObject());
-    } else {
-        const auto user = game ? game->getUser() : nullptr;
-        if (flags && user && user->hasFlag(flag))
-            flags->deleteFlags({flag});
-    }
+    SendSmileysPopUp::toggleDontShowAgain(clip(_popUp, "dontShowAgain"), field(_popUp, "dontShowAgain.text"),
+        std::string(DONT_SHOW_AGAIN_NATTERLY_OR_USE_POWER_UP_POPUP), "Natterly Powerup Popup Disable");
 }
 
 } // namespace brimble

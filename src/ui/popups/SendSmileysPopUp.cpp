@@ -157,27 +157,32 @@ void SendSmileysPopUp::onPageChange()
         _pagingDots[i]->gotoAndStop(static_cast<int>(i) == current ? 1 : 2);
 }
 
-void SendSmileysPopUp::onDontShowAgainClick()
+void SendSmileysPopUp::toggleDontShowAgain(const std::shared_ptr<rt::MovieClip>& check,
+    const std::shared_ptr<rt::TextField>& caption, const std::string& flag, const std::string& disableEvent)
 {
-    auto check = clip(_popUp, "dontShowAgain");
     if (!check)
         return;
     check->gotoAndStop(check->currentFrame() == 1 ? 2 : 1);
     IGame* game = IGame::instance();
     const auto flags = game ? game->userFlagsController() : nullptr;
-    const std::string flag(DONT_SHOW_AGAIN_SEND_SMILEY_POPUP);
     if (check->currentFrame() == 2) {
-        if (auto label = field(_popUp, "dontShowAgain.text"))
-            label->setTextColor(0x4C626D);
+        if (caption)
+            caption->setTextColor(0x4C626D);
         if (flags)
             flags->addFlag(flag);
         if (game)
-            game->logEvent("Natterly Sticker Popup Disable", rt::Value::newObject());
+            game->logEvent(disableEvent, rt::Value::newObject());
     } else {
         const auto user = game ? game->getUser() : nullptr;
         if (flags && user && user->hasFlag(flag))
             flags->deleteFlags({flag});
     }
+}
+
+void SendSmileysPopUp::onDontShowAgainClick()
+{
+    toggleDontShowAgain(clip(_popUp, "dontShowAgain"), field(_popUp, "dontShowAgain.text"),
+        std::string(DONT_SHOW_AGAIN_SEND_SMILEY_POPUP), "Natterly Sticker Popup Disable");
 }
 
 void SendSmileysPopUp::goToNatterly()

@@ -10,7 +10,8 @@
 
 namespace rt {
 class MovieClip;
-}
+class TextField;
+} // namespace rt
 
 namespace brimble {
 
@@ -31,6 +32,10 @@ public:
     const rt::ClassInfo& classInfo() const override;
     ~SendSmileysPopUp() override;
 
+    // A do-not-show-again box flips; ticked, it darkens its caption, sets `flag` and logs
+    // `disableEvent`; cleared, it takes away the flag the player holds.
+    static void toggleDontShowAgain(const std::shared_ptr<rt::MovieClip>& check,
+        const std::shared_ptr<rt::TextField>& caption, const std::string& flag, const std::string& disableEvent);
     // 1 to n in a random order made of one cycle: no number keeps its place.
     static std::vector<int> shuffledArray(int n);
 

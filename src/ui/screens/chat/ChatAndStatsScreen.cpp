@@ -599,9 +599,6 @@ void ChatAndStatsScreen::removedFromStage()
         _enterFrame = {};
     }
     MobileUIUtils::unRegisterBackButtonForAndroid();
-    // Coming back builds the scrolled content again and listens anew.
-    std::weak_ptr<ChatAndStatsScreen> weak = self();
-    (void)weak;
 }
 
 } // namespace brimble

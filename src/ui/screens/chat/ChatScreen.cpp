@@ -33,6 +33,7 @@
 #include "ui/chat/ChatSharedSong.h"
 #include "ui/chat/ChatSlot.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brimble {
@@ -214,6 +215,7 @@ void ChatScreen::repositionChatElements()
     if (!_chatMessageContainer)
         return;
     double y = _loadingWheel ? _loadingWheel->height() + 25 + 25 : 25;
+    _slotExtents.clear();
     for (int i = 0; i < _chatMessageContainer->numChildren(); ++i) {
         auto element = std::dynamic_pointer_cast<ChatElement>(_chatMessageContainer->getChildAt(i));
         if (!element)
@@ -221,6 +223,7 @@ void ChatScreen::repositionChatElements()
         element->setVisible(true);
         element->setY(y);
         const double h = element->height();
+        _slotExtents.emplace_back(y, h);
         y += h + 15;
         if (h > _maxChatSlotHeight)
             _maxChatSlotHeight = static_cast<int>(h);
@@ -233,10 +236,11 @@ void ChatScreen::repositionChatElements()
 
 void ChatScreen::updateVisibleCells(int startY, int endY)
 {
-    for (const auto& row : _chatSlots) {
-        const double y = row->y();
-        const double h = row->height();
-        row->setVisible(startY <= y + _maxChatSlotHeight && endY >= y + h - _maxChatSlotHeight);
+    // The rows of the list are its elements in order, so the extents line up with them.
+    const std::size_t n = std::min(_chatSlots.size(), _slotExtents.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [y, h] = _slotExtents[i];
+        _chatSlots[i]->setVisible(startY <= y + _maxChatSlotHeight && endY >= y + h - _maxChatSlotHeight);
     }
 }
 

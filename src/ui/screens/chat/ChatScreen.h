@@ -73,6 +73,9 @@ private:
     bool _isAlreadyDrawn {false};
     bool _hasMoreMessage {false};
     std::vector<std::shared_ptr<ChatElement>> _chatSlots;
+    // Each row's top and height from the last layout: rows do not change once built, and
+    // measuring them every frame would cost more than the rows drawn.
+    std::vector<std::pair<double, double>> _slotExtents;
     int _maxChatSlotHeight {0};
 };
 

@@ -5,6 +5,7 @@
 #include "platform/native/halves/AirFlurry.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/Trace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,9 @@ rt::Value properties()
 void BM_TrackerLogEvent(benchmark::State& state)
 {
     rt::testing::ManualLoop loop;
+    // The SDK's console line for each event is made and kept, but not written out: where the
+    // console goes (a terminal, a file) is not what this measures.
+    rt::Trace::setSink([](std::string_view) { });
     rt::Capabilities::useProfile("iPhone5");
     brimble::native::AirFlurry::registerHalf();
     brimble::Flurry::getInstance().setLogEnabled(false);
@@ -51,6 +55,7 @@ void BM_TrackerLogEvent(benchmark::State& state)
     brimble::native::AirFlurry::sharedInstance().reset();
     brimble::Flurry::resetForTesting();
     rt::Capabilities::useProfile("Desktop");
+    rt::Trace::setSink(nullptr);
 }
 BENCHMARK(BM_TrackerLogEvent);
 

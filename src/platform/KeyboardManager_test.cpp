@@ -4,6 +4,9 @@
 #include "brimsdk/anes/IStorageManager.h"
 #include "platform/native/MeasureKeyboard.h"
 #include "platform/native/halves/KeyboardSize.h"
+#include "platform/native/halves/SimulatedDevice.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/files/File.h"
 #include "runtime/loop/Capabilities.h"
@@ -57,6 +60,7 @@ protected:
     {
         KeyboardManager::resetForTesting();
         MeasureKeyboard::resetForTesting();
+        native::SimulatedDevice::reset();
         IGame::setInstance(nullptr);
         UIUtils::stageWidth = UIUtils::stageHeight = 0;
         rt::NativeExtensionRegistry::clear();
@@ -111,6 +115,35 @@ TEST_F(KeyboardManagerTest, NothingMeasuredIsNothingStoredAndAppleDevicesKeepOne
     EXPECT_EQ(KeyboardManager::instance().currentKey(), KeyboardManager::KEYBOARD_LOCAL_STORAGE_KEY);
     // The measuring calls reach the half and answer nothing.
     EXPECT_TRUE(MeasureKeyboard::getInstance().getKeyboardHeight().isNull());
+}
+
+TEST_F(KeyboardManagerTest, OnAndroidTheKeyboardUpOverTheStageIsMeasuredAndStored)
+{
+    auto stage = rt::Stage::create(640, 960);
+    auto field = rt::TextField::create();
+    field->setType("input");
+    stage->addChild(field);
+    native::SimulatedDevice::current().stage = stage;
+    KeyboardManager& keyboard = KeyboardManager::instance();
+
+    keyboard.saveKeyboardRectToMemory();
+    EXPECT_TRUE(storage->objects.empty()) << "no soft keyboard: 0 high, nothing stored";
+    stage->setSoftKeyboardHeight(384);
+    keyboard.saveKeyboardRectToMemory();
+    EXPECT_TRUE(storage->objects.empty()) << "the keyboard is down while no field holds the focus";
+    EXPECT_EQ(MeasureKeyboard::getInstance().getKeyboardHeight().toNumber(), 0);
+
+    stage->setFocus(field);
+    EXPECT_EQ(MeasureKeyboard::getInstance().getKeyboardY().toNumber(), 576);
+    EXPECT_EQ(MeasureKeyboard::getInstance().getKeyboardHeight().toNumber(), 384);
+    keyboard.saveKeyboardRectToMemory();
+    EXPECT_TRUE(keyboard.hasSavedKeyboardSize());
+    rt::Rectangle r = keyboard.getKeyboardRect();
+    EXPECT_EQ(r.y, 576);
+    EXPECT_EQ(r.height, 384);
+
+    native::SimulatedDevice::current().stage.reset();
+    EXPECT_TRUE(MeasureKeyboard::getInstance().getKeyboardY().isNull()) << "no stage: nothing measured";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/realtime/ChannelClient.h"
 #include "platform/native/AirMoPub.h"
+#include "platform/native/halves/SimulatedDevice.h"
 #include "render/ImageDecoder.h"
 #include "render/ImageFetcher.h"
 #include "render/PngEncoder.h"
@@ -30,6 +31,7 @@
 #include "ui/PictureManager.h"
 #include "ui/SmileyManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -191,6 +193,10 @@ void Program::start()
     _stage = rt::Stage::create(device.screenResolutionX, device.screenResolutionY);
     _stage->setFullScreenSize(device.screenResolutionX, device.screenResolutionY);
     _stage->setFrameRate(FRAME_RATE);
+    // A phone's soft keyboard covers about two fifths of its screen; a desktop has none.
+    if (device.name != "Desktop")
+        _stage->setSoftKeyboardHeight(std::round(device.screenResolutionY * 0.4));
+    native::SimulatedDevice::current().stage = _stage;
 
     if (!_options.headless && displayPresent())
         openWindow();

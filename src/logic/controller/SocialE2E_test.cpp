@@ -6,13 +6,24 @@
 #include "app/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
+#include "brimsdk/anes/BrimANEManager.h"
+#include "brimsdk/constants/BrimSdkConfig.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/OfflineLibrary.h"
+#include "brimsdk/server/BrimServerRequest.h"
+#include "brimsdk/services/AccountService.h"
+#include "brimsdk/services/UserService.h"
+#include "brimsdk/services/chat/BrimChat.h"
+#include "brimsdk/services/chat/BrimMessage.h"
+#include "brimsdk/services/connection/duo/DuoService.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/AchievementController.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/ProfileController.h"
+#include "logic/controller/PvPController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
@@ -55,12 +66,21 @@ public:
 
 class social_e2e : public ::testing::Test {
 protected:
-    social_e2e()
+    // With `platform`, the platform library talks to the local platform server; else to nobody.
+    explicit social_e2e(bool platform = false)
         : server(testing::DevServer::shared())
     {
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
         User::resetForTesting();
-        brim::testing::configureOffline(loop.loop());
+        if (platform) {
+            rt::URLRequestDefaults::setCAFile(server.caFile());
+            brim::BrimSdkConfig::setServerOverride(server.url("platform"));
+            auto configured = brim::Brim::config(
+                "Brimble", "desktop", "1.0.0", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
+            EXPECT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
+        } else {
+            brim::testing::configureOffline(loop.loop());
+        }
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
         game.serverCalls = std::make_shared<ServerCallManager>();
@@ -72,6 +92,7 @@ protected:
         static int n = 0;
         const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(++n);
         opponentId = signIn("social_other_" + tag);
+        opponentPlatformId = platformId;
         myId = signIn("social_me_" + tag);
     }
     ~social_e2e() override
@@ -89,6 +110,8 @@ protected:
     std::string signIn(const std::string& username)
     {
         auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + username + R"("})"));
+        platformId = seeded.get("userId").toString();
+        platformToken = seeded.get("authToken").toString();
         auto future = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
         rt::Value grando;
         future->onSuccess([&](const rt::Value& v) { grando = v; });
@@ -144,6 +167,66 @@ protected:
     AchievementController achievements;
     std::string opponentId;
     std::string myId;
+    // The platform account of the last one signed in, and the opponent's.
+    std::string platformId;
+    std::string platformToken;
+    std::string opponentPlatformId;
+};
+
+// The same with the platform library signed in as the player against the local platform server,
+// where the two players are contacts: the chat's messages and what the game server lets pass live
+// there.
+class social_e2e_platform : public social_e2e {
+protected:
+    social_e2e_platform()
+        : social_e2e(true)
+    {
+        brim::Brim::accountService().processMeData(
+            rt::Value::object({{"userId", platformId}, {"authToken", platformToken}}));
+        brim::Brim::setMeID(platformId);
+        rt::Value made = rt::JSON::parse(server.control(
+            "POST", "/contacts", R"({"users":[")" + platformId + R"(",")" + opponentPlatformId + R"("]})"));
+        contactId = made.get("contactId").toString();
+        auto contacts = brim::Brim::duoService().getDuos(true, false);
+        EXPECT_TRUE(loop->runUntil([&] { return contacts->isComplete(); }));
+        server.control("POST", "/game/challenges",
+            R"({"userId":")" + myId + R"(","opponentId":")" + opponentId + R"(","state":"completed"})");
+        pvp = pairing();
+        if (pvp)
+            game.sessionProxy->setPvpStatusArray(SessionProxy::PvPStatusList {pvp});
+    }
+    ~social_e2e_platform() override
+    {
+        // The open chat's real-time channel goes with it.
+        chat.leaveChat(opponentPlatformId);
+        loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
+    }
+    // Where each of the paths first shows in the servers' log after `mark`, in one order.
+    int64_t seqOf(int64_t mark, const std::string& service, const std::string& suffix)
+    {
+        for (const auto& entry : server.log(mark, service)) {
+            if (entry.path.ends_with(suffix))
+                return entry.seq;
+        }
+        return -1;
+    }
+    std::size_t platformSends(int64_t mark)
+    {
+        std::size_t n = 0;
+        for (const auto& entry : server.log(mark, "platform"))
+            n += entry.path.ends_with("/message/send") ? 1 : 0;
+        return n;
+    }
+    bool settlePlatform()
+    {
+        return loop->runUntil([] {
+            return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty();
+        });
+    }
+
+    PvPController pvpController;
+    std::string contactId;
+    std::shared_ptr<PvPStatus> pvp;
 };
 
 TEST_F(social_e2e, AMessagePassesTheServerThenTheWaitHoldsTheNextBackUntilTheOpponentIsVip)
@@ -227,6 +310,54 @@ TEST_F(social_e2e, TheEditorGetsFetchedDetailsOnceThenTheCachedOnesAndAReportIsS
     auto reports = server.log(mark, "game", "/user/profile/report/");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].field("fbId").value_or(""), "fb-social-other");
+}
+
+TEST_F(social_e2e_platform, TheGameServersChatInfoComesBeforeThePlatformsMessages)
+{
+    ASSERT_TRUE(pvp);
+    ASSERT_EQ(pvp->getOpponentBrimId().value_or(""), opponentPlatformId);
+    server.control("POST", "/chat/messages",
+        R"({"contactId":")" + contactId + R"(","fromUserId":")" + opponentPlatformId + R"(","sentAtMs":1766800000000,"data":"hello there"})");
+    const int64_t mark = server.logMark();
+
+    chat.showChat(opponentId);
+    EXPECT_TRUE(settlePlatform());
+    loop.runUntilIdle();
+    const int64_t info = seqOf(mark, "game", "/chat/get");
+    const int64_t messages = seqOf(mark, "platform", "/contact/id/" + contactId + "/message/get");
+    ASSERT_GT(info, 0) << "no \"chat/get\" reached the game server";
+    ASSERT_GT(messages, 0) << "the platform's messages were not fetched";
+    EXPECT_LT(info, messages) << "the meeting context comes first, then the messages";
+    auto user = brim::Brim::userService().getCachedUserById(opponentPlatformId);
+    ASSERT_TRUE(user && user->chat());
+    ASSERT_FALSE(user->chat()->messages().empty());
+    EXPECT_EQ(user->chat()->messages().back()->data().toString(), "hello there");
+}
+
+TEST_F(social_e2e_platform, APassedMessageGoesOnToThePlatformChatAndAHeldOneDoesNot)
+{
+    ASSERT_TRUE(pvp);
+    server.control("POST", "/game/chat-status",
+        R"({"userId":")" + myId + R"(","opponentId":")" + opponentId + R"(","interval":3600})");
+    const int64_t mark = server.logMark();
+
+    chat.sendMessage(pvp, "first words", "dailyFreeMessage");
+    EXPECT_TRUE(settlePlatform());
+    const int64_t passed = seqOf(mark, "game", "/chat/send");
+    const int64_t sent = seqOf(mark, "platform", "/contact/id/" + contactId + "/message/send");
+    ASSERT_GT(passed, 0);
+    ASSERT_GT(sent, 0) << "an \"Ok\" message was not sent on the platform";
+    EXPECT_LT(passed, sent);
+    EXPECT_EQ(platformSends(mark), 1u);
+    EXPECT_EQ(chat.messagesSentCount, 1);
+
+    const int64_t later = server.logMark();
+    chat.sendMessage(pvp, "too soon", "dailyFreeMessage");
+    EXPECT_TRUE(settlePlatform());
+    EXPECT_EQ(server.log(later, "game", "/chat/send").size(), 1u);
+    EXPECT_EQ(platformSends(later), 0u) << "\"Refused\": nothing reaches the platform";
+    EXPECT_EQ(chat.messagesSentCount, 1);
+    EXPECT_EQ(count(screens->calls, "showSendMessageError"), 1u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/native/common/DeviceLog.h"
 #include "platform/native/common/ExtensionSupport.h"
 #include "runtime/extension/ExtensionContext.h"
+#include "runtime/extension/NativeBitmap.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
@@ -150,10 +151,8 @@ bool AirCapabilities::canPostPictureOnTwitter()
 
 void AirCapabilities::postPictureOnTwitter(const std::string& message, const std::shared_ptr<rt::BitmapData>& bitmapData)
 {
-    // The desktop has no tweet composer to hand the picture to: the half takes the text only.
-    (void)bitmapData;
     if (native())
-        _extContext->call("postPictureOnTwitter", message, rt::Value::null());
+        _extContext->call("postPictureOnTwitter", message, rt::NativeBitmap::argument(bitmapData));
 }
 
 void AirCapabilities::openExternalApplication(

@@ -29,6 +29,7 @@ TEST(AirCapabilitiesTest, ModelAndOSVersionComeFromTheDeviceProfile)
 #include "platform/native/halves/AirCapabilities.h"
 #include "platform/native/halves/ReferralLink.h"
 #include "platform/native/halves/SimulatedDevice.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/extension/NativeExtension.h"
 
 namespace {
@@ -125,6 +126,27 @@ TEST_F(CapabilitiesOnDeviceTest, PagesFallBackToTheWebAndTextMessagesCloseAtOnce
     caps.sendMsgWithSms("hello", std::nullopt);
     EXPECT_EQ(brimble::native::AirCapabilities::composedMessages(), std::vector<std::string> {"hello"});
     (void)dismissed;
+}
+
+TEST_F(CapabilitiesOnDeviceTest, ATweetsPictureReachesTheComposerAsAPngOfTheBitmap)
+{
+    auto& tweets = brimble::native::AirCapabilities::composedTweets();
+    tweets.clear();
+    auto picture = rt::BitmapData::create(3, 2, true, 0x80FF0000);
+    AirCapabilities::instance().postPictureOnTwitter("my score", picture);
+    AirCapabilities::instance().postPictureOnTwitter("no picture", nullptr);
+    ASSERT_EQ(tweets.size(), 2u);
+    EXPECT_EQ(tweets[0].text.value_or(""), "my score");
+    const std::vector<std::uint8_t>& png = tweets[0].png;
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8),
+        (std::vector<std::uint8_t> {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+    // The header's width and height, big-endian, then 8 bits per sample in colour with alpha.
+    EXPECT_EQ(std::vector<std::uint8_t>(png.begin() + 16, png.begin() + 26),
+        (std::vector<std::uint8_t> {0, 0, 0, 3, 0, 0, 0, 2, 8, 6}));
+    EXPECT_EQ(tweets[1].text.value_or(""), "no picture");
+    EXPECT_TRUE(tweets[1].png.empty());
+    tweets.clear();
 }
 
 TEST_F(CapabilitiesOnDeviceTest, OffDeviceNothingIsAskedOfTheHalf)

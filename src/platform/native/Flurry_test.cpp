@@ -131,5 +131,17 @@ TEST_F(FlurryTest, OffDeviceNothingReachesTheHalfAndLoggingFollowsTheSwitch)
     EXPECT_TRUE(traces("[Flurry] from the half"));
 }
 
+TEST_F(FlurryTest, TheSdkConsoleNamesEachEventWithoutItsValuesWhateverTheClassLogging)
+{
+    flurry().setLogEnabled(false);
+    flurry().logEvent("Main Screen");
+    flurry().logEvent("Carousel Banner display", rt::Value::object({{"name", "player-42"}}));
+    EXPECT_TRUE(traces("[device] Flurry: logged event Main Screen"));
+    EXPECT_TRUE(traces("[device] Flurry: logged event Carousel Banner display"));
+    for (const auto& line : traced)
+        EXPECT_EQ(line.find("player-42"), std::string::npos) << line;
+    EXPECT_FALSE(traces("[Flurry] Log event - Main Screen")) << "the class's own lines follow its switch";
+}
+
 } // namespace
 } // namespace brimble

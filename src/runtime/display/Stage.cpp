@@ -106,6 +106,20 @@ void Stage::setFullScreenSize(double width, double height)
 double Stage::frameRate() const { return Loop::current().frameRate(); }
 void Stage::setFrameRate(double fps) { Loop::current().setFrameRate(fps); }
 
+Rectangle Stage::softKeyboardRect() const
+{
+    auto field = std::dynamic_pointer_cast<TextField>(focus());
+    if (_softKeyboardHeight <= 0 || !field || field->type() != "input" || field->stage().get() != this)
+        return {};
+    const double height = std::min(_softKeyboardHeight, _stageHeight);
+    return {0, _stageHeight - height, _stageWidth, height};
+}
+
+void Stage::setSoftKeyboardHeight(double height)
+{
+    _softKeyboardHeight = std::isfinite(height) && height > 0 ? height : 0;
+}
+
 void Stage::setFocus(const std::shared_ptr<InteractiveObject>& object)
 {
     auto old = _focus.lock();

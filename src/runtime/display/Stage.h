@@ -2,6 +2,7 @@
 
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/geom/Point.h"
+#include "runtime/geom/Rectangle.h"
 
 #include <memory>
 #include <string>
@@ -63,6 +64,15 @@ public:
     std::shared_ptr<InteractiveObject> focus() const { return _focus.lock(); }
     void setFocus(const std::shared_ptr<InteractiveObject>& object);
 
+    // The part of the stage the soft keyboard covers, in stage coordinates: while an input text
+    // field holds the focus on a stage whose device has a soft keyboard (a height above 0), the
+    // keyboard's height at the bottom over the stage's full width; otherwise an empty rectangle
+    // (0, 0, 0, 0). A desktop has none (0, the default); a simulated phone sets its height.
+    Rectangle softKeyboardRect() const;
+    double softKeyboardHeight() const { return _softKeyboardHeight; }
+    // A height that is not a finite number above 0 is none.
+    void setSoftKeyboardHeight(double height);
+
     // The last pointer position, in stage coordinates.
     Point pointerPosition() const { return _pointer; }
     bool pointerDown() const { return _down; }
@@ -115,6 +125,7 @@ private:
     std::string _aspectRatio { "any" };
     std::uint32_t _color { 0xFFFFFF };
     std::weak_ptr<InteractiveObject> _focus;
+    double _softKeyboardHeight { 0 };
     Point _pointer;
     bool _down { false };
     std::weak_ptr<InteractiveObject> _over;

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 using namespace rt;
 
 namespace {
@@ -218,3 +221,43 @@ TEST_F(Pointer, FocusAndTypingIntoAnInputField)
     stage->keyDown(16777238);
     EXPECT_TRUE(prevented);
 }
+
+namespace {
+
+TEST(SoftKeyboard, CoversTheBottomWhileAnInputFieldHoldsTheFocusOnAStageWithAKeyboard)
+{
+    rt::testing::ManualLoop loop;
+    auto stage = Stage::create(640, 960);
+    auto input = TextField::create();
+    input->setType("input");
+    auto label = TextField::create();
+    stage->addChild(input);
+    stage->addChild(label);
+    auto rect = [&] {
+        Rectangle r = stage->softKeyboardRect();
+        return std::vector<double> {r.x, r.y, r.width, r.height};
+    };
+    const std::vector<double> none {0, 0, 0, 0};
+
+    stage->setFocus(input);
+    EXPECT_EQ(rect(), none) << "a desktop has no soft keyboard";
+    for (double bad : {-5.0, std::nan(""), HUGE_VAL}) {
+        stage->setSoftKeyboardHeight(bad);
+        EXPECT_EQ(rect(), none) << bad;
+    }
+    stage->setSoftKeyboardHeight(384);
+    EXPECT_EQ(rect(), (std::vector<double> {0, 576, 640, 384}));
+    stage->setFocus(label);
+    EXPECT_EQ(rect(), none) << "a field that takes no typing";
+    stage->setFocus(nullptr);
+    EXPECT_EQ(rect(), none);
+    stage->setFocus(input);
+    stage->removeChild(input);
+    EXPECT_EQ(rect(), none) << "a field off the stage";
+    stage->addChild(input);
+    stage->setFocus(input);
+    stage->setSoftKeyboardHeight(2000);
+    EXPECT_EQ(rect(), (std::vector<double> {0, 0, 640, 960})) << "never more than the stage";
+}
+
+} // namespace

@@ -100,6 +100,22 @@ TEST_F(ExtensionContextTest, StatusEventsArriveLaterInOrderNeverInsideCall)
         EXPECT_EQ(statuses[static_cast<std::size_t>(i) + 1], "TICK:" + std::to_string(i));
 }
 
+TEST_F(ExtensionContextTest, AStatusWithANullCodeOrLevelIsDroppedAndAnEmptyOneDelivered)
+{
+    auto context = ExtensionContext::createExtensionContext(ID);
+    std::vector<std::string> statuses;
+    context->addEventListener(
+        StatusEvent::STATUS, [&](StatusEvent& e) { statuses.push_back(e.code() + ":" + e.level()); });
+    const char* none = nullptr;
+    EXPECT_FALSE(kept->dispatchStatusEventAsync(none, "level"));
+    EXPECT_FALSE(kept->dispatchStatusEventAsync("CODE", none));
+    EXPECT_FALSE(kept->dispatchStatusEventAsync(none, none));
+    EXPECT_TRUE(kept->dispatchStatusEventAsync("CODE", ""));
+    EXPECT_TRUE(kept->dispatchStatusEventAsync("", "level"));
+    loop.runUntilIdle();
+    EXPECT_EQ(statuses, (std::vector<std::string> {"CODE:", ":level"}));
+}
+
 TEST_F(ExtensionContextTest, NoStatusAfterDispose)
 {
     auto context = ExtensionContext::createExtensionContext(ID);

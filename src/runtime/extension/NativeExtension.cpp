@@ -56,6 +56,13 @@ bool NativeContext::dispatchStatusEventAsync(std::string_view code, std::string_
     return true;
 }
 
+bool NativeContext::dispatchStatusEventAsync(const char* code, const char* level)
+{
+    if (!code || !level)
+        return false;
+    return dispatchStatusEventAsync(std::string_view(code), std::string_view(level));
+}
+
 void NativeExtensionRegistry::registerExtension(std::string extensionID, NativeExtension extension)
 {
     std::function<void()> finalizer;

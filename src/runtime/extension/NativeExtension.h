@@ -29,6 +29,9 @@ public:
     // it is delivered on a later turn, never inside the call that sent it. Returns false, and
     // drops the event, once the context is disposed.
     bool dispatchStatusEventAsync(std::string_view code, std::string_view level);
+    // The same from a half that holds C texts, either of which may be null: an event with a null
+    // code or level is dropped (false), as the device runtime refuses it.
+    bool dispatchStatusEventAsync(const char* code, const char* level);
 
     // Per-context native state, released after the finalizer ran.
     void setNativeData(std::shared_ptr<void> data) { _nativeData = std::move(data); }

@@ -5,12 +5,17 @@
 #include "platform/native/common/KeptContext.h"
 #include "platform/native/halves/ReferralLink.h"
 #include "platform/native/halves/SimulatedDevice.h"
+#include "render/PngEncoder.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/extension/NativeBitmap.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/loop/Capabilities.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 
 namespace brimble::native {
 
@@ -69,7 +74,29 @@ rt::Value none()
     return rt::Value::null();
 }
 
+std::vector<std::uint8_t> pngOf(const rt::NativeBitmap::Acquired& held)
+{
+    auto image = rt::BitmapData::create(held.width(), held.height(), held.hasAlpha(), 0);
+    std::vector<std::uint32_t>& pixels = image->pixels();
+    for (int y = 0; y < held.height(); ++y) {
+        const std::uint32_t* row = held.bits32() + static_cast<std::size_t>(y) * held.lineStride32();
+        std::copy(row, row + held.width(), pixels.begin() + static_cast<std::ptrdiff_t>(y) * held.width());
+    }
+    try {
+        return PngEncoder::encode(*image);
+    } catch (const std::exception& e) {
+        DeviceLog::write(std::string("postPictureOnTwitter: the picture could not be made: ") + e.what());
+        return {};
+    }
+}
+
 } // namespace
+
+std::vector<AirCapabilities::Tweet>& AirCapabilities::composedTweets()
+{
+    static std::vector<Tweet> tweets;
+    return tweets;
+}
 
 std::vector<std::string>& AirCapabilities::composedMessages()
 {
@@ -146,7 +173,15 @@ void AirCapabilities::registerHalf()
         });
         table.emplace_back(
             "canPostPictureOnTwitter", [](rt::NativeContext&, const Args&) { return CVANE_BOOLToFREObject(false); });
-        table.emplace_back("postPictureOnTwitter", [](rt::NativeContext&, const Args&) { return none(); });
+        table.emplace_back("postPictureOnTwitter", [](rt::NativeContext&, const Args& args) {
+            // The composer gets the text and a picture of the bitmap's pixels, copied while the
+            // bitmap is held; it keeps the picture as a PNG file.
+            Tweet tweet {text(args, 0), {}};
+            if (auto held = args.size() > 1 ? rt::NativeBitmap::acquire(args[1]) : std::nullopt)
+                tweet.png = pngOf(*held);
+            composedTweets().push_back(std::move(tweet));
+            return none();
+        });
         table.emplace_back("openExternalApplication", [](rt::NativeContext&, const Args& args) {
             std::vector<std::string> urls;
             if (!args.empty() && args[0].isArray())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,8 @@ namespace brimble::native {
 // The device capabilities extension's native half, on the simulated device: the apps it has are
 // the listed schemes, addresses leave through the desktop's opener (http, https, mailto only), a
 // referral link resolves to the store's web domain only. The desktop has no message or tweet
-// composer: a text message is recorded and its composer closes at once ("DISMISS").
+// composer: a text message is recorded and its composer closes at once ("DISMISS"); a tweet with
+// a picture is recorded with the picture as a PNG file, and nothing is sent.
 class AirCapabilities {
 public:
     static constexpr const char* EXTENSION_ID = "com.corvane.AirCapabilities";
@@ -16,6 +19,12 @@ public:
 
     // Opens the first address that can be opened, else the store address; whether one opened.
     static bool openApplication(const std::vector<std::string>& urls, const std::string* appStoreURL);
+    struct Tweet {
+        std::optional<std::string> text;
+        std::vector<std::uint8_t> png; // empty: no picture
+    };
+    // The tweets handed to the composer, oldest first.
+    static std::vector<Tweet>& composedTweets();
     // The text messages handed to the composer, oldest first.
     static std::vector<std::string>& composedMessages();
 };

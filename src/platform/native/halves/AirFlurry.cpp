@@ -1,6 +1,7 @@
 #include "platform/native/halves/AirFlurry.h"
 
 #include "platform/native/common/CVANEUtils.h"
+#include "platform/native/common/DeviceLog.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
@@ -192,6 +193,9 @@ void AirFlurry::registerHalf()
                 }
                 record.hasParameters = !record.parameters.empty();
             }
+            // The SDK's console names each event it takes, never its values (they may hold a
+            // player's data), so a run shows what the game reported.
+            DeviceLog::write("Flurry: logged event " + *name);
             sdk.add(std::move(record));
             return rt::Value::null();
         });

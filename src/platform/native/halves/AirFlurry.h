@@ -19,7 +19,7 @@ namespace brimble::native {
 // The analytics extension's native half, over a simulated analytics SDK: the SDK keeps what it is
 // given, one record per call, for a test to read; with a collector set, it posts the records of
 // a started session there every 5 seconds and when the session stops, and keeps the newest
-// 1,000 of those whose post failed for the next one.
+// 1,000 of those whose post failed for the next one. Each event's name goes to the device log.
 class AirFlurry {
 public:
     static constexpr const char* EXTENSION_ID = "com.corvane.AirFlurry";

@@ -2,8 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace rt {
+class Stage;
+}
 
 namespace brimble::native {
 
@@ -33,6 +38,9 @@ struct SimulatedDevice {
     std::string twitterWebHost {"twitter.localhost"};
     // Hands an http, https or mailto address to the desktop; the default is the runtime's opener.
     std::function<void(const std::string& url)> opener;
+    // The stage the device's soft keyboard comes up over (its measures on Android); none: nothing
+    // is measured.
+    std::weak_ptr<rt::Stage> stage;
     // Addresses of listed schemes the simulated apps received, oldest first.
     std::vector<std::string> openedInApps;
 

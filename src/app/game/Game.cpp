@@ -38,6 +38,7 @@
 #include "ui/screens/profile/ProfileScreens.h"
 #include "ui/screens/shop/ShopScreens.h"
 #include "ui/screens/home/PvpListScreen.h"
+#include "ui/screens/chat/ChatAndStatsScreen.h"
 #include "ui/screens/setup/SetupScreens.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 #include "logic/controller/DeepLinkingController.h"
@@ -307,6 +308,7 @@ try {
     PvpListScreen::registerScreen(ScreenRegistry::instance());
     SetupScreens::registerAll(ScreenRegistry::instance());
     AuthNavigationContainer::registerScreen(ScreenRegistry::instance());
+    ChatAndStatsScreen::registerScreen(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {

@@ -366,10 +366,13 @@ void ChatController::sendMessage(const std::shared_ptr<PvPStatus>& pvp, const st
         serverStep->fail(rt::Value("NOT_CONNECTED_ERROR"));
 
     std::optional<std::string> opponentBrimId = pvp->getOpponentBrimId();
-    auto sent = serverStep->chain([opponentBrimId, messageText, quizContext](const rt::Value& reply) -> FuturePtr<ChatPtr> {
+    // Whether the game server took the message: only then is a spent power-up really used.
+    auto taken = std::make_shared<bool>(false);
+    auto sent = serverStep->chain([opponentBrimId, messageText, quizContext, taken](const rt::Value& reply) -> FuturePtr<ChatPtr> {
         rt::Value status = reply.isObject() ? reply.get("sendStatus") : rt::Value();
         if (!status.isString() || status.asString() != "Ok")
             return Future<ChatPtr>::failed();
+        *taken = true;
         auto user = cachedUser(opponentBrimId);
         auto chat = user ? user->chat() : nullptr;
         if (!chat) {
@@ -395,12 +398,31 @@ void ChatController::sendMessage(const std::shared_ptr<PvPStatus>& pvp, const st
             _game->logEvent("chatMessage", rt::Value::object({{"screen", screen}, {"chatStatus", status}, {"opponentType", type}}));
         onMessageUpdated(chat);
     });
-    sent->onError([this, alive] {
+    sent->onError([this, alive, taken, chatState] {
         if (!alive.lock())
             return;
-        if (auto* m = screens(_game))
-            m->showSendMessageError();
+        onSendFailed(*taken, chatState);
     });
+}
+
+void ChatController::onSendFailed(bool takenByServer, const std::string& chatState)
+{
+    // The composer spends the power-up before the send; a message the game server never took
+    // gives it back.
+    if (!takenByServer && chatState == "powerupMessage") {
+        if (auto user = _game ? _game->getUser() : nullptr)
+            user->setPowerups(user->powerups() + 1);
+    }
+    auto* manager = screens(_game);
+    if (!manager)
+        return;
+    if (manager->isChatScreen()) {
+        // The pending row goes and its text returns to the composer.
+        manager->undoLastMessage();
+        manager->toast(TranslationManager::getText("CHAT_SENDING_MESSAGE_ERROR"), "warn");
+    } else {
+        manager->showSendMessageError();
+    }
 }
 
 void ChatController::showUsePowerUpConfirmationPopup(Callback yesCallback, Callback noCallback)

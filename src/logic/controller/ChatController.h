@@ -62,6 +62,9 @@ public:
     // Redraws from `chat` when it is the open opponent's chat; a late completion for another chat
     // leaves the open one as it is.
     virtual void onMessageUpdated(const ChatPtr& chat);
+    // A send that failed: the power-up back when the game server did not take the message, the
+    // pending row away and a warning on the chat screen.
+    virtual void onSendFailed(bool takenByServer, const std::string& chatState);
     virtual void showUsePowerUpConfirmationPopup(Callback yesCallback, Callback noCallback);
     virtual void showInfoChatMessageEnabledIn(const std::string& opponentName, int remaining, int target);
     virtual void showInfoBannedUser();

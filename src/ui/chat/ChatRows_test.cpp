@@ -1,0 +1,758 @@
+// The chat and stats page end to end inside one process: the rows, the list, the composer's
+// kinds, the statistics and graph, and the page's routing, on the manual loop.
+
+#include "app/log/Logger.h"
+#include "app/seams/FakeGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "art/widgets/WidgetBases.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimApp.h"
+#include "brimsdk/core/BrimProfile.h"
+#include "brimsdk/core/OfflineLibrary.h"
+#include "brimsdk/core/Store.h"
+#include "brimsdk/services/AccountService.h"
+#include "brimsdk/services/chat/BrimMusicMessage.h"
+#include "brimsdk/services/chat/BrimTextMessage.h"
+#include "logic/ChatStatus.h"
+#include "logic/User.h"
+#include "logic/controller/ChatController.h"
+#include "logic/pvp/PvPStatus.h"
+#include "logic/vo/OpponentOnlineMessage.h"
+#include "logic/vo/PendingConfirmationMessage.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/ManualLoop.h"
+#include "testing/RecordingScreenManager.h"
+#include "ui/GraphPoint.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/MovingNativeText.h"
+#include "ui/SmileyManager.h"
+#include "ui/StatsTooltip.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/chat/ChatElement.h"
+#include "ui/chat/ChatScreenCommentBox.h"
+#include "ui/chat/ChatSharedSong.h"
+#include "ui/chat/ChatSlot.h"
+#include "ui/chat/SmileyBoard.h"
+#include "ui/chat/SmileyTags.h"
+#include "ui/popups/FeaturePopUp.h"
+#include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
+#include "ui/popups/SendSmileysPopUp.h"
+#include "platform/MobileAppsUtil.h"
+#include "async/TriggerFuture.h"
+#include <set>
+#include "ui/screens/ScreenArt.h"
+#include "ui/screens/chat/ChatAndStatsScreen.h"
+#include "ui/screens/chat/ChatScreen.h"
+#include "ui/screens/chat/StatsScreen.h"
+#include "ui/scroll/ScrollController.h"
+
+#include <gtest/gtest.h>
+
+namespace brimble {
+namespace {
+
+std::string replaced(const std::string& key, int n)
+{
+    std::string text = TranslationManager::getText(key);
+    if (auto at = text.find("{nb}"); at != std::string::npos)
+        text.replace(at, 4, std::to_string(n));
+    return text;
+}
+
+class RecordingChat : public ChatController {
+public:
+    void refreshMessages(const std::optional<std::string>&) override { calls.push_back("refreshMessages"); }
+    void fetchOldMessage() override { calls.push_back("fetchOldMessage"); }
+    void getStats(const std::shared_ptr<PvPStatus>&) override { calls.push_back("getStats"); }
+    void leaveChat(const std::string& id) override { calls.push_back("leaveChat " + id); }
+    void markMsgAsRead(const std::string&) override { }
+    void sendMessage(const std::shared_ptr<PvPStatus>&, const std::string& text, const std::string& state,
+        const std::optional<std::string>&, const std::string& screen) override
+    {
+        calls.push_back("send " + text + " " + state + " " + screen);
+    }
+    int count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+    std::vector<std::string> calls;
+};
+
+// The manager whose current popup the test chooses, so that popups close as on the screen.
+class PopupScreens : public testing::RecordingScreenManager {
+public:
+    std::shared_ptr<rt::Sprite> getCurrentPopUp() override { return current; }
+    void removePopup() override
+    {
+        if (current)
+            UIUtils::removeFromParent(current);
+        current = nullptr;
+        RecordingScreenManager::removePopup();
+    }
+    std::shared_ptr<rt::Sprite> current;
+};
+
+class ChatGame : public testing::FakeGame {
+public:
+    const std::shared_ptr<ChatController>& chatController() const override { return chat; }
+    std::shared_ptr<ChatController> chat;
+};
+
+class ChatPageTest : public ::testing::Test {
+protected:
+    ChatPageTest()
+    {
+        SymbolLibrary::resetForTesting();
+        Button::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        MobileUIUtils::resetForTesting();
+        MovingNativeText::resetForTesting();
+        UIUtils::stageWidth = 640;
+        UIUtils::stageHeight = 960;
+        UIUtils::scaleRatio = 1;
+        stage = rt::Stage::create(640, 960);
+        UIUtils::stage = stage;
+        TranslationManager::init();
+        brim::testing::configureOffline(loop.loop());
+        brim::Brim::accountService().processMeData(rt::Value::object({{"userId", "me-brim"}, {"authToken", "t"}}));
+        brim::Brim::setMeID(std::string("me-brim"));
+        game.screens = screens;
+        FeaturePopUp::setScreenManager(screens);
+        game.chat = chat;
+        game.user = std::make_shared<User>();
+    }
+    ~ChatPageTest() override
+    {
+        stage->removeChildren();
+        loop.runUntilIdle();
+        FeaturePopUp::setScreenManager(nullptr);
+        MovingNativeText::resetForTesting();
+        brim::testing::settleAndReset(loop.loop());
+        brim::Store::resetForTesting();
+        MobileUIUtils::resetForTesting();
+        UIUtils::resetForTesting();
+        TranslationManager::resetForTesting();
+        Button::resetForTesting();
+        SymbolLibrary::resetForTesting();
+        GameConstants::resetToDefaults();
+    }
+
+    static std::shared_ptr<PvPStatus> pairing(const std::string& chatStatus, const std::string& extra = "")
+    {
+        auto pvp = std::make_shared<PvPStatus>();
+        pvp->initWithObject(rt::JSON::parse(R"({"quiz":{},"opponentName":"Ann B.","opponentGrandoId":"opp-brim",
+            "aId":"","bId":"opp","aGlobalScore":4,"bGlobalScore":9,"chat":{"chatStatus":)" + chatStatus + "}" + extra + "}"));
+        return pvp;
+    }
+    static std::shared_ptr<brim::BrimTextMessage> text(const std::string& body, const std::string& sender,
+        const rt::Value& appData = rt::Value::null())
+    {
+        auto m = std::make_shared<brim::BrimTextMessage>("m-" + body);
+        m->setField("_data", rt::Value(body));
+        if (!sender.empty())
+            m->_sender = std::make_shared<brim::BrimProfile>(sender);
+        m->_appData = appData;
+        m->_sentAt = rt::now() / 1000;
+        return m;
+    }
+    std::shared_ptr<ChatSlot> shown(const std::shared_ptr<ChatSlot>& slot)
+    {
+        stage->addChild(slot);
+        return slot;
+    }
+
+    rt::testing::ManualLoop loop;
+    std::shared_ptr<rt::Stage> stage;
+    std::shared_ptr<PopupScreens> screens {std::make_shared<PopupScreens>()};
+    std::shared_ptr<RecordingChat> chat {std::make_shared<RecordingChat>()};
+    ChatGame game;
+};
+
+TEST_F(ChatPageTest, TimeLinesFollowTheTable)
+{
+    struct Row {
+        double elapsed;
+        const char* key;
+        int n;
+    };
+    const std::vector<Row> rows = {{29, "A_FEW_MOMENTS_AGO", 0}, {30, "NB_MIN", 1}, {90, "NB_MIN", 1}, {91, "NB_MINS", 2},
+        {3539, "NB_MINS", 59}, {3540, "NB_HOUR", 1}, {5400, "NB_HOUR", 1}, {5401, "NB_HOURS", 2}, {82799, "NB_HOURS", 23},
+        {82800, "NB_DAY", 1}, {129599, "NB_DAY", 1}, {129600, "NB_DAYS", 2}, {-60, "NB_DAYS", 7}, {-0.5, "A_FEW_MOMENTS_AGO", 0}};
+    const double now = rt::now() / 1000;
+    for (const auto& row : rows)
+        EXPECT_EQ(ChatElement::getDisplayedTimeFromTimestamp(now - row.elapsed), replaced(row.key, row.n)) << row.elapsed;
+
+    auto app = [](const char* id) { return std::make_shared<brim::BrimApp>(id); };
+    const std::string plain = TranslationManager::getText("A_FEW_MOMENTS_AGO");
+    EXPECT_EQ(ChatElement::getDisplayedTimeFromTimestamp(now, app("Brimble")), plain);
+    GameConstants::isNatterlyOut = false;
+    EXPECT_EQ(ChatElement::getDisplayedTimeFromTimestamp(now, app("Grandwell")), plain);
+    GameConstants::isNatterlyOut = true;
+    std::string label = TranslationManager::getText("CHAT_FROM_APP");
+    label.replace(label.find("{app}"), 5, "Natterly");
+    EXPECT_EQ(ChatElement::getDisplayedTimeFromTimestamp(now, app("Grandwell")), label + ", " + plain);
+    // Another app of the family goes by its id.
+    label = TranslationManager::getText("CHAT_FROM_APP");
+    label.replace(label.find("{app}"), 5, "Quizzly");
+    EXPECT_EQ(ChatElement::getDisplayedTimeFromTimestamp(now, app("Quizzly")), label + ", " + plain);
+}
+
+TEST_F(ChatPageTest, SmileyTagsAreFoundInOnePass)
+{
+    auto code = [](const std::string& name) { return "(" + name + ")"; };
+    struct Row {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Row> rows = {
+        {R"(hi <s name="_fist"/>)", "hi (_fist)"},
+        {R"(<s a="_a b"/><s a="_c"/>!)", "(_a)(_c)!"},
+        {"a <b/> c", "a <b/> c"},          // no quoted value: stays as typed
+        {"a </> <x", "a </> <x"},          // no character before "/>", no closing ">"
+        {R"(<< "_x"/>)", "(_x)"},          // the leftmost "<" starts the tag
+        {R"(< ">" "_y"/>)", R"(< ">" "_y"/>)"}, // the first ">" ends the tag: "< \">" is no tag
+        {"<q \"a\nb\" \"_z\"/>", "()"},  // no value crosses a line: the run between the 2nd and 3rd quote counts
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(SmileyTags::replace(row.text, code), row.expected) << row.text;
+
+    // Long text of many "<" without ">" is scanned once.
+    std::string big(200000, '<');
+    EXPECT_EQ(SmileyTags::replace(big, code), big);
+}
+
+TEST_F(ChatPageTest, BubblesStandOnTheirSidesWithTheirTexts)
+{
+    const std::string me = TranslationManager::getText("ME");
+    auto own = shown(ChatSlot::create(true, text("hello", "me-brim"), me, "Ann", false));
+    EXPECT_DOUBLE_EQ(own->chatBubble()->x() + own->chatBubble()->width(), 215);
+    EXPECT_DOUBLE_EQ(own->picture()->x(), 235);
+    auto theirs = shown(ChatSlot::create(false, text("hi <sm v=\"_fist\"/>", "opp-brim"), "Ann", "Ann", false));
+    EXPECT_DOUBLE_EQ(theirs->chatBubble()->x(), -230);
+    std::string fist;
+    for (const auto& [name, code] : SmileyManager::SMILEYS_REPLACEMENTS())
+        if (name == "_fist")
+            fist = code;
+    EXPECT_EQ(theirs->messageTextfield()->text(), "Ann: hi " + fist);
+    EXPECT_LE(theirs->messageTextfield()->width(), ChatSlot::MAX_TEXT_WIDTH);
+    // An unknown smiley name is left out.
+    auto unknown = shown(ChatSlot::create(false, text("x<sm v=\"nope\"/>", "opp-brim"), "Ann", "Ann", false));
+    EXPECT_EQ(unknown->messageTextfield()->text(), "Ann: x");
+}
+
+TEST_F(ChatPageTest, ASharedSongOpensItsPageWithoutPlaying)
+{
+    auto song = std::make_shared<brim::BrimMusicMessage>("s");
+    song->setField("_data", rt::JSON::parse(R"({"song":{"title":"Tune","artist":"Band","brimble_id":"42"}})"));
+    auto list = ChatScreen::create(pairing(R"({"state":"OK"})"));
+    stage->addChild(list);
+    list->updateChatScreen({song}, false);
+    ASSERT_EQ(list->chatSlots().size(), 1u);
+    auto row = std::dynamic_pointer_cast<ChatSharedSong>(list->chatSlots()[0]);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->block());
+    EXPECT_EQ(ScreenArt::child<rt::TextField>(row->block(), "songTitle")->text(), "Tune");
+    // Without a text the bubble is the block and its margin.
+    EXPECT_GE(row->chatBubble()->width(), row->block()->width() + 10);
+    row->block()->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_EQ(screens->lastSong, row->song());
+    EXPECT_FALSE(screens->lastSongStartPlaying);
+}
+
+TEST_F(ChatPageTest, AGameContextBoxTellsWhoBeatWhom)
+{
+    auto context = [](int sender, int opponent, bool completed) {
+        return rt::JSON::parse("{\"quiz\":{\"genreName\":\"Pop\",\"senderScore\":" + std::to_string(sender)
+            + ",\"opponentScore\":" + std::to_string(opponent) + ",\"state\":" + (completed ? "\"completed\"" : "\"init\"") + "}}");
+    };
+    auto sentence = [](const char* key) {
+        std::string t = TranslationManager::getText(key);
+        if (auto at = t.find("{player}"); at != std::string::npos)
+            t.replace(at, 8, "Ann");
+        if (auto at = t.find("{playlist}"); at != std::string::npos)
+            t.replace(at, 10, "Pop");
+        return t;
+    };
+    struct Row {
+        bool isUser;
+        int sender, opponent;
+        bool completed;
+        const char* key;
+    };
+    const std::vector<Row> rows = {{true, 5, 3, true, "CHAT_CTX_YOU_BEAT"}, {false, 5, 3, true, "CHAT_CTX_YOU_GOT_BEATEN"},
+        {true, 4, 4, true, "CHAT_CTX_YOU_GOT_BEATEN"}, {true, 0, 0, false, "CHAT_CTX_YOU_CHALLENGED"},
+        {false, 0, 0, false, "CHAT_CTX_YOU_GOT_CHALLENGED"}};
+    for (const auto& row : rows) {
+        auto slot = shown(ChatSlot::create(row.isUser, text("gg", row.isUser ? "me-brim" : "opp-brim",
+            context(row.sender, row.opponent, row.completed)), "X", "Ann", false));
+        ASSERT_TRUE(slot->context()) << row.key;
+        auto field = std::dynamic_pointer_cast<rt::TextField>(slot->context()->getChildAt(1));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), sentence(row.key)) << row.key;
+        EXPECT_TRUE(slot->statsButton());
+    }
+}
+
+TEST_F(ChatPageTest, TheListPutsEachBubbleOnItsSender)
+{
+    auto pvp = pairing(R"({"state":"OK"})");
+    auto list = ChatScreen::create(pvp);
+    stage->addChild(list);
+    auto pending = PendingConfirmationMessage::createForSending("sent");
+    list->updateChatScreen({text("first", ""), text("a", "opp-brim"), text("b", ""), text("c", "me-brim"), text("d", ""),
+                               text("e", "stranger"), std::make_shared<OpponentOnlineMessage>(), nullptr, pending},
+        false);
+    std::vector<bool> sides;
+    for (const auto& row : list->chatSlots())
+        if (auto slot = std::dynamic_pointer_cast<ChatSlot>(row))
+            sides.push_back(slot->isUser());
+    // A sender-less first bubble, the opponent, the same again, the player, the same again, a third
+    // sender (not the player), then the pending row. The offline opponent gets no online row.
+    EXPECT_EQ(sides, (std::vector<bool> {false, false, false, true, true, false, true}));
+    ASSERT_EQ(list->chatSlots().size(), 7u);
+    EXPECT_DOUBLE_EQ(list->chatSlots()[0]->y(), 25);
+    EXPECT_DOUBLE_EQ(list->chatSlots()[1]->y(), 25 + list->chatSlots()[0]->height() + 15);
+
+    // While the opponent's id is unknown no sender is the player's but the player's own.
+    auto anonymous = std::make_shared<PvPStatus>();
+    anonymous->initWithObject(rt::JSON::parse(R"({"quiz":{},"opponentName":"Bo","aId":"","bId":"o","chat":{"chatStatus":{"state":"OK"}}})"));
+    auto other = ChatScreen::create(anonymous);
+    stage->addChild(other);
+    other->updateChatScreen({text("x", "someone"), text("y", "me-brim")}, true);
+    ASSERT_EQ(other->chatSlots().size(), 2u);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ChatSlot>(other->chatSlots()[0])->isUser());
+    EXPECT_TRUE(std::dynamic_pointer_cast<ChatSlot>(other->chatSlots()[1])->isUser());
+    // With older messages the wheel stands at 45 and the first row below it.
+    ASSERT_TRUE(other->loadingWheel());
+    EXPECT_DOUBLE_EQ(other->loadingWheel()->y(), 45);
+    EXPECT_DOUBLE_EQ(other->chatSlots()[0]->y(), other->loadingWheel()->height() + 50);
+}
+
+TEST_F(ChatPageTest, PendingRowsComeAndGoAndFarRowsHide)
+{
+    auto pvp = pairing(R"({"state":"OK"})");
+    auto list = ChatScreen::create(pvp);
+    stage->addChild(list);
+    list->displayMessageList();
+    ASSERT_TRUE(list->emptyMessage());
+    EXPECT_NE(list->emptyMessage()->text().find("Ann B."), std::string::npos);
+
+    std::vector<std::shared_ptr<brim::BrimMessage>> messages;
+    for (int i = 0; i < 10; ++i)
+        messages.push_back(text("m" + std::to_string(i), "opp-brim"));
+    list->updateChatScreen(messages, false);
+    const double lastY = list->chatSlots().back()->y();
+    list->createFakeMessage("mine", "");
+    ASSERT_EQ(list->chatSlots().size(), 11u);
+    list->undoLastMessage();
+    ASSERT_EQ(list->chatSlots().size(), 10u);
+    EXPECT_DOUBLE_EQ(list->chatSlots().back()->y(), lastY);
+    // An undo after a delivered message changes nothing.
+    list->undoLastMessage();
+    EXPECT_EQ(list->chatSlots().size(), 10u);
+
+    const int tall = list->maxChatSlotHeight();
+    list->updateVisibleCells(static_cast<int>(lastY) + 5000, static_cast<int>(lastY) + 6000);
+    for (const auto& row : list->chatSlots())
+        EXPECT_FALSE(row->visible());
+    list->updateVisibleCells(0, 200);
+    for (const auto& row : list->chatSlots())
+        EXPECT_EQ(row->visible(), 200 >= row->y() + row->height() - tall) << row->y();
+    EXPECT_TRUE(list->chatSlots()[0]->visible());
+
+    // Another chat state shows no invitation.
+    auto blocked = ChatScreen::create(pairing(R"({"state":"UserBlocked"})"));
+    stage->addChild(blocked);
+    blocked->displayMessageList();
+    EXPECT_FALSE(blocked->emptyMessage());
+}
+
+TEST_F(ChatPageTest, TheComposerKindFollowsTheChatStatus)
+{
+    struct Row {
+        const char* name;
+        const char* status;
+        const char* extra;
+        bool vip;
+        std::optional<std::string> kind;
+    };
+    const std::string vipEnd = ",\"opponentVipEndDate\":99999999999";
+    const std::vector<Row> rows = {
+        {"ok", R"({"state":"OK"})", "", false, "dailyFreeMessage"},
+        {"ok vip", R"({"state":"OK"})", "", true, "unlimitedMessage"},
+        {"ok opponent vip", R"({"state":"OK"})", vipEnd.c_str(), false, "unlimitedMessage"},
+        {"deleted vip", R"({"state":"OK"})", ",\"deleterId\":\"x\"", true, "GameOver"},
+        {"unlock vip", R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":20,"remaining":13}}})", "", true, "needMoreMatches"},
+        {"time", R"({"state":"ServiceUnavailable","limits":{"TimeBetweenMessages":{"interval":60,"remaining":30}}})", "", false, "powerupMessage"},
+        {"no limit", R"({"state":"ServiceUnavailable"})", "", false, "chatUnavailable"},
+        {"banned", R"({"state":"UserBlocked"})", "", false, "userBlocked"},
+        {"filtered", R"({"state":"UserFiltered"})", "", false, "unavailableOpponent"},
+        {"odd", R"({"state":"Whatever"})", "", false, "unavailableOpponent"},
+    };
+    for (const auto& row : rows) {
+        game.vip = row.vip;
+        auto box = ChatScreenCommentBox::create(pairing(row.status, row.extra), nullptr, 960);
+        EXPECT_EQ(box->getCurrentState(), row.kind) << row.name;
+        const bool hidden = row.kind == "GameOver" || row.kind == "unavailableOpponent";
+        EXPECT_EQ(box->visible(), !hidden) << row.name;
+    }
+    game.vip = false;
+
+    // 13 of 20 matches still to play: frame 35 and "13" in the text.
+    auto locked = ChatScreenCommentBox::create(
+        pairing(R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":{"required":20,"remaining":13}}})"), nullptr, 960);
+    locked->getCurrentState();
+    ASSERT_TRUE(locked->disabledChat());
+    EXPECT_EQ(locked->disabledChat()->currentFrame(), 35);
+    auto enabled = ScreenArt::child<rt::TextField>(locked->disabledChat(), "enabledText");
+    ASSERT_TRUE(enabled);
+    EXPECT_NE(enabled->text().find("13"), std::string::npos);
+    // None required, or more remaining than required: the gauge stays within its frames.
+    struct Gauge {
+        const char* limits;
+        int frame;
+    };
+    for (const auto& g : std::vector<Gauge> {{R"({"required":0,"remaining":0})", 100}, {R"({"required":5,"remaining":9})", 1},
+             {R"({"required":5,"remaining":-3})", 100}}) {
+        auto box = ChatScreenCommentBox::create(pairing(std::string(R"({"state":"ServiceUnavailable","limits":{"UnlockWithChallenges":)")
+                                                    + g.limits + "}}"), nullptr, 960);
+        box->getCurrentState();
+        EXPECT_EQ(box->disabledChat()->currentFrame(), g.frame) << g.limits;
+        auto f = ScreenArt::child<rt::TextField>(box->disabledChat(), "enabledText");
+        EXPECT_EQ(f->text().find("-"), std::string::npos) << g.limits;
+    }
+    // An unavailable chat writes nothing: the disabled bar without a why button.
+    auto unavailable = ChatScreenCommentBox::create(pairing(R"({"state":"ServiceUnavailable"})"), nullptr, 960);
+    unavailable->getCurrentState();
+    ASSERT_TRUE(unavailable->disabledChat());
+    EXPECT_FALSE(ScreenArt::child(unavailable->disabledChat(), "whyButton")->visible());
+    EXPECT_FALSE(unavailable->isChatEnabled());
+}
+
+TEST_F(ChatPageTest, TheComposerCountsCharactersAndSends)
+{
+    auto pvp = pairing(R"({"state":"OK"})");
+    int sends = 0;
+    auto box = ChatScreenCommentBox::create(pvp, nullptr, 960);
+    box->registerSendCallback([&] { ++sends; });
+    stage->addChild(box);
+    EXPECT_EQ(box->getCurrentState(), "dailyFreeMessage");
+    auto symbol = box->chatBox();
+    ASSERT_TRUE(symbol);
+    loop.stepFrames(1); // frame 1 announces the box: the text input comes
+    auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
+    ASSERT_TRUE(field);
+    field->setText("Hello, world!");
+    box->updateLimitIndicator();
+    EXPECT_EQ(ScreenArt::child<rt::TextField>(symbol, "limitIndicatorTextfield")->text(), "87/100");
+    // Calling again with the same status changes nothing.
+    box->updateCommentState();
+    EXPECT_EQ(box->chatBox(), symbol);
+    EXPECT_EQ(box->getMessage(), "Hello, world!");
+}
+
+TEST_F(ChatPageTest, APowerUpMessageIsPaidBeforeItLeaves)
+{
+    auto box = ChatScreenCommentBox::create(
+        pairing(R"({"state":"ServiceUnavailable","limits":{"TimeBetweenMessages":{"interval":60,"remaining":30}}})"),
+        nullptr, 960);
+    int sends = 0;
+    box->registerSendCallback([&] { ++sends; });
+    stage->addChild(box);
+    EXPECT_EQ(box->getCurrentState(), "powerupMessage");
+    loop.stepFrames(1);
+    auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
+    ASSERT_TRUE(field);
+    field->setText("pay");
+    auto send = ScreenArt::child<rt::DisplayObject>(box->chatBox(), "sendButton");
+    ASSERT_TRUE(send);
+    // None left: the shop comes, nothing is sent.
+    game.user->setPowerups(0);
+    send->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showBuyPowerUpsPopUp"), 1);
+    EXPECT_EQ(sends, 0);
+    // With the messaging app out, the choice popup comes first.
+    game.user->setPowerups(3);
+    send->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showPopUpWithFuture"), 1);
+    EXPECT_EQ(sends, 0);
+    // Without it and without the confirmation setting, one power-up is spent and the message leaves.
+    GameConstants::isNatterlyOut = false;
+    game.user->setShowChatConfirmationPowerUp(false);
+    send->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(game.user->powerups(), 2);
+}
+
+TEST_F(ChatPageTest, StatsBarsAndScaleStayInRange)
+{
+    struct Frame {
+        int count, max, frame;
+    };
+    for (const auto& f : std::vector<Frame> {{3, 12, 25}, {12, 12, 100}, {150, 150, 100}, {1, 150, 1}, {0, 0, 1}, {50, 100, 51}})
+        EXPECT_EQ(StatsScreen::barFrame(f.count, f.max), f.frame) << f.count << "/" << f.max;
+    struct Scale {
+        int max, min, top, step;
+    };
+    for (const auto& s : std::vector<Scale> {{7, 0, 10, 2}, {5, 0, 10, 2}, {12, 3, 15, 3}, {0, 0, 5, 1}, {4, 1, 5, 1}}) {
+        EXPECT_EQ(StatsScreen::graphScale(s.max, s.min), std::make_pair(s.top, s.step)) << s.max << " " << s.min;
+        // The top label and the top band's point agree.
+        EXPECT_EQ(StatsScreen::scoreY(s.top, s.step), 0);
+    }
+    EXPECT_EQ(StatsScreen::scoreY(0, 2), 161);
+    EXPECT_EQ(StatsScreen::scoreY(5, 1), 0);
+    EXPECT_EQ(StatsScreen::scoreY(4, 1), 35);
+}
+
+TEST_F(ChatPageTest, StatsPageSumsListsAndDrawsSixWeeksAsFive)
+{
+    auto pvp = pairing(R"({"state":"OK"})");
+    auto stats = StatsScreen::create(pvp, nullptr);
+    stage->addChild(stats);
+    auto week = [](int user, int opp, const std::string& playlists) {
+        return "{\"aWeeklyScore\":0,\"userScore\":" + std::to_string(user) + ",\"opponentScore\":" + std::to_string(opp)
+            + ",\"playlistsPlayed\":" + playlists + "}";
+    };
+    const std::string weeks = "[" + week(9, 9, "{}") + "," + week(1, 2, R"({"p1":{"name":"Pop","user":"2","opponent":1}})") + ","
+        + week(3, 3, R"({"p1":{"name":"Pop","user":1500,"opponent":"x"},"p2":{"name":"Rock","user":0,"opponent":3}})") + ","
+        + week(0, 4, "{}") + "," + week(2, 1, "{}") + "," + week(5, 4, "{}") + ",7]";
+    stats->update(rt::JSON::parse(weeks));
+    ASSERT_EQ(stats->weeks().size(), 6u);
+    ASSERT_EQ(stats->allTimeUserPlaylists().size(), 1u);
+    EXPECT_EQ(stats->allTimeUserPlaylists()[0].count, 1502);
+    ASSERT_EQ(stats->allTimeOpponentPlaylists().size(), 2u);
+    EXPECT_EQ(stats->allTimeOpponentPlaylists()[0].name, "Rock");
+    EXPECT_EQ(stats->userRows().size(), 4u);
+    EXPECT_EQ(ScreenArt::child<rt::TextField>(stats->userRows()[0], "amountSent")->text(), "+999");
+    EXPECT_FALSE(ScreenArt::child<rt::TextField>(stats->userRows()[1], "amountSent")->visible());
+    EXPECT_EQ(stats->userRows()[1]->currentFrame(), 1);
+    // The oldest week counts for the scale only.
+    EXPECT_EQ(stats->points().size(), 10u);
+    EXPECT_EQ(stats->userScore(), 11);
+    EXPECT_EQ(stats->opponentScore(), 14);
+    EXPECT_EQ(stats->dateLabels().size(), 5u);
+    EXPECT_EQ(stats->bandLabels()[0]->text(), "10");
+    EXPECT_FALSE(stats->points().back()->getIsFull());
+
+    stats->goToCurrentWeekResult();
+    stats->goToAllTimeResult();
+    EXPECT_EQ(stats->allTimeComputations(), 1);
+
+    // Equal scores collide and both tooltips carry both numbers.
+    auto& points = stats->points();
+    stats->points()[0]->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    ASSERT_TRUE(stats->lastTooltip());
+    EXPECT_EQ(stats->lastTooltip()->secondPlayerAmount(), points[1]->getScore());
+    EXPECT_EQ(stats->lastTooltip()->parent().get(), stage.get());
+    stats->cleanupTooltip();
+    EXPECT_FALSE(stats->lastTooltip());
+}
+
+TEST_F(ChatPageTest, TheGraphPointsAndTooltipsDrawAtTheirPlaces)
+{
+    auto holder = rt::Sprite::create();
+    holder->setX(100);
+    holder->setY(50);
+    holder->setScaleX(2);
+    holder->setScaleY(2);
+    stage->addChild(holder);
+    auto ring = GraphPoint::create(3, rt::Point(10, 20), true, false);
+    holder->addChild(ring);
+    EXPECT_DOUBLE_EQ(ring->getCenter().x, 120);
+    EXPECT_DOUBLE_EQ(ring->getCenter().y, 90);
+    EXPECT_EQ(ring->numChildren(), 1);
+
+    auto one = StatsTooltip::create(4, true);
+    stage->addChild(one);
+    EXPECT_EQ(one->numChildren(), 3);
+    auto two = StatsTooltip::create(4, false, 0);
+    stage->addChild(two);
+    EXPECT_EQ(two->numChildren(), 4);
+    EXPECT_EQ(std::dynamic_pointer_cast<rt::TextField>(two->getChildAt(3))->text(), "0");
+}
+
+TEST_F(ChatPageTest, ThePageOpensOnStatsAndRoutesTheChat)
+{
+    auto pvp = pairing(R"({"state":"OK"})");
+    auto page = ChatAndStatsScreen::create(pvp, nullptr, "", "StatState");
+    stage->addChild(page);
+    EXPECT_EQ(chat->count("getStats"), 1);
+    EXPECT_EQ(chat->count("refreshMessages"), 0);
+    ASSERT_TRUE(page->statsTab());
+    EXPECT_EQ(page->statsTab()->currentFrame(), 2);
+    page->updateStatsScreen(rt::JSON::parse("[]"));
+    EXPECT_FALSE(page->loadingOverlay());
+    EXPECT_TRUE(page->scroll());
+
+    page->onTabClicked();
+    EXPECT_EQ(page->currentState(), "ChatState");
+    EXPECT_EQ(chat->count("refreshMessages"), 1);
+    std::vector<std::shared_ptr<brim::BrimMessage>> messages;
+    for (int i = 0; i < 30; ++i)
+        messages.push_back(text("m" + std::to_string(i), "opp-brim"));
+    page->updateChatScreen(messages, true);
+    ASSERT_TRUE(page->scroll());
+    page->scroll()->scrollToTop(false);
+    page->scroll()->dispatchEvent(ScrollController::SCROLL_POSITION_CHANGE);
+    page->scroll()->dispatchEvent(ScrollController::SCROLL_POSITION_CHANGE);
+    EXPECT_EQ(chat->count("fetchOldMessage"), 1);
+
+    // The notice names the opponent as plain text.
+    auto blocked = ChatAndStatsScreen::create(
+        pairing(R"({"state":"OpponentBlocked"})", ",\"opponentName\":\"<b>Ann</b>\""), nullptr, "", "");
+    stage->addChild(blocked);
+    ASSERT_TRUE(blocked->notice());
+    auto description = ScreenArt::child<rt::TextField>(blocked->notice(), "descriptionTextfield");
+    EXPECT_NE(description->text().find("<b>Ann</b>"), std::string::npos);
+    EXPECT_FALSE(blocked->shouldDisplayMessages());
+
+    // Dropping the page leaves the chat, once.
+    page->destroy();
+    page->destroy();
+    EXPECT_EQ(chat->count("leaveChat opp-brim"), 1);
+}
+
+TEST_F(ChatPageTest, SendingCarriesTheQuizContextOnce)
+{
+    auto pvp = pairing(R"({"state":"OK"})", ",\"opponentVipEndDate\":99999999999");
+    auto page = ChatAndStatsScreen::create(pvp, nullptr, "quiz-1", "");
+    stage->addChild(page);
+    page->updateChatScreen({}, false);
+    loop.stepFrames(2);
+    auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
+    ASSERT_TRUE(field);
+    field->setText("one");
+    page->onSendMessage();
+    field->setText("two");
+    page->onSendMessage();
+    EXPECT_EQ(chat->count("send one unlimitedMessage quiz"), 1);
+    EXPECT_EQ(chat->count("send two unlimitedMessage chat"), 1);
+    EXPECT_EQ(page->chatScreen()->chatSlots().size(), 2u);
+    // A failed send takes the pending row away and gives its text back to the empty composer.
+    page->undoLastMessage();
+    EXPECT_EQ(page->chatScreen()->chatSlots().size(), 1u);
+    EXPECT_EQ(page->chatBox()->getMessage(), "two");
+}
+
+TEST_F(ChatPageTest, ASendTheServerDidNotTakeGivesThePowerUpBack)
+{
+    ChatController controller;
+    screens->chatScreen = true;
+    game.user->setPowerups(1); // one was spent for the message on its way
+    // No game server to take it: the message fails before the server.
+    controller.sendMessage(pairing(R"({"state":"OK"})"), "hi", "powerupMessage", std::nullopt, "chat");
+    loop.runUntilIdle();
+    EXPECT_EQ(game.user->powerups(), 2);
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "undoLastMessage"), 1);
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "toast"), 1);
+    // Taken by the server, then failed on the platform: the power-up stays spent.
+    controller.onSendFailed(true, "powerupMessage");
+    EXPECT_EQ(game.user->powerups(), 2);
+    // A free message gives nothing back.
+    controller.onSendFailed(false, "dailyFreeMessage");
+    EXPECT_EQ(game.user->powerups(), 2);
+    // Away from the chat screen the manager's own error shows.
+    screens->chatScreen = false;
+    controller.onSendFailed(false, "dailyFreeMessage");
+    EXPECT_EQ(std::count(screens->calls.begin(), screens->calls.end(), "showSendMessageError"), 1);
+}
+
+TEST_F(ChatPageTest, TheSmileyBoardFitsItsColumnsAndShowsEachSmileyOnce)
+{
+    struct Row {
+        int width;
+        int columns;
+    };
+    for (const auto& row : std::vector<Row> {{640, 0}, {1600, 13}}) {
+        UIUtils::stageWidth = row.width;
+        auto board = SmileyBoard::create();
+        const double h = SmileyManager::getSmiley("_cool")->height();
+        const int expected = row.columns ? row.columns : static_cast<int>(std::floor((640 - 15) / (h + 15)));
+        EXPECT_EQ(board->columns(), expected) << row.width;
+        EXPECT_EQ(board->container()->numChildren(), 3 * expected);
+        const std::set<std::string> shown(board->smileysList().begin(), board->smileysList().begin() + board->shown());
+        EXPECT_EQ(static_cast<int>(shown.size()), board->shown());
+        EXPECT_EQ(board->smileysList().size(), 56u);
+    }
+    UIUtils::stageWidth = 640;
+}
+
+TEST_F(ChatPageTest, TheStickerOrderIsOneCycle)
+{
+    for (int run = 0; run < 20; ++run) {
+        const auto order = SendSmileysPopUp::shuffledArray(24);
+        std::set<int> seen(order.begin(), order.end());
+        EXPECT_EQ(seen.size(), 24u);
+        for (int i = 0; i < 24; ++i)
+            EXPECT_NE(order[static_cast<std::size_t>(i)], i + 1);
+    }
+}
+
+TEST_F(ChatPageTest, TheStickerPopupSendsOnBothExitsAndOpensTheAppOnOneSegment)
+{
+    auto future = TriggerFuture<rt::Value>::create();
+    auto popup = SendSmileysPopUp::create(future, rt::JSON::parse(R"(["a/b c"])"));
+    stage->addChild(popup);
+    ASSERT_EQ(popup->stickers().size(), 24u);
+    std::set<int> frames;
+    for (const auto& sticker : popup->stickers())
+        frames.insert(sticker->currentFrame());
+    EXPECT_EQ(frames.size(), 24u);
+    EXPECT_DOUBLE_EQ(popup->stickers()[1]->y(), 130);
+    ASSERT_FALSE(popup->pagingDots().empty());
+    EXPECT_EQ(popup->pagingDots()[0]->currentFrame(), 1);
+    MobileAppsUtil::natterlyLaunches().clear();
+    int sends = 0;
+    future->onSuccess([&] { ++sends; });
+    screens->current = popup;
+    popup->goToNatterly();
+    loop.stepFrames(30);
+    EXPECT_EQ(sends, 1);
+    EXPECT_FALSE(popup->parent());
+    ASSERT_EQ(MobileAppsUtil::natterlyLaunches().size(), 1u);
+    EXPECT_EQ(MobileAppsUtil::natterlyLaunches()[0], "/chat/contact/a%2Fb%20c");
+}
+
+TEST_F(ChatPageTest, TheMessagingAppPopupSettlesByTheChoice)
+{
+    struct Row {
+        const char* choice;
+        bool succeeds;
+        bool flag;
+    };
+    for (const auto& row : std::vector<Row> {{"yes", true, false}, {"app", false, true}, {"close", false, false}}) {
+        auto future = TriggerFuture<rt::Value>::create();
+        auto popup = NatterlyOrUsePowerUpPopUp::create(future, rt::JSON::parse(R"(["<i>Ann</i>"])"));
+        screens->current = popup;
+        stage->addChild(popup);
+        EXPECT_EQ(popup->name(), "<i>Ann</i>");
+        const std::string choice = row.choice;
+        if (choice == "yes")
+            popup->onClickYes();
+        else if (choice == "app")
+            popup->onClickGetNatterly();
+        else
+            popup->onClickClose();
+        // Nothing settles before the popup is gone.
+        EXPECT_FALSE(future->isComplete()) << row.choice;
+        loop.stepFrames(30);
+        ASSERT_TRUE(future->isComplete()) << row.choice;
+        EXPECT_FALSE(popup->parent()) << row.choice;
+        bool succeeded = false;
+        rt::Value flag;
+        future->onSuccess([&] { succeeded = true; });
+        future->onError([&](const Failure& f) { flag = f.value(); });
+        EXPECT_EQ(succeeded, row.succeeds) << row.choice;
+        if (!row.succeeds) {
+            EXPECT_EQ(flag.toBoolean(), row.flag) << row.choice;
+        }
+    }
+}
+
+} // namespace
+} // namespace brimble

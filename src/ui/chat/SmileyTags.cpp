@@ -1,0 +1,52 @@
+#include "ui/chat/SmileyTags.h"
+
+namespace brimble {
+
+std::optional<std::string> SmileyTags::nameOf(std::string_view tag)
+{
+    // The shortest quoted run on one line, from the leftmost quote that has one.
+    std::size_t open = tag.find('"');
+    while (open != std::string_view::npos) {
+        std::size_t close = open + 1;
+        while (close < tag.size() && tag[close] != '"' && tag[close] != '\n')
+            ++close;
+        if (close >= tag.size())
+            return std::nullopt;
+        if (tag[close] == '"') {
+            std::string value(tag.substr(open + 1, close - open - 1));
+            return value.substr(0, value.find(' '));
+        }
+        open = tag.find('"', close);
+    }
+    return std::nullopt;
+}
+
+std::string SmileyTags::replace(std::string_view text, const std::function<std::string(const std::string&)>& replacement)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    std::size_t at = text.find('<');
+    while (at != std::string_view::npos) {
+        const std::size_t end = text.find('>', at + 1);
+        if (end == std::string_view::npos)
+            break;
+        // "<", "/"?, one or more non-">" and "/>": the "/" before the ">" must leave a character.
+        if (end >= at + 3 && text[end - 1] == '/') {
+            const std::string_view tag = text.substr(at, end + 1 - at);
+            if (auto name = nameOf(tag)) {
+                out.append(text.substr(copied, at - copied));
+                out.append(replacement(*name));
+                copied = end + 1;
+            }
+            at = text.find('<', end + 1);
+        } else {
+            // Every "<" before this ">" meets the same ">" first and fails alike.
+            at = text.find('<', end + 1);
+        }
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+} // namespace brimble

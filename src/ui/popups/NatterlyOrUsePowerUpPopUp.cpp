@@ -1,0 +1,135 @@
+#include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
+
+#include "app/seams/IGame.h"
+#include "async/TriggerFuture.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/FontManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/SendSmileysPopUp.h"
+
+#include <cmath>
+
+namespace brimble {
+
+namespace {
+
+// The label of a button, under the name the art gives it.
+std::shared_ptr<rt::TextField> labelOf(const std::shared_ptr<rt::DisplayObject>& button)
+{
+    for (const char* name : {"textField", "textfield", "text"})
+        if (auto label = FeaturePopUp::field(button, name))
+            return label;
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<NatterlyOrUsePowerUpPopUp> NatterlyOrUsePowerUpPopUp::create(
+    const std::shared_ptr<TriggerFuture<rt::Value>>& future, const std::optional<rt::Value>& params)
+{
+    std::string name;
+    if (params && params->isArray() && params->asArray()->length() > 0 && !params->asArray()->at(0).isNullish())
+        name = params->asArray()->at(0).toString();
+    return std::shared_ptr<NatterlyOrUsePowerUpPopUp>(new NatterlyOrUsePowerUpPopUp(future, std::move(name)));
+}
+
+IScreenManager::PopUpWithFutureFactory NatterlyOrUsePowerUpPopUp::popUpClass()
+{
+    return [](const std::shared_ptr<TriggerFuture<rt::Value>>& future, const std::optional<rt::Value>& rest) {
+        return std::static_pointer_cast<rt::Sprite>(create(future, rest));
+    };
+}
+
+const rt::ClassInfo& NatterlyOrUsePowerUpPopUp::classInfo() const
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::NatterlyOrUsePowerUpPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+NatterlyOrUsePowerUpPopUp::NatterlyOrUsePowerUpPopUp(std::shared_ptr<TriggerFuture<rt::Value>> future, std::string name)
+    : _future(std::move(future))
+    , _name(std::move(name))
+{
+}
+
+void NatterlyOrUsePowerUpPopUp::build()
+{
+    _popUpAnimation = wrap("PopUpAnimation", "PopUpAlreadySentMessage", _popUp);
+    _popUp->setCacheAsBitmap(true);
+    _popUpAnimation->setX(0);
+    const double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    _popUpAnimation->setScaleX(scale);
+    _popUpAnimation->setScaleY(scale);
+    _popUpAnimation->gotoAndPlay(2);
+    _popUpAnimation->setY(UIUtils::stageHeight - _popUpAnimation->height() + 150 * _popUpAnimation->scaleY());
+    setupContent();
+    if (IGame* game = IGame::instance())
+        game->logEvent("Natterly Powerup Popup Display", rt::Value::newObject());
+}
+
+void NatterlyOrUsePowerUpPopUp::setupContent()
+{
+    setText(field(_popUp, "headerText"), "NATTERLY_OR_USE_POWER_UP_TITLE");
+    setText(field(_popUp, "descriptionText"), "NATTERLY_OR_USE_POWER_UP_DESC");
+    setText(labelOf(find(_popUp, "dontShowAgain")), "DONT_SHOW_AGAIN_LABEL");
+    setText(labelOf(find(_popUp, "yesButton")), "YES_BTN");
+    setText(field(_popUp, "orLabel"), "OR");
+    auto imageTitle = field(_popUp, "imageTitle");
+    setText(imageTitle, "NATTERLY_OR_USE_POWER_UP_IMAGE_TITLE");
+    if (imageTitle && imageTitle->numLines() == 1)
+        imageTitle->setY(imageTitle->y() + imageTitle->textHeight());
+    // The opponent's name is their own text: set as plain text.
+    setFormatted(field(_popUp, "imageText"),
+        replaceFirst(TranslationManager::getText("NATTERLY_OR_USE_POWER_UP_IMAGE_DESC"), "{name}", _name));
+    setText(labelOf(find(_popUp, "getNatterlyButton")), "GET_NATTERLY_FREE_BUTTON");
+    auto description = field(_popUp, "descriptionText");
+    auto check = find(_popUp, "dontShowAgain");
+    auto text = field(_popUp, "dontShowAgain.text");
+    if (description && check && text)
+        check->setX(std::trunc(description->x() + description->width() * 0.5) - text->textWidth() * 0.5 - 30);
+    onClick(find(_popUp, "yesButton"), [this] { onClickYes(); });
+    onClick(find(_popUp, "getNatterlyButton"), [this] { onClickGetNatterly(); });
+    onClick(find(_popUp, "closeButton"), [this] { onClickClose(); });
+    onClick(check, [this] { onClickDontShowAgain(); });
+}
+
+void NatterlyOrUsePowerUpPopUp::closeThen(std::function<void(TriggerFuture<rt::Value>&)> settle)
+{
+    std::weak_ptr<TriggerFuture<rt::Value>> future = _future;
+    close(
+        _popUpAnimation,
+        [future, settle] {
+            if (auto f = future.lock())
+                settle(*f);
+        },
+        EXIT_LABEL, false);
+}
+
+void NatterlyOrUsePowerUpPopUp::onClickYes()
+{
+    closeThen([](TriggerFuture<rt::Value>& f) { f.complete(rt::Value::null()); });
+}
+
+void NatterlyOrUsePowerUpPopUp::onClickGetNatterly()
+{
+    if (IGame* game = IGame::instance())
+        game->logEvent("Natterly Powerup Popup Click", rt::Value::newObject());
+    closeThen([](TriggerFuture<rt::Value>& f) { f.fail(rt::Value(true)); });
+}
+
+void NatterlyOrUsePowerUpPopUp::onClickClose()
+{
+    closeThen([](TriggerFuture<rt::Value>& f) { f.fail(rt::Value(false)); });
+}
+
+void NatterlyOrUsePowerUpPopUp::onClickDontShowAgain()
+{
+    SendSmileysPopUp::toggleDontShowAgain(clip(_popUp, "dontShowAgain"), field(_popUp, "dontShowAgain.text"),
+        std::string(DONT_SHOW_AGAIN_NATTERLY_OR_USE_POWER_UP_POPUP), "Natterly Powerup Popup Disable");
+}
+
+} // namespace brimble

@@ -1,0 +1,297 @@
+#include "ui/screens/chat/ChatScreen.h"
+
+#include "app/log/Logger.h"
+#include "app/seams/IGame.h"
+#include "app/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimApp.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimProfile.h"
+#include "brimsdk/services/chat/BrimMusicMessage.h"
+#include "brimsdk/services/chat/BrimTextMessage.h"
+#include "logic/ChatStatus.h"
+#include "logic/controller/ChatController.h"
+#include "logic/controller/QuizController.h"
+#include "logic/pvp/PvPStatus.h"
+#include "logic/vo/MeetingInfoMessage.h"
+#include "logic/vo/OpponentOnlineMessage.h"
+#include "logic/vo/PendingConfirmationMessage.h"
+#include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/geom/ColorTransform.h"
+#include "runtime/loop/Event.h"
+#include "runtime/text/TextFormat.h"
+#include "ui/FontManager.h"
+#include "ui/Futura.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/chat/ChatMeetingStatus.h"
+#include "ui/chat/ChatOnlineStatus.h"
+#include "ui/chat/ChatSharedSong.h"
+#include "ui/chat/ChatSlot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimble {
+
+RT_DISPLAY_CLASS_INFO(ChatScreen, "ui.screens.chat::ChatScreen")
+
+namespace {
+
+std::string displayName(std::string name)
+{
+    if (name.size() >= 2 && name.back() == '.')
+        name.pop_back();
+    return name;
+}
+
+std::optional<std::string> nonEmpty(const std::optional<std::string>& value)
+{
+    return value && !value->empty() ? value : std::nullopt;
+}
+
+} // namespace
+
+std::shared_ptr<ChatScreen> ChatScreen::create(const std::shared_ptr<PvPStatus>& pvpStatus)
+{
+    std::shared_ptr<ChatScreen> screen(new ChatScreen(pvpStatus));
+    auto id = std::make_shared<rt::ListenerId>();
+    std::weak_ptr<ChatScreen> weak = screen;
+    *id = screen->addEventListener(rt::Event::ADDED_TO_STAGE, [weak, id] {
+        if (auto self = weak.lock()) {
+            self->removeEventListener(*id);
+            self->addedToStage();
+        }
+    });
+    return screen;
+}
+
+ChatScreen::ChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus)
+    : _pvpStatus(pvpStatus)
+{
+}
+
+void ChatScreen::addedToStage()
+{
+    if (_isAlreadyDrawn)
+        return;
+    if (!_scrollableContent) {
+        _scrollableContent = rt::Sprite::create();
+        addChild(_scrollableContent);
+    }
+    _isAlreadyDrawn = true;
+}
+
+void ChatScreen::updateChatScreen(const MessageList& messages, bool hasMore)
+{
+    _loadingWheel = nullptr;
+    _messages = messages;
+    _hasMoreMessage = hasMore;
+    displayMessageList();
+    if (IGame* game = IGame::instance()) {
+        if (const auto& chat = game->chatController(); chat && _pvpStatus)
+            chat->markMsgAsRead(_pvpStatus->getOpponentBrimId().value_or(""));
+    }
+    if (_pvpStatus)
+        _pvpStatus->resetUnreadMessageCount();
+}
+
+void ChatScreen::displayMessageList()
+{
+    if (_scrollableContent && _scrollableContent->parent().get() == this) {
+        _scrollableContent->removeChildren();
+        removeChild(_scrollableContent);
+    }
+    _scrollableContent = rt::Sprite::create();
+    _chatMessageContainer = createMessageList();
+    _scrollableContent->addChild(_chatMessageContainer);
+    addChild(_scrollableContent);
+    repositionChatElements();
+}
+
+std::shared_ptr<rt::Sprite> ChatScreen::createMessageList()
+{
+    _chatStatus = _pvpStatus ? _pvpStatus->getChatStatus() : nullptr;
+    _emptyMessage = nullptr;
+    auto list = rt::Sprite::create();
+    const std::string opponentName = _pvpStatus ? displayName(_pvpStatus->getOpponentName()) : std::string();
+    const auto opponentFbId = _pvpStatus ? _pvpStatus->getOpponentFacebookId() : std::nullopt;
+    const auto opponentBrimId = _pvpStatus ? nonEmpty(_pvpStatus->getOpponentBrimId()) : std::nullopt;
+    auto me = brim::Brim::me();
+    std::optional<std::string> myFbId;
+    std::optional<std::string> myBrimId;
+    if (me) {
+        if (me->profile())
+            myFbId = me->profile()->facebookID();
+        myBrimId = nonEmpty(me->id());
+    }
+    const std::string meText = TranslationManager::getText("ME");
+    IGame* game = IGame::instance();
+    const bool isVip = game && game->isCurrentUserVip();
+    const bool isOpponentVip = _pvpStatus && _pvpStatus->getIsOpponentVip();
+
+    if (_chatStatus) {
+        if (_messages && !_messages->empty()) {
+            _chatSlots.clear();
+            std::optional<std::string> sender;
+            bool loggedNoPlayer = false;
+            for (const auto& entry : *_messages) {
+                std::shared_ptr<ChatElement> row;
+                if (auto meeting = std::dynamic_pointer_cast<MeetingInfoMessage>(entry)) {
+                    row = ChatMeetingStatus::create(meeting, opponentName);
+                } else if (std::dynamic_pointer_cast<OpponentOnlineMessage>(entry)) {
+                    if (_pvpStatus->getIsOpponentOnline())
+                        row = ChatOnlineStatus::create(opponentName);
+                } else if (std::dynamic_pointer_cast<PendingConfirmationMessage>(entry)) {
+                    if (!me) {
+                        // Without a signed-in platform player there is no own side to draw it on.
+                        if (!loggedNoPlayer)
+                            Logger::warn("ChatScreen", "No signed-in player: pending message not drawn");
+                        loggedNoPlayer = true;
+                    } else {
+                        row = makeChatSlot(true, entry, meText, opponentName, isVip, myFbId, myBrimId, opponentBrimId);
+                    }
+                } else if (entry) {
+                    if (const auto& profile = entry->sender(); profile && !profile->id().empty())
+                        sender = profile->id();
+                    // Only the signed-in player's own id puts a bubble on the player's side: a
+                    // third sender, or any sender while the opponent's id is unknown, is not the
+                    // player.
+                    const bool fromMe = sender && myBrimId && *sender == *myBrimId;
+                    if (fromMe)
+                        row = makeChatSlot(true, entry, meText, opponentName, isVip, myFbId, myBrimId, opponentBrimId);
+                    else
+                        row = makeChatSlot(false, entry, opponentName, opponentName, isOpponentVip, opponentFbId,
+                            myBrimId, opponentBrimId);
+                } else {
+                    Logger::warn("ChatScreen", "Weird message null");
+                }
+                if (row) {
+                    list->addChild(row);
+                    _chatSlots.push_back(row);
+                }
+            }
+            if (_hasMoreMessage) {
+                _loadingWheel = SymbolLibrary::instance().createAs<rt::MovieClip>("RotatingLoadingWheelCentered");
+                _loadingWheel->setWidth(50);
+                _loadingWheel->setHeight(50);
+                rt::ColorTransform tint(1, 1, 1, 1, -179, -157, -146, 0);
+                _loadingWheel->transform().setColorTransform(tint);
+                _loadingWheel->setY(45);
+                list->addChild(_loadingWheel);
+            }
+        }
+        if ((!_messages || _messages->empty()) && _chatStatus->getState() == "OK") {
+            _emptyMessage = createEmptyMessage();
+            list->addChild(_emptyMessage);
+        }
+    }
+    list->setX(UIUtils::DEFAULT_WIDTH * 0.5);
+    return list;
+}
+
+std::shared_ptr<ChatSlot> ChatScreen::makeChatSlot(bool isUser, const MessagePtr& message, const std::string& name,
+    const std::string& opponentName, bool isVip, const std::optional<std::string>& fbId,
+    const std::optional<std::string>& userBrimId, const std::optional<std::string>& opponentBrimId)
+{
+    if (!message)
+        return nullptr;
+    const bool isSong = std::dynamic_pointer_cast<brim::BrimMusicMessage>(message) != nullptr;
+    const bool isText = std::dynamic_pointer_cast<brim::BrimTextMessage>(message) != nullptr;
+    // The companion app's own rows are not drawn yet: its messages take the game's rows.
+    if (isSong)
+        return ChatSharedSong::create(isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);
+    if (!GameConstants::isNatterlyOut && !isText)
+        return nullptr;
+    return ChatSlot::create(isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);
+}
+
+void ChatScreen::repositionChatElements()
+{
+    if (!_chatMessageContainer)
+        return;
+    double y = _loadingWheel ? _loadingWheel->height() + 25 + 25 : 25;
+    _slotExtents.clear();
+    for (int i = 0; i < _chatMessageContainer->numChildren(); ++i) {
+        auto element = std::dynamic_pointer_cast<ChatElement>(_chatMessageContainer->getChildAt(i));
+        if (!element)
+            continue;
+        element->setVisible(true);
+        element->setY(y);
+        const double h = element->height();
+        _slotExtents.emplace_back(y, h);
+        y += h + 15;
+        if (h > _maxChatSlotHeight)
+            _maxChatSlotHeight = static_cast<int>(h);
+    }
+    const double height = _chatMessageContainer->height();
+    _chatMessageContainer->addChild(UIUtils::createPaddingShape(0));
+    _chatMessageContainer->addChild(UIUtils::createPaddingShape(height + 40));
+    dispatchEvent(CHAT_SCREEN_READY);
+}
+
+void ChatScreen::updateVisibleCells(int startY, int endY)
+{
+    // The rows of the list are its elements in order, so the extents line up with them.
+    const std::size_t n = std::min(_chatSlots.size(), _slotExtents.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [y, h] = _slotExtents[i];
+        _chatSlots[i]->setVisible(startY <= y + _maxChatSlotHeight && endY >= y + h - _maxChatSlotHeight);
+    }
+}
+
+std::shared_ptr<rt::TextField> ChatScreen::createEmptyMessage()
+{
+    auto field = rt::TextField::create();
+    field->setWidth(500);
+    field->setHeight(100);
+    field->setX(-250);
+    field->setY(50);
+    field->setMultiline(true);
+    field->setEmbedFonts(true);
+    field->setSelectable(false);
+    rt::TextFormat format;
+    format.font = std::string(Futura::fontName);
+    format.size = 22;
+    format.color = 0x4C626D;
+    format.kerning = true;
+    format.align = "center";
+    field->setDefaultTextFormat(format);
+    std::string text = TranslationManager::getText("CHAT_SCREEN_NO_MSG");
+    if (auto at = text.find("{player}"); at != std::string::npos)
+        text.replace(at, 8, _pvpStatus->getOpponentName());
+    FontManager::setFormatedText(field, text);
+    return field;
+}
+
+void ChatScreen::createFakeMessage(const std::string& message, const std::string& additionalContext)
+{
+    rt::Value appData = rt::Value::null();
+    if (!additionalContext.empty()) {
+        if (IGame* game = IGame::instance(); game && game->quizController())
+            appData = game->quizController()->getQuizContextForChat();
+    }
+    auto pending = PendingConfirmationMessage::createForSending(message, appData);
+    if (!_messages)
+        _messages = MessageList();
+    _messages->push_back(pending);
+    displayMessageList();
+}
+
+std::optional<std::string> ChatScreen::undoLastMessage()
+{
+    if (!_messages || _messages->empty())
+        return std::nullopt;
+    auto pending = std::dynamic_pointer_cast<PendingConfirmationMessage>(_messages->back());
+    if (!pending)
+        return std::nullopt;
+    _messages->pop_back();
+    displayMessageList();
+    return pending->text();
+}
+
+} // namespace brimble

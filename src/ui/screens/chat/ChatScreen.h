@@ -1,0 +1,82 @@
+#pragma once
+
+#include "runtime/display/Sprite.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt {
+class MovieClip;
+class TextField;
+} // namespace rt
+
+namespace brim {
+class BrimMessage;
+}
+
+namespace brimble {
+
+class ChatElement;
+class ChatSlot;
+class ChatStatus;
+class PvPStatus;
+
+// The conversation of one pairing on the messages tab: a row per message from the top down, a
+// loading wheel at the top while older messages exist, or an invitation to write when there is
+// none. A message just sent shows at once as a pending row. Each change rebuilds every row, and
+// rows far outside the visible window are hidden each frame.
+class ChatScreen : public rt::Sprite {
+public:
+    using MessagePtr = std::shared_ptr<brim::BrimMessage>;
+    using MessageList = std::vector<MessagePtr>;
+    static constexpr std::string_view CHAT_SCREEN_READY = "CHAT_SCREEN_READY";
+
+    static std::shared_ptr<ChatScreen> create(const std::shared_ptr<PvPStatus>& pvpStatus);
+    const rt::ClassInfo& classInfo() const override;
+
+    void updateChatScreen(const MessageList& messages, bool hasMore);
+    void displayMessageList();
+    void createFakeMessage(const std::string& message, const std::string& additionalContext);
+    // Takes a pending row off the end; gives its text, or none when the last row is no pending one.
+    std::optional<std::string> undoLastMessage();
+    void updateVisibleCells(int startY, int endY);
+    bool hasMoreMessage() const { return _hasMoreMessage; }
+
+    std::shared_ptr<ChatSlot> makeChatSlot(bool isUser, const MessagePtr& message, const std::string& name,
+        const std::string& opponentName, bool isVip, const std::optional<std::string>& fbId = std::nullopt,
+        const std::optional<std::string>& userBrimId = std::nullopt,
+        const std::optional<std::string>& opponentBrimId = std::nullopt);
+
+    const std::vector<std::shared_ptr<ChatElement>>& chatSlots() const { return _chatSlots; }
+    const std::shared_ptr<rt::Sprite>& chatMessageContainer() const { return _chatMessageContainer; }
+    const std::shared_ptr<rt::MovieClip>& loadingWheel() const { return _loadingWheel; }
+    const std::shared_ptr<rt::TextField>& emptyMessage() const { return _emptyMessage; }
+    const std::optional<MessageList>& messages() const { return _messages; }
+    int maxChatSlotHeight() const { return _maxChatSlotHeight; }
+
+private:
+    explicit ChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus);
+    void addedToStage();
+    std::shared_ptr<rt::Sprite> createMessageList();
+    void repositionChatElements();
+    std::shared_ptr<rt::TextField> createEmptyMessage();
+
+    std::shared_ptr<PvPStatus> _pvpStatus;
+    std::optional<MessageList> _messages;
+    std::shared_ptr<ChatStatus> _chatStatus;
+    std::shared_ptr<rt::MovieClip> _loadingWheel;
+    std::shared_ptr<rt::Sprite> _scrollableContent;
+    std::shared_ptr<rt::Sprite> _chatMessageContainer;
+    std::shared_ptr<rt::TextField> _emptyMessage;
+    bool _isAlreadyDrawn {false};
+    bool _hasMoreMessage {false};
+    std::vector<std::shared_ptr<ChatElement>> _chatSlots;
+    // Each row's top and height from the last layout: rows do not change once built, and
+    // measuring them every frame would cost more than the rows drawn.
+    std::vector<std::pair<double, double>> _slotExtents;
+    int _maxChatSlotHeight {0};
+};
+
+} // namespace brimble

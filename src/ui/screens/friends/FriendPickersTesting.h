@@ -12,6 +12,7 @@
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/proxy/SessionProxy.h"
+#include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"

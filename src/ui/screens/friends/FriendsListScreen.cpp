@@ -26,6 +26,8 @@
 #include "ui/scroll/AlphabetizedScrollList.h"
 #include "ui/scroll/ScrollListEvent.h"
 
+#include <map>
+
 namespace brimble {
 
 namespace {
@@ -106,8 +108,10 @@ void FriendsListScreen::buildOnce()
     _currentMode = ALL_FRIENDS;
     std::weak_ptr<FriendPictures> pictures = _profilePictureReference;
     _elementPool = PickerParts::pool("FBListItem", [pictures](Obj& row) {
-        if (auto p = pictures.lock(); p && PickerParts::part(row, "friendsPicture.picture"))
-            p->release(PickerParts::part(row, "friendsPicture.picture"));
+        // A row only measured never asked for a picture: nothing to drop.
+        Obj holder = PickerParts::part(row, "friendsPicture.picture");
+        if (auto p = pictures.lock(); p && p->knows(holder))
+            p->release(holder);
     });
     addChild(_footer);
     _footer->setY(UIUtils::stageHeight - _footer->height());
@@ -139,11 +143,18 @@ void FriendsListScreen::buildList()
                 self->setupLetterHeader(row, letter);
         });
     _alphabetizedList->setGroupBy(letterGroups());
-    _alphabetizedList->setGetListItemBounds([](const Obj& row) {
-        rt::Rectangle bounds = row ? row->getBounds(row.get()) : rt::Rectangle();
-        if (auto item = std::dynamic_pointer_cast<FBListItem>(row))
-            bounds.height = item->currentHeight;
-        return bounds;
+    // Rows of one state share their art, so their bounds are measured once per state.
+    auto measured = std::make_shared<std::map<double, rt::Rectangle>>();
+    _alphabetizedList->setGetListItemBounds([measured](const Obj& row) {
+        auto item = std::dynamic_pointer_cast<FBListItem>(row);
+        if (!item)
+            return row ? row->getBounds(row.get()) : rt::Rectangle();
+        auto [at, added] = measured->try_emplace(item->currentHeight);
+        if (added) {
+            at->second = item->getBounds(item.get());
+            at->second.height = item->currentHeight;
+        }
+        return at->second;
     });
     _alphabetizedList->setY(_header->height());
     PickerParts::setScale(_alphabetizedList, s);
@@ -173,6 +184,9 @@ void FriendsListScreen::setupFbElement(const Obj& element, const rt::Value& frie
         return;
     }
     row->convertToFriendState();
+    // Measuring reads the state's height only; the row is filled when it is shown.
+    if (!doLoad)
+        return;
     FontManager::setFormatedText(row->friendsName, FriendEntry::fullName(friendEntry));
     loadPicture(row, friendEntry, doLoad);
     int frame = 1;

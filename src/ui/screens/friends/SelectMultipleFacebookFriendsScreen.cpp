@@ -27,6 +27,7 @@
 #include "ui/scroll/ScrollListEvent.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace brimble {
 
@@ -168,14 +169,22 @@ void SelectMultipleFacebookFriendsScreen::loadFriends(const rt::Value& friendsAr
     IGame* game = IGame::instance();
     std::shared_ptr<User> user = game ? game->getUser() : nullptr;
     // A flag value that is not a list invites nobody; its entries are compared as text.
-    std::vector<std::string> invited;
+    // One set per call: the flag may name every friend ever invited.
+    std::unordered_set<std::string> invited;
     if (user && user->hasFlag(INVITED_FLAG)) {
-        for (const rt::Value& id : PickerParts::entriesOf(user->getFlags().get(INVITED_FLAG)))
-            invited.push_back(id.toString());
+        rt::Value ids = user->getFlags().get(INVITED_FLAG);
+        if (ids.isArray()) {
+            invited.reserve(ids.asArray()->items.size());
+            for (const rt::Value& id : ids.asArray()->items)
+                invited.insert(id.toString());
+        }
     }
+    static const std::vector<rt::Value> none;
+    const std::vector<rt::Value>& entries = friendsArray.isArray() ? friendsArray.asArray()->items : none;
     std::vector<rt::Value> shown;
-    for (const rt::Value& entry : PickerParts::entriesOf(friendsArray)) {
-        if (std::find(invited.begin(), invited.end(), FriendEntry::id(entry)) != invited.end())
+    shown.reserve(entries.size());
+    for (const rt::Value& entry : entries) {
+        if (invited.count(FriendEntry::id(entry)))
             continue;
         if (FriendEntry::isPlaying(entry))
             continue;

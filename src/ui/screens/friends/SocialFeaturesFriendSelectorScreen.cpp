@@ -57,6 +57,8 @@ void SocialFeaturesFriendSelectorScreen::setupFbElement(const Obj& element, cons
         return;
     }
     row->convertToFriendState();
+    if (!doLoad)
+        return;
     row->gotoAndStop(1);
     row->setMouseEnabled(true);
     row->friendsName->setY(32);

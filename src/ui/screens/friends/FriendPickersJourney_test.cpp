@@ -212,6 +212,12 @@ TEST_F(FriendPickersJourney, ContactsChallengeByTurnAndTheSharePickerHandsOnAGro
     touch(turn);
     EXPECT_EQ(startedWith("opponentId"), people[1].game) << "the player's turn: by game id";
     settle();
+    touch(rowNamed(rows, "friendName", nameOf(people[2])));
+    EXPECT_EQ(startedWith("opponentBrimId"), people[2].platform) << "no challenge: by platform id";
+    settle();
+    tap(PickerParts::part(contacts->footer(), "playingButton"));
+    EXPECT_EQ(contacts->currentMode(), NatterlyFriendsListScreen::PLAYING_MODE);
+    EXPECT_EQ(contacts->currentList().size(), contacts->playingList().size());
 
     // The share picker: a group and a contact; the same person as a chat is refused.
     auto signal = manager->showSelectMultipleChatFriends();

@@ -30,20 +30,6 @@
 
 namespace brimble {
 
-namespace {
-
-constexpr std::uint32_t STAGE_COLOR = 0xE8F0F4;
-
-rt::Value letterGroups()
-{
-    rt::Value groups = rt::Value::newArray();
-    for (char c = 'A'; c <= 'Z'; ++c)
-        groups.asArray()->push(rt::Value(std::string(1, c)));
-    return groups;
-}
-
-} // namespace
-
 std::shared_ptr<FriendsListScreen> FriendsListScreen::create(const rt::Value& friendsArray)
 {
     std::shared_ptr<FriendsListScreen> screen(new FriendsListScreen(friendsArray));
@@ -81,12 +67,10 @@ void FriendsListScreen::listenToStage()
 void FriendsListScreen::addedToStage()
 {
     std::weak_ptr<FriendsListScreen> weak = std::static_pointer_cast<FriendsListScreen>(sharedDisplayObject());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    PickerParts::enterStage(*this, [weak] {
         if (auto self = weak.lock())
             self->goBack();
     });
-    if (auto s = stage())
-        s->setColor(STAGE_COLOR);
     if (!_built)
         buildOnce();
     buildList();
@@ -142,7 +126,7 @@ void FriendsListScreen::buildList()
             if (auto self = weak.lock())
                 self->setupLetterHeader(row, letter);
         });
-    _alphabetizedList->setGroupBy(letterGroups());
+    _alphabetizedList->setGroupBy(PickerParts::letterGroups());
     // Rows of one state share their art, so their bounds are measured once per state.
     auto measured = std::make_shared<std::map<double, rt::Rectangle>>();
     _alphabetizedList->setGetListItemBounds([measured](const Obj& row) {

@@ -33,20 +33,6 @@
 
 namespace brimble {
 
-namespace {
-
-constexpr std::uint32_t STAGE_COLOR = 0xE8F0F4;
-
-rt::Value letterGroups()
-{
-    rt::Value groups = rt::Value::newArray();
-    for (char c = 'A'; c <= 'Z'; ++c)
-        groups.asArray()->push(rt::Value(std::string(1, c)));
-    return groups;
-}
-
-} // namespace
-
 std::shared_ptr<NatterlyFriendsListScreen> NatterlyFriendsListScreen::create()
 {
     std::shared_ptr<NatterlyFriendsListScreen> screen(new NatterlyFriendsListScreen());
@@ -74,12 +60,10 @@ const rt::ClassInfo& NatterlyFriendsListScreen::classInfo() const
 void NatterlyFriendsListScreen::addedToStage()
 {
     std::weak_ptr<NatterlyFriendsListScreen> weak = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    PickerParts::enterStage(*this, [weak] {
         if (auto self = weak.lock())
             self->goBack();
     });
-    if (auto s = stage())
-        s->setColor(STAGE_COLOR);
     const bool first = !_built;
     if (first)
         buildOnce();
@@ -169,7 +153,7 @@ void NatterlyFriendsListScreen::buildList()
             if (auto self = weak.lock())
                 self->setupLetterHeader(row, letter);
         });
-    _alphabetizedList->setGroupBy(letterGroups());
+    _alphabetizedList->setGroupBy(PickerParts::letterGroups());
     _alphabetizedList->setY(headerH);
     PickerParts::setScale(_alphabetizedList, s);
     _alphabetizedList->addEventListener(ScrollListEvent::CLICK, this, &NatterlyFriendsListScreen::onScrollListClick);

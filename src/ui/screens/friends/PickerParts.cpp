@@ -3,9 +3,13 @@
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"
+#include "app/seams/IGame.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "ui/MobileUIUtils.h"
 #include "ui/TranslationManager.h"
+#include "ui/popups/IScreenManager.h"
 #include "ui/screens/friends/FriendPictures.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/scroll/ScrollList.h"
@@ -89,6 +93,58 @@ bool PickerParts::containsSame(const std::vector<rt::Value>& list, const rt::Val
     if (!entry.isReferenceType())
         return false;
     return std::any_of(list.begin(), list.end(), [&](const rt::Value& v) { return v.isReferenceType() && v.strictEquals(entry); });
+}
+
+void PickerParts::enterStage(rt::DisplayObject& screen, std::function<void()> back)
+{
+    MobileUIUtils::registerBackButtonForAndroid([back = std::move(back)](rt::KeyboardEvent&) { back(); });
+    if (auto s = screen.stage())
+        s->setColor(STAGE_COLOR);
+}
+
+rt::Value PickerParts::letterGroups()
+{
+    rt::Value groups = rt::Value::newArray();
+    for (char c = 'A'; c <= 'Z'; ++c)
+        groups.asArray()->push(rt::Value(std::string(1, c)));
+    return groups;
+}
+
+PickerParts::Choice PickerParts::toggle(std::vector<rt::Value>& selected, const rt::Value& entry, const Obj& row, int limit)
+{
+    auto same = std::find_if(selected.begin(), selected.end(), [&](const rt::Value& v) { return v.strictEquals(entry); });
+    if (same != selected.end()) {
+        selected.erase(same);
+        gotoFrame(part(row, "checkbox"), 1);
+        return Choice::Removed;
+    }
+    const rt::Value id = entry.get("id");
+    if (std::any_of(selected.begin(), selected.end(), [&](const rt::Value& v) { return v.get("id").toString() == id.toString(); }))
+        return Choice::Refused;
+    if (selected.size() >= static_cast<std::size_t>(limit)) {
+        showTooManyPopup(limit);
+        return Choice::Limited;
+    }
+    selected.push_back(entry);
+    gotoFrame(part(row, "checkbox"), 2);
+    return Choice::Added;
+}
+
+void PickerParts::showTooManyPopup(int limit)
+{
+    IGame* game = IGame::instance();
+    if (!game || !game->screenManager())
+        return;
+    std::string text = TranslationManager::getText("MULTI_FRIEND_SELECTION_TOO_MANY_BODY");
+    if (auto at = text.find("{max}"); at != std::string::npos)
+        text.replace(at, 5, std::to_string(limit));
+    std::weak_ptr<IScreenManager> screens = game->screenManager();
+    game->screenManager()->showOneButtonPopup(TranslationManager::getText("MULTI_FRIEND_SELECTION_TOO_MANY_TITLE"), text,
+        [screens] {
+            if (auto s = screens.lock())
+                s->removePopup();
+        },
+        TranslationManager::getText("OK_BTN"));
 }
 
 SelectionStrip::SelectionStrip(std::shared_ptr<FriendPictures> pictures, LoadPicture loadPicture, std::string hintKey)

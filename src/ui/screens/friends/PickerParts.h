@@ -5,6 +5,7 @@
 #include "runtime/values/Value.h"
 #include "ui/UIUtils.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,7 +32,22 @@ public:
     using Obj = std::shared_ptr<rt::DisplayObject>;
     using Pool = std::shared_ptr<DynamicPool<Obj>>;
 
+    static constexpr std::uint32_t STAGE_COLOR = 0xE8F0F4;
+
     PickerParts() = delete;
+
+    // What every picker does each time it enters the stage: the platform's back key goes to `back`
+    // and the stage takes the pickers' colour.
+    static void enterStage(rt::DisplayObject& screen, std::function<void()> back);
+    // The 26 groups "A" to "Z".
+    static rt::Value letterGroups();
+
+    // A tap on an entry of a multiple choice: the same record is unticked; another record of the
+    // same id (the same person on the other list) is refused; past `limit` the too-many popup shows;
+    // otherwise the entry is ticked. The row's check box follows.
+    enum class Choice { Removed, Refused, Limited, Added };
+    static Choice toggle(std::vector<rt::Value>& selected, const rt::Value& entry, const Obj& row, int limit);
+    static void showTooManyPopup(int limit);
 
     // The part at a dotted path ("friendsPicture.picture"), or null when any step is missing.
     static Obj part(const Obj& from, std::string_view path);

@@ -30,8 +30,6 @@ namespace brimble {
 
 namespace {
 
-constexpr std::uint32_t STAGE_COLOR = 0xE8F0F4;
-
 std::string textOf(const rt::Value& entry, const char* key)
 {
     rt::Value value = entry.isObject() ? entry.get(key) : rt::Value();
@@ -99,12 +97,10 @@ std::shared_ptr<Button> SelectMultipleChatFriendsScreen::nextButton() const
 void SelectMultipleChatFriendsScreen::addedToStage()
 {
     std::weak_ptr<SelectMultipleChatFriendsScreen> weak = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    PickerParts::enterStage(*this, [weak] {
         if (auto self = weak.lock())
             self->goBack();
     });
-    if (auto s = stage())
-        s->setColor(STAGE_COLOR);
     const bool first = !_built;
     if (first)
         buildOnce();
@@ -378,41 +374,9 @@ void SelectMultipleChatFriendsScreen::elementClickedAction(const rt::Value& entr
 {
     if (!entry.isObject())
         return;
-    auto at = std::find_if(_selected.begin(), _selected.end(), [&](const rt::Value& v) { return v.strictEquals(entry); });
-    if (at != _selected.end()) {
-        _selected.erase(at);
-        PickerParts::gotoFrame(PickerParts::part(element, "checkbox"), 1);
+    auto choice = PickerParts::toggle(_selected, entry, element, SELECT_LIMIT);
+    if (choice == PickerParts::Choice::Removed || choice == PickerParts::Choice::Added)
         refreshSelectedList();
-        return;
-    }
-    const std::string id = textOf(entry, "id");
-    if (std::any_of(_selected.begin(), _selected.end(), [&](const rt::Value& v) { return textOf(v, "id") == id; }))
-        return;
-    if (checkSelectLimit())
-        return;
-    _selected.push_back(entry);
-    PickerParts::gotoFrame(PickerParts::part(element, "checkbox"), 2);
-    refreshSelectedList();
-}
-
-bool SelectMultipleChatFriendsScreen::checkSelectLimit()
-{
-    if (_selected.size() < static_cast<std::size_t>(SELECT_LIMIT))
-        return false;
-    IGame* game = IGame::instance();
-    if (game && game->screenManager()) {
-        std::string text = TranslationManager::getText("MULTI_FRIEND_SELECTION_TOO_MANY_BODY");
-        if (auto at = text.find("{max}"); at != std::string::npos)
-            text.replace(at, 5, std::to_string(SELECT_LIMIT));
-        std::weak_ptr<IScreenManager> screens = game->screenManager();
-        game->screenManager()->showOneButtonPopup(TranslationManager::getText("MULTI_FRIEND_SELECTION_TOO_MANY_TITLE"), text,
-            [screens] {
-                if (auto s = screens.lock())
-                    s->removePopup();
-            },
-            TranslationManager::getText("OK_BTN"));
-    }
-    return true;
 }
 
 void SelectMultipleChatFriendsScreen::removeElementFromThumb(const rt::Value& entry)

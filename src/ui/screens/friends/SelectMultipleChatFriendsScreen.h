@@ -80,7 +80,6 @@ private:
     void loadPicture(const rt::Value& entry, const Obj& holder);
     void onScrollListClick(ScrollListEvent& event);
     void elementClickedAction(const rt::Value& entry, const Obj& element);
-    bool checkSelectLimit();
     void removeElementFromThumb(const rt::Value& entry);
     void refreshSelectedList();
 

@@ -33,8 +33,6 @@ namespace brimble {
 
 namespace {
 
-constexpr std::uint32_t STAGE_COLOR = 0xE8F0F4;
-
 rt::Value arrayOf(const std::vector<rt::Value>& entries)
 {
     rt::Value array = rt::Value::newArray();
@@ -80,14 +78,11 @@ const rt::ClassInfo& SelectMultipleFacebookFriendsScreen::classInfo() const
 // again over what they showed, and the back key is taken again.
 void SelectMultipleFacebookFriendsScreen::addedToStage()
 {
-    std::weak_ptr<SelectMultipleFacebookFriendsScreen> weak
-        = std::static_pointer_cast<SelectMultipleFacebookFriendsScreen>(sharedDisplayObject());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    std::weak_ptr<SelectMultipleFacebookFriendsScreen> weak = std::static_pointer_cast<SelectMultipleFacebookFriendsScreen>(sharedDisplayObject());
+    PickerParts::enterStage(*this, [weak] {
         if (auto self = weak.lock())
             self->goBack();
     });
-    if (auto s = stage())
-        s->setColor(STAGE_COLOR);
     const bool first = !_built;
     if (first)
         buildOnce();
@@ -227,45 +222,13 @@ void SelectMultipleFacebookFriendsScreen::onScrollListClick(ScrollListEvent& eve
 }
 
 // Ticks follow the record, not the name: two friends named alike are two rows and two choices.
-void SelectMultipleFacebookFriendsScreen::elementClickedAction(const rt::Value& friendEntry, const Obj& element)
+void SelectMultipleFacebookFriendsScreen::elementClickedAction(const rt::Value& entry, const Obj& element)
 {
-    if (!FriendEntry::isFriend(friendEntry))
+    if (!entry.isObject())
         return;
-    auto at = std::find_if(_selected.begin(), _selected.end(), [&](const rt::Value& v) { return FriendEntry::same(v, friendEntry); });
-    if (at != _selected.end()) {
-        _selected.erase(at);
-        PickerParts::gotoFrame(PickerParts::part(element, "checkbox"), 1);
+    auto choice = PickerParts::toggle(_selected, entry, element, SELECT_LIMIT);
+    if (choice == PickerParts::Choice::Removed || choice == PickerParts::Choice::Added)
         refreshSelectedList();
-        return;
-    }
-    const std::string id = FriendEntry::id(friendEntry);
-    if (std::any_of(_selected.begin(), _selected.end(), [&](const rt::Value& v) { return FriendEntry::id(v) == id; }))
-        return;
-    if (checkSelectLimit())
-        return;
-    _selected.push_back(friendEntry);
-    PickerParts::gotoFrame(PickerParts::part(element, "checkbox"), 2);
-    refreshSelectedList();
-}
-
-bool SelectMultipleFacebookFriendsScreen::checkSelectLimit()
-{
-    if (_selected.size() < static_cast<std::size_t>(SELECT_LIMIT))
-        return false;
-    IGame* game = IGame::instance();
-    if (game && game->screenManager()) {
-        std::string text = TranslationManager::getText("MULTI_FRIEND_SELECTION_TOO_MANY_BODY");
-        if (auto at = text.find("{max}"); at != std::string::npos)
-            text.replace(at, 5, std::to_string(SELECT_LIMIT));
-        std::weak_ptr<IScreenManager> screens = game->screenManager();
-        game->screenManager()->showOneButtonPopup(TranslationManager::getText("MULTI_FRIEND_SELECTION_TOO_MANY_TITLE"), text,
-            [screens] {
-                if (auto s = screens.lock())
-                    s->removePopup();
-            },
-            TranslationManager::getText("OK_BTN"));
-    }
-    return true;
 }
 
 void SelectMultipleFacebookFriendsScreen::removeElementFromThumb(const rt::Value& friendEntry)

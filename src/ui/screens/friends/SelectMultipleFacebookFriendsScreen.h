@@ -65,7 +65,6 @@ private:
     void setupLetterHeader(const Obj& letterTab, const std::string& letter);
     void onScrollListClick(ScrollListEvent& event);
     void elementClickedAction(const rt::Value& friendEntry, const Obj& element);
-    bool checkSelectLimit();
     void removeElementFromThumb(const rt::Value& friendEntry);
     void refreshSelectedList();
 

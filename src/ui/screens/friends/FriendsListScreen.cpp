@@ -49,36 +49,14 @@ FriendsListScreen::FriendsListScreen(const rt::Value& friendsArray)
 
 const rt::ClassInfo& FriendsListScreen::staticClassInfo()
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare(
-        ScreenRegistry::instance().FriendsListScreen.qualifiedName, false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = declareClass(ScreenRegistry::instance().FriendsListScreen.qualifiedName);
     return info;
 }
 
 const rt::ClassInfo& FriendsListScreen::classInfo() const { return staticClassInfo(); }
 
-void FriendsListScreen::listenToStage()
-{
-    addEventListener(rt::Event::ADDED_TO_STAGE, this, &FriendsListScreen::addedToStage);
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &FriendsListScreen::removedFromStage);
-}
-
-// Built once; a return from the history (the screen manager adds the same instance again) only
-// rebuilds the list, disposed when the screen left, and takes the back key again.
-void FriendsListScreen::addedToStage()
-{
-    std::weak_ptr<FriendsListScreen> weak = std::static_pointer_cast<FriendsListScreen>(sharedDisplayObject());
-    PickerParts::enterStage(*this, [weak] {
-        if (auto self = weak.lock())
-            self->goBack();
-    });
-    if (!_built)
-        buildOnce();
-    buildList();
-}
-
 void FriendsListScreen::buildOnce()
 {
-    _built = true;
     const double s = PickerParts::scale();
     _header = std::dynamic_pointer_cast<rt::MovieClip>(PickerParts::symbol("FBHeader"));
     _footer = std::dynamic_pointer_cast<rt::MovieClip>(PickerParts::symbol("FBFooter"));
@@ -110,7 +88,7 @@ void FriendsListScreen::buildOnce()
     PickerParts::gotoFrame(PickerParts::part(_footer, "allButton"), 2);
 }
 
-void FriendsListScreen::buildList()
+void FriendsListScreen::buildLists()
 {
     const double s = PickerParts::scale();
     rt::Rectangle viewport(0, 0, UIUtils::DEFAULT_WIDTH, (UIUtils::stageHeight - _header->height() - _footer->height()) / s);
@@ -265,15 +243,14 @@ void FriendsListScreen::goBack()
         game->screenManager()->showPreviousScreen();
 }
 
-void FriendsListScreen::removedFromStage()
+void FriendsListScreen::disposeLists()
 {
-    if (_alphabetizedList) {
-        _alphabetizedList->removeEventListener(ScrollListEvent::CLICK, this, &FriendsListScreen::onScrollListClick);
-        _alphabetizedList->dispose();
-        UIUtils::removeFromParent(_alphabetizedList);
-        _alphabetizedList.reset();
-    }
-    MobileUIUtils::unRegisterBackButtonForAndroid();
+    if (!_alphabetizedList)
+        return;
+    _alphabetizedList->removeEventListener(ScrollListEvent::CLICK, this, &FriendsListScreen::onScrollListClick);
+    _alphabetizedList->dispose();
+    UIUtils::removeFromParent(_alphabetizedList);
+    _alphabetizedList.reset();
 }
 
 } // namespace brimble

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/screens/friends/PickerScreen.h"
 #include "runtime/values/Value.h"
 
 #include <memory>
@@ -24,7 +24,7 @@ class DynamicPool;
 // The player's social-network friends under letter headers, with an "all" and a "playing" tab; each
 // row tells whether a challenge with that friend runs and whose turn it is, and a tap challenges the
 // friend. The footer's share button posts the game to the player's own wall.
-class FriendsListScreen : public rt::Sprite {
+class FriendsListScreen : public PickerScreen {
 public:
     using Obj = std::shared_ptr<rt::DisplayObject>;
 
@@ -47,15 +47,15 @@ public:
     // Handlers of the footer and header buttons and the platform's back key.
     void allClicked(rt::Event& event);
     void playingClicked(rt::Event& event);
-    virtual void goBack();
+    void goBack() override;
     void shareToFacebookWall();
 
 protected:
     explicit FriendsListScreen(const rt::Value& friendsArray);
-    void listenToStage();
 
-    virtual void addedToStage();
-    virtual void removedFromStage();
+    void buildOnce() override;
+    void buildLists() override;
+    void disposeLists() override;
     virtual void setupFbElement(const Obj& element, const rt::Value& friendEntry, bool doLoad = true);
     void setupLetterHeader(const Obj& element, const std::string& letter);
     void onScrollListClick(ScrollListEvent& event);
@@ -73,12 +73,6 @@ protected:
     std::shared_ptr<DynamicPool<Obj>> _elementPool;
     std::shared_ptr<AlphabetizedScrollList> _alphabetizedList;
     std::shared_ptr<FriendPictures> _profilePictureReference;
-
-private:
-    void buildOnce();
-    void buildList();
-
-    bool _built {false};
 };
 
 } // namespace brimble

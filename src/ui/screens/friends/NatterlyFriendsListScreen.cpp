@@ -36,8 +36,7 @@ namespace brimble {
 std::shared_ptr<NatterlyFriendsListScreen> NatterlyFriendsListScreen::create()
 {
     std::shared_ptr<NatterlyFriendsListScreen> screen(new NatterlyFriendsListScreen());
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &NatterlyFriendsListScreen::addedToStage);
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, screen.get(), &NatterlyFriendsListScreen::removedFromStage);
+    screen->listenToStage();
     return screen;
 }
 
@@ -50,39 +49,12 @@ NatterlyFriendsListScreen::~NatterlyFriendsListScreen() = default;
 
 const rt::ClassInfo& NatterlyFriendsListScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare(ScreenRegistry::instance().NatterlyFriendsListScreen.qualifiedName,
-        false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = declareClass(ScreenRegistry::instance().NatterlyFriendsListScreen.qualifiedName);
     return info;
-}
-
-// Built once; on a return from the history the list, disposed when the screen left, is made again
-// and the back key taken again.
-void NatterlyFriendsListScreen::addedToStage()
-{
-    std::weak_ptr<NatterlyFriendsListScreen> weak = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
-    PickerParts::enterStage(*this, [weak] {
-        if (auto self = weak.lock())
-            self->goBack();
-    });
-    const bool first = !_built;
-    if (first)
-        buildOnce();
-    buildList();
-    if (!first)
-        return;
-    IGame* game = IGame::instance();
-    if (game)
-        game->showLoadingScreen();
-    processBrimContacts()->onResult([weak] {
-        IGame* current = IGame::instance();
-        if (current && !weak.expired())
-            current->removeLoadingScreen();
-    });
 }
 
 void NatterlyFriendsListScreen::buildOnce()
 {
-    _built = true;
     _header = std::dynamic_pointer_cast<rt::MovieClip>(PickerParts::symbol("natterlyFriends::NTContactsHeader"));
     _footer = std::dynamic_pointer_cast<rt::MovieClip>(PickerParts::symbol("natterlyFriends::NTContactsFooter"));
     _ntInfoButton = PickerParts::symbol("NatterlyInfoButton");
@@ -127,7 +99,7 @@ void NatterlyFriendsListScreen::buildOnce()
     }
 }
 
-void NatterlyFriendsListScreen::buildList()
+void NatterlyFriendsListScreen::buildLists()
 {
     const double s = PickerParts::scale();
     auto headerBackground = PickerParts::part(_header, "background");
@@ -158,6 +130,18 @@ void NatterlyFriendsListScreen::buildList()
     PickerParts::setScale(_alphabetizedList, s);
     _alphabetizedList->addEventListener(ScrollListEvent::CLICK, this, &NatterlyFriendsListScreen::onScrollListClick);
     addChildAt(_alphabetizedList, 0);
+}
+
+void NatterlyFriendsListScreen::firstEntered()
+{
+    if (IGame* game = IGame::instance())
+        game->showLoadingScreen();
+    std::weak_ptr<NatterlyFriendsListScreen> weak = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
+    processBrimContacts()->onResult([weak] {
+        IGame* current = IGame::instance();
+        if (current && !weak.expired())
+            current->removeLoadingScreen();
+    });
 }
 
 FuturePtr<rt::Value> NatterlyFriendsListScreen::processBrimContacts()
@@ -351,7 +335,7 @@ void NatterlyFriendsListScreen::onClickAnywhere()
 
 // The tooltip stands on the stage, above every screen: left there, nothing of the next screen
 // could close it.
-void NatterlyFriendsListScreen::removedFromStage()
+void NatterlyFriendsListScreen::disposeLists()
 {
     removePopUp();
     if (_alphabetizedList) {
@@ -360,7 +344,6 @@ void NatterlyFriendsListScreen::removedFromStage()
         UIUtils::removeFromParent(_alphabetizedList);
         _alphabetizedList.reset();
     }
-    MobileUIUtils::unRegisterBackButtonForAndroid();
 }
 
 } // namespace brimble

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "async/Future.h"
-#include "runtime/display/Sprite.h"
+#include "ui/screens/friends/PickerScreen.h"
 #include "runtime/values/Value.h"
 
 #include <memory>
@@ -26,7 +26,7 @@ class DynamicPool;
 // The player's contacts on the companion messaging app under letter headers, with an "all" and a
 // "playing" tab; a tap challenges the contact (by game id when a challenge runs, else by platform
 // id). The header's info button opens the tooltip presenting the companion apps.
-class NatterlyFriendsListScreen : public rt::Sprite {
+class NatterlyFriendsListScreen : public PickerScreen {
 public:
     using Obj = std::shared_ptr<rt::DisplayObject>;
 
@@ -40,7 +40,7 @@ public:
     FuturePtr<rt::Value> processBrimContacts();
     void allClicked(rt::Event* event = nullptr);
     void playingClicked(rt::Event* event = nullptr);
-    void goBack();
+    void goBack() override;
     void ntInfoButtonClicked();
     void removePopUp();
     void onClickAnywhere();
@@ -60,10 +60,10 @@ public:
 
 private:
     NatterlyFriendsListScreen();
-    void addedToStage();
-    void removedFromStage();
-    void buildOnce();
-    void buildList();
+    void buildOnce() override;
+    void buildLists() override;
+    void firstEntered() override;
+    void disposeLists() override;
     void showTab(int mode, bool withSound);
     void setupElement(const Obj& element, const rt::Value& entry);
     void setupLetterHeader(const Obj& letterTab, const std::string& letter);
@@ -87,7 +87,6 @@ private:
     std::shared_ptr<BrimFriendsExplanationToolTip> _tooltip;
     std::shared_ptr<rt::Sprite> _bgshape;
     Obj _ntInfoButton;
-    bool _built {false};
 };
 
 } // namespace brimble

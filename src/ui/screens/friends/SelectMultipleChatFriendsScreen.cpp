@@ -68,8 +68,7 @@ rt::Value SelectMultipleChatFriendsScreen::entryOf(const ContactListElement& ele
 std::shared_ptr<SelectMultipleChatFriendsScreen> SelectMultipleChatFriendsScreen::create()
 {
     std::shared_ptr<SelectMultipleChatFriendsScreen> screen(new SelectMultipleChatFriendsScreen());
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &SelectMultipleChatFriendsScreen::addedToStage);
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, screen.get(), &SelectMultipleChatFriendsScreen::removedFromStage);
+    screen->listenToStage();
     return screen;
 }
 
@@ -82,8 +81,7 @@ SelectMultipleChatFriendsScreen::~SelectMultipleChatFriendsScreen() = default;
 
 const rt::ClassInfo& SelectMultipleChatFriendsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare(ScreenRegistry::instance().SelectMultipleChatFriendsScreen.qualifiedName,
-        false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = declareClass(ScreenRegistry::instance().SelectMultipleChatFriendsScreen.qualifiedName);
     return info;
 }
 
@@ -92,26 +90,8 @@ std::shared_ptr<Button> SelectMultipleChatFriendsScreen::nextButton() const
     return std::dynamic_pointer_cast<Button>(PickerParts::part(_header, "nextButton"));
 }
 
-// Built once; on a return from the history the lists, disposed when the screen left, are made
-// again over the tab shown and the back key is taken again.
-void SelectMultipleChatFriendsScreen::addedToStage()
-{
-    std::weak_ptr<SelectMultipleChatFriendsScreen> weak = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
-    PickerParts::enterStage(*this, [weak] {
-        if (auto self = weak.lock())
-            self->goBack();
-    });
-    const bool first = !_built;
-    if (first)
-        buildOnce();
-    buildLists();
-    if (first)
-        fetchNTFriends();
-}
-
 void SelectMultipleChatFriendsScreen::buildOnce()
 {
-    _built = true;
     const double s = PickerParts::scale();
     _header = std::dynamic_pointer_cast<rt::MovieClip>(PickerParts::symbol("natterlyFriends::NTMultiContactsHeader"));
     _footer = std::dynamic_pointer_cast<rt::MovieClip>(PickerParts::symbol("natterlyFriends::NTMultiContactsFooter"));
@@ -215,6 +195,8 @@ void SelectMultipleChatFriendsScreen::buildLists()
         list->addEventListener(ScrollListEvent::CLICK, this, &SelectMultipleChatFriendsScreen::onScrollListClick);
     }
 }
+
+void SelectMultipleChatFriendsScreen::firstEntered() { fetchNTFriends(); }
 
 void SelectMultipleChatFriendsScreen::fetchNTFriends()
 {
@@ -414,7 +396,7 @@ void SelectMultipleChatFriendsScreen::goBack()
         game->screenManager()->showPreviousScreen();
 }
 
-void SelectMultipleChatFriendsScreen::removedFromStage()
+void SelectMultipleChatFriendsScreen::disposeLists()
 {
     if (_strip)
         _strip->dispose();
@@ -430,7 +412,6 @@ void SelectMultipleChatFriendsScreen::removedFromStage()
         _chatScrollList->dispose();
     _contactScrollList.reset();
     _chatScrollList.reset();
-    MobileUIUtils::unRegisterBackButtonForAndroid();
 }
 
 } // namespace brimble

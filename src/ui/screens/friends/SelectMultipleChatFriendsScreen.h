@@ -1,7 +1,7 @@
 #pragma once
 
 #include "async/Signal.h"
-#include "runtime/display/Sprite.h"
+#include "ui/screens/friends/PickerScreen.h"
 #include "runtime/values/Value.h"
 
 #include <memory>
@@ -28,7 +28,7 @@ class DynamicPool;
 // Up to ten recipients on the companion messaging app, among the player's chats (group and
 // one-to-one) and contacts, on two tabs, with a strip of the chosen ones; the next button hands
 // the choice to `onSelectionDone`. The screen sends nothing and stays until its owner moves on.
-class SelectMultipleChatFriendsScreen : public rt::Sprite {
+class SelectMultipleChatFriendsScreen : public PickerScreen {
 public:
     using Obj = std::shared_ptr<rt::DisplayObject>;
     using SelectionSignal = Signal<rt::Value>;
@@ -45,7 +45,7 @@ public:
     const std::shared_ptr<SelectionSignal>& onSelectionDone() const { return _onSelectionDone; }
     void chatsClicked(rt::Event* event = nullptr);
     void contactsClicked(rt::Event* event = nullptr);
-    void goBack();
+    void goBack() override;
     void onNext();
 
     // An entry as the lists hold it.
@@ -68,10 +68,10 @@ public:
 
 private:
     SelectMultipleChatFriendsScreen();
-    void addedToStage();
-    void removedFromStage();
-    void buildOnce();
-    void buildLists();
+    void buildOnce() override;
+    void buildLists() override;
+    void firstEntered() override;
+    void disposeLists() override;
     void fetchNTFriends();
     void showTab(int mode);
     void setupContactElement(const Obj& element, const rt::Value& contact);
@@ -101,7 +101,6 @@ private:
     // The one array every confirmation hands over, refilled each time.
     rt::Value _selectedVector {rt::Value::newArray()};
     std::shared_ptr<SelectionSignal> _onSelectionDone {std::make_shared<SelectionSignal>()};
-    bool _built {false};
 };
 
 } // namespace brimble

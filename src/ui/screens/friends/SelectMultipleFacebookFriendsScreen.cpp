@@ -55,8 +55,7 @@ void loadFriendPicture(const rt::Value& entry, const PickerParts::Obj& holder, U
 std::shared_ptr<SelectMultipleFacebookFriendsScreen> SelectMultipleFacebookFriendsScreen::create()
 {
     std::shared_ptr<SelectMultipleFacebookFriendsScreen> screen(new SelectMultipleFacebookFriendsScreen());
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &SelectMultipleFacebookFriendsScreen::addedToStage);
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, screen.get(), &SelectMultipleFacebookFriendsScreen::removedFromStage);
+    screen->listenToStage();
     return screen;
 }
 
@@ -69,31 +68,12 @@ SelectMultipleFacebookFriendsScreen::~SelectMultipleFacebookFriendsScreen() = de
 
 const rt::ClassInfo& SelectMultipleFacebookFriendsScreen::classInfo() const
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare(ScreenRegistry::instance().SelectMultipleFacebookFriendsScreen.qualifiedName,
-        false, &rt::displayClassInfo("flash.display::Sprite"));
+    static const rt::ClassInfo& info = declareClass(ScreenRegistry::instance().SelectMultipleFacebookFriendsScreen.qualifiedName);
     return info;
-}
-
-// Built once; on a return from the history the lists, disposed when the screen left, are made
-// again over what they showed, and the back key is taken again.
-void SelectMultipleFacebookFriendsScreen::addedToStage()
-{
-    std::weak_ptr<SelectMultipleFacebookFriendsScreen> weak = std::static_pointer_cast<SelectMultipleFacebookFriendsScreen>(sharedDisplayObject());
-    PickerParts::enterStage(*this, [weak] {
-        if (auto self = weak.lock())
-            self->goBack();
-    });
-    const bool first = !_built;
-    if (first)
-        buildOnce();
-    buildLists();
-    if (first)
-        fetchFBFriends();
 }
 
 void SelectMultipleFacebookFriendsScreen::buildOnce()
 {
-    _built = true;
     const double s = PickerParts::scale();
     _header = std::dynamic_pointer_cast<rt::MovieClip>(PickerParts::symbol("Interstitial::SelectFBFriendsHeader"));
     _footer = std::dynamic_pointer_cast<rt::MovieClip>(PickerParts::symbol("Interstitials::SelectFBFriendsFooter"));
@@ -152,6 +132,8 @@ void SelectMultipleFacebookFriendsScreen::buildLists()
     _contactScrollList->addEventListener(ScrollListEvent::CLICK, this, &SelectMultipleFacebookFriendsScreen::onScrollListClick);
     addChildAt(_contactScrollList, 0);
 }
+
+void SelectMultipleFacebookFriendsScreen::firstEntered() { fetchFBFriends(); }
 
 void SelectMultipleFacebookFriendsScreen::fetchFBFriends()
 {
@@ -297,7 +279,7 @@ void SelectMultipleFacebookFriendsScreen::goBack()
         game->screenManager()->showPreviousScreen();
 }
 
-void SelectMultipleFacebookFriendsScreen::removedFromStage()
+void SelectMultipleFacebookFriendsScreen::disposeLists()
 {
     if (_strip)
         _strip->dispose();
@@ -307,7 +289,6 @@ void SelectMultipleFacebookFriendsScreen::removedFromStage()
         UIUtils::removeFromParent(_contactScrollList);
         _contactScrollList.reset();
     }
-    MobileUIUtils::unRegisterBackButtonForAndroid();
 }
 
 } // namespace brimble

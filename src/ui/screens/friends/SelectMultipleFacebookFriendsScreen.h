@@ -1,7 +1,7 @@
 #pragma once
 
 #include "async/Signal.h"
-#include "runtime/display/Sprite.h"
+#include "ui/screens/friends/PickerScreen.h"
 #include "runtime/values/Value.h"
 
 #include <memory>
@@ -25,7 +25,7 @@ class DynamicPool;
 // Up to 15 social-network friends who have neither the game nor an invitation yet, ticked in a
 // lettered list and shown as thumbnails in a strip; the invite button sends them the social
 // network's requests, and the friends the request result names go to `onSelectionDone`.
-class SelectMultipleFacebookFriendsScreen : public rt::Sprite {
+class SelectMultipleFacebookFriendsScreen : public PickerScreen {
 public:
     using Obj = std::shared_ptr<rt::DisplayObject>;
     using SelectionSignal = Signal<rt::Value>;
@@ -40,7 +40,7 @@ public:
     // Dispatched with an array of the friends (records of the friends array).
     const std::shared_ptr<SelectionSignal>& onSelectionDone() const { return _onSelectionDone; }
     void loadFriends(const rt::Value& friendsArray = rt::Value::null());
-    void goBack();
+    void goBack() override;
     void inviteFriendsClicked();
     void onInvited(const rt::Value& data);
     // The request result's ids: the values of its indexed keys.
@@ -56,10 +56,10 @@ public:
 
 private:
     SelectMultipleFacebookFriendsScreen();
-    void addedToStage();
-    void removedFromStage();
-    void buildOnce();
-    void buildLists();
+    void buildOnce() override;
+    void buildLists() override;
+    void firstEntered() override;
+    void disposeLists() override;
     void fetchFBFriends();
     void setupFriend(const Obj& element, const rt::Value& friendEntry, bool doLoad);
     void setupLetterHeader(const Obj& letterTab, const std::string& letter);
@@ -79,7 +79,6 @@ private:
     std::vector<rt::Value> _shownFriends;
     std::vector<rt::Value> _selected;
     std::shared_ptr<SelectionSignal> _onSelectionDone {std::make_shared<SelectionSignal>()};
-    bool _built {false};
 };
 
 } // namespace brimble

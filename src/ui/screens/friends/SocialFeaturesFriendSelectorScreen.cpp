@@ -25,19 +25,16 @@ std::shared_ptr<SocialFeaturesFriendSelectorScreen> SocialFeaturesFriendSelector
 
 const rt::ClassInfo& SocialFeaturesFriendSelectorScreen::staticClassInfo()
 {
-    static const rt::ClassInfo& info = rt::ClassInfo::declare(
-        ScreenRegistry::instance().SocialFeaturesFriendSelectorScreen.qualifiedName, false, &FriendsListScreen::staticClassInfo());
+    static const rt::ClassInfo& info = declareClass(
+        ScreenRegistry::instance().SocialFeaturesFriendSelectorScreen.qualifiedName, &FriendsListScreen::staticClassInfo());
     return info;
 }
 
 const rt::ClassInfo& SocialFeaturesFriendSelectorScreen::classInfo() const { return staticClassInfo(); }
 
-void SocialFeaturesFriendSelectorScreen::addedToStage()
+void SocialFeaturesFriendSelectorScreen::buildOnce()
 {
-    FriendsListScreen::addedToStage();
-    if (_footerArranged)
-        return;
-    _footerArranged = true;
+    FriendsListScreen::buildOnce();
     if (auto share = PickerParts::part(_footer, "shareButton")) {
         share->removeEventListener(
             rt::MouseEvent::CLICK, static_cast<FriendsListScreen*>(this), &FriendsListScreen::shareToFacebookWall);

@@ -23,14 +23,13 @@ public:
 
 protected:
     using FriendsListScreen::FriendsListScreen;
-    void addedToStage() override;
+    void buildOnce() override;
     void setupFbElement(const Obj& element, const rt::Value& friendEntry, bool doLoad = true) override;
     void elementClickedAction(const rt::Value& friendEntry, const std::shared_ptr<FBListItem>& fbElement) override;
 
 private:
     std::function<void(const rt::Value&)> _selectionCallback;
     std::function<void()> _closeCallback;
-    bool _footerArranged {false};
 };
 
 } // namespace brimble

@@ -14,6 +14,8 @@ add_library(ui_screens_friends
   screens/friends/NatterlyFriendsListScreen.h
   screens/friends/PickerParts.cpp
   screens/friends/PickerParts.h
+  screens/friends/PickerScreen.cpp
+  screens/friends/PickerScreen.h
   screens/friends/RequestResultQuery.cpp
   screens/friends/RequestResultQuery.h
   screens/friends/SelectMultipleChatFriendsScreen.cpp

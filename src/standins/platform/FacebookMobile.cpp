@@ -65,14 +65,18 @@ void FacebookMobile::getUserInfo(const std::string&, Callback, const rt::Value&)
     record("getUserInfo");
 }
 
-void FacebookMobile::getFriends(Callback)
+void FacebookMobile::getFriends(Callback callback)
 {
     record("getFriends");
+    if (scriptedFriendsReply && callback)
+        callback(*scriptedFriendsReply);
 }
 
-void FacebookMobile::inviteFriends(const std::string&, const rt::Value&, Callback, const rt::Value&)
+void FacebookMobile::inviteFriends(const std::string&, const rt::Value& friendsArray, Callback callback, const rt::Value&)
 {
     record("inviteFriends");
+    if (scriptedRequestResult && callback)
+        callback(scriptedRequestResult(friendsArray));
 }
 
 void FacebookMobile::inviteFriendsWithFilters(const std::string&, const rt::Value&, Callback, const rt::Value&)

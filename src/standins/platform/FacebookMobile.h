@@ -3,6 +3,7 @@
 
 #include "platform/IBBFacebook.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ public:
     const std::vector<std::string>& publishedInstalls() const { return _publishedInstalls; }
     // Tests: a login flow the user left.
     void setOpenOrReauthorizeSessionFlowInProgressForTesting(int marker) { _flowInProgress = marker; }
+    // Tests: what the social network answers to the friends request and to the request dialog
+    // (given the ids it was opened with); unscripted, nothing answers.
+    std::optional<rt::Value> scriptedFriendsReply;
+    std::function<rt::Value(const rt::Value& ids)> scriptedRequestResult;
 
 private:
     void record(const char* name) { _calls.emplace_back(name); }

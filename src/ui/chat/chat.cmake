@@ -14,9 +14,13 @@ add_library(ui_chat
   chat/ChatScreenCommentBox.cpp
   chat/ChatSharedSong.cpp
   chat/ChatSharedSong.h
+  chat/ChatSharedSongNatterly.cpp
+  chat/ChatSharedSongNatterly.h
   chat/ChatScreenCommentBox.h
   chat/ChatSlot.cpp
   chat/ChatSlot.h
+  chat/ChatSlotNatterly.cpp
+  chat/ChatSlotNatterly.h
   chat/SmileyBoard.cpp
   chat/SmileyBoard.h
   chat/SmileyTags.cpp

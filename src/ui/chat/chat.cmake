@@ -42,4 +42,5 @@ target_link_libraries(ui_chat PUBLIC brimble_ui brimble_ui_generic ui_popups ui_
 
 brimble_tests(ui_chat_tests ui_chat
   chat/ChatRows_test.cpp
+  screens/chat/ChatScreensJourney_test.cpp
 )

@@ -605,6 +605,11 @@ void ChatScreenCommentBox::onKeyboardActivate(const std::shared_ptr<MovingNative
 {
     if (!DeviceUtil::isAndroid() || KeyboardManager::instance().hasSavedKeyboardSize())
         return;
+    measureKeyboardAfter(nt, 1000);
+}
+
+void ChatScreenCommentBox::measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms)
+{
     std::weak_ptr<ChatScreenCommentBox> weak = self();
     std::weak_ptr<MovingNativeText> weakField = nt;
     _saveKeyboardRectToMemoryTimeOut = rt::Loop::current().setTimeout([weak, weakField] {
@@ -612,7 +617,7 @@ void ChatScreenCommentBox::onKeyboardActivate(const std::shared_ptr<MovingNative
             box->_saveKeyboardRectToMemoryTimeOut.reset();
             box->saveKeyboardRectToMemory(weakField.lock());
         }
-    }, 1000);
+    }, ms);
 }
 
 void ChatScreenCommentBox::onKeyboardDeactivate(const std::shared_ptr<MovingNativeText>& nt)
@@ -638,14 +643,7 @@ void ChatScreenCommentBox::checkT9Activation(const std::shared_ptr<MovingNativeT
         repositionList(_isExpanded, padding());
         return;
     }
-    std::weak_ptr<ChatScreenCommentBox> weak = self();
-    std::weak_ptr<MovingNativeText> weakField = nt;
-    _saveKeyboardRectToMemoryTimeOut = rt::Loop::current().setTimeout([weak, weakField] {
-        if (auto box = weak.lock()) {
-            box->_saveKeyboardRectToMemoryTimeOut.reset();
-            box->saveKeyboardRectToMemory(weakField.lock());
-        }
-    }, 500);
+    measureKeyboardAfter(nt, 500);
 }
 
 void ChatScreenCommentBox::saveKeyboardRectToMemory(const std::shared_ptr<MovingNativeText>& nt)

@@ -94,6 +94,8 @@ public:
     void onKeyboardDeactivate(const std::shared_ptr<MovingNativeText>& nt);
     void checkT9Activation(const std::shared_ptr<MovingNativeText>& nt, bool activated);
     void saveKeyboardRectToMemory(const std::shared_ptr<MovingNativeText>& nt);
+    // Android measures the keyboard once it is up: a pending measure until the keyboard hides.
+    void measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms);
 
     const std::optional<std::string>& chatBoxState() const { return _chatBoxState; }
     const std::shared_ptr<rt::MovieClip>& chatBox() const { return _chatBox; }

@@ -37,6 +37,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/Pairing.h"
 #include "ui/GraphPoint.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
@@ -154,18 +155,17 @@ protected:
 
     std::string signIn(const std::string& username)
     {
-        auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + username + R"("})"));
-        platformId = seeded.get("userId").toString();
-        platformToken = seeded.get("authToken").toString();
-        auto future = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
-        rt::Value grando;
-        future->onSuccess([&](const rt::Value& v) { grando = v; });
-        EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
-        std::string id = grando.get("user").get("id").toString();
-        game.userId = id;
-        game.user->setUserId(id);
-        game.user->setServerToken(grando.get("user").get("token").toString());
-        return id;
+        const auto account = testing::signInAccount(server, *game.serverCalls, username, wait());
+        platformId = account.platformId;
+        platformToken = account.platformToken;
+        game.userId = account.gameId;
+        game.user->setUserId(account.gameId);
+        game.user->setServerToken(account.gameToken);
+        return account.gameId;
+    }
+    testing::Wait wait()
+    {
+        return [this](const std::function<bool()>& done) { return loop->runUntil(done); };
     }
     void settle()
     {
@@ -177,24 +177,10 @@ protected:
     // The pairing as the player's start-up data lists it, known to the session.
     std::shared_ptr<PvPStatus> pairing()
     {
-        auto future = TriggerFuture<rt::Value>::create();
-        game.serverCalls->getUserData(rt::Value::object({{"userId", myId}}), ServerCallManager::futureToCallback(future));
-        EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
-        rt::Value data;
-        future->onSuccess([&](const rt::Value& v) { data = v.isString() ? rt::JSON::parse(v.asString()) : v; });
-        rt::Value list = data.get("pvp");
-        if (!list.isArray())
-            return nullptr;
-        for (const auto& e : list.asArray()->items) {
-            if (e.get("opponentId").toString() == opponentId || e.get("bId").toString() == opponentId
-                || e.get("aId").toString() == opponentId) {
-                auto status = std::make_shared<PvPStatus>();
-                status->initWithObject(e);
-                game.sessionProxy->setPvpStatusArray(SessionProxy::PvPStatusList {status});
-                return status;
-            }
-        }
-        return nullptr;
+        auto status = testing::pairingFromUserData(*game.serverCalls, myId, opponentId, wait());
+        if (status)
+            game.sessionProxy->setPvpStatusArray(SessionProxy::PvPStatusList {status});
+        return status;
     }
     // A finger on the middle of what the player sees.
     void tap(const std::shared_ptr<rt::DisplayObject>& target)

@@ -738,7 +738,7 @@ json GameChallenges::sendMessage(const std::string& userId, const std::string& o
     };
     if (state != "OK") {
         std::optional<json> refused;
-        if (status["limits"]["UnlockWithChallenges"]["remaining"].get<int64_t>() > 0) {
+        if (status["limits"].contains("UnlockWithChallenges")) {
             // A locked chat lets a message through only for a power-up; otherwise the game is told
             // the message did not pass, and keeps nothing.
             refused = withPowerUp ? spendPowerUp() : std::optional<json>(json {{"sendStatus", "Refused"}});

@@ -369,6 +369,21 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             throw BadRequest(e.what());
         }
     }
+    if (path == "/game/weeks" && post) {
+        // Finished rounds of past weeks between two players, as the head-to-head history counts them.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("weeks"))
+            throw BadRequest("the body must be a JSON object with weeks");
+        GamePlayers players(_app.database());
+        Service* storage = _app.service("storage");
+        GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
+        GameChallenges challenges(_app.database(), players, catalogue);
+        try {
+            return Reply::json(challenges.seedWeeks(textMember(json, "userId"), textMember(json, "opponentId"), json["weeks"]));
+        } catch (const std::invalid_argument& e) {
+            throw BadRequest(e.what());
+        }
+    }
     if (path == "/game/likes" && post) {
         // Songs a player likes (or no longer likes), as "user/likes/like/" would record them.
         nlohmann::json json = bodyJson(text, true);

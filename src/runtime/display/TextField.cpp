@@ -267,7 +267,9 @@ const TextField::Layout& TextField::layout() const
             int lineEnd = q;
             for (; k < q; ++k) {
                 double w = adv(k);
-                if (_wordWrap && xw + w > limit && k > start) {
+                // Blanks hang past the line's end, as they do on the device: only a character
+                // that shows breaks the line.
+                if (_wordWrap && xw + w > limit && k > start && _text[static_cast<std::size_t>(k)] != u' ') {
                     lineEnd = lastBreak > start ? lastBreak : k;
                     break;
                 }

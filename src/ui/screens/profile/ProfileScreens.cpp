@@ -7,6 +7,8 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/BigProfilePictureScreen.h"
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
+#include "ui/screens/profile/LikedSongScreen.h"
+#include "ui/screens/profile/MusicCompatibilityScreen.h"
 #include "ui/screens/profile/ProfileScreen.h"
 
 namespace brimble {
@@ -18,6 +20,8 @@ void ProfileScreens::registerAll(ScreenRegistry& registry)
     CurrentOpponentsScreen::registerScreen(registry);
     EditProfileScreen::registerScreen(registry);
     OldEditProfileScreen::registerScreen(registry);
+    LikedSongScreen::registerScreen(registry);
+    MusicCompatibilityScreen::registerScreen(registry);
     registry.OpenProfileNatterlyPopUp = [](const std::shared_ptr<TriggerFuture<rt::Value>>& future,
                                             const std::optional<rt::Value>& rest) {
         return OpenProfileNatterlyPopUp::create(future, rest);

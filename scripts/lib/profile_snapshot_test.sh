@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# scripts/play --returning-player opening an opponent's profile from a launch link, headless with a
+# snapshot: the game must ask the game server for that profile once, end cleanly, and leave a
+# picture of the page with the opponent's name drawn where the page puts it.
+#   profile_snapshot_test.sh BRIMBLE DEVSERVER RETURNING_TOOL RUN_DIR [MILLISECONDS]
+set -euo pipefail
+lib="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$lib/launcher.sh"
+
+brimble="$1" devserver="$2" tool="$3" run="$4" ms="${5:-10000}"
+rm -rf "$run"
+mkdir -p "$run"
+fail() {
+  echo "profile_snapshot: $*" >&2
+  exit 1
+}
+export BRIMBLE_BEFORE_GAME="$lib/profile-opponent.sh"
+export BRIMBLE_RETURNING_TOOL="$tool"
+status=0
+brimble_launch "$brimble" "$devserver" "$run" --headless --exit-after-ms "$ms" --snapshot "$run/profile.png" \
+  > "$run/brimble.out" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "brimble ended with status $status (see $run/brimble.out)"
+grep -qxF '[Milestone] - gameReady' "$run/brimble.out" || fail "brimble did not get to gameReady"
+[ -s "$run/profile.png" ] || fail "no snapshot"
+id="$(sed -n 1p "$run/profile-opponent")"
+requests="$(sed -n 's/^log //p' "$run/devserver.out")"
+python3 - "$requests" "$id" "$run/profile.png" <<'PY' || fail "the snapshot does not show the opponent's profile"
+import json, struct, sys, zlib
+
+log, wanted, png = sys.argv[1:4]
+asked = [e for e in map(json.loads, open(log)) if e.get('service') == 'game'
+         and e.get('path') == '/user/profile/details/' and e.get('form', {}).get('profileId') == wanted]
+if len(asked) != 1:
+    print('profile details asked for', wanted, len(asked), 'times')
+    sys.exit(1)
+
+def pixels(path):
+    data = open(path, 'rb').read()
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        sys.exit('no PNG')
+    pos, idat, w, h, ctype = 8, b'', 0, 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            w, h, _, ctype = struct.unpack('>IIBB', body[:10])
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + n
+    bpp = 4 if ctype == 6 else 3
+    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], (prev[i - bpp] if i >= bpp else 0)
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, bpp)])
+        prev = line
+    return w, h, rows
+
+def near(p, rgb, tol):
+    return all(abs(p[i] - ((rgb >> (16 - 8 * i)) & 255)) <= tol for i in range(3))
+
+w, h, rows = pixels(png)
+scale = w / 640
+# The name field: 360 by 44 at x 190 of the page, 10 below the 100-unit header, in the body colour.
+x0, x1 = int(190 * scale), int(550 * scale)
+y0, y1 = int(108 * scale), int(158 * scale)
+ink = sum(1 for y in range(y0, y1) for x in range(x0, x1) if near(rows[y][x], 0x4C626D, 40))
+# The header's blue above it.
+header = near(rows[int(50 * scale)][int(320 * scale)], 0x00A1D6, 30)
+print('name ink', ink, 'header', header)
+sys.exit(0 if ink >= 40 and header else 1)
+PY
+echo "profile_snapshot: ok"

@@ -23,7 +23,7 @@ while [ "$total" -lt 12 ]; do
   total="$(call /game/opponents "{\"userId\": \"$id\", \"count\": $count}" |
     python3 -c 'import json, sys; print(json.load(sys.stdin)["total"])')"
 done
-call /game/likes "{\"userId\": \"$id\", \"songs\": [\"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\", \"8\", \"9\"]}" > /dev/null
+call /game/likes "{\"userId\": \"$id\", \"songs\": [\"101\", \"102\", \"103\", \"104\", \"105\", \"106\", \"107\", \"108\", \"109\"]}" > /dev/null
 call /game/achievements "{\"userId\": \"$id\", \"progress\": {\"quizzer\": 12}}" > /dev/null
 printf '%s\n' "--" "brimble://open/profile/$id" > "$run/game-args"
 printf '%s\n%s\n' "$id" "$name" > "$run/profile-opponent"

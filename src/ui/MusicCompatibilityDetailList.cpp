@@ -125,8 +125,8 @@ void MusicCompatibilityDetailList::setupFixedContent()
         }
         button->setCacheAsBitmap(true);
     }
-    for (const auto& cached : {userPicture, opponentPicture, std::static_pointer_cast<rt::DisplayObject>(userName),
-             std::static_pointer_cast<rt::DisplayObject>(opponentName)}) {
+    for (const std::shared_ptr<rt::DisplayObject>& cached :
+        std::initializer_list<std::shared_ptr<rt::DisplayObject>> {userPicture, opponentPicture, userName, opponentName}) {
         if (cached)
             cached->setCacheAsBitmap(true);
     }

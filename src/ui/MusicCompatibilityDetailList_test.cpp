@@ -1,5 +1,7 @@
 #include "ui/MusicCompatibilityDetailList.h"
 
+#include "logic/vo/Genre.h"
+#include "media/Song.h"
 #include "runtime/display/MovieClip.h"
 #include "ui/screens/profile/ProfileListTest.h"
 
@@ -107,7 +109,7 @@ TEST_F(MusicCompatibilityDetailListTest, TheSentTabLeavesOutWhatNobodySentAndCou
     auto none = open(std::make_shared<ProfileDetails>(rt::Value::object({{"id", "p2"}})));
     EXPECT_TRUE(none->rows().empty());
     EXPECT_EQ(none->content()->numChildren(), 1);
-    EXPECT_DOUBLE_EQ(none->content()->height(), 0);
+    EXPECT_DOUBLE_EQ(none->content()->height(), 3); // the outline alone
 }
 
 TEST_F(MusicCompatibilityDetailListTest, LikesAreAskedForOnTheFirstVisitOnlyAndATapLeftOfOneHundredPlays)

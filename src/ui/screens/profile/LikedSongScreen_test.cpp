@@ -51,10 +51,12 @@ protected:
             const auto& row = screen.likedSongsPool()[static_cast<std::size_t>(p % static_cast<int>(screen.likedSongsPool().size()))];
             return screen.itemsContainer()->localToGlobal(rt::Point(0, row->y())).y;
         };
-        if (first > 0)
+        if (first > 0) {
             EXPECT_LE(stageY(first), LikedSongScreen::HEADER_HEIGHT);
-        if (first + n < static_cast<int>(screen.currentSortedList().size()))
+        }
+        if (first + n < static_cast<int>(screen.currentSortedList().size())) {
             EXPECT_GE(stageY(first + n - 1) + LikedSongScreen::ITEM_HEIGHT, 960);
+        }
     }
     // A finger drags the list by `dy` over ten frames and lets go; the list glides to rest. The
     // invariants hold on every frame.
@@ -158,13 +160,17 @@ TEST_F(LikedSongScreenTest, NinetyNinePercentShowsTheFullBarThenFadesAfterTwoSec
     EXPECT_EQ(text(bar, "amount"), "100%");
     loop.advance(1999);
     EXPECT_DOUBLE_EQ(bar->alpha(), 1);
-    loop.advance(1);
-    loop.stepFrames(19);
-    EXPECT_TRUE(bar->visible());
-    EXPECT_NEAR(bar->alpha(), 0.05, 1e-9);
-    EXPECT_FALSE(title->visible());
-    loop.stepFrames(1);
-    EXPECT_FALSE(bar->visible());
+    // From the 2000th millisecond on, one step of the fade a frame.
+    int frames = 0;
+    while (bar->visible() && frames < 30) {
+        loop.stepFrames(1);
+        ++frames;
+        if (frames == 19) {
+            EXPECT_NEAR(bar->alpha(), 0.05, 1e-9);
+            EXPECT_FALSE(title->visible());
+        }
+    }
+    EXPECT_EQ(frames, 20);
     EXPECT_TRUE(title->visible());
 
     // Once faded it stays hidden, also when the screen comes back.

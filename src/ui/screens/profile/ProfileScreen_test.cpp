@@ -372,7 +372,7 @@ TEST_F(ProfileScreenTest, ReachabilityBlockPositions)
 
     // A VIP challenges for free: the power-up cost on the button is hidden.
     game.vip = true;
-    PvPController pvp;
+    PvPController challenges;
     auto free = open();
     profiles.fetch->complete(details(rt::Value::object({{"canBeChallenged", true}, {"description", "x"}})));
     auto challenge = child(free->profileView(), "challengeInteraction");

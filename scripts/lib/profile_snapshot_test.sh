@@ -70,13 +70,18 @@ def near(p, rgb, tol):
 
 w, h, rows = pixels(png)
 scale = w / 640
-# The name field: 360 by 44 at x 190 of the page, 10 below the 100-unit header, in the body colour.
-x0, x1 = int(190 * scale), int(550 * scale)
-y0, y1 = int(108 * scale), int(158 * scale)
-ink = sum(1 for y in range(y0, y1) for x in range(x0, x1) if near(rows[y][x], 0x4C626D, 40))
-# The header's blue above it.
+def box(x0, y0, x1, y1):
+    return [rows[int(y * scale)][int(x * scale)] for y in range(y0, y1) for x in range(x0, x1)]
+# The name field: 360 by 44 at x 190 of the page, 10 below the 100-unit header: text in the body
+# colour on the page's background.
+name = box(190, 110, 550, 154)
+ink = sum(1 for p in name if near(p, 0x4C626D, 40))
+paper = sum(1 for p in name if near(p, 0xE8F0F4, 12))
+# Beside it the picture's frame, and the header's blue above both.
+frame = box(30, 120, 160, 250)
+framed = sum(1 for p in frame if near(p, 0xD4E2EB, 12))
 header = near(rows[int(50 * scale)][int(320 * scale)], 0x00A1D6, 30)
-print('name ink', ink, 'header', header)
-sys.exit(0 if ink >= 40 and header else 1)
+print('name ink', ink, 'paper', paper, 'of', len(name), 'frame', framed, 'of', len(frame), 'header', header)
+sys.exit(0 if ink >= 200 and paper >= len(name) // 2 and framed >= len(frame) * 9 // 10 and header else 1)
 PY
 echo "profile_snapshot: ok"

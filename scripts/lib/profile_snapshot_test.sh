@@ -24,8 +24,10 @@ grep -qxF '[Milestone] - gameReady' "$run/brimble.out" || fail "brimble did not 
 [ -s "$run/profile.png" ] || fail "no snapshot"
 id="$(sed -n 1p "$run/profile-opponent")"
 requests="$(sed -n 's/^log //p' "$run/devserver.out")"
-python3 - "$requests" "$id" "$run/profile.png" <<'PY' || fail "the snapshot does not show the opponent's profile"
-import json, struct, sys, zlib
+BRIMBLE_LIB="$lib" python3 - "$requests" "$id" "$run/profile.png" <<'PY' || fail "the snapshot does not show the opponent's profile"
+import json, os, sys
+sys.path.insert(0, os.environ['BRIMBLE_LIB'])
+from snapshot_pixels import near, pixels
 
 log, wanted, png = sys.argv[1:4]
 asked = [e for e in map(json.loads, open(log)) if e.get('service') == 'game'
@@ -34,44 +36,12 @@ if len(asked) != 1:
     print('profile details asked for', wanted, len(asked), 'times')
     sys.exit(1)
 
-def pixels(path):
-    data = open(path, 'rb').read()
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        sys.exit('no PNG')
-    pos, idat, w, h, ctype = 8, b'', 0, 0, 0
-    while pos < len(data):
-        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b'IHDR':
-            w, h, _, ctype = struct.unpack('>IIBB', body[:10])
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + n
-    bpp = 4 if ctype == 6 else 3
-    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], (prev[i - bpp] if i >= bpp else 0)
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, bpp)])
-        prev = line
-    return w, h, rows
-
-def near(p, rgb, tol):
-    return all(abs(p[i] - ((rgb >> (16 - 8 * i)) & 255)) <= tol for i in range(3))
-
-w, h, rows = pixels(png)
+w, h, flat = pixels(png)
 scale = w / 640
+def at(x, y):
+    return flat[int(y * scale) * w + int(x * scale)]
 def box(x0, y0, x1, y1):
-    return [rows[int(y * scale)][int(x * scale)] for y in range(y0, y1) for x in range(x0, x1)]
+    return [at(x, y) for y in range(y0, y1) for x in range(x0, x1)]
 # The name field: 360 by 44 at x 190 of the page, 10 below the 100-unit header: text in the body
 # colour on the page's background.
 name = box(190, 110, 550, 154)
@@ -80,7 +50,7 @@ paper = sum(1 for p in name if near(p, 0xE8F0F4, 12))
 # Beside it the picture's frame, and the header's blue above both.
 frame = box(30, 120, 160, 250)
 framed = sum(1 for p in frame if near(p, 0xD4E2EB, 12))
-header = near(rows[int(50 * scale)][int(320 * scale)], 0x00A1D6, 30)
+header = near(at(320, 50), 0x00A1D6, 30)
 print('name ink', ink, 'paper', paper, 'of', len(name), 'frame', framed, 'of', len(frame), 'header', header)
 sys.exit(0 if ink >= 200 and paper >= len(name) // 2 and framed >= len(frame) * 9 // 10 and header else 1)
 PY

@@ -3,7 +3,7 @@
 #include "logic/vo/Genre.h"
 #include "media/Song.h"
 #include "runtime/display/MovieClip.h"
-#include "ui/screens/profile/ProfileListTest.h"
+#include "ui/screens/profile/ProfilePageTest.h"
 
 namespace brimble {
 namespace {
@@ -16,7 +16,7 @@ rt::Value playlists(const std::vector<std::pair<std::string, int>>& entries)
     return list;
 }
 
-class MusicCompatibilityDetailListTest : public testing::ProfileListTest {
+class MusicCompatibilityDetailListTest : public testing::LikedSongsPageTest {
 protected:
     // The other player has five playlists and the signed-in player three; "a" and "b" are both players'.
     static std::shared_ptr<ProfileDetails> twoPlayers(rt::Value more = rt::Value::newObject())

@@ -21,7 +21,6 @@
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/IScreenManager.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 
@@ -65,18 +64,6 @@ LikedSongScreen::LikedSongScreen(std::shared_ptr<ProfileDetails> profileDetails)
 {
 }
 
-void LikedSongScreen::registerScreen(ScreenRegistry& registry)
-{
-    rt::displayClassInfo(QUALIFIED_NAME);
-    registry.LikedSongScreen.factory = [](const std::shared_ptr<ProfileDetails>& details) -> std::shared_ptr<rt::Sprite> {
-        return create(details);
-    };
-    registry.LikedSongScreen.onLikedSongsUpdated = [](rt::DisplayObject& screen) {
-        if (auto* self = dynamic_cast<LikedSongScreen*>(&screen))
-            self->onLikedSongsUpdated();
-    };
-}
-
 void LikedSongScreen::addedToStage()
 {
     std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
@@ -111,17 +98,17 @@ void LikedSongScreen::addedToStage()
         render(false);
     }
     setupScrollController();
-    removeEventListener(_removedListener);
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto s = weak.lock())
-            s->removedFromStage();
-    });
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto s = weak.lock())
-            s->back();
-    });
-    if (IGame* game = IGame::instance())
-        game->logStartTimedEvent("Show Profile Songs");
+    _removedListener = ProfilePageParts::showPage(
+        *this, _removedListener,
+        [weak] {
+            if (auto s = weak.lock())
+                s->removedFromStage();
+        },
+        [weak] {
+            if (auto s = weak.lock())
+                s->back();
+        },
+        "Show Profile Songs");
 }
 
 void LikedSongScreen::setupContent()
@@ -478,16 +465,13 @@ void LikedSongScreen::removedFromStage()
     dropScrollController();
     removeEventListener(_frameListener);
     removeEventListener(_fadeListener);
-    removeEventListener(_removedListener);
-    _frameListener = _fadeListener = _removedListener = 0;
-    MobileUIUtils::unRegisterBackButtonForAndroid();
+    _frameListener = _fadeListener = 0;
     if (_fadeOutTimer) {
         _fadeOutTimer->removeEventListener(_timerListener);
         _timerListener = 0;
         _fadeOutTimer->stop();
     }
-    if (IGame* game = IGame::instance())
-        game->logEndTimedEvent("Show Profile Songs");
+    ProfilePageParts::hidePage(*this, _removedListener, "Show Profile Songs");
 }
 
 void LikedSongScreen::back()

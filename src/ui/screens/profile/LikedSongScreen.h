@@ -20,7 +20,6 @@ namespace brimble {
 class ProfileDetails;
 class ScrollController;
 class Song;
-struct ScreenRegistry;
 
 // Every song a player likes, by title or by artist. The list may be long: a pool of at most 14 rows
 // stands over a panel as tall as the whole list, and rows leaving one end are refilled and moved to
@@ -37,7 +36,6 @@ public:
 
     static std::shared_ptr<LikedSongScreen> create(const std::shared_ptr<ProfileDetails>& profileDetails);
     const rt::ClassInfo& classInfo() const override;
-    static void registerScreen(ScreenRegistry& registry);
 
     // More of the profile's likes have been merged: the rows are rebuilt, the scroll kept.
     void onLikedSongsUpdated();

@@ -1,9 +1,16 @@
 #include "ui/screens/profile/LikedSongScreen.h"
 
 #include "media/Song.h"
+#include "render/ImageDecoder.h"
+#include "render/ImageFetcher.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Loader.h"
+#include "runtime/net/URLRequestDefaults.h"
+#include "testing/DevServer.h"
+#include "ui/PictureManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
-#include "ui/screens/profile/ProfileListTest.h"
+#include "ui/screens/profile/ProfilePageTest.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <algorithm>
@@ -11,7 +18,7 @@
 namespace brimble {
 namespace {
 
-class LikedSongScreenTest : public testing::ProfileListTest {
+class LikedSongScreenTest : public testing::LikedSongsPageTest {
 protected:
     std::shared_ptr<LikedSongScreen> open(const std::shared_ptr<ProfileDetails>& details)
     {
@@ -216,6 +223,45 @@ TEST_F(LikedSongScreenTest, AShortListNeverMovesAndATapOpensTheSongPlayingLeftOf
         EXPECT_EQ(screens->lastSong, screen->poolSongs()[2]);
         EXPECT_EQ(screens->lastSongStartPlaying, t.plays);
     }
+}
+
+// Against the local storage host, whose covers arrive on later turns.
+TEST_F(LikedSongScreenTest, ACoverThatArrivesAfterItsRowTookAnotherSongIsDropped)
+{
+    auto& server = testing::DevServer::shared();
+    rt::URLRequestDefaults::setCAFile(server.caFile());
+    rt::Loader::setDecoder(ImageDecoder::loaderDecoder());
+    rt::Loader::setFetcher(ImageFetcher::fetcher());
+    PictureManager::resetArtwork();
+    auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("MusicCompatibilityLikeItem");
+    auto song = [&](const char* id, int cover) {
+        return std::make_shared<Song>(rt::Value::object({{"id", id}, {"title", id}, {"artist", "A"},
+            {"picUrl", server.url("storage") + "/images/cover" + std::to_string(cover)}}));
+    };
+    auto first = song("first", 1);
+    auto second = song("second", 2);
+    // The second song's cover is at hand already: the row shows it at once, before the first's comes.
+    std::shared_ptr<rt::BitmapData> secondPicture;
+    PictureManager::loadArtwork(second.get(),
+        [&](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>&) { secondPicture = data; });
+    ASSERT_TRUE(loop->runUntil([&] { return secondPicture != nullptr; }));
+    std::shared_ptr<Song> shown = first;
+    ProfilePageParts::fillLikeItem(row, first, [&] { return shown == first; });
+    shown = second;
+    ProfilePageParts::fillLikeItem(row, second, [&] { return shown == second; });
+    ASSERT_TRUE(loop->runUntil([] { return PictureManager::cachedArtwork() == 2; }));
+    loop->runUntilIdle();
+    // The cover holds the second song's picture alone, in the album frame's shape.
+    auto cover = child<rt::MovieClip>(row, "cover");
+    ASSERT_EQ(cover->numChildren(), 2);
+    auto bitmap = std::dynamic_pointer_cast<rt::Bitmap>(cover->getChildAt(1));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->mask(), cover->getChildAt(0));
+    EXPECT_EQ(bitmap->bitmapData(), secondPicture);
+    PictureManager::resetArtwork();
+    rt::Loader::setFetcher(nullptr);
+    rt::Loader::setDecoder(nullptr);
+    rt::URLRequestDefaults::setCAFile({});
 }
 
 } // namespace

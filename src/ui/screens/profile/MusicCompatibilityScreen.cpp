@@ -19,7 +19,6 @@
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/IScreenManager.h"
-#include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/scroll/ScrollController.h"
@@ -54,17 +53,6 @@ std::shared_ptr<MusicCompatibilityScreen> MusicCompatibilityScreen::create(const
 MusicCompatibilityScreen::MusicCompatibilityScreen(std::shared_ptr<ProfileDetails> profileDetails)
     : _profileDetails(std::move(profileDetails))
 {
-}
-
-void MusicCompatibilityScreen::registerScreen(ScreenRegistry& registry)
-{
-    rt::displayClassInfo(QUALIFIED_NAME);
-    registry.MusicCompatibilityScreen.factory
-        = [](const std::shared_ptr<ProfileDetails>& details) -> std::shared_ptr<rt::Sprite> { return create(details); };
-    registry.MusicCompatibilityScreen.onLikedSongsUpdated = [](rt::DisplayObject& screen) {
-        if (auto* self = dynamic_cast<MusicCompatibilityScreen*>(&screen))
-            self->onLikedSongsUpdated();
-    };
 }
 
 std::shared_ptr<rt::Shape> MusicCompatibilityScreen::createGradientRectangle(std::uint32_t color, double heigth, bool isInverted)
@@ -132,17 +120,17 @@ void MusicCompatibilityScreen::addedToStage()
         _isAlreadyDrawn = true;
     }
     setupScrollController();
-    removeEventListener(_removedListener);
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto s = weak.lock())
-            s->removedFromStage();
-    });
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto s = weak.lock())
-            s->back();
-    });
-    if (IGame* game = IGame::instance())
-        game->logStartTimedEvent("Show Profile Music Compatibility");
+    _removedListener = ProfilePageParts::showPage(
+        *this, _removedListener,
+        [weak] {
+            if (auto s = weak.lock())
+                s->removedFromStage();
+        },
+        [weak] {
+            if (auto s = weak.lock())
+                s->back();
+        },
+        "Show Profile Music Compatibility");
 }
 
 void MusicCompatibilityScreen::setupContent()
@@ -208,11 +196,7 @@ void MusicCompatibilityScreen::removedFromStage()
         _scrollController->removeScrollControll();
         _scrollController = nullptr;
     }
-    removeEventListener(_removedListener);
-    _removedListener = 0;
-    MobileUIUtils::unRegisterBackButtonForAndroid();
-    if (IGame* game = IGame::instance())
-        game->logEndTimedEvent("Show Profile Music Compatibility");
+    ProfilePageParts::hidePage(*this, _removedListener, "Show Profile Music Compatibility");
 }
 
 void MusicCompatibilityScreen::back()

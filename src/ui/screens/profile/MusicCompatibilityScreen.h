@@ -16,7 +16,6 @@ namespace brimble {
 class MusicCompatibilityDetailList;
 class ProfileDetails;
 class ScrollController;
-struct ScreenRegistry;
 
 // How well the signed-in player's taste matches another player's: the percentage on a meter over a
 // background coloured by its range, a sentence naming the other player, the three-tab comparison
@@ -27,7 +26,6 @@ public:
 
     static std::shared_ptr<MusicCompatibilityScreen> create(const std::shared_ptr<ProfileDetails>& profileDetails);
     const rt::ClassInfo& classInfo() const override;
-    static void registerScreen(ScreenRegistry& registry);
 
     void onLikedSongsUpdated();
     void back();

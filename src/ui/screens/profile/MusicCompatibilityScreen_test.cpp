@@ -4,13 +4,13 @@
 #include "runtime/display/Shape.h"
 #include "runtime/values/Text.h"
 #include "ui/MusicCompatibilityDetailList.h"
-#include "ui/screens/profile/ProfileListTest.h"
+#include "ui/screens/profile/ProfilePageTest.h"
 #include "ui/scroll/ScrollController.h"
 
 namespace brimble {
 namespace {
 
-class MusicCompatibilityScreenTest : public testing::ProfileListTest {
+class MusicCompatibilityScreenTest : public testing::LikedSongsPageTest {
 protected:
     std::shared_ptr<MusicCompatibilityScreen> open(int compatibility, const std::string& name = "Pat")
     {

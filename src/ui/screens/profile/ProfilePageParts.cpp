@@ -15,7 +15,10 @@
 #include "runtime/geom/Point.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/KeyboardEvent.h"
 #include "ui/FontManager.h"
+#include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
 #include "ui/TranslationManager.h"
@@ -101,6 +104,26 @@ std::pair<std::shared_ptr<rt::MovieClip>, std::shared_ptr<rt::MovieClip>> Profil
         title->setWidth(save->x() - title->x());
     }
     return {cancel, save};
+}
+
+std::uint64_t ProfilePageParts::showPage(rt::Sprite& page, std::uint64_t removedListener, std::function<void()> removed,
+    std::function<void()> back, const std::string& timedEvent)
+{
+    page.removeEventListener(removedListener);
+    const rt::ListenerId id = page.addEventListener(rt::Event::REMOVED_FROM_STAGE, std::move(removed));
+    MobileUIUtils::registerBackButtonForAndroid([back = std::move(back)](rt::KeyboardEvent&) { back(); });
+    if (IGame* game = IGame::instance())
+        game->logStartTimedEvent(timedEvent);
+    return id;
+}
+
+void ProfilePageParts::hidePage(rt::Sprite& page, std::uint64_t& removedListener, const std::string& timedEvent)
+{
+    page.removeEventListener(removedListener);
+    removedListener = 0;
+    MobileUIUtils::unRegisterBackButtonForAndroid();
+    if (IGame* game = IGame::instance())
+        game->logEndTimedEvent(timedEvent);
 }
 
 std::shared_ptr<rt::Shape> ProfilePageParts::listBackground(int rows, double rowHeight)

@@ -1,5 +1,6 @@
 #include "ui/screens/profile/ProfileScreens.h"
 
+#include "runtime/display/DisplayClassInfo.h"
 #include "ui/EditProfileScreen.h"
 #include "ui/OldEditProfileScreen.h"
 #include "ui/popups/EditProfileInNatterlyPopUp.h"
@@ -13,6 +14,24 @@
 
 namespace brimble {
 
+namespace {
+
+// The two pages that list a profile's liked songs, kept in the history as themselves.
+template <typename Screen, typename Slot>
+void registerLikesPage(Slot& slot)
+{
+    rt::displayClassInfo(Screen::QUALIFIED_NAME);
+    slot.factory = [](const std::shared_ptr<ProfileDetails>& details) -> std::shared_ptr<rt::Sprite> {
+        return Screen::create(details);
+    };
+    slot.onLikedSongsUpdated = [](rt::DisplayObject& screen) {
+        if (auto* self = dynamic_cast<Screen*>(&screen))
+            self->onLikedSongsUpdated();
+    };
+}
+
+} // namespace
+
 void ProfileScreens::registerAll(ScreenRegistry& registry)
 {
     ProfileScreen::registerScreen(registry);
@@ -20,8 +39,8 @@ void ProfileScreens::registerAll(ScreenRegistry& registry)
     CurrentOpponentsScreen::registerScreen(registry);
     EditProfileScreen::registerScreen(registry);
     OldEditProfileScreen::registerScreen(registry);
-    LikedSongScreen::registerScreen(registry);
-    MusicCompatibilityScreen::registerScreen(registry);
+    registerLikesPage<LikedSongScreen>(registry.LikedSongScreen);
+    registerLikesPage<MusicCompatibilityScreen>(registry.MusicCompatibilityScreen);
     registry.OpenProfileNatterlyPopUp = [](const std::shared_ptr<TriggerFuture<rt::Value>>& future,
                                             const std::optional<rt::Value>& rest) {
         return OpenProfileNatterlyPopUp::create(future, rest);

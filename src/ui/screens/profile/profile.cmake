@@ -46,10 +46,5 @@ brimble_tests(ui_screens_profile_tests ui_screens_profile
   MusicCompatibilityDetailList_test.cpp
   screens/profile/ProfileE2E_test.cpp
   popups/ProfileNatterlyPopUps_test.cpp
+  screens/profile/ProfilePageTest.h
 )
-if(TARGET ui_screens_profile_tests)
-  # The pages reach the whole game through its service locator, whose screen libraries depend on one
-  # another in a cycle: the tests link them as one group, which the linker rescans as it needs.
-  target_link_libraries(ui_screens_profile_tests PRIVATE -Wl,--start-group app_game ui_screens ui_shop ui_screens_home
-    ui_screens_setup ui_quiz ui_result brimble_live_display ui_screens_auth ui_chat brimble_ui_generic -Wl,--end-group)
-endif()

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the tests of the profile's song and playlist lists share: a 640 by 960 stage on the manual
-// loop, the symbols, the recording screen manager and a profile controller that counts the liked
-// songs' requests.
+// What the tests of the profile's pages share: a 640 by 960 stage on the manual loop, the symbols,
+// the recording screen manager behind a fake game; and a profile controller that counts the liked
+// songs' requests, for the pages that ask for them.
 
 #include "app/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
@@ -34,9 +34,9 @@ public:
     std::vector<std::string> requests;
 };
 
-class ProfileListTest : public ::testing::Test {
+class ProfilePageTest : public ::testing::Test {
 protected:
-    ProfileListTest()
+    ProfilePageTest()
     {
         SymbolLibrary::resetForTesting();
         Button::resetForTesting();
@@ -50,7 +50,7 @@ protected:
         ProfileDetails::emptySharedSongs();
         game.screens = screens;
     }
-    ~ProfileListTest() override
+    ~ProfilePageTest() override
     {
         stage->removeChildren();
         loop->runUntilIdle();
@@ -104,6 +104,10 @@ protected:
     std::shared_ptr<rt::Stage> stage {rt::Stage::create(640, 960)};
     std::shared_ptr<RecordingScreenManager> screens {std::make_shared<RecordingScreenManager>()};
     FakeGame game;
+};
+
+class LikedSongsPageTest : public ProfilePageTest {
+protected:
     LikesRequestingProfiles profiles;
 };
 

@@ -1,6 +1,7 @@
 // A scrolling frame of the liked-songs screen with 1,000 songs: the list moved by a flick's step and
 // the row pool recycled (the rows' stage positions read, rows leaving one end refilled and moved to
 // the other), beside a plain loop over the pool's 14 rows computing their stage y.
+#include "app/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "logic/vo/ProfileDetails.h"
@@ -33,6 +34,8 @@ struct Likes {
 
     Likes()
     {
+        // The rows' songs have no covers, which the picture manager notes each time: not timed here.
+        brimble::Logger::setConsole([](const std::string&) {});
         brimble::UIUtils::stageWidth = 640;
         brimble::UIUtils::stageHeight = 960;
         brimble::UIUtils::scaleRatio = 1;

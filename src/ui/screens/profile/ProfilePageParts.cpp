@@ -168,6 +168,11 @@ void ProfilePageParts::fillLikeItem(
         FontManager::setFormatedText(title, song->getTitle().value_or(""));
     ReplayMusicButtonManager::setupPlayMusicButton(ScreenArt::child<BasePlayMusicButton>(row, "playBtn"), song);
     row->setMouseChildren(false);
+    // A song without a cover keeps the frame's own look; there is nothing to ask for.
+    if (!song->getPictureUrl() || song->getPictureUrl()->empty()) {
+        row->setCacheAsBitmap(true);
+        return;
+    }
     PictureManager::loadArtwork(song.get(),
         [stillShows = std::move(stillShows)](
             const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {

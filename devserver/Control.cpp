@@ -528,6 +528,59 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["played"] = bots.bots.playAll();
         return Reply::json(body);
     }
+    if (path == "/game/opponents" && post) {
+        // New players, each in a running challenge started by the given one: a profile with that
+        // many more current opponents.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("count") || !json["count"].is_number_integer())
+            throw BadRequest("the body must be an object with a whole \"count\"");
+        const int64_t count = json["count"].get<int64_t>();
+        if (count < 1 || count > 50)
+            throw BadRequest("count must be from 1 to 50");
+        GamePlayers players(_app.database());
+        const std::string userId = textMember(json, "userId");
+        bool known = false;
+        try {
+            known = players.record(userId).has_value();
+        } catch (const std::exception&) {
+            // An id that is no number names no player either.
+        }
+        if (!known)
+            throw BadRequest("no player " + userId);
+        Accounts accounts(_app.database());
+        Service* storage = _app.service("storage");
+        GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
+        GameChallenges challenges(_app.database(), players, catalogue);
+        static constexpr const char* FIRST_NAMES[] = {"Ada", "Basil", "Cleo", "Dario", "Esme", "Felix", "Greta",
+            "Hugo", "Ines", "Jasper", "Kira", "Luca"};
+        nlohmann::ordered_json made = nlohmann::ordered_json::array();
+        for (int64_t i = 0; i < count; ++i) {
+            // Numbered past the player's earlier seeds, so that a second call adds new ones.
+            int64_t n = static_cast<int64_t>(challenges.opponentsOf(userId, userId).size()) + 1;
+            std::string platformId = "opponent-" + userId + "-" + std::to_string(n);
+            while (accounts.byId(platformId))
+                platformId = "opponent-" + userId + "-" + std::to_string(++n);
+            const std::string first = FIRST_NAMES[(n - 1) % std::size(FIRST_NAMES)];
+            const std::string last = "Seed" + std::to_string(n);
+            const std::string login = "opponent_" + userId + "_" + std::to_string(n);
+            accounts.seed(nlohmann::json {{"userId", platformId}, {"username", login}, {"firstName", first}, {"lastName", last}});
+            nlohmann::ordered_json record;
+            record["login"] = login;
+            record["firstName"] = first;
+            record["lastName"] = last;
+            const std::string gameId = players.ensure(platformId, GamePlayers::withStartingMembers(std::move(record)));
+            try {
+                challenges.make(userId, gameId, "1", "init", false);
+            } catch (const std::invalid_argument& e) {
+                throw BadRequest(e.what());
+            }
+            made.push_back({{"gameId", gameId}, {"name", first + " " + last}});
+        }
+        nlohmann::ordered_json body;
+        body["opponents"] = made;
+        body["total"] = challenges.opponentsOf(userId, userId).size();
+        return Reply::json(body);
+    }
     if (path.rfind("/live/", 0) == 0)
         return liveControl(_app, request, text);
     if (auto reply = realtimeControl(_app, request.method, path, text))

@@ -781,6 +781,9 @@ Reply profileDetails(Request& r)
     json profile = r.challenges.profile(r.userId, *otherId);
     if (profile.contains("error"))
         return Reply::json(profile);
+    // The badges as that player's own "achievement/progress/" shows them.
+    if (auto record = r.players.record(*otherId))
+        profile["achievements"] = achievementProgress(*record)["achievements"];
     return Reply::json(json {{"data", profile}});
 }
 

@@ -1,0 +1,117 @@
+#include "music/json/JSONDecoder.h"
+
+namespace brimble {
+
+JSONDecoder::JSONDecoder(std::string_view s, bool strict)
+    : _strict(strict)
+    , _tokenizer(s, strict)
+{
+    nextToken();
+    _value = parseValue();
+    if (_strict) {
+        nextToken();
+        if (_token)
+            _tokenizer.parseError("Unexpected characters left in input stream");
+    }
+}
+
+void JSONDecoder::nextToken()
+{
+    _token = _tokenizer.getNextToken();
+}
+
+std::string JSONDecoder::tokenText() const
+{
+    return _token ? _token->value().toString() : std::string();
+}
+
+rt::Value JSONDecoder::parseArray()
+{
+    if (++_depth > MAX_DEPTH)
+        _tokenizer.parseError("Nesting deeper than 512 levels");
+    rt::Value array = rt::Value::newArray();
+    auto& items = array.asArray()->items;
+    nextToken();
+    if (_token && _token->type() == JSONTokenType::RIGHT_BRACKET) {
+        --_depth;
+        return array;
+    }
+    for (;;) {
+        items.push_back(parseValue());
+        nextToken();
+        if (!_token)
+            _tokenizer.parseError("Unexpected end of input");
+        if (_token->type() == JSONTokenType::RIGHT_BRACKET)
+            break;
+        if (_token->type() != JSONTokenType::COMMA)
+            _tokenizer.parseError("Expecting ] or , but found " + tokenText());
+        nextToken();
+    }
+    --_depth;
+    return array;
+}
+
+rt::Value JSONDecoder::parseObject()
+{
+    if (++_depth > MAX_DEPTH)
+        _tokenizer.parseError("Nesting deeper than 512 levels");
+    rt::Value object = rt::Value::newObject();
+    auto& members = *object.asObject();
+    nextToken();
+    if (_token && _token->type() == JSONTokenType::RIGHT_BRACE) {
+        --_depth;
+        return object;
+    }
+    for (;;) {
+        if (!_token)
+            _tokenizer.parseError("Unexpected end of input");
+        if (_token->type() != JSONTokenType::STRING)
+            _tokenizer.parseError("Expecting string but found " + tokenText());
+        std::string key = _token->value().asString();
+        nextToken();
+        if (!_token)
+            _tokenizer.parseError("Unexpected end of input");
+        if (_token->type() != JSONTokenType::COLON)
+            _tokenizer.parseError("Expecting : but found " + tokenText());
+        nextToken();
+        // A repeated name keeps its last value.
+        members.put(std::move(key), parseValue());
+        nextToken();
+        if (!_token)
+            _tokenizer.parseError("Unexpected end of input");
+        if (_token->type() == JSONTokenType::RIGHT_BRACE)
+            break;
+        if (_token->type() != JSONTokenType::COMMA)
+            _tokenizer.parseError("Expecting } or , but found " + tokenText());
+        nextToken();
+    }
+    --_depth;
+    return object;
+}
+
+rt::Value JSONDecoder::parseValue()
+{
+    if (!_token)
+        _tokenizer.parseError("Unexpected end of input");
+    switch (_token->type()) {
+    case JSONTokenType::LEFT_BRACE:
+        return parseObject();
+    case JSONTokenType::LEFT_BRACKET:
+        return parseArray();
+    case JSONTokenType::STRING:
+    case JSONTokenType::NUMBER:
+    case JSONTokenType::TRUE:
+    case JSONTokenType::FALSE:
+    case JSONTokenType::NULL_:
+        return std::move(_token->value());
+    case JSONTokenType::NAN_:
+        if (!_strict)
+            return _token->value();
+        break;
+    default:
+        break;
+    }
+    _tokenizer.parseError("Unexpected " + tokenText());
+}
+
+} // namespace brimble

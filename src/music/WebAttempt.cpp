@@ -70,4 +70,18 @@ void WebAttempt::cancel()
         _loader->close();
 }
 
+void WebAttempts::start(const std::string& url, WebAttempt::Handlers handlers)
+{
+    retire();
+    _current = std::make_unique<WebAttempt>(url, std::move(handlers));
+}
+
+void WebAttempts::retire()
+{
+    if (!_current)
+        return;
+    _current->cancel();
+    _retired = std::move(_current);
+}
+
 } // namespace brimble

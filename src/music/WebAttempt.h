@@ -43,4 +43,17 @@ private:
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };
 
+// The attempts of one call: the current one, and the one before, kept until the next starts so
+// that an attempt whose handler starts the next one outlives its own handler.
+class WebAttempts {
+public:
+    void start(const std::string& url, WebAttempt::Handlers handlers);
+    // Silences the current attempt.
+    void retire();
+
+private:
+    std::unique_ptr<WebAttempt> _current;
+    std::unique_ptr<WebAttempt> _retired;
+};
+
 } // namespace brimble

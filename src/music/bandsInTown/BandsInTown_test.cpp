@@ -6,14 +6,12 @@
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "runtime/json/JSON.h"
-#include "runtime/loop/ManualLoop.h"
-#include "testing/DevServer.h"
+#include "music/MusicServiceTest.h"
 #include "testing/GameServerPlayer.h"
+#include "testing/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -58,18 +56,10 @@ TEST(BandsInTownRecordsTest, FieldsReadAsTextAndArtistsAsACursor)
 }
 
 // The lookups against the local game server, in a fixed time zone.
-class BandsInTownTest : public ::testing::Test {
+class BandsInTownTest : public testing::MusicServiceTest {
 protected:
     BandsInTownTest()
-        : server(testing::DevServer::shared())
     {
-        Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
-        const char* tz = std::getenv("TZ");
-        if (tz)
-            previousTz = tz;
-        hadTz = tz != nullptr;
-        ::setenv("TZ", "America/Los_Angeles", 1);
-        ::tzset();
         game.serverCalls = std::make_shared<ServerCallManager>();
         testing::useLocalGameServer(server, configured, *game.serverCalls);
         server.control("POST", "/music/concerts", R"({"reset": true})");
@@ -80,22 +70,8 @@ protected:
         pump([] { return ServerCall::CURRENT_CALLS().empty(); });
         testing::leaveLocalGameServer(server);
         server.control("POST", "/music/concerts", R"({"reset": true})");
-        if (hadTz)
-            ::setenv("TZ", previousTz.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-        Logger::resetForTesting();
     }
 
-    template <typename F> bool pump(const F& done)
-    {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            loop->runUntil(done, 50);
-            loop.advance(50);
-        }
-        return done();
-    }
     void concert(const std::string& artist, const std::string& event = "{}")
     {
         server.control("POST", "/music/concerts", R"({"artist": ")" + artist + R"(", "event": )" + event + "}");
@@ -112,23 +88,11 @@ protected:
         lookup->removeEventListener(BandsInTownEvent::CALL_OVER, id);
         return over;
     }
-    bool loggedLine(const std::string& part) const
-    {
-        for (const auto& line : logged)
-            if (line.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
 
-    rt::testing::ManualLoop loop;
-    testing::DevServer& server;
+    testing::ScopedTimeZone zone {"America/Los_Angeles"};
     std::shared_ptr<TriggerFuture<rt::Value>> configured {std::make_shared<TriggerFuture<rt::Value>>()};
     testing::FakeGame game;
     std::shared_ptr<BandsInTownInterface> lookup {std::make_shared<BandsInTownInterface>()};
-    int64_t mark {0};
-    std::vector<std::string> logged;
-    std::string previousTz;
-    bool hadTz {false};
 };
 
 TEST_F(BandsInTownTest, OneRequestPerLookupAndOneCallOverPerArtistFound)

@@ -42,25 +42,6 @@ bool isHexQuad(std::string_view s)
     return true;
 }
 
-void appendCodePoint(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 } // namespace
 
 JSONTokenizer::JSONTokenizer(std::string_view s, bool strict)
@@ -285,7 +266,8 @@ std::string JSONTokenizer::unescapeString(std::string_view input)
             if (unit >= 0xD800 && unit <= 0xDBFF && input.substr(start, 2) == "\\u" && isHexQuad(input.substr(start + 2, 4))) {
                 const auto low = static_cast<std::uint32_t>(hexUnit(input.substr(start + 2, 4)));
                 if (low >= 0xDC00 && low <= 0xDFFF) {
-                    appendCodePoint(result, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                    const char16_t pair[] = {static_cast<char16_t>(unit), static_cast<char16_t>(low)};
+                    result += rt::fromUtf16(std::u16string_view(pair, 2));
                     start += 6;
                     break;
                 }

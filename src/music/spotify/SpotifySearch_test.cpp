@@ -125,20 +125,21 @@ TEST_F(SpotifySearchTest, FailedAttemptsAreRetriedThreeTimesThenEndEmpty)
 
 TEST_F(SpotifySearchTest, ACancelledSearchOrADesktopDispatchesNothing)
 {
-    server.script(testing::ScriptedReply("music", "/search/1/track.json").withDelay(200).withBody(R"({"tracks": []})"));
-    manager = std::make_shared<SpotifySearchManager>();
-    manager->addEventListener(SpotifySearchDoneEvent::ON_SEARCH_DONE, [this](rt::Event&) { ++dispatched; });
-    manager->searchSpotifyTrack("Band", "Tune");
-    manager->cancelAPICalls();
-    auto call = manager->apiCallQueue().front();
-    pump([&] { return call->callFinished(); });
-    EXPECT_TRUE(call->callFinished());
-    EXPECT_EQ(dispatched, 0);
-
-    rt::Capabilities::useProfile("Desktop");
-    EXPECT_FALSE(search("Band", "Tune"));
-    EXPECT_TRUE(manager->apiCallQueue().front()->callFinished());
-    EXPECT_EQ(dispatched, 0);
+    for (bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "on the desktop");
+        if (!cancelled)
+            rt::Capabilities::useProfile("Desktop");
+        server.script(testing::ScriptedReply("music", "/search/1/track.json").withDelay(200).withBody(R"({"tracks": []})"));
+        manager = std::make_shared<SpotifySearchManager>();
+        dispatched = 0;
+        manager->addEventListener(SpotifySearchDoneEvent::ON_SEARCH_DONE, [this](rt::Event&) { ++dispatched; });
+        manager->searchSpotifyTrack("Band", "Tune");
+        if (cancelled)
+            manager->cancelAPICalls();
+        auto call = manager->apiCallQueue().front();
+        EXPECT_TRUE(pump([&] { return call->callFinished(); }));
+        EXPECT_EQ(dispatched, 0);
+    }
 }
 
 } // namespace

@@ -12,28 +12,19 @@ SpotifyWebAPICall::SpotifyWebAPICall(std::string artist, std::string track, std:
 {
 }
 
-void SpotifyWebAPICall::retire()
-{
-    if (!_attempt)
-        return;
-    _attempt->cancel();
-    _retired = std::move(_attempt);
-}
-
 void SpotifyWebAPICall::attempt()
 {
     WebAttempt::Handlers handlers;
     handlers.onComplete = [this](const rt::Event&, const std::string& body) { onComplete(body); };
     handlers.onIOError = [this](const rt::Event& evt) { onIOError(evt); };
     handlers.onTimeout = [this] { onWebCallNotSuccessful(); };
-    retire();
-    _attempt = std::make_unique<WebAttempt>(_url, std::move(handlers));
+    _attempts.start(_url, std::move(handlers));
 }
 
 void SpotifyWebAPICall::onComplete(const std::string& body)
 {
     Logger::info(TAG, "Entering onComplete");
-    retire();
+    _attempts.retire();
     std::shared_ptr<SpotifySearchResult> results;
     try {
         results = std::make_shared<SpotifySearchResult>(body);
@@ -57,7 +48,7 @@ void SpotifyWebAPICall::onIOError(const rt::Event& evt)
 
 void SpotifyWebAPICall::onWebCallNotSuccessful()
 {
-    retire();
+    _attempts.retire();
     _callFinished = false;
     if (_numAttempts > MAX_ATTEMPTS - 1) {
         _callFinished = true;

@@ -35,15 +35,11 @@ protected:
     virtual void onComplete(const std::string& body);
 
 private:
-    void retire();
-
     std::string _url;
     unsigned _numAttempts {0};
     bool _callFinished {false};
     std::shared_ptr<SpotifySearchResult> _results;
-    std::unique_ptr<WebAttempt> _attempt;
-    // The attempt whose handler is running, kept until the next one so that it outlives its call.
-    std::unique_ptr<WebAttempt> _retired;
+    WebAttempts _attempts;
 };
 
 } // namespace brimble

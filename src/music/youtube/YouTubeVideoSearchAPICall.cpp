@@ -45,14 +45,6 @@ std::string YouTubeVideoSearchAPICall::buildURL(const Query& query)
     return url;
 }
 
-void YouTubeVideoSearchAPICall::retire()
-{
-    if (!_attempt)
-        return;
-    _attempt->cancel();
-    _retired = std::move(_attempt);
-}
-
 void YouTubeVideoSearchAPICall::attempt()
 {
     Logger::info(std::string(TAG) + " - url = " + _url);
@@ -61,8 +53,7 @@ void YouTubeVideoSearchAPICall::attempt()
     handlers.onComplete = [this](const rt::Event& evt, const std::string& body) { onComplete(evt, body); };
     handlers.onIOError = [this](const rt::Event& evt) { onIOError(evt); };
     handlers.onTimeout = [this] { onWebCallNotSuccessful(); };
-    retire();
-    _attempt = std::make_unique<WebAttempt>(_url, std::move(handlers));
+    _attempts.start(_url, std::move(handlers));
 }
 
 void YouTubeVideoSearchAPICall::doHttpStatus(const rt::Event& evt)
@@ -79,7 +70,7 @@ void YouTubeVideoSearchAPICall::onIOError(const rt::Event& evt)
 void YouTubeVideoSearchAPICall::onComplete(const rt::Event& evt, const std::string& body)
 {
     Logger::warn(TAG, "OnComplete :" + evt.toString());
-    retire();
+    _attempts.retire();
     try {
         _results = std::make_shared<VideoFeed>(body);
     } catch (const JSONParseError& error) {
@@ -96,7 +87,7 @@ void YouTubeVideoSearchAPICall::onComplete(const rt::Event& evt, const std::stri
 void YouTubeVideoSearchAPICall::onWebCallNotSuccessful()
 {
     Logger::warn(TAG, "Entering onWebCallNotSuccessful");
-    retire();
+    _attempts.retire();
     if (_numAttempts > MAX_ATTEMPTS - 1) {
         dispatchEvent(std::make_shared<rt::Event>(ON_CALL_FAILED));
     } else {

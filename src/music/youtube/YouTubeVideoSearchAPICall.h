@@ -53,13 +53,10 @@ protected:
     virtual void onComplete(const rt::Event& evt, const std::string& body);
 
 private:
-    void retire();
-
     std::string _url;
     unsigned _numAttempts {0};
     std::shared_ptr<VideoFeed> _results;
-    std::unique_ptr<WebAttempt> _attempt;
-    std::unique_ptr<WebAttempt> _retired;
+    WebAttempts _attempts;
 };
 
 } // namespace brimble

@@ -1,41 +1,20 @@
 #include "runtime/text/DateTimeFormatter.h"
 
 #include "runtime/values/LocalDate.h"
+#include "testing/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 namespace rt {
 namespace {
 
-// Local components are read in a fixed zone west of UTC; the previous zone is put back.
+// Local components are read in a fixed zone west of UTC.
 class DateTimeFormatterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        _had = tz != nullptr;
-        if (tz)
-            _previous = tz;
-        ::setenv("TZ", "America/New_York", 1);
-        ::tzset();
-    }
-    void TearDown() override
-    {
-        if (_had)
-            ::setenv("TZ", _previous.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    bool _had {false};
-    std::string _previous;
+    brimble::testing::ScopedTimeZone zone {"America/New_York"};
 };
 
 TEST_F(DateTimeFormatterTest, PatternsSpellEnglishFields)

@@ -2,12 +2,11 @@
 
 #include "music/json/JSONParseError.h"
 #include "music/youtube/feed/DateUtil.h"
+#include "testing/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -120,8 +119,7 @@ TEST(VideoFeedTest, AFeedWithoutEntriesOrWithoutAFeed)
 
 TEST(DateUtilTest, GoogleStampsNameAnInstantInUTC)
 {
-    const char* tz = std::getenv("TZ");
-    const std::string previous = tz ? tz : "";
+    testing::ScopedTimeZone timeZone("UTC");
     struct Case {
         const char* stamp;
         std::optional<double> ms;
@@ -136,16 +134,10 @@ TEST(DateUtilTest, GoogleStampsNameAnInstantInUTC)
         {"2013-05-01 12:30:00", std::nullopt},
     };
     for (const char* zone : {"UTC", "America/Los_Angeles", "Asia/Tokyo"}) {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
+        timeZone.set(zone);
         for (const auto& c : cases)
             EXPECT_EQ(DateUtil::fromGoogleFormat(c.stamp), c.ms) << zone << " " << c.stamp;
     }
-    if (tz)
-        ::setenv("TZ", previous.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
 }
 
 } // namespace

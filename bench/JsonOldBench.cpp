@@ -31,7 +31,7 @@ std::string entry(int i)
     out += R"(,"author":[{"name":)" + text("TheNightOwlsVEVO") + R"(,"uri":)" + text("https://v.example/users/TheNightOwlsVEVO") + "}]";
     out += R"(,"gd$comments":{"gd$feedLink":{"href":"https://v.example/comments","countHint":12}})";
     out += R"(,"media$group":{"media$title":)" + text("The Night Owls - Stay") + R"(,"media$description":)"
-        + text("The official video of Stay by The Night Owls.\nRecorded live in 2013, \"remastered\".")
+        + text("The official video of Stay by The Night Owls.\\nRecorded live in 2013, \\\"remastered\\\".")
         + R"(,"media$keywords":)" + text("the night owls, stay, music") + R"(,"yt$duration":{"seconds":"215"})"
         + R"(,"media$thumbnail":[{"url":"https://v.example/vi/0.jpg","height":360,"width":480,"time":"00:01:47.500"}]})";
     out += R"(,"gd$rating":{"average":4.6,"max":5,"min":1,"numRaters":812},"yt$statistics":{"favoriteCount":"0","viewCount":")"

@@ -10,19 +10,19 @@ JSONDecoder::JSONDecoder(std::string_view s, bool strict)
     _value = parseValue();
     if (_strict) {
         nextToken();
-        if (_token)
+        if (!_atEnd)
             _tokenizer.parseError("Unexpected characters left in input stream");
     }
 }
 
 void JSONDecoder::nextToken()
 {
-    _token = _tokenizer.getNextToken();
+    _atEnd = !_tokenizer.readToken(_token);
 }
 
 std::string JSONDecoder::tokenText() const
 {
-    return _token ? _token->value().toString() : std::string();
+    return _atEnd ? std::string() : _token.value().toString();
 }
 
 rt::Value JSONDecoder::parseArray()
@@ -32,18 +32,18 @@ rt::Value JSONDecoder::parseArray()
     rt::Value array = rt::Value::newArray();
     auto& items = array.asArray()->items;
     nextToken();
-    if (_token && _token->type() == JSONTokenType::RIGHT_BRACKET) {
+    if (!_atEnd && _token.type() == JSONTokenType::RIGHT_BRACKET) {
         --_depth;
         return array;
     }
     for (;;) {
         items.push_back(parseValue());
         nextToken();
-        if (!_token)
+        if (_atEnd)
             _tokenizer.parseError("Unexpected end of input");
-        if (_token->type() == JSONTokenType::RIGHT_BRACKET)
+        if (_token.type() == JSONTokenType::RIGHT_BRACKET)
             break;
-        if (_token->type() != JSONTokenType::COMMA)
+        if (_token.type() != JSONTokenType::COMMA)
             _tokenizer.parseError("Expecting ] or , but found " + tokenText());
         nextToken();
     }
@@ -58,30 +58,30 @@ rt::Value JSONDecoder::parseObject()
     rt::Value object = rt::Value::newObject();
     auto& members = *object.asObject();
     nextToken();
-    if (_token && _token->type() == JSONTokenType::RIGHT_BRACE) {
+    if (!_atEnd && _token.type() == JSONTokenType::RIGHT_BRACE) {
         --_depth;
         return object;
     }
     for (;;) {
-        if (!_token)
+        if (_atEnd)
             _tokenizer.parseError("Unexpected end of input");
-        if (_token->type() != JSONTokenType::STRING)
+        if (_token.type() != JSONTokenType::STRING)
             _tokenizer.parseError("Expecting string but found " + tokenText());
-        std::string key = _token->value().asString();
+        std::string key = _token.takeText();
         nextToken();
-        if (!_token)
+        if (_atEnd)
             _tokenizer.parseError("Unexpected end of input");
-        if (_token->type() != JSONTokenType::COLON)
+        if (_token.type() != JSONTokenType::COLON)
             _tokenizer.parseError("Expecting : but found " + tokenText());
         nextToken();
         // A repeated name keeps its last value.
         members.put(std::move(key), parseValue());
         nextToken();
-        if (!_token)
+        if (_atEnd)
             _tokenizer.parseError("Unexpected end of input");
-        if (_token->type() == JSONTokenType::RIGHT_BRACE)
+        if (_token.type() == JSONTokenType::RIGHT_BRACE)
             break;
-        if (_token->type() != JSONTokenType::COMMA)
+        if (_token.type() != JSONTokenType::COMMA)
             _tokenizer.parseError("Expecting } or , but found " + tokenText());
         nextToken();
     }
@@ -91,22 +91,23 @@ rt::Value JSONDecoder::parseObject()
 
 rt::Value JSONDecoder::parseValue()
 {
-    if (!_token)
+    if (_atEnd)
         _tokenizer.parseError("Unexpected end of input");
-    switch (_token->type()) {
+    switch (_token.type()) {
     case JSONTokenType::LEFT_BRACE:
         return parseObject();
     case JSONTokenType::LEFT_BRACKET:
         return parseArray();
     case JSONTokenType::STRING:
+        return rt::Value(_token.takeText());
     case JSONTokenType::NUMBER:
     case JSONTokenType::TRUE:
     case JSONTokenType::FALSE:
     case JSONTokenType::NULL_:
-        return std::move(_token->value());
+        return _token.value();
     case JSONTokenType::NAN_:
         if (!_strict)
-            return _token->value();
+            return _token.value();
         break;
     default:
         break;

@@ -30,7 +30,9 @@ private:
 
     bool _strict;
     JSONTokenizer _tokenizer;
-    std::optional<JSONToken> _token;
+    // The current token, reused for each one read; `_atEnd` once the input has no more.
+    JSONToken _token;
+    bool _atEnd {false};
     rt::Value _value;
     int _depth {0};
 };

@@ -141,58 +141,66 @@ void JSONTokenizer::literal(std::string_view word, int type, rt::Value value, JS
     if (taken != word)
         parseError("Expecting '" + std::string(word) + "' but found " + taken);
     nextChar();
-    token.setType(type);
-    token.setValue(std::move(value));
+    token.setLiteral(type, std::move(value));
 }
 
 std::optional<JSONToken> JSONTokenizer::getNextToken()
 {
+    JSONToken token;
+    if (!readToken(token))
+        return std::nullopt;
+    return token;
+}
+
+bool JSONTokenizer::readToken(JSONToken& token)
+{
     skipIgnored();
     if (atEnd())
-        return std::nullopt;
-    JSONToken token;
+        return false;
     const char c = _jsonString[_current];
     switch (c) {
     case '{':
+        token.setPunctuation(JSONTokenType::LEFT_BRACE, c);
+        break;
     case '}':
+        token.setPunctuation(JSONTokenType::RIGHT_BRACE, c);
+        break;
     case '[':
+        token.setPunctuation(JSONTokenType::LEFT_BRACKET, c);
+        break;
     case ']':
+        token.setPunctuation(JSONTokenType::RIGHT_BRACKET, c);
+        break;
     case ',':
+        token.setPunctuation(JSONTokenType::COMMA, c);
+        break;
     case ':':
-        token.setType(c == '{'       ? JSONTokenType::LEFT_BRACE
-                : c == '}'           ? JSONTokenType::RIGHT_BRACE
-                : c == '['           ? JSONTokenType::LEFT_BRACKET
-                : c == ']'           ? JSONTokenType::RIGHT_BRACKET
-                : c == ','           ? JSONTokenType::COMMA
-                                     : JSONTokenType::COLON);
-        token.setValue(rt::Value(std::string(1, c)));
-        nextChar();
-        return token;
+        token.setPunctuation(JSONTokenType::COLON, c);
+        break;
     case 't':
         literal("true", JSONTokenType::TRUE, rt::Value(true), token);
-        return token;
+        return true;
     case 'f':
         literal("false", JSONTokenType::FALSE, rt::Value(false), token);
-        return token;
+        return true;
     case 'n':
         literal("null", JSONTokenType::NULL_, rt::Value::null(), token);
-        return token;
+        return true;
     case 'N':
         literal("NaN", JSONTokenType::NAN_, rt::Value(std::nan("")), token);
-        return token;
+        return true;
     case '"':
-        token.setType(JSONTokenType::STRING);
-        token.setValue(rt::Value(readString()));
-        return token;
+        token.setText(readString());
+        return true;
     default:
         if (isDigit(c) || c == '-') {
-            token.setType(JSONTokenType::NUMBER);
-            token.setValue(rt::Value(readNumber()));
-            return token;
+            token.setLiteral(JSONTokenType::NUMBER, rt::Value(readNumber()));
+            return true;
         }
         parseError("Unexpected " + charAt(_current) + " encountered");
     }
-    return std::nullopt;
+    nextChar();
+    return true;
 }
 
 std::string JSONTokenizer::readString()

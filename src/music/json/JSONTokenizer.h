@@ -17,6 +17,8 @@ public:
 
     // The next token, or none at the end of the input.
     virtual std::optional<JSONToken> getNextToken();
+    // The same into a token the caller keeps (the reader reuses one); false at the end of the input.
+    bool readToken(JSONToken& token);
     // Raises the reader's error at the current position.
     [[noreturn]] virtual void parseError(const std::string& message) const;
 

@@ -6,6 +6,7 @@
 #include "PlatformGames.h"
 
 #include "Accounts.h"
+#include "Concerts.h"
 #include "DeviceControl.h"
 #include "App.h"
 #include "FormDecoder.h"
@@ -496,6 +497,13 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             }
             setGameRules(settings, json);
             setInterstitialSettings(_app, settings, json);
+            for (const char* flag : GameSettings::ACTIVATION_FLAGS) {
+                if (!json.contains(flag))
+                    continue;
+                if (!json[flag].is_boolean())
+                    throw BadRequest(std::string("\"") + flag + "\" must be true or false");
+                settings.setActivationFlag(flag, json[flag].get<bool>());
+            }
         }
         nlohmann::ordered_json body;
         auto minimum = settings.minClientVersion();
@@ -508,6 +516,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["advertisedPlaylists"] = settings.advertisedPlaylists();
         body["newPlaylists"] = settings.newPlaylists();
         body["inGameMsg"] = settings.inGameMsg();
+        for (const char* flag : GameSettings::ACTIVATION_FLAGS)
+            body[flag] = settings.activationFlag(flag);
         return Reply::json(body);
     }
     if (path == "/game/campaign-events" && get) {
@@ -591,6 +601,33 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         return *reply;
     if (auto reply = gamesControl(_app, request.method, path, text))
         return *reply;
+    if (path == "/music/concerts" && post) {
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object())
+            throw BadRequest("the body must be a JSON object");
+        Concerts concerts(_app.database());
+        if (json.value("reset", false)) {
+            concerts.clear();
+            nlohmann::ordered_json body;
+            body["reset"] = true;
+            return Reply::json(body);
+        }
+        std::string artist = textMember(json, "artist");
+        if (artist.empty())
+            throw BadRequest("\"artist\" is required");
+        nlohmann::ordered_json body;
+        body["artist"] = artist;
+        if (json.value("remove", false)) {
+            concerts.remove(artist);
+            body["event"] = nullptr;
+            return Reply::json(body);
+        }
+        const auto changes = json.value("event", nlohmann::json::object());
+        if (!changes.is_object())
+            throw BadRequest("\"event\" must be an object");
+        body["event"] = concerts.set(artist, changes);
+        return Reply::json(body);
+    }
     if (path == "/stop" && post) {
         _app.requestStop();
         nlohmann::ordered_json body;

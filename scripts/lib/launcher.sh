@@ -98,6 +98,9 @@ brimble_launch() {
         echo "$name-url = ${urls[$name]}"
       fi
     done
+    if [ -n "${urls[social]:-}" ]; then
+      echo "graph-url = ${urls[social]}"
+    fi
     if [ -n "${urls[realtime]:-}" ]; then
       # Each subscribe request goes to a host of its own under realtime.localhost, which is loopback.
       echo "realtime-origin-suffix = .realtime.localhost:${urls[realtime]##*:}"

@@ -945,7 +945,7 @@ std::string Game::accessToken() const
     return _facebookInterface->getAccessToken().value_or(std::string());
 }
 
-void Game::like(const rt::Value& object)
+void Game::like(const std::shared_ptr<ILikeableObject>& object)
 {
     std::weak_ptr<int> alive = _alive;
     _likeManager->like(object, [this, alive](const rt::Value& objects) {
@@ -954,7 +954,7 @@ void Game::like(const rt::Value& object)
     });
 }
 
-void Game::unlike(const rt::Value& object)
+void Game::unlike(const std::shared_ptr<ILikeableObject>& object)
 {
     std::weak_ptr<int> alive = _alive;
     _likeManager->unlike(object, [this, alive](const rt::Value& objects) {

@@ -943,8 +943,8 @@ TEST_F(GameTest, LikesGoToTheGameServerWithTheAccessToken)
     player("me");
     serveGameCalls();
     facebook->accessToken = "fb-token";
-    game->like(rt::Value("song-1"));
-    game->unlike(rt::Value("song-2"));
+    game->like(std::make_shared<Song>(rt::Value::object({{"id", "song-1"}})));
+    game->unlike(std::make_shared<Song>(rt::Value::object({{"id", "song-2"}})));
     game->isLiked(rt::Value::array({"song-3"}), "me");
     game->isLiked(rt::Value::array({"song-3"}), "friend");
     auto likes = sentToGame("/user/likes/like/");

@@ -39,6 +39,7 @@ class PlaylistPurchaseManager;
 class SessionController;
 class UserFlagsController;
 class IsLikedSearchResults;
+class ILikeableObject;
 
 // What the logger and the controllers need of the running game. The game object implements it and
 // registers itself first thing in its constructor, so that parts it builds can already reach it;
@@ -184,6 +185,10 @@ public:
     // Fewer than 4 challenges in the session's list.
     virtual bool isBeginnerPlayer() const { return false; }
     virtual void isLikedDataReady(std::function<void(const std::shared_ptr<IsLikedSearchResults>&)>) { }
+    // The player likes or no longer likes the object: on the game server, and on the social
+    // network while logged in there.
+    virtual void like(const std::shared_ptr<ILikeableObject>&) { }
+    virtual void unlike(const std::shared_ptr<ILikeableObject>&) { }
 
 private:
     template <typename T>

@@ -4,9 +4,15 @@
 #include "platform/IBBFacebook.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace rt {
+class URLLoader;
+class URLVariables;
+} // namespace rt
 
 namespace brimble {
 
@@ -81,6 +87,17 @@ public:
 
 private:
     void record(const char* name) { _calls.emplace_back(name); }
+    // A graph API request of the session to the graph-url setting; `callback` gets the reply object
+    // (an {"error"} object when the request fails or no session is open).
+    void sendGraphRequest(const std::string& path, std::string_view method,
+        std::shared_ptr<rt::URLVariables> variables, Callback callback);
+
+    struct GraphRequest {
+        std::shared_ptr<rt::URLLoader> loader;
+        std::shared_ptr<bool> answered;
+    };
+    std::vector<GraphRequest> _graphLoaders;
+    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 
     std::vector<std::string> _calls;
     std::vector<std::string> _publishedInstalls;

@@ -53,7 +53,7 @@ std::uint32_t TextField::internFormat(const TextFormat& f)
     return static_cast<std::uint32_t>(_formatPool.size() - 1);
 }
 
-TextFormat TextField::formatAt(int index) const
+const TextFormat& TextField::formatAt(int index) const
 {
     if (index >= 0 && index < length())
         return _formatPool[_charFormats[static_cast<std::size_t>(index)]];

@@ -1,0 +1,22 @@
+# The screens shown between games and their shared base (paths relative to src/ui).
+add_library(ui_interstitials
+  interstitials/InterstitialHandBack.cpp
+  interstitials/InterstitialHandBack.h
+  interstitials/InterstitialScreen.cpp
+  interstitials/InterstitialScreen.h
+  interstitials/InterstitialScreens.cpp
+  interstitials/InterstitialScreens.h
+  interstitials/PromptInterstitials.cpp
+  interstitials/PromptInterstitials.h
+)
+target_include_directories(ui_interstitials PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(ui_interstitials PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art
+  art_widgets brimsdk app_seams brimble_standins platform_services platform_native ui_screens_profile)
+# The tests link the whole game, which registers the screens.
+brimble_tests(ui_interstitial_screens_tests app_game
+  interstitials/InterstitialScreens_test.cpp
+)
+if(TARGET ui_interstitial_screens_tests)
+  # The result screen's objects come late in the game's own order; its quiz parts follow them.
+  target_link_libraries(ui_interstitial_screens_tests PRIVATE ui_result ui_quiz)
+endif()

@@ -39,6 +39,7 @@
 #include "ui/screens/shop/ShopScreens.h"
 #include "ui/screens/home/PvpListScreen.h"
 #include "ui/screens/chat/ChatAndStatsScreen.h"
+#include "ui/interstitials/InterstitialScreens.h"
 #include "ui/screens/setup/SetupScreens.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 #include "logic/controller/DeepLinkingController.h"
@@ -309,6 +310,7 @@ try {
     SetupScreens::registerAll(ScreenRegistry::instance());
     AuthNavigationContainer::registerScreen(ScreenRegistry::instance());
     ChatAndStatsScreen::registerScreen(ScreenRegistry::instance());
+    InterstitialScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {

@@ -1,13 +1,15 @@
 #include "ui/interstitials/InterstitialScreens.h"
 
+#include "ui/interstitials/ConversationStarterInterstitial.h"
 #include "ui/interstitials/PromptInterstitials.h"
+#include "ui/interstitials/RateAppCustomInterstitial.h"
+#include "ui/interstitials/ThankYou2Interstitial.h"
 #include "ui/popups/ScreenRegistry.h"
 
 namespace brimble {
 
 void InterstitialScreens::registerAll(ScreenRegistry& registry)
 {
-    (void)registry;
     FollowUsInterstitial::classRecord();
     RateAppInterstitial::classRecord();
     BuyPowerUpInterstitial::classRecord();
@@ -18,6 +20,18 @@ void InterstitialScreens::registerAll(ScreenRegistry& registry)
     TwitterInterstitial::classRecord();
     InviteFriendInterstitial::classRecord();
     AdInterstitial::classRecord();
+    RateAppCustomInterstitial::classRecord();
+    ThankYou2Interstitial::classRecord();
+    ConversationStarterInterstitial::classRecord();
+    ThankYouInterstitialScreen::classRecord();
+    registry.ThankYouInterstitialScreen.showSendMessageSuccess = [](rt::DisplayObject& screen) {
+        if (auto* thankYou = dynamic_cast<ThankYouInterstitialScreen*>(&screen))
+            thankYou->showSendMessageSuccess();
+    };
+    registry.ThankYouInterstitialScreen.showSendMessageError = [](rt::DisplayObject& screen) {
+        if (auto* thankYou = dynamic_cast<ThankYouInterstitialScreen*>(&screen))
+            thankYou->showSendMessageError();
+    };
 }
 
 } // namespace brimble

@@ -41,14 +41,14 @@ public:
     static inline std::string androidAppId {"air.com.corvane.games.Brimble"};
     static inline std::string premiumAppStoreId {"1000000011"};
     static inline std::string premiumAndroidAppId {"air.com.corvane.games.BrimblePremium"};
+    // Opens the store's rating page of this edition.
+    static void redirectToRating();
 
 protected:
     PromptInterstitial(std::shared_ptr<Interstitial> interstitial, Layout layout);
     void onAddedToStage() override;
     // The button's action: the class's steps, then the tracking of the action.
     virtual void action() = 0;
-    // Opens the store's rating page of this edition.
-    static void redirectToRating();
 
 private:
     void onAction();

@@ -8,6 +8,14 @@ add_library(ui_interstitials
   interstitials/InterstitialScreens.h
   interstitials/PromptInterstitials.cpp
   interstitials/PromptInterstitials.h
+  interstitials/ConversationStarterInterstitial.cpp
+  interstitials/ConversationStarterInterstitial.h
+  interstitials/RateAppCustomInterstitial.cpp
+  interstitials/RateAppCustomInterstitial.h
+  interstitials/ThankYou2Interstitial.cpp
+  interstitials/ThankYou2Interstitial.h
+  interstitials/ThankYouInterstitialScreen.cpp
+  interstitials/ThankYouInterstitialScreen.h
 )
 target_include_directories(ui_interstitials PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_interstitials PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art
@@ -15,6 +23,7 @@ target_link_libraries(ui_interstitials PUBLIC brimble_ui brimble_ui_generic ui_p
 # The tests link the whole game, which registers the screens.
 brimble_tests(ui_interstitial_screens_tests app_game
   interstitials/InterstitialScreens_test.cpp
+  interstitials/MessageInterstitials_test.cpp
 )
 if(TARGET ui_interstitial_screens_tests)
   # The result screen's objects come late in the game's own order; its quiz parts follow them.

@@ -1,6 +1,9 @@
 #include "ui/interstitials/InterstitialScreens.h"
 
+#include "ui/interstitials/BuyPlaylistInterstitial.h"
+#include "ui/interstitials/BuyTriedPlaylistInsterstitial.h"
 #include "ui/interstitials/ConversationStarterInterstitial.h"
+#include "ui/interstitials/NewReleaseInterstitial.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/interstitials/RateAppCustomInterstitial.h"
 #include "ui/interstitials/ThankYou2Interstitial.h"
@@ -24,6 +27,9 @@ void InterstitialScreens::registerAll(ScreenRegistry& registry)
     ThankYou2Interstitial::classRecord();
     ConversationStarterInterstitial::classRecord();
     ThankYouInterstitialScreen::classRecord();
+    BuyPlaylistInterstitial::classRecord();
+    BuyTriedPlaylistInsterstitial::classRecord();
+    NewReleaseInterstitial::classRecord();
     registry.ThankYouInterstitialScreen.showSendMessageSuccess = [](rt::DisplayObject& screen) {
         if (auto* thankYou = dynamic_cast<ThankYouInterstitialScreen*>(&screen))
             thankYou->showSendMessageSuccess();

@@ -1,5 +1,13 @@
 # The screens shown between games and their shared base (paths relative to src/ui).
 add_library(ui_interstitials
+  interstitials/BuyPlaylistInterstitial.cpp
+  interstitials/BuyPlaylistInterstitial.h
+  interstitials/BuyTriedPlaylistInsterstitial.cpp
+  interstitials/BuyTriedPlaylistInsterstitial.h
+  interstitials/NewReleaseInterstitial.cpp
+  interstitials/NewReleaseInterstitial.h
+  interstitials/PlaylistOfferInterstitial.cpp
+  interstitials/PlaylistOfferInterstitial.h
   interstitials/InterstitialHandBack.cpp
   interstitials/InterstitialHandBack.h
   interstitials/InterstitialScreen.cpp
@@ -24,6 +32,7 @@ target_link_libraries(ui_interstitials PUBLIC brimble_ui brimble_ui_generic ui_p
 brimble_tests(ui_interstitial_screens_tests app_game
   interstitials/InterstitialScreens_test.cpp
   interstitials/MessageInterstitials_test.cpp
+  interstitials/PlaylistOffers_test.cpp
 )
 if(TARGET ui_interstitial_screens_tests)
   # The result screen's objects come late in the game's own order; its quiz parts follow them.

@@ -3,6 +3,12 @@
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 #include "ui/interstitials/BuyTriedPlaylistInsterstitial.h"
 #include "ui/interstitials/ConversationStarterInterstitial.h"
+#include "ui/interstitials/FreeCoinsFreePlaylistInterstitial.h"
+#include "ui/interstitials/NatterlyInterstitial1.h"
+#include "ui/interstitials/NatterlyInterstitial2.h"
+#include "ui/interstitials/PlaylistInterstitialScreen.h"
+#include "ui/interstitials/SignUpDummyUserInterstitial.h"
+#include "ui/interstitials/StarRewardInterstitials.h"
 #include "ui/interstitials/NewReleaseInterstitial.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/interstitials/RateAppCustomInterstitial.h"
@@ -30,6 +36,20 @@ void InterstitialScreens::registerAll(ScreenRegistry& registry)
     BuyPlaylistInterstitial::classRecord();
     BuyTriedPlaylistInsterstitial::classRecord();
     NewReleaseInterstitial::classRecord();
+    FourStarRewardInterstitial::classRecord();
+    FiveStarRewardInterstitial::classRecord();
+    NatterlyInterstitial1::classRecord();
+    NatterlyInterstitial2::classRecord();
+    FreeCoinsFreePlaylistInterstitial::classRecord();
+    SignUpDummyUserInterstitial::classRecord();
+    PlaylistInterstitialScreen::classRecord();
+    registry.NatterlyInterstitial1.factory = [](const std::shared_ptr<Interstitial>& entry) -> std::shared_ptr<rt::Sprite> {
+        return InterstitialScreen::make<NatterlyInterstitial1>(entry);
+    };
+    registry.PlaylistInterstitialScreen.factory
+        = [](const std::shared_ptr<PlaylistInterstitial>& record) -> std::shared_ptr<rt::Sprite> {
+        return PlaylistInterstitialScreen::create(record);
+    };
     registry.ThankYouInterstitialScreen.showSendMessageSuccess = [](rt::DisplayObject& screen) {
         if (auto* thankYou = dynamic_cast<ThankYouInterstitialScreen*>(&screen))
             thankYou->showSendMessageSuccess();

@@ -1,5 +1,17 @@
 # The screens shown between games and their shared base (paths relative to src/ui).
 add_library(ui_interstitials
+  interstitials/FreeCoinsFreePlaylistInterstitial.cpp
+  interstitials/FreeCoinsFreePlaylistInterstitial.h
+  interstitials/NatterlyInterstitial1.cpp
+  interstitials/NatterlyInterstitial1.h
+  interstitials/NatterlyInterstitial2.cpp
+  interstitials/NatterlyInterstitial2.h
+  interstitials/PlaylistInterstitialScreen.cpp
+  interstitials/PlaylistInterstitialScreen.h
+  interstitials/SignUpDummyUserInterstitial.cpp
+  interstitials/SignUpDummyUserInterstitial.h
+  interstitials/StarRewardInterstitials.cpp
+  interstitials/StarRewardInterstitials.h
   interstitials/BuyPlaylistInterstitial.cpp
   interstitials/BuyPlaylistInterstitial.h
   interstitials/BuyTriedPlaylistInsterstitial.cpp
@@ -33,6 +45,7 @@ brimble_tests(ui_interstitial_screens_tests app_game
   interstitials/InterstitialScreens_test.cpp
   interstitials/MessageInterstitials_test.cpp
   interstitials/PlaylistOffers_test.cpp
+  interstitials/PromotionInterstitials_test.cpp
 )
 if(TARGET ui_interstitial_screens_tests)
   # The result screen's objects come late in the game's own order; its quiz parts follow them.

@@ -1,9 +1,11 @@
 #include "ui/interstitials/InterstitialScreens.h"
 
+#include "ui/interstitials/BestMatchesInterstitial.h"
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 #include "ui/interstitials/BuyTriedPlaylistInsterstitial.h"
 #include "ui/interstitials/ConversationStarterInterstitial.h"
 #include "ui/interstitials/FreeCoinsFreePlaylistInterstitial.h"
+#include "ui/interstitials/InviteFBFriendsForPlaylistInterstitial.h"
 #include "ui/interstitials/NatterlyInterstitial1.h"
 #include "ui/interstitials/NatterlyInterstitial2.h"
 #include "ui/interstitials/PlaylistInterstitialScreen.h"
@@ -43,6 +45,12 @@ void InterstitialScreens::registerAll(ScreenRegistry& registry)
     FreeCoinsFreePlaylistInterstitial::classRecord();
     SignUpDummyUserInterstitial::classRecord();
     PlaylistInterstitialScreen::classRecord();
+    BestMatchesInterstitial::classRecord();
+    InviteFBFriendsForPlaylistInterstitial::classRecord();
+    registry.BestMatchesInterstitial.updateBestMatchesList = [](rt::DisplayObject& screen, const rt::Value& ids) {
+        if (auto* bestMatches = dynamic_cast<BestMatchesInterstitial*>(&screen))
+            bestMatches->updateBestMatchesIds(ids);
+    };
     registry.NatterlyInterstitial1.factory = [](const std::shared_ptr<Interstitial>& entry) -> std::shared_ptr<rt::Sprite> {
         return InterstitialScreen::make<NatterlyInterstitial1>(entry);
     };

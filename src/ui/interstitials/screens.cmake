@@ -1,5 +1,9 @@
 # The screens shown between games and their shared base (paths relative to src/ui).
 add_library(ui_interstitials
+  interstitials/BestMatchesInterstitial.cpp
+  interstitials/BestMatchesInterstitial.h
+  interstitials/InviteFBFriendsForPlaylistInterstitial.cpp
+  interstitials/InviteFBFriendsForPlaylistInterstitial.h
   interstitials/FreeCoinsFreePlaylistInterstitial.cpp
   interstitials/FreeCoinsFreePlaylistInterstitial.h
   interstitials/NatterlyInterstitial1.cpp
@@ -46,6 +50,7 @@ brimble_tests(ui_interstitial_screens_tests app_game
   interstitials/MessageInterstitials_test.cpp
   interstitials/PlaylistOffers_test.cpp
   interstitials/PromotionInterstitials_test.cpp
+  interstitials/SocialInterstitials_test.cpp
 )
 if(TARGET ui_interstitial_screens_tests)
   # The result screen's objects come late in the game's own order; its quiz parts follow them.

@@ -52,6 +52,7 @@ brimble_tests(ui_interstitial_screens_tests app_game
   interstitials/PromotionInterstitials_test.cpp
   interstitials/SocialInterstitials_test.cpp
   interstitials/InterstitialSymbols_test.cpp
+  interstitials/InterstitialScreensE2E_test.cpp
 )
 if(TARGET ui_interstitial_screens_tests)
   # The result screen's objects come late in the game's own order; its quiz parts follow them.

@@ -19,6 +19,9 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/quiz/Quiz.h"
 #include "runtime/json/JSON.h"
+#include "render/ImageDecoder.h"
+#include "render/ImageFetcher.h"
+#include "runtime/display/Loader.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "ui/PictureManager.h"
@@ -88,6 +91,9 @@ protected:
         game.serverCalls = std::make_shared<ServerCallManager>();
         game.user = std::make_shared<User>();
         InterstitialScreens::registerAll(ScreenRegistry::instance());
+        // Pictures come over the network as the program fetches them.
+        rt::Loader::setDecoder(ImageDecoder::loaderDecoder());
+        rt::Loader::setFetcher(ImageFetcher::fetcher());
         // The challenge flow after a game: it waits for the interstitial's end, then goes home.
         _flow = Listener<>::create([this] { game.showMainScreen(); });
         QuizController::userHasClosedInterstitial().add(_flow);
@@ -97,6 +103,9 @@ protected:
         server.control("POST", "/game/settings", R"({"interstitials":null,"advertisedPlaylists":null})");
         stage->removeChildren();
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
+        rt::Loader::setFetcher(nullptr);
+        rt::Loader::setDecoder(nullptr);
+        PictureManager::resetImages();
         brim::LocalDatabase::setStorageManager(nullptr);
         InterstitialManager::resetForTesting();
         ServerCallManager::resetForTesting();
@@ -178,9 +187,18 @@ TEST_F(interstitial_screens_e2e, ThePlaylistOfferAsksTheGameServerAndTheStorage)
     auto screen = show<BuyPlaylistInterstitial>("buyPlaylist", "BuyPlaylistInterstitial");
     ASSERT_TRUE(loop->runUntil([&] { return static_cast<bool>(screen->content()); }));
     EXPECT_EQ(server.log(mark, "game", "/interstitial/playlists/").size(), 1u);
-    EXPECT_TRUE(loop->runUntil([&] { return !server.log(mark, "storage", "/albums/").empty(); })) << "the album covers";
+    auto asked = [&](const std::string& prefix) {
+        return loop->runUntil([&] {
+            for (const auto& entry : server.log(mark, "storage"))
+                if (entry.path.rfind(prefix, 0) == 0)
+                    return true;
+            return false;
+        });
+    };
+    EXPECT_TRUE(asked("/albums/cover")) << "the album covers";
 
-    EXPECT_TRUE(loop->runUntil([&] { return !server.log(mark, "storage", "/images/facebookBig/").empty(); }));
+
+    EXPECT_TRUE(asked("/images/facebookBig/cover")) << "the large cover";
     EXPECT_TRUE(logged("Display Interstitial buyPlaylist"));
 }
 

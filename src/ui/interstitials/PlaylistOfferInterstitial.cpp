@@ -25,12 +25,14 @@ PlaylistOfferInterstitial::~PlaylistOfferInterstitial() { removeTimer(); }
 
 std::string PlaylistOfferInterstitial::coverArtRoot()
 {
-    // The album directory sits right below the storage root.
-    std::string albums = GameConfig::COVER_ART_DIR_URL();
-    constexpr std::string_view suffix = "/albums/";
-    if (albums.size() >= suffix.size() && albums.compare(albums.size() - suffix.size(), suffix.size(), suffix) == 0)
-        albums.resize(albums.size() - suffix.size());
-    return albums;
+    // The covers' directory sits right below the storage root.
+    std::string covers = GameConfig::COVER_ART_DIR_URL();
+    for (std::string_view suffix : {std::string_view("/images/facebook/"), std::string_view("/albums/")})
+        if (covers.size() >= suffix.size() && covers.compare(covers.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            covers.resize(covers.size() - suffix.size());
+            break;
+        }
+    return covers;
 }
 
 void PlaylistOfferInterstitial::onAddedToStage()

@@ -24,6 +24,7 @@
 #include "runtime/display/Loader.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/GameServerPlayer.h"
 #include "ui/PictureManager.h"
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 #include "ui/interstitials/InterstitialManager.h"
@@ -129,14 +130,12 @@ protected:
     void signIn(const std::string& username)
     {
         versionAnswer();
-        auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + username + R"("})"));
-        auto future = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
-        rt::Value grando;
-        future->onSuccess([&](const rt::Value& v) { grando = v; });
-        ASSERT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
-        game.userId = grando.get("user").get("id").toString();
+        rt::Value record = testing::signInNewPlayer(
+            server, *game.serverCalls, username, [this](const std::function<bool()>& done) { return loop->runUntil(done); });
+        ASSERT_TRUE(record.isObject());
+        game.userId = record.get("id").toString();
         game.user->setUserId(game.userId);
-        game.user->setServerToken(grando.get("user").get("token").toString());
+        game.user->setServerToken(record.get("token").toString());
     }
     // The manager with the entries the server's settings name.
     std::unique_ptr<InterstitialManager> managerFor(const std::string& entries)

@@ -100,17 +100,7 @@ void BestMatchesInterstitial::updateBestMatchesList(const DetailsList& given)
             if (!od->getFacebookId() || od->getFacebookId()->empty())
                 oppPic->addChild(FeaturePopUp::createSymbol("DefaultProfilePhotoBestMatch"));
             else
-                PictureManager::loadOtherUserPicture(*od->getFacebookId(), {},
-                    [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
-                        auto target = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(container);
-                        if (!target || !data)
-                            return;
-                        auto bitmap = rt::Bitmap::create(data, "auto", false);
-                        bitmap->setWidth(70);
-                        bitmap->setHeight(70);
-                        target->addChild(bitmap);
-                    },
-                    oppPic, false);
+                PictureManager::loadOtherUserPicture(*od->getFacebookId(), {}, pictureAt(70, 70), oppPic, false);
         }
         const auto& playlists = od->getBestPlaylists();
         const bool hasPlaylists = !playlists.empty();

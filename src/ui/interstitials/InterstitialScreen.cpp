@@ -1,6 +1,7 @@
 #include "ui/interstitials/InterstitialScreen.h"
 
 #include "app/seams/IGame.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/MouseEvent.h"
@@ -82,6 +83,23 @@ void InterstitialScreen::paintBackdrop(rt::Graphics& graphics)
     graphics.beginFill(0x000000, 0.4);
     graphics.drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
     graphics.endFill();
+}
+
+std::function<void(const std::shared_ptr<rt::BitmapData>&, const std::shared_ptr<rt::DisplayObject>&)> InterstitialScreen::pictureAt(
+    double width, double height, double x, double y, bool smoothing)
+{
+    return [=](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
+        auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
+        if (!clip || !data)
+            return;
+        auto bitmap = rt::Bitmap::create(data, "auto", false);
+        bitmap->setWidth(width);
+        bitmap->setHeight(height);
+        bitmap->setX(x);
+        bitmap->setY(y);
+        bitmap->setSmoothing(smoothing);
+        clip->addChild(bitmap);
+    };
 }
 
 std::shared_ptr<rt::DisplayObject> InterstitialScreen::createCloseButton()

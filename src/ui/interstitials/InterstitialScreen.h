@@ -11,6 +11,7 @@
 #include <string_view>
 
 namespace rt {
+class BitmapData;
 class Event;
 class Graphics;
 class MovieClip;
@@ -57,6 +58,10 @@ public:
 
     // The backdrop of every screen between games, over the whole stage as it is now.
     static void paintBackdrop(rt::Graphics& graphics);
+    // A picture callback: the loaded picture as a bitmap of `width` x `height` at (x, y) in the
+    // container; a container that is not a movie clip gets none.
+    static std::function<void(const std::shared_ptr<rt::BitmapData>&, const std::shared_ptr<rt::DisplayObject>&)> pictureAt(
+        double width, double height, double x = 0, double y = 0, bool smoothing = false);
     // The close button at the top-left corner, topmost, scaled for the device.
     static std::shared_ptr<rt::DisplayObject> createCloseButton();
 

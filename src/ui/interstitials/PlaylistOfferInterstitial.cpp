@@ -126,20 +126,7 @@ void PlaylistOfferInterstitial::displayAlbums(const std::shared_ptr<rt::MovieCli
 void PlaylistOfferInterstitial::loadBigPicture(
     const std::string& url, const std::shared_ptr<rt::DisplayObject>& container, bool smoothing)
 {
-    PictureManager::loadImage(url,
-        [smoothing](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& target) {
-            auto clip = std::dynamic_pointer_cast<rt::MovieClip>(target);
-            if (!clip || !data)
-                return;
-            auto bitmap = rt::Bitmap::create(data, "auto", false);
-            bitmap->setHeight(400);
-            bitmap->setWidth(400);
-            bitmap->setX(10);
-            bitmap->setY(10);
-            bitmap->setSmoothing(smoothing);
-            clip->addChild(bitmap);
-        },
-        container);
+    PictureManager::loadImage(url, pictureAt(400, 400, 10, 10, smoothing), container);
 }
 
 bool PlaylistOfferInterstitial::checkPicUrl(const rt::Value& record, const char* where)

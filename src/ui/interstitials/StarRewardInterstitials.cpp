@@ -19,24 +19,6 @@
 
 namespace brimble {
 
-namespace {
-
-UIUtils::PictureCallback pictureOfSize(double size, double at)
-{
-    return [size, at](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
-        auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
-        if (!clip || !data)
-            return;
-        auto bitmap = rt::Bitmap::create(data, "auto", false);
-        bitmap->setWidth(size);
-        bitmap->setHeight(size);
-        bitmap->setX(at);
-        bitmap->setY(at);
-        clip->addChild(bitmap);
-    };
-}
-
-} // namespace
 
 StarRewardInterstitial::StarRewardInterstitial(std::shared_ptr<Interstitial> interstitial, Details details)
     : InterstitialScreen(std::move(interstitial))
@@ -92,7 +74,7 @@ void StarRewardInterstitial::showPlaylistImage()
     if (!pic.isString() || pic.asString().empty())
         return;
     PictureManager::loadImage(PlaylistOfferInterstitial::coverArtRoot() + "/images/facebook/" + pic.asString(),
-        pictureOfSize(120, 10), FeaturePopUp::find(_content, "playlistImage"));
+        pictureAt(120, 120, 10, 10), FeaturePopUp::find(_content, "playlistImage"));
 }
 
 void StarRewardInterstitial::onTitleCreated()
@@ -131,7 +113,7 @@ void StarRewardInterstitial::onProfilePictureCreated()
     auto id = game ? game->getUserFacebookId() : std::nullopt;
     if (!id)
         return;
-    PictureManager::loadOtherUserPicture(*id, {}, pictureOfSize(70, 0), FeaturePopUp::find(_content, "profilePicture"), false);
+    PictureManager::loadOtherUserPicture(*id, {}, pictureAt(70, 70), FeaturePopUp::find(_content, "profilePicture"), false);
 }
 
 void StarRewardInterstitial::onRedeem()

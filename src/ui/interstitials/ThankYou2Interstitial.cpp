@@ -19,21 +19,6 @@
 
 namespace brimble {
 
-namespace {
-
-void addPicture(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container)
-{
-    auto target = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(container);
-    if (!data || !target)
-        return;
-    auto bitmap = rt::Bitmap::create(data, "auto", false);
-    bitmap->setHeight(70);
-    bitmap->setWidth(70);
-    bitmap->setSmoothing(true);
-    target->addChild(bitmap);
-}
-
-} // namespace
 
 const rt::ClassInfo& ThankYou2Interstitial::classRecord()
 {
@@ -92,10 +77,10 @@ void ThankYou2Interstitial::onAddedToStage()
         vip->setVisible(false);
     IGame* game = IGame::instance();
     if (auto id = game ? game->getUserFacebookId() : std::nullopt; id && !id->empty())
-        PictureManager::loadOtherUserPicture(*id, {}, addPicture, FeaturePopUp::find(_content, "userPicture.picture"), false);
+        PictureManager::loadOtherUserPicture(*id, {}, pictureAt(70, 70, 0, 0, true), FeaturePopUp::find(_content, "userPicture.picture"), false);
     if (_pvp && _pvp->getOpponentFacebookId() && !_pvp->getOpponentFacebookId()->empty())
         PictureManager::loadOtherUserPicture(
-            *_pvp->getOpponentFacebookId(), {}, addPicture, FeaturePopUp::find(_content, "oppPicture.picture"), false);
+            *_pvp->getOpponentFacebookId(), {}, pictureAt(70, 70, 0, 0, true), FeaturePopUp::find(_content, "oppPicture.picture"), false);
 }
 
 void ThankYou2Interstitial::setSendEnabled(bool enabled)

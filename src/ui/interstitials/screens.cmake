@@ -42,8 +42,8 @@ add_library(ui_interstitials
   interstitials/ThankYouInterstitialScreen.h
 )
 target_include_directories(ui_interstitials PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(ui_interstitials PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art
-  art_widgets brimsdk app_seams brimble_standins platform_services platform_native ui_screens_profile)
+target_link_libraries(ui_interstitials PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header ui_screens brimble_logic art
+  art_widgets brimsdk app_seams app_log brimble_standins platform_services)
 # The tests link the whole game, which registers the screens.
 brimble_tests(ui_interstitial_screens_tests app_game
   interstitials/InterstitialScreens_test.cpp

@@ -466,6 +466,15 @@ Handler setGenreActivation(bool activate)
     };
 }
 
+// The file name at the end of a storage address: the offers name their pictures below the
+// storage's picture folders.
+std::string fileNameOf(const json& address)
+{
+    std::string text = address.is_string() ? address.get<std::string>() : std::string();
+    auto slash = text.rfind('/');
+    return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
 Reply genreDetails(Request& r)
 {
     std::string genreId = r.text("genreId");
@@ -484,7 +493,16 @@ Reply genreDetails(Request& r)
             songs.push_back(song);
     }
     details["songs"] = songs;
-    return Reply::json(json {{"details", details}});
+    // The playlist offers show the covers of its albums and its price, as the live server sends them.
+    if (!details.contains("albumPics") || !details["albumPics"].is_array()) {
+        json pics = json::array();
+        for (size_t i = 0; i < songs.size() && pics.size() < 4; ++i)
+            pics.push_back(fileNameOf(songs[i]["picUrl"]));
+        details["albumPics"] = pics;
+    }
+    json reply {{"details", details}};
+    reply["price"] = details.contains("price") && details["price"].is_number() ? details["price"] : json(399);
+    return Reply::json(reply);
 }
 
 // "music/playlists/song-details/": page N (from 0) of a playlist's songs.
@@ -516,11 +534,50 @@ Reply addConnectFreePlaylist(Request& r)
     return Reply::json(json {{"freePlaylists", free}});
 }
 
-Reply addFreePlaylist(Request& r)
+// "user/freePlaylist/invite-friends": the friends invited so far become the player's flag; each
+// goal of 5, 15 and 30 friends earns one free playlist, the first time it is reached. Only social
+// ids (digits) count, each once, and never the player's own.
+Reply inviteFriendsFreePlaylist(Request& r)
 {
-    int64_t free = r.players.record(r.userId)->value("numberOfFreePlaylistsAvailable", int64_t {0}) + 1;
-    r.players.merge(r.userId, json {{"numberOfFreePlaylistsAvailable", free}});
+    json sent = json::parse(r.text("InvitedFacebookFriendsForPlaylist"), nullptr, false);
+    if (!sent.is_array())
+        return gameError("GENERIC_ERROR");
+    auto record = r.players.record(r.userId);
+    const std::string own = record && record->contains("fuid") && (*record)["fuid"].is_string() ? (*record)["fuid"].get<std::string>() : "";
+    json ids = json::array();
+    for (const auto& item : sent) {
+        std::string id = item.is_string() ? item.get<std::string>() : item.is_number_integer() ? item.dump() : "";
+        bool digits = !id.empty() && id.size() <= 20 && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!digits || id == own || std::find(ids.begin(), ids.end(), json(id)) != ids.end())
+            continue;
+        ids.push_back(id);
+    }
+    json flags = flagsOf(r.players, r.userId);
+    flags["InvitedFacebookFriendsForPlaylist"] = ids;
+    json reached = record && record->contains("inviteGoalsReached") && (*record)["inviteGoalsReached"].is_array()
+        ? (*record)["inviteGoalsReached"] : json::array();
+    int64_t free = record ? record->value("numberOfFreePlaylistsAvailable", int64_t {0}) : 0;
+    bool earned = false;
+    for (int goal : {5, 15, 30}) {
+        if (ids.size() >= static_cast<size_t>(goal) && std::find(reached.begin(), reached.end(), json(goal)) == reached.end()) {
+            reached.push_back(goal);
+            ++free;
+            earned = true;
+        }
+    }
+    r.players.merge(r.userId, json {{"flags", flags}, {"inviteGoalsReached", reached}, {"numberOfFreePlaylistsAvailable", free}});
+    if (!earned)
+        return gameError("GENERIC_ERROR");
     return Reply::json(json {{"freePlaylists", free}});
+}
+
+// "user/rate-feedback/": kept for the team when it says something and rates 0 to 5 stars.
+Reply rateFeedback(Request& r)
+{
+    const std::string rate = r.text("rate");
+    if (rate.size() != 1 || rate[0] < '0' || rate[0] > '5' || r.text("feedback").empty())
+        return gameError("GENERIC_ERROR");
+    return noteOnly(r, "feedback");
 }
 
 Reply quizGet(Request& r)
@@ -535,7 +592,15 @@ Reply quizGet(Request& r)
     request.random = !random.empty() && random != "0" && random != "false";
     request.genreId = r.text("genreId");
     request.message = r.text("message");
-    return Reply::json(r.challenges.quiz(r.userId, request));
+    json reply = r.challenges.quiz(r.userId, request);
+    // A sponsored playlist put on this player's next quiz by a control call goes with it, once.
+    auto record = r.players.record(r.userId);
+    if (record && reply.contains("quiz") && reply["quiz"].is_object() && record->contains("nextQuizCampaign")
+        && (*record)["nextQuizCampaign"].is_object()) {
+        reply["quiz"]["interstitial"] = (*record)["nextQuizCampaign"];
+        r.players.merge(r.userId, json {{"nextQuizCampaign", nullptr}});
+    }
+    return Reply::json(reply);
 }
 
 Reply quizFinish(Request& r)
@@ -644,14 +709,14 @@ Handler interstitialPlaylists(bool newest)
                 entry["genreId"] = id;
                 entry["genreName"] = genre["genreName"];
                 entry["artists"] = artists;
-                entry["picUrl"] = genre["picUrl"];
+                entry["picUrl"] = fileNameOf(genre["picUrl"]);
             } else {
                 json pictures = json::array();
                 for (size_t i = 0; i < songs.size() && pictures.size() < 4; ++i)
-                    pictures.push_back(songs[i]["picUrl"]);
+                    pictures.push_back(fileNameOf(songs[i]["picUrl"]));
                 entry["id"] = id;
                 entry["name"] = genre["genreName"];
-                entry["picUrl"] = genre["picUrl"];
+                entry["picUrl"] = fileNameOf(genre["picUrl"]);
                 entry["albumPics"] = pictures;
                 entry["tracker"] = "advertised-" + id;
             }
@@ -883,7 +948,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/genre/deactivate", {{"userId", "genreId"}, {}, setGenreActivation(false)}},
         {"/user/powerup/add", {{"userId"}, {}, purchasePowerUp}},
         {"/user/freePlaylist/add", {{"userId"}, {}, addConnectFreePlaylist}},
-        {"/user/freePlaylist/invite-friends", {{"userId"}, {}, addFreePlaylist}},
+        {"/user/freePlaylist/invite-friends", {{"userId"}, {}, inviteFriendsFreePlaylist}},
         {"/user/nudge/", {{"userId"}, {}, withOpponent(&GameChallenges::nudge)}},
         {"/user/nudge-batch/", {{"userId"}, {}, nudgeBatch}},
         {"/user/passwordemail/", {{"email"}, {}, passwordEmail}},
@@ -895,7 +960,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/interstitial/playlists/", {{"userId"}, {}, interstitialPlaylists(false)}},
         {"/interstitial/mobile-version-email/", {{"userId", "emailAddress"}, {}, recorded("mail:mobile-version")}},
         {"/interstitial/mobile-version-text/", {{"userId", "phoneNumber"}, {}, recorded("text:mobile-version")}},
-        {"/user/rate-feedback/", {{"userId", "feedback", "rate"}, {}, recorded("feedback")}},
+        {"/user/rate-feedback/", {{"userId", "feedback", "rate"}, {}, rateFeedback}},
         {"/user/updatepush-status/", {{"userId"}, {}, updatePushStatus}},
         {"/user/updatefilter-chat-status/", {{"userId"}, {}, mergeInto({"chatFiltered", "filterChatStatus"})}},
         {"/user/check-email/", {{"email"}, {}, isNew("email", "newEmail")}},

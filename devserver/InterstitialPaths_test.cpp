@@ -134,4 +134,52 @@ TEST_F(InterstitialPathsTest, FeaturedPlaylistEventsAreCountedPerReferenceAndTyp
     EXPECT_EQ(controlGet("/game/campaign-events")["events"], json({{"featured-2", {{"buy", 1}, {"interView", 2}}}}));
 }
 
+TEST_F(InterstitialPathsTest, FeedbackNeedsTextAndAWholeRateUpToFive)
+{
+    EXPECT_EQ(call("/user/rate-feedback/", {{"feedback", "x"}, {"rate", "2"}}), json::object());
+    for (const auto& [feedback, rate] : {std::pair {"x", "6"}, std::pair {"x", "2.5"}, std::pair {"x", "-1"}, std::pair {"", "1"}})
+        EXPECT_EQ(call("/user/rate-feedback/", {{"feedback", feedback}, {"rate", rate}}), json({{"error", "GENERIC_ERROR"}}))
+            << feedback << " " << rate;
+}
+
+TEST_F(InterstitialPathsTest, InvitedFriendsEarnAFreePlaylistPerGoalOnce)
+{
+    control("/game/players/" + userId, {{"fuid", "999"}});
+    auto invite = [&](const json& ids) { return call("/user/freePlaylist/invite-friends", {{"InvitedFacebookFriendsForPlaylist", ids.dump()}}); };
+    // Repeats, non-digit ids and the player's own id do not count.
+    EXPECT_EQ(invite(json {"1", "2", "2", "abc", "999", "3", "4"}), json({{"error", "GENERIC_ERROR"}}));
+    EXPECT_EQ(call("/user/flags/get/")["data"]["InvitedFacebookFriendsForPlaylist"], json({"1", "2", "3", "4"}));
+    json first = invite(json {"1", "2", "3", "4", "5"});
+    ASSERT_TRUE(first.contains("freePlaylists")) << first;
+    EXPECT_EQ(invite(json {"1", "2", "3", "4", "5", "6"}), json({{"error", "GENERIC_ERROR"}})) << "the goal of 5 once";
+    json fifteen = json::array();
+    for (int i = 1; i <= 15; ++i)
+        fifteen.push_back(std::to_string(i));
+    EXPECT_EQ(invite(fifteen), json({{"freePlaylists", first["freePlaylists"].get<int>() + 1}}));
+    EXPECT_EQ(call("/user/freePlaylist/invite-friends", {{"InvitedFacebookFriendsForPlaylist", "not json"}}), json({{"error", "GENERIC_ERROR"}}));
+}
+
+TEST_F(InterstitialPathsTest, PlaylistDetailsCarryAlbumsAndPriceAndTheNextQuizTheCampaign)
+{
+    json details = call("/user/genre/details", {{"genreId", "2"}});
+    ASSERT_TRUE(details["details"]["albumPics"].is_array());
+    EXPECT_FALSE(details["details"]["albumPics"].empty());
+    EXPECT_TRUE(details["price"].is_number());
+    EXPECT_EQ(details["details"]["albumPics"][0].get<std::string>().find('/'), std::string::npos);
+    json advertised = call("/interstitial/playlists/")["playlists"];
+    ASSERT_FALSE(advertised.empty());
+    auto storage = client(app->service("storage")->url());
+    auto big = storage.Get("/images/facebookBig/" + advertised[0]["picUrl"].get<std::string>());
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 200);
+    auto campaign = storage.Get("/images/campaigns/campaign-summer.png");
+    ASSERT_TRUE(campaign);
+    EXPECT_EQ(campaign->status, 200);
+    for (const char* path : {"/images/facebookBig/undefined", "/images/campaigns/other.png"}) {
+        auto missing = storage.Get(path);
+        ASSERT_TRUE(missing);
+        EXPECT_EQ(missing->status, 404) << path;
+    }
+}
+
 } // namespace

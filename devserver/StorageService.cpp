@@ -302,6 +302,24 @@ void installStorage(Service& service)
             return Reply::error(404, "no cover " + name);
         return png(drawPng(100, 100, colourOf("cover-" + name)));
     });
+    // The offers' large playlist covers, 400 x 400 px, for the covers' file names; and the sponsored
+    // playlists' campaign pictures, 540 x 640 px, for names starting "campaign-". 404 for others.
+    service.routes().add("GET", "/images/facebookBig/*", [](Call& call) {
+        std::string name = call.path().substr(std::string("/images/facebookBig/").size());
+        if (!validSegment(name))
+            return Reply::error(400, "bad cover name");
+        if (name.rfind("cover", 0) != 0)
+            return Reply::error(404, "no cover " + name);
+        return png(drawPng(400, 400, colourOf("cover-" + name)));
+    });
+    service.routes().add("GET", "/images/campaigns/*", [](Call& call) {
+        std::string name = call.path().substr(std::string("/images/campaigns/").size());
+        if (!validSegment(name))
+            return Reply::error(400, "bad picture name");
+        if (name.rfind("campaign-", 0) != 0)
+            return Reply::error(404, "no campaign picture " + name);
+        return png(drawPng(540, 640, colourOf(name)));
+    });
     // Generic images (carousel panels, playlists, shop): 120 x 80 px.
     service.routes().add("GET", "/images/*", [](Call& call) {
         std::string name = call.path().substr(std::string("/images/").size());

@@ -39,6 +39,7 @@
 #include "ui/screens/shop/ShopScreens.h"
 #include "ui/screens/home/PvpListScreen.h"
 #include "ui/screens/chat/ChatAndStatsScreen.h"
+#include "ui/interstitials/InterstitialScreens.h"
 #include "ui/screens/setup/SetupScreens.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 #include "ui/screens/friends/FriendScreens.h"
@@ -311,6 +312,7 @@ try {
     AuthNavigationContainer::registerScreen(ScreenRegistry::instance());
     ChatAndStatsScreen::registerScreen(ScreenRegistry::instance());
     FriendScreens::registerAll(ScreenRegistry::instance());
+    InterstitialScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {

@@ -414,6 +414,8 @@ void QuizController::resumeGame()
 
 void QuizController::closeInterstitial(bool) { userHasClosedInterstitial().dispatch(); }
 
+void QuizController::releaseInterstitialWait() { userHasClosedInterstitial().removeAll(); }
+
 // --- Tracking ---
 
 void QuizController::trackStartLoadingQuiz()

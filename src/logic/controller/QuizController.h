@@ -103,6 +103,10 @@ public:
     void pauseGame();
     void resumeGame();
     void closeInterstitial(bool displayDummyLoadingScreen = false);
+    // Lets the challenge flow stop waiting for an interstitial without telling it that one closed:
+    // for a screen that the player left for somewhere else, where the flow must not move them on.
+    // The flow stays in its post-game state until the next game replaces it.
+    static void releaseInterstitialWait();
 
     // Tracking.
     void trackStartLoadingQuiz();

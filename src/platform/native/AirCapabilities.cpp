@@ -107,6 +107,7 @@ void AirCapabilities::sendMsgWithTwitter(const std::string& message)
 
 void AirCapabilities::redirecToRating(const std::string& appId, const std::string& appName)
 {
+    ratingRedirects.push_back(appId + "|" + appName);
     if (native())
         _extContext->call("redirectToRating", appId, appName);
 }
@@ -134,12 +135,14 @@ void AirCapabilities::processReferralLink(const std::string& url)
 
 void AirCapabilities::redirectToPageId(const std::string& pageId)
 {
+    pageRedirects.push_back(pageId);
     if (native())
         _extContext->call("redirectToPageId", pageId);
 }
 
 void AirCapabilities::redirectToTwitterAccount(const std::string& twitterAccount)
 {
+    twitterAccountRedirects.push_back(twitterAccount);
     if (native())
         _extContext->call("redirectToTwitterAccount", twitterAccount);
 }

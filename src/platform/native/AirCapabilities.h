@@ -61,6 +61,10 @@ public:
     bool smsEnabled {false};
     std::vector<std::string> tweets;
     std::vector<std::string> textMessages;
+    // The store rating pages ("appId|appName"), social pages and accounts asked for.
+    std::vector<std::string> ratingRedirects;
+    std::vector<std::string> pageRedirects;
+    std::vector<std::string> twitterAccountRedirects;
     static void resetForTesting();
 
 private:

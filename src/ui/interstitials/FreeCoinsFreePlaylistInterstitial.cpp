@@ -1,0 +1,86 @@
+#include "ui/interstitials/FreeCoinsFreePlaylistInterstitial.h"
+
+#include "app/seams/IGame.h"
+#include "async/Future.h"
+#include "logic/User.h"
+#include "logic/controller/MobileAuthController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/controller/ShopController.h"
+#include "runtime/display/MovieClip.h"
+#include "ui/popups/FeaturePopUp.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+const rt::ClassInfo& FreeCoinsFreePlaylistInterstitial::classRecord()
+{
+    static const rt::ClassInfo& info = declareScreen("FreeCoinsFreePlaylistInterstitial",
+        [](const std::shared_ptr<Interstitial>& entry) { return make<FreeCoinsFreePlaylistInterstitial>(entry); });
+    return info;
+}
+const rt::ClassInfo& FreeCoinsFreePlaylistInterstitial::classInfo() const { return classRecord(); }
+
+FreeCoinsFreePlaylistInterstitial::FreeCoinsFreePlaylistInterstitial(std::shared_ptr<Interstitial> interstitial)
+    : InterstitialScreen(std::move(interstitial))
+{
+}
+
+void FreeCoinsFreePlaylistInterstitial::onAddedToStage()
+{
+    InterstitialScreen::onAddedToStage();
+    _content = addCentred("InterstitialFreeCoinsFreePlaylist");
+    setupContent();
+}
+
+void FreeCoinsFreePlaylistInterstitial::setupContent()
+{
+    const std::pair<const char*, const char*> texts[] = {{"freeCoinsTextField", "FREE_COINS"},
+        {"validateEmailTextField", "VALIDATE_EMAIL"}, {"validateEmailButton.textfield", "VALIDATE_NOW"}, {"orLabel", "OR"},
+        {"freePlaylistTextField", "FREE_PLAYLIST"}, {"chooseAnyPlaylistTextField", "PLAYLIST_FREE_IF_FACEBOOK"},
+        {"signInFacebookButton.text", "SIGN_IN_FACEBOOK"}};
+    for (const auto& [path, key] : texts)
+        FeaturePopUp::setText(FeaturePopUp::field(_content, path), key);
+    onClick(FeaturePopUp::find(_content, "validateEmailButton"), [this] { onActionValidate(); });
+    onClick(FeaturePopUp::find(_content, "signInFacebookButton"), [this] { onActionFacebook(); });
+}
+
+void FreeCoinsFreePlaylistInterstitial::onActionValidate()
+{
+    playClick();
+    closeInterstitial(true);
+    IGame* game = IGame::instance();
+    auto user = game ? game->getUser() : nullptr;
+    if (MobileAuthController* auth = MobileAuthController::instance())
+        auth->pairEmail(user ? user->getEmail() : std::string());
+    if (SessionController* session = SessionController::instance())
+        session->backendProbablyUpdated = true;
+}
+
+void FreeCoinsFreePlaylistInterstitial::onActionFacebook()
+{
+    playClick();
+    MobileAuthController* auth = MobileAuthController::instance();
+    if (!auth)
+        return;
+    std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
+    if (auto pairing = auth->pairWithFacebook())
+        pairing->onSuccess([this, weak] {
+            if (weak.lock())
+                facebookCallback();
+        });
+}
+
+void FreeCoinsFreePlaylistInterstitial::facebookCallback()
+{
+    // The shop follows the free playlist's reply in this screen's place: the flow is let go now.
+    leaveFlow();
+    if (ShopController* shop = ShopController::instance())
+        shop->addFreePlaylistAvailable();
+    IGame* game = IGame::instance();
+    if (auto user = game ? game->getUser() : nullptr)
+        user->setHasReceivedOneTimeFacebookOffer(true);
+    if (game && game->screenManager())
+        game->screenManager()->showLoadingScreen();
+}
+
+} // namespace brimble

@@ -1,0 +1,146 @@
+#include "ui/interstitials/RateAppCustomInterstitial.h"
+
+#include "app/seams/IGame.h"
+#include "logic/ServerCallManager.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "ui/FontManager.h"
+#include "ui/NativeText.h"
+#include "ui/TranslationManager.h"
+#include "ui/interstitials/InterstitialManager.h"
+#include "ui/interstitials/PromptInterstitials.h"
+#include "ui/popups/FeaturePopUp.h"
+
+namespace brimble {
+
+const rt::ClassInfo& RateAppCustomInterstitial::classRecord()
+{
+    static const rt::ClassInfo& info = declareScreen(
+        "RateAppCustomInterstitial", [](const std::shared_ptr<Interstitial>& entry) { return make<RateAppCustomInterstitial>(entry); });
+    return info;
+}
+const rt::ClassInfo& RateAppCustomInterstitial::classInfo() const { return classRecord(); }
+
+RateAppCustomInterstitial::RateAppCustomInterstitial(std::shared_ptr<Interstitial> interstitial)
+    : InterstitialScreen(std::move(interstitial))
+{
+    if (InterstitialManager* manager = InterstitialManager::instance())
+        manager->onAskRateApp();
+}
+
+void RateAppCustomInterstitial::onAddedToStage()
+{
+    InterstitialScreen::onAddedToStage();
+    _content = addCentred("InterstitialRateUsCustom");
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "title"), "RATE_APP_INTERSTITIAL_TITLE");
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "description"), "RATE_APP_CUSTOM_INTERSTITIAL_DESCRIPTION");
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "buttonDisabled.textfield"), "RATE_APP_INTERSTITIAL_BUTTON");
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "button.textfield"), "RATE_APP_INTERSTITIAL_BUTTON");
+    onClick(FeaturePopUp::find(_content, "button"), [this] { onRateApp(); });
+    for (int i = 1; i <= 5; ++i) {
+        auto star = FeaturePopUp::find(_content, "star" + std::to_string(i));
+        if (!star)
+            continue;
+        star->setMember("position", rt::Value(i));
+        std::weak_ptr<rt::DisplayObject> weakStar = star;
+        onClick(star, [this, weakStar] {
+            if (auto s = weakStar.lock())
+                onClickStar(s);
+        });
+    }
+}
+
+void RateAppCustomInterstitial::clickStar(int position)
+{
+    if (auto star = FeaturePopUp::find(_content, "star" + std::to_string(position)))
+        onClickStar(star);
+}
+
+void RateAppCustomInterstitial::showStars(const std::shared_ptr<rt::DisplayObject>& from, int rate)
+{
+    for (int i = 1; i <= 5; ++i)
+        if (auto star = FeaturePopUp::clip(from, "star" + std::to_string(i)))
+            star->gotoAndStop(i <= rate ? "full" : "empty");
+}
+
+void RateAppCustomInterstitial::onClickStar(const std::shared_ptr<rt::DisplayObject>& star)
+{
+    _rate = rt::toInt32(star->getMember("position").toNumber());
+    if (_rate >= 1 && _rate <= 5)
+        FeaturePopUp::setText(FeaturePopUp::field(_content, "description"), STAR_COMMENT[static_cast<std::size_t>(_rate - 1)]);
+    showStars(_content, _rate);
+    if (auto disabled = FeaturePopUp::find(_content, "buttonDisabled"))
+        disabled->setVisible(false);
+    if (auto button = FeaturePopUp::find(_content, "button")) {
+        button->setVisible(true);
+        button->setAlpha(1);
+    }
+}
+
+void RateAppCustomInterstitial::onRateApp()
+{
+    playClick();
+    if (_rate >= 4) {
+        PromptInterstitial::redirectToRating();
+        closeInterstitial(false);
+    } else if (_rate == 3) {
+        closeInterstitial(false);
+    } else {
+        _content->gotoAndPlay("transition");
+        setupFeedbackPanel();
+    }
+    if (InterstitialManager* manager = InterstitialManager::instance())
+        manager->onRateApp();
+    trackAction(rt::Value::object({{"rate", _rate}}));
+}
+
+void RateAppCustomInterstitial::setupFeedbackPanel()
+{
+    auto panel = FeaturePopUp::find(_content, "feedbackPanel");
+    FeaturePopUp::setText(FeaturePopUp::field(panel, "title"), "RATE_APP_FEEDBACK_INTERSTITIAL_TITLE");
+    FeaturePopUp::setText(FeaturePopUp::field(panel, "description"), "RATE_APP_FEEDBACK_INTERSTITIAL_DESCRIPTION");
+    FeaturePopUp::setText(FeaturePopUp::field(panel, "button.textfield"), "OK_BTN");
+    onClick(FeaturePopUp::find(panel, "button"), [this] { onSendFeedback(); });
+    _defaultFeedbackText = TranslationManager::getText("RATE_APP_FEEDBACK_INTERSTITIAL_TEXT");
+    auto feedback = FeaturePopUp::find(panel, "feedback");
+    auto text = FeaturePopUp::field(panel, "feedback.text");
+    if (text) {
+        FontManager::setFormatedText(text, _defaultFeedbackText);
+        if (feedback)
+            feedback->setMember("removeTextOnFocus", rt::Value(true));
+        NativeText::replaceInstance(text, std::string(FEEBACK_INPUT_ID), nullptr,
+            rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "done"}}), std::nullopt, 1, false);
+    }
+    showStars(panel, _rate);
+}
+
+void RateAppCustomInterstitial::onSendFeedback()
+{
+    auto input = NativeText::getById(FEEBACK_INPUT_ID);
+    const std::string text = input ? input->text() : std::string();
+    if (!input || text.empty() || text == _defaultFeedbackText) {
+        onClose();
+    } else {
+        if (IGame* game = IGame::instance())
+            if (const auto& server = game->serverCallManager())
+                server->sendRateFeedback(game->getUserId(), text, _rate);
+        auto panel = FeaturePopUp::clip(_content, "feedbackPanel");
+        if (panel)
+            panel->gotoAndStop("thanks");
+        FeaturePopUp::setText(FeaturePopUp::field(panel, "thanks"), "RATE_APP_FEEDBACK_INTERSTITIAL_THANKS");
+        playClick();
+    }
+    NativeText::dispose(FEEBACK_INPUT_ID);
+}
+
+// The native input lies over the stage, outside this screen: left behind, the next screen would
+// show it and take its typing.
+void RateAppCustomInterstitial::removedFromStage() { NativeText::dispose(FEEBACK_INPUT_ID); }
+
+void RateAppCustomInterstitial::destroy()
+{
+    NativeText::dispose(FEEBACK_INPUT_ID);
+    InterstitialScreen::destroy();
+}
+
+} // namespace brimble

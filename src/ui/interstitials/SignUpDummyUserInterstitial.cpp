@@ -1,0 +1,78 @@
+#include "ui/interstitials/SignUpDummyUserInterstitial.h"
+
+#include "app/seams/IGame.h"
+#include "app/settings/GameConstants.h"
+#include "logic/controller/InterstitialController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "ui/FontManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/FeaturePopUp.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+const rt::ClassInfo& SignUpDummyUserInterstitial::classRecord()
+{
+    static const rt::ClassInfo& info = declareScreen("SignUpDummyUserInterstitial",
+        [](const std::shared_ptr<Interstitial>& entry) { return make<SignUpDummyUserInterstitial>(entry); });
+    return info;
+}
+const rt::ClassInfo& SignUpDummyUserInterstitial::classInfo() const { return classRecord(); }
+
+SignUpDummyUserInterstitial::SignUpDummyUserInterstitial(std::shared_ptr<Interstitial> interstitial)
+    : InterstitialScreen(std::move(interstitial))
+{
+}
+
+void SignUpDummyUserInterstitial::onAddedToStage()
+{
+    InterstitialScreen::onAddedToStage();
+    _content = addCentred("InterstitialSignUpDummyUser");
+    listen(_content, "BubbleCreated", [this] { onBubbleCreated(); });
+    setup();
+}
+
+void SignUpDummyUserInterstitial::setup()
+{
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "titleTextfield"), "SIGNUP_DUMMY_INTERSTITIAL_TITLE");
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "createAccountButton.textfield"), "SIGNUP_DUMMY_INTERSTITIAL_BUTTON");
+    if (auto description = FeaturePopUp::field(_content, "descriptionTextfield")) {
+        FontManager::setFormatedText(description,
+            FeaturePopUp::replaceFirst(TranslationManager::getText("SIGNUP_DUMMY_INTERSTITIAL_DESCRIPTION"), "{newline}", "\n\n"));
+        UIUtils::reduceFontSizeIfHeightTooBig(description, 5);
+        UIUtils::verticalCenterTextfield(description);
+    }
+    onClick(FeaturePopUp::find(_content, "createAccountButton"), [this] { onButtonClick(); });
+}
+
+void SignUpDummyUserInterstitial::onBubbleCreated()
+{
+    auto field = FeaturePopUp::field(_content, "bubble.textfield");
+    if (!field)
+        return;
+    TranslationManager::setText(field, "SIGNUP_DUMMY_INTERSTITIAL_BUBBLE");
+    UIUtils::reduceFontSizeIfHeightTooBig(field, 5);
+    UIUtils::verticalCenterTextfield(field);
+}
+
+void SignUpDummyUserInterstitial::onButtonClick()
+{
+    playClick();
+    GameConstants::isTrial = true;
+    // The sign-up screens replace this one: the challenge flow is let go, not announced to.
+    leaveFlow();
+    if (IGame* game = IGame::instance())
+        if (const auto& screens = game->screenManager())
+            screens->showSignupScreen();
+    trackAction();
+}
+
+void SignUpDummyUserInterstitial::removedFromStage()
+{
+    if (InterstitialController* controller = InterstitialController::instance())
+        controller->storeStarInterstitialInfo(3);
+}
+
+} // namespace brimble

@@ -1,0 +1,212 @@
+#include "ui/interstitials/StarRewardInterstitials.h"
+
+#include "app/seams/IGame.h"
+#include "logic/controller/InterstitialController.h"
+#include "logic/controller/ShopController.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "ui/FontManager.h"
+#include "ui/PictureManager.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/interstitials/PlaylistOfferInterstitial.h"
+#include "ui/popups/FeaturePopUp.h"
+
+#include <algorithm>
+
+namespace brimble {
+
+
+StarRewardInterstitial::StarRewardInterstitial(std::shared_ptr<Interstitial> interstitial, Details details)
+    : InterstitialScreen(std::move(interstitial))
+    , _details(details)
+{
+}
+
+std::string StarRewardInterstitial::withoutLeadingCount(const std::string& text)
+{
+    // The first run of digits followed by one white-space character goes.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            continue;
+        std::size_t end = i;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        if (end < text.size() && (text[end] == ' ' || text[end] == '\t' || text[end] == '\n' || text[end] == '\r'
+                                     || text[end] == '\f' || text[end] == '\v'))
+            return text.substr(0, i) + text.substr(end + 1);
+        i = end;
+    }
+    return text;
+}
+
+void StarRewardInterstitial::onAddedToStage()
+{
+    InterstitialScreen::onAddedToStage();
+    if (InterstitialController* controller = InterstitialController::instance())
+        _playlist = controller->getPlaylistInfo();
+    _content = FeaturePopUp::createSymbol(_details.symbol);
+    _background = FeaturePopUp::createSymbol("BackgroundInterstitialReward");
+    const double cover = std::max(UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH, UIUtils::stageHeight / UIUtils::DEFAULT_HEIGHT);
+    _background->setX(UIUtils::stageWidth * 0.5);
+    _background->setY(UIUtils::stageHeight * 0.5);
+    _background->setScaleX(cover);
+    _background->setScaleY(cover);
+    _content->setX(UIUtils::stageWidth * 0.5);
+    _content->setY(UIUtils::stageHeight * 0.5);
+    _content->setScaleX(UIUtils::scaleRatio);
+    _content->setScaleY(UIUtils::scaleRatio);
+    showPlaylistImage();
+    listen(_content, "titleCreated", [this] { onTitleCreated(); });
+    listen(_content, "buttonCreated", [this] { onButtonCreated(); });
+    listen(_content, "secondButtonCreated", [this] { onSecondButtonCreated(); });
+    listen(_content, "profilePictureCreated", [this] { onProfilePictureCreated(); });
+    addChild(_background);
+    addChild(_content);
+}
+
+void StarRewardInterstitial::showPlaylistImage()
+{
+    const rt::Value pic = _playlist.isObject() ? _playlist.get("picUrl") : rt::Value();
+    if (!pic.isString() || pic.asString().empty())
+        return;
+    PictureManager::loadImage(PlaylistOfferInterstitial::coverArtRoot() + "/images/facebook/" + pic.asString(),
+        pictureAt(120, 120, 10, 10), FeaturePopUp::find(_content, "playlistImage"));
+}
+
+void StarRewardInterstitial::onTitleCreated()
+{
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "titleBox.title"), _details.titleKey);
+    std::string subtitle = TranslationManager::getText("STAR_OFFER_DESCRIPTION");
+    subtitle = FeaturePopUp::replaceFirst(subtitle, "{nb}", std::to_string(_details.stars));
+    subtitle = FeaturePopUp::replaceFirst(
+        subtitle, "{playlist}", _playlist.isObject() ? _playlist.get("name").toString() : std::string());
+    if (auto field = FeaturePopUp::field(_content, "titleBox.subtitle")) {
+        FontManager::setFormatedText(field, subtitle);
+        UIUtils::autosize(field);
+        UIUtils::verticalCenterTextfield(field);
+    }
+}
+
+void StarRewardInterstitial::onButtonCreated()
+{
+    const std::string clip = _details.vipClip;
+    if (auto vip = FeaturePopUp::field(_content, clip + ".vip"))
+        FontManager::setFormatedText(vip, vipText());
+    FeaturePopUp::setText(FeaturePopUp::field(_content, clip + ".free"), "FOUR_STAR_REWARD_VIP_FREE");
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "bigBox.oneTimeReward"), "FOUR_STAR_REWARD_ONE_TIME");
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "bigButton.text"), "FOUR_STAR_REWARD_VIP_REDEEM");
+    onClick(FeaturePopUp::find(_content, "bigButton"), [this] { onRedeem(); });
+}
+
+void StarRewardInterstitial::armCloseButton()
+{
+    onClick(FeaturePopUp::find(_content, "closeButton"), [this] { onClose(); });
+}
+
+void StarRewardInterstitial::onProfilePictureCreated()
+{
+    IGame* game = IGame::instance();
+    auto id = game ? game->getUserFacebookId() : std::nullopt;
+    if (!id)
+        return;
+    PictureManager::loadOtherUserPicture(*id, {}, pictureAt(70, 70), FeaturePopUp::find(_content, "profilePicture"), false);
+}
+
+void StarRewardInterstitial::onRedeem()
+{
+    if (SoundManager* sounds = SoundManager::instance())
+        sounds->play(SoundBundler::SoundCoinDrop);
+    if (InterstitialController* controller = InterstitialController::instance())
+        controller->updateOneTimeOffer(_details.offerType);
+    _content->gotoAndPlay("buttonClicked");
+    onRedeemed();
+}
+
+// Seen is seen: the reward is offered once, redeemed or not.
+void StarRewardInterstitial::removedFromStage()
+{
+    if (InterstitialController* controller = InterstitialController::instance())
+        controller->storeStarInterstitialInfo(_details.stars);
+}
+
+const rt::ClassInfo& FourStarRewardInterstitial::classRecord()
+{
+    static const rt::ClassInfo& info = declareScreen("FourStarRewardInterstitial",
+        [](const std::shared_ptr<Interstitial>& entry) { return make<FourStarRewardInterstitial>(entry); });
+    return info;
+}
+const rt::ClassInfo& FourStarRewardInterstitial::classInfo() const { return classRecord(); }
+
+FourStarRewardInterstitial::FourStarRewardInterstitial(std::shared_ptr<Interstitial> interstitial)
+    : StarRewardInterstitial(
+        std::move(interstitial), {4, "InterstitialFourStarReward", "BONUS_POPUP_BUTTON", "vip3DaysFree", "4stars"})
+{
+}
+
+std::string FourStarRewardInterstitial::vipText() const
+{
+    return FeaturePopUp::replaceFirst(TranslationManager::getText("FOUR_STAR_REWARD_VIP_THREE_DAYS"), "{newline}", "\n");
+}
+
+void FourStarRewardInterstitial::onSecondButtonCreated()
+{
+    armCloseButton();
+    if (auto days = FeaturePopUp::field(content(), "calendar.days")) {
+        TranslationManager::setText(days, "DAYS_LABEL");
+        UIUtils::reduceFontSizeIfWidthTooBig(days, 3);
+    }
+}
+
+const rt::ClassInfo& FiveStarRewardInterstitial::classRecord()
+{
+    static const rt::ClassInfo& info = declareScreen("FiveStarRewardInterstitial",
+        [](const std::shared_ptr<Interstitial>& entry) { return make<FiveStarRewardInterstitial>(entry); });
+    return info;
+}
+const rt::ClassInfo& FiveStarRewardInterstitial::classInfo() const { return classRecord(); }
+
+FiveStarRewardInterstitial::FiveStarRewardInterstitial(std::shared_ptr<Interstitial> interstitial)
+    : StarRewardInterstitial(
+        std::move(interstitial), {5, "InterstitialFiveStarReward", "FIVE_STAR_REWARD_AMAZING", "vipWeekFree", "5stars"})
+{
+}
+
+void FiveStarRewardInterstitial::onAddedToStage()
+{
+    StarRewardInterstitial::onAddedToStage();
+    listen(content(), "closeButtonCreated", [this] { armCloseButton(); });
+}
+
+std::string FiveStarRewardInterstitial::vipText() const
+{
+    const char* gap = TranslationManager::getCurrentLocale() == "ru" ? " " : "\n";
+    return TranslationManager::getText("THREE_STAR_OFFER_VIP") + gap + TranslationManager::getText("THREE_STAR_OFFER_ONE_WEEK")
+        + "!";
+}
+
+void FiveStarRewardInterstitial::onSecondButtonCreated()
+{
+    FeaturePopUp::setText(FeaturePopUp::field(content(), "secondButton.text"), "FIVE_STAR_REWARD_GO_TO_SHOP");
+    TranslationManager::setText(FeaturePopUp::field(content(), "bubble.text"), "FIVE_STAR_REWARD_CONGRATS",
+        rt::Value::object({{"newline", "\n"}}), true, false);
+    onClick(FeaturePopUp::find(content(), "secondButton"), [this] { onSecondButtonClick(); });
+    if (auto week = FeaturePopUp::field(content(), "calendar.week")) {
+        FontManager::setFormatedText(week, withoutLeadingCount(TranslationManager::getText("VIP_DURATION_ONE_WEEK")));
+        UIUtils::reduceFontSizeIfWidthTooBig(week, 3);
+    }
+}
+
+void FiveStarRewardInterstitial::onSecondButtonClick()
+{
+    playClick();
+    closeInterstitial(true);
+    if (ShopController* shop = ShopController::instance())
+        shop->openPlaylistShop("fiveStarRewardInterstitial", true);
+    trackAction();
+}
+
+} // namespace brimble

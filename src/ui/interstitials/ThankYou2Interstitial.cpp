@@ -1,0 +1,122 @@
+#include "ui/interstitials/ThankYou2Interstitial.h"
+
+#include "app/seams/IGame.h"
+#include "art/widgets/KivTextBox.h"
+#include "logic/controller/ChatController.h"
+#include "logic/controller/PvPController.h"
+#include "logic/pvp/PvPStatus.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/values/Text.h"
+#include "art/widgets/SendButton.h"
+#include "ui/FontManager.h"
+#include "ui/PictureManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/FeaturePopUp.h"
+
+namespace brimble {
+
+
+const rt::ClassInfo& ThankYou2Interstitial::classRecord()
+{
+    static const rt::ClassInfo& info = declareScreen(
+        "ThankYou2Interstitial", [](const std::shared_ptr<Interstitial>& entry) { return make<ThankYou2Interstitial>(entry); },
+        &ThankYouInterstitialScreen::classRecord());
+    return info;
+}
+const rt::ClassInfo& ThankYou2Interstitial::classInfo() const { return classRecord(); }
+
+ThankYou2Interstitial::ThankYou2Interstitial(std::shared_ptr<Interstitial> interstitial)
+    : ThankYouInterstitialScreen(std::move(interstitial))
+{
+    if (PvPController* pvp = PvPController::instance())
+        _pvp = pvp->getActivePvpStatus();
+}
+
+void ThankYou2Interstitial::onAddedToStage()
+{
+    ThankYouInterstitialScreen::onAddedToStage();
+    _content = addCentred("InterstitialSendThankyou2");
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "textfields.title"), "THANKYOU2_INTERSTITIAL_TITLE");
+    std::string description = TranslationManager::getText("THANKYOU2_INTERSTITIAL_DESC");
+    if (_pvp && !_pvp->getOpponentName().empty())
+        description = FeaturePopUp::replaceFirst(description, "{opponentName}", _pvp->getOpponentName());
+    if (auto field = FeaturePopUp::field(_content, "textfields.description")) {
+        FontManager::setFormatedText(field, description);
+        UIUtils::autosize(field);
+        UIUtils::verticalCenterTextfield(field);
+    }
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "textfields.longerMusic.textfield"), "VIP_FEATURE_LONGER_MUSIC_CLIPS");
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "textfields.hd.textfield"), "VIP_FEATURE_SOUND_QUALITY");
+    auto box = std::dynamic_pointer_cast<KivTextBox>(FeaturePopUp::find(_content, "textInput"));
+    auto input = FeaturePopUp::field(_content, "textInput.text");
+    if (input)
+        FontManager::setFormatedText(input, FeaturePopUp::replaceFirst(TranslationManager::getText("THANKYOU2_INTERSTITIAL_TEMPLATE"),
+                                                "{smiley}", "\\m/(^o~)\\m/"));
+    FeaturePopUp::setText(FeaturePopUp::field(_content, "button.textfield"), "SEND_BTN");
+    setSendEnabled(false);
+    onClick(FeaturePopUp::find(_content, "button"), [this] { onSend(); });
+    listen(input, rt::Event::CHANGE, [this] { onTextInput(); });
+    if (input)
+        input->setMaxChars(MAX_CHARS);
+    if (box) {
+        std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
+        box->onEnterPressed = [this, weak] {
+            if (weak.lock())
+                onSend();
+        };
+        box->removeTextOnFocus = true;
+    }
+    setSendEnabled(false);
+    if (auto limit = FeaturePopUp::field(_content, "limitIndicatorTextfield"))
+        limit->setText("");
+    if (auto vip = FeaturePopUp::find(_content, "userPicture.vipIcon"))
+        vip->setVisible(false);
+    IGame* game = IGame::instance();
+    if (auto id = game ? game->getUserFacebookId() : std::nullopt; id && !id->empty())
+        PictureManager::loadOtherUserPicture(*id, {}, pictureAt(70, 70, 0, 0, true), FeaturePopUp::find(_content, "userPicture.picture"), false);
+    if (_pvp && _pvp->getOpponentFacebookId() && !_pvp->getOpponentFacebookId()->empty())
+        PictureManager::loadOtherUserPicture(
+            *_pvp->getOpponentFacebookId(), {}, pictureAt(70, 70, 0, 0, true), FeaturePopUp::find(_content, "oppPicture.picture"), false);
+}
+
+void ThankYou2Interstitial::setSendEnabled(bool enabled)
+{
+    if (auto button = std::dynamic_pointer_cast<SendButton>(FeaturePopUp::find(_content, "button")))
+        button->setDisable(!enabled);
+}
+
+void ThankYou2Interstitial::onTextInput()
+{
+    auto input = FeaturePopUp::field(_content, "textInput.text");
+    if (!input)
+        return;
+    const int n = static_cast<int>(rt::utf16Length(input->text()));
+    if (auto limit = FeaturePopUp::field(_content, "limitIndicatorTextfield"))
+        limit->setText(std::to_string(MAX_CHARS - n) + "/" + std::to_string(MAX_CHARS));
+    auto button = std::dynamic_pointer_cast<SendButton>(FeaturePopUp::find(_content, "button"));
+    const bool disabled = button && button->disable();
+    if (disabled && n > 0)
+        setSendEnabled(true);
+    else if (!disabled && n == 0)
+        setSendEnabled(false);
+}
+
+void ThankYou2Interstitial::onSend()
+{
+    // One message per screen: Enter again while the first is on its way sends nothing.
+    if (isSending())
+        return;
+    auto input = FeaturePopUp::field(_content, "textInput.text");
+    const std::string message = input ? input->text() : std::string();
+    if (ChatController* chat = ChatController::instance())
+        chat->sendMessage(_pvp, message, "unlimitedMessage", std::nullopt, "interstitial thankyou2");
+    showSendingMessage();
+    trackAction();
+    playClick();
+}
+
+} // namespace brimble

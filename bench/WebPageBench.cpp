@@ -14,7 +14,8 @@ std::string page()
     std::string html = "<!DOCTYPE html><html><head><title>Terms</title><style>p { margin: 0 }</style></head><body>";
     int n = 0;
     while (html.size() < 1000000) {
-        html += "<h2>Section " + std::to_string(++n) + "</h2><p>Brimble is a music quiz &amp; a game of "
+        ++n;
+        html += "<h2>Section " + std::to_string(n) + "</h2><p>Brimble is a music quiz &amp; a game of "
             "<a href=\"https://example.com/page\">friendly</a> challenges.<br>Play fair &#8212; be kind.</p>\n"
             "<script>var tracked = " + std::to_string(n) + ";</script><!-- note -->\n";
     }

@@ -64,7 +64,9 @@ void TextField::changed()
 {
     _layout.reset();
     applyAutoSize();
-    _scrollV = std::clamp(_scrollV, 1, maxScrollV());
+    // A field on its first line stays in range whatever the text: only a scrolled one pays for a layout now.
+    if (_scrollV != 1)
+        _scrollV = std::clamp(_scrollV, 1, maxScrollV());
 }
 
 void TextField::setRange(int begin, int end, std::u16string_view text, const std::vector<TextFormat>* formats)

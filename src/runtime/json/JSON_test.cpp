@@ -160,8 +160,9 @@ TEST(JSONParse, ParsedObjectsOfEverySizeFindEachMemberAndStayEditable)
         EXPECT_EQ(o.size(), static_cast<std::size_t>(size));
         EXPECT_EQ(v["extra"].asString(), "x");
         EXPECT_TRUE(v["k0"].isUndefined());
-        if (size > 1)
+        if (size > 1) {
             EXPECT_EQ(v["k" + std::to_string(size - 1)].asNumber(), size - 1);
+        }
     }
 }
 

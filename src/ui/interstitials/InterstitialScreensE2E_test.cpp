@@ -59,7 +59,7 @@ bool anyLineHas(const std::vector<std::string>& lines, const std::string& text)
     return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(text) != std::string::npos; });
 }
 
-// The version check the game makes at start, and what it hands the interstitial manager.
+// The version check the game makes at start; its answer carries the server's interstitials.
 rt::Value checkVersion(ServerCallManager& calls, rt::testing::ManualLoop& loop)
 {
     rt::Value answer;
@@ -339,6 +339,7 @@ TEST_F(interstitial_screens_round_e2e, LeavingTheResultsOfARoundShowsTheTipAndIt
     auto result = std::dynamic_pointer_cast<QuizResultScreen>(screens->current);
     ASSERT_TRUE(result) << "the round ends on the result screen";
     EXPECT_FALSE(anyLineHas(logged, "Displaying interstitial"));
+    EXPECT_EQ(game.user->powerups(), 3) << "the session refresh after the round brings the seeded power-ups";
 
     // The player leaves the results by the outro's button once it shows.
     bool shown = false;

@@ -1,6 +1,7 @@
 // The screens between games against the local servers, headless, as a player meets them after a
 // game: the server's settings pick the screen, a tap ends it and the flow goes home; the playlist
-// offer asks the game server and the storage; a campaign on the quiz shows the sponsored screen.
+// offer asks the game server and the storage; a campaign on the quiz shows the sponsored screen;
+// and a whole round against the bot, left from its result screen, meets the tip and goes home.
 #include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
@@ -34,9 +35,42 @@
 #include "ui/interstitials/PlaylistInterstitialScreen.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/popups/header/ClockUIManager.h"
+#include "ui/quiz/ArtChild.h"
+#include "ui/quiz/QuizRoundE2E.h"
+#include "ui/screens/result/QuizResultScreen.h"
 
 namespace brimble {
 namespace {
+
+// The screen between games as the game's screen manager builds it: by the class registry from
+// the table entry.
+std::shared_ptr<rt::Sprite> interstitialScreenOf(const std::shared_ptr<Interstitial>& interstitial)
+{
+    const rt::ClassInfo* info = rt::ClassInfo::forName(interstitial->displayClass);
+    if (!info || !info->canCreate())
+        return nullptr;
+    return std::dynamic_pointer_cast<rt::Sprite>(info->create({rt::Value(interstitial)}));
+}
+
+bool anyLineHas(const std::vector<std::string>& lines, const std::string& text)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(text) != std::string::npos; });
+}
+
+// The version check the game makes at start; its answer carries the server's interstitials.
+rt::Value checkVersion(ServerCallManager& calls, rt::testing::ManualLoop& loop)
+{
+    rt::Value answer;
+    bool done = false;
+    calls.checkVersion([&](const rt::Value& v) {
+        answer = v;
+        done = true;
+    });
+    EXPECT_TRUE(loop->runUntil([&] { return done; }));
+    return answer;
+}
 
 // Shows the screens between games as the game's screen manager does: built by the class registry
 // from the table entry, or from the registry's slot for the sponsored playlist, and put on stage.
@@ -48,10 +82,8 @@ public:
     }
     std::shared_ptr<rt::Sprite> showInterstitial(const std::shared_ptr<Interstitial>& interstitial) override
     {
-        const rt::ClassInfo* info = rt::ClassInfo::forName(interstitial->displayClass);
-        if (!info || !info->canCreate())
-            return nullptr;
-        return put(std::dynamic_pointer_cast<rt::Sprite>(info->create({rt::Value(interstitial)})));
+        auto screen = interstitialScreenOf(interstitial);
+        return screen ? put(screen) : nullptr;
     }
     std::shared_ptr<rt::Sprite> showPlaylistInterstitial(const std::shared_ptr<PlaylistInterstitial>& interstitial) override
     {
@@ -115,17 +147,7 @@ protected:
         User::resetForTesting();
         Logger::resetForTesting();
     }
-    rt::Value versionAnswer()
-    {
-        rt::Value answer;
-        bool done = false;
-        game.serverCalls->checkVersion([&](const rt::Value& v) {
-            answer = v;
-            done = true;
-        });
-        EXPECT_TRUE(loop->runUntil([&] { return done; }));
-        return answer;
-    }
+    rt::Value versionAnswer() { return checkVersion(*game.serverCalls, loop); }
     // A seeded player past the first game, signed in to the game server.
     void signIn(const std::string& username)
     {
@@ -146,10 +168,7 @@ protected:
         manager->updateInterstitialsFromBackend(versionAnswer().get("interstitials"), false);
         return manager;
     }
-    bool loggedLine(const std::string& text) const
-    {
-        return std::any_of(logLines.begin(), logLines.end(), [&](const auto& l) { return l.find(text) != std::string::npos; });
-    }
+    bool loggedLine(const std::string& text) const { return anyLineHas(logLines, text); }
 
     testing::DevServer& server;
     brim::testing::StorageTestDirectory dirs;
@@ -228,6 +247,122 @@ TEST_F(interstitial_screens_e2e, AnEntryTheGameDoesNotKnowShowsNothing)
     EXPECT_TRUE(logged("No interstitial at the end of a challenge"));
     EXPECT_FALSE(staging->current);
     EXPECT_EQ(game.calls, std::vector<std::string>({"showMainScreen"}));
+}
+
+// The screens of a round, then the screen between games on the same stage.
+class RoundThenInterstitialScreens : public testing::QuizRoundScreens {
+public:
+    using QuizRoundScreens::QuizRoundScreens;
+    std::shared_ptr<rt::Sprite> showInterstitial(const std::shared_ptr<Interstitial>& entry) override
+    {
+        interstitial = interstitialScreenOf(entry);
+        if (interstitial)
+            stage->addChild(interstitial);
+        return interstitial;
+    }
+    void clearAll()
+    {
+        if (interstitial && interstitial->parent())
+            interstitial->parent()->removeChild(interstitial);
+        interstitial.reset();
+        clear();
+    }
+    std::shared_ptr<rt::Sprite> interstitial;
+};
+
+// A player past the first game plays a round of a challenge against the local servers' bot on the
+// real quiz and result screens; the server's settings name the screen that follows the round.
+class interstitial_screens_round_e2e : public testing::QuizRoundE2E {
+protected:
+    interstitial_screens_round_e2e()
+    {
+        rounds = std::make_shared<RoundThenInterstitialScreens>(stage);
+        screens = rounds;
+        game.screens = screens;
+        screens->resultScreenFactory = [](const std::shared_ptr<QuizPresenter>& presenter, const rt::Value& highscore,
+                                           bool filtered, bool first, bool resumed) -> std::shared_ptr<rt::Sprite> {
+            return QuizResultScreen::create(presenter, highscore, filtered, first, resumed);
+        };
+        brim::LocalDatabase::resetForTesting();
+        game.storage = std::make_shared<brim::StorageManager>();
+        InterstitialManager::resetForTesting();
+        InterstitialScreens::registerAll(ScreenRegistry::instance());
+    }
+    ~interstitial_screens_round_e2e() override
+    {
+        server.control("POST", "/game/settings", R"({"interstitials":null})");
+        rounds->clearAll();
+        manager.reset();
+        InterstitialManager::resetForTesting();
+        ClockUIManager::resetForTesting();
+        CashAmountUIManager::resetForTesting();
+    }
+    // The game's start: the version check hands the server's interstitials to the manager.
+    void startGameWith(const std::string& entries)
+    {
+        server.control("POST", "/game/settings", R"({"interstitials":)" + entries + "}");
+        manager = std::make_unique<InterstitialManager>(InterstitialsDefinition::getInterstitials());
+        const rt::Value answer = checkVersion(*calls, loop);
+        ASSERT_TRUE(answer.get("isRightVersion").toBoolean());
+        manager->updateInterstitialsFromBackend(answer.get("interstitials"), false);
+    }
+    bool frames(const std::function<bool()>& done, int most = 600)
+    {
+        for (int i = 0; i < most && !done(); ++i)
+            loop.stepFrames(1);
+        return done();
+    }
+    void tap(const std::shared_ptr<rt::DisplayObject>& target)
+    {
+        ASSERT_TRUE(target);
+        target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    }
+    bool event(const std::string& name) const
+    {
+        return std::find(game.events.begin(), game.events.end(), name) != game.events.end();
+    }
+
+    brim::testing::StorageTestDirectory dirs;
+    std::shared_ptr<RoundThenInterstitialScreens> rounds;
+    InterstitialController interstitials;
+    std::unique_ptr<InterstitialManager> manager;
+};
+
+TEST_F(interstitial_screens_round_e2e, LeavingTheResultsOfARoundShowsTheTipAndItsOkGoesHome)
+{
+    startGameWith(R"([{"id":"tipShuffle","period":0,"periodVip":0,"priority":1,"offset":-1,"params":{}}])");
+    server.control("POST", "/game/players/" + game.userId, R"({"powerups":3})");
+    startRandomChallenge();
+    ASSERT_TRUE(pumpToQuizBegin()) << popup();
+    ASSERT_EQ(tapFiveQuestions({{true, 1200}, {false, 1800}, {true, 1100}, {true, 2500}, {false, 1400}}).size(), 5u);
+    awaitResultPost();
+    auto result = std::dynamic_pointer_cast<QuizResultScreen>(screens->current);
+    ASSERT_TRUE(result) << "the round ends on the result screen";
+    EXPECT_FALSE(anyLineHas(logged, "Displaying interstitial"));
+    EXPECT_EQ(game.user->powerups(), 3) << "the session refresh after the round brings the seeded power-ups";
+
+    // The player leaves the results by the outro's button once it shows.
+    bool shown = false;
+    result->gameOutro->addEventListener("ACTION_BUTTON_DISPLAYED", [&] { shown = true; });
+    ASSERT_TRUE(frames([&] { return shown; }));
+    tap(ArtChild::at(result->gameOutro, "nextButton"));
+    EXPECT_FALSE(rounds->interstitial) << "the buttons of the next challenge come first";
+    // They slide in beside the home button, which leaves.
+    ASSERT_TRUE(result->nextChallengeButtonsContainer);
+    const auto buttons = result->nextChallengeButtonsContainer;
+    ASSERT_TRUE(frames([&] { return buttons->mouseChildren(); }));
+    tap(buttons->getChildAt(0));
+    EXPECT_TRUE(anyLineHas(logged, "Displaying interstitial: tipShuffle"));
+    auto tip = std::dynamic_pointer_cast<PromptInterstitial>(rounds->interstitial);
+    ASSERT_TRUE(tip) << "the tip is on the stage";
+    EXPECT_EQ(state(), "PvpStatePostPlayQuiz") << "the flow waits for the tip";
+    EXPECT_EQ(std::count(game.calls.begin(), game.calls.end(), "showMainScreen"), 0);
+
+    tap(FeaturePopUp::find(tip->content(), "button"));
+    EXPECT_TRUE(event("Interstitial Action tipShuffle"));
+    EXPECT_EQ(std::count(game.calls.begin(), game.calls.end(), "showMainScreen"), 1);
+    EXPECT_EQ(state(), "PvpStateFinished");
+    EXPECT_EQ(game.storage->loadObject(InterstitialManager::HISTORY_FILE_URI).get("count").toNumber(), 1);
 }
 
 } // namespace

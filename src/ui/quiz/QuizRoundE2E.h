@@ -3,7 +3,7 @@
 // A challenge played headless against the local servers on the real quiz screen: the quiz machine
 // of the challenge flow drives the screen, and the test taps its answer buttons. The result screen
 // is a plain sprite unless a test builds the real one. For the end-to-end tests of the quiz and
-// result screens only.
+// result screens, and of the screens between games that follow a round.
 
 #include "app/log/Logger.h"
 #include "app/seams/FakeGame.h"

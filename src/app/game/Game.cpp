@@ -41,6 +41,7 @@
 #include "ui/screens/chat/ChatAndStatsScreen.h"
 #include "ui/screens/setup/SetupScreens.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
+#include "ui/screens/songdetails/SongDetailsScreens.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -309,6 +310,7 @@ try {
     SetupScreens::registerAll(ScreenRegistry::instance());
     AuthNavigationContainer::registerScreen(ScreenRegistry::instance());
     ChatAndStatsScreen::registerScreen(ScreenRegistry::instance());
+    SongDetailsScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {
@@ -959,6 +961,18 @@ void Game::unlike(const rt::Value& object)
         if (!alive.expired())
             unlikeOnBackend(objects);
     });
+}
+
+void Game::like(const std::shared_ptr<Song>& song)
+{
+    if (song)
+        like(rt::Value(song->getBackEndLikeId()));
+}
+
+void Game::unlike(const std::shared_ptr<Song>& song)
+{
+    if (song)
+        unlike(rt::Value(song->getBackEndLikeId()));
 }
 
 void Game::isLiked(const rt::Value& objects, const std::string& userId)

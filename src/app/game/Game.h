@@ -147,7 +147,7 @@ public:
     {
         return _pushNotificationManager;
     }
-    const std::shared_ptr<IAmazonMP3>& amazonMP3Interface() const { return _amazonMP3Interface; }
+    const std::shared_ptr<IAmazonMP3>& amazonMP3Interface() const override { return _amazonMP3Interface; }
     const std::shared_ptr<BBLiveManager>& liveManager() const { return _liveManager; }
     const std::shared_ptr<InterstitialManager>& interstitialManager() const { return _interstitialManager; }
     const std::shared_ptr<brim::IDeviceUtil>& deviceUtil() const { return _deviceUtil; }
@@ -281,6 +281,8 @@ public:
     // Likes.
     void like(const rt::Value& object);
     void unlike(const rt::Value& object);
+    void like(const std::shared_ptr<Song>& song) override;
+    void unlike(const std::shared_ptr<Song>& song) override;
     void isLiked(const rt::Value& objects, const std::string& userId) override;
     void isLikedDataReady(std::function<void(const std::shared_ptr<IsLikedSearchResults>&)> isReadyCallback) override;
 

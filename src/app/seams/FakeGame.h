@@ -140,6 +140,12 @@ public:
         ++likedDataAsked;
         likedDataCallback = std::move(callback);
     }
+    // ("like" or "unlike", the song), oldest first.
+    std::vector<std::pair<std::string, std::shared_ptr<Song>>> likes;
+    void like(const std::shared_ptr<Song>& song) override { likes.emplace_back("like", song); }
+    void unlike(const std::shared_ptr<Song>& song) override { likes.emplace_back("unlike", song); }
+    std::shared_ptr<IAmazonMP3> amazon;
+    const std::shared_ptr<IAmazonMP3>& amazonMP3Interface() const override { return amazon; }
 };
 
 } // namespace brimble::testing

@@ -39,6 +39,8 @@ class PlaylistPurchaseManager;
 class SessionController;
 class UserFlagsController;
 class IsLikedSearchResults;
+class IAmazonMP3;
+class Song;
 
 // What the logger and the controllers need of the running game. The game object implements it and
 // registers itself first thing in its constructor, so that parts it builds can already reach it;
@@ -184,6 +186,11 @@ public:
     // Fewer than 4 challenges in the session's list.
     virtual bool isBeginnerPlayer() const { return false; }
     virtual void isLikedDataReady(std::function<void(const std::shared_ptr<IsLikedSearchResults>&)>) { }
+    // What the song detail page asks of the game besides: the player's likes of a song, and the
+    // music store it opens the song in.
+    virtual void like(const std::shared_ptr<Song>&) { }
+    virtual void unlike(const std::shared_ptr<Song>&) { }
+    virtual const std::shared_ptr<IAmazonMP3>& amazonMP3Interface() const { return none<IAmazonMP3>(); }
 
 private:
     template <typename T>

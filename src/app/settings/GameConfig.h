@@ -106,6 +106,13 @@ public:
     static constexpr std::string_view DEFAULT_MAP_SEARCH_ROOT = "https://maps.google.com";
     static inline std::string MAP_SEARCH_ROOT {DEFAULT_MAP_SEARCH_ROOT};
 
+    // The concert service's own app in the two stores, offered when the app is not installed.
+    static constexpr std::string_view DEFAULT_CONCERT_APP_STORE_URL = "https://itunes.apple.com/app/id471394851";
+    static constexpr std::string_view DEFAULT_CONCERT_APP_PLAY_STORE_URL
+        = "https://play.google.com/store/apps/details?id=com.bandsintown";
+    static inline std::string CONCERT_APP_STORE_URL {DEFAULT_CONCERT_APP_STORE_URL};
+    static inline std::string CONCERT_APP_PLAY_STORE_URL {DEFAULT_CONCERT_APP_PLAY_STORE_URL};
+
     // Every setting back to its built-in default.
     static void resetForTesting();
 };

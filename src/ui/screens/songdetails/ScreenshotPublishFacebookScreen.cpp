@@ -8,7 +8,6 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Timer.h"
@@ -66,36 +65,11 @@ void ScreenshotPublishFacebookScreen::onAddedToStage()
             self->back();
     });
 
-    auto background = rt::Shape::create();
-    background->graphics().beginFill(0xE8F0F4, 1);
-    background->graphics().drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
-    background->graphics().endFill();
-    background->setCacheAsBitmap(true);
-    addChild(background);
-
-    _blueHeader = SongPageArt::makeHeader("SHARE_RESULT");
-    addChild(_blueHeader);
-
-    _content = SymbolLibrary::instance().createAs<rt::MovieClip>("ShareScreenshotFacebook");
-    _content->setX(UIUtils::stageWidth / 2.0);
-    _content->setY((UIUtils::stageHeight + _blueHeader->height()) / 2);
-    _content->setScaleX(SongPageArt::scaleRatio());
-    _content->setScaleY(SongPageArt::scaleRatio());
-    addChild(_content);
-
-    if (auto container = SongPageArt::clip(_content, "screenshotContainer"))
-        container->removeChildren();
-    if (_screenshotData && _screenshotData->screenshot) {
-        _screenshotBitmap = rt::Bitmap::create(_screenshotData->screenshot, "auto", true);
-        const double h = _screenshotBitmap->height();
-        if (h > 0) {
-            _screenshotBitmap->setScaleX(384 / h);
-            _screenshotBitmap->setScaleY(384 / h);
-        }
-        _screenshotBitmap->setX(-_screenshotBitmap->width() / 2);
-        _screenshotBitmap->setY(-100);
-        _content->addChild(_screenshotBitmap);
-    }
+    auto built = SongPageArt::buildScreenshotPage(
+        *this, "ShareScreenshotFacebook", _screenshotData ? _screenshotData->screenshot : nullptr, 384, -100);
+    _blueHeader = built.header;
+    _content = built.content;
+    _screenshotBitmap = built.screenshot;
 
     _defaultComment = TranslationManager::getText("ADD_COMMENT");
     if (auto input = ScreenArt::child<KivTextField>(_content, "textInput"); input && input->text) {

@@ -9,7 +9,6 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Matrix.h"
 #include "runtime/loop/Event.h"
@@ -76,36 +75,11 @@ void ScreenshotPublishTwitterScreen::onAddedToStage()
             self->back();
     });
 
-    auto background = rt::Shape::create();
-    background->graphics().beginFill(0xE8F0F4, 1);
-    background->graphics().drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
-    background->graphics().endFill();
-    background->setCacheAsBitmap(true);
-    addChild(background);
-
-    _blueHeader = SongPageArt::makeHeader("SHARE_RESULT");
-    addChild(_blueHeader);
-
-    _content = SymbolLibrary::instance().createAs<rt::MovieClip>("ShareScreenshotTwitter");
-    _content->setX(UIUtils::stageWidth / 2.0);
-    _content->setY((UIUtils::stageHeight + _blueHeader->height()) / 2);
-    _content->setScaleX(SongPageArt::scaleRatio());
-    _content->setScaleY(SongPageArt::scaleRatio());
-    addChild(_content);
-
-    if (auto container = SongPageArt::clip(_content, "screenshotContainer"))
-        container->removeChildren();
-    if (_screenshotData && _screenshotData->screenshot) {
-        _screenshotBitmap = rt::Bitmap::create(_screenshotData->screenshot, "auto", true);
-        const double h = _screenshotBitmap->height();
-        if (h > 0) {
-            _screenshotBitmap->setScaleX(500 / h);
-            _screenshotBitmap->setScaleY(500 / h);
-        }
-        _screenshotBitmap->setX(-_screenshotBitmap->width() / 2);
-        _screenshotBitmap->setY(-236);
-        _content->addChild(_screenshotBitmap);
-    }
+    auto built = SongPageArt::buildScreenshotPage(
+        *this, "ShareScreenshotTwitter", _screenshotData ? _screenshotData->screenshot : nullptr, 500, -236);
+    _blueHeader = built.header;
+    _content = built.content;
+    _screenshotBitmap = built.screenshot;
 
     auto input = ScreenArt::child<KivTextField>(_content, "textInput");
     if (input && input->text) {

@@ -258,7 +258,10 @@ TEST_F(SongPagesTest, TheTitleIsCutAfterTwentyFourCharactersAndTheArtistNever)
         answerLikes({"me"});
         EXPECT_EQ(textOf(page->songDetail(), "songTextfield"), shown);
         EXPECT_EQ(textOf(page->songDetail(), "artistTextfield"), artist);
-        EXPECT_EQ(clip(page->songDetail(), "likeSongButton")->currentLabel().value_or(""), "unlike");
+        auto like = clip(page->songDetail(), "likeSongButton");
+        EXPECT_EQ(like->currentLabel().value_or(""), "unlike");
+        // Resting on "unlike" runs that frame's script: the player's picture shows on the button.
+        EXPECT_EQ(clip(like, "profilePhoto")->currentLabel().value_or(""), "OnLightBlueButton");
         stage->removeChild(page);
     }
 }

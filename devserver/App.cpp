@@ -31,7 +31,8 @@ void App::start()
 
     using Install = void (*)(Service&);
     static constexpr std::array<Install, serviceNames.size()> installs {
-        installGame, installPlatform, installRealtime, installMusic, installStorage, installSdk, installWeb};
+        installGame, installPlatform, installRealtime, installMusic, installStorage, installSdk, installWeb,
+        installSocial};
     for (size_t i = 0; i < serviceNames.size(); ++i) {
         auto service = std::make_unique<Service>(serviceNames[i], *this);
         installEcho(*service);

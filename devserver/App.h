@@ -35,8 +35,8 @@ struct Options {
 class App {
 public:
     // In the order they are printed.
-    static constexpr std::array<const char*, 7> serviceNames {
-        "game", "platform", "realtime", "music", "storage", "sdk", "web"};
+    static constexpr std::array<const char*, 8> serviceNames {
+        "game", "platform", "realtime", "music", "storage", "sdk", "web", "social"};
 
     explicit App(Options options);
     ~App();

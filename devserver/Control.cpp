@@ -6,6 +6,7 @@
 #include "PlatformGames.h"
 
 #include "Accounts.h"
+#include "Concerts.h"
 #include "DeviceControl.h"
 #include "App.h"
 #include "FormDecoder.h"
@@ -369,6 +370,21 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             throw BadRequest(e.what());
         }
     }
+    if (path == "/game/weeks" && post) {
+        // Finished rounds of past weeks between two players, as the head-to-head history counts them.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("weeks"))
+            throw BadRequest("the body must be a JSON object with weeks");
+        GamePlayers players(_app.database());
+        Service* storage = _app.service("storage");
+        GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
+        GameChallenges challenges(_app.database(), players, catalogue);
+        try {
+            return Reply::json(challenges.seedWeeks(textMember(json, "userId"), textMember(json, "opponentId"), json["weeks"]));
+        } catch (const std::invalid_argument& e) {
+            throw BadRequest(e.what());
+        }
+    }
     if (path == "/game/likes" && post) {
         // Songs a player likes (or no longer likes), as "user/likes/like/" would record them.
         nlohmann::json json = bodyJson(text, true);
@@ -481,6 +497,13 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             }
             setGameRules(settings, json);
             setInterstitialSettings(_app, settings, json);
+            for (const char* flag : GameSettings::ACTIVATION_FLAGS) {
+                if (!json.contains(flag))
+                    continue;
+                if (!json[flag].is_boolean())
+                    throw BadRequest(std::string("\"") + flag + "\" must be true or false");
+                settings.setActivationFlag(flag, json[flag].get<bool>());
+            }
         }
         nlohmann::ordered_json body;
         auto minimum = settings.minClientVersion();
@@ -493,6 +516,8 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["advertisedPlaylists"] = settings.advertisedPlaylists();
         body["newPlaylists"] = settings.newPlaylists();
         body["inGameMsg"] = settings.inGameMsg();
+        for (const char* flag : GameSettings::ACTIVATION_FLAGS)
+            body[flag] = settings.activationFlag(flag);
         return Reply::json(body);
     }
     if (path == "/game/campaign-events" && get) {
@@ -513,6 +538,59 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["played"] = bots.bots.playAll();
         return Reply::json(body);
     }
+    if (path == "/game/opponents" && post) {
+        // New players, each in a running challenge started by the given one: a profile with that
+        // many more current opponents.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("count") || !json["count"].is_number_integer())
+            throw BadRequest("the body must be an object with a whole \"count\"");
+        const int64_t count = json["count"].get<int64_t>();
+        if (count < 1 || count > 50)
+            throw BadRequest("count must be from 1 to 50");
+        GamePlayers players(_app.database());
+        const std::string userId = textMember(json, "userId");
+        bool known = false;
+        try {
+            known = players.record(userId).has_value();
+        } catch (const std::exception&) {
+            // An id that is no number names no player either.
+        }
+        if (!known)
+            throw BadRequest("no player " + userId);
+        Accounts accounts(_app.database());
+        Service* storage = _app.service("storage");
+        GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
+        GameChallenges challenges(_app.database(), players, catalogue);
+        static constexpr const char* FIRST_NAMES[] = {"Ada", "Basil", "Cleo", "Dario", "Esme", "Felix", "Greta",
+            "Hugo", "Ines", "Jasper", "Kira", "Luca"};
+        nlohmann::ordered_json made = nlohmann::ordered_json::array();
+        for (int64_t i = 0; i < count; ++i) {
+            // Numbered past the player's earlier seeds, so that a second call adds new ones.
+            int64_t n = static_cast<int64_t>(challenges.opponentsOf(userId, userId).size()) + 1;
+            std::string platformId = "opponent-" + userId + "-" + std::to_string(n);
+            while (accounts.byId(platformId))
+                platformId = "opponent-" + userId + "-" + std::to_string(++n);
+            const std::string first = FIRST_NAMES[(n - 1) % std::size(FIRST_NAMES)];
+            const std::string last = "Seed" + std::to_string(n);
+            const std::string login = "opponent_" + userId + "_" + std::to_string(n);
+            accounts.seed(nlohmann::json {{"userId", platformId}, {"username", login}, {"firstName", first}, {"lastName", last}});
+            nlohmann::ordered_json record;
+            record["login"] = login;
+            record["firstName"] = first;
+            record["lastName"] = last;
+            const std::string gameId = players.ensure(platformId, GamePlayers::withStartingMembers(std::move(record)));
+            try {
+                challenges.make(userId, gameId, "1", "init", false);
+            } catch (const std::invalid_argument& e) {
+                throw BadRequest(e.what());
+            }
+            made.push_back({{"gameId", gameId}, {"name", first + " " + last}});
+        }
+        nlohmann::ordered_json body;
+        body["opponents"] = made;
+        body["total"] = challenges.opponentsOf(userId, userId).size();
+        return Reply::json(body);
+    }
     if (path.rfind("/live/", 0) == 0)
         return liveControl(_app, request, text);
     if (auto reply = realtimeControl(_app, request.method, path, text))
@@ -523,6 +601,33 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         return *reply;
     if (auto reply = gamesControl(_app, request.method, path, text))
         return *reply;
+    if (path == "/music/concerts" && post) {
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object())
+            throw BadRequest("the body must be a JSON object");
+        Concerts concerts(_app.database());
+        if (json.value("reset", false)) {
+            concerts.clear();
+            nlohmann::ordered_json body;
+            body["reset"] = true;
+            return Reply::json(body);
+        }
+        std::string artist = textMember(json, "artist");
+        if (artist.empty())
+            throw BadRequest("\"artist\" is required");
+        nlohmann::ordered_json body;
+        body["artist"] = artist;
+        if (json.value("remove", false)) {
+            concerts.remove(artist);
+            body["event"] = nullptr;
+            return Reply::json(body);
+        }
+        const auto changes = json.value("event", nlohmann::json::object());
+        if (!changes.is_object())
+            throw BadRequest("\"event\" must be an object");
+        body["event"] = concerts.set(artist, changes);
+        return Reply::json(body);
+    }
     if (path == "/stop" && post) {
         _app.requestStop();
         nlohmann::ordered_json body;

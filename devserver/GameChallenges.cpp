@@ -295,7 +295,10 @@ json GameChallenges::chatStatus(const Pairing& p, const std::string& viewerId)
     auto rule = _db.query("SELECT state, interval FROM game_chat_rules WHERE challenge_id = ?", nlohmann::json::array({p.id}));
     std::string seeded = !rule.empty() && rule.front()["state"].is_string() ? rule.front()["state"].get<std::string>() : "";
     int64_t interval = rule.empty() ? 0 : rule.front()["interval"].get<int64_t>();
-    json limits = json {{"UnlockWithChallenges", json {{"required", CHAT_UNLOCK_MATCHES}, {"remaining", remaining}}}};
+    // A limit is listed only while it holds back a message.
+    json limits = json::object();
+    if (remaining > 0)
+        limits["UnlockWithChallenges"] = json {{"required", CHAT_UNLOCK_MATCHES}, {"remaining", remaining}};
     int64_t wait = 0;
     if (interval > 0) {
         auto last = _db.query("SELECT max(sent) AS at FROM game_chat WHERE challenge_id = ? AND sender = ?",
@@ -313,6 +316,14 @@ json GameChallenges::chatStatus(const Pairing& p, const std::string& viewerId)
     return status;
 }
 
+double GameChallenges::vipEndDate(const std::string& userId)
+{
+    auto record = _players.record(userId);
+    if (!record || !record->contains("vipEndDate") || !(*record)["vipEndDate"].is_number())
+        return 0;
+    return (*record)["vipEndDate"].get<double>();
+}
+
 bool GameChallenges::isVip(const std::string& userId)
 {
     auto record = _players.record(userId);
@@ -326,6 +337,39 @@ void GameChallenges::notePowerUpSpent(const std::string& userId)
     _db.run("INSERT INTO game_chat_credits (user_id, credits) VALUES (?, 1) "
             "ON CONFLICT (user_id) DO UPDATE SET credits = credits + 1",
         nlohmann::json::array({idOf(userId)}));
+}
+
+json GameChallenges::seedWeeks(const std::string& userId, const std::string& opponentId, const nlohmann::json& weeks)
+{
+    auto p = pairing(userId, opponentId);
+    if (!p)
+        throw std::invalid_argument("no pairing of " + userId + " and " + opponentId);
+    if (!weeks.is_array())
+        throw std::invalid_argument("weeks must be a list");
+    const int64_t now = nowSeconds();
+    for (const auto& week : weeks) {
+        if (!week.is_object())
+            throw std::invalid_argument("each week must be an object");
+        for (const char* member : {"weeksAgo", "userWins", "opponentWins"})
+            if (week.contains(member) && (!week[member].is_number_integer() || week[member].get<int64_t>() < 0))
+                throw std::invalid_argument(std::string(member) + " must be a whole number, not negative");
+        const int64_t ago = week.value("weeksAgo", int64_t {0});
+        if (ago > 520)
+            throw std::invalid_argument("weeksAgo must be at most 520");
+        const std::string genreId = week.contains("genreId") && week["genreId"].is_string() ? week["genreId"].get<std::string>() : "1";
+        const auto genre = _catalogue.genre(genreId);
+        if (!genre)
+            throw std::invalid_argument("unknown genreId " + genreId);
+        const std::string genreName = genre->value("genreName", genreId);
+        const int64_t at = now - ago * WEEK;
+        for (const auto& [winner, member] : {std::pair {userId, "userWins"}, std::pair {opponentId, "opponentWins"}}) {
+            for (int64_t i = 0; i < week.value(member, int64_t {0}); ++i)
+                _db.run("INSERT INTO game_results (challenge_id, week, creator, winner, genre_id, genre_name, finished) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    nlohmann::json::array({p->id, weekOf(at), idOf(winner), idOf(winner), genreId, genreName, at}));
+        }
+    }
+    return stats(userId, opponentId);
 }
 
 json GameChallenges::setChatRule(const std::string& userId, const std::string& opponentId,
@@ -438,7 +482,7 @@ json GameChallenges::quiz(const std::string& userId, const QuizRequest& request)
     reply["nudgeWithFb"] = false;
     reply["isRandomEncounter"] = p.random;
     reply["chatStatus"] = chatStatus(p, userId);
-    reply["opponentVipEndDate"] = 0;
+    reply["opponentVipEndDate"] = vipEndDate(*opponentId);
     reply["opponentChatInfo"] = json {{"opponentChatActivated", true}, {"opponentAbuser", false}, {"userIsFiltered", false}};
     // The round completed before this one, shown first: to the player who opens the new round
     // and to the one who plays its second turn, who has not seen how the last one ended.
@@ -635,7 +679,7 @@ json GameChallenges::list(const std::string& userId)
         entry["bPreviousWeeklyScore"] = wins(p->bId, thisWeek - WEEK);
         entry["deleterId"] = p->deleter ? json(*p->deleter) : json(nullptr);
         entry["isRandomEncounter"] = p->random;
-        entry["opponentVipEndDate"] = 0;
+        entry["opponentVipEndDate"] = vipEndDate(opponentId);
         entry["shouldNudgeWithFb"] = false;
         auto count = [&](const std::string& sql, const std::string& sender) {
             return _db.query(sql, nlohmann::json::array({p->id, idOf(sender)})).front()["n"].get<int64_t>();
@@ -694,7 +738,7 @@ json GameChallenges::sendMessage(const std::string& userId, const std::string& o
     };
     if (state != "OK") {
         std::optional<json> refused;
-        if (status["limits"]["UnlockWithChallenges"]["remaining"].get<int64_t>() > 0) {
+        if (status["limits"].contains("UnlockWithChallenges")) {
             // A locked chat lets a message through only for a power-up; otherwise the game is told
             // the message did not pass, and keeps nothing.
             refused = withPowerUp ? spendPowerUp() : std::optional<json>(json {{"sendStatus", "Refused"}});

@@ -56,6 +56,9 @@ public:
     // "OpponentDeactivated": refused) and the seconds a player waits between two messages (0: no
     // wait). Answers the chat status as `userId` sees it now. Throws std::invalid_argument for an
     // unknown pairing or state.
+    // Rounds of past weeks for the head-to-head history: per week `weeksAgo` (0 this week), the
+    // rounds each player won (each created by its winner) on the playlist `genreId`.
+    nlohmann::ordered_json seedWeeks(const std::string& userId, const std::string& opponentId, const nlohmann::json& weeks);
     nlohmann::ordered_json setChatRule(const std::string& userId, const std::string& opponentId,
         const std::optional<std::string>& state, std::optional<int64_t> interval);
 
@@ -116,6 +119,8 @@ private:
     nlohmann::ordered_json quizView(const nlohmann::ordered_json& quiz, const std::string& viewerId, const std::string& otherId);
     nlohmann::ordered_json opponentMembers(const std::string& opponentId);
     nlohmann::ordered_json chatStatus(const Pairing& pairing, const std::string& viewerId);
+    // A player's VIP end in seconds, 0 for none.
+    double vipEndDate(const std::string& userId);
     bool isVip(const std::string& userId);
     std::optional<std::string> resolveOpponent(const std::string& userId, const QuizRequest& request, std::string& error);
     int64_t activeCount(const std::string& userId);

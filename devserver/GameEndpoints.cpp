@@ -1,5 +1,7 @@
 #include "GameEndpoints.h"
 
+#include "Concerts.h"
+
 #include "App.h"
 #include "Call.h"
 #include "Digest.h"
@@ -317,10 +319,30 @@ Reply achievementsProgress(Request& r)
     return Reply::json(achievementProgress(*r.players.record(r.userId)));
 }
 
-// "music/bandsintown/": no concert is known of the catalogue's made-up artists.
-Reply concerts(Request&)
+// "music/bandsintown/": each asked artist that has a concert, under the name as asked, with its
+// event; an artist without one has no member. Names are texts.
+Reply concerts(Request& r)
 {
-    return Reply::json(json {{"data", json::object()}});
+    Concerts known(r.call.app.database());
+    json found = json::object();
+    for (const auto& artist : r.jsonParam("artists")) {
+        if (!artist.is_string())
+            return gameError("GENERIC_ERROR");
+        if (auto event = known.event(artist.get<std::string>()))
+            found[artist.get<std::string>()] = *event;
+    }
+    return Reply::json(json {{"data", found}});
+}
+
+// "music/songs/report/": the reason is one of the six the report form offers.
+Reply reportSong(Request& r)
+{
+    static const char* const reasons[]
+        = {"Wrong Playlist", "Preview Problem", "Karaoke/Cover", "Wrong Artist", "Explicit Lyrics", "Other"};
+    const std::string reason = r.text("reason");
+    if (std::find(std::begin(reasons), std::end(reasons), reason) == std::end(reasons))
+        return gameError("GENERIC_ERROR");
+    return noteOnly(r, "report:song");
 }
 
 Reply albumId(Request& r)
@@ -781,6 +803,9 @@ Reply profileDetails(Request& r)
     json profile = r.challenges.profile(r.userId, *otherId);
     if (profile.contains("error"))
         return Reply::json(profile);
+    // The badges as that player's own "achievement/progress/" shows them.
+    if (auto record = r.players.record(*otherId))
+        profile["achievements"] = achievementProgress(*record)["achievements"];
     return Reply::json(json {{"data", profile}});
 }
 
@@ -906,7 +931,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/profile/report/", {{"userId", "fbId"}, {}, recorded("report:profile")}},
         {"/campaign/track/", {{"clicks", "cId"}, {}, recorded("campaign:click")}},
         {"/interstitial/one-time-offer/", {{"userId", "offerType"}, {}, oneTimeOffer}},
-        {"/music/songs/report/", {{"userId", "song", "reason"}, {}, recorded("report:song")}},
+        {"/music/songs/report/", {{"userId", "song", "reason"}, {}, reportSong}},
         {"/user/daily-bonus/claim/", {{"userId"}, {}, claimDailyBonus}},
         {"/user/daily-bonus/trade/", {{"userId"}, {}, tradeDailyBonus}},
         {"/user/ping/", {{"userId"}, {}, nullptr}},

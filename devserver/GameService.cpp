@@ -115,6 +115,8 @@ Reply version(Call& call)
     if (auto params = settings.scoreParams(); !params.is_null())
         reply["scoreParams"] = params;
     reply["interstitials"] = settings.interstitials();
+    for (const char* flag : GameSettings::ACTIVATION_FLAGS)
+        reply[flag] = settings.activationFlag(flag);
     return Reply::json(reply);
 }
 

@@ -62,6 +62,16 @@ void GameSettings::setValue(const char* key, const std::optional<std::string>& v
         nlohmann::json::array({key, *value}));
 }
 
+bool GameSettings::activationFlag(const char* name)
+{
+    return value(name).value_or("true") == "true";
+}
+
+void GameSettings::setActivationFlag(const char* name, bool on)
+{
+    setValue(name, std::string(on ? "true" : "false"));
+}
+
 std::optional<std::string> GameSettings::minClientVersion()
 {
     return value(MIN_CLIENT_VERSION);

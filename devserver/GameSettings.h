@@ -54,6 +54,12 @@ public:
     nlohmann::json inGameMsg();
     void setInGameMsg(const nlohmann::json& messages);
 
+    // The feature switches "/version/" sends for the music video and the concerts options
+    // ("mobileYouTubeActivated", "mobileBandsInTownActivated"); true when never set.
+    bool activationFlag(const char* name);
+    void setActivationFlag(const char* name, bool on);
+    static constexpr const char* ACTIVATION_FLAGS[] = {"mobileYouTubeActivated", "mobileBandsInTownActivated"};
+
     // Compares dotted versions part by part as numbers ("2.10" > "2.9"; a missing part counts
     // as 0, so "2.4" == "2.4.0"); a part's leading digits count, the rest of it is ignored.
     static int compareVersions(std::string_view a, std::string_view b);

@@ -2,6 +2,8 @@
 
 #include "Reply.h"
 
+#include <openssl/ssl.h>
+
 #include <charconv>
 #include <chrono>
 #include <climits>
@@ -17,6 +19,20 @@ namespace {
 // The library calls its error hook for every reply of status 400 or more, ours included; this
 // tells the two apart. Each connection is served on one thread from request to reply.
 thread_local bool tHandled = false;
+
+// The library writes a reply's head and body in two TLS records, which with TCP_NODELAY leave as
+// two segments: the client wakes for the head and again for the body. While the socket is corked
+// they gather into one; the library's logger, which runs once the reply is written, uncorks it.
+thread_local int tCorkedSocket = -1;
+
+void uncork()
+{
+    if (tCorkedSocket < 0)
+        return;
+    int off = 0;
+    ::setsockopt(tCorkedSocket, IPPROTO_TCP, TCP_CORK, &off, sizeof off);
+    tCorkedSocket = -1;
+}
 
 // Paths longer than this are refused before routing: route patterns are regular expressions,
 // whose matcher recurses once per character.
@@ -43,6 +59,15 @@ unsigned long long announcedLength(const httplib::Request& request)
 void Listener::markHandled()
 {
     tHandled = true;
+}
+
+void Listener::sendReplyTogether(const httplib::Request& request)
+{
+    uncork();
+    int fd = request.ssl ? SSL_get_fd(request.ssl) : -1;
+    int on = 1;
+    if (fd >= 0 && ::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on) == 0)
+        tCorkedSocket = fd;
 }
 
 Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings& settings, Rejected onRejected)
@@ -75,6 +100,7 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
     _server->set_write_timeout(10);
     _server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         tHandled = false;
+        uncork();
         if (request.path.size() > maxPathBytes)
             response.status = 414;
         else if (announcedLength(request) > _settings.maxBodyBytes)
@@ -111,7 +137,10 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
         response.set_content(reply.body, reply.contentType);
         tHandled = true;
     });
-    _server->set_logger([](const httplib::Request&, const httplib::Response&) { tHandled = false; });
+    _server->set_logger([](const httplib::Request&, const httplib::Response&) {
+        tHandled = false;
+        uncork();
+    });
 }
 
 Listener::~Listener()

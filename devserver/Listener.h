@@ -44,6 +44,9 @@ public:
 
     // Called by handlers, so that the library's rejection hook leaves their reply alone.
     static void markHandled();
+    // Holds the reply to this request back until it is written whole, so that its head and body
+    // leave together. Only for replies written at once: a reply sent in timed pieces must not be.
+    static void sendReplyTogether(const httplib::Request& request);
 
 private:
     std::string _name;

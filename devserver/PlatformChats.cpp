@@ -399,7 +399,14 @@ json addMessage(Database& db, const nlohmann::json& body)
         data = body["data"].is_string() ? body["data"].get<std::string>() : body["data"].dump();
     if (badMessage(type, data))
         throw ControlError("\"type\" and \"data\" must make a message the platform takes");
-    return json {{"message", storeMessage(db, chat, from, body["sentAtMs"].get<int64_t>(), type, *data, std::nullopt, std::string("Brimble"))}};
+    // The app of the family the message was written in: the game's own unless named.
+    std::string fromApp = "Brimble";
+    if (body.contains("fromApp")) {
+        if (!body["fromApp"].is_string() || body["fromApp"].get<std::string>().empty())
+            throw ControlError("\"fromApp\" must be an app id");
+        fromApp = body["fromApp"].get<std::string>();
+    }
+    return json {{"message", storeMessage(db, chat, from, body["sentAtMs"].get<int64_t>(), type, *data, std::nullopt, fromApp)}};
 }
 
 } // namespace

@@ -236,15 +236,15 @@ TEST_F(ProgramTest, PrintsWhereEverythingIsThenReady)
 {
     program = std::make_unique<Program>(dir);
     auto lines = program->waitReady();
-    ASSERT_EQ(lines.size(), 10u);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], "ca " + (std::filesystem::absolute(dir) / "ca.pem").string());
     EXPECT_EQ(lines[1], "log " + (std::filesystem::absolute(dir) / "requests.jsonl").string());
-    const char* services[] = {"game", "platform", "realtime", "music", "storage", "sdk", "web"};
-    for (size_t i = 0; i < 7; ++i) {
+    const char* services[] = {"game", "platform", "realtime", "music", "storage", "sdk", "web", "social"};
+    for (size_t i = 0; i < 8; ++i) {
         std::string prefix = std::string("service ") + services[i] + " https://127.0.0.1:";
         EXPECT_EQ(lines[2 + i].rfind(prefix, 0), 0u) << lines[2 + i];
     }
-    EXPECT_EQ(lines[9].rfind("control https://127.0.0.1:", 0), 0u) << lines[9];
+    EXPECT_EQ(lines[10].rfind("control https://127.0.0.1:", 0), 0u) << lines[10];
     auto result = program->client("control").Get("/services");
     ASSERT_TRUE(result);
     EXPECT_EQ(json::parse(result->body)["services"]["music"], program->urls["music"]);

@@ -238,6 +238,8 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
             reply.headers.push_back(header);
     }
     finish(reply);
+    if (!script)
+        Listener::sendReplyTogether(request);
     send(response, std::move(reply), script ? &*script : nullptr);
 }
 

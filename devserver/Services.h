@@ -14,5 +14,6 @@ void installStorage(Service& service);
 void installSdk(Service& service);
 void installWeb(Service& service);
 void installWebLegalPages(Service& service);
+void installSocial(Service& service);
 
 } // namespace devserver

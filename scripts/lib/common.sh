@@ -14,6 +14,7 @@ BRIMBLE_PACKAGES=(
   libpugixml-dev libfreetype-dev libicu-dev
   libcairo2-dev libpango1.0-dev libsdl2-dev libjpeg62-turbo-dev xvfb xauth python3
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libpcre2-dev
 )
 
 brimble_missing_packages() {

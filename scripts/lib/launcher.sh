@@ -46,7 +46,7 @@ brimble_launch() {
   shift 3
   local out="$run/devserver.out" log="$run/devserver.log" conf="$run/brimble.conf"
   mkdir -p "$run/devserver-data"
-  rm -rf "$run/storage" "$run/cache"
+  rm -rf "$run/storage" "$run/cache" "$run/game-args"
   # Owner-only, as the program makes them: the storage holds the credential file.
   mkdir -p -m 700 "$run/storage" "$run/cache"
   : > "$out"
@@ -98,6 +98,9 @@ brimble_launch() {
         echo "$name-url = ${urls[$name]}"
       fi
     done
+    if [ -n "${urls[social]:-}" ]; then
+      echo "graph-url = ${urls[social]}"
+    fi
     if [ -n "${urls[realtime]:-}" ]; then
       # Each subscribe request goes to a host of its own under realtime.localhost, which is loopback.
       echo "realtime-origin-suffix = .realtime.localhost:${urls[realtime]##*:}"
@@ -118,8 +121,13 @@ brimble_launch() {
     return 1
   fi
 
+  # Arguments that step leaves for the game, one a line (RUN_DIR/game-args), come last.
+  local extra=()
+  if [ -f "$run/game-args" ]; then
+    mapfile -t extra < "$run/game-args"
+  fi
   local status=0
-  "$brimble" --settings "$conf" "$@" &
+  "$brimble" --settings "$conf" "$@" "${extra[@]}" &
   _brimble_pid=$!
   wait "$_brimble_pid" || status=$?
   # A trapped signal ends the wait early; brimble is still quitting then.

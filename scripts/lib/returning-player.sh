@@ -17,5 +17,7 @@ call() {
   curl -fsS --cacert "$ca" -H 'Content-Type: application/json' -d "$2" "$control$1" > /dev/null
 }
 call /users "{\"userId\": \"$user\", \"authToken\": \"$token\", \"username\": \"$name\", \"firstName\": \"Robin\", \"lastName\": \"Returns\"}"
-call /game/returning-player "{\"userId\": \"$user\"}"
+# The seed's answer (the opponents' game ids and names) stays beside the run for later steps.
+curl -fsS --cacert "$ca" -H 'Content-Type: application/json' -d "{\"userId\": \"$user\"}" \
+  "$control/game/returning-player" > "$run/returning-player.json"
 "$BRIMBLE_RETURNING_TOOL" "$run/storage" "$run/cache" "$user" "$token" "$name"

@@ -22,40 +22,13 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "source '$(dirname "${BASH_SOURC
 grep -q '^brimble: opened a window of [0-9]* x [0-9]*$' "$run/brimble.out" || fail "no window size in the log"
 [ -f "$run/out/frame.png" ] || fail "no snapshot at quit"
 [ -f "$run/out/frame-0001.png" ] || fail "no numbered snapshots"
-python3 - "$run/out" <<'PY' || fail "the frames do not show the splash and then the intro"
-import glob, struct, sys, zlib
+BRIMBLE_LIB="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)" python3 - "$run/out" <<'PY' || fail "the frames do not show the splash and then the intro"
+import glob, os, sys
+sys.path.insert(0, os.environ['BRIMBLE_LIB'])
+from snapshot_pixels import near, pixels as decode
 
 def pixels(path):
-    data = open(path, 'rb').read()
-    pos, idat, w, h, ctype = 8, b'', 0, 0, 0
-    while pos < len(data):
-        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b'IHDR':
-            w, h, _, ctype = struct.unpack('>IIBB', body[:10])
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + n
-    bpp = 4 if ctype == 6 else 3
-    raw, stride, out, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], (prev[i - bpp] if i >= bpp else 0)
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out.extend(tuple(line[i:i + 3]) for i in range(0, stride, bpp))
-        prev = line
-    return out
-
-def near(p, rgb, tol=24):
-    return all(abs(p[i] - ((rgb >> (16 - 8 * i)) & 255)) <= tol for i in range(3))
+    return decode(path)[2]
 
 frames = sorted(glob.glob(sys.argv[1] + '/frame-*.png'))
 def has(px, rgb, share=0.0005):

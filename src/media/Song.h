@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logic/vo/ILikeableObject.h"
 #include "runtime/loop/EventDispatcher.h"
 #include "runtime/values/Value.h"
 
@@ -19,7 +20,7 @@ class ISound;
 
 // One song as the game server describes it: title, artist, cover, store ids and sample URLs.
 // load() asks the game's song player manager for a player and drives it.
-class Song : public std::enable_shared_from_this<Song> {
+class Song : public ILikeableObject, public std::enable_shared_from_this<Song> {
 public:
     // Called with the player's completion event, or null when the song already had a player.
     using LoadCallback = std::function<void(rt::Event*)>;
@@ -36,11 +37,11 @@ public:
     const std::optional<std::string>& getArtist() const { return artist; }
     const std::optional<std::string>& getTitle() const { return title; }
     std::int32_t getPausePosition() const { return pausePosition; }
-    std::string getBackEndLikeId() const { return id.value_or(std::string()); }
+    std::string getBackEndLikeId() const override { return id.value_or(std::string()); }
     // The "songUrl" entry as stored (none when absent); the flags change nothing.
     std::optional<std::string> getFullUrl(bool hasVipBoost = false, bool useHD = false) const;
     std::optional<std::string> getPictureUrl() const;
-    std::optional<std::string> getOpenGraphUrl() const;
+    std::optional<std::string> getOpenGraphUrl() const override;
     std::string getItunesUrl() const;
     std::string getAmazonMP3Url() const;
     std::string getYoutubePopUpUrl() const;

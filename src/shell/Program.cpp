@@ -117,6 +117,27 @@ void Program::applySettings()
     applyGameServerSettings();
 }
 
+// The music services the client calls directly follow music-url unless named apart; the covers the
+// social network shows follow the cloud storage.
+void Program::applyMusicSettings()
+{
+    auto pick = [](const std::string& own, const std::string& fallback) { return own.empty() ? fallback : own; };
+    if (auto root = pick(_settings.videoSearchUrl, _settings.musicUrl); !root.empty())
+        GameConfig::VIDEO_SEARCH_ROOT = root;
+    if (auto root = pick(_settings.streamingSearchUrl, _settings.musicUrl); !root.empty())
+        GameConfig::STREAMING_SEARCH_ROOT = root;
+    if (!_settings.graphUrl.empty())
+        GameConfig::GRAPH_URL = _settings.graphUrl;
+    if (!_settings.socialCoverUrl.empty())
+        GameConfig::SOCIAL_COVER_BASE_URL = _settings.socialCoverUrl + "/";
+    else if (!_settings.storageUrl.empty())
+        GameConfig::SOCIAL_COVER_BASE_URL = _settings.storageUrl + "/images/facebook/";
+    if (!_settings.concertAppIosStoreUrl.empty())
+        GameConfig::CONCERT_APP_IOS_STORE_URL = _settings.concertAppIosStoreUrl;
+    if (!_settings.concertAppAndroidStoreUrl.empty())
+        GameConfig::CONCERT_APP_ANDROID_STORE_URL = _settings.concertAppAndroidStoreUrl;
+}
+
 // The game server's addresses: the version check's and the start-up requests'. The platform
 // server's address reaches the start-up requests as well, since they do not go through the
 // platform library.
@@ -136,6 +157,7 @@ void Program::applyGameServerSettings()
         GameConfig::setStorageUrl(_settings.storageUrl);
     if (!_settings.liveGroupUrl.empty())
         GameConfig::LIVE_GROUP_URL = _settings.liveGroupUrl;
+    applyMusicSettings();
     if (!_settings.frenchRightsSocietyUrl.empty())
         GameConfig::FRENCH_RIGHTS_SOCIETY_URL = _settings.frenchRightsSocietyUrl;
     if (!_settings.britishRightsSocietyUrl.empty())

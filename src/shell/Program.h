@@ -75,6 +75,7 @@ private:
     void settlePlatformWork();
     void applySettings();
     void applyGameServerSettings();
+    void applyMusicSettings();
     void applyRealtimeSettings();
     void watchForExit();
     void openWindow();

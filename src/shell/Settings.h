@@ -29,6 +29,14 @@ struct Settings {
     std::string liveGroupUrl;
     std::string frenchRightsSocietyUrl;
     std::string britishRightsSocietyUrl;
+    // The music services' roots (empty: music-url), the social network's graph API, its covers
+    // (empty: under storage-url) and the concert app's store pages; empty: the built-in hosts.
+    std::string videoSearchUrl;
+    std::string streamingSearchUrl;
+    std::string graphUrl;
+    std::string socialCoverUrl;
+    std::string concertAppIosStoreUrl;
+    std::string concertAppAndroidStoreUrl;
     // Certificate authorities trusted besides the system store; empty: none.
     std::string caFile;
     // The application's own files; empty: the folder the build writes beside the program.

@@ -41,6 +41,7 @@
 #include "ui/screens/chat/ChatAndStatsScreen.h"
 #include "ui/screens/setup/SetupScreens.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
+#include "ui/screens/friends/FriendScreens.h"
 #include "ui/screens/songdetails/SongDetailsScreens.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
@@ -310,6 +311,7 @@ try {
     SetupScreens::registerAll(ScreenRegistry::instance());
     AuthNavigationContainer::registerScreen(ScreenRegistry::instance());
     ChatAndStatsScreen::registerScreen(ScreenRegistry::instance());
+    FriendScreens::registerAll(ScreenRegistry::instance());
     SongDetailsScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
@@ -945,7 +947,7 @@ std::string Game::accessToken() const
     return _facebookInterface->getAccessToken().value_or(std::string());
 }
 
-void Game::like(const rt::Value& object)
+void Game::like(const std::shared_ptr<ILikeableObject>& object)
 {
     std::weak_ptr<int> alive = _alive;
     _likeManager->like(object, [this, alive](const rt::Value& objects) {
@@ -954,25 +956,13 @@ void Game::like(const rt::Value& object)
     });
 }
 
-void Game::unlike(const rt::Value& object)
+void Game::unlike(const std::shared_ptr<ILikeableObject>& object)
 {
     std::weak_ptr<int> alive = _alive;
     _likeManager->unlike(object, [this, alive](const rt::Value& objects) {
         if (!alive.expired())
             unlikeOnBackend(objects);
     });
-}
-
-void Game::like(const std::shared_ptr<Song>& song)
-{
-    if (song)
-        like(rt::Value(song->getBackEndLikeId()));
-}
-
-void Game::unlike(const std::shared_ptr<Song>& song)
-{
-    if (song)
-        unlike(rt::Value(song->getBackEndLikeId()));
 }
 
 void Game::isLiked(const rt::Value& objects, const std::string& userId)

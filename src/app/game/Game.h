@@ -39,6 +39,7 @@ class IAmazonMP3;
 class IBBFacebook;
 class IJsonUtil;
 class ILikeManager;
+class ILikeableObject;
 class IsLikedSearchResults;
 class ILocalDiscovery;
 class IPushNotificationManager;
@@ -279,10 +280,8 @@ public:
     void clearFacebookRequests();
 
     // Likes.
-    void like(const rt::Value& object);
-    void unlike(const rt::Value& object);
-    void like(const std::shared_ptr<Song>& song) override;
-    void unlike(const std::shared_ptr<Song>& song) override;
+    void like(const std::shared_ptr<ILikeableObject>& object) override;
+    void unlike(const std::shared_ptr<ILikeableObject>& object) override;
     void isLiked(const rt::Value& objects, const std::string& userId) override;
     void isLikedDataReady(std::function<void(const std::shared_ptr<IsLikedSearchResults>&)> isReadyCallback) override;
 

@@ -40,7 +40,7 @@ class SessionController;
 class UserFlagsController;
 class IsLikedSearchResults;
 class IAmazonMP3;
-class Song;
+class ILikeableObject;
 
 // What the logger and the controllers need of the running game. The game object implements it and
 // registers itself first thing in its constructor, so that parts it builds can already reach it;
@@ -186,10 +186,11 @@ public:
     // Fewer than 4 challenges in the session's list.
     virtual bool isBeginnerPlayer() const { return false; }
     virtual void isLikedDataReady(std::function<void(const std::shared_ptr<IsLikedSearchResults>&)>) { }
-    // What the song detail page asks of the game besides: the player's likes of a song, and the
-    // music store it opens the song in.
-    virtual void like(const std::shared_ptr<Song>&) { }
-    virtual void unlike(const std::shared_ptr<Song>&) { }
+    // The player likes or no longer likes the object: on the game server, and on the social
+    // network while logged in there.
+    virtual void like(const std::shared_ptr<ILikeableObject>&) { }
+    virtual void unlike(const std::shared_ptr<ILikeableObject>&) { }
+    // The music store the song detail page opens a song in.
     virtual const std::shared_ptr<IAmazonMP3>& amazonMP3Interface() const { return none<IAmazonMP3>(); }
 
 private:

@@ -106,12 +106,24 @@ public:
     static constexpr std::string_view DEFAULT_MAP_SEARCH_ROOT = "https://maps.google.com";
     static inline std::string MAP_SEARCH_ROOT {DEFAULT_MAP_SEARCH_ROOT};
 
-    // The concert service's own app in the two stores, offered when the app is not installed.
-    static constexpr std::string_view DEFAULT_CONCERT_APP_STORE_URL = "https://itunes.apple.com/app/id471394851";
-    static constexpr std::string_view DEFAULT_CONCERT_APP_PLAY_STORE_URL
+    // The music services (scheme and host): the video search ("/feeds/api/videos" follows), the
+    // streaming service's track search ("/search/1/track.json" follows) and the social network's
+    // graph API (the graph paths follow after a "/"); the program's music-url and graph-url set them.
+    static constexpr std::string_view DEFAULT_VIDEO_SEARCH_ROOT = "https://gdata.youtube.com";
+    static inline std::string VIDEO_SEARCH_ROOT {DEFAULT_VIDEO_SEARCH_ROOT};
+    static constexpr std::string_view DEFAULT_STREAMING_SEARCH_ROOT = "https://ws.spotify.com";
+    static inline std::string STREAMING_SEARCH_ROOT {DEFAULT_STREAMING_SEARCH_ROOT};
+    static constexpr std::string_view DEFAULT_GRAPH_URL = "https://graph.facebook.com";
+    static inline std::string GRAPH_URL {DEFAULT_GRAPH_URL};
+    // The covers the social network shows beside a published playlist (the cover's name follows).
+    static constexpr std::string_view DEFAULT_SOCIAL_COVER_BASE_URL = "https://storage.brimble.example/images/facebook/";
+    static inline std::string SOCIAL_COVER_BASE_URL {DEFAULT_SOCIAL_COVER_BASE_URL};
+    // The concert service's own application on the two stores.
+    static constexpr std::string_view DEFAULT_CONCERT_APP_IOS_STORE_URL = "https://itunes.apple.com/app/id471394851";
+    static inline std::string CONCERT_APP_IOS_STORE_URL {DEFAULT_CONCERT_APP_IOS_STORE_URL};
+    static constexpr std::string_view DEFAULT_CONCERT_APP_ANDROID_STORE_URL
         = "https://play.google.com/store/apps/details?id=com.bandsintown";
-    static inline std::string CONCERT_APP_STORE_URL {DEFAULT_CONCERT_APP_STORE_URL};
-    static inline std::string CONCERT_APP_PLAY_STORE_URL {DEFAULT_CONCERT_APP_PLAY_STORE_URL};
+    static inline std::string CONCERT_APP_ANDROID_STORE_URL {DEFAULT_CONCERT_APP_ANDROID_STORE_URL};
 
     // Every setting back to its built-in default.
     static void resetForTesting();

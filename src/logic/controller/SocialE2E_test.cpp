@@ -33,6 +33,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "testing/Pairing.h"
 #include "testing/RecordingScreenManager.h"
 
 #include <gtest/gtest.h>
@@ -109,46 +110,24 @@ protected:
     // A new platform account and its game player, signed in; the last one signed in plays.
     std::string signIn(const std::string& username)
     {
-        auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + username + R"("})"));
-        platformId = seeded.get("userId").toString();
-        platformToken = seeded.get("authToken").toString();
-        auto future = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
-        rt::Value grando;
-        future->onSuccess([&](const rt::Value& v) { grando = v; });
-        EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
-        std::string id = grando.get("user").get("id").toString();
-        game.userId = id;
-        game.user->setUserId(id);
-        game.user->setServerToken(grando.get("user").get("token").toString());
-        return id;
+        const auto account = testing::signInAccount(server, *game.serverCalls, username, wait());
+        platformId = account.platformId;
+        platformToken = account.platformToken;
+        game.userId = account.gameId;
+        game.user->setUserId(account.gameId);
+        game.user->setServerToken(account.gameToken);
+        return account.gameId;
+    }
+    testing::Wait wait()
+    {
+        return [this](const std::function<bool()>& done) { return loop->runUntil(done); };
     }
     void settle()
     {
         EXPECT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
     }
     // The pairing with the opponent as the player's start-up data lists it.
-    std::shared_ptr<PvPStatus> pairing()
-    {
-        auto future = TriggerFuture<rt::Value>::create();
-        game.serverCalls->getUserData(rt::Value::object({{"userId", myId}}), ServerCallManager::futureToCallback(future));
-        EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
-        rt::Value data;
-        future->onSuccess([&](const rt::Value& v) { data = v.isString() ? rt::JSON::parse(v.asString()) : v; });
-        rt::Value list = data.get("pvp");
-        if (!list.isArray()) {
-            ADD_FAILURE() << "no games in " << rt::JSON::stringify(data);
-            return nullptr;
-        }
-        for (const auto& e : list.asArray()->items) {
-            if (e.get("opponentId").toString() == opponentId || e.get("bId").toString() == opponentId
-            || e.get("aId").toString() == opponentId) {
-                auto status = std::make_shared<PvPStatus>();
-                status->initWithObject(e);
-                return status;
-            }
-        }
-        return nullptr;
-    }
+    std::shared_ptr<PvPStatus> pairing() { return testing::pairingFromUserData(*game.serverCalls, myId, opponentId, wait()); }
     std::size_t count(const std::vector<std::string>& lines, const std::string& part) const
     {
         return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });

@@ -66,6 +66,10 @@ public:
     const std::vector<std::shared_ptr<Song>>& getLikes() const { return _likes; }
     const std::vector<std::shared_ptr<Genre>>& getPlaylists() const { return _playlists; }
     const std::vector<std::shared_ptr<Genre>>& getUserPlaylists() const { return _userPlaylists; }
+    // The lists themselves, for the pages that sort them in place for every holder.
+    std::vector<std::shared_ptr<Song>>& likes() { return _likes; }
+    std::vector<std::shared_ptr<Genre>>& playlists() { return _playlists; }
+    std::vector<std::shared_ptr<Genre>>& userPlaylists() { return _userPlaylists; }
     std::int32_t getNumberOfLikes() const { return static_cast<std::int32_t>(_likesIds.size()); }
     bool getHasReachedSongListEnd(std::string_view type) const
     {

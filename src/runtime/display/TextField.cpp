@@ -53,7 +53,7 @@ std::uint32_t TextField::internFormat(const TextFormat& f)
     return static_cast<std::uint32_t>(_formatPool.size() - 1);
 }
 
-TextFormat TextField::formatAt(int index) const
+const TextFormat& TextField::formatAt(int index) const
 {
     if (index >= 0 && index < length())
         return _formatPool[_charFormats[static_cast<std::size_t>(index)]];
@@ -267,7 +267,9 @@ const TextField::Layout& TextField::layout() const
             int lineEnd = q;
             for (; k < q; ++k) {
                 double w = adv(k);
-                if (_wordWrap && xw + w > limit && k > start) {
+                // Blanks hang past the line's end, as they do on the device: only a character
+                // that shows breaks the line.
+                if (_wordWrap && xw + w > limit && k > start && _text[static_cast<std::size_t>(k)] != u' ') {
                     lineEnd = lastBreak > start ? lastBreak : k;
                     break;
                 }

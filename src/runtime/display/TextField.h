@@ -160,7 +160,8 @@ private:
     const Layout& layout() const;
     void changed();
     void applyAutoSize();
-    TextFormat formatAt(int index) const;
+    // A reference into the format pool: layout asks once per character, and a copy each time was most of its cost.
+    const TextFormat& formatAt(int index) const;
     void setRange(int begin, int end, std::u16string_view text, const std::vector<TextFormat>* formats);
     std::uint32_t internFormat(const TextFormat& f);
     bool admits(char16_t unit) const;

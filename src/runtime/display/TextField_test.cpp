@@ -105,6 +105,49 @@ TEST_F(TextLayout, CharacterGeometryAndScrolling)
     EXPECT_DOUBLE_EQ(field->getCharBoundaries(6)->y, 2);
 }
 
+// The chat lays pictures over characters of wrapped, spaced-out text: each line stands its
+// leading below the last, and a character on a wrapped line has its bounds on that line.
+TEST_F(TextLayout, LeadingSpacesWrappedLinesAndTheirCharacters)
+{
+    TextFormat spaced;
+    spaced.size = 20; // 10 wide, 16 + 4 high
+    spaced.leading = 15;
+    field->setDefaultTextFormat(spaced);
+    field->setWidth(100); // nine characters inside the gutters
+    field->setWordWrap(true);
+    field->setMultiline(true);
+    field->setText("aaaa bbb cccc dd");
+    ASSERT_EQ(field->numLines(), 2);
+    EXPECT_EQ(field->getLineText(1), "cccc dd");
+    EXPECT_DOUBLE_EQ(field->textHeight(), 20 + 15 + 20); // no leading after the last line
+    EXPECT_DOUBLE_EQ(field->getLineMetrics(0).leading, 15);
+    EXPECT_DOUBLE_EQ(field->getLineMetrics(0).height, 35);
+    field->setHeight(field->textHeight() + 10);
+    struct Row {
+        int index;
+        double x, y;
+    };
+    for (const Row& row : {Row {0, 2, 2}, Row {5, 52, 2}, Row {9, 2, 37}, Row {15, 62, 37}}) {
+        auto r = field->getCharBoundaries(row.index);
+        ASSERT_TRUE(r) << row.index;
+        EXPECT_DOUBLE_EQ(r->x, row.x) << row.index;
+        EXPECT_DOUBLE_EQ(r->y, row.y) << row.index;
+        EXPECT_DOUBLE_EQ(r->width, 10) << row.index;
+        EXPECT_DOUBLE_EQ(r->height, 20) << row.index;
+    }
+    EXPECT_EQ(field->getCharIndexAtPoint(23, 40), 11);
+    // A blank past the line's end hangs there: the line breaks at the next word.
+    field->setText("aaaa bbbb  cc");
+    ASSERT_EQ(field->numLines(), 2);
+    EXPECT_EQ(field->getLineText(0), "aaaa bbbb  ");
+    EXPECT_EQ(field->getLineText(1), "cc");
+    EXPECT_DOUBLE_EQ(field->getLineMetrics(0).width, 90);
+    // A field one line high shows the first line only: the wrapped one has no bounds.
+    field->setText("aaaa bbb cccc dd");
+    field->setHeight(24);
+    EXPECT_EQ(field->getCharBoundaries(9), std::nullopt);
+}
+
 TEST_F(TextLayout, AutoSizeAndBox)
 {
     field->setX(100);

@@ -71,7 +71,11 @@ void FileStream::writeFileAtomically(
     fs::path dir = target.parent_path();
     if (!dir.empty())
         fs::create_directories(dir, ec);
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Appended piece by piece: the optimiser's overlap check misreads the chained operator+ here.
+    std::string leaf = ".";
+    leaf += target.filename().string();
+    leaf += ".XXXXXX";
+    std::string pattern = (dir / leaf).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());

@@ -6,6 +6,7 @@
 #include "runtime/values/Number.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/ScriptObject.h"
+#include "runtime/values/ValueBuilder.h"
 
 #include <simdjson.h>
 
@@ -41,7 +42,8 @@ public:
         if (_parser.parse(_buffer.get(), text.size(), false).get(root) != simdjson::SUCCESS)
             return std::nullopt;
         _sawZero = false;
-        Value v = convert(root);
+        Value v;
+        convert(root, v);
         // The DOM reads "-0" as the integer 0; the original kept the sign. Only a text with a
         // zero that may be "-0" takes the strict reader.
         if (_sawZero && mayHoldNegativeZero(text))
@@ -63,6 +65,7 @@ public:
 private:
     static constexpr std::size_t initialCapacity = 64 * 1024;
     static constexpr std::size_t largeText = 8 * 1024 * 1024;
+    static constexpr std::size_t saturatedCount = 0xFFFFFF;
 
     simdjson::dom::parser _parser;
     std::unique_ptr<char[]> _buffer;
@@ -78,67 +81,89 @@ private:
     bool _sawZero { false };
     std::vector<std::string_view> _names;
 
-    Value convert(simdjson::dom::element e)
+    // Builds the value of e in slot (undefined on entry), every item and member in place.
+    void convert(simdjson::dom::element e, Value& slot)
     {
         using simdjson::dom::element_type;
         switch (e.type()) {
         case element_type::ARRAY: {
             simdjson::dom::array items = e.get_array().value_unsafe();
             auto arr = Array::create();
-            arr->items.reserve(items.size());
-            for (simdjson::dom::element item : items)
-                arr->items.push_back(convert(item));
-            return Value(std::move(arr));
+            // The tape's count saturates for very long arrays; only below that is it exact.
+            std::size_t n = items.size();
+            if (n < saturatedCount) {
+                arr->items.resize(n);
+                std::size_t i = 0;
+                for (simdjson::dom::element item : items)
+                    convert(item, arr->items[i++]);
+            } else {
+                for (simdjson::dom::element item : items)
+                    convert(item, arr->items.emplace_back());
+            }
+            slot = Value(std::move(arr));
+            return;
         }
         case element_type::OBJECT: {
             simdjson::dom::object members = e.get_object().value_unsafe();
             auto obj = Object::create();
             obj->reserve(members.size());
-            if (distinctNames(members)) {
-                for (simdjson::dom::key_value_pair member : members)
-                    obj->append(std::string(member.key), convert(member.value));
-            } else {
-                // A repeated name keeps its first place and takes the last value, as Object::set does.
-                for (simdjson::dom::key_value_pair member : members)
-                    obj->set(member.key, convert(member.value));
+            // One walk over the members, appending as if every name were new; repeated names are
+            // rare enough that checking afterwards and rebuilding then costs less than a lookup
+            // per member.
+            for (simdjson::dom::key_value_pair member : members)
+                convert(member.value, ValueBuilder::appendMember(*obj, member.key));
+            if (distinctNames(*obj)) {
+                ValueBuilder::finishMembers(*obj);
+                slot = Value(std::move(obj));
+                return;
             }
-            return Value(std::move(obj));
+            // A repeated name keeps its first place and takes the last value, as Object::set does.
+            auto merged = Object::create();
+            for (const auto& [key, value] : obj->entries())
+                merged->set(key, value);
+            slot = Value(std::move(merged));
+            return;
         }
         case element_type::INT64: {
             std::int64_t n = e.get_int64().value_unsafe();
             _sawZero |= n == 0;
-            return Value(static_cast<double>(n));
+            slot = Value(static_cast<double>(n));
+            return;
         }
         case element_type::UINT64:
-            return Value(static_cast<double>(e.get_uint64().value_unsafe()));
+            slot = Value(static_cast<double>(e.get_uint64().value_unsafe()));
+            return;
         case element_type::DOUBLE:
-            return Value(e.get_double().value_unsafe());
+            slot = Value(e.get_double().value_unsafe());
+            return;
         case element_type::STRING:
-            return Value(e.get_string().value_unsafe());
+            ValueBuilder::setString(slot, e.get_string().value_unsafe());
+            return;
         case element_type::BOOL:
-            return Value(e.get_bool().value_unsafe());
+            slot = Value(e.get_bool().value_unsafe());
+            return;
         case element_type::NULL_VALUE:
             break;
         }
-        return Value(nullptr);
+        slot = Value(nullptr);
     }
 
-    // Whether no member name repeats, checked up front so that the common case appends without
-    // a lookup per member.
-    bool distinctNames(simdjson::dom::object members)
+    // Whether no member name repeats.
+    bool distinctNames(const Object& obj)
     {
-        _names.clear();
-        for (simdjson::dom::key_value_pair member : members)
-            _names.push_back(member.key);
-        if (_names.size() <= 16) {
-            for (std::size_t i = 1; i < _names.size(); ++i) {
+        const auto& entries = obj.entries();
+        if (entries.size() <= 16) {
+            for (std::size_t i = 1; i < entries.size(); ++i) {
                 for (std::size_t j = 0; j < i; ++j) {
-                    if (_names[i] == _names[j])
+                    if (entries[i].first == entries[j].first)
                         return false;
                 }
             }
             return true;
         }
+        _names.clear();
+        for (const auto& entry : entries)
+            _names.push_back(entry.first);
         std::sort(_names.begin(), _names.end());
         return std::adjacent_find(_names.begin(), _names.end()) == _names.end();
     }

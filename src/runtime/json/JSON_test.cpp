@@ -139,6 +139,32 @@ TEST(JSONParse, ManyMembersKeepOrderAndRepeatsInALargeObject)
     EXPECT_EQ(v.asObject()->entries()[99].first, "k99");
 }
 
+TEST(JSONParse, ParsedObjectsOfEverySizeFindEachMemberAndStayEditable)
+{
+    // Small objects scan their members, larger ones keep an index that the reader builds once
+    // all members are in: lookups and later changes must see it whole.
+    for (int size : {1, 8, 9, 16, 17, 100}) {
+        SCOPED_TRACE(size);
+        std::string text = "{";
+        for (int i = 0; i < size; ++i)
+            text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        text += "}";
+        Value v = JSON::parse(text);
+        Object& o = *v.asObject();
+        ASSERT_EQ(o.size(), static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i)
+            ASSERT_EQ(v["k" + std::to_string(i)].asNumber(), i);
+        EXPECT_FALSE(o.has("k" + std::to_string(size)));
+        o.set("extra", Value("x"));
+        EXPECT_TRUE(o.remove("k0"));
+        EXPECT_EQ(o.size(), static_cast<std::size_t>(size));
+        EXPECT_EQ(v["extra"].asString(), "x");
+        EXPECT_TRUE(v["k0"].isUndefined());
+        if (size > 1)
+            EXPECT_EQ(v["k" + std::to_string(size - 1)].asNumber(), size - 1);
+    }
+}
+
 struct StringCase {
     const char* name;
     const char* json;

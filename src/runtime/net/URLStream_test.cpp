@@ -119,6 +119,46 @@ TEST_F(URLStreamTest, PostsAFormAndReceivesTheEcho)
     EXPECT_FALSE(stream->connected());
 }
 
+TEST_F(URLStreamTest, EachTransferStartsFromItsOwnRequestOnly)
+{
+    // Transfers share the engine's connections: nothing of one request (method, body, headers, a
+    // bodiless HEAD) may carry over into the next.
+    struct Step {
+        std::string_view method;
+        bool withBody;
+        bool withHeader;
+    };
+    const std::vector<Step> steps {{URLRequestMethod::POST, true, true}, {URLRequestMethod::HEAD, false, false},
+        {URLRequestMethod::PUT, true, false}, {URLRequestMethod::GET, false, false},
+        {URLRequestMethod::POST, true, true}, {URLRequestMethod::GET, false, false}};
+    auto mark = server.logMark();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.method));
+        auto stream = URLStream::create();
+        Recorder r;
+        r.attach(stream);
+        URLRequest request(url("/echo"));
+        request.setMethod(std::string(step.method));
+        if (step.withBody)
+            request.setData("a=1");
+        if (step.withHeader)
+            request.requestHeaders().emplace_back("X-First", "yes");
+        stream->load(request);
+        ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+        ASSERT_EQ(r.status, 200);
+        if (step.method == URLRequestMethod::HEAD) {
+            EXPECT_TRUE(r.text.empty());
+            continue;
+        }
+        EXPECT_NE(r.text.find("\"method\":\"" + std::string(step.method) + "\""), std::string::npos) << r.text;
+        EXPECT_EQ(r.text.find("x-first") != std::string::npos, step.withHeader) << r.text;
+    }
+    auto entries = server.log(mark, "game", "/echo");
+    ASSERT_EQ(entries.size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(entries[i].field("a").has_value(), steps[i].withBody) << steps[i].method;
+}
+
 TEST_F(URLStreamTest, ErrorStatusDeliversTheBodyThenIOError)
 {
     auto r500 = reply("/echo");

@@ -70,4 +70,50 @@ double setMinutes(Date& date, double minutes)
     return setField(date, minutes, &std::tm::tm_min);
 }
 
+double localTime(double year, double month, double day, double hours, double minutes, double seconds,
+    double milliseconds)
+{
+    for (double v : {year, month, day, hours, minutes, seconds, milliseconds})
+        if (!std::isfinite(v) || std::fabs(v) > 1e9)
+            return std::nan("");
+    // Whole months roll into years here so that mktime never sees a month beyond its int range.
+    double wholeMonth = std::trunc(month);
+    double years = std::trunc(year) + std::floor(wholeMonth / 12);
+    std::tm fields {};
+    fields.tm_year = static_cast<int>(years - 1900);
+    fields.tm_mon = static_cast<int>(wholeMonth - std::floor(wholeMonth / 12) * 12);
+    fields.tm_mday = static_cast<int>(std::trunc(day));
+    fields.tm_hour = static_cast<int>(std::trunc(hours));
+    fields.tm_min = static_cast<int>(std::trunc(minutes));
+    fields.tm_sec = static_cast<int>(std::trunc(seconds));
+    return rebuild(fields, std::trunc(milliseconds));
+}
+
+double getTimezoneOffset(const Date& date)
+{
+    std::tm fields {};
+    double milliseconds = 0;
+    if (!broken(date.time, fields, milliseconds))
+        return std::nan("");
+    return -static_cast<double>(fields.tm_gmtoff) / 60;
+}
+
+std::optional<LocalFields> localFields(const Date& date)
+{
+    std::tm fields {};
+    double milliseconds = 0;
+    if (!broken(date.time, fields, milliseconds))
+        return std::nullopt;
+    LocalFields out;
+    out.year = fields.tm_year + 1900;
+    out.month = fields.tm_mon;
+    out.day = fields.tm_mday;
+    out.hours = fields.tm_hour;
+    out.minutes = fields.tm_min;
+    out.seconds = fields.tm_sec;
+    out.milliseconds = static_cast<int>(milliseconds);
+    out.weekday = fields.tm_wday;
+    return out;
+}
+
 } // namespace rt

@@ -608,6 +608,14 @@ void Object::reindex()
         indexInsert(i);
 }
 
+void Object::indexAll()
+{
+    if (_entries.size() > kScanLimit)
+        reindex();
+    else
+        _index.clear();
+}
+
 void Object::indexAppended()
 {
     if (_entries.size() <= kScanLimit)

@@ -19,6 +19,7 @@ class Object;
 class Date;
 class ByteArray;
 class ScriptObject;
+class ValueBuilder;
 
 // A value of the original scripting language. Primitives are held by value; arrays, objects,
 // byte arrays, dates and class instances by shared reference, so that two holders of one
@@ -44,12 +45,12 @@ public:
     Value(const char* s)
     {
         if (s)
-            _v = std::string(s);
+            _v.emplace<std::string>(s);
         else
             _v = Null {};
     }
     Value(std::string s) : _v(std::move(s)) { }
-    Value(std::string_view s) : _v(std::string(s)) { }
+    Value(std::string_view s) : _v(std::in_place_type<std::string>, s) { }
     Value(std::shared_ptr<Array> a);
     Value(std::shared_ptr<Object> o);
     Value(std::shared_ptr<ByteArray> b);
@@ -141,6 +142,7 @@ public:
     bool deepEquals(const Value& other) const;
 
 private:
+    friend class ValueBuilder;
     struct Null { };
     std::variant<std::monostate, Null, bool, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Object>,
         std::shared_ptr<ByteArray>, std::shared_ptr<Date>, std::shared_ptr<ScriptObject>>
@@ -180,6 +182,7 @@ public:
     }
 
 private:
+    friend class ValueBuilder;
     std::vector<Entry> _entries;
     // Open-addressed hash of positions in _entries (slot value = position + 1, 0 = free), kept
     // only while the object has more than a few members; small objects scan. Keys live only in
@@ -191,6 +194,8 @@ private:
     void indexAppended();
     void indexRemove(std::size_t position);
     void reindex();
+    // Builds the index for members appended without it, when there are enough of them to need one.
+    void indexAll();
 };
 
 // A dense array, with the optional named members an array may carry (AMF 3 writes them as

@@ -2,6 +2,15 @@
 
 #include "platform/native/Facebook.h"
 
+#include "app/settings/GameConfig.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/IOErrorEvent.h"
+#include "runtime/net/URLLoader.h"
+#include "runtime/net/URLRequest.h"
+#include "runtime/net/URLRequestMethod.h"
+#include "runtime/net/URLVariables.h"
+#include "runtime/values/Text.h"
+
 namespace brimble {
 
 void FacebookMobile::initFacebook(const std::string&)
@@ -65,14 +74,18 @@ void FacebookMobile::getUserInfo(const std::string&, Callback, const rt::Value&)
     record("getUserInfo");
 }
 
-void FacebookMobile::getFriends(Callback)
+void FacebookMobile::getFriends(Callback callback)
 {
     record("getFriends");
+    if (scriptedFriendsReply && callback)
+        callback(*scriptedFriendsReply);
 }
 
-void FacebookMobile::inviteFriends(const std::string&, const rt::Value&, Callback, const rt::Value&)
+void FacebookMobile::inviteFriends(const std::string&, const rt::Value& friendsArray, Callback callback, const rt::Value&)
 {
     record("inviteFriends");
+    if (scriptedRequestResult && callback)
+        callback(scriptedRequestResult(friendsArray));
 }
 
 void FacebookMobile::inviteFriendsWithFilters(const std::string&, const rt::Value&, Callback, const rt::Value&)
@@ -107,14 +120,73 @@ void FacebookMobile::queryOpenGraph(const std::string&, const rt::Value&, Callba
     record("queryOpenGraph");
 }
 
-void FacebookMobile::likeOnFacebookAction(const std::string&, const rt::Value&, Callback)
+void FacebookMobile::likeOnFacebookAction(const std::string&, const rt::Value& params, Callback callback)
 {
     record("likeOnFacebookAction");
+    // The like action is always the Open Graph like, whatever the action names.
+    auto variables = std::make_shared<rt::URLVariables>();
+    if (params.isObject())
+        for (const auto& [name, value] : params.asObject()->entries())
+            variables->set(name, rt::Value(value.toString()));
+    sendGraphRequest("me/og.likes", rt::URLRequestMethod::POST, variables, std::move(callback));
 }
 
-void FacebookMobile::unlikeOnFacebookAction(const std::string&)
+void FacebookMobile::unlikeOnFacebookAction(const std::string& likeActionId)
 {
     record("unlikeOnFacebookAction");
+    sendGraphRequest(rt::encodeURIComponent(likeActionId), rt::URLRequestMethod::DELETE,
+        std::make_shared<rt::URLVariables>(), nullptr);
+}
+
+void FacebookMobile::sendGraphRequest(
+    const std::string& path, std::string_view method, std::shared_ptr<rt::URLVariables> variables, Callback callback)
+{
+    auto token = getAccessToken();
+    if (!token) {
+        if (callback)
+            callback(rt::Value::object({{"error", rt::Value::object({{"message", "no social-network session"}})}}));
+        return;
+    }
+    // The token travels in the request only; it is never written to the log.
+    variables->set("access_token", rt::Value(*token));
+    rt::URLRequest request(GameConfig::GRAPH_URL + "/" + path);
+    request.setMethod(method);
+    if (method == rt::URLRequestMethod::DELETE)
+        request.setUrl(request.url() + "?" + variables->toString());
+    else
+        request.setData(variables);
+    // Answered requests are let go here, never inside their own loader's events.
+    std::erase_if(_graphLoaders, [](const GraphRequest& r) { return *r.answered; });
+    auto loader = rt::URLLoader::create();
+    auto answered = std::make_shared<bool>(false);
+    _graphLoaders.push_back({loader, answered});
+    std::weak_ptr<rt::URLLoader> weakLoader = loader;
+    auto finish = [callback, answered, alive = std::weak_ptr<int>(_alive)](bool failed, const std::string& text) {
+        if (alive.expired() || *answered)
+            return;
+        *answered = true;
+        if (!callback)
+            return;
+        rt::Value reply;
+        try {
+            reply = rt::JSON::parse(text);
+        } catch (const std::exception&) {
+            reply = rt::Value();
+        }
+        if (!reply.isObject())
+            reply = rt::Value::object({{"error", rt::Value::object({{"message",
+                failed ? "the graph request failed" : "unreadable graph reply"}})}});
+        callback(reply);
+    };
+    loader->addEventListener(rt::Event::COMPLETE, [finish, weakLoader](rt::Event&) {
+        auto done = weakLoader.lock();
+        finish(false, done && done->data().isString() ? done->data().asString() : std::string());
+    });
+    loader->addEventListener(rt::IOErrorEvent::IO_ERROR, [finish, weakLoader](rt::Event&) {
+        auto done = weakLoader.lock();
+        finish(true, done && done->data().isString() ? done->data().asString() : std::string());
+    });
+    loader->load(request);
 }
 
 void FacebookMobile::fetchLikePageOnFacebook(const std::string&)

@@ -3,9 +3,16 @@
 
 #include "platform/IBBFacebook.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace rt {
+class URLLoader;
+class URLVariables;
+} // namespace rt
 
 namespace brimble {
 
@@ -73,9 +80,24 @@ public:
     const std::vector<std::string>& publishedInstalls() const { return _publishedInstalls; }
     // Tests: a login flow the user left.
     void setOpenOrReauthorizeSessionFlowInProgressForTesting(int marker) { _flowInProgress = marker; }
+    // Tests: what the social network answers to the friends request and to the request dialog
+    // (given the ids it was opened with); unscripted, nothing answers.
+    std::optional<rt::Value> scriptedFriendsReply;
+    std::function<rt::Value(const rt::Value& ids)> scriptedRequestResult;
 
 private:
     void record(const char* name) { _calls.emplace_back(name); }
+    // A graph API request of the session to the graph-url setting; `callback` gets the reply object
+    // (an {"error"} object when the request fails or no session is open).
+    void sendGraphRequest(const std::string& path, std::string_view method,
+        std::shared_ptr<rt::URLVariables> variables, Callback callback);
+
+    struct GraphRequest {
+        std::shared_ptr<rt::URLLoader> loader;
+        std::shared_ptr<bool> answered;
+    };
+    std::vector<GraphRequest> _graphLoaders;
+    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 
     std::vector<std::string> _calls;
     std::vector<std::string> _publishedInstalls;

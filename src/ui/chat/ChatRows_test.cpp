@@ -13,7 +13,13 @@
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/AccountService.h"
+#include "brimsdk/services/chat/BrimAudioMessage.h"
+#include "brimsdk/services/chat/BrimEventMessage.h"
+#include "brimsdk/services/chat/BrimImageMessage.h"
 #include "brimsdk/services/chat/BrimMusicMessage.h"
+#include "brimsdk/services/chat/BrimStickerMessage.h"
+#include "brimsdk/services/chat/BrimVideoMessage.h"
+#include "brimsdk/services/chat/BrimYoutubeMessage.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
 #include "logic/ChatStatus.h"
 #include "logic/User.h"
@@ -21,6 +27,7 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/OpponentOnlineMessage.h"
 #include "logic/vo/PendingConfirmationMessage.h"
+#include "media/Song.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -39,13 +46,22 @@
 #include "ui/chat/ChatElement.h"
 #include "ui/chat/ChatScreenCommentBox.h"
 #include "ui/chat/ChatSharedSong.h"
+#include "ui/chat/ChatSharedSongNatterly.h"
 #include "ui/chat/ChatSlot.h"
+#include "ui/chat/ChatSlotNatterly.h"
+#include "runtime/values/Text.h"
 #include "ui/chat/SmileyBoard.h"
 #include "ui/chat/SmileyTags.h"
 #include "ui/popups/FeaturePopUp.h"
 #include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
 #include "ui/popups/SendSmileysPopUp.h"
 #include "platform/MobileAppsUtil.h"
+#include "platform/KeyboardManager.h"
+#include "platform/native/MeasureKeyboard.h"
+#include "art/widgets/SendButton.h"
+#include "runtime/display/StageText.h"
+#include "runtime/extension/NativeExtension.h"
+#include "runtime/loop/Capabilities.h"
 #include "async/TriggerFuture.h"
 #include <set>
 #include "ui/screens/ScreenArt.h"
@@ -55,6 +71,10 @@
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <typeinfo>
 
 namespace brimble {
 namespace {
@@ -159,6 +179,17 @@ protected:
         m->_appData = appData;
         m->_sentAt = rt::now() / 1000;
         return m;
+    }
+    // The player taps the composer's field: the keyboard comes and the composer opens over it.
+    std::shared_ptr<MovingNativeText> openComposer()
+    {
+        loop.stepFrames(1); // frame 1 announces the box: the text input comes
+        auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
+        if (!field)
+            return nullptr;
+        field->assignFocus();
+        loop.stepFrames(8); // the "expand" animation
+        return field;
     }
     std::shared_ptr<ChatSlot> shown(const std::shared_ptr<ChatSlot>& slot)
     {
@@ -444,8 +475,7 @@ TEST_F(ChatPageTest, TheComposerCountsCharactersAndSends)
     EXPECT_EQ(box->getCurrentState(), "dailyFreeMessage");
     auto symbol = box->chatBox();
     ASSERT_TRUE(symbol);
-    loop.stepFrames(1); // frame 1 announces the box: the text input comes
-    auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
+    auto field = openComposer();
     ASSERT_TRUE(field);
     field->setText("Hello, world!");
     box->updateLimitIndicator();
@@ -465,8 +495,7 @@ TEST_F(ChatPageTest, APowerUpMessageIsPaidBeforeItLeaves)
     box->registerSendCallback([&] { ++sends; });
     stage->addChild(box);
     EXPECT_EQ(box->getCurrentState(), "powerupMessage");
-    loop.stepFrames(1);
-    auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
+    auto field = openComposer();
     ASSERT_TRUE(field);
     field->setText("pay");
     auto send = ScreenArt::child<rt::DisplayObject>(box->chatBox(), "sendButton");
@@ -752,6 +781,406 @@ TEST_F(ChatPageTest, TheMessagingAppPopupSettlesByTheChoice)
             EXPECT_EQ(flag.toBoolean(), row.flag) << row.choice;
         }
     }
+}
+
+} // namespace
+} // namespace brimble
+
+namespace brimble {
+namespace {
+
+std::shared_ptr<brim::BrimMessage> fromApp(std::shared_ptr<brim::BrimMessage> message, const char* app,
+    const std::string& sender = "opp-brim")
+{
+    if (app)
+        message->_app = std::make_shared<brim::BrimApp>(app);
+    message->_sender = std::make_shared<brim::BrimProfile>(sender);
+    message->_sentAt = rt::now() / 1000;
+    return message;
+}
+
+TEST_F(ChatPageTest, EachMessageGetsTheRowOfItsAppAndKind)
+{
+    auto song = [] {
+        auto m = std::make_shared<brim::BrimMusicMessage>("song");
+        m->setField("_data", rt::JSON::parse(R"({"song":{"title":"Tune","artist":"Band"}})"));
+        return m;
+    };
+    auto textMessage = [] {
+        auto m = std::make_shared<brim::BrimTextMessage>("text");
+        m->setField("_data", rt::Value("hello"));
+        return m;
+    };
+    auto sticker = [] { return std::make_shared<brim::BrimStickerMessage>("sticker"); };
+    struct Row {
+        const char* name;
+        bool natterlyOut;
+        const char* app;
+        std::function<std::shared_ptr<brim::BrimMessage>()> make;
+        const std::type_info* row; // null: no row
+    };
+    const std::vector<Row> rows = {
+        {"app song", true, "Grandwell", song, &typeid(ChatSharedSongNatterly)},
+        {"app text", true, "Grandwell", textMessage, &typeid(ChatSlotNatterly)},
+        {"app sticker", true, "Grandwell", sticker, &typeid(ChatSlotNatterly)},
+        {"game song", true, "Brimble", song, &typeid(ChatSharedSong)},
+        {"game text", true, "Brimble", textMessage, &typeid(ChatSlot)},
+        {"appless sticker", true, nullptr, sticker, &typeid(ChatSlot)},
+        {"app song, app not out", false, "Grandwell", song, &typeid(ChatSharedSong)},
+        {"app text, app not out", false, "Grandwell", textMessage, &typeid(ChatSlot)},
+        {"app sticker, app not out", false, "Grandwell", sticker, nullptr},
+    };
+    auto list = ChatScreen::create(pairing(R"({"state":"OK"})"));
+    stage->addChild(list);
+    for (const auto& row : rows) {
+        GameConstants::isNatterlyOut = row.natterlyOut;
+        list->updateChatScreen({fromApp(row.make(), row.app)}, false);
+        if (!row.row) {
+            EXPECT_TRUE(list->chatSlots().empty()) << row.name;
+            continue;
+        }
+        ASSERT_EQ(list->chatSlots().size(), 1u) << row.name;
+        const auto& slot = *list->chatSlots()[0];
+        EXPECT_EQ(typeid(slot), *row.row) << row.name;
+    }
+}
+
+TEST_F(ChatPageTest, AnAppKindTheGameCannotShowIsAPlaceholderThatOpensTheApp)
+{
+    auto sentence = [](const std::string& key) {
+        return rt::replaceFirst(TranslationManager::getText(key), "{user}", "Ann");
+    };
+    struct Row {
+        const char* name;
+        std::shared_ptr<brim::BrimMessage> message;
+        bool isUser;
+        std::string text;
+        const char* frame; // null: the icon is hidden
+    };
+    const std::vector<Row> rows = {
+        {"their sticker", std::make_shared<brim::BrimStickerMessage>("a"), false, sentence("CHAT_SENT_STICKER_NATTERLY"), "sticker"},
+        {"my sticker", std::make_shared<brim::BrimStickerMessage>("b"), true, sentence("CHAT_SENT_STICKER_NATTERLY_USER"), "sticker"},
+        {"picture", std::make_shared<brim::BrimImageMessage>("c"), false, sentence("CHAT_SENT_IMAGE_NATTERLY"), "image"},
+        {"voice", std::make_shared<brim::BrimAudioMessage>("d"), false, sentence("CHAT_SENT_AUDIO_NATTERLY"), "audio"},
+        {"video", std::make_shared<brim::BrimVideoMessage>("e"), true, sentence("CHAT_SENT_VIDEO_NATTERLY_USER"), "video"},
+        {"video link", std::make_shared<brim::BrimYoutubeMessage>("f"), false, sentence("CHAT_SENT_VIDEO_NATTERLY"), "video"},
+        {"another kind", std::make_shared<brim::BrimEventMessage>("g"), false, "", nullptr},
+    };
+    for (const auto& row : rows) {
+        MobileAppsUtil::natterlyLaunches().clear();
+        auto slot = ChatSlotNatterly::create(row.isUser, fromApp(row.message, "Grandwell"), "X", "Ann", false,
+            std::nullopt, std::string("me-brim"), std::string("opp/brim"));
+        stage->addChild(slot);
+        EXPECT_EQ(slot->messageTextfield()->text(), row.text) << row.name;
+        EXPECT_DOUBLE_EQ(slot->messageTextfield()->x(), 123) << row.name;
+        ASSERT_TRUE(slot->placeholder()) << row.name;
+        EXPECT_DOUBLE_EQ(slot->placeholder()->x(), 10);
+        EXPECT_DOUBLE_EQ(slot->placeholder()->y(), 10);
+        EXPECT_EQ(slot->placeholder()->visible(), row.frame != nullptr) << row.name;
+        if (row.frame) {
+            EXPECT_EQ(slot->placeholder()->currentFrameLabel(), row.frame) << row.name;
+        }
+        ASSERT_TRUE(slot->link());
+        EXPECT_EQ(slot->link()->text(), TranslationManager::getText("CHAT_GO_TO_NATTERLY_LINK"));
+        // The link stands at the bubble's foot, under the separator, and the bubble makes room for the icon.
+        EXPECT_GE(slot->chatBubble()->height(), slot->link()->y() + slot->link()->height() - 4);
+        EXPECT_GE(slot->chatBubble()->width(), slot->placeholder()->width() + 30);
+        if (row.isUser)
+            EXPECT_DOUBLE_EQ(slot->chatBubble()->x() + slot->chatBubble()->width(), 215) << row.name;
+        else
+            EXPECT_DOUBLE_EQ(slot->chatBubble()->x(), -230) << row.name;
+        // A tap anywhere on the row opens the app at the conversation: the id one path segment.
+        slot->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+        ASSERT_EQ(MobileAppsUtil::natterlyLaunches().size(), 1u) << row.name;
+        EXPECT_EQ(MobileAppsUtil::natterlyLaunches()[0], "/chat/contact/opp%2Fbrim");
+        stage->removeChild(slot);
+    }
+
+    // A text row of the app takes no tap.
+    MobileAppsUtil::natterlyLaunches().clear();
+    auto plain = ChatSlotNatterly::create(false, fromApp(text("hey", "opp-brim"), "Grandwell"), "Ann", "Ann", false);
+    stage->addChild(plain);
+    EXPECT_FALSE(plain->placeholder());
+    EXPECT_FALSE(plain->mouseEnabled());
+    plain->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_TRUE(MobileAppsUtil::natterlyLaunches().empty());
+    EXPECT_DOUBLE_EQ(plain->messageTextfield()->x(), 15);
+    EXPECT_EQ(plain->messageTextfield()->text(), "Ann: hey");
+}
+
+TEST_F(ChatPageTest, AppSmileysArePicturesOverHiddenPlaceholders)
+{
+    SmileyManager::init();
+    const std::string fist = R"(<s v="_fist"/>)";
+    auto slot = ChatSlotNatterly::create(
+        false, fromApp(text("hi " + fist + " and again " + fist + " <b/> <s v=\"_nope\"/>", "opp-brim"), "Grandwell"),
+        "Ann", "Ann", false);
+    stage->addChild(slot);
+    EXPECT_TRUE(slot->hasSmileys());
+    auto field = slot->messageTextfield();
+    const std::string p(ChatSlotNatterly::SMILEY_PLACEHOLDER);
+    // Every named tag is a placeholder; the one without a quoted value stays as typed.
+    EXPECT_EQ(field->text(), "Ann: hi " + p + " and again " + p + " <b/> " + p);
+    EXPECT_EQ(field->defaultTextFormat().leading, 15);
+    ASSERT_EQ(slot->smileys().size(), 3u);
+    int from = 0;
+    for (std::size_t i = 0; i < slot->smileys().size(); ++i) {
+        const int pos = rt::utf16IndexOf(field->text(), p, from + 1);
+        from = pos;
+        // Hidden in the bubble's own colour, and the picture over it.
+        EXPECT_EQ(field->getTextFormat(pos, pos + 5).color, ChatSlotNatterly::OPPONENT_MAIN_COLOR) << i;
+        const auto bounds = field->getCharBoundaries(pos);
+        ASSERT_TRUE(bounds) << i;
+        const auto& picture = slot->smileys()[i];
+        EXPECT_EQ(picture->parent(), slot->chatBubble());
+        EXPECT_DOUBLE_EQ(picture->x(), std::trunc(bounds->x + 14.5)) << i;
+        EXPECT_DOUBLE_EQ(picture->y(), std::trunc(bounds->y + 5)) << i;
+        EXPECT_DOUBLE_EQ(picture->width(), 45);
+    }
+    // The text before the tags keeps its colour; the bubble has 10 more units under the text.
+    EXPECT_NE(field->getTextFormat(0, 1).color, ChatSlotNatterly::OPPONENT_MAIN_COLOR);
+    EXPECT_GE(slot->chatBubble()->height(), field->y() + field->height() + 10);
+    // The second picture stands after the first: further right on its line or on a later line.
+    const auto& a = slot->smileys()[0];
+    const auto& b = slot->smileys()[1];
+    EXPECT_TRUE(b->y() > a->y() || b->x() > a->x());
+}
+
+TEST_F(ChatPageTest, AnAppSongIsTheBlockAloneOnWhite)
+{
+    auto song = std::make_shared<brim::BrimMusicMessage>("s");
+    song->setField("_data", rt::JSON::parse(R"({"message":"look","song":{"title":"Tune","artist":"Band","brimble_id":"7"}})"));
+    auto slot = ChatSharedSongNatterly::create(true, fromApp(song, "Grandwell", "me-brim"), "Me", "Ann", false);
+    stage->addChild(slot);
+    ASSERT_TRUE(slot->block());
+    EXPECT_EQ(slot->messageTextfield()->text(), "");
+    // The block and its margins, and the outline's half width on each side.
+    EXPECT_DOUBLE_EQ(slot->chatBubble()->width(), slot->block()->width() + 20 + 2);
+    EXPECT_DOUBLE_EQ(slot->chatBubble()->height(), slot->block()->height() + 17 + 2);
+    auto background = ScreenArt::child(slot->block(), "songBackground");
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->transform().colorTransform().color(), 0xFFFFFFu);
+    EXPECT_TRUE(slot->mouseEnabled());
+    slot->block()->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_EQ(screens->lastSong, slot->song());
+    EXPECT_FALSE(screens->lastSongStartPlaying);
+    EXPECT_EQ(slot->song()->getId(), std::optional<std::string>("7"));
+}
+
+} // namespace
+} // namespace brimble
+
+namespace brimble {
+namespace {
+
+// The composer on a device profile, its keyboard's own measuring half recording what it is asked.
+class ComposerOnDevice : public ChatPageTest {
+protected:
+    ComposerOnDevice()
+    {
+        KeyboardManager::resetForTesting();
+        MeasureKeyboard::resetForTesting();
+        rt::NativeExtension half;
+        half.contextInitializer = [this](const std::shared_ptr<rt::NativeContext>&, rt::NativeFunctionTable& functions) {
+            for (const char* name : {"setKeyboardAdjustDefault", "setKeyboardAdjustNothing", "setKeyboardStateUnchanged"})
+                functions.emplace_back(name, [this, name](rt::NativeContext&, const std::vector<rt::Value>&) {
+                    keyboardCalls.push_back(name);
+                    return rt::Value::null();
+                });
+            functions.emplace_back("getKeyboardY", [](rt::NativeContext&, const std::vector<rt::Value>&) { return rt::Value(576); });
+            functions.emplace_back("getKeyboardHeight", [](rt::NativeContext&, const std::vector<rt::Value>&) { return rt::Value(384); });
+        };
+        rt::NativeExtensionRegistry::registerExtension(MeasureKeyboard::EXTENSION_ID, half);
+    }
+    ~ComposerOnDevice() override
+    {
+        // The composers tell this fixture's list of calls as they leave the stage.
+        stage->removeChildren();
+        loop.runUntilIdle();
+        MeasureKeyboard::resetForTesting();
+        KeyboardManager::resetForTesting();
+        rt::NativeExtensionRegistry::unregisterExtension(MeasureKeyboard::EXTENSION_ID);
+        rt::Capabilities::useProfile("Desktop");
+    }
+    std::shared_ptr<ChatScreenCommentBox> composer(const std::shared_ptr<PvPStatus>& pvp)
+    {
+        auto box = ChatScreenCommentBox::create(pvp, [this](bool expanded, int padding) { told.emplace_back(expanded, padding); }, 960);
+        stage->addChild(box);
+        box->getCurrentState();
+        loop.stepFrames(1);
+        return box;
+    }
+    void tapNothing()
+    {
+        stage->touchBegin(320, 100);
+        stage->touchEnd(320, 100);
+    }
+    std::vector<std::string> keyboardCalls;
+    std::vector<std::pair<bool, int>> told;
+};
+
+TEST_F(ComposerOnDevice, OnAnIPhoneTheComposerRisesOnTheKeyboardTradesItForTheSmileysAndFallsOnATapOutside)
+{
+    rt::Capabilities::useProfile("iPhone5");
+    auto pvp = pairing(R"({"state":"OK"})");
+    auto box = composer(pvp);
+    auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), TranslationManager::getText("ADD_COMMENT"));
+    auto send = ScreenArt::child<SendButton>(box->chatBox(), "sendButton");
+    ASSERT_TRUE(send);
+    told.clear();
+
+    // The tap on the field: the placeholder goes and the composer stands on the keyboard, but
+    // the send button, the count and the list wait for the end of the animation.
+    field->assignFocus();
+    EXPECT_TRUE(box->isExpanded());
+    EXPECT_EQ(field->text(), "");
+    const double onKeyboard = KeyboardManager::instance().getKeyboardRect().y / box->scaleX() - 82;
+    EXPECT_DOUBLE_EQ(box->chatBox()->y(), onKeyboard);
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(send->hasEventListener(rt::MouseEvent::CLICK));
+    loop.stepFrames(8);
+    const int padding = static_cast<int>(onKeyboard - box->chatBoxCollapsedY() - 18);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), std::make_pair(true, padding));
+    EXPECT_TRUE(send->hasEventListener(rt::MouseEvent::CLICK));
+    EXPECT_TRUE(box->listensForClicksOut());
+
+    // The smiley toggle: the board takes the keyboard's place, and the keyboard's hiding, a turn
+    // later, does not take the composer down.
+    auto smileys = ScreenArt::child(box->chatBox(), "smileys");
+    ASSERT_TRUE(smileys);
+    EXPECT_TRUE(smileys->visible());
+    smileys->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    ASSERT_TRUE(box->smileyBoard());
+    EXPECT_TRUE(box->isSmileyBoard());
+    EXPECT_DOUBLE_EQ(box->chatBox()->y(), box->smileyBoard()->y() - 82);
+    EXPECT_DOUBLE_EQ(box->smileyBoard()->y() + box->smileyBoard()->height(), 960);
+    EXPECT_TRUE(field->isFrozen());
+    loop.runUntilIdle();
+    EXPECT_FALSE(field->stageText()->hasFocus());
+    EXPECT_TRUE(box->isExpanded());
+    EXPECT_FALSE(box->skipDeactivate()) << "the one hiding was ignored";
+    // And back to the keyboard.
+    smileys->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    EXPECT_FALSE(box->smileyBoard());
+    EXPECT_FALSE(field->isFrozen());
+    EXPECT_TRUE(field->stageText()->hasFocus());
+    EXPECT_DOUBLE_EQ(box->chatBox()->y(), onKeyboard);
+
+    // A tap on nothing: the keyboard goes, the composer falls, the list is told once it is down,
+    // and the stage no longer listens for taps.
+    field->stageText()->typeKeys("see you");
+    tapNothing();
+    EXPECT_DOUBLE_EQ(box->chatBox()->y(), box->chatBoxCollapsedY());
+    EXPECT_FALSE(box->listensForClicksOut());
+    loop.runUntilIdle();
+    loop.stepFrames(8);
+    EXPECT_FALSE(box->isExpanded());
+    EXPECT_EQ(told.back(), std::make_pair(false, 0));
+    EXPECT_FALSE(field->stageText()->hasFocus());
+    EXPECT_EQ(box->getMessage(), "see you");
+    told.clear();
+    tapNothing();
+    EXPECT_TRUE(told.empty());
+    // A keyboard hiding while the composer is down only tells the list.
+    field->onKeyboardDeactivate(*std::make_shared<rt::Event>("softKeyboardDeactivate"), field);
+    EXPECT_EQ(told, (std::vector<std::pair<bool, int>> {{false, 0}}));
+    EXPECT_DOUBLE_EQ(box->chatBox()->y(), box->chatBoxCollapsedY());
+
+    // Off the stage and back: the text is kept, in a collapsed composer.
+    stage->removeChild(box);
+    EXPECT_FALSE(MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT));
+    stage->addChild(box);
+    auto again = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(), "see you");
+    EXPECT_FALSE(box->isExpanded());
+
+    // A box hidden for good stops hearing its symbol's animation.
+    auto symbol = box->chatBox();
+    pvp->setDeleterId(std::string("opp"));
+    box->updateCommentState();
+    EXPECT_FALSE(box->visible());
+    EXPECT_FALSE(symbol->hasEventListener(ChatScreenCommentBox::CHAT_COLLAPSED));
+    told.clear();
+    symbol->dispatchEvent(ChatScreenCommentBox::CHAT_COLLAPSED);
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(ComposerOnDevice, OnAndroidTheKeyboardIsMeasuredFirstThenTheComposerRisesOnIt)
+{
+    rt::Capabilities::useProfile("Android");
+    auto box = composer(pairing(R"({"state":"OK"})"));
+    EXPECT_EQ(keyboardCalls, (std::vector<std::string> {"setKeyboardAdjustNothing"})) << "on arrival";
+    auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
+    ASSERT_TRUE(field);
+    keyboardCalls.clear();
+
+    // Nothing measured yet: the tap brings the keyboard, not the composer.
+    field->assignFocus();
+    EXPECT_FALSE(box->isExpanded());
+    loop.advance(999);
+    EXPECT_TRUE(keyboardCalls.empty());
+    loop.advance(1);
+    ASSERT_FALSE(keyboardCalls.empty());
+    EXPECT_EQ(keyboardCalls[0], "setKeyboardAdjustDefault") << "the view follows the keyboard while it is measured";
+    // A frame later the keyboard is measured and the view stops following it, one more and the
+    // keyboard's state is left alone.
+    loop.stepFrames(4);
+    EXPECT_EQ(keyboardCalls,
+        (std::vector<std::string> {"setKeyboardAdjustDefault", "setKeyboardAdjustNothing", "setKeyboardStateUnchanged"}));
+    EXPECT_TRUE(KeyboardManager::instance().hasSavedKeyboardSize());
+    // The keyboard comes back with its size known, and the composer stands on it.
+    loop.runUntilIdle();
+    EXPECT_TRUE(field->stageText()->hasFocus());
+    EXPECT_TRUE(box->isExpanded());
+    EXPECT_DOUBLE_EQ(box->chatBox()->y(), 576 - 82);
+
+    // A hiding before a pending measure cancels it.
+    loop.stepFrames(8);
+    field->stageText()->dismissKeyboard();
+    EXPECT_DOUBLE_EQ(box->chatBox()->y(), box->chatBoxCollapsedY());
+    keyboardCalls.clear();
+    loop.advance(2000);
+    EXPECT_TRUE(keyboardCalls.empty());
+}
+
+TEST_F(ComposerOnDevice, ASmileyTapOpensTheAppAtTheConversationAndGoKeySendsOnlyWithText)
+{
+    rt::Capabilities::useProfile("iPhone5");
+    int sends = 0;
+    auto pvp = pairing(R"({"state":"OK"})", ",\"opponentGrandoId\":\"opp brim\"");
+    auto box = composer(pvp);
+    box->registerSendCallback([&] { ++sends; });
+    game.user->addFlag(SendSmileysPopUp::DONT_SHOW_AGAIN_SEND_SMILEY_POPUP, rt::Value(true));
+    auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
+    field->assignFocus();
+    loop.stepFrames(8);
+    ScreenArt::child(box->chatBox(), "smileys")->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    ASSERT_TRUE(box->smileyBoard());
+    MobileAppsUtil::natterlyLaunches().clear();
+    auto pictures = box->smileyBoard()->container();
+    const rt::Point at = pictures->localToGlobal({5, 5});
+    stage->touchBegin(at.x, at.y);
+    stage->touchEnd(at.x, at.y);
+    ASSERT_EQ(MobileAppsUtil::natterlyLaunches().size(), 1u);
+    EXPECT_EQ(MobileAppsUtil::natterlyLaunches()[0], "/chat/contact/opp%20brim");
+    EXPECT_FALSE(box->smileyBoard()) << "the board goes with the composer";
+    EXPECT_DOUBLE_EQ(box->chatBox()->y(), box->chatBoxCollapsedY());
+
+    // "go" with nothing typed sends nothing; with text it sends as the button does.
+    loop.runUntilIdle();
+    loop.stepFrames(8);
+    field->assignFocus();
+    loop.stepFrames(8);
+    field->stageText()->pressReturn();
+    EXPECT_EQ(sends, 0);
+    field->stageText()->typeKeys("hello");
+    field->stageText()->pressReturn();
+    EXPECT_EQ(sends, 1);
+    EXPECT_DOUBLE_EQ(box->chatBox()->y(), box->chatBoxCollapsedY());
 }
 
 } // namespace

@@ -1,6 +1,21 @@
 #include "ui/chat/ChatScreenCommentBox.h"
 
 #include "app/seams/IGame.h"
+#include "app/util/DeviceUtil.h"
+#include "art/widgets/ToggleButton.h"
+#include "logic/controller/InterstitialController.h"
+#include "platform/KeyboardManager.h"
+#include "platform/native/AirCapabilities.h"
+#include "platform/native/MeasureKeyboard.h"
+#include "runtime/display/SimpleButton.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/values/Number.h"
+#include "ui/chat/SmileyBoard.h"
+#include "art/widgets/PowerUpCount.h"
+#include "runtime/loop/Capabilities.h"
+#include "ui/popups/header/PowerUpUIManager.h"
 #include "app/settings/GameConstants.h"
 #include "async/Future.h"
 #include "platform/MobileAppsUtil.h"
@@ -37,6 +52,12 @@ RT_DISPLAY_CLASS_INFO(ChatScreenCommentBox, "ui.chat::ChatScreenCommentBox")
 namespace {
 
 
+// A phone or tablet of the three platforms the game ships on, which have a soft keyboard.
+bool onMobile()
+{
+    return DeviceUtil::isiOS() || DeviceUtil::isAndroid() || rt::Capabilities::model().find("Amazon") != std::string::npos;
+}
+
 template <typename T = rt::DisplayObject>
 std::shared_ptr<T> part(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
 {
@@ -48,9 +69,18 @@ std::shared_ptr<T> part(const std::shared_ptr<rt::DisplayObject>& from, std::str
 std::shared_ptr<ChatScreenCommentBox> ChatScreenCommentBox::create(
     const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight)
 {
-    return std::shared_ptr<ChatScreenCommentBox>(
+    std::shared_ptr<ChatScreenCommentBox> box(
         new ChatScreenCommentBox(pvpStatus, std::move(onRepositionList), desiredHeight));
+    box->addEventListener(rt::Event::ADDED_TO_STAGE, box, &ChatScreenCommentBox::addedToStage, false, 0, true);
+    return box;
 }
+
+std::shared_ptr<ChatScreenCommentBox> ChatScreenCommentBox::self()
+{
+    return std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
+}
+
+std::shared_ptr<MovingNativeText> ChatScreenCommentBox::nativeText() { return MovingNativeText::getById(CHAT_TEXTINPUT); }
 
 ChatScreenCommentBox::ChatScreenCommentBox(
     const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight)
@@ -276,21 +306,18 @@ void ChatScreenCommentBox::createUnavailable()
 
 void ChatScreenCommentBox::addFrameListeners()
 {
-    std::weak_ptr<ChatScreenCommentBox> weak = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
-    _frameListeners.emplace_back(std::string(CHAT_BOX_READY), _chatBox->addEventListener(CHAT_BOX_READY, [weak] {
-        if (auto self = weak.lock())
-            self->onChatBoxReady();
+    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    _frameListeners.emplace_back(std::string(CHAT_BOX_READY), _chatBox->addEventListener(CHAT_BOX_READY, weak, [weak] {
+        if (auto box = weak.lock())
+            box->onChatBoxReady();
     }));
-    _frameListeners.emplace_back(std::string(CHAT_DISPLAYED), _chatBox->addEventListener(CHAT_DISPLAYED, [weak] {
-        if (auto self = weak.lock())
-            self->onChatDisplayed();
+    _frameListeners.emplace_back(std::string(CHAT_DISPLAYED), _chatBox->addEventListener(CHAT_DISPLAYED, weak, [weak] {
+        if (auto box = weak.lock())
+            box->onChatExpanded();
     }));
-    _frameListeners.emplace_back(std::string(CHAT_COLLAPSED), _chatBox->addEventListener(CHAT_COLLAPSED, [weak] {
-        if (auto self = weak.lock()) {
-            self->_isExpanded = false;
-            if (self->_onRepositionList)
-                self->_onRepositionList(false, 0);
-        }
+    _frameListeners.emplace_back(std::string(CHAT_COLLAPSED), _chatBox->addEventListener(CHAT_COLLAPSED, weak, [weak] {
+        if (auto box = weak.lock())
+            box->onChatCollapsed();
     }));
 }
 
@@ -302,54 +329,505 @@ void ChatScreenCommentBox::removeFrameListeners()
     _frameListeners.clear();
 }
 
+void ChatScreenCommentBox::addedToStage()
+{
+    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, self(), &ChatScreenCommentBox::removedFromStage, false, 0, true);
+    if (onMobile())
+        MeasureKeyboard::getInstance().setKeyboardAdjustNothing();
+    if (_isChatEnabled) {
+        onChatBoxReady();
+        checkExpansion(true);
+    } else {
+        repositionList(_isExpanded, 0);
+    }
+}
+
+void ChatScreenCommentBox::removedFromStage()
+{
+    if (auto field = nativeText()) {
+        _textSaved = field->text();
+        MovingNativeText::dispose(CHAT_TEXTINPUT);
+    }
+    removeEventListener(rt::Event::REMOVED_FROM_STAGE, self(), &ChatScreenCommentBox::removedFromStage);
+    _removedListener = {};
+    removeFocusOut();
+    removeInputPanel();
+    hideNativeText();
+}
+
+void ChatScreenCommentBox::checkExpansion(bool reposition)
+{
+    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    auto step = [weak, reposition] {
+        auto box = weak.lock();
+        if (!box)
+            return;
+        box->displayNativeText();
+        if (reposition)
+            box->repositionList(box->_isExpanded, 0);
+    };
+    if (DeviceUtil::isAndroid()) {
+        MeasureKeyboard::getInstance().setKeyboardAdjustNothing();
+        UIUtils::delayWithFrames(step, 1);
+        UIUtils::delayWithFrames([] { MeasureKeyboard::getInstance().setKeyboardStateUnchanged(); }, 2);
+    } else {
+        step();
+    }
+}
+
 void ChatScreenCommentBox::onChatBoxReady()
 {
     auto text = part<rt::TextField>(_chatBox, "text");
     if (!text)
         return;
-    std::weak_ptr<ChatScreenCommentBox> weak = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
-    // The prompt gives way to the player's text on the first focus.
-    auto onFocus = [weak](const std::shared_ptr<NativeText>& native) {
-        auto self = weak.lock();
-        if (self && !self->_hasEditedText) {
-            native->setText("");
-            self->_hasEditedText = true;
-            self->updateLimitIndicator();
-        }
-    };
-    auto field = MovingNativeText::replaceInstance(text, std::string(CHAT_TEXTINPUT), onFocus);
+    auto field = MovingNativeText::replaceInstance(text, std::string(CHAT_TEXTINPUT), nullptr,
+        rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "go"}}), scaleX());
     if (!field)
         return;
+    _isExpanded = false;
+    if (!_textSaved.empty())
+        field->setText(_textSaved);
+    else
+        resetMessage();
+    text->setVisible(false);
+    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    field->onKeyboardActivating = [weak](rt::Event&, const std::shared_ptr<MovingNativeText>& nt) {
+        if (auto box = weak.lock())
+            box->onKeyboardActivating(nt);
+    };
+    field->onKeyboardActivate = [weak](rt::Event&, const std::shared_ptr<MovingNativeText>& nt) {
+        if (auto box = weak.lock())
+            box->onKeyboardActivate(nt);
+    };
+    field->onKeyboardDeactivate = [weak](rt::Event&, const std::shared_ptr<MovingNativeText>& nt) {
+        if (auto box = weak.lock())
+            box->onKeyboardDeactivate(nt);
+    };
+    field->onEnterPressed = [weak](rt::KeyboardEvent&) {
+        if (auto box = weak.lock())
+            box->onEnterPressed();
+    };
+    field->onTextChangeCallback = [weak](rt::Event&) {
+        if (auto box = weak.lock())
+            box->updateLimitIndicator(true);
+    };
     field->setMaxChars(MAX_CHARS);
-    field->addEventListener(rt::Event::CHANGE, [weak] {
-        if (auto self = weak.lock()) {
-            self->_hasEditedText = true;
-            self->updateLimitIndicator();
-        }
-    });
-    field->setText("");
-    _hasEditedText = true;
-    updateLimitIndicator();
-    onChatDisplayed();
+    field->render();
 }
 
-void ChatScreenCommentBox::onChatDisplayed()
+void ChatScreenCommentBox::applyTextGeometry(
+    const std::shared_ptr<MovingNativeText>& nt, const double (&rect)[4], std::uint32_t color, double alpha)
 {
-    auto button = part<SendButton>(_chatBox, "sendButton");
-    if (button) {
-        if (button->textfield)
-            TranslationManager::setText(button->textfield, "SEND_BTN");
-        if (!button->hasEventListener(rt::MouseEvent::CLICK)) {
-            std::weak_ptr<ChatScreenCommentBox> weak
-                = std::static_pointer_cast<ChatScreenCommentBox>(sharedDisplayObject());
-            button->addEventListener(rt::MouseEvent::CLICK, [weak] {
-                if (auto self = weak.lock())
-                    self->onSend();
-            });
+    nt->setX(rect[0]);
+    nt->setY(rect[1]);
+    nt->setWidth(rect[2]);
+    nt->setHeight(rect[3]);
+    nt->setTextColor(color);
+    nt->setAlpha(alpha);
+    nt->render();
+}
+
+void ChatScreenCommentBox::expandChatBox(const std::shared_ptr<MovingNativeText>& nt)
+{
+    if (_isExpanded || !_chatBox)
+        return;
+    if (nt) {
+        nt->onFocus = nullptr;
+        applyTextGeometry(nt, EXPANDED_TXT_DIMENSIONS, EXPANDED_TEXT_COLOR, 1);
+        // The placeholder goes as soon as writing starts.
+        if (!_hasEditedText) {
+            _hasEditedText = true;
+            nt->setText("");
         }
     }
-    setupTextDescription();
+    _chatBox->gotoAndPlay("expand");
+    _isExpanded = true;
+}
+
+void ChatScreenCommentBox::onChatExpanded()
+{
+    if (!_chatBox)
+        return;
+    const bool wired = _wiredSymbol.lock() == _chatBox;
+    _wiredSymbol = _chatBox;
+    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    if (auto button = part<SendButton>(_chatBox, "sendButton")) {
+        if (button->textfield)
+            TranslationManager::setText(button->textfield, "SEND_BTN");
+        if (!wired)
+            button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
+                if (auto box = weak.lock())
+                    box->readyToSendMessage(&event);
+            });
+        button->setUseHandCursor(true);
+    }
+    if (auto f = part<rt::TextField>(_chatBox, "limitIndicatorTextfield"))
+        f->setMouseEnabled(false);
     updateLimitIndicator();
+    if (auto f = part<rt::TextField>(_chatBox, "descriptionTextfield"))
+        f->setMouseEnabled(false);
+    setupTextDescription();
+    repositionList(_isExpanded, padding());
+    if (auto smileys = part<rt::Sprite>(_chatBox, "smileys")) {
+        smileys->setVisible(GameConstants::isNatterlyOut);
+        if (!wired)
+            smileys->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
+                if (auto box = weak.lock())
+                    box->onSmileysClicked(event);
+            });
+        smileys->setUseHandCursor(true);
+    }
+    if (_chatBoxState == "powerupMessage") {
+        if (auto counter = part<PowerUpCount>(_chatBox, "powerUps")) {
+            if (!_powerUpCount) {
+                std::weak_ptr<PowerUpCount> weakCounter = counter;
+                _powerUpCount = std::make_shared<PowerUpUIManager::SetCount>([weakCounter](unsigned int n) {
+                    if (auto c = weakCounter.lock())
+                        c->setCount(n);
+                });
+            }
+            PowerUpUIManager::addSetCountInstance(_powerUpCount);
+        }
+        if (auto vip = part(_chatBox, "vipButton"); vip && !wired)
+            vip->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
+                if (auto box = weak.lock())
+                    box->onVipClicked(event);
+            });
+    }
+    addFocusOut();
+}
+
+void ChatScreenCommentBox::onVipClicked(rt::Event& event)
+{
+    event.stopPropagation();
+    rt::Loop::current().setTimeout([] {
+        if (InterstitialController* interstitials = InterstitialController::instance())
+            interstitials->showStandaloneVipInterstitial();
+    }, 10);
+}
+
+void ChatScreenCommentBox::collapseChat(const std::shared_ptr<MovingNativeText>& nt)
+{
+    if (!_isExpanded || !_chatBox)
+        return;
+    if (nt) {
+        if (_chatBoxState == "unlimitedMessage")
+            applyTextGeometry(nt, COLLAPSED_TXT_UNLIMITED_MSG_DIMENSIONS, COLLAPSED_TEXT_COLOR, 0.5);
+        else
+            applyTextGeometry(nt, COLLAPSED_TXT_DIMENSIONS, COLLAPSED_TEXT_COLOR, 0.5);
+    }
+    if (_chatBoxState == "powerupMessage" && _powerUpCount)
+        PowerUpUIManager::removeSetCountInstance(_powerUpCount);
+    if (_isSmileyBoard) {
+        removeSmileyBoard();
+        unselectSmileys();
+        _isSmileyBoard = false;
+    }
+    _chatBox->gotoAndPlay("collapse");
+    removeFocusOut();
+}
+
+void ChatScreenCommentBox::onChatCollapsed()
+{
+    _isExpanded = false;
+    repositionList(false, 0);
+    if (auto text = part<rt::TextField>(_chatBox, "text"))
+        text->setVisible(false);
+}
+
+void ChatScreenCommentBox::slideUp(const std::shared_ptr<MovingNativeText>& nt)
+{
+    if (!_chatBox)
+        return;
+    // Hidden while it moves; the input itself keeps the focus.
+    if (nt)
+        nt->setVisible(false);
+    if (_isSmileyBoard) {
+        removeSmileyBoard();
+        _isSmileyBoard = false;
+        unselectSmileys();
+    }
+    // The composer stands right on the keyboard.
+    _chatBox->setY(KeyboardManager::instance().getKeyboardRect().y / scaleX() - HEIGHT_WHEN_COLLAPSED);
+    expandChatBox(nt);
+    if (nt) {
+        nt->render();
+        nt->setVisible(true);
+    }
+}
+
+void ChatScreenCommentBox::slideDown(const std::shared_ptr<MovingNativeText>& nt)
+{
+    if (!_chatBox)
+        return;
+    repositionList(_isExpanded, 0);
+    if (std::abs(_chatBox->y() - _chatBoxCollapsedY) <= 0.5)
+        return;
+    if (nt)
+        nt->setVisible(false);
+    _chatBox->setY(_chatBoxCollapsedY);
+    collapseChat(nt);
+    if (nt) {
+        nt->render();
+        nt->setVisible(true);
+    }
+}
+
+int ChatScreenCommentBox::padding() const
+{
+    if (!_chatBox)
+        return 0;
+    return rt::toInt32(_chatBox->y() - _chatBoxCollapsedY - 18);
+}
+
+void ChatScreenCommentBox::repositionList(bool expanded, int padding)
+{
+    if (_onRepositionList)
+        _onRepositionList(expanded, padding);
+}
+
+void ChatScreenCommentBox::unselectSmileys()
+{
+    if (auto toggle = part<ToggleButton>(_chatBox, "smileys"))
+        toggle->unselect();
+}
+
+void ChatScreenCommentBox::onKeyboardActivating(const std::shared_ptr<MovingNativeText>& nt)
+{
+    _skipDeactivate = false;
+    // A device without a soft keyboard (the desktop) has nothing to measure: the composer rises
+    // over the stage's foot as over a keyboard.
+    if (KeyboardManager::instance().hasSavedKeyboardSize() || !onMobile())
+        slideUp(nt);
+}
+
+void ChatScreenCommentBox::onKeyboardActivate(const std::shared_ptr<MovingNativeText>& nt)
+{
+    if (!DeviceUtil::isAndroid() || KeyboardManager::instance().hasSavedKeyboardSize())
+        return;
+    measureKeyboardAfter(nt, 1000);
+}
+
+void ChatScreenCommentBox::measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms)
+{
+    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    std::weak_ptr<MovingNativeText> weakField = nt;
+    _saveKeyboardRectToMemoryTimeOut = rt::Loop::current().setTimeout([weak, weakField] {
+        if (auto box = weak.lock()) {
+            box->_saveKeyboardRectToMemoryTimeOut.reset();
+            box->saveKeyboardRectToMemory(weakField.lock());
+        }
+    }, ms);
+}
+
+void ChatScreenCommentBox::onKeyboardDeactivate(const std::shared_ptr<MovingNativeText>& nt)
+{
+    if (_saveKeyboardRectToMemoryTimeOut) {
+        rt::Loop::current().clearTimer(*_saveKeyboardRectToMemoryTimeOut);
+        _saveKeyboardRectToMemoryTimeOut.reset();
+    }
+    if (_skipDeactivate) {
+        _skipDeactivate = false;
+        return;
+    }
+    slideDown(nt);
+}
+
+void ChatScreenCommentBox::checkT9Activation(const std::shared_ptr<MovingNativeText>& nt, bool activated)
+{
+    KeyboardManager& keyboard = KeyboardManager::instance();
+    if (!keyboard.setT9ActivateOrNot(activated))
+        return;
+    if (keyboard.hasSavedKeyboardSize()) {
+        slideUp(nt);
+        repositionList(_isExpanded, padding());
+        return;
+    }
+    measureKeyboardAfter(nt, 500);
+}
+
+void ChatScreenCommentBox::saveKeyboardRectToMemory(const std::shared_ptr<MovingNativeText>& nt)
+{
+    MeasureKeyboard::getInstance().setKeyboardAdjustDefault();
+    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    std::weak_ptr<MovingNativeText> weakField = nt;
+    UIUtils::delayWithFrames([weak, weakField] {
+        KeyboardManager::instance().saveKeyboardRectToMemory();
+        MeasureKeyboard::getInstance().setKeyboardAdjustNothing();
+        UIUtils::delayWithFrames([weak, weakField] {
+            MeasureKeyboard::getInstance().setKeyboardStateUnchanged();
+            auto box = weak.lock();
+            if (!box)
+                return;
+            if (rt::parseFloat(AirCapabilities::instance().getOSVersion()) > 10) {
+                box->slideUp(weakField.lock());
+            } else {
+                // The keyboard comes back with the size just measured.
+                box->removeKeyboard();
+                box->showKeyboard();
+            }
+        }, 1);
+    }, 1);
+}
+
+void ChatScreenCommentBox::showKeyboard()
+{
+    auto field = nativeText();
+    if (!field)
+        return;
+    // A keyboard still on its way down goes first, so that it comes back up anew.
+    if (_dismissPending) {
+        _dismissPending = false;
+        if (field->stageText()->hasFocus())
+            field->stageText()->dismissKeyboard();
+    }
+    field->assignFocus();
+}
+
+void ChatScreenCommentBox::removeKeyboard()
+{
+    auto on = stage();
+    if (!on)
+        return;
+    on->setFocus(nullptr);
+    // Losing the stage's focus hides the soft keyboard; the system tells the field on a later turn.
+    auto field = nativeText();
+    if (!field || !field->stageText()->hasFocus() || _dismissPending)
+        return;
+    _dismissPending = true;
+    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    std::weak_ptr<rt::StageText> text = field->stageText();
+    rt::Loop::current().postTask([weak, text] {
+        auto box = weak.lock();
+        if (!box || !box->_dismissPending)
+            return;
+        box->_dismissPending = false;
+        if (auto t = text.lock(); t && !t->disposed() && t->hasFocus())
+            t->dismissKeyboard();
+    });
+}
+
+void ChatScreenCommentBox::showInputPanel()
+{
+    if (_isSmileyBoard)
+        showSmileyBoard();
+    else
+        showKeyboard();
+}
+
+void ChatScreenCommentBox::removeInputPanel()
+{
+    removeKeyboard();
+    slideDown(nativeText());
+}
+
+void ChatScreenCommentBox::onSmileysClicked(rt::Event& event)
+{
+    event.stopImmediatePropagation();
+    if (_smileyBoard) {
+        removeSmileyBoard();
+        _isSmileyBoard = false;
+        showKeyboard();
+        return;
+    }
+    // The keyboard's hiding that follows must not take the composer down (the field's freezing
+    // under the board hides it at once).
+    if (DeviceUtil::isiOS())
+        _skipDeactivate = true;
+    removeKeyboard();
+    _isSmileyBoard = true;
+    showSmileyBoard();
+}
+
+void ChatScreenCommentBox::showSmileyBoard()
+{
+    if (_smileyBoard || !_chatBox)
+        return;
+    _smileyBoard = SmileyBoard::create();
+    addChild(_smileyBoard);
+    freezeText();
+    // The board keeps its pixel size.
+    _smileyBoard->setScaleX(1 / scaleX());
+    _smileyBoard->setScaleY(1 / scaleX());
+    _smileyBoard->setY(_desiredHeight - _smileyBoard->height());
+    _chatBox->setY(_smileyBoard->y() - HEIGHT_WHEN_COLLAPSED);
+    if (auto field = nativeText())
+        field->render();
+    repositionList(_isExpanded, padding());
+}
+
+void ChatScreenCommentBox::removeSmileyBoard()
+{
+    if (!_smileyBoard)
+        return;
+    UIUtils::removeFromParent(_smileyBoard);
+    _smileyBoard = nullptr;
+    if (_chatBox)
+        _chatBox->setY(_desiredHeight - HEIGHT_WHEN_COLLAPSED);
+    if (auto field = nativeText())
+        field->render();
+    unFreezeText();
+    repositionList(_isExpanded, padding());
+}
+
+void ChatScreenCommentBox::onSmileyBoardClick()
+{
+    if (IGame* game = IGame::instance())
+        game->logEvent("Natterly Smiley Keyboard Click", rt::Value::null());
+    slideDown(nativeText());
+    // The opponent's id is one path segment, whatever it holds.
+    MobileAppsUtil::launchNatterly(
+        "/chat/contact/" + rt::encodeURIComponent(_pvpStatus ? _pvpStatus->getOpponentBrimId().value_or("") : ""));
+}
+
+void ChatScreenCommentBox::addFocusOut()
+{
+    auto on = stage();
+    if (!on || _clickOut)
+        return;
+    _clickOutStage = on;
+    std::weak_ptr<ChatScreenCommentBox> weak = self();
+    _clickOut = on->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
+        if (auto box = weak.lock())
+            box->onClickOut(event);
+    });
+}
+
+void ChatScreenCommentBox::removeFocusOut()
+{
+    if (!_clickOut)
+        return;
+    if (auto on = _clickOutStage.lock())
+        on->removeEventListener(_clickOut);
+    _clickOut = {};
+    _clickOutStage.reset();
+}
+
+void ChatScreenCommentBox::onClickOut(rt::Event& event)
+{
+    auto* target = dynamic_cast<rt::DisplayObject*>(event.target());
+    auto within = [target](const std::shared_ptr<rt::DisplayObject>& part) {
+        for (auto* at = target; part && at; at = at->parent().get())
+            if (at == part.get())
+                return true;
+        return false;
+    };
+    auto* field = dynamic_cast<rt::TextField*>(target);
+    auto vip = _chatBox ? part(_chatBox, "vipButton") : nullptr;
+    if ((field && field->type() == "input") || target == this) {
+        showInputPanel();
+        event.stopPropagation();
+    } else if (vip && target == vip.get()) {
+        return; // its own handler acts
+    } else if ((_smileyBoard && (target == _smileyBoard.get() || within(_smileyBoard->container())))
+        || dynamic_cast<rt::SimpleButton*>(target)) {
+        onSmileyBoardClick();
+    } else {
+        removeInputPanel();
+    }
+    // The composer has placed itself: the keyboard's hiding that follows is ignored once.
+    if (DeviceUtil::isiOS())
+        _skipDeactivate = true;
 }
 
 void ChatScreenCommentBox::setupTextDescription()
@@ -370,7 +848,7 @@ void ChatScreenCommentBox::setupTextDescription()
     }
 }
 
-void ChatScreenCommentBox::updateLimitIndicator()
+void ChatScreenCommentBox::updateLimitIndicator(bool textChanged)
 {
     if (!_chatBox)
         return;
@@ -385,13 +863,21 @@ void ChatScreenCommentBox::updateLimitIndicator()
             if (auto f = part(_chatBox, name))
                 f->setVisible(length > 0);
     }
+    if (textChanged)
+        checkT9Activation(nativeText(), length > 0);
 }
 
-void ChatScreenCommentBox::onSend()
+void ChatScreenCommentBox::readyToSendMessage(rt::Event* event)
 {
+    // The stage's outside-tap listener never sees the send request.
+    if (event)
+        event->stopImmediatePropagation();
     const auto message = getMessage();
     if (!_hasEditedText || !message || message->empty())
         return;
+    hideNativeText();
+    removeInputPanel();
+    removeFocusOut();
     IGame* game = IGame::instance();
     if (_chatBoxState == "powerupMessage") {
         const auto user = game ? game->getUser() : nullptr;
@@ -448,8 +934,18 @@ IScreenManager::FuturePtr ChatScreenCommentBox::showSendSmileysPopUp()
     return Future<rt::Value>::completed(rt::Value::null());
 }
 
+void ChatScreenCommentBox::onEnterPressed()
+{
+    if (auto button = part<SendButton>(_chatBox, "sendButton"); button && button->disable())
+        return;
+    rt::MouseEvent click(rt::MouseEvent::CLICK, true, false);
+    readyToSendMessage(&click);
+    removeInputPanel();
+}
+
 void ChatScreenCommentBox::showPowerUpConfirmationPopup()
 {
+    removeFocusOut();
     IGame* game = IGame::instance();
     const auto user = game ? game->getUser() : nullptr;
     if (GameConstants::isNatterlyOut && game && game->chatController() && game->screenManager()) {
@@ -459,6 +955,8 @@ void ChatScreenCommentBox::showPowerUpConfirmationPopup()
             if (!self)
                 return;
             self->onUsePowerUpRefused();
+            if (openApp)
+                self->slideDown(nativeText());
             if (openApp)
                 // The opponent's id is one path segment, whatever it holds.
                 MobileAppsUtil::launchNatterly(
@@ -516,7 +1014,8 @@ void ChatScreenCommentBox::usePowerUpAndSendMessage()
 void ChatScreenCommentBox::onUsePowerUpRefused()
 {
     setMouseEnabled(true);
-    unFreezeText();
+    addFocusOut();
+    displayNativeText();
 }
 
 void ChatScreenCommentBox::restoreMessage(const std::string& text)
@@ -546,25 +1045,37 @@ void ChatScreenCommentBox::resetMessage()
         return;
     field->setText(TranslationManager::getText("ADD_COMMENT"));
     _hasEditedText = false;
-    field->unfreeze();
+    displayNativeText();
 }
 
 void ChatScreenCommentBox::freezeText()
 {
     if (auto field = MovingNativeText::getById(CHAT_TEXTINPUT))
-        field->freeze();
+        field->freeze(true);
 }
 
 void ChatScreenCommentBox::unFreezeText()
 {
-    if (auto field = MovingNativeText::getById(CHAT_TEXTINPUT))
+    if (auto field = MovingNativeText::getById(CHAT_TEXTINPUT)) {
         field->unfreeze();
+        field->render();
+    }
 }
 
-void ChatScreenCommentBox::checkExpansion(bool reposition)
+void ChatScreenCommentBox::displayNativeText()
 {
-    if (reposition && _onRepositionList)
-        _onRepositionList(_isExpanded, 0);
+    if (auto field = MovingNativeText::getById(CHAT_TEXTINPUT)) {
+        field->unfreeze();
+        field->stageText()->setVisible(true);
+    }
+}
+
+void ChatScreenCommentBox::hideNativeText()
+{
+    if (auto field = MovingNativeText::getById(CHAT_TEXTINPUT)) {
+        field->freeze();
+        field->stageText()->setVisible(false);
+    }
 }
 
 } // namespace brimble

@@ -10,13 +10,17 @@
 #include <vector>
 
 namespace rt {
+class Event;
 class MovieClip;
 class Shape;
+class Stage;
 } // namespace rt
 
 namespace brimble {
 
+class MovingNativeText;
 class PvPStatus;
+class SmileyBoard;
 
 // The message composer at the foot of the chat tab. From the pairing's chat status, both players'
 // VIP status and the limits on free messages it decides what the player may do (write freely,
@@ -36,6 +40,12 @@ public:
     static constexpr std::string_view CHAT_COLLAPSED = "CHAT_COLLAPSED";
     // The kind of a "ServiceUnavailable" chat that names no limit: nothing can be written.
     static constexpr std::string_view CHAT_UNAVAILABLE = "chatUnavailable";
+    // The native field's place and look (x, y, width, height in the symbol's units).
+    static constexpr double COLLAPSED_TXT_DIMENSIONS[4] = {13.7, 8.5, 585, 43};
+    static constexpr double COLLAPSED_TXT_UNLIMITED_MSG_DIMENSIONS[4] = {70.65, 12, 525, 43};
+    static constexpr double EXPANDED_TXT_DIMENSIONS[4] = {10.6, -75, 585, 46};
+    static constexpr std::uint32_t COLLAPSED_TEXT_COLOR = 0xA5B0B6;
+    static constexpr std::uint32_t EXPANDED_TEXT_COLOR = 0x4C626D;
 
     static std::shared_ptr<ChatScreenCommentBox> create(
         const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight);
@@ -54,14 +64,49 @@ public:
     void registerSendCallback(SendCallback callback) { _sendButtonCallback = std::move(callback); }
     void freezeText();
     void unFreezeText();
+    void displayNativeText();
+    void hideNativeText();
     void checkExpansion(bool reposition = true);
-    // The character count and the send button, after a change of the typed text.
-    void updateLimitIndicator();
+    // The character count and the send button, after a change of the typed text; for a change
+    // (`textChanged`) also the keyboard's prediction bar check.
+    void updateLimitIndicator(bool textChanged = false);
+
+    // The send request of the send button and of the keyboard's "go" key.
+    void readyToSendMessage(rt::Event* event = nullptr);
+    void onEnterPressed();
+
+    // The input panels: the soft keyboard or the smiley board under the expanded composer.
+    void showInputPanel();
+    void removeInputPanel();
+    void showKeyboard();
+    void removeKeyboard();
+    void onSmileysClicked(rt::Event& event);
+    void showSmileyBoard();
+    void removeSmileyBoard();
+    void onSmileyBoardClick();
+    void onClickOut(rt::Event& event);
+    void addFocusOut();
+    void removeFocusOut();
+
+    // The soft keyboard's events of the native field.
+    void onKeyboardActivating(const std::shared_ptr<MovingNativeText>& nt);
+    void onKeyboardActivate(const std::shared_ptr<MovingNativeText>& nt);
+    void onKeyboardDeactivate(const std::shared_ptr<MovingNativeText>& nt);
+    void checkT9Activation(const std::shared_ptr<MovingNativeText>& nt, bool activated);
+    void saveKeyboardRectToMemory(const std::shared_ptr<MovingNativeText>& nt);
+    // Android measures the keyboard once it is up: a pending measure until the keyboard hides.
+    void measureKeyboardAfter(const std::shared_ptr<MovingNativeText>& nt, double ms);
 
     const std::optional<std::string>& chatBoxState() const { return _chatBoxState; }
     const std::shared_ptr<rt::MovieClip>& chatBox() const { return _chatBox; }
     const std::shared_ptr<rt::MovieClip>& disabledChat() const { return _disabledChat; }
     bool isChatEnabled() const { return _isChatEnabled; }
+    bool isExpanded() const { return _isExpanded; }
+    bool isSmileyBoard() const { return _isSmileyBoard; }
+    bool skipDeactivate() const { return _skipDeactivate; }
+    bool listensForClicksOut() const { return _clickOut != 0; }
+    const std::shared_ptr<SmileyBoard>& smileyBoard() const { return _smileyBoard; }
+    double chatBoxCollapsedY() const { return _chatBoxCollapsedY; }
 
 private:
     ChatScreenCommentBox(const std::shared_ptr<PvPStatus>& pvpStatus, RepositionCallback onRepositionList, double desiredHeight);
@@ -76,13 +121,27 @@ private:
     void setupTextDescription();
     void addFrameListeners();
     void removeFrameListeners();
+    void addedToStage();
+    void removedFromStage();
     void onChatBoxReady();
-    void onChatDisplayed();
-    void onSend();
+    void onChatExpanded();
+    void onChatCollapsed();
+    void expandChatBox(const std::shared_ptr<MovingNativeText>& nt);
+    void collapseChat(const std::shared_ptr<MovingNativeText>& nt);
+    void slideUp(const std::shared_ptr<MovingNativeText>& nt);
+    void slideDown(const std::shared_ptr<MovingNativeText>& nt);
+    void applyTextGeometry(const std::shared_ptr<MovingNativeText>& nt, const double (&rect)[4], std::uint32_t color, double alpha);
+    // How far the composer stands above its collapsed place, as the list's padding.
+    int padding() const;
+    void repositionList(bool expanded, int padding);
+    void unselectSmileys();
+    void onVipClicked(rt::Event& event);
     IScreenManager::FuturePtr showSendSmileysPopUp();
     void showPowerUpConfirmationPopup();
     void usePowerUpAndSendMessage();
     void onUsePowerUpRefused();
+    std::shared_ptr<ChatScreenCommentBox> self();
+    static std::shared_ptr<MovingNativeText> nativeText();
 
     std::shared_ptr<PvPStatus> _pvpStatus;
     std::shared_ptr<rt::MovieClip> _chatBox;
@@ -97,6 +156,18 @@ private:
     SendCallback _sendButtonCallback;
     RepositionCallback _onRepositionList;
     std::vector<std::pair<std::string, rt::ListenerId>> _frameListeners;
+    bool _isSmileyBoard {false};
+    std::shared_ptr<SmileyBoard> _smileyBoard;
+    bool _skipDeactivate {false};
+    bool _dismissPending {false};
+    std::optional<std::uint32_t> _saveKeyboardRectToMemoryTimeOut;
+    std::string _textSaved;
+    rt::ListenerId _removedListener {};
+    rt::ListenerId _clickOut {};
+    std::weak_ptr<rt::Stage> _clickOutStage;
+    // The expanded symbol's buttons are wired once per symbol.
+    std::weak_ptr<rt::MovieClip> _wiredSymbol;
+    std::shared_ptr<std::function<void(unsigned int)>> _powerUpCount;
 };
 
 } // namespace brimble

@@ -82,14 +82,23 @@ const rt::Matrix& ChatSlot::createRotationMatrix()
     return matrix;
 }
 
-std::shared_ptr<rt::Sprite> ChatSlot::createTriangle(bool isUser)
+const ChatSlot::Palette& ChatSlot::paletteOf(bool isUser)
+{
+    static const Palette user {USER_MAIN_COLOR, USER_LINE_COLOR, {0xD6EF8C, 0xEAFABF}, {197, 220}};
+    static const Palette opponent {OPPONENT_MAIN_COLOR, OPPONENT_LINE_COLOR, {0xF2E99C, 0xF7F6B5, 0xFFFFF2}, {159, 216, 240}};
+    return isUser ? user : opponent;
+}
+
+const ChatSlot::Palette& ChatSlot::palette() const { return paletteOf(_isUser); }
+
+std::shared_ptr<rt::Sprite> ChatSlot::createTriangle(bool isUser) { return createTriangle(isUser, paletteOf(isUser)); }
+
+std::shared_ptr<rt::Sprite> ChatSlot::createTriangle(bool isUser, const Palette& palette)
 {
     const double s = isUser ? 1 : -1;
-    const std::uint32_t main = isUser ? USER_MAIN_COLOR : OPPONENT_MAIN_COLOR;
-    const std::uint32_t line = isUser ? USER_LINE_COLOR : OPPONENT_LINE_COLOR;
     auto triangle = rt::Sprite::create();
     auto fill = rt::Shape::create();
-    fill->graphics().beginFill(main, 1);
+    fill->graphics().beginFill(palette.main, 1);
     fill->graphics().moveTo(0, -10);
     fill->graphics().lineTo(20 * s, 0);
     fill->graphics().lineTo(0, 10);
@@ -98,7 +107,7 @@ std::shared_ptr<rt::Sprite> ChatSlot::createTriangle(bool isUser)
     triangle->addChild(fill);
     auto edge = [&](double y) {
         auto shape = rt::Shape::create();
-        shape->graphics().lineStyle(2, line, 1, false, "normal", "", "", 3);
+        shape->graphics().lineStyle(2, palette.line, 1, false, "normal", "", "", 3);
         shape->graphics().moveTo(5 * s, y);
         shape->graphics().lineTo(20 * s, 0);
         return shape;
@@ -134,53 +143,71 @@ rt::Rectangle ChatSlot::fillBubble(const std::shared_ptr<rt::Sprite>&, double)
 
 void ChatSlot::createRegularMessage()
 {
+    startMessage();
+    makeMessageTextfield(15, std::nullopt);
+    const rt::Rectangle rect = fillBubble(_chatBubble, _messageTextfield->y() + _messageTextfield->height());
+    _messageContainer->addChild(_chatBubble);
+    finishMessage(rect);
+    if (_message && !isEmptyObject(_message->appData()) && _gameSpecificContextData)
+        createContext();
+}
+
+void ChatSlot::startMessage()
+{
     _messageContainer = rt::Sprite::create();
     _chatBubble = rt::Sprite::create();
     _picture = ProfilePicture::create(_brimId.value_or(""), _facebookId.value_or(""), 0, 0, 70, _isVip ? "vip" : "white");
+}
 
+void ChatSlot::makeMessageTextfield(double x, std::optional<double> leading)
+{
     _messageTextfield = rt::TextField::create();
     rt::TextFormat format;
     format.font = std::string(Futura::fontName);
     format.size = 28;
     format.align = "left";
     format.color = 0x2C2113;
+    if (leading)
+        format.leading = *leading;
     _messageTextfield->setDefaultTextFormat(format);
     _messageTextfield->setEmbedFonts(true);
     _messageTextfield->setSelectable(false);
-    _messageTextfield->setX(15);
+    _messageTextfield->setX(x);
     _messageTextfield->setY(5);
     FontManager::setFormatedText(_messageTextfield, getText());
     _messageTextfield->setWidth(_messageTextfield->textWidth() + 10);
     _messageTextfield->setWordWrap(true);
     _messageTextfield->setMultiline(true);
+    fitMessageTextfield();
+    _chatBubble->addChild(_messageTextfield);
+}
+
+void ChatSlot::fitMessageTextfield()
+{
     _messageTextfield->setWidth(std::min(_messageTextfield->textWidth() + 10, MAX_TEXT_WIDTH));
     _messageTextfield->setHeight(_messageTextfield->textHeight() + 7);
-    _chatBubble->addChild(_messageTextfield);
+}
 
-    const rt::Rectangle rect = fillBubble(_chatBubble, _messageTextfield->y() + _messageTextfield->height());
-    _messageContainer->addChild(_chatBubble);
+void ChatSlot::finishMessage(const rt::Rectangle& rect)
+{
+    const Palette& colours = palette();
     const rt::Matrix& gradient = createRotationMatrix();
     auto& g = _chatBubble->graphics();
-    g.lineStyle(2, _isUser ? USER_LINE_COLOR : OPPONENT_LINE_COLOR, 1, false, "normal", "", "", 3);
-    if (_isUser)
-        g.beginGradientFill("linear", {0xD6EF8C, 0xEAFABF}, {1, 1}, {197, 220}, gradient, "pad");
-    else
-        g.beginGradientFill("linear", {0xF2E99C, 0xF7F6B5, 0xFFFFF2}, {1, 1, 1}, {159, 216, 240}, gradient, "pad");
+    g.lineStyle(2, colours.line, 1, false, "normal", "", "", 3);
+    g.beginGradientFill("linear", colours.colors, std::vector<double>(colours.colors.size(), 1), colours.ratios, gradient, "pad");
     g.drawRoundRect(0, 0, rect.width, rect.height, 20, 20);
     g.endFill();
 
     _messageContainer->addChild(_picture);
-    std::shared_ptr<rt::Sprite> triangle;
+    std::shared_ptr<rt::Sprite> triangle = createTriangle(_isUser, colours);
     const double bubbleWidth = _chatBubble->width();
     if (_isUser) {
         _chatBubble->setX(-305 + (500 - bubbleWidth + 20));
         _picture->setX(_chatBubble->x() + bubbleWidth + 20);
-        triangle = createTriangle(true);
         triangle->setX(_chatBubble->x() + bubbleWidth - 7);
     } else {
         _picture->setX(-305);
         _chatBubble->setX(_picture->x() + 75);
-        triangle = createTriangle(false);
         triangle->setX(_chatBubble->x() + 5);
     }
     triangle->setY(25);
@@ -189,9 +216,6 @@ void ChatSlot::createRegularMessage()
     createTimeTextfield(_message, _isUser);
     _timeTextfield->setX(_isUser ? triangle->x() - _timeTextfield->textWidth() : triangle->x());
     _timeTextfield->setY(_chatBubble->y() + _chatBubble->height());
-
-    if (_message && !isEmptyObject(_message->appData()) && _gameSpecificContextData)
-        createContext();
 }
 
 void ChatSlot::createContext()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rt {
 class MovieClip;
@@ -43,6 +44,14 @@ public:
     // Smiley tags become their text codes; a name the table does not know is left out.
     virtual std::string replaceSmileys(const std::string& text);
 
+    // A side's bubble colours: its main and line colours and the gradient's colours and ratios.
+    struct Palette {
+        std::uint32_t main;
+        std::uint32_t line;
+        std::vector<std::uint32_t> colors;
+        std::vector<double> ratios;
+    };
+
     static std::shared_ptr<rt::Sprite> createTriangle(bool isUser);
     static const rt::Matrix& createRotationMatrix();
 
@@ -65,6 +74,17 @@ protected:
     // The bubble's size; `startY` is the bottom of the text, for rows that draw below it.
     virtual rt::Rectangle fillBubble(const std::shared_ptr<rt::Sprite>& chatBubble, double startY);
     virtual void onStatsClicked();
+    virtual const Palette& palette() const;
+    static const Palette& paletteOf(bool isUser);
+    static std::shared_ptr<rt::Sprite> createTriangle(bool isUser, const Palette& palette);
+
+    // The building steps the bubble rows share: the container and the picture; the message text
+    // at `x` (with that line spacing when given); its size after a change of text; and, once the
+    // bubble's size is known, its drawing and the places of bubble, picture, pointer and time.
+    void startMessage();
+    void makeMessageTextfield(double x, std::optional<double> leading);
+    void fitMessageTextfield();
+    void finishMessage(const rt::Rectangle& rect);
 
     bool _isUser {false};
     bool _isVip {false};

@@ -21,29 +21,34 @@ std::optional<std::string> SmileyTags::nameOf(std::string_view tag)
     return std::nullopt;
 }
 
-std::string SmileyTags::replace(std::string_view text, const std::function<std::string(const std::string&)>& replacement)
+std::vector<SmileyTags::Tag> SmileyTags::find(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t copied = 0;
+    std::vector<Tag> tags;
     std::size_t at = text.find('<');
     while (at != std::string_view::npos) {
         const std::size_t end = text.find('>', at + 1);
         if (end == std::string_view::npos)
             break;
         // "<", "/"?, one or more non-">" and "/>": the "/" before the ">" must leave a character.
-        if (end >= at + 3 && text[end - 1] == '/') {
-            const std::string_view tag = text.substr(at, end + 1 - at);
-            if (auto name = nameOf(tag)) {
-                out.append(text.substr(copied, at - copied));
-                out.append(replacement(*name));
-                copied = end + 1;
-            }
-            at = text.find('<', end + 1);
-        } else {
-            // Every "<" before this ">" meets the same ">" first and fails alike.
-            at = text.find('<', end + 1);
-        }
+        // Every "<" before this ">" meets the same ">" first, so the scan goes on after it.
+        if (end >= at + 3 && text[end - 1] == '/')
+            tags.push_back({at, end + 1, nameOf(text.substr(at, end + 1 - at))});
+        at = text.find('<', end + 1);
+    }
+    return tags;
+}
+
+std::string SmileyTags::replace(std::string_view text, const std::function<std::string(const std::string&)>& replacement)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (const Tag& tag : find(text)) {
+        if (!tag.name)
+            continue;
+        out.append(text.substr(copied, tag.begin - copied));
+        out.append(replacement(*tag.name));
+        copied = tag.end;
     }
     out.append(text.substr(copied));
     return out;

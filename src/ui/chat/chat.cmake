@@ -14,9 +14,13 @@ add_library(ui_chat
   chat/ChatScreenCommentBox.cpp
   chat/ChatSharedSong.cpp
   chat/ChatSharedSong.h
+  chat/ChatSharedSongNatterly.cpp
+  chat/ChatSharedSongNatterly.h
   chat/ChatScreenCommentBox.h
   chat/ChatSlot.cpp
   chat/ChatSlot.h
+  chat/ChatSlotNatterly.cpp
+  chat/ChatSlotNatterly.h
   chat/SmileyBoard.cpp
   chat/SmileyBoard.h
   chat/SmileyTags.cpp
@@ -38,4 +42,5 @@ target_link_libraries(ui_chat PUBLIC brimble_ui brimble_ui_generic ui_popups ui_
 
 brimble_tests(ui_chat_tests ui_chat
   chat/ChatRows_test.cpp
+  screens/chat/ChatScreensJourney_test.cpp
 )

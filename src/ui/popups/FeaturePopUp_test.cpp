@@ -51,7 +51,8 @@
 #include "ui/popups/YouTubePopUp.h"
 #include "ui/YoutubeNoResultBackground.h"
 #include "media/Song.h"
-#include "music/YoutubeMusicSearchManager.h"
+#include "music/youtube/YoutubeMusicSearchManager.h"
+#include "testing/ScriptedVideoSearch.h"
 
 #include "testing/RecordingSocialControllers.h"
 
@@ -87,6 +88,7 @@ struct FeaturePopUpTest : ::testing::Test {
     testing::RecordingScreenshotController screenshots;
     std::shared_ptr<ScreenManager> manager;
     int closed {0};
+    std::unique_ptr<testing::ScriptedVideoSearch::Installed> videoSearches {testing::ScriptedVideoSearch::install()};
 
     FeaturePopUpTest()
     {
@@ -595,9 +597,9 @@ TEST_F(FeaturePopUpTest, TheVideoGoesToChromeTheAppOrTheWatchPage)
         song->title = "Tune";
         manager->showYouTubePopUp(song, "u1", [] { });
         ASSERT_TRUE(currentAs<YouTubePopUp>());
-        ASSERT_FALSE(YoutubeMusicSearchManager::searches().empty());
-        EXPECT_EQ(YoutubeMusicSearchManager::searches().back()->query, "Band Tune");
-        YoutubeMusicSearchManager::searches().back()->finish({VideoData {"ab-C_1"}});
+        ASSERT_FALSE(testing::ScriptedVideoSearch::searches().empty());
+        EXPECT_EQ(testing::ScriptedVideoSearch::searches().back()->query, "Band Tune");
+        testing::ScriptedVideoSearch::searches().back()->finish({"ab-C_1"});
         EXPECT_EQ(AirCapabilities::instance().openedURLs, std::vector<std::string> {c.opened}) << c.name;
         EXPECT_EQ(game.events, std::vector<std::string> {"YouTube Video Loaded"}) << c.name;
         EXPECT_EQ(currentAs<YouTubePopUp>()->state(), YouTubePopUp::LOADING_CONTENT);
@@ -613,11 +615,11 @@ TEST_F(FeaturePopUpTest, ABadVideoIdOrAFailedSearchShowsTheCannotLoadPanel)
         int closes = 0;
         manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [&] { ++closes; });
         auto popup = currentAs<YouTubePopUp>();
-        auto* search = YoutubeMusicSearchManager::searches().back();
+        auto* search = testing::ScriptedVideoSearch::searches().back();
         if (failed)
             search->fail();
         else
-            search->finish({VideoData {"x&list=1/../"}});
+            search->finish({"x&list=1/../"});
         EXPECT_TRUE(AirCapabilities::instance().openedURLs.empty());
         EXPECT_EQ(popup->state(), YouTubePopUp::CONNECTION_ERROR_TYPE);
         auto panel = std::dynamic_pointer_cast<YoutubeNoResultBackground>(popup->panel());
@@ -636,11 +638,11 @@ TEST_F(FeaturePopUpTest, ClosingTheVideoBeforeTheSearchEndsIgnoresItsResult)
     int closes = 0;
     manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [&] { ++closes; });
     auto popup = currentAs<YouTubePopUp>();
-    auto* search = YoutubeMusicSearchManager::searches().back();
+    auto* search = testing::ScriptedVideoSearch::searches().back();
     tap(FeaturePopUp::find(popup->panel(), "closeButton"));
     EXPECT_FALSE(current());
     EXPECT_EQ(closes, 1);
-    search->finish({VideoData {"abc"}});
+    search->finish({"abc"});
     EXPECT_TRUE(AirCapabilities::instance().openedURLs.empty());
     manager->removeYoutubeVideo();
     EXPECT_EQ(closes, 1);

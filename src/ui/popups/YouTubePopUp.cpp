@@ -4,7 +4,7 @@
 #include "app/seams/IGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
-#include "music/YoutubeMusicSearchManager.h"
+#include "music/youtube/YoutubeMusicSearchManager.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
@@ -69,15 +69,15 @@ void YouTubePopUp::onVideoLoaded()
 void YouTubePopUp::doOrRetryLoadVideo()
 {
     auto video = searchManager ? searchManager->getNextVideo() : nullptr;
-    if (video && !isValidVideoId(video->actualId)) {
-        Logger::error("[YouTubePopUp] - ", "video id refused: " + video->actualId);
+    if (video && !isValidVideoId(video->actualId())) {
+        Logger::error("[YouTubePopUp] - ", "video id refused: " + video->actualId());
         video = nullptr;
     }
     if (!video) {
         changeBackground(CONNECTION_ERROR_TYPE);
         return;
     }
-    std::string watchPage = GameConfig::VIDEO_WATCH_ROOT + "/watch?v=" + video->actualId;
+    std::string watchPage = GameConfig::VIDEO_WATCH_ROOT + "/watch?v=" + video->actualId();
     AirCapabilities& device = AirCapabilities::instance();
     std::string channel;
     std::string address;
@@ -88,7 +88,7 @@ void YouTubePopUp::doOrRetryLoadVideo()
             + rt::encodeURIComponent(back) + "&url=" + rt::encodeURIComponent(watchPage);
     } else if (device.canOpenURL("youtube://")) {
         channel = "YouTube App";
-        address = "youtube://" + video->actualId;
+        address = "youtube://" + video->actualId();
     } else {
         channel = "Default";
         address = watchPage;

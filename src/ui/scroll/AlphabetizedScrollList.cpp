@@ -80,18 +80,24 @@ void AlphabetizedScrollList::setDataProvider(Items value)
         }
         return members.emplace_back(key, std::vector<std::pair<std::u16string, rt::Value>> {}).second;
     };
+    // Each group's upper-cased letters and key, read once rather than once per item.
+    std::vector<std::pair<std::string, std::string>> letterGroups;
+    letterGroups.reserve(groups.size());
+    for (const rt::Value& group : groups) {
+        auto [letters, groupKey] = lettersAndKey(group);
+        letterGroups.emplace_back(rt::toUpperCase(letters), std::move(groupKey));
+    }
     for (const rt::Value& item : _dataProvider) {
         std::string index = _alphaIndex ? _alphaIndex(item) : std::string();
         std::string initial = rt::toUpperCase(rt::utf16CharAt(index, 0));
-        std::string key(SYMBOLS);
-        for (const rt::Value& group : groups) {
-            auto [letters, groupKey] = lettersAndKey(group);
-            if (rt::toUpperCase(letters).find(initial) != std::string::npos) {
-                key = groupKey;
+        const std::string* key = nullptr;
+        for (const auto& [letters, groupKey] : letterGroups) {
+            if (letters.find(initial) != std::string::npos) {
+                key = &groupKey;
                 break;
             }
         }
-        membersOf(key).emplace_back(rt::toUtf16(rt::toLowerCase(index)), item);
+        membersOf(key ? *key : std::string(SYMBOLS)).emplace_back(rt::toUtf16(rt::toLowerCase(index)), item);
     }
     _anchorsByKey.clear();
     _scrollListData.clear();

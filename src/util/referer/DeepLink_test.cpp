@@ -74,6 +74,20 @@ TEST_F(Links, EachPathOpensItsPlace)
     EXPECT_FALSE(DeepLink().match(""));
 }
 
+TEST_F(Links, AnotherPlayersProfileWaitsForThePlayersGameIdThenOpensAtTheSessionStart)
+{
+    signIn();
+    game.userId.clear();
+    auto controller = DeepLinkingController::create();
+    controller->setPath("brimble://open/profile/123");
+    EXPECT_NE(controller->pendingLocalLink(), nullptr);
+    EXPECT_TRUE(screens->calls.empty());
+    game.userId = "g1";
+    controller->tryConsumePendingLocalLink();
+    EXPECT_EQ(controller->pendingLocalLink(), nullptr);
+    EXPECT_EQ(screens->calls, std::vector<std::string>({"showProfileScreen|123||"}));
+}
+
 struct PatternLink : DeepLink {
     explicit PatternLink(std::string_view pattern) : DeepLink(pattern) { }
 };

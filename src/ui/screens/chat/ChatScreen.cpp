@@ -31,7 +31,9 @@
 #include "ui/chat/ChatMeetingStatus.h"
 #include "ui/chat/ChatOnlineStatus.h"
 #include "ui/chat/ChatSharedSong.h"
+#include "ui/chat/ChatSharedSongNatterly.h"
 #include "ui/chat/ChatSlot.h"
+#include "ui/chat/ChatSlotNatterly.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,11 +204,18 @@ std::shared_ptr<ChatSlot> ChatScreen::makeChatSlot(bool isUser, const MessagePtr
         return nullptr;
     const bool isSong = std::dynamic_pointer_cast<brim::BrimMusicMessage>(message) != nullptr;
     const bool isText = std::dynamic_pointer_cast<brim::BrimTextMessage>(message) != nullptr;
-    // The companion app's own rows are not drawn yet: its messages take the game's rows.
+    if (GameConstants::isNatterlyOut) {
+        if (message->app() && message->app()->id() == "Grandwell") {
+            if (isSong)
+                return ChatSharedSongNatterly::create(
+                    isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);
+            return ChatSlotNatterly::create(isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);
+        }
+    } else if (!isSong && !isText) {
+        return nullptr;
+    }
     if (isSong)
         return ChatSharedSong::create(isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);
-    if (!GameConstants::isNatterlyOut && !isText)
-        return nullptr;
     return ChatSlot::create(isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);
 }
 

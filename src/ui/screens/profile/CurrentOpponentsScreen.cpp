@@ -135,17 +135,17 @@ void CurrentOpponentsScreen::addedToStage()
         _header->setCacheAsBitmap(true);
     }
     setupScrollController();
-    removeEventListener(_removedListener);
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto s = weak.lock())
-            s->removedFromStage();
-    });
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto s = weak.lock())
-            s->back();
-    });
-    if (IGame* game = IGame::instance())
-        game->logStartTimedEvent("Show Profile Opponents");
+    _removedListener = ProfilePageParts::showPage(
+        *this, _removedListener,
+        [weak] {
+            if (auto s = weak.lock())
+                s->removedFromStage();
+        },
+        [weak] {
+            if (auto s = weak.lock())
+                s->back();
+        },
+        "Show Profile Opponents");
 }
 
 void CurrentOpponentsScreen::setupContent()
@@ -399,12 +399,8 @@ void CurrentOpponentsScreen::removedFromStage()
         _scrollController = nullptr;
     }
     removeEventListener(_frameListener);
-    removeEventListener(_removedListener);
     _frameListener = 0;
-    _removedListener = 0;
-    MobileUIUtils::unRegisterBackButtonForAndroid();
-    if (IGame* game = IGame::instance())
-        game->logEndTimedEvent("Show Profile Opponents");
+    ProfilePageParts::hidePage(*this, _removedListener, "Show Profile Opponents");
 }
 
 } // namespace brimble

@@ -17,6 +17,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "ui/screens/profile/ProfilePageTest.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>
@@ -37,32 +38,8 @@ std::string nameOf(const std::shared_ptr<rt::MovieClip>& row)
     return field ? field->text() : "<none>";
 }
 
-class CurrentOpponentsScreenTest : public ::testing::Test {
+class CurrentOpponentsScreenTest : public testing::ProfilePageTest {
 protected:
-    CurrentOpponentsScreenTest()
-    {
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
-        WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
-        UIUtils::stageWidth = 640;
-        UIUtils::stageHeight = 960;
-        UIUtils::scaleRatio = 1;
-        stage = rt::Stage::create(640, 960);
-        UIUtils::stage = stage;
-        TranslationManager::init();
-        game.screens = screens;
-    }
-    ~CurrentOpponentsScreenTest() override
-    {
-        stage->removeChildren();
-        loop->runUntilIdle();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-    }
     static std::shared_ptr<ProfileDetails> details()
     {
         rt::Value list = rt::Value::newArray();
@@ -79,10 +56,6 @@ protected:
         return out;
     }
 
-    rt::testing::ManualLoop loop;
-    std::shared_ptr<rt::Stage> stage;
-    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
-    testing::FakeGame game;
     OpeningProfiles profiles;
 };
 

@@ -24,6 +24,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/values/Number.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "ui/MobileUIUtils.h"
@@ -105,15 +106,20 @@ TEST_F(profile_e2e, AnOpponentsProfileComesFromOneRequestAndComesBackWithoutOne)
         R"({"userId":")" + platformId + R"(","username":"profile_e2e_)" + std::to_string(::getpid()) + R"("})"));
     auto seeded = rt::JSON::parse(server.control("POST", "/game/returning-player", R"({"userId":")" + platformId + R"("})"));
     ASSERT_TRUE(seeded.get("opponents").isArray());
-    // The last seeded opponent: a running game, so the player is among that opponent's opponents.
+    // The last seeded opponent, whose game with the player was deleted: none of theirs yet.
     const auto& seededOpponents = seeded.get("opponents").asArray()->items;
     ASSERT_FALSE(seededOpponents.empty());
     const std::string opponentId = seededOpponents.back().get("gameId").toString();
-    // That opponent also plays the other seeded players.
-    for (std::size_t i = 0; i + 1 < seededOpponents.size(); ++i)
-        server.control("POST", "/game/challenges",
-            R"({"userId":")" + opponentId + R"(","opponentId":")" + seededOpponents[i].get("gameId").toString() + R"("})");
-    const std::size_t theirOpponents = seededOpponents.size() - 1;
+    // That opponent plays twelve players in all, likes nine songs and has earned a badge.
+    double total = 0;
+    while (total < 12) {
+        auto more = rt::JSON::parse(server.control("POST", "/game/opponents",
+            R"({"userId":")" + opponentId + R"(","count":)" + rt::numberToString(total < 1 ? 1 : 12 - total) + "}"));
+        total = more.get("total").toNumber();
+    }
+    ASSERT_EQ(total, 12);
+    server.control("POST", "/game/likes", R"({"userId":")" + opponentId + R"(","songs":["101","102","103","104","105","106","107","108","109"]})");
+    server.control("POST", "/game/achievements", R"({"userId":")" + opponentId + R"(","progress":{"quizzer":12}})");
 
     auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", account.get("authToken")}}));
     rt::Value first;
@@ -133,28 +139,36 @@ TEST_F(profile_e2e, AnOpponentsProfileComesFromOneRequestAndComesBackWithoutOne)
     auto requests = server.log(mark, "game", "/user/profile/details/");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].field("profileId").value_or(""), opponentId);
-    auto name = std::dynamic_pointer_cast<rt::TextField>(
-        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(screen->profileView())->getChildByName("userName"));
+    auto view = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(screen->profileView());
+    auto name = std::dynamic_pointer_cast<rt::TextField>(view->getChildByName("userName"));
     ASSERT_TRUE(name);
     EXPECT_FALSE(name->text().empty());
     EXPECT_EQ(name->text(), screen->profileDetails()->getName());
-    auto activity = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(
-        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(screen->profileView())->getChildByName("activity"));
+    auto activity = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(view->getChildByName("activity"));
     ASSERT_TRUE(activity);
     EXPECT_TRUE(activity->visible());
+    auto item = [&](const char* itemName) {
+        return std::dynamic_pointer_cast<rt::DisplayObjectContainer>(activity->getChildByName(itemName));
+    };
+    auto amount = [&](const char* itemName) {
+        auto field = std::dynamic_pointer_cast<rt::TextField>(item(itemName)->getChildByName("amount"));
+        return field ? field->text() : "<none>";
+    };
+    auto count = [&](const char* itemName, const std::string& prefix) {
+        int n = 0;
+        for (int i = 0; i < 12; ++i)
+            n += item(itemName)->getChildByName(prefix + std::to_string(i)) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(amount("opponents"), "12");
+    EXPECT_EQ(count("opponents", "opponentPhoto"), 7);
+    EXPECT_EQ(amount("likes"), "9");
+    EXPECT_EQ(count("likes", "likedCover"), 5);
+    EXPECT_EQ(amount("achievements"), "1/1");
 
     // A tap on the opponents opens their list, which asks for the opponent details.
-    ASSERT_EQ(screen->profileDetails()->getOpponents().size(), theirOpponents);
-    auto opponentsItem = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(activity->getChildByName("opponents"));
-    auto amount = std::dynamic_pointer_cast<rt::TextField>(opponentsItem->getChildByName("amount"));
-    EXPECT_EQ(amount->text(), std::to_string(theirOpponents));
-    std::size_t photos = 0;
-    for (std::size_t i = 0; i < theirOpponents; ++i)
-        photos += opponentsItem->getChildByName("opponentPhoto" + std::to_string(i)) != nullptr;
-    EXPECT_EQ(photos, theirOpponents);
     mark = server.logMark();
-    auto opponents = activity->getChildByName("opponents");
-    opponents->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    item("opponents")->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     ASSERT_TRUE(std::dynamic_pointer_cast<CurrentOpponentsScreen>(manager->getCurrentScreen()));
     ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
     EXPECT_EQ(server.log(mark, "game", "/user/profile/opponent-details/").size(), 1u);
@@ -169,6 +183,10 @@ TEST_F(profile_e2e, AnOpponentsProfileComesFromOneRequestAndComesBackWithoutOne)
     EXPECT_TRUE(server.log(mark, "game").empty());
     ASSERT_TRUE(back->profileDetails());
     EXPECT_EQ(back->profileDetails()->getId(), std::optional<std::string>(opponentId));
+    auto backName = std::dynamic_pointer_cast<rt::TextField>(
+        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(back->profileView())->getChildByName("userName"));
+    ASSERT_TRUE(backName);
+    EXPECT_EQ(backName->text(), name->text());
 }
 
 } // namespace

@@ -3,21 +3,31 @@
 #include "app/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField.h"
+#include "art/widgets/BasePlayMusicButton.h"
 #include "logic/Errors.h"
+#include "media/Song.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
+#include "runtime/geom/Point.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/KeyboardEvent.h"
+#include "ui/FontManager.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/PictureManager.h"
+#include "ui/ReplayMusicButtonManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace brimble {
 
@@ -94,6 +104,120 @@ std::pair<std::shared_ptr<rt::MovieClip>, std::shared_ptr<rt::MovieClip>> Profil
         title->setWidth(save->x() - title->x());
     }
     return {cancel, save};
+}
+
+std::uint64_t ProfilePageParts::showPage(rt::Sprite& page, std::uint64_t removedListener, std::function<void()> removed,
+    std::function<void()> back, const std::string& timedEvent)
+{
+    page.removeEventListener(removedListener);
+    const rt::ListenerId id = page.addEventListener(rt::Event::REMOVED_FROM_STAGE, std::move(removed));
+    MobileUIUtils::registerBackButtonForAndroid([back = std::move(back)](rt::KeyboardEvent&) { back(); });
+    if (IGame* game = IGame::instance())
+        game->logStartTimedEvent(timedEvent);
+    return id;
+}
+
+void ProfilePageParts::hidePage(rt::Sprite& page, std::uint64_t& removedListener, const std::string& timedEvent)
+{
+    page.removeEventListener(removedListener);
+    removedListener = 0;
+    MobileUIUtils::unRegisterBackButtonForAndroid();
+    if (IGame* game = IGame::instance())
+        game->logEndTimedEvent(timedEvent);
+}
+
+std::shared_ptr<rt::Shape> ProfilePageParts::listBackground(int rows, double rowHeight)
+{
+    auto background = rt::Shape::create();
+    background->graphics().lineStyle(3, 0x9CB4BF, 1, false, "normal", {}, {}, 3);
+    background->graphics().beginFill(0xECF3F6, 1);
+    background->graphics().drawRoundRectComplex(0, 0, 606, std::max(rows, 0) * rowHeight, 0, 0, 15, 15);
+    background->graphics().endFill();
+    background->setCacheAsBitmap(true);
+    return background;
+}
+
+std::pair<std::shared_ptr<rt::Shape>, std::shared_ptr<rt::Shape>> ProfilePageParts::addSeparators(
+    rt::DisplayObjectContainer& panel, double position)
+{
+    if (!(panel.height() - 5 > position))
+        return {};
+    auto line = [&panel, position](std::uint32_t color, double offset) {
+        auto shape = rt::Shape::create();
+        shape->graphics().lineStyle(2, color, 1, false, "normal", {}, {}, 3);
+        shape->graphics().moveTo(0, 0);
+        shape->graphics().lineTo(603, 0);
+        shape->setX(1);
+        shape->setY(position + offset);
+        shape->setCacheAsBitmap(true);
+        panel.addChild(shape);
+        return shape;
+    };
+    auto grey = line(0x99B1BD, 0);
+    return {grey, line(0xFFFFFF, 1)};
+}
+
+void ProfilePageParts::fillLikeItem(
+    const std::shared_ptr<rt::MovieClip>& row, const std::shared_ptr<Song>& song, std::function<bool()> stillShows)
+{
+    if (!row || !song)
+        return;
+    if (auto artist = ScreenArt::child<rt::TextField>(row, "artistName"))
+        FontManager::setFormatedText(artist, song->getArtist().value_or(""));
+    if (auto title = ScreenArt::child<rt::TextField>(row, "songTitle"))
+        FontManager::setFormatedText(title, song->getTitle().value_or(""));
+    ReplayMusicButtonManager::setupPlayMusicButton(ScreenArt::child<BasePlayMusicButton>(row, "playBtn"), song);
+    row->setMouseChildren(false);
+    // A song without a cover keeps the frame's own look; there is nothing to ask for.
+    if (!song->getPictureUrl() || song->getPictureUrl()->empty()) {
+        row->setCacheAsBitmap(true);
+        return;
+    }
+    PictureManager::loadArtwork(song.get(),
+        [stillShows = std::move(stillShows)](
+            const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
+            if (!stillShows || stillShows())
+                addCover(data, container);
+        },
+        ScreenArt::child(row, "cover"), false);
+    row->setCacheAsBitmap(true);
+}
+
+void ProfilePageParts::addCover(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container)
+{
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
+    if (!clip || !data)
+        return;
+    const double width = clip->width();
+    const double height = clip->height();
+    clip->removeChildren();
+    auto mask = SymbolLibrary::instance().createAs<rt::MovieClip>("AlbumCover");
+    mask->stop();
+    mask->setWidth(width);
+    mask->setHeight(height);
+    clip->addChild(mask);
+    auto bitmap = rt::Bitmap::create(data, "auto", false);
+    clip->addChild(bitmap);
+    bitmap->setX((width - bitmap->width()) / 2);
+    bitmap->setY((height - bitmap->height()) / 2);
+    bitmap->setMask(mask);
+}
+
+namespace {
+int stageTop(const rt::DisplayObject& row) { return rt::toInt32(row.localToGlobal(rt::Point(0, row.y())).y); }
+} // namespace
+
+void ProfilePageParts::TapFilter::press(const rt::DisplayObject& row)
+{
+    _row = &row;
+    _position = stageTop(row);
+}
+
+bool ProfilePageParts::TapFilter::release(const rt::DisplayObject& row)
+{
+    bool dragged = &row == _row && std::abs(stageTop(row) - _position) >= 11;
+    _row = nullptr;
+    return !dragged;
 }
 
 std::string ProfilePageParts::descriptionCounter(std::string_view description, int maximum)

@@ -4,6 +4,7 @@
 #include "async/Failure.h"
 #include "runtime/values/Value.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,11 +14,15 @@
 namespace rt {
 class BitmapData;
 class DisplayObject;
+class DisplayObjectContainer;
 class MovieClip;
+class Shape;
 class Sprite;
 } // namespace rt
 
 namespace brimble {
+
+class Song;
 
 // What the profile pages and the profile editors build alike: the header over a scrolled layer, the
 // pictures, and the editors' Cancel and Save buttons with the outcome of a save.
@@ -42,6 +47,42 @@ public:
     // The editors' header buttons in place of the back button, with the title fitted between them.
     static std::pair<std::shared_ptr<rt::MovieClip>, std::shared_ptr<rt::MovieClip>> addCancelAndSave(
         const std::shared_ptr<rt::MovieClip>& header, std::function<void()> onCancel, std::function<void()> onSave);
+    // What a sub-page does each time it comes on stage: it hears its own removal (in place of the
+    // listener given), the device's back key goes to `back`, and its timed analytics event starts.
+    // The listener's id comes back.
+    static std::uint64_t showPage(rt::Sprite& page, std::uint64_t removedListener, std::function<void()> removed,
+        std::function<void()> back, const std::string& timedEvent);
+    // And when it leaves: its removal listener goes, the back key is let go and the event ends.
+    static void hidePage(rt::Sprite& page, std::uint64_t& removedListener, const std::string& timedEvent);
+
+    // The rows panel of the profile lists: 606 wide and `rows` × `rowHeight` tall, square at the top
+    // and rounded at the bottom.
+    static std::shared_ptr<rt::Shape> listBackground(int rows, double rowHeight);
+    // The grey and white separator pair at `position`; none where the panel ends within 5 units
+    // below it, which leaves the last row without one. The two lines, grey first, or none.
+    static std::pair<std::shared_ptr<rt::Shape>, std::shared_ptr<rt::Shape>> addSeparators(
+        rt::DisplayObjectContainer& panel, double position);
+    // A liked-song row (`MusicCompatibilityLikeItem`): artist, title, play button; the row takes the
+    // taps itself. The cover is asked for and drawn only while `stillShows` says the row shows that
+    // song: a row refilled with another song before its cover came keeps the new song's cover.
+    static void fillLikeItem(const std::shared_ptr<rt::MovieClip>& row, const std::shared_ptr<Song>& song,
+        std::function<bool()> stillShows = {});
+    // A cover in the shape of the album frame, centred in the clip, replacing what the clip held.
+    static void addCover(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
+
+    // Tells a tap on a list row from a drag: a row that moved 11 stage pixels or more between the
+    // press and the release was dragged.
+    class TapFilter {
+    public:
+        void press(const rt::DisplayObject& row);
+        // Whether the release on `row` is a tap; the pressed row is forgotten either way.
+        bool release(const rt::DisplayObject& row);
+
+    private:
+        const rt::DisplayObject* _row {nullptr};
+        int _position {0};
+    };
+
     // "length/150" of a description.
     static std::string descriptionCounter(std::string_view description, int maximum);
     // A save that went through goes back; a user-name refusal marks the view's user-name field wrong.

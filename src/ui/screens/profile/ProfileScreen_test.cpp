@@ -3,6 +3,7 @@
 #include "app/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
+#include "art/widgets/MusicCompatibilityButton.h"
 #include "art/widgets/ReportButton.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/TriggerFuture.h"
@@ -10,6 +11,7 @@
 #include "logic/User.h"
 #include "logic/controller/AchievementController.h"
 #include "logic/controller/ProfileController.h"
+#include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
@@ -357,6 +359,40 @@ TEST_F(ProfileScreenTest, ReachabilityBlockPositions)
     EXPECT_DOUBLE_EQ(chatStats->y(), 200 + over->turnToPlay()->height() + 30);
     EXPECT_FALSE(child(over->profileView(), "challengeInteraction")->visible());
     EXPECT_EQ(text(over->profileView(), "userName"), "Pat");
+    stage->removeChildren();
+
+    // The own profile with a short description: the share block at 200 too.
+    game.user = std::make_shared<User>();
+    game.user->setUserId("me");
+    auto own = open("me");
+    ASSERT_TRUE(own->isOwnProfile());
+    profiles.fetch->complete(details(rt::Value::object({{"id", "me"}, {"description", "x"}})));
+    EXPECT_DOUBLE_EQ(child(own->profileView(), "shareInteraction")->y(), 200);
+    stage->removeChildren();
+
+    // A VIP challenges for free: the power-up cost on the button is hidden.
+    game.vip = true;
+    PvPController challenges;
+    auto free = open();
+    profiles.fetch->complete(details(rt::Value::object({{"canBeChallenged", true}, {"description", "x"}})));
+    auto challenge = child(free->profileView(), "challengeInteraction");
+    EXPECT_DOUBLE_EQ(challenge->y(), 200);
+    EXPECT_FALSE(child(challenge, "numberItemOwned")->visible());
+    EXPECT_FALSE(child(challenge, "itemNote")->visible());
+}
+
+TEST_F(ProfileScreenTest, TheCompatibilityItemItselfTakesTheHighRangeFromSeventy)
+{
+    for (auto [compatibility, high] : {std::pair {70, true}, {69, false}}) {
+        SCOPED_TRACE(compatibility);
+        auto screen = open();
+        profiles.fetch->complete(details(rt::Value::object({{"musicCompatibility", compatibility}})));
+        auto button = std::dynamic_pointer_cast<MusicCompatibilityButton>(item(screen, "musicCompatibility"));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->isHighRange(), high);
+        EXPECT_EQ(text(child(button, "compatibility"), "amount"), std::to_string(compatibility));
+        stage->removeChildren();
+    }
 }
 
 TEST_F(ProfileScreenTest, TapsActWithinTenPixelsAndTheUnrecordedItemsAlways)

@@ -1,5 +1,6 @@
 #include "ui/screens/profile/ProfileScreens.h"
 
+#include "runtime/display/DisplayClassInfo.h"
 #include "ui/EditProfileScreen.h"
 #include "ui/OldEditProfileScreen.h"
 #include "ui/popups/EditProfileInNatterlyPopUp.h"
@@ -7,9 +8,29 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/BigProfilePictureScreen.h"
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
+#include "ui/screens/profile/LikedSongScreen.h"
+#include "ui/screens/profile/MusicCompatibilityScreen.h"
 #include "ui/screens/profile/ProfileScreen.h"
 
 namespace brimble {
+
+namespace {
+
+// The two pages that list a profile's liked songs, kept in the history as themselves.
+template <typename Screen, typename Slot>
+void registerLikesPage(Slot& slot)
+{
+    rt::displayClassInfo(Screen::QUALIFIED_NAME);
+    slot.factory = [](const std::shared_ptr<ProfileDetails>& details) -> std::shared_ptr<rt::Sprite> {
+        return Screen::create(details);
+    };
+    slot.onLikedSongsUpdated = [](rt::DisplayObject& screen) {
+        if (auto* self = dynamic_cast<Screen*>(&screen))
+            self->onLikedSongsUpdated();
+    };
+}
+
+} // namespace
 
 void ProfileScreens::registerAll(ScreenRegistry& registry)
 {
@@ -18,6 +39,8 @@ void ProfileScreens::registerAll(ScreenRegistry& registry)
     CurrentOpponentsScreen::registerScreen(registry);
     EditProfileScreen::registerScreen(registry);
     OldEditProfileScreen::registerScreen(registry);
+    registerLikesPage<LikedSongScreen>(registry.LikedSongScreen);
+    registerLikesPage<MusicCompatibilityScreen>(registry.MusicCompatibilityScreen);
     registry.OpenProfileNatterlyPopUp = [](const std::shared_ptr<TriggerFuture<rt::Value>>& future,
                                             const std::optional<rt::Value>& rest) {
         return OpenProfileNatterlyPopUp::create(future, rest);

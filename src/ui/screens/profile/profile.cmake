@@ -2,6 +2,8 @@
 add_library(ui_screens_profile
   EditProfileScreen.cpp
   EditProfileScreen.h
+  MusicCompatibilityDetailList.cpp
+  MusicCompatibilityDetailList.h
   OldEditProfileScreen.cpp
   OldEditProfileScreen.h
   SendingMessageTootlipUtil.cpp
@@ -16,6 +18,10 @@ add_library(ui_screens_profile
   screens/profile/BigProfilePictureScreen.h
   screens/profile/CurrentOpponentsScreen.cpp
   screens/profile/CurrentOpponentsScreen.h
+  screens/profile/LikedSongScreen.cpp
+  screens/profile/LikedSongScreen.h
+  screens/profile/MusicCompatibilityScreen.cpp
+  screens/profile/MusicCompatibilityScreen.h
   screens/profile/ProfileHistoryValue.cpp
   screens/profile/ProfileHistoryValue.h
   screens/profile/ProfilePageParts.cpp
@@ -35,6 +41,10 @@ brimble_tests(ui_screens_profile_tests ui_screens_profile
   screens/profile/ProfileScreen_test.cpp
   EditProfileScreen_test.cpp
   screens/profile/CurrentOpponentsScreen_test.cpp
+  screens/profile/LikedSongScreen_test.cpp
+  screens/profile/MusicCompatibilityScreen_test.cpp
+  MusicCompatibilityDetailList_test.cpp
   screens/profile/ProfileE2E_test.cpp
   popups/ProfileNatterlyPopUps_test.cpp
+  screens/profile/ProfilePageTest.h
 )

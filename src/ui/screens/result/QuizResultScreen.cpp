@@ -24,7 +24,7 @@
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/vo/ScreenshotData.h"
 #include "media/Song.h"
-#include "music/BandsInTownInterface.h"
+#include "music/bandsInTown/BandsInTownInterface.h"
 #include "music/IsLikedSearchResults.h"
 #include "platform/GameCenterManager.h"
 #include "platform/MobileAppsUtil.h"

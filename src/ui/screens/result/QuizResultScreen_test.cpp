@@ -19,7 +19,7 @@
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/vo/ScreenshotData.h"
-#include "music/BandsInTownInterface.h"
+#include "music/bandsInTown/BandsInTownInterface.h"
 #include "music/IsLikedSearchResults.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -356,7 +356,9 @@ TEST_F(QuizResultScreenTest, SongRowsShowTitlesTimesAndConcertBadges)
             previous);
         auto lookup = screen->_bandsInTownManager;
         ASSERT_TRUE(lookup);
-        EXPECT_EQ(lookup->asked.size(), 5u);
+        ASSERT_EQ(lookup->apiCallQueue().size(), 1u);
+        auto call = lookup->apiCallQueue()[0];
+        EXPECT_EQ(call->artists.size(), 5u);
         if (previous)
             click(ArtChild::at(screen->previousChallengeOverlay, "nextButton"));
         frames(30);
@@ -365,12 +367,12 @@ TEST_F(QuizResultScreenTest, SongRowsShowTitlesTimesAndConcertBadges)
         EXPECT_EQ(text(row(0), "artistTextfield")->text(), "Fifteen letters");
         EXPECT_FALSE(ArtChild::at(row(0), "onTourBadge")->visible());
         // Both rows of that artist get the badge.
-        lookup->callOver("Fifteen letters", rt::Value::array({rt::Value::object({{"venue", "Hall"}})}));
+        call->onComplete(rt::Value(R"({"data": {"Fifteen letters": {"venue": {"name": "Hall"}}}})"));
         for (int r : {0, 1}) {
             EXPECT_TRUE(ArtChild::at(row(r), "onTourBadge")->visible());
             EXPECT_EQ(text(row(r), "artistTextfield")->text(), previous ? "Fifteen letter..." : "Fifteen letters");
         }
-        lookup->callOver("Nobody here", rt::Value::array({1}));
+        call->onComplete(rt::Value(R"({"data": {"Nobody here": {"title": "x"}}})"));
         frames(30);
         EXPECT_EQ(ArtChild::at(row(0), "friendsPicture")->getMember("answerTime").toString(), "2.345s");
         EXPECT_EQ(text(row(0), "friendsPicture.textfield")->text(), "2.345s");

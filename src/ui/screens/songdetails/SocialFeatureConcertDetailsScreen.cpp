@@ -7,7 +7,7 @@
 #include "art/SymbolLibrary.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/QuizController.h"
-#include "music/BandsInTownEventData.h"
+#include "music/bandsInTown/BandsInTownEventData.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/OpenURLEvent.h"
 #include "runtime/display/MouseEvent.h"
@@ -117,10 +117,11 @@ void SocialFeatureConcertDetailsScreen::onAddedToStage()
     std::string lineUp;
     std::string date;
     std::string title;
-    BandsInTownVenue venue {rt::Value()};
+    auto venue = std::make_shared<BandsInTownVenue>(rt::Value::newObject());
     if (_event) {
-        for (const auto& artist : _event->artists())
-            lineUp += artist.name() + "\n";
+        auto artists = _event->artists();
+        for (double i = 0; i < artists->count(); ++i)
+            lineUp += artists->getAt(i)->name() + "\n";
         date = _event->getDatetime("MMMM dd, h:mm a");
         title = _event->title();
         venue = _event->venue();
@@ -132,8 +133,8 @@ void SocialFeatureConcertDetailsScreen::onAddedToStage()
     };
     set(SongPageArt::field(_concertDetails, "artistsText"), lineUp);
     set(SongPageArt::field(_concertDetails, "dateTxt"), date);
-    set(SongPageArt::field(buttonVenue, "addrTxt1"), venue.name());
-    set(SongPageArt::field(buttonVenue, "addrText2"), placeLine(venue.city(), venue.region(), venue.country()));
+    set(SongPageArt::field(buttonVenue, "addrTxt1"), venue->name());
+    set(SongPageArt::field(buttonVenue, "addrText2"), placeLine(venue->city(), venue->region(), venue->country()));
     if (auto titleField = SongPageArt::field(_concertDetails, "title")) {
         FontManager::setFormatedText(titleField, title);
         UIUtils::reduceFontSizeIfWidthTooBig(titleField, 10);
@@ -195,10 +196,10 @@ void SocialFeatureConcertDetailsScreen::onConcertAppClick()
         capabilities.addEventListener(
             OpenURLEvent::OPEN_URL_SUCCESS, this, &SocialFeatureConcertDetailsScreen::onOpenUrlSuccess);
         capabilities.openExternalApplication(
-            {"fb123966167614127bit://", "bit://"}, GameConfig::CONCERT_APP_STORE_URL);
+            {"fb123966167614127bit://", "bit://"}, GameConfig::CONCERT_APP_IOS_STORE_URL);
     } else if (DeviceUtil::isAndroid()) {
         logEvent("BandsInTown AppStore Link Opened");
-        rt::navigateToURL(rt::URLRequest(GameConfig::CONCERT_APP_PLAY_STORE_URL));
+        rt::navigateToURL(rt::URLRequest(GameConfig::CONCERT_APP_ANDROID_STORE_URL));
     }
 }
 

@@ -13,9 +13,14 @@
 #include "logic/controller/QuizController.h"
 #include "logic/controller/ShareController.h"
 #include "media/Song.h"
-#include "music/BandsInTownInterface.h"
+#include "music/bandsInTown/BandsInTownEvent.h"
+#include "music/bandsInTown/BandsInTownInterface.h"
+#include "music/bandsInTown/BandsInTownSearchResults.h"
 #include "music/IsLikedSearchResults.h"
+#include "music/spotify/SpotifySearchDoneEvent.h"
 #include "music/spotify/SpotifySearchManager.h"
+#include "music/spotify/SpotifySearchResult.h"
+#include "music/spotify/SpotifyTrack.h"
 #include "platform/IAmazonMP3.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/AirSpotify.h"
@@ -525,8 +530,10 @@ void SongDetailScreen::onSpotifySearchDone(SpotifySearchDoneEvent& event)
         removeChild(loading);
     if (!event.results)
         return;
-    if (event.results->count() > 0) {
-        AirSpotify::getInstance().openOnSpotify(event.results->getResultAt(0).spotifyURL);
+    // A track whose link the streaming app could misread is treated as no track at all.
+    auto track = event.results->count() > 0 ? event.results->getResultAt(0) : nullptr;
+    if (track && !track->spotifyURL().empty()) {
+        AirSpotify::getInstance().openOnSpotify(track->spotifyURL());
         return;
     }
     std::weak_ptr<int> alive = _lifetime;

@@ -22,7 +22,9 @@
 #include "logic/vo/Genre.h"
 #include "logic/vo/ScreenshotData.h"
 #include "media/Song.h"
-#include "music/BandsInTownInterface.h"
+#include "music/bandsInTown/BandsInTownAPICall.h"
+#include "music/bandsInTown/BandsInTownEventData.h"
+#include "music/bandsInTown/BandsInTownInterface.h"
 #include "music/IsLikedSearchResults.h"
 #include "platform/FacebookScreenshotUploader.h"
 #include "runtime/display/Bitmap.h"
@@ -31,6 +33,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/Navigation.h"
@@ -159,6 +162,14 @@ protected:
         results->setBackendData(rt::Value::object({{"s1", users}}));
         game.likedDataCallback(results);
     }
+    // The game server's concert answer: "The Ands" play `concert()`.
+    static void answerConcert(SongDetailScreen& page)
+    {
+        const auto& calls = page.bandsInTownManager()->apiCallQueue();
+        ASSERT_FALSE(calls.empty());
+        calls.back()->onComplete(rt::Value(rt::JSON::stringify(
+            rt::Value::object({{"data", rt::Value::object({{"The Ands", concert()}})}}))));
+    }
     static rt::Value concert(const std::string& region = "")
     {
         return rt::Value::object({{"title", "The Ands at Olympia"}, {"datetime", "2026-07-04T20:00:00"},
@@ -201,7 +212,7 @@ TEST_F(SongPagesTest, TheOptionRowHoldsTwoThreeOrFourButtonsFifteenUnitsApartAro
         stage->addChild(page);
         answerLikes({});
         if (c.onTour)
-            page->bandsInTownManager()->callOver("The Ands", rt::Value::array({concert()}));
+            answerConcert(*page);
         EXPECT_EQ(page->songDetail()->currentLabel().value_or(""), c.onTour ? "loggedInWithFBOnTour" : "loggedInWithFB");
         EXPECT_EQ(clip(page->songDetail(), "youTube")->visible(), c.video);
         double previousRight = 0;
@@ -235,7 +246,7 @@ TEST_F(SongPagesTest, AConcertAnswerAfterALikeTapKeepsOneHandlerAndTheTappedStat
     EXPECT_EQ(like->currentLabel().value_or(""), "like");
 
     tap(like);
-    page->bandsInTownManager()->callOver("The Ands", rt::Value::array({concert()}));
+    answerConcert(*page);
     like = clip(page->songDetail(), "likeSongButton");
     tap(like);
     tap(like);
@@ -287,7 +298,7 @@ TEST_F(SongPagesTest, TheConcertsButtonOpensTheFirstConcertAndTheReportButtonThe
     auto page = SongDetailScreen::create(song(), false, std::string("p1"));
     stage->addChild(page);
     answerLikes({});
-    page->bandsInTownManager()->callOver("The Ands", rt::Value::array({concert()}));
+    answerConcert(*page);
     tap(clip(page->songDetail(), "bandsInTown"));
     tap(clip(page->songDetail(), "reportButton"));
     const auto& calls = screens->calls;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "runtime/values/Value.h"
+
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+namespace rt {
+
+// For readers that build whole trees at once (a reply of a megabyte holds a hundred thousand
+// values): each item and member is made in the place it keeps, without the moves the public
+// constructors and setters cost, and a large object's index is built once at the end.
+class ValueBuilder {
+public:
+    static void setString(Value& slot, std::string_view s) { slot._v.emplace<std::string>(s); }
+
+    // Appends a member whose name the caller knows to be new, holding undefined, and returns its
+    // value for the caller to fill in place. Call finishMembers once all are there; until then
+    // the object must not be read.
+    static Value& appendMember(Object& object, std::string_view key)
+    {
+        object._entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+        return object._entries.back().second;
+    }
+    static void finishMembers(Object& object) { object.indexAll(); }
+};
+
+} // namespace rt

@@ -1,0 +1,31 @@
+#include "ui/screens/friends/FriendEntry.h"
+
+#include "logic/User.h"
+
+namespace brimble {
+
+std::string FriendEntry::playingName(const rt::Value& entry)
+{
+    return User::getFbName(firstName(entry), text(entry, "lastName"));
+}
+
+std::optional<std::string> FriendEntry::pictureUrl(const rt::Value& entry)
+{
+    rt::Value url = entry.isObject() ? entry.get("pictureUrl") : rt::Value();
+    if (url.isNullish())
+        return std::nullopt;
+    return url.toString();
+}
+
+std::string FriendEntry::text(const rt::Value& entry, const char* key)
+{
+    rt::Value value = entry.isObject() ? entry.get(key) : rt::Value();
+    return value.isNullish() ? std::string() : value.toString();
+}
+
+bool FriendEntry::flag(const rt::Value& entry, const char* key)
+{
+    return entry.isObject() && entry.get(key).toBoolean();
+}
+
+} // namespace brimble

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "runtime/display/Sprite.h"
+
+#include <memory>
+#include <string_view>
+
+namespace brimble {
+
+// The life of a picker on the stage: built once, on its first entry; its lists made on every
+// entry and disposed on every exit, so that a picker the history brings back (after a screen
+// opened from one of its rows) shows working lists; the platform's back key taken on entry and
+// given back on exit.
+class PickerScreen : public rt::Sprite {
+public:
+    virtual void goBack() = 0;
+
+protected:
+    PickerScreen() = default;
+    // Each picker's create() calls it once the picker is held.
+    void listenToStage();
+    static const rt::ClassInfo& declareClass(std::string_view qualifiedName, const rt::ClassInfo* base = nullptr);
+
+    virtual void buildOnce() = 0;
+    virtual void buildLists() = 0;
+    // After the first build: what the picker asks for its entries.
+    virtual void firstEntered() { }
+    virtual void disposeLists() = 0;
+
+private:
+    void addedToStage();
+    void removedFromStage();
+
+    bool _built {false};
+};
+
+} // namespace brimble

@@ -1,0 +1,209 @@
+#include "ui/screens/profile/MusicCompatibilityScreen.h"
+
+#include "app/seams/IGame.h"
+#include "art/SymbolLibrary.h"
+#include "logic/vo/ProfileDetails.h"
+#include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/geom/Matrix.h"
+#include "runtime/geom/Point.h"
+#include "runtime/loop/Event.h"
+#include "runtime/values/Text.h"
+#include "ui/FontManager.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/MusicCompatibilityDetailList.h"
+#include "ui/MusicCompatibilityManager.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/IScreenManager.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/screens/profile/ProfilePageParts.h"
+#include "ui/scroll/ScrollController.h"
+
+#include <numbers>
+
+namespace brimble {
+
+namespace {
+
+template <typename T = rt::MovieClip>
+std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
+{
+    return ScreenArt::child<T>(from, name);
+}
+
+} // namespace
+
+RT_DISPLAY_CLASS_INFO(MusicCompatibilityScreen, MusicCompatibilityScreen::QUALIFIED_NAME)
+
+std::shared_ptr<MusicCompatibilityScreen> MusicCompatibilityScreen::create(const std::shared_ptr<ProfileDetails>& profileDetails)
+{
+    std::shared_ptr<MusicCompatibilityScreen> screen(new MusicCompatibilityScreen(profileDetails));
+    std::weak_ptr<MusicCompatibilityScreen> weak = screen;
+    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->addedToStage();
+    });
+    return screen;
+}
+
+MusicCompatibilityScreen::MusicCompatibilityScreen(std::shared_ptr<ProfileDetails> profileDetails)
+    : _profileDetails(std::move(profileDetails))
+{
+}
+
+std::shared_ptr<rt::Shape> MusicCompatibilityScreen::createGradientRectangle(std::uint32_t color, double heigth, bool isInverted)
+{
+    auto shape = rt::Shape::create();
+    rt::Matrix box;
+    box.createGradientBox(UIUtils::stageWidth, heigth, (isInverted ? -1 : 1) * std::numbers::pi / 2);
+    shape->graphics().beginGradientFill("linear", {color, color}, {1, 0}, {0, 255}, box, "pad", "rgb", 0);
+    shape->graphics().drawRect(0, 0, UIUtils::stageWidth, heigth);
+    shape->graphics().endFill();
+    shape->setCacheAsBitmap(true);
+    return shape;
+}
+
+void MusicCompatibilityScreen::addedToStage()
+{
+    std::weak_ptr<MusicCompatibilityScreen> weak = std::static_pointer_cast<MusicCompatibilityScreen>(sharedDisplayObject());
+    if (!_isAlreadyDrawn) {
+        _scrollableContent = rt::Sprite::create();
+        _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
+        if (auto backButton = child(_header, "backButton"))
+            backButton->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+                if (auto s = weak.lock())
+                    s->back();
+            });
+        _header->setCacheAsBitmap(true);
+        if (auto title = child<rt::TextField>(_header, "headerText"))
+            TranslationManager::setText(title, "MUSIC_COMPATIBILITY_LABEL");
+        const double ratio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+        _header->setScaleX(ratio);
+        _header->setScaleY(ratio);
+        _scrollableContent->setScaleX(ratio);
+        _scrollableContent->setScaleY(ratio);
+        _scrollableContent->setY(_header->height());
+        _musicCompatibilityView = SymbolLibrary::instance().createAs<rt::MovieClip>("MusicCompatibilityView");
+        _musicCompatibilityView->setX(UIUtils::DEFAULT_WIDTH / 2);
+        _musicCompatibilityView->setY(10);
+        _scrollableContent->addChild(_musicCompatibilityView);
+        addChild(_header);
+
+        const int c = _profileDetails ? _profileDetails->getMusicCompatibilityNumber() : 0;
+        const bool high = MusicCompatibilityManager::isHighRange(c);
+        _background = rt::Sprite::create();
+        _background->setY(_header->height());
+        _background->addChild(UIUtils::createDefaultBackground(0xE9F1F5));
+        _background->addChild(createGradientRectangle(high ? 0xFFE17A : 0x97BCD2, high ? 450 : 290));
+        auto bottom = createGradientRectangle(0x97BCD2, 290, true);
+        bottom->setY(UIUtils::stageHeight - 290);
+        _background->addChild(bottom);
+        auto rays = SymbolLibrary::instance().createAs<rt::MovieClip>("MCProfileRays");
+        rays->setScaleX(UIUtils::scaleRatio);
+        rays->setScaleY(UIUtils::scaleRatio);
+        rays->setX(UIUtils::stageWidth / 2.0);
+        rays->setCacheAsBitmap(true);
+        _background->addChild(rays);
+        addChild(_background);
+        addChild(_scrollableContent);
+
+        _musicCompatibilityView->addChild(UIUtils::createPaddingShape(_musicCompatibilityView->height() + 10));
+        setupContent();
+        if (auto meter = child(_musicCompatibilityView, "musicCompatibility")) {
+            rt::Point onStage = meter->localToGlobal(rt::Point(0, y()));
+            rays->setY(_background->globalToLocal(onStage).y);
+        }
+        _isAlreadyDrawn = true;
+    }
+    setupScrollController();
+    _removedListener = ProfilePageParts::showPage(
+        *this, _removedListener,
+        [weak] {
+            if (auto s = weak.lock())
+                s->removedFromStage();
+        },
+        [weak] {
+            if (auto s = weak.lock())
+                s->back();
+        },
+        "Show Profile Music Compatibility");
+}
+
+void MusicCompatibilityScreen::setupContent()
+{
+    if (auto description = child<rt::TextField>(_musicCompatibilityView, "description")) {
+        FontManager::setFormatedText(description,
+            rt::replaceFirst(TranslationManager::getText("MUSIC_COMP_DESCRIPTION"), "{opponentName}",
+                _profileDetails ? _profileDetails->getName() : std::string()));
+        description->setCacheAsBitmap(true);
+    }
+    if (auto meter = child(_musicCompatibilityView, "musicCompatibility")) {
+        MusicCompatibilityManager::setCompatibilityNumber(_profileDetails ? _profileDetails->getMusicCompatibilityNumber() : 0,
+            meter, child<rt::TextField>(meter, "amount"), child<rt::TextField>(meter, "percent"), 0);
+        meter->setCacheAsBitmap(true);
+    }
+    std::weak_ptr<MusicCompatibilityScreen> weak = std::static_pointer_cast<MusicCompatibilityScreen>(sharedDisplayObject());
+    _musicCompatibilityDetails = MusicCompatibilityDetailList::create(_profileDetails, [weak] {
+        if (auto s = weak.lock())
+            s->onTabRendered();
+    });
+    _musicCompatibilityDetails->setX(-303);
+    _musicCompatibilityDetails->setY(624);
+    _musicCompatibilityView->addChild(_musicCompatibilityDetails);
+    if (auto tip = child(_musicCompatibilityView, "musicCompatibilityTip")) {
+        tip->setMouseChildren(false);
+        if (auto title = child<rt::TextField>(tip, "tipTitle"))
+            TranslationManager::setText(title, "MUSIC_COMP_TIP_TITLE");
+        if (auto text = child<rt::TextField>(tip, "tipDescription"))
+            TranslationManager::setText(text, "MUSIC_COMP_TIP_DESC");
+        tip->setCacheAsBitmap(true);
+    }
+}
+
+void MusicCompatibilityScreen::onTabRendered()
+{
+    auto tip = child(_musicCompatibilityView, "musicCompatibilityTip");
+    if (tip && _musicCompatibilityDetails)
+        tip->setY(_musicCompatibilityDetails->y() + _musicCompatibilityDetails->height() + 10);
+    if (!_scrollController)
+        return;
+    if (auto bounds = _scrollController->contentBounds()) {
+        bounds->height += 20;
+        _scrollController->setContentRect(bounds, false);
+    }
+}
+
+void MusicCompatibilityScreen::setupScrollController()
+{
+    _scrollController = ScrollController::create();
+    MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
+        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
+}
+
+void MusicCompatibilityScreen::onLikedSongsUpdated()
+{
+    if (_musicCompatibilityDetails)
+        _musicCompatibilityDetails->onLikedSongsUpdated();
+}
+
+void MusicCompatibilityScreen::removedFromStage()
+{
+    if (_scrollController) {
+        _scrollController->removeScrollControll();
+        _scrollController = nullptr;
+    }
+    ProfilePageParts::hidePage(*this, _removedListener, "Show Profile Music Compatibility");
+}
+
+void MusicCompatibilityScreen::back()
+{
+    ScreenArt::playClick();
+    if (IGame* game = IGame::instance(); game && game->screenManager())
+        game->screenManager()->showPreviousScreen();
+}
+
+} // namespace brimble

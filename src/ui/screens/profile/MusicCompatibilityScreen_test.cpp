@@ -1,0 +1,73 @@
+#include "ui/screens/profile/MusicCompatibilityScreen.h"
+
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/values/Text.h"
+#include "ui/MusicCompatibilityDetailList.h"
+#include "ui/screens/profile/ProfilePageTest.h"
+#include "ui/scroll/ScrollController.h"
+
+namespace brimble {
+namespace {
+
+class MusicCompatibilityScreenTest : public testing::LikedSongsPageTest {
+protected:
+    std::shared_ptr<MusicCompatibilityScreen> open(int compatibility, const std::string& name = "Pat")
+    {
+        auto details = std::make_shared<ProfileDetails>(
+            rt::Value::object({{"id", "p1"}, {"name", name}, {"musicCompatibility", compatibility}}));
+        auto screen = MusicCompatibilityScreen::create(details);
+        stage->addChild(screen);
+        return screen;
+    }
+};
+
+TEST_F(MusicCompatibilityScreenTest, TheRangeColoursTheTopFadeAndTheSentenceNamesTheOtherPlayer)
+{
+    struct Case {
+        int compatibility;
+        double fade;
+    } cases[] {{70, 450}, {69, 290}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compatibility);
+        auto screen = open(c.compatibility);
+        // The page background, then the top fade, the bottom one and the rays.
+        ASSERT_EQ(screen->backgroundLayer()->numChildren(), 4);
+        EXPECT_DOUBLE_EQ(screen->backgroundLayer()->getChildAt(1)->height(), c.fade);
+        EXPECT_DOUBLE_EQ(screen->backgroundLayer()->getChildAt(2)->y(), 960 - 290);
+        auto meter = child(screen->compatibilityView(), "musicCompatibility");
+        EXPECT_EQ(text(meter, "amount"), std::to_string(c.compatibility));
+        EXPECT_EQ(text(screen->compatibilityView(), "description"),
+            rt::replaceFirst(TranslationManager::getText("MUSIC_COMP_DESCRIPTION"), "{opponentName}", "Pat"));
+        stage->removeChildren();
+    }
+}
+
+TEST_F(MusicCompatibilityScreenTest, EveryTabRenderPlacesTheTipAndLaterOnesLengthenTheScroll)
+{
+    auto screen = open(40);
+    auto list = screen->detailList();
+    ASSERT_TRUE(list);
+    EXPECT_DOUBLE_EQ(list->x(), -303);
+    EXPECT_DOUBLE_EQ(list->y(), 624);
+    auto tip = child(screen->compatibilityView(), "musicCompatibilityTip");
+    EXPECT_DOUBLE_EQ(tip->y(), list->y() + list->height() + 10);
+    ASSERT_TRUE(screen->scrollController());
+    click(child(list->view(), "sentTab"));
+    EXPECT_DOUBLE_EQ(screen->scrollController()->contentRect()->height,
+        screen->scrollController()->contentBounds()->height + 20);
+    EXPECT_DOUBLE_EQ(tip->y(), list->y() + list->height() + 10);
+
+    // Back from the history: the same page, its list on the tab it had.
+    stage->removeChildren();
+    EXPECT_FALSE(screen->scrollController());
+    EXPECT_EQ(game.timedEvents.back(), "stop:Show Profile Music Compatibility");
+    stage->addChild(screen);
+    EXPECT_EQ(screen->detailList(), list);
+    EXPECT_EQ(list->currentState(), "SentTab");
+    screen->onLikedSongsUpdated();
+    EXPECT_EQ(list->currentState(), "SentTab");
+}
+
+} // namespace
+} // namespace brimble

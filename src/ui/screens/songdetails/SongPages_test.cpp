@@ -548,11 +548,7 @@ protected:
     template <typename F>
     bool pump(const F& done)
     {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            loop->runUntil(done, 50);
-            loop.advance(50);
-        }
-        return done();
+        return testing::pumpUntil(loop, done);
     }
     std::shared_ptr<ReportSongScreen> open(const std::string& playlist)
     {

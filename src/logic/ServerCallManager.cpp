@@ -910,9 +910,16 @@ void ServerCallManager::updateOneTimeOffer(const std::string& userId, const std:
         std::move(callback), failureHandler(OnFail::Log));
 }
 
-void ServerCallManager::reportSong(const rt::Value& data, Handler callback)
+void ServerCallManager::reportSong(const rt::Value& data, Handler callback, Handler onFail)
 {
-    call("music/songs/report/", "POST", data, std::move(callback));
+    Handler onIOError;
+    if (onFail) {
+        onIOError = [popup = failureHandler(OnFail::Popup), onFail](const rt::Value& failure) {
+            popup(failure);
+            onFail(failure);
+        };
+    }
+    call("music/songs/report/", "POST", data, std::move(callback), std::move(onIOError));
 }
 
 void ServerCallManager::claimDailyBonus(const rt::Value& data, Handler callback)

@@ -157,7 +157,8 @@ public:
     void reportProfile(const std::string& userId, const std::string& facebookId, Handler callback = nullptr);
     void trackCampaignClick(int counter, const std::string& campaignId);
     void updateOneTimeOffer(const std::string& userId, const std::string& offerType, Handler callback);
-    void reportSong(const rt::Value& data, Handler callback);
+    // `onFail` hears of a failed transport after the client's own error popup.
+    void reportSong(const rt::Value& data, Handler callback, Handler onFail = nullptr);
     void claimDailyBonus(const rt::Value& data, Handler callback);
     void tradeDailyBonus(const rt::Value& data, Handler callback);
 

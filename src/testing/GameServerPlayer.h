@@ -10,6 +10,7 @@
 #include "brimsdk/server/ServerRequest.h"
 #include "logic/ServerCallManager.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
@@ -48,6 +49,18 @@ inline void leaveLocalGameServer(DevServer& server)
     BrimbleStartupLoader::resetForTesting();
     GameConfig::resetForTesting();
     rt::URLRequestDefaults::setCAFile({});
+}
+
+// Lets the local servers answer, the manual clock following the wall clock in steps of 50 ms,
+// until `done` holds or twenty seconds have passed; whether it holds.
+template <typename F>
+bool pumpUntil(rt::testing::ManualLoop& loop, const F& done)
+{
+    for (int i = 0; i < 400 && !done(); ++i) {
+        loop->runUntil(done, 50);
+        loop.advance(50);
+    }
+    return done();
 }
 
 // A new account named `username` signed in to the game server through `calls`: the player's game

@@ -43,6 +43,7 @@
 #include "ui/screens/setup/SetupScreens.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 #include "ui/screens/friends/FriendScreens.h"
+#include "ui/screens/songdetails/SongDetailsScreens.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/InGameMsgController.h"
 #include "logic/controller/InterstitialController.h"
@@ -313,6 +314,7 @@ try {
     ChatAndStatsScreen::registerScreen(ScreenRegistry::instance());
     FriendScreens::registerAll(ScreenRegistry::instance());
     InterstitialScreens::registerAll(ScreenRegistry::instance());
+    SongDetailsScreens::registerAll(ScreenRegistry::instance());
     _abTestingController = std::make_shared<ABTestingController>(storageManager);
     _inGameMsgController = std::make_shared<InGameMsgController>(
         [links = std::weak_ptr<DeepLinkingController>(_deepLinkingController)](const std::string& path) {

@@ -148,7 +148,7 @@ public:
     {
         return _pushNotificationManager;
     }
-    const std::shared_ptr<IAmazonMP3>& amazonMP3Interface() const { return _amazonMP3Interface; }
+    const std::shared_ptr<IAmazonMP3>& amazonMP3Interface() const override { return _amazonMP3Interface; }
     const std::shared_ptr<BBLiveManager>& liveManager() const { return _liveManager; }
     const std::shared_ptr<InterstitialManager>& interstitialManager() const { return _interstitialManager; }
     const std::shared_ptr<brim::IDeviceUtil>& deviceUtil() const { return _deviceUtil; }

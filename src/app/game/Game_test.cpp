@@ -59,7 +59,31 @@
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
 
+#include "art/SymbolLibrary.h"
+#include "art/widgets/Button.h"
+#include "art/widgets/WidgetBases.h"
+#include "logic/ServerCall.h"
+#include "music/bandsInTown/BandsInTownEventData.h"
+#include "platform/FacebookMobile.h"
+#include "platform/native/AirCapabilities.h"
+#include "platform/native/Facebook.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/json/JSON.h"
+#include "testing/GameServerPlayer.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/FeaturePopUps.h"
+#include "ui/popups/ScreenManager.h"
+#include "ui/popups/YouTubePopUp.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/screens/songdetails/SocialFeatureConcertDetailsScreen.h"
+#include "ui/screens/songdetails/SongDetailScreen.h"
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -178,9 +202,11 @@ protected:
         brim::TrackingService::instance().recordForTesting();
     }
 
-    Game& build()
+    // With no screen manager or social network given, the recording ones of the fixture.
+    Game& build(std::shared_ptr<IScreenManager> screenManager = nullptr, std::shared_ptr<IBBFacebook> social = nullptr)
     {
-        game = std::make_unique<Game>("1.2.3", stage, screens, facebook, storage, network, push, deviceUtil, deviceIds,
+        game = std::make_unique<Game>("1.2.3", stage, screenManager ? screenManager : screens,
+            social ? social : facebook, storage, network, push, deviceUtil, deviceIds,
             purchases, ads, json, amazon, nullptr, discovery, interstitials, std::vector<std::shared_ptr<CarouselViewInfo>> {});
         return *game;
     }
@@ -1063,6 +1089,141 @@ TEST_F(GameTest, FrontendLogInProdOnlyWithItsABTest)
     // The deployment's own line may come first: the test is deployed when it is logged.
     ASSERT_FALSE(frontendLogs().empty());
     EXPECT_EQ(frontendLogs().back().data.get("title").toString(), "heard");
+}
+
+// A song's page opened through the game against the local servers: its likes, its concert, its
+// video and a like on the game server and the social network.
+class song_details_e2e : public GameTest {
+protected:
+    song_details_e2e()
+        : server(testing::DevServer::shared())
+    {
+        SymbolLibrary::resetForTesting();
+        Button::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        MobileUIUtils::resetForTesting();
+        UIUtils::stageWidth = 640;
+        UIUtils::stageHeight = 960;
+        UIUtils::scaleRatio = 1;
+        UIUtils::stage = stage;
+        AirCapabilities::instance().openedURLs.clear();
+        GameConfig::VIDEO_SEARCH_ROOT = server.url("music");
+        GameConfig::GRAPH_URL = server.url("social");
+        server.control("POST", "/music/concerts", R"({"reset": true})");
+    }
+    ~song_details_e2e() override
+    {
+        pump([] { return ServerCall::CURRENT_CALLS().empty(); });
+        stage->removeChildren();
+        loop->runUntilIdle();
+        server.control("POST", "/music/concerts", R"({"reset": true})");
+        Facebook::resetForTesting();
+        AirCapabilities::instance().openedURLs.clear();
+        MobileUIUtils::resetForTesting();
+        UIUtils::resetForTesting();
+        Button::resetForTesting();
+        SymbolLibrary::resetForTesting();
+    }
+    // Runs the loop, its clock moving on too, until `done` holds or twenty seconds have passed.
+    template <typename F>
+    bool pump(const F& done)
+    {
+        return testing::pumpUntil(loop, done);
+    }
+    template <typename T>
+    std::shared_ptr<T> current()
+    {
+        return std::dynamic_pointer_cast<T>(manager->getCurrentScreen());
+    }
+
+    testing::DevServer& server;
+    std::shared_ptr<ScreenManager> manager {std::make_shared<ScreenManager>(stage)};
+};
+
+TEST_F(song_details_e2e, AnOnTourSongShowsItsConcertItsOfficialVideoAndIsLikedOnBothServices)
+{
+    configure();
+    // The program registers the feature popups beside the game.
+    FeaturePopUps::registerAll(manager);
+    build(manager, std::make_shared<FacebookMobile>());
+    auto& calls = serveGameCalls();
+    GameConstants::isYouTubeActivated = true;
+    GameConstants::isBandsInTownActivated = true;
+    const std::string name = "song_e2e_" + std::to_string(::getpid());
+    rt::Value record = testing::signInNewPlayer(calls, *game->serverCallManager(), name,
+        [this](const std::function<bool()>& done) { return pump(done); });
+    ASSERT_TRUE(record.isObject());
+    player(record.get("id").toString())->setServerToken(record.get("token").toString());
+    Facebook::getInstance().setAccessToken("fb-" + name);
+
+    // A catalogue song, its artist on tour.
+    rt::Value page;
+    game->serverCallManager()->getNextSongsInfo(game->getUserId(), "1", 0, [&](const rt::Value& v) { page = v; });
+    ASSERT_TRUE(pump([&] { return !page.isUndefined(); }));
+    rt::Value songs = rt::JSON::parse(page.toString()).get("songs");
+    ASSERT_TRUE(songs.isArray() && songs.asArray()->length() > 0) << page.toString();
+    auto song = std::make_shared<Song>(songs.asArray()->at(0));
+    const std::string artist = song->getArtist().value_or("");
+    const std::string title = song->getTitle().value_or("");
+    rt::Value concert = rt::JSON::parse(server.control("POST", "/music/concerts",
+        rt::JSON::stringify(rt::Value::object({{"artist", artist}, {"event", rt::Value::newObject()}}))));
+    const std::string datetime = concert.get("event").get("datetime").toString();
+
+    const int64_t mark = server.logMark();
+    game->showSongDetails(song, false);
+    auto details = current<SongDetailScreen>();
+    ASSERT_TRUE(details);
+    ASSERT_TRUE(pump([&] { return details->songDetail()->currentLabel() == "loggedInWithFBOnTour"; }));
+    EXPECT_EQ(server.log(mark, "game", "/user/likes/is-liking/").size(), 1u);
+    auto asked = server.log(mark, "game", "/music/bandsintown/");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].field("artists"), rt::JSON::stringify(rt::Value::array({artist})));
+    for (const char* option : {"amazon", "spotify", "youTube", "bandsInTown"}) {
+        auto button = ScreenArt::child(details->songDetail(), option);
+        ASSERT_TRUE(button) << option;
+        EXPECT_TRUE(button->visible()) << option;
+    }
+
+    // The video option: one search of the artist and the title, the official video opened.
+    auto tap = [](const std::shared_ptr<rt::DisplayObject>& target) {
+        ASSERT_TRUE(target);
+        target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK, true));
+    };
+    tap(ScreenArt::child(details->songDetail(), "youTube"));
+    auto& opened = AirCapabilities::instance().openedURLs;
+    ASSERT_TRUE(pump([&] { return !opened.empty(); }));
+    auto searches = server.log(mark, "music", "/feeds/api/videos");
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0].field("q"), artist + " " + title);
+    EXPECT_EQ(searches[0].field("v"), "2");
+    EXPECT_EQ(searches[0].field("alt"), "json");
+    EXPECT_NE(opened.back().find("watch?v=v" + song->getBackEndLikeId() + "o"), std::string::npos) << opened.back();
+    if (auto popup = std::dynamic_pointer_cast<YouTubePopUp>(manager->getCurrentPopUp()))
+        popup->closeVideo();
+
+    // A like: the game server's, then the social network's like of the song's object.
+    auto like = ScreenArt::child(details->songDetail(), "likeSongButton");
+    ASSERT_TRUE(pump([&] { return like && like->visible(); }));
+    tap(like);
+    ASSERT_TRUE(pump([&] {
+        return !server.log(mark, "game", "/user/likes/like/").empty() && !server.log(mark, "social", "/me/og.likes").empty();
+    }));
+    auto liked = server.log(mark, "game", "/user/likes/like/");
+    EXPECT_EQ(liked[0].field("songs"), rt::JSON::stringify(rt::Value::array({song->getBackEndLikeId()})));
+    auto social = server.log(mark, "social", "/me/og.likes");
+    ASSERT_EQ(social.size(), 1u);
+    EXPECT_EQ(social[0].method, "POST");
+    EXPECT_EQ(social[0].field("object"), song->getOpenGraphUrl().value_or(""));
+
+    // The concert option: the concert's page with its date.
+    tap(ScreenArt::child(details->songDetail(), "bandsInTown"));
+    auto concertPage = current<SocialFeatureConcertDetailsScreen>();
+    ASSERT_TRUE(concertPage);
+    auto date = ScreenArt::child<rt::TextField>(concertPage->concertDetails(), "dateTxt");
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->text(), BandsInTownEventData(concert.get("event")).getDatetime("MMMM dd, h:mm a"));
+    EXPECT_FALSE(date->text().empty());
+    EXPECT_NE(date->text(), datetime);
 }
 
 } // namespace

@@ -140,6 +140,12 @@ public:
         ++likedDataAsked;
         likedDataCallback = std::move(callback);
     }
+    // ("like" or "unlike", the liked object), oldest first.
+    std::vector<std::pair<std::string, std::shared_ptr<ILikeableObject>>> likes;
+    void like(const std::shared_ptr<ILikeableObject>& object) override { likes.emplace_back("like", object); }
+    void unlike(const std::shared_ptr<ILikeableObject>& object) override { likes.emplace_back("unlike", object); }
+    std::shared_ptr<IAmazonMP3> amazon;
+    const std::shared_ptr<IAmazonMP3>& amazonMP3Interface() const override { return amazon; }
 };
 
 } // namespace brimble::testing

@@ -39,6 +39,7 @@ class PlaylistPurchaseManager;
 class SessionController;
 class UserFlagsController;
 class IsLikedSearchResults;
+class IAmazonMP3;
 class ILikeableObject;
 
 // What the logger and the controllers need of the running game. The game object implements it and
@@ -189,6 +190,8 @@ public:
     // network while logged in there.
     virtual void like(const std::shared_ptr<ILikeableObject>&) { }
     virtual void unlike(const std::shared_ptr<ILikeableObject>&) { }
+    // The music store the song detail page opens a song in.
+    virtual const std::shared_ptr<IAmazonMP3>& amazonMP3Interface() const { return none<IAmazonMP3>(); }
 
 private:
     template <typename T>

@@ -238,6 +238,8 @@ struct ScreenRegistry {
         "ui.screens.song::ScreenshotPublishFacebookScreen"};
     ScreenSlot<const std::shared_ptr<ScreenshotData>&> ScreenshotPublishTwitterScreen {
         "ui.screens.song::ScreenshotPublishTwitterScreen"};
+    // The playlist page's activation confirmation, opened through showPopUpWithFuture.
+    IScreenManager::PopUpWithFutureFactory ConfirmPlaylistDeactivationPopUp;
 
     // Quiz play and results.
     ScreenSlot<const std::shared_ptr<QuizPresenter>&, V, bool, bool, bool> QuizResultScreen {

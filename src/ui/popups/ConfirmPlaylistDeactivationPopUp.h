@@ -1,0 +1,47 @@
+#pragma once
+
+#include "async/TriggerFuture.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/values/Value.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace rt {
+class MovieClip;
+}
+
+namespace brimble {
+
+// Asks the player to confirm switching an owned playlist on or off and shows what it costs. Its
+// future succeeds on yes and fails on no, once the popup has gone.
+class ConfirmPlaylistDeactivationPopUp : public rt::Sprite {
+public:
+    // params: [whether the playlist is activated now, its name].
+    static std::shared_ptr<ConfirmPlaylistDeactivationPopUp> create(
+        std::shared_ptr<TriggerFuture<rt::Value>> future, const std::optional<rt::Value>& params);
+    const rt::ClassInfo& classInfo() const override;
+
+    bool activates() const { return _activate; }
+    const std::shared_ptr<rt::MovieClip>& popup() const { return _popup; }
+    const std::shared_ptr<rt::MovieClip>& animation() const { return _animation; }
+
+private:
+    ConfirmPlaylistDeactivationPopUp(std::shared_ptr<TriggerFuture<rt::Value>> future, const std::optional<rt::Value>& params);
+    void onAddedToStage();
+    void onYes();
+    void onNo();
+    void exit();
+    void onExitAnimationCompleted();
+
+    std::shared_ptr<TriggerFuture<rt::Value>> _future;
+    bool _activate {false};
+    std::string _playlistName;
+    bool _yesClicked {false};
+    bool _answered {false};
+    std::shared_ptr<rt::MovieClip> _popup;
+    std::shared_ptr<rt::MovieClip> _animation;
+};
+
+} // namespace brimble

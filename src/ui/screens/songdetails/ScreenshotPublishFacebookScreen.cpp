@@ -1,0 +1,199 @@
+#include "ui/screens/songdetails/ScreenshotPublishFacebookScreen.h"
+
+#include "app/seams/IGame.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/KivTextField.h"
+#include "logic/vo/ScreenshotData.h"
+#include "platform/FacebookScreenshotUploader.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/Timer.h"
+#include "runtime/loop/TimerEvent.h"
+#include "ui/FontManager.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/SendingMessageTootlipUtil.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/popups/IScreenManager.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/songdetails/SongPageArt.h"
+
+namespace brimble {
+
+std::shared_ptr<ScreenshotPublishFacebookScreen> ScreenshotPublishFacebookScreen::create(
+    std::shared_ptr<ScreenshotData> screenshotData)
+{
+    std::shared_ptr<ScreenshotPublishFacebookScreen> screen(new ScreenshotPublishFacebookScreen(std::move(screenshotData)));
+    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &ScreenshotPublishFacebookScreen::onAddedToStage);
+    return screen;
+}
+
+ScreenshotPublishFacebookScreen::~ScreenshotPublishFacebookScreen()
+{
+    if (_closeTimer)
+        _closeTimer->stop();
+}
+
+const rt::ClassInfo& ScreenshotPublishFacebookScreen::classInfo() const
+{
+    static const rt::ClassInfo& info = AbstractScreen::registerScreenClass(
+        ScreenRegistry::instance().ScreenshotPublishFacebookScreen.qualifiedName, [] { return create(nullptr); });
+    return info;
+}
+
+void ScreenshotPublishFacebookScreen::registerScreen(ScreenRegistry& registry)
+{
+    AbstractScreen::registerScreenClass(
+        registry.ScreenshotPublishFacebookScreen.qualifiedName, [] { return create(nullptr); });
+    registry.ScreenshotPublishFacebookScreen.factory
+        = [](const std::shared_ptr<ScreenshotData>& data) { return create(data); };
+}
+
+void ScreenshotPublishFacebookScreen::onAddedToStage()
+{
+    if (_built)
+        return;
+    _built = true;
+    std::weak_ptr<ScreenshotPublishFacebookScreen> weak
+        = std::static_pointer_cast<ScreenshotPublishFacebookScreen>(sharedDisplayObject());
+    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+        if (auto self = weak.lock())
+            self->back();
+    });
+
+    auto built = SongPageArt::buildScreenshotPage(
+        *this, "ShareScreenshotFacebook", _screenshotData ? _screenshotData->screenshot : nullptr, 384, -100);
+    _blueHeader = built.header;
+    _content = built.content;
+    _screenshotBitmap = built.screenshot;
+
+    _defaultComment = TranslationManager::getText("ADD_COMMENT");
+    if (auto input = ScreenArt::child<KivTextField>(_content, "textInput"); input && input->text) {
+        input->text->setText(_defaultComment);
+        input->removeTextOnFocus = true;
+        input->onEnterPressed = [weak] {
+            if (auto self = weak.lock())
+                self->showOff();
+        };
+    }
+    if (auto imageText = SongPageArt::field(_content, "imageText"))
+        FontManager::setFormatedText(imageText, _screenshotData ? _screenshotData->description : std::string());
+    auto showOffButton = SongPageArt::clip(_content, "showOffButton");
+    if (auto label = SongPageArt::field(showOffButton, "textfield"))
+        TranslationManager::setText(label, "SHOW_OFF");
+    if (auto backButton = SongPageArt::clip(_blueHeader, "backButton"))
+        backButton->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishFacebookScreen::back);
+    if (showOffButton)
+        showOffButton->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishFacebookScreen::showOff);
+
+    if (IGame* game = IGame::instance())
+        game->logEvent("Show Screenshot Screen", rt::Value::null());
+}
+
+void ScreenshotPublishFacebookScreen::showOff()
+{
+    if (_uploading)
+        return;
+    _uploading = true;
+    ScreenArt::playClick();
+    auto sending = SendingMessageTootlipUtil::createSendingMessage("UPLOADING_SCREENSHOT");
+    SongPageArt::placeAtBottom(sending, *_content);
+    _content->addChild(sending);
+
+    auto input = ScreenArt::child<KivTextField>(_content, "textInput");
+    const std::string text = input && input->text ? input->text->text() : std::string();
+    _hasEnteredCustomMsg = text != _defaultComment;
+    const std::string comment = _hasEnteredCustomMsg ? text : std::string();
+
+    _uploader = std::make_shared<FacebookScreenshotUploader>(_screenshotData ? _screenshotData->screenshot : nullptr,
+        _screenshotData ? _screenshotData->tags : std::nullopt, comment);
+    std::weak_ptr<ScreenshotPublishFacebookScreen> weak
+        = std::static_pointer_cast<ScreenshotPublishFacebookScreen>(sharedDisplayObject());
+    for (std::string_view type : {FacebookScreenshotUploader::PERMISSION_DENIED_ERROR_EVENT,
+             FacebookScreenshotUploader::ALBUM_CREATION_ERROR_EVENT, FacebookScreenshotUploader::PICTURE_UPLOAD_ERROR_EVENT,
+             FacebookScreenshotUploader::PUBLISH_SUCCESS_EVENT}) {
+        _uploader->addEventListener(type, weak, [weak, type] {
+            if (auto self = weak.lock())
+                self->onUploadEnded(type);
+        });
+    }
+    // The tooltip is drawn before the upload's encoding holds the thread.
+    auto id = std::make_shared<rt::ListenerId>(0);
+    *id = addEventListener(rt::Event::ENTER_FRAME, weak, [weak, id] {
+        if (auto self = weak.lock()) {
+            self->removeEventListener(*id);
+            self->publishOnNextFrame();
+        }
+    });
+}
+
+void ScreenshotPublishFacebookScreen::publishOnNextFrame()
+{
+    if (_uploader)
+        _uploader->publish();
+}
+
+void ScreenshotPublishFacebookScreen::onUploadEnded(std::string_view type)
+{
+    IGame* game = IGame::instance();
+    std::shared_ptr<rt::DisplayObject> message;
+    if (type == FacebookScreenshotUploader::PUBLISH_SUCCESS_EVENT) {
+        message = SendingMessageTootlipUtil::createSuccessMessage("SCREENSHOT_UPLOADED");
+        if (game)
+            game->logEvent("Screenshot uploaded",
+                rt::Value::object({{"message", rt::Value(_hasEnteredCustomMsg ? "custom" : "default")}}));
+    } else if (type == FacebookScreenshotUploader::PERMISSION_DENIED_ERROR_EVENT) {
+        auto denied = SymbolLibrary::instance().createAs<rt::MovieClip>("PermissionDeniedMessage");
+        if (auto text = SongPageArt::field(denied, "permissionTextfield"))
+            TranslationManager::setText(text, "SCREENSHOT_PUBLISH_STREAM_PERMISSION_DENIED");
+        if (auto text = SongPageArt::field(denied, "postTextfield"))
+            TranslationManager::setText(text, "PUBLISH_STREAM_NAME");
+        message = denied;
+        if (game)
+            game->logEvent("Screenshot Permission Denied", rt::Value::null());
+    } else if (type == FacebookScreenshotUploader::ALBUM_CREATION_ERROR_EVENT) {
+        message = SendingMessageTootlipUtil::createErrorMessage("ERROR_CREATING_ALBUM");
+    } else {
+        message = SendingMessageTootlipUtil::createErrorMessage("ERROR_UPLOADING_PICTURE");
+    }
+    showResult(message);
+}
+
+void ScreenshotPublishFacebookScreen::showResult(const std::shared_ptr<rt::DisplayObject>& message)
+{
+    SongPageArt::placeAtBottom(message, *_content);
+    _content->addChild(message);
+    _closeTimer = rt::Timer::create(RESULT_DELAY_MS, 1);
+    std::weak_ptr<ScreenshotPublishFacebookScreen> weak
+        = std::static_pointer_cast<ScreenshotPublishFacebookScreen>(sharedDisplayObject());
+    _closeTimer->addEventListener(rt::TimerEvent::TIMER_COMPLETE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->close();
+    });
+    _closeTimer->start();
+}
+
+void ScreenshotPublishFacebookScreen::close()
+{
+    MobileUIUtils::unRegisterBackButtonForAndroid();
+    // Left with the back button during the upload: the page is no longer shown, so it does not go
+    // back a second time.
+    if (!stage())
+        return;
+    if (IGame* game = IGame::instance(); game && game->screenManager())
+        game->screenManager()->showPreviousScreen();
+}
+
+void ScreenshotPublishFacebookScreen::back()
+{
+    MobileUIUtils::unRegisterBackButtonForAndroid();
+    ScreenArt::playClick();
+    if (IGame* game = IGame::instance(); game && game->screenManager())
+        game->screenManager()->showPreviousScreen();
+}
+
+} // namespace brimble

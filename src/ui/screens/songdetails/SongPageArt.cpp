@@ -1,0 +1,78 @@
+#include "ui/screens/songdetails/SongPageArt.h"
+
+#include "art/SymbolLibrary.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/TextField.h"
+#include "ui/TranslationManager.h"
+#include "ui/UIUtils.h"
+
+#include <cmath>
+
+namespace brimble {
+
+std::shared_ptr<rt::MovieClip> SongPageArt::makeHeader(std::string_view titleKey)
+{
+    auto header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
+    const double stageScale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    header->setScaleX(stageScale);
+    header->setScaleY(stageScale);
+    if (auto title = field(header, "headerText"))
+        TranslationManager::setText(title, titleKey);
+    return header;
+}
+
+std::shared_ptr<rt::TextField> SongPageArt::field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
+{
+    return ScreenArt::child<rt::TextField>(from, name);
+}
+
+double SongPageArt::scaleRatio() { return std::isnan(UIUtils::scaleRatio) ? 1 : UIUtils::scaleRatio; }
+
+SongPageArt::ScreenshotPage SongPageArt::buildScreenshotPage(rt::Sprite& page, std::string_view contentSymbol,
+    const std::shared_ptr<rt::BitmapData>& screenshot, double height, double y)
+{
+    auto background = rt::Shape::create();
+    background->graphics().beginFill(0xE8F0F4, 1);
+    background->graphics().drawRect(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
+    background->graphics().endFill();
+    background->setCacheAsBitmap(true);
+    page.addChild(background);
+
+    ScreenshotPage built;
+    built.header = makeHeader("SHARE_RESULT");
+    page.addChild(built.header);
+
+    built.content = SymbolLibrary::instance().createAs<rt::MovieClip>(contentSymbol);
+    built.content->setX(UIUtils::stageWidth / 2.0);
+    built.content->setY((UIUtils::stageHeight + built.header->height()) / 2);
+    built.content->setScaleX(scaleRatio());
+    built.content->setScaleY(scaleRatio());
+    page.addChild(built.content);
+
+    if (auto container = clip(built.content, "screenshotContainer"))
+        container->removeChildren();
+    if (screenshot) {
+        built.screenshot = rt::Bitmap::create(screenshot, "auto", true);
+        const double h = built.screenshot->height();
+        if (h > 0) {
+            built.screenshot->setScaleX(height / h);
+            built.screenshot->setScaleY(height / h);
+        }
+        built.screenshot->setX(-built.screenshot->width() / 2);
+        built.screenshot->setY(y);
+        built.content->addChild(built.screenshot);
+    }
+    return built;
+}
+
+void SongPageArt::placeAtBottom(const std::shared_ptr<rt::DisplayObject>& message, const rt::DisplayObject& content)
+{
+    message->setX(-message->width() / 2);
+    const double scaleY = content.scaleY() == 0 ? 1 : content.scaleY();
+    message->setY(content.height() / 2 / scaleY - message->height());
+}
+
+} // namespace brimble

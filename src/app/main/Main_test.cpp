@@ -286,7 +286,9 @@ TEST_F(MainTest, AReturningPlayerStartsThroughThePreloaderUpToGameReady)
     EXPECT_EQ(game.sessionController()->sessionStarts(), 1);
     EXPECT_EQ(root().backgroundFetchController()->consumed(), 1);
     ASSERT_NE(GameCenterManager::instance(), nullptr);
-    EXPECT_EQ(GameCenterManager::instance()->authentications(), 1);
+    // This player never signed in to Game Center: the start-up does not sign them in.
+    EXPECT_FALSE(wasPrinted("[Info] - GameCenter supported"));
+    EXPECT_FALSE(GameCenterManager::instance()->activated);
     EXPECT_TRUE(runUntilPrinted("[Info] - show special event if necessary", 5));
     EXPECT_EQ(game.sessionController()->specialEventChecks(), 1);
     // The early version answer and platform initialisation were taken, not asked for again.

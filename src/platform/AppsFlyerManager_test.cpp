@@ -20,12 +20,9 @@ namespace {
 
 using brimble::testing::DevServer;
 
-std::string field(const brimble::testing::LoggedRequest& request, const std::string& name)
+std::string field(const brimble::testing::LoggedRequest& request, std::string_view name)
 {
-    for (const auto& [key, value] : request.form)
-        if (key == name)
-            return value;
-    return "(none)";
+    return request.field(name).value_or("(none)");
 }
 
 class AppsFlyerManagerTest : public ::testing::Test {

@@ -32,12 +32,9 @@ public:
     bool isBeginnerPlayer() const override { return beginner; }
 };
 
-std::string field(const brimble::testing::LoggedRequest& request, const std::string& name)
+std::string field(const brimble::testing::LoggedRequest& request, std::string_view name)
 {
-    for (const auto& [key, value] : request.form)
-        if (key == name)
-            return value;
-    return "(none)";
+    return request.field(name).value_or("(none)");
 }
 
 class GameCenterManagerTest : public ::testing::Test {

@@ -42,7 +42,10 @@
 #include "platform/native/Facebook.h"
 #include "platform/native/Flurry.h"
 #include "platform/native/PushNotification.h"
+#include "platform/native/SingleSignOn.h"
 #include "platform/native/halves/AirCrashlytics.h"
+#include "platform/native/halves/Keychain.h"
+#include "platform/native/halves/SingleSignOn.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/values/Error.h"
 #include "runtime/text/Font.h"
@@ -92,6 +95,10 @@ void resetEverything()
     native::AirCrashlytics::sharedInstance().reset();
     AirCrashlytics::resetForTesting();
     native::AirCrashlytics::registerHalf();
+    // So does single sign-on's: without a keychain folder nothing is kept, and a read answers null.
+    native::Keychain::shared().reset();
+    SingleSignOn::resetForTesting();
+    native::SingleSignOn::registerHalf();
     AppsFlyerManager::resetForTesting();
     GameCenterManager::resetForTesting();
     UIUtils::resetForTesting();

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace brimble::native {
@@ -253,6 +254,24 @@ fs::path fileIn(const fs::path& folder, const std::optional<std::string>& group)
     return folder / (name + ".keychain");
 }
 
+// Changes an access group's items under the folder's lock; they are written back when `edit`
+// answers Success.
+Keychain::Status editItems(
+    const fs::path& folder, const std::optional<std::string>& group, const std::function<Keychain::Status(Items&)>& edit)
+{
+    if (folder.empty())
+        return Keychain::Status::Failed;
+    FolderLock lock(folder);
+    if (!lock.held())
+        return Keychain::Status::Failed;
+    const fs::path file = fileIn(folder, group);
+    Items items = readItems(file);
+    Keychain::Status status = edit(items);
+    if (status != Keychain::Status::Success)
+        return status;
+    return writeItems(file, items) ? Keychain::Status::Success : Keychain::Status::Failed;
+}
+
 bool validUtf8(const std::string& text)
 {
     return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
@@ -315,17 +334,12 @@ Keychain::Status Keychain::add(const std::string& service, const std::string& va
             return Status::Failed;
         return secretStore(service, t.group.value_or(""), value) ? Status::Success : Status::Failed;
     }
-    if (t.folder.empty())
-        return Status::Failed;
-    FolderLock lock(t.folder);
-    if (!lock.held())
-        return Status::Failed;
-    const fs::path file = fileIn(t.folder, t.group);
-    Items items = readItems(file);
-    if (items.count(service))
-        return Status::DuplicateItem;
-    items[service] = value;
-    return writeItems(file, items) ? Status::Success : Status::Failed;
+    return editItems(t.folder, t.group, [&](Items& items) {
+        if (items.count(service))
+            return Status::DuplicateItem;
+        items[service] = value;
+        return Status::Success;
+    });
 }
 
 Keychain::Status Keychain::update(const std::string& service, const std::string& value)
@@ -337,18 +351,13 @@ Keychain::Status Keychain::update(const std::string& service, const std::string&
             return failed ? Status::Failed : Status::ItemNotFound;
         return secretStore(service, t.group.value_or(""), value) ? Status::Success : Status::Failed;
     }
-    if (t.folder.empty())
-        return Status::Failed;
-    FolderLock lock(t.folder);
-    if (!lock.held())
-        return Status::Failed;
-    const fs::path file = fileIn(t.folder, t.group);
-    Items items = readItems(file);
-    auto item = items.find(service);
-    if (item == items.end())
-        return Status::ItemNotFound;
-    item->second = value;
-    return writeItems(file, items) ? Status::Success : Status::Failed;
+    return editItems(t.folder, t.group, [&](Items& items) {
+        auto item = items.find(service);
+        if (item == items.end())
+            return Status::ItemNotFound;
+        item->second = value;
+        return Status::Success;
+    });
 }
 
 std::optional<std::string> Keychain::copyMatching(const std::string& service)
@@ -377,16 +386,8 @@ Keychain::Status Keychain::remove(const std::string& service)
     Target t = target();
     if (t.backend == Backend::SecretService)
         return secretClear(service, t.group.value_or("")) ? Status::Success : Status::ItemNotFound;
-    if (t.folder.empty())
-        return Status::Failed;
-    FolderLock lock(t.folder);
-    if (!lock.held())
-        return Status::Failed;
-    const fs::path file = fileIn(t.folder, t.group);
-    Items items = readItems(file);
-    if (!items.erase(service))
-        return Status::ItemNotFound;
-    return writeItems(file, items) ? Status::Success : Status::Failed;
+    return editItems(t.folder, t.group,
+        [&](Items& items) { return items.erase(service) ? Status::Success : Status::ItemNotFound; });
 }
 
 } // namespace brimble::native

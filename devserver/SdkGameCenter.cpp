@@ -55,6 +55,21 @@ std::optional<double> fraction(const std::string& text)
     return value;
 }
 
+// What Game Center keeps for the player a read names: {member: [rows]}.
+Reply playerRows(Call& call, const std::string& sql, const char* member)
+{
+    if (auto refused = refusedPlayer(call))
+        return *refused;
+    Database& db = call.app.database();
+    createTables(db);
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (auto& row : db.query(sql, nlohmann::json::array({LOCAL_PLAYER_ID})))
+        rows.push_back(row);
+    nlohmann::ordered_json body;
+    body[member] = std::move(rows);
+    return Reply::json(body);
+}
+
 } // namespace
 
 void installSdkGameCenter(Service& service)
@@ -85,17 +100,8 @@ void installSdkGameCenter(Service& service)
         return Reply::json(body);
     });
     service.routes().add("GET", "/gamecenter/scores", [](Call& call) {
-        if (auto refused = refusedPlayer(call))
-            return *refused;
-        Database& db = call.app.database();
-        createTables(db);
-        nlohmann::ordered_json scores = nlohmann::ordered_json::array();
-        for (auto& row : db.query("SELECT category, value FROM gamecenter_scores WHERE player = ? ORDER BY category",
-                 nlohmann::json::array({LOCAL_PLAYER_ID})))
-            scores.push_back(row);
-        nlohmann::ordered_json body;
-        body["scores"] = std::move(scores);
-        return Reply::json(body);
+        return playerRows(
+            call, "SELECT category, value FROM gamecenter_scores WHERE player = ? ORDER BY category", "scores");
     });
     service.routes().add("POST", "/gamecenter/achievements", [](Call& call) {
         if (auto refused = refusedPlayer(call))
@@ -117,18 +123,9 @@ void installSdkGameCenter(Service& service)
         return Reply::json(body);
     });
     service.routes().add("GET", "/gamecenter/achievements", [](Call& call) {
-        if (auto refused = refusedPlayer(call))
-            return *refused;
-        Database& db = call.app.database();
-        createTables(db);
-        nlohmann::ordered_json achievements = nlohmann::ordered_json::array();
-        for (auto& row : db.query(
-                 "SELECT identifier, progress FROM gamecenter_achievements WHERE player = ? ORDER BY identifier",
-                 nlohmann::json::array({LOCAL_PLAYER_ID})))
-            achievements.push_back(row);
-        nlohmann::ordered_json body;
-        body["achievements"] = std::move(achievements);
-        return Reply::json(body);
+        return playerRows(call,
+            "SELECT identifier, progress FROM gamecenter_achievements WHERE player = ? ORDER BY identifier",
+            "achievements");
     });
 }
 

@@ -44,15 +44,18 @@ TEST_F(SdkGameCenterTest, TheDevicesPlayerSignsInAndKeepsItsBestScoresAndProgres
     EXPECT_EQ(json::parse(signIn->body)["playerID"], PLAYER);
 
     for (const char* value : {"120", "300", "200"})
-        EXPECT_EQ(post("/gamecenter/scores", {{"playerID", PLAYER}, {"category", "brimble.free.highscore"},
-                                                 {"value", value}})->status,
+        EXPECT_EQ(
+            post("/gamecenter/scores", {{"playerID", PLAYER}, {"category", "brimble.free.highscore"}, {"value", value}})
+                ->status,
             200);
     EXPECT_EQ(get(std::string("/gamecenter/scores?playerID=") + PLAYER)["scores"],
         json::parse(R"([{"category":"brimble.free.highscore","value":300}])"));
 
     for (const char* progress : {"0.5", "0.25", "1"})
-        EXPECT_EQ(post("/gamecenter/achievements", {{"playerID", PLAYER}, {"identifier", "brimble.free.quizzer"},
-                                                       {"progress", progress}, {"banner", "false"}})->status,
+        EXPECT_EQ(post("/gamecenter/achievements",
+                      {{"playerID", PLAYER}, {"identifier", "brimble.free.quizzer"}, {"progress", progress},
+                          {"banner", "false"}})
+                      ->status,
             200);
     post("/gamecenter/achievements", {{"playerID", PLAYER}, {"identifier", "brimble.free.a"}, {"progress", "0.25"}});
     post("/gamecenter/achievements", {{"playerID", PLAYER}, {"identifier", "brimble.free.a"}, {"progress", "0"}});
@@ -92,8 +95,8 @@ TEST_F(SdkGameCenterTest, ReportsOutsideTheirFormAreRefused)
 TEST_F(SdkGameCenterTest, AttributionTakesWellFormedTrackingsAndMasksTheKeyInItsLog)
 {
     const std::string key = "BrimAttributionKey0001";
-    auto good = post("/attribution/track", {{"devKey", key}, {"appId", "1000000000"}, {"platform", "ios"},
-                                               {"appUserId", "u-1"}});
+    auto good = post(
+        "/attribution/track", {{"devKey", key}, {"appId", "1000000000"}, {"platform", "ios"}, {"appUserId", "u-1"}});
     ASSERT_TRUE(good);
     EXPECT_EQ(good->status, 200);
     EXPECT_EQ(json::parse(good->body)["tracked"], true);

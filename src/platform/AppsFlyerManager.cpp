@@ -8,8 +8,7 @@
 
 namespace brimble {
 
-class SingletonLock {
-};
+class SingletonLock { };
 
 AppsFlyerManager& AppsFlyerManager::instance()
 {

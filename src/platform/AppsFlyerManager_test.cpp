@@ -44,10 +44,7 @@ protected:
         rt::Capabilities::useProfile("Desktop");
         rt::URLRequestDefaults::setCAFile("");
     }
-    std::vector<brimble::testing::LoggedRequest> tracked()
-    {
-        return server.log(mark, "sdk", "/attribution/track");
-    }
+    std::vector<brimble::testing::LoggedRequest> tracked() { return server.log(mark, "sdk", "/attribution/track"); }
     std::shared_ptr<User> userWithId(const std::string& id)
     {
         auto user = std::make_shared<User>();

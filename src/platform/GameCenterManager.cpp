@@ -70,7 +70,8 @@ void GameCenterManager::showAuthenticatePopup()
     addFlag(HAS_SEEN_POPUP);
     if (const auto& screens = game->screenManager()) {
         std::weak_ptr<bool> alive = _alive;
-        screens->showTwoButtonPopup(TranslationManager::getText("GAME_CENTER_POPUP_TITLE"),
+        screens->showTwoButtonPopup(
+            TranslationManager::getText("GAME_CENTER_POPUP_TITLE"),
             TranslationManager::getText("GAME_CENTER_POPUP_TEXT"),
             [this, alive] {
                 if (alive.lock())
@@ -101,8 +102,7 @@ void GameCenterManager::authenticate()
             GameCenter::localPlayerAchievementReportFailed().add(
                 handler(&GameCenterManager::onLocalPlayerAchievementReportFailed));
             GameCenter::localPlayerScoreReported().add(handler(&GameCenterManager::onLocalPlayerScoreReported));
-            GameCenter::localPlayerScoreReportFailed().add(
-                handler(&GameCenterManager::onLocalPlayerScoreReportFailed));
+            GameCenter::localPlayerScoreReportFailed().add(handler(&GameCenterManager::onLocalPlayerScoreReportFailed));
             _handlersAdded = true;
         }
         Logger::info("GameCenter supported");

@@ -72,11 +72,11 @@ protected:
         loop->runUntil([&] { return center.activated; });
         return center;
     }
-    int printed(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
-    std::vector<brimble::testing::LoggedRequest> sent(const std::string& path)
+    int printed(const std::string& line) const
     {
-        return server.log(mark, "sdk", path);
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
+    std::vector<brimble::testing::LoggedRequest> sent(const std::string& path) { return server.log(mark, "sdk", path); }
     rt::Value record(const char* json) { return rt::JSON::parse(json); }
 
     rt::testing::ManualLoop loop;

@@ -155,8 +155,9 @@ TEST_F(SingleSignOnManagerTest, OffADeviceOrWithoutItsHalfNothingIsKeptAndReadsN
     manager.setLoginCredentials("x");
     EXPECT_EQ(read(manager), Answer());
     EXPECT_FALSE(fs::exists(folder));
-    EXPECT_EQ(traced, std::vector<std::string>({"[SingleSignOn] ERROR - Extension context is null. Please check if "
-                                                "extension.xml is setup correctly."}));
+    EXPECT_EQ(traced,
+        std::vector<std::string>({"[SingleSignOn] ERROR - Extension context is null. Please check if "
+                                  "extension.xml is setup correctly."}));
 }
 
 } // namespace

@@ -259,8 +259,8 @@ void GameCenter::resetForTesting()
     s.reports.clear();
     s.loaders.clear();
     ++s.generation;
-    for (Signal<>* signal : {&s.authenticated, &s.notAuthenticated, &s.achievementReported,
-             &s.achievementReportFailed, &s.scoreReported, &s.scoreReportFailed})
+    for (Signal<>* signal : {&s.authenticated, &s.notAuthenticated, &s.achievementReported, &s.achievementReportFailed,
+             &s.scoreReported, &s.scoreReportFailed})
         signal->removeAll();
 }
 

@@ -21,8 +21,8 @@ public:
     using Callback = std::function<void(const std::optional<std::string>&)>;
 
     static constexpr const char* EXTENSION_ID = "com.corvane.SingleSignOn";
-    static constexpr const char* SINGLE_INSTANCE_MESSAGE =
-        "is a single instance, use .instance to preform operations after .init.";
+    static constexpr const char* SINGLE_INSTANCE_MESSAGE
+        = "is a single instance, use .instance to preform operations after .init.";
 
     explicit SingleSignOn(const std::string& keyAccessGroup);
     ~SingleSignOn();

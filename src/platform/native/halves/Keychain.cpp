@@ -256,8 +256,8 @@ fs::path fileIn(const fs::path& folder, const std::optional<std::string>& group)
 
 // Changes an access group's items under the folder's lock; they are written back when `edit`
 // answers Success.
-Keychain::Status editItems(
-    const fs::path& folder, const std::optional<std::string>& group, const std::function<Keychain::Status(Items&)>& edit)
+Keychain::Status editItems(const fs::path& folder, const std::optional<std::string>& group,
+    const std::function<Keychain::Status(Items&)>& edit)
 {
     if (folder.empty())
         return Keychain::Status::Failed;
@@ -386,8 +386,8 @@ Keychain::Status Keychain::remove(const std::string& service)
     Target t = target();
     if (t.backend == Backend::SecretService)
         return secretClear(service, t.group.value_or("")) ? Status::Success : Status::ItemNotFound;
-    return editItems(t.folder, t.group,
-        [&](Items& items) { return items.erase(service) ? Status::Success : Status::ItemNotFound; });
+    return editItems(
+        t.folder, t.group, [&](Items& items) { return items.erase(service) ? Status::Success : Status::ItemNotFound; });
 }
 
 } // namespace brimble::native

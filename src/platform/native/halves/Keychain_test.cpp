@@ -36,7 +36,7 @@ protected:
     static Keychain& keychain() { return Keychain::shared(); }
     static unsigned modeOf(const fs::path& path)
     {
-        struct stat st {};
+        struct stat st { };
         EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
         return st.st_mode & 0777;
     }

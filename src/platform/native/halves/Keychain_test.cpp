@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -156,6 +157,29 @@ TEST_F(KeychainTest, AnotherProcessOfTheMachineReadsAndWritesTheSameItems)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(answer, "written by this app|updated");
     EXPECT_EQ(keychain().copyMatching("SSO"), "written by the other app");
+}
+
+// The desktop's own keychain, where a session offers one (a secret service on its session bus);
+// headless runs have none and skip.
+TEST_F(KeychainTest, TheSecretServiceKeepsTheItemsOfEachAccessGroup)
+{
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "no session bus, so no secret service";
+    keychain().configure(Keychain::Backend::SecretService, {});
+    keychain().setAccessGroup("TEAM01.com.corvane.test-" + std::to_string(::getpid()));
+    keychain().remove("SSO");
+    if (keychain().add("SSO", "first") == Status::Failed)
+        GTEST_SKIP() << "the session bus offers no secret service";
+    EXPECT_EQ(keychain().add("SSO", "second"), Status::DuplicateItem);
+    EXPECT_EQ(keychain().copyMatching("SSO"), "first");
+    EXPECT_EQ(keychain().update("SSO", "second"), Status::Success);
+    EXPECT_EQ(keychain().copyMatching("SSO"), "second");
+    keychain().setAccessGroup("TEAM02.com.corvane.test-" + std::to_string(::getpid()));
+    EXPECT_EQ(keychain().copyMatching("SSO"), std::nullopt) << "another access group sees none of it";
+    keychain().setAccessGroup("TEAM01.com.corvane.test-" + std::to_string(::getpid()));
+    EXPECT_EQ(keychain().remove("SSO"), Status::Success);
+    EXPECT_EQ(keychain().copyMatching("SSO"), std::nullopt);
+    EXPECT_FALSE(fs::exists(folder)) << "no file is written";
 }
 
 } // namespace

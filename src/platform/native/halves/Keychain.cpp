@@ -33,9 +33,16 @@ public:
     explicit FolderLock(const fs::path& folder)
     {
         std::error_code ec;
-        fs::create_directories(folder, ec);
-        // Only the owner may list or open the items.
-        ::chmod(folder.c_str(), 0700);
+        fs::create_directories(folder.parent_path(), ec);
+        // Only the owner may list or open the items. A folder that was there before keeps its
+        // mode (it may be one the user chose for more than this), but the device log says so.
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            ::chmod(folder.c_str(), 0700);
+        } else {
+            struct stat st { };
+            if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
+                DeviceLog::write("Keychain folder is open to other users: its files stay owner-only");
+        }
         _fd = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (_fd < 0) {
             DeviceLog::write("Keychain folder cannot be used: " + std::string(std::strerror(errno)));

@@ -11,24 +11,22 @@ namespace brimble {
 
 // Parses the whole input while it is constructed; getValue hands the value out. Each value is
 // built in place, and each array and object is allocated once, at its size.
-class JSONDecoder {
+class JSONDecoder final {
 public:
     // Nesting deeper than this fails instead of exhausting the stack.
     static constexpr int MAX_DEPTH = 512;
 
     JSONDecoder(std::string_view s, bool strict);
-    virtual ~JSONDecoder() = default;
 
     const rt::Value& getValue() const { return _value; }
 
-protected:
-    virtual void nextToken();
-    // Each parses the value starting at the current token into `slot`, which holds undefined.
-    virtual void parseArray(rt::Value& slot);
-    virtual void parseObject(rt::Value& slot);
-    virtual void parseValue(rt::Value& slot);
-
 private:
+    void nextToken();
+    // Each parses the value starting at the current token into `slot`, which holds undefined.
+    void parseArray(rt::Value& slot);
+    void parseObject(rt::Value& slot);
+    void parseValue(rt::Value& slot);
+
     // The text form of the current token's value, as the messages show it.
     std::string tokenText() const;
     // The error paths, out of line so that the parsing functions keep small stack frames.

@@ -106,22 +106,17 @@ std::string JSONTokenizer::charAt(std::size_t at) const
 
 void JSONTokenizer::parseError(const std::string& message) const
 {
-    raise(message);
-}
-
-void JSONTokenizer::raise(const std::string& message) const
-{
     throw JSONParseError(message, loc(), std::string(_jsonString));
 }
 
 void JSONTokenizer::fail(const char* message) const
 {
-    raise(message);
+    parseError(message);
 }
 
 void JSONTokenizer::failAt(const char* prefix, std::size_t at, const char* suffix) const
 {
-    raise(prefix + charAt(at) + suffix);
+    parseError(prefix + charAt(at) + suffix);
 }
 
 void JSONTokenizer::skipWhite()
@@ -194,7 +189,7 @@ void JSONTokenizer::failLiteral(std::string_view word)
         nextChar();
         taken += charAt(_current);
     }
-    raise("Expecting '" + std::string(word) + "' but found " + taken);
+    parseError("Expecting '" + std::string(word) + "' but found " + taken);
 }
 
 std::optional<JSONToken> JSONTokenizer::getNextToken()

@@ -125,26 +125,40 @@ void JSONDecoder::setMembers(rt::Object& object, std::vector<rt::Object::Entry>&
     // A repeated name is rare enough that checking the whole object once costs less than a
     // lookup per member.
     bool repeated = false;
-    if (members.size() <= 16) {
-        for (std::size_t i = 1; i < members.size() && !repeated; ++i)
-            for (std::size_t j = 0; j < i && !repeated; ++j)
-                repeated = members[i].first == members[j].first;
+    if (members.size() > 16) {
+        repeated = repeatsAmongMany(members);
     } else {
-        _names.clear();
-        for (const auto& member : members)
-            _names.emplace_back(member.first);
-        std::sort(_names.begin(), _names.end());
-        repeated = std::adjacent_find(_names.begin(), _names.end()) != _names.end();
+        for (std::size_t i = 1; i < members.size() && !repeated; ++i) {
+            const std::string& name = members[i].first;
+            for (std::size_t j = 0; j < i && !repeated; ++j) {
+                const std::string& other = members[j].first;
+                repeated = name.size() == other.size() && name == other;
+            }
+        }
     }
-    object.reserve(members.size());
     if (repeated) {
-        // The first place of a name, its last value.
-        for (auto& [name, value] : members)
-            object.put(std::move(name), std::move(value));
+        mergeMembers(object, members);
         return;
     }
+    object.reserve(members.size());
     for (auto& [name, value] : members)
         object.append(std::move(name), std::move(value));
+}
+
+bool JSONDecoder::repeatsAmongMany(const std::vector<rt::Object::Entry>& members)
+{
+    _names.clear();
+    for (const auto& member : members)
+        _names.emplace_back(member.first);
+    std::sort(_names.begin(), _names.end());
+    return std::adjacent_find(_names.begin(), _names.end()) != _names.end();
+}
+
+void JSONDecoder::mergeMembers(rt::Object& object, std::vector<rt::Object::Entry>& members)
+{
+    // The first place of a name, its last value.
+    for (auto& [name, value] : members)
+        object.put(std::move(name), std::move(value));
 }
 
 void JSONDecoder::parseValue(rt::Value& slot)

@@ -43,6 +43,9 @@ private:
     Level& level();
     // Moves the members into the object; a repeated name keeps its first place and its last value.
     void setMembers(rt::Object& object, std::vector<rt::Object::Entry>& members);
+    // The rare paths, out of line for the same reason as the errors.
+    [[gnu::noinline]] bool repeatsAmongMany(const std::vector<rt::Object::Entry>& members);
+    [[gnu::noinline]] static void mergeMembers(rt::Object& object, std::vector<rt::Object::Entry>& members);
 
     bool _strict;
     JSONTokenizer _tokenizer;

@@ -1,5 +1,12 @@
 #include "music/json/JSONDecoder.h"
 
+#include "runtime/values/ValueBuilder.h"
+
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+#include <utility>
+
 namespace brimble {
 
 JSONDecoder::JSONDecoder(std::string_view s, bool strict)
@@ -7,11 +14,11 @@ JSONDecoder::JSONDecoder(std::string_view s, bool strict)
     , _tokenizer(s, strict)
 {
     nextToken();
-    _value = parseValue();
+    parseValue(_value);
     if (_strict) {
         nextToken();
         if (!_atEnd)
-            _tokenizer.parseError("Unexpected characters left in input stream");
+            fail("Unexpected characters left in input stream");
     }
 }
 
@@ -25,94 +32,171 @@ std::string JSONDecoder::tokenText() const
     return _atEnd ? std::string() : _token.value().toString();
 }
 
-rt::Value JSONDecoder::parseArray()
+void JSONDecoder::fail(const char* message) const
+{
+    _tokenizer.parseError(message);
+}
+
+void JSONDecoder::failFound(const char* prefix) const
+{
+    _tokenizer.parseError(prefix + tokenText());
+}
+
+void JSONDecoder::parseArray(rt::Value& slot)
 {
     if (++_depth > MAX_DEPTH)
-        _tokenizer.parseError("Nesting deeper than 512 levels");
-    rt::Value array = rt::Value::newArray();
-    auto& items = array.asArray()->items;
+        fail("Nesting deeper than 512 levels");
+    slot = rt::Value::newArray();
+    auto& items = slot.asArray()->items;
     nextToken();
     if (!_atEnd && _token.type() == JSONTokenType::RIGHT_BRACKET) {
         --_depth;
-        return array;
+        return;
     }
+    // Items gather in this level's buffer, so that the array is allocated once, at its size.
+    auto& gathered = level().items;
     for (;;) {
-        items.push_back(parseValue());
+        parseValue(gathered.emplace_back());
         nextToken();
         if (_atEnd)
-            _tokenizer.parseError("Unexpected end of input");
+            fail("Unexpected end of input");
         if (_token.type() == JSONTokenType::RIGHT_BRACKET)
             break;
         if (_token.type() != JSONTokenType::COMMA)
-            _tokenizer.parseError("Expecting ] or , but found " + tokenText());
+            failFound("Expecting ] or , but found ");
         nextToken();
     }
+    items.reserve(gathered.size());
+    std::move(gathered.begin(), gathered.end(), std::back_inserter(items));
+    gathered.clear();
     --_depth;
-    return array;
 }
 
-rt::Value JSONDecoder::parseObject()
+void JSONDecoder::parseObject(rt::Value& slot)
 {
     if (++_depth > MAX_DEPTH)
-        _tokenizer.parseError("Nesting deeper than 512 levels");
-    rt::Value object = rt::Value::newObject();
-    auto& members = *object.asObject();
+        fail("Nesting deeper than 512 levels");
+    slot = rt::Value::newObject();
     nextToken();
     if (!_atEnd && _token.type() == JSONTokenType::RIGHT_BRACE) {
         --_depth;
-        return object;
+        return;
     }
+    // Members gather in this level's buffer, so that the object is allocated once, at its size.
+    auto& gathered = level().members;
     for (;;) {
         if (_atEnd)
-            _tokenizer.parseError("Unexpected end of input");
+            fail("Unexpected end of input");
         if (_token.type() != JSONTokenType::STRING)
-            _tokenizer.parseError("Expecting string but found " + tokenText());
-        std::string key = _token.takeText();
+            failFound("Expecting string but found ");
+        // The name stays valid across the colon: only a string token reuses its buffer.
+        const std::string_view name = _token.text();
         nextToken();
         if (_atEnd)
-            _tokenizer.parseError("Unexpected end of input");
+            fail("Unexpected end of input");
         if (_token.type() != JSONTokenType::COLON)
-            _tokenizer.parseError("Expecting : but found " + tokenText());
+            failFound("Expecting : but found ");
+        auto& member = gathered.emplace_back(std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple());
         nextToken();
-        // A repeated name keeps its last value.
-        members.put(std::move(key), parseValue());
+        parseValue(member.second);
         nextToken();
         if (_atEnd)
-            _tokenizer.parseError("Unexpected end of input");
+            fail("Unexpected end of input");
         if (_token.type() == JSONTokenType::RIGHT_BRACE)
             break;
         if (_token.type() != JSONTokenType::COMMA)
-            _tokenizer.parseError("Expecting } or , but found " + tokenText());
+            failFound("Expecting } or , but found ");
         nextToken();
     }
+    setMembers(*slot.asObject(), gathered);
+    gathered.clear();
     --_depth;
-    return object;
 }
 
-rt::Value JSONDecoder::parseValue()
+JSONDecoder::Level& JSONDecoder::level()
+{
+    while (_levels.size() < static_cast<std::size_t>(_depth))
+        _levels.emplace_back();
+    return _levels[static_cast<std::size_t>(_depth) - 1];
+}
+
+void JSONDecoder::setMembers(rt::Object& object, std::vector<rt::Object::Entry>& members)
+{
+    // A repeated name is rare enough that checking the whole object once costs less than a
+    // lookup per member.
+    bool repeated = false;
+    if (members.size() > 16) {
+        repeated = repeatsAmongMany(members);
+    } else {
+        for (std::size_t i = 1; i < members.size() && !repeated; ++i) {
+            const std::string& name = members[i].first;
+            for (std::size_t j = 0; j < i && !repeated; ++j) {
+                const std::string& other = members[j].first;
+                repeated = name.size() == other.size() && name == other;
+            }
+        }
+    }
+    if (repeated) {
+        mergeMembers(object, members);
+        return;
+    }
+    object.reserve(members.size());
+    for (auto& [name, value] : members)
+        object.append(std::move(name), std::move(value));
+}
+
+bool JSONDecoder::repeatsAmongMany(const std::vector<rt::Object::Entry>& members)
+{
+    _names.clear();
+    for (const auto& member : members)
+        _names.emplace_back(member.first);
+    std::sort(_names.begin(), _names.end());
+    return std::adjacent_find(_names.begin(), _names.end()) != _names.end();
+}
+
+void JSONDecoder::mergeMembers(rt::Object& object, std::vector<rt::Object::Entry>& members)
+{
+    // The first place of a name, its last value.
+    for (auto& [name, value] : members)
+        object.put(std::move(name), std::move(value));
+}
+
+void JSONDecoder::parseValue(rt::Value& slot)
 {
     if (_atEnd)
-        _tokenizer.parseError("Unexpected end of input");
+        fail("Unexpected end of input");
     switch (_token.type()) {
     case JSONTokenType::LEFT_BRACE:
-        return parseObject();
+        parseObject(slot);
+        return;
     case JSONTokenType::LEFT_BRACKET:
-        return parseArray();
+        parseArray(slot);
+        return;
     case JSONTokenType::STRING:
-        return rt::Value(_token.takeText());
+        rt::ValueBuilder::setString(slot, _token.text());
+        return;
     case JSONTokenType::NUMBER:
+        slot = rt::Value(_token.number());
+        return;
     case JSONTokenType::TRUE:
+        slot = rt::Value(true);
+        return;
     case JSONTokenType::FALSE:
+        slot = rt::Value(false);
+        return;
     case JSONTokenType::NULL_:
-        return _token.value();
+        slot = rt::Value::null();
+        return;
     case JSONTokenType::NAN_:
-        if (!_strict)
-            return _token.value();
+        if (!_strict) {
+            slot = _token.value();
+            return;
+        }
         break;
     default:
         break;
     }
-    _tokenizer.parseError("Unexpected " + tokenText());
+    failFound("Unexpected ");
 }
 
 } // namespace brimble

@@ -92,10 +92,22 @@ TEST(JSONOldTest, DecodesTheStandardAndItsOwnExtensions)
         {"repeated key keeps the last", "{\"a\":1,\"b\":2,\"a\":3}", "{\"a\":3,\"b\":2}"},
         {"deep but allowed", std::string(512, '[') + std::string(512, ']'),
             std::string(512, '[') + std::string(512, ']')},
+        // Names and texts with escapes share one buffer: each must be taken before the next is read.
+        {"escaped name then escaped value", "{\"a\\n\":\"b\\t\",\"c\\u00e9\":[\"\\u00e9x\"]}",
+            "{\"a\\n\":\"b\\t\",\"cé\":[\"éx\"]}"},
+        {"quote and escape past eight bytes", "[\"0123456789abcdef\",\"0123456789\\\"abc\"]",
+            "[\"0123456789abcdef\",\"0123456789\\\"abc\"]"},
+        {"many members, one repeated", "{\"k0\":0,\"k1\":1,\"k2\":2,\"k3\":3,\"k4\":4,\"k5\":5,\"k6\":6,\"k7\":7,\"k8\":8,"
+            "\"k9\":9,\"k10\":10,\"k11\":11,\"k12\":12,\"k13\":13,\"k14\":14,\"k15\":15,\"k16\":16,\"k3\":33}",
+            "{\"k0\":0,\"k1\":1,\"k2\":2,\"k3\":33,\"k4\":4,\"k5\":5,\"k6\":6,\"k7\":7,\"k8\":8,\"k9\":9,"
+            "\"k10\":10,\"k11\":11,\"k12\":12,\"k13\":13,\"k14\":14,\"k15\":15,\"k16\":16}"},
+        {"integers short and long", "[999999999999999,1234567890123456789,-12,0.25e1]",
+            "[999999999999999,1234567890123456800,-12,2.5]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::JSON::stringify(JSONOld::decode(c.input)), c.expected) << c.name;
     EXPECT_TRUE(std::isnan(JSONOld::decode("NaN", false).asNumber()));
+    EXPECT_TRUE(std::signbit(JSONOld::decode("-0").asNumber()));
 }
 
 } // namespace

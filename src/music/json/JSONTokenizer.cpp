@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace brimble {
 
@@ -42,6 +43,20 @@ bool isHexQuad(std::string_view s)
     return true;
 }
 
+// A byte of `word` is one of the bytes that end a plain run of string text: the quote, the
+// backslash, or a control character. Eight bytes are tested at once; a hit is then found byte by
+// byte, so it does not matter which byte the test points at.
+bool mayEndPlainText(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const std::uint64_t quote = word ^ (ones * '"');
+    const std::uint64_t backslash = word ^ (ones * '\\');
+    const std::uint64_t zeroByte = ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash);
+    const std::uint64_t control = (word - ones * 0x20) & ~word;
+    return ((zeroByte | control) & highs) != 0;
+}
+
 } // namespace
 
 JSONTokenizer::JSONTokenizer(std::string_view s, bool strict)
@@ -55,7 +70,7 @@ JSONTokenizer::JSONTokenizer(std::string_view s, bool strict)
 int JSONTokenizer::loc() const
 {
     const std::size_t read = std::min(_pos, _jsonString.size());
-    return static_cast<int>(rt::utf16Length(std::string_view(_jsonString).substr(0, read)) + _overrun);
+    return static_cast<int>(rt::utf16Length(_jsonString.substr(0, read)) + _overrun);
 }
 
 char JSONTokenizer::nextChar()
@@ -70,30 +85,55 @@ char JSONTokenizer::nextChar()
     return _jsonString[_current];
 }
 
+void JSONTokenizer::stepTo(std::size_t at)
+{
+    if (at >= _jsonString.size()) {
+        _current = _jsonString.size();
+        _pos = std::max(_pos, _jsonString.size());
+        ++_overrun;
+        return;
+    }
+    _current = at;
+    _pos = at + utf8Length(static_cast<unsigned char>(_jsonString[at]));
+}
+
 std::string JSONTokenizer::charAt(std::size_t at) const
 {
     if (at >= _jsonString.size())
         return {};
-    return _jsonString.substr(at, utf8Length(static_cast<unsigned char>(_jsonString[at])));
+    return std::string(_jsonString.substr(at, utf8Length(static_cast<unsigned char>(_jsonString[at]))));
 }
 
 void JSONTokenizer::parseError(const std::string& message) const
 {
-    throw JSONParseError(message, loc(), _jsonString);
+    throw JSONParseError(message, loc(), std::string(_jsonString));
+}
+
+void JSONTokenizer::fail(const char* message) const
+{
+    parseError(message);
+}
+
+void JSONTokenizer::failAt(const char* prefix, std::size_t at, const char* suffix) const
+{
+    parseError(prefix + charAt(at) + suffix);
 }
 
 void JSONTokenizer::skipWhite()
 {
-    while (!atEnd() && isWhiteSpace(_jsonString[_current]))
-        nextChar();
+    std::size_t at = _current;
+    while (at < _jsonString.size() && isWhiteSpace(_jsonString[at]))
+        ++at;
+    if (at != _current)
+        stepTo(at);
 }
 
 void JSONTokenizer::skipComments()
 {
-    if (atEnd() || _jsonString[_current] != '/')
+    if (current() != '/')
         return;
     nextChar();
-    const char kind = atEnd() ? 0 : _jsonString[_current];
+    const char kind = current();
     if (kind == '/') {
         do
             nextChar();
@@ -104,10 +144,10 @@ void JSONTokenizer::skipComments()
         nextChar();
         for (;;) {
             if (atEnd())
-                parseError("Multi-line comment not closed");
+                fail("Multi-line comment not closed");
             if (_jsonString[_current] == '*') {
                 nextChar();
-                if (!atEnd() && _jsonString[_current] == '/') {
+                if (current() == '/') {
                     nextChar();
                     break;
                 }
@@ -116,7 +156,7 @@ void JSONTokenizer::skipComments()
             }
         }
     } else {
-        parseError("Unexpected " + charAt(_current) + " encountered (expecting '/' or '*' )");
+        failAt("Unexpected ", _current, " encountered (expecting '/' or '*' )");
     }
 }
 
@@ -131,17 +171,25 @@ void JSONTokenizer::skipIgnored()
     }
 }
 
-void JSONTokenizer::literal(std::string_view word, int type, rt::Value value, JSONToken& token)
+void JSONTokenizer::literal(std::string_view word, int type, JSONToken& token)
 {
+    if (_jsonString.substr(_current, word.size()) == word) {
+        stepTo(_current + word.size());
+        token.setLiteral(type);
+        return;
+    }
+    failLiteral(word);
+}
+
+void JSONTokenizer::failLiteral(std::string_view word)
+{
+    // The message shows as many whole characters as the word has, or what is left of the input.
     std::string taken = charAt(_current);
     for (std::size_t i = 1; i < word.size(); ++i) {
         nextChar();
         taken += charAt(_current);
     }
-    if (taken != word)
-        parseError("Expecting '" + std::string(word) + "' but found " + taken);
-    nextChar();
-    token.setLiteral(type, std::move(value));
+    parseError("Expecting '" + std::string(word) + "' but found " + taken);
 }
 
 std::optional<JSONToken> JSONTokenizer::getNextToken()
@@ -149,12 +197,17 @@ std::optional<JSONToken> JSONTokenizer::getNextToken()
     JSONToken token;
     if (!readToken(token))
         return std::nullopt;
+    // The text view may point into the buffer that the next string reuses; the value owns its copy.
+    token.value();
     return token;
 }
 
 bool JSONTokenizer::readToken(JSONToken& token)
 {
-    skipIgnored();
+    // Whitespace alone is the common case; the full pass is needed only where a comment starts.
+    skipWhite();
+    if (current() == '/')
+        skipIgnored();
     if (atEnd())
         return false;
     const char c = _jsonString[_current];
@@ -178,61 +231,89 @@ bool JSONTokenizer::readToken(JSONToken& token)
         token.setPunctuation(JSONTokenType::COLON, c);
         break;
     case 't':
-        literal("true", JSONTokenType::TRUE, rt::Value(true), token);
+        literal("true", JSONTokenType::TRUE, token);
         return true;
     case 'f':
-        literal("false", JSONTokenType::FALSE, rt::Value(false), token);
+        literal("false", JSONTokenType::FALSE, token);
         return true;
     case 'n':
-        literal("null", JSONTokenType::NULL_, rt::Value::null(), token);
+        literal("null", JSONTokenType::NULL_, token);
         return true;
     case 'N':
-        literal("NaN", JSONTokenType::NAN_, rt::Value(std::nan("")), token);
+        literal("NaN", JSONTokenType::NAN_, token);
         return true;
     case '"':
         token.setText(readString());
         return true;
     default:
         if (isDigit(c) || c == '-') {
-            token.setLiteral(JSONTokenType::NUMBER, rt::Value(readNumber()));
+            token.setNumber(readNumber());
             return true;
         }
-        parseError("Unexpected " + charAt(_current) + " encountered");
+        failAt("Unexpected ", _current, " encountered");
     }
-    nextChar();
+    stepTo(_current + 1);
     return true;
 }
 
-std::string JSONTokenizer::readString()
+std::string_view JSONTokenizer::readString()
 {
-    // The closing quote is the first one after an even number of backslashes.
-    std::size_t quote = _pos;
+    const char* const begin = _jsonString.data();
+    const char* const end = begin + _jsonString.size();
+    const char* const first = begin + _pos;
+    const char* p = first;
+    // Most strings hold no escape and no control character: their text is the input itself.
     for (;;) {
-        quote = _jsonString.find('"', quote);
-        if (quote == std::string::npos)
-            parseError("Unterminated string literal");
-        std::size_t backslashes = 0;
-        while (quote - backslashes > _pos && _jsonString[quote - backslashes - 1] == '\\')
-            ++backslashes;
-        if (backslashes % 2 == 0)
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (mayEndPlainText(word))
+                break;
+            p += 8;
+        }
+        if (p == end)
+            fail("Unterminated string literal");
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"') {
+            const std::string_view text(first, static_cast<std::size_t>(p - first));
+            _pos = static_cast<std::size_t>(p - begin) + 1;
+            nextChar();
+            return text;
+        }
+        if (c == '\\' || (c < 0x20 && _strict))
             break;
-        ++quote;
+        ++p;
     }
-    std::string value = unescapeString(std::string_view(_jsonString).substr(_pos, quote - _pos));
-    _pos = quote + 1;
+    // The closing quote is the first one after an even number of backslashes: each backslash
+    // takes the byte after it along.
+    for (;;) {
+        if (p >= end)
+            fail("Unterminated string literal");
+        if (*p == '"')
+            break;
+        if (*p == '\\') {
+            if (end - p < 2)
+                fail("Unterminated string literal");
+            p += 2;
+        } else {
+            ++p;
+        }
+    }
+    const std::string_view text = unescapeString(std::string_view(first, static_cast<std::size_t>(p - first)));
+    _pos = static_cast<std::size_t>(p - begin) + 1;
     nextChar();
-    return value;
+    return text;
 }
 
-std::string JSONTokenizer::unescapeString(std::string_view input)
+std::string_view JSONTokenizer::unescapeString(std::string_view input)
 {
     if (_strict) {
         for (char c : input)
             if (static_cast<unsigned char>(c) < 0x20)
-                parseError("String contains unescaped control character (0x00-0x1F)");
+                fail("String contains unescaped control character (0x00-0x1F)");
     }
-    std::string result;
-    result.reserve(input.size());
+    std::string& result = _unescaped;
+    result.clear();
     std::size_t start = 0;
     for (;;) {
         const std::size_t backslash = input.find('\\', start);
@@ -264,10 +345,10 @@ std::string JSONTokenizer::unescapeString(std::string_view input)
             break;
         case 'u': {
             if (start + 4 > input.size())
-                parseError("Unexpected end of input.  Expecting 4 hex digits after \\u.");
+                fail("Unexpected end of input.  Expecting 4 hex digits after \\u.");
             for (std::size_t i = start; i < start + 4; ++i)
                 if (!isHexDigit(input[i]))
-                    parseError("Excepted a hex digit, but found: " + charAt(static_cast<std::size_t>(input.data() - _jsonString.data()) + i));
+                    failAt("Excepted a hex digit, but found: ", static_cast<std::size_t>(input.data() - _jsonString.data()) + i, "");
             std::uint32_t unit = static_cast<std::uint32_t>(hexUnit(input.substr(start, 4)));
             start += 4;
             // Two escapes of a surrogate pair are one character.
@@ -301,38 +382,63 @@ std::string JSONTokenizer::unescapeString(std::string_view input)
 
 double JSONTokenizer::readNumber()
 {
+    // Every character of a number is one byte, so the scan walks bytes and steps the current
+    // character once, to where the number ends (or to where it fails).
+    const std::string_view input = _jsonString;
     const std::size_t start = _current;
-    auto ch = [this] { return atEnd() ? '\0' : _jsonString[_current]; };
-    if (ch() == '-')
-        nextChar();
+    std::size_t at = start;
+    auto ch = [&] { return at < input.size() ? input[at] : '\0'; };
+    auto failHere = [&](const char* message) {
+        if (at > _current)
+            stepTo(at);
+        fail(message);
+    };
+    const bool negative = ch() == '-';
+    if (negative)
+        ++at;
     if (!isDigit(ch()))
-        parseError("Expecting a digit");
+        failHere("Expecting a digit");
+    const std::size_t digitsStart = at;
     if (ch() == '0') {
-        nextChar();
+        ++at;
         if (isDigit(ch()))
-            parseError("A digit cannot immediately follow 0");
+            failHere("A digit cannot immediately follow 0");
     } else {
         while (isDigit(ch()))
-            nextChar();
+            ++at;
     }
+    const std::size_t digitsEnd = at;
+    bool integral = true;
     if (ch() == '.') {
-        nextChar();
+        integral = false;
+        ++at;
         if (!isDigit(ch()))
-            parseError("Expecting a digit");
+            failHere("Expecting a digit");
         while (isDigit(ch()))
-            nextChar();
+            ++at;
     }
     if (ch() == 'e' || ch() == 'E') {
-        nextChar();
+        integral = false;
+        ++at;
         if (ch() == '+' || ch() == '-')
-            nextChar();
+            ++at;
         if (!isDigit(ch()))
-            parseError("Scientific notation number needs exponent value");
+            failHere("Scientific notation number needs exponent value");
         while (isDigit(ch()))
-            nextChar();
+            ++at;
     }
-    const char* first = _jsonString.data() + start;
-    const char* last = _jsonString.data() + _current;
+    stepTo(at);
+
+    // Up to 15 digits an integer is exact in a double, so it needs no general conversion.
+    if (integral && digitsEnd - digitsStart <= 15) {
+        std::uint64_t magnitude = 0;
+        for (std::size_t i = digitsStart; i < digitsEnd; ++i)
+            magnitude = magnitude * 10 + static_cast<std::uint64_t>(input[i] - '0');
+        const auto value = static_cast<double>(magnitude);
+        return negative ? -value : value;
+    }
+    const char* first = input.data() + start;
+    const char* last = input.data() + at;
     double value = 0;
     auto [end, error] = std::from_chars(first, last, value);
     if (error == std::errc::result_out_of_range) {
@@ -341,7 +447,7 @@ double JSONTokenizer::readNumber()
     }
     (void)end;
     if (!std::isfinite(value))
-        parseError(std::string("Number ") + (value < 0 ? "-Infinity" : "Infinity") + " is not valid!");
+        fail(value < 0 ? "Number -Infinity is not valid!" : "Number Infinity is not valid!");
     return value;
 }
 

@@ -97,7 +97,7 @@ void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
     };
     r.SocialFeaturePopUp.setData = [](rt::DisplayObject& popup, const rt::Value& data) {
         if (auto* social = dynamic_cast<SocialFeaturePopUp*>(&popup))
-            social->data = data;
+            social->setData(data);
     };
     r.SocialFeaturePopUp.setCloseCallback = [](rt::DisplayObject& popup, Callback closeCallback) {
         if (auto* social = dynamic_cast<SocialFeaturePopUp*>(&popup))

@@ -42,6 +42,15 @@ rt::ColorMatrixFilter greyFilter()
 
 std::string text(const rt::Value& value) { return value.isString() ? value.toString() : std::string(); }
 
+// A song inside a value: the original's popup took any object as its data.
+class SocialFeatureSong : public rt::ScriptObject {
+    RT_CLASS(SocialFeatureSong)
+public:
+    std::shared_ptr<Song> song;
+};
+
+RT_REFLECT(SocialFeatureSong, "ui.popups::SocialFeatureSong", rt::ScriptObject) { }
+
 // Blanks as "+" after the URI-component encoding has made them "%20" (a "%" of the text itself
 // is "%25", so no other "%20" can stand there).
 std::string queryPart(std::string_view part) { return rt::replaceAll(rt::encodeURIComponent(part), "%20", "+"); }
@@ -67,6 +76,22 @@ const rt::ClassInfo& SocialFeaturePopUp::classRecord()
 }
 
 const rt::ClassInfo& SocialFeaturePopUp::classInfo() const { return classRecord(); }
+
+rt::Value SocialFeaturePopUp::songData(const std::shared_ptr<Song>& song)
+{
+    if (!song)
+        return rt::Value::null();
+    auto held = std::make_shared<SocialFeatureSong>();
+    held->song = song;
+    return rt::Value(held);
+}
+
+void SocialFeaturePopUp::setData(const rt::Value& value)
+{
+    data = value;
+    if (auto held = value.as<SocialFeatureSong>())
+        song = held->song;
+}
 
 std::string SocialFeaturePopUp::venueQuery(
     std::string_view name, std::string_view city, std::string_view region, std::string_view country)

@@ -38,6 +38,12 @@ public:
     std::shared_ptr<Song> song;
     Callback closeCallback;
 
+    // The screen manager hands its popups their subject as a value, which holds class instances
+    // only: a song travels in it wrapped, and setData unwraps it. Null for no song.
+    static rt::Value songData(const std::shared_ptr<Song>& song);
+    // Keeps the subject as `data`, and as `song` when it carries one.
+    void setData(const rt::Value& value);
+
     const std::string& type() const { return _type; }
     const std::shared_ptr<rt::MovieClip>& container() const { return _container; }
     const std::shared_ptr<rt::MovieClip>& content() const { return _content; }

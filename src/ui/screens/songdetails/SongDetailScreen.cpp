@@ -44,6 +44,7 @@
 #include "ui/generic/AbstractScreen.h"
 #include "ui/popups/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/SocialFeaturePopUp.h"
 #include "ui/screens/songdetails/SongPageArt.h"
 
 namespace brimble {
@@ -597,15 +598,25 @@ void SongDetailScreen::onTwitterOptionClick()
 void SongDetailScreen::onFacebookOptionClick()
 {
     ScreenArt::playClick();
-    if (QuizController* q = quiz())
-        q->showSocialPopUp("fb", rt::Value::null(), [] { });
+    showSocialPopUp("fb");
 }
 
 void SongDetailScreen::onTellAFriendOptionClick()
 {
     ScreenArt::playClick();
-    if (QuizController* q = quiz())
-        q->showSocialPopUp("tellAFriend", rt::Value::null(), [] { });
+    showSocialPopUp("tellAFriend");
+}
+
+void SongDetailScreen::showSocialPopUp(const std::string& type)
+{
+    QuizController* q = quiz();
+    if (!q)
+        return;
+    std::weak_ptr<int> alive = _lifetime;
+    q->showSocialPopUp(type, SocialFeaturePopUp::songData(_songData), [this, alive] {
+        if (!alive.expired())
+            onCloseCallback();
+    });
 }
 
 void SongDetailScreen::onTourBtnClick()

@@ -85,6 +85,8 @@ private:
     void onTwitterOptionClick();
     void onFacebookOptionClick();
     void onTellAFriendOptionClick();
+    // The share sheet of the given type, about this page's song.
+    void showSocialPopUp(const std::string& type);
     void onTourBtnClick();
     void onSpotifySearchDone(SpotifySearchDoneEvent& event);
     void onSpotifyLoadingScreenCloseBtnClick();

@@ -27,6 +27,7 @@
 #include "music/bandsInTown/BandsInTownInterface.h"
 #include "music/IsLikedSearchResults.h"
 #include "platform/FacebookScreenshotUploader.h"
+#include "platform/FakePlatformServices.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
@@ -40,12 +41,16 @@
 #include "testing/DevServer.h"
 #include "testing/GameServerPlayer.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/RecordingSocialControllers.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/NativeText.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
+#include "ui/popups/FeaturePopUps.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/SocialFeaturePopUp.h"
 #include "ui/screens/ScreenArt.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +92,17 @@ public:
         if (popup && stage)
             stage->addChild(popup);
         return future;
+    }
+    // The share sheet as the screen manager builds it, from the registered popups.
+    void showSocialFeaturePopUp(const std::string& type, bool isSignedOnFB, const rt::Value& data, Callback) override
+    {
+        calls.push_back("showSocialFeaturePopUp");
+        auto& slot = ScreenRegistry::instance().SocialFeaturePopUp;
+        popup = slot.factory ? slot.factory(type, isSignedOnFB) : nullptr;
+        if (popup && slot.setData)
+            slot.setData(*popup, data);
+        if (popup && stage)
+            stage->addChild(popup);
     }
     void removePopup() override
     {
@@ -137,6 +153,7 @@ protected:
         stage->removeChildren();
         loop->runUntilIdle();
         rt::setNavigationHandler(nullptr);
+        ScreenRegistry::resetForTesting();
         NativeText::resetForTesting();
         MobileUIUtils::resetForTesting();
         UIUtils::resetForTesting();
@@ -304,6 +321,39 @@ TEST_F(SongPagesTest, TheConcertsButtonOpensTheFirstConcertAndTheReportButtonThe
     const auto& calls = screens->calls;
     EXPECT_NE(std::find(calls.begin(), calls.end(), "showArtistEventDetailsScreen"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "showReportSongScreen"), calls.end());
+}
+
+TEST_F(SongPagesTest, TheFacebookAndTellAFriendOptionsShareThePagesSong)
+{
+    FeaturePopUps::registerAll(screens);
+    testing::RecordingShareController share;
+    auto facebook = std::make_shared<testing::FakeBBFacebook>();
+    facebook->accessToken = "token";
+    game.facebook = facebook;
+    auto tune = song();
+    auto page = SongDetailScreen::create(tune, false);
+    stage->addChild(page);
+    answerLikes({});
+
+    tap(clip(page->songDetail(), "facebook"));
+    auto sheet = std::dynamic_pointer_cast<SocialFeaturePopUp>(screens->popup);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->type(), "fb");
+    EXPECT_EQ(sheet->song.get(), tune.get());
+    tap(FeaturePopUp::find(sheet->content(), "toMyWallBtn"));
+    ASSERT_EQ(share.posts.size(), 1u);
+    EXPECT_EQ(share.posts[0].name, "Hold On by The Ands");
+    screens->removePopup();
+
+    tap(clip(page->songDetail(), "share"));
+    sheet = std::dynamic_pointer_cast<SocialFeaturePopUp>(screens->popup);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->type(), "tellAFriend");
+    EXPECT_EQ(sheet->song.get(), tune.get());
+    tap(FeaturePopUp::find(sheet->content(), "natterlyBtn"));
+    EXPECT_EQ(share.shares, std::vector<std::string>({"shareSongOnNatterly"}));
+    for (const auto& line : logged)
+        EXPECT_EQ(line.find("data object should be of type Song"), std::string::npos) << line;
 }
 
 // ---- Concert details ----

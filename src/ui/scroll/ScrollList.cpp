@@ -78,14 +78,21 @@ void ScrollList::release(std::size_t index)
         _releaseElement(element);
 }
 
-void ScrollList::setDataProvider(Items value)
+void ScrollList::setDataProvider(Items value) { replaceData(std::move(value), nullptr); }
+
+void ScrollList::setDataProvider(Items value, const MeasureItem& measure)
+{
+    replaceData(std::move(value), measure ? &measure : nullptr);
+}
+
+void ScrollList::replaceData(Items value, const MeasureItem* measure)
 {
     for (std::size_t i : std::vector<std::size_t>(_shownIndexes))
         release(i);
     _dataProvider = std::move(value);
     _cacheElementsBounds.clear();
     _currentElements.assign(_dataProvider.size(), nullptr);
-    _cacheContentBounds = estimateContentBounds();
+    _cacheContentBounds = layOut(measure);
     _scrollController->setContentRect(_cacheContentBounds, false);
     // A shorter content pulls the view back to its end.
     auto window = bounds().value_or(rt::Rectangle());
@@ -111,7 +118,9 @@ void ScrollList::setBounds(const rt::Rectangle& value)
 
 rt::Point ScrollList::speed() const { return _scrollController ? _scrollController->speed() : rt::Point(); }
 
-rt::Rectangle ScrollList::estimateContentBounds()
+rt::Rectangle ScrollList::estimateContentBounds() { return layOut(nullptr); }
+
+rt::Rectangle ScrollList::layOut(const MeasureItem* measure)
 {
     rt::Rectangle total(0, 0, 0, 0);
     _cacheElementsBounds.clear();
@@ -119,8 +128,9 @@ rt::Rectangle ScrollList::estimateContentBounds()
     if (!_getElementBounds)
         return total;
     _cacheElementsBounds.reserve(_dataProvider.size());
-    for (const rt::Value& item : _dataProvider) {
-        rt::Rectangle r = _getElementBounds(item);
+    for (std::size_t i = 0; i < _dataProvider.size(); ++i) {
+        const rt::Value& item = _dataProvider[i];
+        rt::Rectangle r = measure ? (*measure)(i, item) : _getElementBounds(item);
         if (vertical()) {
             r.y += total.height;
             total.height += r.height;

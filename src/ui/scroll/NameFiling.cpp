@@ -1,0 +1,113 @@
+#include "ui/scroll/NameFiling.h"
+
+#include "runtime/values/Text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace brimble {
+
+namespace {
+
+// The original compares by UTF-16 code units. Byte order agrees with that up to the first
+// difference unless both differing bytes belong to non-ASCII characters.
+bool nameBefore(std::string_view a, std::string_view b)
+{
+    auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (y == b.end())
+        return false;
+    if (x == a.end())
+        return true;
+    const auto ca = static_cast<unsigned char>(*x);
+    const auto cb = static_cast<unsigned char>(*y);
+    if (ca < 0x80 || cb < 0x80)
+        return ca < cb;
+    return rt::compareUtf16(a, b) < 0;
+}
+
+void appendLowerCase(std::string& out, std::string_view s)
+{
+    if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        out += rt::toLowerCase(s);
+        return;
+    }
+    for (char c : s)
+        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c);
+}
+
+} // namespace
+
+std::size_t NameFiling::placeOfInitial(std::string_view initial) const
+{
+    for (std::size_t p = 0; p < _letters.size(); ++p) {
+        if (_letters[p].find(initial) != std::string::npos)
+            return p;
+    }
+    return _keys.size() - 1;
+}
+
+void NameFiling::file(const std::vector<rt::Value>& items, const std::vector<rt::Value>& groups,
+    const std::function<std::string(const rt::Value&)>& indexOf, std::string_view otherKey)
+{
+    _keys.clear();
+    _letters.clear();
+    for (const rt::Value& group : groups) {
+        const bool labelled = group.isObject();
+        _letters.push_back(rt::toUpperCase((labelled ? group.get("data") : group).toString()));
+        _keys.push_back((labelled ? group.get("label") : group).toString());
+    }
+    _keys.emplace_back(otherKey);
+    const std::size_t places = _keys.size();
+    _bucketOf.resize(places);
+    for (std::size_t p = 0; p < places; ++p)
+        _bucketOf[p] = static_cast<std::size_t>(std::find(_keys.begin(), _keys.end(), _keys[p]) - _keys.begin());
+
+    // An ASCII initial's place, looked for once per filing.
+    constexpr std::size_t UNKNOWN = static_cast<std::size_t>(-1);
+    std::array<std::size_t, 128> asciiPlace;
+    asciiPlace.fill(UNKNOWN);
+    _filed.resize(items.size());
+    _names.clear();
+    _bucketStart.assign(places + 1, 0);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string index = indexOf ? indexOf(items[i]) : std::string();
+        std::size_t place;
+        if (index.empty()) {
+            place = groups.empty() ? places - 1 : 0;
+        } else if (const auto first = static_cast<unsigned char>(index.front()); first < 0x80) {
+            std::size_t& known = asciiPlace[first];
+            if (known == UNKNOWN) {
+                const char upper = static_cast<char>(first >= 'a' && first <= 'z' ? first - ('a' - 'A') : first);
+                known = placeOfInitial(std::string_view(&upper, 1));
+            }
+            place = known;
+        } else {
+            place = placeOfInitial(rt::toUpperCase(rt::utf16CharAt(index, 0)));
+        }
+        const std::size_t at = _names.size();
+        appendLowerCase(_names, index);
+        _filed[i] = {_bucketOf[place], at, _names.size() - at};
+        ++_bucketStart[_filed[i].bucket + 1];
+    }
+    for (std::size_t b = 0; b < places; ++b)
+        _bucketStart[b + 1] += _bucketStart[b];
+
+    // By bucket in the given order, then each bucket sorted, stably.
+    _byName.resize(items.size());
+    std::vector<std::size_t> next(_bucketStart.begin(), _bucketStart.end() - 1);
+    const std::string_view names = _names;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        _byName[next[_filed[i].bucket]++] = {names.substr(_filed[i].nameAt, _filed[i].nameLength), i};
+    // Without characters beyond the BMP (lead bytes 0xF0 and up) byte order is code-unit order.
+    const bool bmp = std::none_of(names.begin(), names.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; });
+    for (std::size_t b = 0; b < places; ++b) {
+        auto from = _byName.begin() + static_cast<std::ptrdiff_t>(_bucketStart[b]);
+        auto to = _byName.begin() + static_cast<std::ptrdiff_t>(_bucketStart[b + 1]);
+        if (bmp)
+            std::stable_sort(from, to, [](const auto& x, const auto& y) { return x.first < y.first; });
+        else
+            std::stable_sort(from, to, [](const auto& x, const auto& y) { return nameBefore(x.first, y.first); });
+    }
+}
+
+} // namespace brimble

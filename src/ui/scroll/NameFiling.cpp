@@ -25,6 +25,16 @@ bool nameBefore(std::string_view a, std::string_view b)
     return rt::compareUtf16(a, b) < 0;
 }
 
+// The first eight bytes, the first in the highest place and zeros past the end: two prefixes that
+// differ are in the texts' byte order.
+std::uint64_t prefixOf(std::string_view name)
+{
+    std::uint64_t prefix = 0;
+    for (std::size_t k = 0; k < 8; ++k)
+        prefix = (prefix << 8) | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
+    return prefix;
+}
+
 void appendLowerCase(std::string& out, std::string_view s)
 {
     if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
@@ -92,21 +102,34 @@ void NameFiling::file(const std::vector<rt::Value>& items, const std::vector<rt:
     for (std::size_t b = 0; b < places; ++b)
         _bucketStart[b + 1] += _bucketStart[b];
 
-    // By bucket in the given order, then each bucket sorted, stably.
+    // By bucket, then each bucket sorted; equal texts keep their given order, so the item's index
+    // decides last and no stable sort (and its buffer) is needed.
     _byName.resize(items.size());
     std::vector<std::size_t> next(_bucketStart.begin(), _bucketStart.end() - 1);
     const std::string_view names = _names;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        _byName[next[_filed[i].bucket]++] = {names.substr(_filed[i].nameAt, _filed[i].nameLength), i};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string_view name = names.substr(_filed[i].nameAt, _filed[i].nameLength);
+        _byName[next[_filed[i].bucket]++] = {prefixOf(name), name, i};
+    }
     // Without characters beyond the BMP (lead bytes 0xF0 and up) byte order is code-unit order.
     const bool bmp = std::none_of(names.begin(), names.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; });
     for (std::size_t b = 0; b < places; ++b) {
         auto from = _byName.begin() + static_cast<std::ptrdiff_t>(_bucketStart[b]);
         auto to = _byName.begin() + static_cast<std::ptrdiff_t>(_bucketStart[b + 1]);
-        if (bmp)
-            std::stable_sort(from, to, [](const auto& x, const auto& y) { return x.first < y.first; });
-        else
-            std::stable_sort(from, to, [](const auto& x, const auto& y) { return nameBefore(x.first, y.first); });
+        if (bmp) {
+            std::sort(from, to, [](const Sorted& x, const Sorted& y) {
+                if (x.prefix != y.prefix)
+                    return x.prefix < y.prefix;
+                const int order = x.name.compare(y.name);
+                return order != 0 ? order < 0 : x.item < y.item;
+            });
+        } else {
+            std::sort(from, to, [](const Sorted& x, const Sorted& y) {
+                if (nameBefore(x.name, y.name))
+                    return true;
+                return !nameBefore(y.name, x.name) && x.item < y.item;
+            });
+        }
     }
 }
 

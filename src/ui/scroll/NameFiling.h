@@ -3,6 +3,7 @@
 #include "runtime/values/Value.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,7 @@ public:
         const std::size_t bucket = _bucketOf[place];
         return {_bucketStart[bucket], _bucketStart[bucket + 1]};
     }
-    std::size_t itemAt(std::size_t position) const { return _byName[position].second; }
+    std::size_t itemAt(std::size_t position) const { return _byName[position].item; }
 
 private:
     std::size_t placeOfInitial(std::string_view initial) const;
@@ -48,7 +49,13 @@ private:
     };
     std::vector<Filed> _filed;
     std::string _names;
-    std::vector<std::pair<std::string_view, std::size_t>> _byName;
+    // An item's text for sorting: its first eight bytes as one number, then the rest.
+    struct Sorted {
+        std::uint64_t prefix;
+        std::string_view name;
+        std::size_t item;
+    };
+    std::vector<Sorted> _byName;
 };
 
 } // namespace brimble

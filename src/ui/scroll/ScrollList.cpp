@@ -64,14 +64,17 @@ void ScrollList::initialize(std::string_view orientation, const std::optional<It
 
 ScrollList::~ScrollList() = default;
 
-void ScrollList::release(std::size_t index)
+void ScrollList::release(std::size_t index, bool inPlace)
 {
     auto element = std::move(_currentElements[index]);
     _currentElements[index] = nullptr;
     if (!element)
         return;
     std::erase(_shownIndexes, index);
-    UIUtils::removeFromParent(element);
+    if (inPlace)
+        _parked.push_back(element);
+    else
+        UIUtils::removeFromParent(element);
     element->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ScrollList::onElementMouseDown);
     element->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &ScrollList::onElementMouseUp);
     if (_releaseElement)
@@ -87,8 +90,32 @@ void ScrollList::setDataProvider(Items value, const MeasureItem& measure)
 
 void ScrollList::replaceData(Items value, const MeasureItem* measure)
 {
+    // The released elements stay in the list layer until the new window is drawn: one that the
+    // pool hands out again is only moved, rather than leaving the stage and coming back.
     for (std::size_t i : std::vector<std::size_t>(_shownIndexes))
-        release(i);
+        release(i, true);
+    try {
+        showData(std::move(value), measure);
+    } catch (...) {
+        removeParked();
+        throw;
+    }
+    removeParked();
+}
+
+void ScrollList::removeParked()
+{
+    std::vector<std::shared_ptr<rt::DisplayObject>> parked = std::move(_parked);
+    _parked.clear();
+    for (const auto& element : parked) {
+        if (element->parent() == _listContent
+            && std::find(_currentElements.begin(), _currentElements.end(), element) == _currentElements.end())
+            UIUtils::removeFromParent(element);
+    }
+}
+
+void ScrollList::showData(Items value, const MeasureItem* measure)
+{
     _dataProvider = std::move(value);
     _cacheElementsBounds.clear();
     _currentElements.assign(_dataProvider.size(), nullptr);

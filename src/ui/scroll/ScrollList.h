@@ -127,7 +127,11 @@ private:
     bool vertical() const { return _orientation == SCROLL_LIST_ORIENTATION_VERTICAL; }
     void replaceData(Items value, const MeasureItem* measure);
     rt::Rectangle layOut(const MeasureItem* measure);
-    void release(std::size_t index);
+    // Takes the element of the item away and hands it to the release function; in place, it stays
+    // in the list layer until removeParked.
+    void release(std::size_t index, bool inPlace = false);
+    void showData(Items value, const MeasureItem* measure);
+    void removeParked();
     void onElementMouseDown(rt::MouseEvent& event);
     void onElementMouseUp(rt::MouseEvent& event);
 
@@ -145,6 +149,8 @@ private:
     std::vector<std::shared_ptr<rt::DisplayObject>> _currentElements;
     // The indexes that have an element, so that a redraw looks at the shown ones only.
     std::vector<std::size_t> _shownIndexes;
+    // Elements released by a data change, still in the list layer.
+    std::vector<std::shared_ptr<rt::DisplayObject>> _parked;
     // Whether the cached rectangles' starts and ends both grow along the axis, so that the first
     // one in view can be found by halving.
     bool _ordered {true};

@@ -108,8 +108,9 @@ void ScrollList::removeParked()
     std::vector<std::shared_ptr<rt::DisplayObject>> parked = std::move(_parked);
     _parked.clear();
     for (const auto& element : parked) {
-        if (element->parent() == _listContent
-            && std::find(_currentElements.begin(), _currentElements.end(), element) == _currentElements.end())
+        const bool shownAgain = std::any_of(
+            _shownIndexes.begin(), _shownIndexes.end(), [&](std::size_t i) { return _currentElements[i] == element; });
+        if (!shownAgain && element->parent() == _listContent)
             UIUtils::removeFromParent(element);
     }
 }

@@ -35,14 +35,22 @@ std::uint64_t prefixOf(std::string_view name)
     return prefix;
 }
 
-void appendLowerCase(std::string& out, std::string_view s)
+// Appends the lower-cased text; says whether it holds a character beyond the BMP.
+bool appendLowerCase(std::string& out, std::string_view s)
 {
-    if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        out += rt::toLowerCase(s);
-        return;
+    const std::size_t at = out.size();
+    out.resize(at + s.size());
+    char* to = out.data() + at;
+    for (char c : s) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out.resize(at);
+            out += rt::toLowerCase(s);
+            return std::any_of(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(),
+                [](char b) { return static_cast<unsigned char>(b) >= 0xF0; });
+        }
+        *to++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
     }
-    for (char c : s)
-        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c);
+    return false;
 }
 
 } // namespace
@@ -76,8 +84,11 @@ void NameFiling::file(const std::vector<rt::Value>& items, const std::vector<rt:
     constexpr std::size_t UNKNOWN = static_cast<std::size_t>(-1);
     std::array<std::size_t, 128> asciiPlace;
     asciiPlace.fill(UNKNOWN);
+    std::vector<std::pair<std::string, std::size_t>> otherPlaces;
     _filed.resize(items.size());
     _names.clear();
+    // Without characters beyond the BMP (lead bytes 0xF0 and up) byte order is code-unit order.
+    bool beyondBmp = false;
     _bucketStart.assign(places + 1, 0);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string index = indexOf ? indexOf(items[i]) : std::string();
@@ -92,10 +103,18 @@ void NameFiling::file(const std::vector<rt::Value>& items, const std::vector<rt:
             }
             place = known;
         } else {
-            place = placeOfInitial(rt::toUpperCase(rt::utf16CharAt(index, 0)));
+            // The initial depends on the first character's bytes only (at most four).
+            const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+            const std::string_view bytes = std::string_view(index).substr(0, length);
+            auto known = std::find_if(otherPlaces.begin(), otherPlaces.end(), [&](const auto& p) { return p.first == bytes; });
+            if (known == otherPlaces.end()) {
+                otherPlaces.emplace_back(bytes, placeOfInitial(rt::toUpperCase(rt::utf16CharAt(index, 0))));
+                known = otherPlaces.end() - 1;
+            }
+            place = known->second;
         }
         const std::size_t at = _names.size();
-        appendLowerCase(_names, index);
+        beyondBmp = appendLowerCase(_names, index) || beyondBmp;
         _filed[i] = {_bucketOf[place], at, _names.size() - at};
         ++_bucketStart[_filed[i].bucket + 1];
     }
@@ -111,12 +130,10 @@ void NameFiling::file(const std::vector<rt::Value>& items, const std::vector<rt:
         const std::string_view name = names.substr(_filed[i].nameAt, _filed[i].nameLength);
         _byName[next[_filed[i].bucket]++] = {prefixOf(name), name, i};
     }
-    // Without characters beyond the BMP (lead bytes 0xF0 and up) byte order is code-unit order.
-    const bool bmp = std::none_of(names.begin(), names.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; });
     for (std::size_t b = 0; b < places; ++b) {
         auto from = _byName.begin() + static_cast<std::ptrdiff_t>(_bucketStart[b]);
         auto to = _byName.begin() + static_cast<std::ptrdiff_t>(_bucketStart[b + 1]);
-        if (bmp) {
+        if (!beyondBmp) {
             std::sort(from, to, [](const Sorted& x, const Sorted& y) {
                 if (x.prefix != y.prefix)
                     return x.prefix < y.prefix;

@@ -34,6 +34,7 @@ void ScrollList::initialize(std::string_view orientation, const std::optional<It
     if (!dataProvider)
         throw rt::ArgumentError("You should provide a dataProvider even if it is empty");
     _orientation = std::string(orientation);
+    _vertical = orientation == SCROLL_LIST_ORIENTATION_VERTICAL;
     _getElementBounds = std::move(getElementBounds);
     _createElement = std::move(createElement);
     _releaseElement = std::move(releaseElement);

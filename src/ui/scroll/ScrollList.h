@@ -124,7 +124,7 @@ private:
     static std::shared_ptr<ScrollList> createWith(std::string_view orientation, const std::optional<Items>& dataProvider,
         const rt::Rectangle& boundsRect, std::function<rt::Rectangle(const rt::Value&)> getElementBounds,
         CreateElement createElement, ReleaseElement releaseElement);
-    bool vertical() const { return _orientation == SCROLL_LIST_ORIENTATION_VERTICAL; }
+    bool vertical() const { return _vertical; }
     void replaceData(Items value, const MeasureItem* measure);
     rt::Rectangle layOut(const MeasureItem* measure);
     // Takes the element of the item away and hands it to the release function; in place, it stays
@@ -136,6 +136,8 @@ private:
     void onElementMouseUp(rt::MouseEvent& event);
 
     std::string _orientation;
+    // Read for every item of a layout and a redraw: the orientation's text compared once.
+    bool _vertical {true};
     Items _dataProvider;
     std::shared_ptr<rt::Sprite> _content;
     std::shared_ptr<rt::Sprite> _extraContent;

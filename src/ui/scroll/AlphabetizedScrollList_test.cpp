@@ -180,6 +180,14 @@ TEST_F(AlphabetizedScrollListTest, NamesSortByTheirLowerCasedCodeUnitsWithEqualN
     }
 }
 
+TEST_F(AlphabetizedScrollListTest, AnAccentedInitialFindsAGroupOfItsUpperCasedLetter)
+{
+    make({"\xC3\xA9mile", "eve", "\xC3\x89va", "\xC3\xB6laf", "\xC3\xA9"});
+    list->setGroupBy(rt::Value::array({rt::Value("\xC3\x89")})); // "É"
+    EXPECT_EQ(entries(), (std::vector<std::string> {"[\xC3\x89]", "\xC3\xA9", "\xC3\xA9mile", "\xC3\x89va",
+                             "[" + std::string(AlphabetizedScrollList::SYMBOLS) + "]", "eve", "\xC3\xB6laf"}));
+}
+
 // Counts the item rows built to be measured.
 class MeasuredRowsTest : public AlphabetizedScrollListTest {
 protected:

@@ -11,6 +11,7 @@
 #include "ui/scroll/ScrollListEvent.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace brimble {
 
@@ -19,17 +20,10 @@ namespace {
 constexpr std::uint32_t LETTER_COLOR = 0x4C626D;
 constexpr double STRIP_WIDTH = 40;
 
-// A group's letters and its key: a text is both; an object has `data` and `label`.
-std::pair<std::string, std::string> lettersAndKey(const rt::Value& group)
+const std::vector<rt::Value>& groupsOf(const rt::Value& groupBy)
 {
-    if (group.isObject())
-        return {group.get("data").toString(), group.get("label").toString()};
-    return {group.toString(), group.toString()};
-}
-
-std::vector<rt::Value> groupsOf(const rt::Value& groupBy)
-{
-    return groupBy.isArray() ? groupBy.asArray()->items : std::vector<rt::Value> {};
+    static const std::vector<rt::Value> none;
+    return groupBy.isArray() ? groupBy.asArray()->items : none;
 }
 
 } // namespace
@@ -70,57 +64,89 @@ std::shared_ptr<AlphabetizedScrollList> AlphabetizedScrollList::createWith(const
 void AlphabetizedScrollList::setDataProvider(Items value)
 {
     _dataProvider = std::move(value);
-    std::vector<rt::Value> groups = groupsOf(_groupBy);
-    // Items by group key in data-provider order: two items of the same name are both kept.
-    std::vector<std::pair<std::string, std::vector<std::pair<std::u16string, rt::Value>>>> members;
-    auto membersOf = [&](const std::string& key) -> std::vector<std::pair<std::u16string, rt::Value>>& {
-        for (auto& [k, list] : members) {
-            if (k == key)
-                return list;
-        }
-        return members.emplace_back(key, std::vector<std::pair<std::u16string, rt::Value>> {}).second;
-    };
-    // Each group's upper-cased letters and key, read once rather than once per item.
-    std::vector<std::pair<std::string, std::string>> letterGroups;
-    letterGroups.reserve(groups.size());
-    for (const rt::Value& group : groups) {
-        auto [letters, groupKey] = lettersAndKey(group);
-        letterGroups.emplace_back(rt::toUpperCase(letters), std::move(groupKey));
-    }
-    for (const rt::Value& item : _dataProvider) {
-        std::string index = _alphaIndex ? _alphaIndex(item) : std::string();
-        std::string initial = rt::toUpperCase(rt::utf16CharAt(index, 0));
-        const std::string* key = nullptr;
-        for (const auto& [letters, groupKey] : letterGroups) {
-            if (letters.find(initial) != std::string::npos) {
-                key = &groupKey;
-                break;
-            }
-        }
-        membersOf(key ? *key : std::string(SYMBOLS)).emplace_back(rt::toUtf16(rt::toLowerCase(index)), item);
-    }
+    _filing.file(_dataProvider, groupsOf(_groupBy), _alphaIndex, SYMBOLS);
+    const std::size_t places = _filing.places();
+    const std::vector<std::pair<std::string, rt::Value>> anchorsBefore = std::move(_anchorsByKey);
     _anchorsByKey.clear();
-    _scrollListData.clear();
-    std::vector<std::string> keys;
-    for (const rt::Value& group : groups)
-        keys.push_back(lettersAndKey(group).second);
-    keys.emplace_back(SYMBOLS);
-    bool symbolsHaveItems = false;
-    for (const std::string& key : keys) {
-        rt::Value anchor = rt::Value::object({{"type", rt::Value("anchor")}, {"data", rt::Value(key)}});
+    Items entries;
+    entries.reserve(places + _dataProvider.size());
+    _shapes.clear();
+    _measuredShapes.clear();
+    for (std::size_t p = 0; p < places; ++p) {
+        const auto [first, last] = _filing.rangeOf(p);
+        // The symbols group is listed only with items.
+        if (p == places - 1 && first == last)
+            break;
+        const std::string& key = _filing.key(p);
+        rt::Value anchor = anchorFor(key, anchorsBefore);
         _anchorsByKey.emplace_back(key, anchor);
-        _scrollListData.push_back(anchor);
-        auto& list = membersOf(key);
-        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [name, item] : list)
-            _scrollListData.push_back(rt::Value::object({{"type", rt::Value("element")}, {"data", item}}));
-        if (key == SYMBOLS)
-            symbolsHaveItems = !list.empty();
+        entries.push_back(anchor);
+        if (_rowShape)
+            _shapes.emplace_back(true, _rowShape(true, rt::Value(key)));
+        for (std::size_t k = first; k < last; ++k) {
+            const rt::Value& item = _dataProvider[_filing.itemAt(k)];
+            entries.push_back(entryFor(item));
+            if (_rowShape)
+                _shapes.emplace_back(false, _rowShape(false, item));
+        }
     }
-    if (!symbolsHaveItems)
-        _scrollListData.pop_back();
-    _scrollList->setDataProvider(_scrollListData);
+    // Entries of items no longer listed go once the cache holds well over the list's own.
+    if (_entriesByItem.size() > 2 * _dataProvider.size() + 64) {
+        std::unordered_map<const void*, rt::Value> kept;
+        for (const rt::Value& entry : entries) {
+            const rt::Value* data = entry.asObject()->find("data");
+            if (data && data->isReferenceType())
+                kept.emplace(data->identity(), entry);
+        }
+        _entriesByItem = std::move(kept);
+    }
+    if (_rowShape) {
+        _scrollList->setDataProvider(
+            std::move(entries), [this](std::size_t index, const rt::Value& entry) { return measure(index, entry); });
+    } else {
+        _scrollList->setDataProvider(std::move(entries));
+    }
     createAlphabetSelector(_scrollList->bounds().value_or(rt::Rectangle()));
+}
+
+const AlphabetizedScrollList::Items& AlphabetizedScrollList::scrollListData() const { return _scrollList->dataProvider(); }
+
+rt::Value AlphabetizedScrollList::anchorFor(
+    const std::string& key, const std::vector<std::pair<std::string, rt::Value>>& before)
+{
+    // Groups keep their order from one rebuild to the next: the same place usually holds the key.
+    const std::size_t at = _anchorsByKey.size();
+    if (at < before.size() && before[at].first == key)
+        return before[at].second;
+    for (const auto& [k, anchor] : before) {
+        if (k == key)
+            return anchor;
+    }
+    return rt::Value::object({{"type", rt::Value("anchor")}, {"data", rt::Value(key)}});
+}
+
+rt::Value AlphabetizedScrollList::entryFor(const rt::Value& item)
+{
+    if (!item.isReferenceType())
+        return rt::Value::object({{"type", rt::Value("element")}, {"data", item}});
+    auto [at, added] = _entriesByItem.try_emplace(item.identity());
+    if (added)
+        at->second = rt::Value::object({{"type", rt::Value("element")}, {"data", item}});
+    return at->second;
+}
+
+rt::Rectangle AlphabetizedScrollList::measure(std::size_t index, const rt::Value& entry)
+{
+    if (index >= _shapes.size() || _shapes[index].second < 0)
+        return getElementBounds(entry, false);
+    const std::pair<bool, int>& shape = _shapes[index];
+    for (const auto& [known, bounds] : _measuredShapes) {
+        if (known == shape)
+            return bounds;
+    }
+    rt::Rectangle bounds = getElementBounds(entry, false);
+    _measuredShapes.emplace_back(shape, bounds);
+    return bounds;
 }
 
 void AlphabetizedScrollList::setGroupBy(rt::Value value)
@@ -137,19 +163,23 @@ void AlphabetizedScrollList::setGetListItemBounds(std::function<rt::Rectangle(co
 
 AlphabetizedScrollList::Element AlphabetizedScrollList::createListElement(const rt::Value& data, bool doLoad)
 {
-    if (!data.isObject() || !data.hasOwn("type"))
+    const rt::Object* entry = data.isObject() ? data.asObject().get() : nullptr;
+    const rt::Value* type = entry ? entry->find("type") : nullptr;
+    if (!type)
         throw rt::Error("unexpected data");
-    if (data.get("type").toString() == "anchor") {
+    const rt::Value* item = entry->find("data");
+    static const rt::Value missing;
+    if (type->toString() == "anchor") {
         Element element = _anchorPool->pop();
         _anchors.push_back(element);
-        std::string key = data.get("data").toString();
+        std::string key = (item ? *item : missing).toString();
         if (_initAnchor)
             _initAnchor(element, key == SYMBOLS ? std::string() : key);
         return element;
     }
     Element element = _elementPool->pop();
     if (_initElement)
-        _initElement(element, data.get("data"), doLoad);
+        _initElement(element, item ? *item : missing, doLoad);
     return element;
 }
 
@@ -179,8 +209,25 @@ rt::Rectangle AlphabetizedScrollList::defaultGetBounds(const Element& element)
 
 void AlphabetizedScrollList::createAlphabetSelector(const rt::Rectangle& bounds)
 {
+    const std::vector<rt::Value>& groups = groupsOf(_groupBy);
+    std::vector<std::string> labels;
+    labels.reserve(groups.size());
+    for (const rt::Value& group : groups)
+        labels.push_back(group.isObject() ? group.get("label").toString() : group.toString());
+    // The same letters at the same size: the strip in place, made to look new again, is the strip
+    // that would be built.
+    if (_alphabetSelector && labels == _stripLabels && bounds == _stripBounds) {
+        for (const auto& field : _letterFields)
+            field->setTextColor(LETTER_COLOR);
+        _alphabetSelectorBackground->setAlpha(0.1);
+        addChild(_alphabetSelector);
+        return;
+    }
     if (_alphabetSelector)
         UIUtils::removeFromParent(_alphabetSelector);
+    _stripLabels = labels;
+    _stripBounds = bounds;
+    _letterFields.clear();
     _alphabetSelector = rt::Sprite::create();
     _alphabetSelectorBackground = rt::Shape::create();
     _alphabetSelectorBackground->graphics().beginFill(0x000000, 1);
@@ -198,13 +245,12 @@ void AlphabetizedScrollList::createAlphabetSelector(const rt::Rectangle& bounds)
     format.color = LETTER_COLOR;
     format.align = "center";
     auto letters = rt::Sprite::create();
-    std::vector<rt::Value> groups = groupsOf(_groupBy);
     double step = groups.empty() ? 0 : (bounds.height - 32) / static_cast<double>(groups.size());
     double y = 16;
-    for (const rt::Value& group : groups) {
+    for (const std::string& label : labels) {
         auto field = rt::TextField::create();
+        _letterFields.push_back(field);
         field->setDefaultTextFormat(format);
-        std::string label = group.isObject() ? group.get("label").toString() : group.toString();
         field->setText(label);
         field->setWidth(STRIP_WIDTH);
         field->setHeight(25);

@@ -4,12 +4,15 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/geom/Rectangle.h"
 #include "runtime/values/Value.h"
+#include "ui/scroll/NameFiling.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -32,6 +35,9 @@ public:
     using Element = std::shared_ptr<rt::DisplayObject>;
     using Pool = std::shared_ptr<IPool<Element>>;
     using Items = std::vector<rt::Value>;
+    // The shape of a row, from whether it is a header and its data (the group key, or the item):
+    // rows of one kind with the same shape measure alike. A negative shape is measured on its own.
+    using RowShape = std::function<int(bool anchor, const rt::Value& data)>;
 
     static constexpr std::string_view SYMBOLS = "AlphabetizedScrollList.SYMBOLS";
     // "A" to "Z", then {label: "1", data: "123456789"}.
@@ -57,6 +63,10 @@ public:
     const rt::Value& groupBy() const { return _groupBy; }
     void setGroupBy(rt::Value value);
     void setGetListItemBounds(std::function<rt::Rectangle(const Element&)> value);
+    // From the next rebuild on, only the first row of each shape is built and measured; the others
+    // take its rectangle. Without it every row is built to be measured. The caller answers for rows
+    // of one shape measuring alike, so setting it rebuilds nothing.
+    void setRowShape(RowShape value) { _rowShape = std::move(value); }
     void refresh() { setDataProvider(_dataProvider); }
     // Brings the header of the group with that key to the top of the window, at once.
     void gotoAnchor(const std::string& anchorName);
@@ -64,7 +74,7 @@ public:
 
     const std::shared_ptr<ScrollList>& scrollList() const { return _scrollList; }
     const std::shared_ptr<rt::Sprite>& alphabetSelector() const { return _alphabetSelector; }
-    const Items& scrollListData() const { return _scrollListData; }
+    const Items& scrollListData() const;
 
 protected:
     AlphabetizedScrollList() = default;
@@ -82,14 +92,25 @@ private:
     void onElementClicked(ScrollListEvent& event);
     void onLetterOver(rt::MouseEvent& event);
     void onLetterOut(rt::MouseEvent& event);
+    rt::Value anchorFor(const std::string& key, const std::vector<std::pair<std::string, rt::Value>>& before);
+    rt::Value entryFor(const rt::Value& item);
+    rt::Rectangle measure(std::size_t index, const rt::Value& entry);
 
     rt::Value _groupBy;
     Items _dataProvider;
     std::function<std::string(const rt::Value&)> _alphaIndex;
+    NameFiling _filing;
     // Group key to its header entry.
     std::vector<std::pair<std::string, rt::Value>> _anchorsByKey;
     std::shared_ptr<ScrollList> _scrollList;
-    Items _scrollListData;
+    // Each referenced item's list entry, kept across rebuilds so that switching between two data
+    // providers builds no entry twice; pruned when it outgrows the data provider.
+    std::unordered_map<const void*, rt::Value> _entriesByItem;
+    RowShape _rowShape;
+    // Per list entry of the last rebuild: whether it is a header and its shape; and the rectangle
+    // measured for each (kind, shape) in that rebuild.
+    std::vector<std::pair<bool, int>> _shapes;
+    std::vector<std::pair<std::pair<bool, int>, rt::Rectangle>> _measuredShapes;
     Pool _anchorPool;
     std::function<void(const Element&, const std::string&)> _initAnchor;
     Pool _elementPool;
@@ -97,6 +118,10 @@ private:
     std::vector<Element> _anchors;
     std::shared_ptr<rt::Sprite> _alphabetSelector;
     std::shared_ptr<rt::Shape> _alphabetSelectorBackground;
+    // What the strip was built for, and its letters.
+    std::vector<std::string> _stripLabels;
+    rt::Rectangle _stripBounds;
+    std::vector<std::shared_ptr<rt::TextField>> _letterFields;
     std::function<rt::Rectangle(const Element&)> _getListItemBounds;
 };
 

@@ -4,6 +4,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/display/MouseEvent.h"
 #include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/scroll/ScrollList.h"
@@ -152,6 +153,113 @@ TEST_F(AlphabetizedScrollListTest, RowsComeFromThePoolsMeasuredWithoutLoadingAnd
     list->gotoAnchor("Z");
     EXPECT_DOUBLE_EQ(list->scrollList()->scrollController()->scrollPosition().y, 30 * 27 + 60 * 3 - 400)
         << "as far as the content's end allows";
+}
+
+// Lower-cased names in UTF-16 code-unit order: past eight equal bytes, with a character beyond the
+// BMP (a surrogate pair, before U+E000-U+FFFF) and equal names in provider order.
+TEST_F(AlphabetizedScrollListTest, NamesSortByTheirLowerCasedCodeUnitsWithEqualNamesInProviderOrder)
+{
+    const std::string emoji = "a\xF0\x9F\x98\x80"; // a U+1F600
+    const std::string fullWidth = "a\xEF\xBD\x81"; // a U+FF41
+    const std::string eAcute = "a\xC3\xA9"; // a U+00E9
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases {
+        {"past eight equal bytes", {"abcdefgh2", "Abcdefgh1", "abcdefgh1", "abcdefgh"},
+            {"abcdefgh", "Abcdefgh1", "abcdefgh1", "abcdefgh2"}},
+        {"within the BMP", {fullWidth, eAcute, "az", "AZ"}, {"az", "AZ", eAcute, fullWidth}},
+        {"beyond the BMP", {fullWidth, emoji, eAcute, "Abcdefgha", "abcdefgha"},
+            {"Abcdefgha", "abcdefgha", eAcute, emoji, fullWidth}},
+    };
+    for (const Case& c : cases) {
+        make(c.names);
+        EXPECT_EQ(under("A"), c.expected) << c.name;
+    }
+}
+
+TEST_F(AlphabetizedScrollListTest, AnAccentedInitialFindsAGroupOfItsUpperCasedLetter)
+{
+    make({"\xC3\xA9mile", "eve", "\xC3\x89va", "\xC3\xB6laf", "\xC3\xA9"});
+    list->setGroupBy(rt::Value::array({rt::Value("\xC3\x89")})); // "É"
+    EXPECT_EQ(entries(), (std::vector<std::string> {"[\xC3\x89]", "\xC3\xA9", "\xC3\xA9mile", "\xC3\x89va",
+                             "[" + std::string(AlphabetizedScrollList::SYMBOLS) + "]", "eve", "\xC3\xB6laf"}));
+}
+
+// Counts the item rows built to be measured.
+class MeasuredRowsTest : public AlphabetizedScrollListTest {
+protected:
+    std::shared_ptr<AlphabetizedScrollList> makeCounting(const AlphabetizedScrollList::Items& items)
+    {
+        return AlphabetizedScrollList::create(
+            items, rt::Rectangle(0, 0, 300, 400), [](const rt::Value& item) { return item.get("name").toString(); },
+            elements,
+            [this](const Element& e, const rt::Value& item, bool doLoad) {
+                measured += !doLoad;
+                // The row's height follows its item, as the shape below says.
+                auto sprite = std::static_pointer_cast<rt::Sprite>(e);
+                sprite->graphics().clear();
+                sprite->graphics().beginFill(0xFFFFFF);
+                sprite->graphics().drawRect(0, 0, 300, item.get("tall").toBoolean() ? 90 : 60);
+                sprite->graphics().endFill();
+            },
+            anchors, [](const Element&, const std::string&) {});
+    }
+    static rt::Value person(const std::string& name, bool tall = false)
+    {
+        return rt::Value::object({{"name", rt::Value(name)}, {"tall", rt::Value(tall)}});
+    }
+
+    int measured {0};
+};
+
+TEST_F(MeasuredRowsTest, RowsOfOneShapeAreBuiltOnceToBeMeasuredAndGetTheSameBounds)
+{
+    AlphabetizedScrollList::Items items {person("amy"), person("Ann", true), person("bob"), person("Bea", true),
+        person("cat"), rt::Value::object({{"name", rt::Value("dan")}})};
+    auto plain = makeCounting(items);
+    const std::vector<rt::Rectangle> expected = plain->scrollList()->cachedElementsBounds();
+    plain->dispose();
+    measured = 0;
+
+    list = makeCounting(items);
+    // Short and tall rows are two shapes; an item without the mark is measured alone.
+    list->setRowShape([](bool anchor, const rt::Value& data) {
+        if (anchor)
+            return 0;
+        return data.asObject()->has("tall") ? static_cast<int>(data.get("tall").toBoolean()) : -1;
+    });
+    measured = 0;
+    list->refresh();
+    EXPECT_EQ(measured, 3) << "one short row, one tall row and the unmarked one";
+    EXPECT_EQ(list->scrollList()->cachedElementsBounds(), expected);
+
+    list->setRowShape(nullptr);
+    measured = 0;
+    list->refresh();
+    EXPECT_EQ(measured, 6) << "without shapes every row is built";
+}
+
+TEST_F(AlphabetizedScrollListTest, ARebuildKeepsTheLetterStripAndShowsItsLettersAsNew)
+{
+    make({"alan", "bob"});
+    auto strip = list->alphabetSelector();
+    auto letters = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(strip->getChildAt(1));
+    ASSERT_TRUE(letters);
+    auto b = std::dynamic_pointer_cast<rt::TextField>(letters->getChildAt(1));
+    ASSERT_TRUE(b);
+    b->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::ROLL_OVER, false));
+    EXPECT_EQ(b->textColor(), 0xFFFFFFu);
+    list->refresh();
+    EXPECT_EQ(list->alphabetSelector(), strip);
+    EXPECT_EQ(b->textColor(), 0x4C626Du);
+    EXPECT_EQ(list->getChildIndex(strip), list->numChildren() - 1) << "still above the list";
+
+    list->setGroupBy(rt::Value::array({rt::Value("AB")}));
+    EXPECT_NE(list->alphabetSelector(), strip) << "other letters make a new strip";
+    EXPECT_FALSE(strip->parent());
 }
 
 } // namespace

@@ -34,6 +34,7 @@ void ScrollList::initialize(std::string_view orientation, const std::optional<It
     if (!dataProvider)
         throw rt::ArgumentError("You should provide a dataProvider even if it is empty");
     _orientation = std::string(orientation);
+    _vertical = orientation == SCROLL_LIST_ORIENTATION_VERTICAL;
     _getElementBounds = std::move(getElementBounds);
     _createElement = std::move(createElement);
     _releaseElement = std::move(releaseElement);
@@ -64,28 +65,63 @@ void ScrollList::initialize(std::string_view orientation, const std::optional<It
 
 ScrollList::~ScrollList() = default;
 
-void ScrollList::release(std::size_t index)
+void ScrollList::release(std::size_t index, bool inPlace)
 {
     auto element = std::move(_currentElements[index]);
     _currentElements[index] = nullptr;
     if (!element)
         return;
     std::erase(_shownIndexes, index);
-    UIUtils::removeFromParent(element);
+    if (inPlace)
+        _parked.push_back(element);
+    else
+        UIUtils::removeFromParent(element);
     element->removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ScrollList::onElementMouseDown);
     element->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &ScrollList::onElementMouseUp);
     if (_releaseElement)
         _releaseElement(element);
 }
 
-void ScrollList::setDataProvider(Items value)
+void ScrollList::setDataProvider(Items value) { replaceData(std::move(value), nullptr); }
+
+void ScrollList::setDataProvider(Items value, const MeasureItem& measure)
 {
+    replaceData(std::move(value), measure ? &measure : nullptr);
+}
+
+void ScrollList::replaceData(Items value, const MeasureItem* measure)
+{
+    // The released elements stay in the list layer until the new window is drawn: one that the
+    // pool hands out again is only moved, rather than leaving the stage and coming back.
     for (std::size_t i : std::vector<std::size_t>(_shownIndexes))
-        release(i);
+        release(i, true);
+    try {
+        showData(std::move(value), measure);
+    } catch (...) {
+        removeParked();
+        throw;
+    }
+    removeParked();
+}
+
+void ScrollList::removeParked()
+{
+    std::vector<std::shared_ptr<rt::DisplayObject>> parked = std::move(_parked);
+    _parked.clear();
+    for (const auto& element : parked) {
+        const bool shownAgain = std::any_of(
+            _shownIndexes.begin(), _shownIndexes.end(), [&](std::size_t i) { return _currentElements[i] == element; });
+        if (!shownAgain && element->parent() == _listContent)
+            UIUtils::removeFromParent(element);
+    }
+}
+
+void ScrollList::showData(Items value, const MeasureItem* measure)
+{
     _dataProvider = std::move(value);
     _cacheElementsBounds.clear();
     _currentElements.assign(_dataProvider.size(), nullptr);
-    _cacheContentBounds = estimateContentBounds();
+    _cacheContentBounds = layOut(measure);
     _scrollController->setContentRect(_cacheContentBounds, false);
     // A shorter content pulls the view back to its end.
     auto window = bounds().value_or(rt::Rectangle());
@@ -111,7 +147,9 @@ void ScrollList::setBounds(const rt::Rectangle& value)
 
 rt::Point ScrollList::speed() const { return _scrollController ? _scrollController->speed() : rt::Point(); }
 
-rt::Rectangle ScrollList::estimateContentBounds()
+rt::Rectangle ScrollList::estimateContentBounds() { return layOut(nullptr); }
+
+rt::Rectangle ScrollList::layOut(const MeasureItem* measure)
 {
     rt::Rectangle total(0, 0, 0, 0);
     _cacheElementsBounds.clear();
@@ -119,8 +157,9 @@ rt::Rectangle ScrollList::estimateContentBounds()
     if (!_getElementBounds)
         return total;
     _cacheElementsBounds.reserve(_dataProvider.size());
-    for (const rt::Value& item : _dataProvider) {
-        rt::Rectangle r = _getElementBounds(item);
+    for (std::size_t i = 0; i < _dataProvider.size(); ++i) {
+        const rt::Value& item = _dataProvider[i];
+        rt::Rectangle r = measure ? (*measure)(i, item) : _getElementBounds(item);
         if (vertical()) {
             r.y += total.height;
             total.height += r.height;

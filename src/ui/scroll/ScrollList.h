@@ -5,6 +5,7 @@
 #include "runtime/geom/Rectangle.h"
 #include "runtime/values/Value.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@ public:
     using Items = std::vector<rt::Value>;
     using CreateElement = std::function<std::shared_ptr<rt::DisplayObject>(const rt::Value& item)>;
     using ReleaseElement = std::function<void(const std::shared_ptr<rt::DisplayObject>& element)>;
+    // An item's rectangle by its index in the new data provider, as the bounds function would give it.
+    using MeasureItem = std::function<rt::Rectangle(std::size_t index, const rt::Value& item)>;
 
     // The bounds function takes (item) or (item, doLoad); it is asked with doLoad false, and must
     // return a new rectangle each time. Throws rt::ArgumentError for another orientation or a
@@ -87,6 +90,9 @@ public:
 
     const Items& dataProvider() const { return _dataProvider; }
     void setDataProvider(Items value);
+    // The same, each item measured by `measure` rather than by the bounds function: for an owner
+    // that knows which of its items measure alike. Shown elements are released before measuring.
+    void setDataProvider(Items value, const MeasureItem& measure);
     std::optional<rt::Rectangle> bounds() const;
     void setBounds(const rt::Rectangle& value);
     const std::shared_ptr<ScrollController>& scrollController() const { return _scrollController; }
@@ -118,12 +124,20 @@ private:
     static std::shared_ptr<ScrollList> createWith(std::string_view orientation, const std::optional<Items>& dataProvider,
         const rt::Rectangle& boundsRect, std::function<rt::Rectangle(const rt::Value&)> getElementBounds,
         CreateElement createElement, ReleaseElement releaseElement);
-    bool vertical() const { return _orientation == SCROLL_LIST_ORIENTATION_VERTICAL; }
-    void release(std::size_t index);
+    bool vertical() const { return _vertical; }
+    void replaceData(Items value, const MeasureItem* measure);
+    rt::Rectangle layOut(const MeasureItem* measure);
+    // Takes the element of the item away and hands it to the release function; in place, it stays
+    // in the list layer until removeParked.
+    void release(std::size_t index, bool inPlace = false);
+    void showData(Items value, const MeasureItem* measure);
+    void removeParked();
     void onElementMouseDown(rt::MouseEvent& event);
     void onElementMouseUp(rt::MouseEvent& event);
 
     std::string _orientation;
+    // Read for every item of a layout and a redraw: the orientation's text compared once.
+    bool _vertical {true};
     Items _dataProvider;
     std::shared_ptr<rt::Sprite> _content;
     std::shared_ptr<rt::Sprite> _extraContent;
@@ -137,6 +151,8 @@ private:
     std::vector<std::shared_ptr<rt::DisplayObject>> _currentElements;
     // The indexes that have an element, so that a redraw looks at the shown ones only.
     std::vector<std::size_t> _shownIndexes;
+    // Elements released by a data change, still in the list layer.
+    std::vector<std::shared_ptr<rt::DisplayObject>> _parked;
     // Whether the cached rectangles' starts and ends both grow along the axis, so that the first
     // one in view can be found by halving.
     bool _ordered {true};

@@ -230,5 +230,44 @@ TEST_F(ScrollListTest, DraggingThroughAThousandRowsKeepsExactlyTheRowsMeetingThe
     EXPECT_LE(pool.size() + shown().size(), 6u) << "the pool reuses its rows";
 }
 
+// The rows a data change takes again from the pool stay in the list layer rather than leaving the
+// stage and coming back; the others leave it. The items are measured by the caller's function.
+TEST_F(ScrollListTest, ADataChangeKeepsTheRowsItTakesAgainOnTheStage)
+{
+    list = make(rows(10));
+    ASSERT_EQ(shown(), (std::set<std::size_t> {0, 1, 2, 3, 4}));
+    int left = 0;
+    int arrived = 0;
+    for (const auto& element : list->elements()) {
+        if (!element)
+            continue;
+        element->addEventListener(rt::Event::REMOVED_FROM_STAGE, [&] { ++left; });
+        element->addEventListener(rt::Event::ADDED_TO_STAGE, [&] { ++arrived; });
+    }
+    released = 0;
+    created = 0;
+    std::vector<std::size_t> measured;
+    list->setDataProvider(rows(3), [&](std::size_t index, const rt::Value& item) {
+        EXPECT_EQ(item.toNumber(), static_cast<double>(index));
+        measured.push_back(index);
+        return rt::Rectangle(0, 0, 300, 50);
+    });
+    EXPECT_EQ(measured, (std::vector<std::size_t> {0, 1, 2}));
+    EXPECT_EQ(released, 5);
+    EXPECT_EQ(created, 3);
+    EXPECT_EQ(left, 2) << "two rows were not taken again";
+    EXPECT_EQ(arrived, 0);
+    ASSERT_EQ(list->listContent()->numChildren(), 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& element = list->elements()[i];
+        ASSERT_TRUE(element);
+        EXPECT_EQ(list->listContent()->getChildIndex(element), static_cast<int>(i)) << "in the order drawn";
+        EXPECT_DOUBLE_EQ(element->y(), 50.0 * static_cast<double>(i));
+    }
+    EXPECT_EQ(pool.size(), 2u);
+    for (const auto& row : pool)
+        EXPECT_FALSE(row->parent());
+}
+
 } // namespace
 } // namespace brimble

@@ -19,8 +19,19 @@ std::optional<std::string> FriendEntry::pictureUrl(const rt::Value& entry)
 
 std::string FriendEntry::text(const rt::Value& entry, const char* key)
 {
-    rt::Value value = entry.isObject() ? entry.get(key) : rt::Value();
-    return value.isNullish() ? std::string() : value.toString();
+    // Read in place: the lists read every friend's name on each rebuild.
+    const rt::Value* value = entry.isObject() ? entry.asObject()->find(key) : nullptr;
+    if (!value || value->isNullish())
+        return {};
+    return value->isString() ? value->asString() : value->toString();
+}
+
+std::string FriendEntry::fullName(const rt::Value& entry)
+{
+    std::string name = firstName(entry);
+    name += ' ';
+    name += text(entry, "lastName");
+    return name;
 }
 
 bool FriendEntry::flag(const rt::Value& entry, const char* key)

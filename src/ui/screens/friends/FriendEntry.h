@@ -22,7 +22,7 @@ public:
     }
     static std::string id(const rt::Value& entry) { return text(entry, "id"); }
     static std::string firstName(const rt::Value& entry) { return text(entry, "firstName"); }
-    static std::string fullName(const rt::Value& entry) { return firstName(entry) + " " + text(entry, "lastName"); }
+    static std::string fullName(const rt::Value& entry);
     static std::string playingName(const rt::Value& entry);
     static std::optional<std::string> pictureUrl(const rt::Value& entry);
     static bool isPlaying(const rt::Value& entry) { return flag(entry, "isPlaying"); }

@@ -104,6 +104,10 @@ void FriendsListScreen::buildLists()
             if (auto self = weak.lock())
                 self->setupLetterHeader(row, letter);
         });
+    // A friend row is measured in the friend state and a header in the letter state, whatever the
+    // entry: one of each is built per rebuild. Anything else is measured as the pool hands it out.
+    _alphabetizedList->setRowShape(
+        [](bool anchor, const rt::Value& data) { return anchor || FriendEntry::isFriend(data) ? 0 : -1; });
     _alphabetizedList->setGroupBy(PickerParts::letterGroups());
     // Rows of one state share their art, so their bounds are measured once per state.
     auto measured = std::make_shared<std::map<double, rt::Rectangle>>();

@@ -4,6 +4,7 @@
 #include "platform/MobileAppsUtil.h"
 #include "platform/native/AirAmazonMP3.h"
 #include "platform/native/halves/AirAlert.h"
+#include "platform/native/halves/AirFacebook.h"
 #include "platform/native/halves/AirFlurry.h"
 #include "platform/native/halves/NativeHalves.h"
 #include "platform/native/halves/SimulatedDevice.h"
@@ -61,6 +62,7 @@ void setUpSimulatedPhone(const Settings& settings, bool headless)
     device.alertAnswer = settings.alertAnswer == "none" ? -1 : std::atoi(settings.alertAnswer.c_str());
     setUpStoreHosts(settings, device);
     native::AirFlurry::sharedInstance().setCollector(settings.sdkUrl);
+    native::AirFacebook::sharedInstance().setGraphUrl(settings.graphUrl);
     if (headless) {
         int answer = device.alertAnswer;
         native::AirAlert::sharedInstance().setResponder([answer](const native::AirAlert::Shown&) {

@@ -6,6 +6,7 @@
 #include "platform/native/halves/AirCapabilities.h"
 #include "platform/native/halves/AirCrashlytics.h"
 #include "platform/native/halves/AirDeviceId.h"
+#include "platform/native/halves/AirFacebook.h"
 #include "platform/native/halves/AirFlurry.h"
 #include "platform/native/halves/AirNetworkInfo.h"
 #include "platform/native/halves/AirSpotify.h"
@@ -25,6 +26,7 @@ void registerNativeHalves()
     AirCapabilities::registerHalf();
     KeyboardSize::registerHalf();
     AirCrashlytics::registerHalf();
+    AirFacebook::registerHalf();
 }
 
 } // namespace brimble::native

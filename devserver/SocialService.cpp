@@ -229,11 +229,22 @@ Reply graphGet(Call& call)
     return refused("(#803) Some of the aliases you requested do not exist: " + id, 803);
 }
 
+// The request's token: a query or form field, or a part of a multipart body.
+std::string tokenOf(const Call& call)
+{
+    if (auto token = call.param("access_token"))
+        return *token;
+    for (const auto& part : call.parts)
+        if (part.name == "access_token" && part.filename.empty())
+            return part.content;
+    return {};
+}
+
 // Every POST of the graph but the likes: the batch, wall posts, albums, photos, Open Graph actions.
 Reply graphPost(Call& call)
 {
     SocialNetwork social(call.app.database());
-    auto me = social.holder(call.param("access_token").value_or(""));
+    auto me = social.holder(tokenOf(call));
     if (!me)
         return invalidToken();
     const std::string& path = call.path();

@@ -14,6 +14,7 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/InvokeEvent.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/loop/Trace.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 
@@ -127,15 +128,21 @@ protected:
 
 TEST_F(SocialNetworkTest, TheDevicesAccountLogsInAndItsTokenIsCachedForTheOwnerOnly)
 {
+    std::vector<std::string> traced;
+    rt::Trace::setSink([&](std::string_view line) { traced.emplace_back(line); });
     seed({"email"});
     EXPECT_FALSE(facebook->isLogIn());
+    // A second login while the first is pending: only the second caller hears of it.
+    int firstCalls = 0;
+    facebook->loginWithFacebook([&] { ++firstCalls; }, [&] { ++firstCalls; }, [&](const std::string&) { ++firstCalls; });
     EXPECT_EQ(login(), "success");
+    EXPECT_EQ(firstCalls, 0);
     EXPECT_TRUE(facebook->isLogIn());
     auto token = facebook->getAccessToken();
     ASSERT_TRUE(token && !token->empty());
     EXPECT_GT(facebook->getExpirationTimestamp(), 1.0e9);
     auto asked = server.log(mark, "social", "/dialog/oauth");
-    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].field("scope"), "email,user_birthday");
     EXPECT_EQ(asked[0].field("device"), device);
     EXPECT_EQ(asked[0].field("behavior"), "default") << "the system flow is off by default";
@@ -143,6 +150,12 @@ TEST_F(SocialNetworkTest, TheDevicesAccountLogsInAndItsTokenIsCachedForTheOwnerO
     struct stat info {};
     ASSERT_EQ(::stat(cache().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
+
+    rt::Value me = answer([&](Facebook::AnswerCallback done) { facebook->getMyUserInfo(done, rt::Value::null()); });
+    EXPECT_EQ(me.get("accessToken").toString(), *token) << "the answer carries the token";
+    rt::Trace::setSink(nullptr);
+    for (const auto& line : traced)
+        EXPECT_EQ(line.find(*token), std::string::npos) << line;
 
     facebook->logout();
     EXPECT_FALSE(facebook->isLogIn());

@@ -132,17 +132,27 @@ TEST_F(SocialNetworkTest, TheDevicesAccountLogsInAndItsTokenIsCachedForTheOwnerO
     rt::Trace::setSink([&](std::string_view line) { traced.emplace_back(line); });
     seed({"email"});
     EXPECT_FALSE(facebook->isLogIn());
-    // A second login while the first is pending: only the second caller hears of it.
-    int firstCalls = 0;
+    // A second login while the first is pending: only the second caller hears of it, once.
+    int firstCalls = 0, secondCalls = 0;
+    native::DeviceLog::clear();
     facebook->loginWithFacebook([&] { ++firstCalls; }, [&] { ++firstCalls; }, [&](const std::string&) { ++firstCalls; });
-    EXPECT_EQ(login(), "success");
+    facebook->loginWithFacebook([&] { ++secondCalls; }, [&] { ++secondCalls; }, [&](const std::string&) { ++secondCalls; });
+    ASSERT_TRUE(pump([&] {
+        auto lines = native::DeviceLog::lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("Session opened with permissions") != std::string::npos;
+        }) == 2;
+    }));
+    loop.runUntilIdle();
     EXPECT_EQ(firstCalls, 0);
+    EXPECT_EQ(secondCalls, 1);
+    EXPECT_EQ(login(), "success");
     EXPECT_TRUE(facebook->isLogIn());
     auto token = facebook->getAccessToken();
     ASSERT_TRUE(token && !token->empty());
     EXPECT_GT(facebook->getExpirationTimestamp(), 1.0e9);
     auto asked = server.log(mark, "social", "/dialog/oauth");
-    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[0].field("scope"), "email,user_birthday");
     EXPECT_EQ(asked[0].field("device"), device);
     EXPECT_EQ(asked[0].field("behavior"), "default") << "the system flow is off by default";

@@ -47,7 +47,9 @@ TEST_F(SocialNetworkPathsTest, TheDevicesAccountLogsInAndThePlatformTakesItsToke
 {
     json seeded = control("/social/users", {{"facebookId", "1001"}, {"device", "DEVICE-A"}, {"permissions", {"email"}}});
     EXPECT_EQ(seeded["facebookId"], "1001");
-    get("/dialog/oauth", {{"device", "DEVICE-B"}, {"scope", "email"}}, 400);
+    get("/dialog/oauth", {{"scope", "email"}}, 400);
+    json stranger = get("/dialog/oauth", {{"device", "DEVICE-B"}, {"scope", "email"}});
+    EXPECT_NE(stranger["user_id"], "1001") << "a device nobody seeded gets an account of its own";
     json login = get("/dialog/oauth", {{"device", "DEVICE-A"}, {"scope", "email,user_birthday"}, {"client_id", "42"}});
     std::string token = login["access_token"];
     EXPECT_EQ(login["permissions"], json({"email", "user_birthday"}));

@@ -290,14 +290,21 @@ Reply graphPost(Call& call)
     return refused("(#100) Unknown path components: " + path, 100);
 }
 
-// "/dialog/oauth": the login of the account signed in on the device, with the asked permissions
-// granted; with a live token of that account it widens that session instead.
+// "/dialog/oauth": the login of the account signed in on the device (a new one for a device nobody
+// seeded), with the asked permissions granted; with a live token of that account it widens that
+// session instead.
 Reply oauthDialog(Call& call)
 {
     SocialNetwork social(call.app.database());
-    auto account = social.accountOfDevice(call.param("device").value_or(""));
-    if (!account)
+    const std::string device = call.param("device").value_or("");
+    if (device.empty())
         return refused("No account is signed in to the social network on this device", 1);
+    auto account = social.accountOfDevice(device);
+    if (!account) {
+        // A device nobody seeded belongs to a new account of its own, as a new player's phone would.
+        social.seed(nlohmann::json {{"device", device}, {"firstName", "New"}, {"lastName", "Player"}});
+        account = social.accountOfDevice(device);
+    }
     auto scope = splitList(call.param("scope").value_or(""));
     std::string token;
     auto current = social.holder(call.param("access_token").value_or(""));

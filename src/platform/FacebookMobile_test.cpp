@@ -196,9 +196,9 @@ TEST_F(SocialNetworkTest, ACancelledOrFailedLoginReachesItsOwnCallback)
         EXPECT_EQ(login(), c.outcome) << c.body;
         EXPECT_FALSE(facebook->isLogIn());
     }
-    // Without an account on the device the social network refuses.
-    native::SimulatedDevice::current().deviceDir = dir / "elsewhere";
-    EXPECT_NE(login(), "success");
+    // A device that cannot name itself (no device folder) has no account to log in.
+    native::SimulatedDevice::current().deviceDir.clear();
+    EXPECT_EQ(login(), "No account is signed in to the social network on this device");
 }
 
 TEST_F(SocialNetworkTest, TheCachedTokenOpensTheSessionAtTheNextStartAndAnUnreadableCacheIsSetAside)

@@ -3,6 +3,7 @@
 // dialogs and the deferred app link.
 #include "platform/FacebookMobile.h"
 
+#include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "platform/native/Facebook.h"
 #include "platform/native/FacebookPermissionEvent.h"
@@ -188,13 +189,23 @@ TEST_F(SocialNetworkTest, ACancelledOrFailedLoginReachesItsOwnCallback)
         {200, R"({"no":"token"})", false, "The login reply holds no access token."},
         {0, "", true, "The social network could not be reached."},
     };
+    testing::FakeGame game;
     for (const auto& c : cases) {
+        game.events.clear();
+        game.eventProperties.clear();
         if (c.drop)
             server.script(ScriptedReply("social", "/dialog/oauth").dropped().usedTimes(3));
         else
             scriptOAuth(c.status, c.body);
         EXPECT_EQ(login(), c.outcome) << c.body;
         EXPECT_FALSE(facebook->isLogIn());
+        // Each failure with a text is tracked once, with that text; a cancel is not.
+        if (c.outcome == "cancelled") {
+            EXPECT_TRUE(game.events.empty());
+        } else {
+            ASSERT_EQ(game.events, std::vector<std::string>({"Facebook Error"})) << c.body;
+            EXPECT_EQ(game.eventProperties[0].get("error").toString(), c.outcome);
+        }
     }
     // A device that cannot name itself (no device folder) has no account to log in.
     native::SimulatedDevice::current().deviceDir.clear();

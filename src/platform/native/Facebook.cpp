@@ -79,12 +79,7 @@ Facebook::Facebook()
     });
 }
 
-Facebook::~Facebook()
-{
-    _alive.reset();
-    if (_context)
-        _context->dispose();
-}
+Facebook::~Facebook() = default;
 
 void Facebook::resetForTesting()
 {

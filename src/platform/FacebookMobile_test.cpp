@@ -198,6 +198,8 @@ TEST_F(SocialNetworkTest, ACancelledOrFailedLoginReachesItsOwnCallback)
         else
             scriptOAuth(c.status, c.body);
         EXPECT_EQ(login(), c.outcome) << c.body;
+        // The client may retry a dropped connection: what a case left unused goes with it.
+        server.clearScripts("social", "/dialog/oauth");
         EXPECT_FALSE(facebook->isLogIn());
         // Each failure with a text is tracked once, with that text; a cancel is not.
         if (c.outcome == "cancelled") {

@@ -9,7 +9,7 @@
 namespace brimble {
 
 // The game's social-network service: the platform library's interface plus the invitation dialog
-// that pre-selects friends by filter.
+// that pre-selects friends by filter, the request dialog and the install's deferred app link.
 class IBBFacebook : public brim::IFacebook {
 public:
     // Opens the invitation dialog with `message` for the friends the filters select; `callback`
@@ -29,6 +29,10 @@ public:
         (void)friendsArray;
         (void)callback;
     }
+
+    // Asks the social network for the link this install was made from; the app opens it when it
+    // is one of its own.
+    virtual void openDeferredAppLink() { }
 };
 
 } // namespace brimble

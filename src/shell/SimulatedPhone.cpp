@@ -6,6 +6,7 @@
 #include "platform/native/AppsFlyerInterface.h"
 #include "platform/native/GameCenter.h"
 #include "platform/native/halves/AirAlert.h"
+#include "platform/native/halves/AirFacebook.h"
 #include "platform/native/halves/AirFlurry.h"
 #include "platform/native/halves/Keychain.h"
 #include "platform/native/halves/NativeHalves.h"
@@ -69,6 +70,7 @@ void setUpSimulatedPhone(const Settings& settings, bool headless)
         settings.keychainDir);
     GameCenter::setServer(settings.sdkUrl);
     AppsFlyerInterface::setServer(settings.sdkUrl);
+    native::AirFacebook::sharedInstance().setGraphUrl(settings.graphUrl);
     if (headless) {
         int answer = device.alertAnswer;
         native::AirAlert::sharedInstance().setResponder([answer](const native::AirAlert::Shown&) {

@@ -67,6 +67,9 @@
 #include "platform/FacebookMobile.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/Facebook.h"
+#include "platform/native/halves/AirFacebook.h"
+#include "platform/native/halves/SimulatedDevice.h"
+#include "runtime/extension/NativeExtension.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -1118,6 +1121,9 @@ protected:
         loop->runUntilIdle();
         server.control("POST", "/music/concerts", R"({"reset": true})");
         Facebook::resetForTesting();
+        native::AirFacebook::sharedInstance().reset();
+        rt::NativeExtensionRegistry::unregisterExtension(native::AirFacebook::EXTENSION_ID);
+        native::SimulatedDevice::reset();
         AirCapabilities::instance().openedURLs.clear();
         MobileUIUtils::resetForTesting();
         UIUtils::resetForTesting();
@@ -1154,7 +1160,21 @@ TEST_F(song_details_e2e, AnOnTourSongShowsItsConcertItsOfficialVideoAndIsLikedOn
         [this](const std::function<bool()>& done) { return pump(done); });
     ASSERT_TRUE(record.isObject());
     player(record.get("id").toString())->setServerToken(record.get("token").toString());
-    Facebook::getInstance().setAccessToken("fb-" + name);
+    // The social network's session: this device's account, logged in through the extension on a
+    // phone (which is where the extension runs).
+    const std::filesystem::path deviceDir = server.dataDir() / ("device-" + name);
+    native::SimulatedDevice::current().deviceDir = deviceDir;
+    native::AirFacebook::sharedInstance().setGraphUrl(server.url("social"));
+    native::AirFacebook::registerHalf();
+    server.control("POST", "/social/users",
+        rt::JSON::stringify(rt::Value::object({{"device", native::AirFacebook::deviceName().value_or("")}})));
+    rt::Capabilities::useProfile("iPhone5");
+    Facebook::getInstance().init(GameConfig::FB_APP_ID);
+    bool signedIn = false;
+    Facebook::getInstance().openSessionWithReadPermissions(
+        {"email"}, [&](bool success, bool, const std::optional<std::string>&) { signedIn = success; });
+    rt::Capabilities::useProfile("Desktop");
+    ASSERT_TRUE(pump([&] { return signedIn; }));
 
     // A catalogue song, its artist on tour.
     rt::Value page;
@@ -1204,7 +1224,9 @@ TEST_F(song_details_e2e, AnOnTourSongShowsItsConcertItsOfficialVideoAndIsLikedOn
     // A like: the game server's, then the social network's like of the song's object.
     auto like = ScreenArt::child(details->songDetail(), "likeSongButton");
     ASSERT_TRUE(pump([&] { return like && like->visible(); }));
+    rt::Capabilities::useProfile("iPhone5");
     tap(like);
+    rt::Capabilities::useProfile("Desktop");
     ASSERT_TRUE(pump([&] {
         return !server.log(mark, "game", "/user/likes/like/").empty() && !server.log(mark, "social", "/me/og.likes").empty();
     }));

@@ -6,6 +6,7 @@
 #include "platform/native/halves/AirCapabilities.h"
 #include "platform/native/halves/AirCrashlytics.h"
 #include "platform/native/halves/AirDeviceId.h"
+#include "platform/native/halves/AirFacebook.h"
 #include "platform/native/halves/AirFlurry.h"
 #include "platform/native/halves/AirNetworkInfo.h"
 #include "platform/native/halves/AirSpotify.h"
@@ -27,6 +28,7 @@ void registerNativeHalves()
     KeyboardSize::registerHalf();
     AirCrashlytics::registerHalf();
     SingleSignOn::registerHalf();
+    AirFacebook::registerHalf();
 }
 
 } // namespace brimble::native

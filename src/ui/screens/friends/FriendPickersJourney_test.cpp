@@ -22,7 +22,7 @@
 #include "runtime/geom/Point.h"
 #include "runtime/json/JSON.h"
 #include "runtime/net/URLRequestDefaults.h"
-#include "standins/platform/FacebookMobile.h"
+#include "platform/FacebookMobile.h"
 #include "testing/DevServer.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/screens/friends/FriendPickersTesting.h"

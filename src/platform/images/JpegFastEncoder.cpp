@@ -137,8 +137,8 @@ void JpegFastEncoder::writeWord(int value)
 
 void JpegFastEncoder::writeBits(const BitString& bs)
 {
-    // At most 7 bits wait between calls and a code is at most 16 bits, so 32 bits never overflow.
-    _bitBuffer = (_bitBuffer << bs.len) | (static_cast<std::uint32_t>(bs.val) & ((1u << bs.len) - 1u));
+    // Fewer than 8 bits wait between calls and a call brings at most 31, so 64 bits never overflow.
+    _bitBuffer = (_bitBuffer << bs.len) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(bs.val)) & ((std::uint64_t(1) << bs.len) - 1));
     _bitCount += bs.len;
     while (_bitCount >= 8) {
         _bitCount -= 8;
@@ -147,13 +147,17 @@ void JpegFastEncoder::writeBits(const BitString& bs)
         if (byte == 0xFF)
             byteout.push_back(0);
     }
-    _bitBuffer &= (1u << _bitCount) - 1u;
+}
+
+void JpegFastEncoder::writeCode(const BitString& code, const BitString& bits)
+{
+    writeBits(BitString {code.len + bits.len, static_cast<int>((static_cast<std::uint32_t>(code.val) << bits.len) | static_cast<std::uint32_t>(bits.val))});
 }
 
 void JpegFastEncoder::flushBits()
 {
-    if (_bitCount > 0) {
-        const int fill = 8 - _bitCount;
+    if (_bitCount % 8 != 0) {
+        const int fill = 8 - _bitCount % 8;
         writeBits(BitString {fill, (1 << fill) - 1});
     }
     _bitBuffer = 0;
@@ -240,13 +244,15 @@ void JpegFastEncoder::RGB2YUV(const rt::BitmapData& image, int xpos, int ypos)
     const std::vector<std::uint32_t>& pixels = image.pixels();
     const int width = image.width();
     const int height = image.height();
+    const bool inside = xpos + 8 <= width && ypos + 8 <= height;
     // The edge blocks are completed by repeating the last column and row: black there would ring
     // into the visible pixels beside it.
     int pos = 0;
     for (int y = 0; y < 8; ++y) {
         const std::size_t row = static_cast<std::size_t>(std::min(ypos + y, height - 1)) * static_cast<std::size_t>(width);
+        const std::uint32_t* line = pixels.data() + row;
         for (int x = 0; x < 8; ++x, ++pos) {
-            const std::uint32_t p = pixels[row + static_cast<std::size_t>(std::min(xpos + x, width - 1))];
+            const std::uint32_t p = line[inside ? xpos + x : std::min(xpos + x, width - 1)];
             const double r = static_cast<double>((p >> 16) & 0xFF);
             const double g = static_cast<double>((p >> 8) & 0xFF);
             const double b = static_cast<double>(p & 0xFF);
@@ -257,52 +263,59 @@ void JpegFastEncoder::RGB2YUV(const rt::BitmapData& image, int xpos, int ypos)
     }
 }
 
+namespace {
+
+// One 8-point pass of the Arai-Agui-Nakajima scaled DCT over the samples at d[0], d[S], ... d[7S];
+// a fixed stride lets the compiler unroll it and run the column pass over several columns at once.
+template<int S> inline void aan(double* d)
+{
+    const double tmp0 = d[0] + d[7 * S];
+    const double tmp7 = d[0] - d[7 * S];
+    const double tmp1 = d[1 * S] + d[6 * S];
+    const double tmp6 = d[1 * S] - d[6 * S];
+    const double tmp2 = d[2 * S] + d[5 * S];
+    const double tmp5 = d[2 * S] - d[5 * S];
+    const double tmp3 = d[3 * S] + d[4 * S];
+    const double tmp4 = d[3 * S] - d[4 * S];
+
+    double tmp10 = tmp0 + tmp3;
+    const double tmp13 = tmp0 - tmp3;
+    double tmp11 = tmp1 + tmp2;
+    double tmp12 = tmp1 - tmp2;
+    d[0] = tmp10 + tmp11;
+    d[4 * S] = tmp10 - tmp11;
+    const double z1 = (tmp12 + tmp13) * 0.707106781;
+    d[2 * S] = tmp13 + z1;
+    d[6 * S] = tmp13 - z1;
+
+    tmp10 = tmp4 + tmp5;
+    tmp11 = tmp5 + tmp6;
+    tmp12 = tmp6 + tmp7;
+    const double z5 = (tmp10 - tmp12) * 0.382683433;
+    const double z2 = 0.541196100 * tmp10 + z5;
+    const double z4 = 1.306562965 * tmp12 + z5;
+    const double z3 = tmp11 * 0.707106781;
+    const double z11 = tmp7 + z3;
+    const double z13 = tmp7 - z3;
+    d[5 * S] = z13 + z2;
+    d[3 * S] = z13 - z2;
+    d[1 * S] = z11 + z4;
+    d[7 * S] = z11 - z4;
+}
+
+} // namespace
+
 void JpegFastEncoder::fDCTQuant(double* data, const double* fdtbl)
 {
-    // Rows, then columns, of the Arai-Agui-Nakajima scaled DCT; the scale is in fdtbl.
-    for (int pass = 0; pass < 2; ++pass) {
-        const int step = pass == 0 ? 1 : 8;
-        const int next = pass == 0 ? 8 : 1;
-        for (int i = 0; i < 8; ++i) {
-            double* d = data + i * next;
-            const double tmp0 = d[0] + d[7 * step];
-            const double tmp7 = d[0] - d[7 * step];
-            const double tmp1 = d[1 * step] + d[6 * step];
-            const double tmp6 = d[1 * step] - d[6 * step];
-            const double tmp2 = d[2 * step] + d[5 * step];
-            const double tmp5 = d[2 * step] - d[5 * step];
-            const double tmp3 = d[3 * step] + d[4 * step];
-            const double tmp4 = d[3 * step] - d[4 * step];
-
-            double tmp10 = tmp0 + tmp3;
-            const double tmp13 = tmp0 - tmp3;
-            double tmp11 = tmp1 + tmp2;
-            double tmp12 = tmp1 - tmp2;
-            d[0] = tmp10 + tmp11;
-            d[4 * step] = tmp10 - tmp11;
-            const double z1 = (tmp12 + tmp13) * 0.707106781;
-            d[2 * step] = tmp13 + z1;
-            d[6 * step] = tmp13 - z1;
-
-            tmp10 = tmp4 + tmp5;
-            tmp11 = tmp5 + tmp6;
-            tmp12 = tmp6 + tmp7;
-            const double z5 = (tmp10 - tmp12) * 0.382683433;
-            const double z2 = 0.541196100 * tmp10 + z5;
-            const double z4 = 1.306562965 * tmp12 + z5;
-            const double z3 = tmp11 * 0.707106781;
-            const double z11 = tmp7 + z3;
-            const double z13 = tmp7 - z3;
-            d[5 * step] = z13 + z2;
-            d[3 * step] = z13 - z2;
-            d[1 * step] = z11 + z4;
-            d[7 * step] = z11 - z4;
-        }
-    }
+    for (int row = 0; row < 8; ++row)
+        aan<1>(data + row * 8);
+    for (int column = 0; column < 8; ++column)
+        aan<8>(data + column);
     for (int i = 0; i < 64; ++i) {
+        // Halves away from zero (0.5 added to a positive value, taken from any other), without a
+        // branch; the magnitudes stay far inside an int.
         const double v = data[i] * fdtbl[i];
-        // Halves away from zero; the magnitudes stay far inside an int.
-        outputfDCTQuant[i] = static_cast<int>(v > 0.0 ? v + 0.5 : v - 0.5);
+        outputfDCTQuant[i] = static_cast<int>(v + std::copysign(0.5, v));
     }
 }
 
@@ -315,15 +328,17 @@ int JpegFastEncoder::processDU(double* CDU, const double* fdtbl, int DC, const B
     for (int i = 0; i < 64; ++i)
         DU[ZigZag[i]] = outputfDCTQuant[i];
 
-    auto index = [](int value) { return static_cast<std::size_t>(std::clamp(value, -32767, 32767) + CATEGORY_OFFSET); };
+    // Quantised coefficients of 8-bit samples stay far inside the table; the clamp only guards it.
+    auto index = [](int value) {
+        return static_cast<std::size_t>((value < -32767 ? -32767 : value > 32767 ? 32767 : value) + CATEGORY_OFFSET);
+    };
 
     const int diff = DU[0] - DC;
     if (diff == 0) {
         writeBits(HTDC[0]);
     } else {
         const std::size_t pos = index(diff);
-        writeBits(HTDC[category[pos]]);
-        writeBits(bitcode[pos]);
+        writeCode(HTDC[category[pos]], bitcode[pos]);
     }
 
     int end0pos = 63;
@@ -345,8 +360,7 @@ int JpegFastEncoder::processDU(double* CDU, const double* fdtbl, int DC, const B
             nrzeroes &= 0xF;
         }
         const std::size_t pos = index(DU[i]);
-        writeBits(HTAC[(nrzeroes << 4) + category[pos]]);
-        writeBits(bitcode[pos]);
+        writeCode(HTAC[(nrzeroes << 4) + category[pos]], bitcode[pos]);
         ++i;
     }
     if (end0pos != 63)

@@ -52,6 +52,8 @@ private:
     int processDU(double* CDU, const double* fdtbl, int DC, const BitString* HTDC, const BitString* HTAC);
 
     void writeBits(const BitString& bs);
+    // A Huffman code and the additional bits after it, in one write.
+    void writeCode(const BitString& code, const BitString& bits);
     void writeByte(int value);
     void writeWord(int value);
     void flushBits();
@@ -81,7 +83,7 @@ private:
     std::vector<std::uint8_t> byteout;
     // The bit writer keeps pending bits in an accumulator rather than one byte at a time; the bytes
     // it emits are those of the one-byte writer.
-    std::uint32_t _bitBuffer {0};
+    std::uint64_t _bitBuffer {0};
     int _bitCount {0};
 };
 

@@ -2,13 +2,12 @@
 // per picture as the uploader makes one), beside libjpeg-turbo encoding the same pixels with the
 // same choices (4:4:4, quality 90, float DCT, standard tables).
 #include "platform/images/JpegFastEncoder.h"
+#include "platform/images/LibjpegReference.h"
 #include "runtime/display/BitmapData.h"
 
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -56,42 +55,11 @@ void BM_JpegFastEncoder(benchmark::State& state)
 void BM_LibjpegTurbo(benchmark::State& state)
 {
     auto image = screenshot();
-    std::vector<unsigned char> rgb(640 * 960 * 3);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        // The runtime's pixels are ARGB words; the library wants RGB rows, so the conversion counts.
-        const auto& pixels = image->pixels();
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            rgb[i * 3] = static_cast<unsigned char>(pixels[i] >> 16);
-            rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
-            rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
-        }
-        jpeg_compress_struct cinfo {};
-        jpeg_error_mgr jerr {};
-        cinfo.err = jpeg_std_error(&jerr);
-        jpeg_create_compress(&cinfo);
-        unsigned char* out = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&cinfo, &out, &size);
-        cinfo.image_width = 640;
-        cinfo.image_height = 960;
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_quality(&cinfo, 90, TRUE);
-        cinfo.dct_method = JDCT_FLOAT;
-        for (int i = 0; i < 3; ++i)
-            cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
-        jpeg_start_compress(&cinfo, TRUE);
-        while (cinfo.next_scanline < cinfo.image_height) {
-            JSAMPROW row = rgb.data() + static_cast<std::size_t>(cinfo.next_scanline) * 640 * 3;
-            jpeg_write_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-        jpeg_destroy_compress(&cinfo);
-        bytes = size;
-        benchmark::DoNotOptimize(out);
-        std::free(out);
+        auto file = brimble::testing::libjpegFile(*image, 90);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }

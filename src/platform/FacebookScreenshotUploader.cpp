@@ -118,31 +118,11 @@ void FacebookScreenshotUploader::publish()
 void FacebookScreenshotUploader::askPhotoPermission()
 {
     SessionController* session = SessionController::instance();
-    if (!session) {
+    if (!session)
         Logger::warn(LOG_TITLE, "No session to ask permissions with");
-        onPhotoPermissionFail();
-        return;
-    }
-    if (session->hasFacebookPhotoPermissions()) {
-        Logger::info("Already have photo permission");
-        askPublishPermission();
-        return;
-    }
-    Logger::info("Ask for photo permission");
-    showLoadingScreen();
-    std::weak_ptr<int> alive = _alive;
-    // The loading screen goes before the next step starts, which may show its own.
-    session->askFacebookPhotoPermissionsIfNecessary(TRACKING_REF)
-        ->onSuccess([this, alive] {
-            removeLoadingScreen();
-            if (!alive.expired())
-                onPhotoPermissionSuccess();
-        })
-        ->onError([this, alive] {
-            removeLoadingScreen();
-            if (!alive.expired())
-                onPhotoPermissionFail();
-        });
+    askPermission(session && session->hasFacebookPhotoPermissions(), "photo",
+        [session] { return session->askFacebookPhotoPermissionsIfNecessary(TRACKING_REF); },
+        &FacebookScreenshotUploader::onPhotoPermissionSuccess, &FacebookScreenshotUploader::onPhotoPermissionFail);
 }
 
 void FacebookScreenshotUploader::onPhotoPermissionSuccess()
@@ -160,28 +140,36 @@ void FacebookScreenshotUploader::onPhotoPermissionFail()
 void FacebookScreenshotUploader::askPublishPermission()
 {
     SessionController* session = SessionController::instance();
-    if (!session) {
-        onFacebookPermissionFail();
+    askPermission(session && session->hasFacebookPublishPermissions(), "publish",
+        [session] { return session->askFacebookPublishPermissionsIfNecessary(TRACKING_REF); },
+        &FacebookScreenshotUploader::onFacebookPermissionSuccess, &FacebookScreenshotUploader::onFacebookPermissionFail);
+}
+
+void FacebookScreenshotUploader::askPermission(bool held, const std::string& kind,
+    const std::function<FuturePtr<rt::Value>()>& ask, Step granted, Step refused)
+{
+    if (held) {
+        Logger::info("Already have " + kind + " permission");
+        (this->*granted)();
         return;
     }
-    if (session->hasFacebookPublishPermissions()) {
-        Logger::info("Already have publish permission");
-        createAlbum();
+    if (!SessionController::instance()) {
+        (this->*refused)();
         return;
     }
-    Logger::info("Ask for publish permission");
+    Logger::info("Ask for " + kind + " permission");
     showLoadingScreen();
     std::weak_ptr<int> alive = _alive;
-    session->askFacebookPublishPermissionsIfNecessary(TRACKING_REF)
-        ->onSuccess([this, alive] {
+    // The loading screen goes before the next step starts, which may show its own.
+    ask()->onSuccess([this, alive, granted] {
+             removeLoadingScreen();
+             if (!alive.expired())
+                 (this->*granted)();
+         })
+        ->onError([this, alive, refused] {
             removeLoadingScreen();
             if (!alive.expired())
-                onFacebookPermissionSuccess();
-        })
-        ->onError([this, alive] {
-            removeLoadingScreen();
-            if (!alive.expired())
-                onFacebookPermissionFail();
+                (this->*refused)();
         });
 }
 

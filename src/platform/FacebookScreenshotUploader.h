@@ -1,5 +1,6 @@
 #pragma once
 
+#include "async/Future.h"
 #include "runtime/loop/EventDispatcher.h"
 #include "runtime/values/Value.h"
 
@@ -60,6 +61,7 @@ public:
 
 private:
     using GraphCallback = void (FacebookScreenshotUploader::*)(const rt::Value&);
+    using Step = void (FacebookScreenshotUploader::*)();
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
     void askPhotoPermission();
@@ -68,6 +70,9 @@ private:
     void askPublishPermission();
     void onFacebookPermissionSuccess();
     void onFacebookPermissionFail();
+    // Goes on at once when the permission is held; otherwise asks for it behind the loading screen.
+    void askPermission(bool held, const std::string& kind, const std::function<FuturePtr<rt::Value>()>& ask,
+        Step granted, Step refused);
     void createAlbum();
     void requestNewAlbum();
     void onAlbumCreated(const rt::Value& answer);

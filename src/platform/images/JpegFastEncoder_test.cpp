@@ -1,5 +1,7 @@
 #include "platform/images/JpegFastEncoder.h"
 
+#include "platform/images/LibjpegReference.h"
+
 #include "render/JpegDecoder.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/values/ByteArray.h"
@@ -8,13 +10,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <jpeglib.h>
 #include <optional>
 
 namespace brimble {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::libjpegFile;
 
 // A picture with what screenshots hold: smooth gradients, hard edges, text-like stripes and
 // saturated colours, the same for every run.
@@ -35,44 +37,6 @@ std::shared_ptr<rt::BitmapData> picture(int width, int height)
         }
     }
     return image;
-}
-
-// libjpeg-turbo's own file of the picture: 4:4:4, the given quality, float DCT, standard tables.
-Bytes libjpegFile(const rt::BitmapData& image, int quality)
-{
-    jpeg_compress_struct cinfo {};
-    jpeg_error_mgr jerr {};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(image.width());
-    cinfo.image_height = static_cast<JDIMENSION>(image.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    cinfo.dct_method = JDCT_FLOAT;
-    for (int i = 0; i < 3; ++i)
-        cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(image.width()) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < image.width(); ++x) {
-            std::uint32_t p = image.getPixel32(x, static_cast<int>(cinfo.next_scanline));
-            row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(p >> 16);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(p >> 8);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(p);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes file(out, out + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return file;
 }
 
 double psnr(const rt::BitmapData& original, const rt::BitmapData& decoded)

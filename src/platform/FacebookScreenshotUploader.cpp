@@ -16,6 +16,7 @@
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLVariables.h"
 #include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 #include "runtime/values/Text.h"
 
 #include <algorithm>
@@ -240,7 +241,15 @@ void FacebookScreenshotUploader::uploadPicture()
     _multipart->addVariable("access_token", accessToken());
     if (_tags)
         _multipart->addVariable("tags", *_tags);
-    _multipart->addFile(getScreenshotBytesArray(), PICTURE_NAME, "Filedata", "application/octet-stream");
+    std::shared_ptr<rt::ByteArray> picture;
+    try {
+        picture = getScreenshotBytesArray();
+    } catch (const rt::Error& e) {
+        Logger::error("Upload picture failed", e.message());
+        finish(PICTURE_UPLOAD_ERROR_EVENT);
+        return;
+    }
+    _multipart->addFile(picture, PICTURE_NAME, "Filedata", "application/octet-stream");
     _graphCallback = &FacebookScreenshotUploader::onPictureUploaded;
     listenTo(_multipart->loader());
     // The stored id is outside data: encoded, it cannot lead the request to another path.

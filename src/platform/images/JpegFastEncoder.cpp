@@ -370,6 +370,8 @@ int JpegFastEncoder::processDU(double* CDU, const double* fdtbl, int DC, const B
 
 std::vector<std::uint8_t> JpegFastEncoder::encodeToBytes(const rt::BitmapData& image)
 {
+    // A disposed bitmap has a size but no pixels: reading one throws as it would anywhere.
+    (void)image.getPixel32(0, 0);
     byteout.clear();
     // Roughly what a screenshot at high quality takes, so that the buffer seldom grows.
     byteout.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) / 2 + 1024);

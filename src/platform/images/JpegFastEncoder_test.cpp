@@ -5,6 +5,7 @@
 #include "render/JpegDecoder.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/values/ByteArray.h"
+#include "runtime/values/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,9 @@ TEST(JpegFastEncoderTest, QualityIsClampedToOneAndAHundred)
         auto decoded = JpegDecoder::decode(encoder.encodeToBytes(*picture(16, 16)));
         EXPECT_TRUE(decoded);
     }
+    auto disposed = picture(8, 8);
+    disposed->dispose();
+    EXPECT_THROW(JpegFastEncoder(90).encode(*disposed), rt::ArgumentError);
     EXPECT_EQ(JpegFastEncoder(0).encodeToBytes(*picture(9, 9)), JpegFastEncoder(1).encodeToBytes(*picture(9, 9)));
     EXPECT_EQ(JpegFastEncoder(101).encodeToBytes(*picture(9, 9)), JpegFastEncoder(100).encodeToBytes(*picture(9, 9)));
 }

@@ -1,6 +1,8 @@
 #include "App.h"
 #include "Call.h"
 #include "SdkAnalytics.h"
+#include "SdkAttribution.h"
+#include "SdkGameCenter.h"
 #include "Service.h"
 #include "Services.h"
 
@@ -22,6 +24,9 @@ void installSdk(Service& service)
             return Reply::error(400, e.what());
         }
     });
+    // Game Center's players, scores and achievements, and the install attribution's trackings.
+    installSdkGameCenter(service);
+    installSdkAttribution(service);
 }
 
 } // namespace devserver

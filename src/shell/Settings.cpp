@@ -84,6 +84,9 @@ static std::string checkedText(std::string_view name, std::string_view value)
     } else if (name == "ads-fill") {
         if (value != "true" && value != "false")
             throw SettingsError("expected true or false, not " + inQuotes(value));
+    } else if (name == "keychain") {
+        if (value != "files" && value != "secret-service")
+            throw SettingsError("expected files or secret-service, not " + inQuotes(value));
     }
     return std::string(value);
 }
@@ -179,6 +182,10 @@ const std::vector<Settings::Key>& Settings::keys()
         {"alert-answer", Kind::Text, "button index a headless run taps on native alerts, or \"none\"",
             &Settings::alertAnswer},
         {"ads-fill", Kind::Text, "whether the simulated ad network fills its ads: true or false", &Settings::adsFill},
+        {"keychain", Kind::Text, "where the phone's keychain keeps its items: files or secret-service",
+            &Settings::keychain},
+        {"keychain-dir", Kind::Directory, "the folder of the phone's keychain files", &Settings::keychainDir},
+        secret("attribution-dev-key", "the install-attribution service's developer key", &K::APPS_FLYER_DEV_KEY),
     };
     return all;
 }

@@ -10,6 +10,7 @@
 #include "platform/native/halves/AirNetworkInfo.h"
 #include "platform/native/halves/AirSpotify.h"
 #include "platform/native/halves/KeyboardSize.h"
+#include "platform/native/halves/SingleSignOn.h"
 
 namespace brimble::native {
 
@@ -25,6 +26,7 @@ void registerNativeHalves()
     AirCapabilities::registerHalf();
     KeyboardSize::registerHalf();
     AirCrashlytics::registerHalf();
+    SingleSignOn::registerHalf();
 }
 
 } // namespace brimble::native

@@ -1,5 +1,6 @@
 #include "Listener.h"
 
+#include "Multipart.h"
 #include "Reply.h"
 
 #include <openssl/ssl.h>
@@ -108,8 +109,10 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
             // for its read time-out, when the body never comes) before answering. The connection
             // stays open, so that a client still sending the body is not cut off mid-write.
             response.status = 413;
-        else
+        else {
+            markMultipart(request);
             return httplib::Server::HandlerResponse::Unhandled;
+        }
         _onRejected(request, response);
         tHandled = true;
         return httplib::Server::HandlerResponse::Handled;

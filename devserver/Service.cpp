@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "Call.h"
+#include "Multipart.h"
 
 #include <openssl/ssl.h>
 
@@ -153,6 +154,18 @@ void Service::receive(
             response.status = 400;
         rejected(request, response);
         return;
+    }
+    // A multipart body came in raw (see Multipart.h): its parts are read here.
+    if (auto type = restoreMultipart(request)) {
+        auto boundary = multipartBoundary(*type);
+        auto read = boundary ? parseMultipart(body, *boundary) : std::nullopt;
+        if (!read) {
+            response.status = 400;
+            rejected(request, response);
+            return;
+        }
+        parts = std::move(*read);
+        body.clear();
     }
     handle(request, response, std::move(body), std::move(parts));
 }

@@ -771,16 +771,24 @@ FuturePtr<rt::Value> SessionController::fetchFacebookUserInfo()
     return trigger;
 }
 
-bool SessionController::hasFacebookPublishPermissions()
+namespace {
+
+bool facebookHasAll(const std::vector<std::string>& list)
 {
     IGame* game = IGame::instance();
     if (!game || !game->facebookInterface())
         return false;
     rt::Value permissions = rt::Value::newArray();
-    for (const auto& p : GameConstants::facebookPublishPermissions)
+    for (const auto& p : list)
         permissions.asArray()->push(p);
     return game->facebookInterface()->hasPermissions(permissions);
 }
+
+} // namespace
+
+bool SessionController::hasFacebookPublishPermissions() { return facebookHasAll(GameConstants::facebookPublishPermissions); }
+
+bool SessionController::hasFacebookPhotoPermissions() { return facebookHasAll(GameConstants::facebookPhotoPermissions); }
 
 FuturePtr<rt::Value> SessionController::askFacebookPublishPermissionsIfNecessary(const std::string& trackingRef)
 {

@@ -70,9 +70,11 @@ public:
     FuturePtr<rt::Value> loginWithFacebook(const std::optional<std::string>& emailToPair = std::nullopt);
     bool handleSignupWithFacebookError(const std::string& error);
     FuturePtr<rt::Value> fetchFacebookUserInfo();
-    bool hasFacebookPublishPermissions();
-    FuturePtr<rt::Value> askFacebookPublishPermissionsIfNecessary(const std::string& trackingRef = "unknown");
-    FuturePtr<rt::Value> askFacebookPhotoPermissionsIfNecessary(const std::string& trackingRef = "unknown");
+    // The permission checks the screenshot upload makes; a test of the upload puts its own behind them.
+    virtual bool hasFacebookPublishPermissions();
+    virtual bool hasFacebookPhotoPermissions();
+    virtual FuturePtr<rt::Value> askFacebookPublishPermissionsIfNecessary(const std::string& trackingRef = "unknown");
+    virtual FuturePtr<rt::Value> askFacebookPhotoPermissionsIfNecessary(const std::string& trackingRef = "unknown");
 
     // Platform records of other players.
     void refreshBrimInfo(const std::vector<std::string>& grandoIds, Callback callback = nullptr);

@@ -57,6 +57,10 @@ public:
     void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
         const ColorTransform* colorTransform = nullptr, const Rectangle* clipRect = nullptr, bool smoothing = false,
         std::string_view blendMode = "normal");
+    // Draws another bitmap through the matrix, source over; with smoothing its pixels are sampled
+    // bilinearly, otherwise the nearest one is taken. Needs no renderer, so it works headless.
+    void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
+        const Rectangle* clipRect = nullptr, bool smoothing = false);
     // The renderer's rasteriser; null removes it.
     static void setDrawHandler(DrawHandler handler);
 

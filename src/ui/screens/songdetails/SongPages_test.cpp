@@ -438,13 +438,16 @@ TEST_F(SongPagesTest, AShowOffDuringAnUploadIsIgnoredAndTheResultClosesThePageAf
     auto showOff = clip(page->content(), "showOffButton");
     tap(showOff);
     tap(showOff);
+    auto denied = [this] { return std::count(game.events.begin(), game.events.end(), "Screenshot Permission Denied"); };
+    EXPECT_EQ(denied(), 0) << "the upload starts on the next frame";
     loop.stepFrames(1);
-    ASSERT_EQ(FacebookScreenshotUploader::made().size(), 1u);
-    auto* uploader = FacebookScreenshotUploader::made()[0];
-    EXPECT_EQ(uploader->publishes, 1);
-    EXPECT_EQ(uploader->comment, "") << "the default comment goes as an empty one";
+    auto uploader = page->uploader();
+    ASSERT_TRUE(uploader);
+    EXPECT_EQ(uploader->comment(), "") << "the default comment goes as an empty one";
+    // No session here to grant the permissions: the one upload ends refused.
+    EXPECT_EQ(denied(), 1);
 
-    uploader->finish(FacebookScreenshotUploader::PUBLISH_SUCCESS_EVENT);
+    uploader->dispatchEvent(std::make_shared<rt::Event>(FacebookScreenshotUploader::PUBLISH_SUCCESS_EVENT));
     ASSERT_FALSE(game.eventProperties.empty());
     EXPECT_EQ(game.eventProperties.back().get("message").toString(), "default");
     loop.advance(2999);

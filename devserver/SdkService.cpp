@@ -1,5 +1,6 @@
 #include "App.h"
 #include "Call.h"
+#include "SdkAds.h"
 #include "SdkAnalytics.h"
 #include "Service.h"
 #include "Services.h"
@@ -22,6 +23,9 @@ void installSdk(Service& service)
             return Reply::error(400, e.what());
         }
     });
+    // The ad network of the simulated ad-mediation SDK.
+    service.routes().add("GET", "/ads/fill", [](Call& call) { return SdkAds::fill(call); });
+    service.routes().add("GET", "/ads/landing", [](Call& call) { return SdkAds::landing(call); });
 }
 
 } // namespace devserver

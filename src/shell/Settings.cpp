@@ -84,6 +84,13 @@ static std::string checkedText(std::string_view name, std::string_view value)
     } else if (name == "ads-fill") {
         if (value != "true" && value != "false")
             throw SettingsError("expected true or false, not " + inQuotes(value));
+    } else if (name == "discovery-ports") {
+        std::size_t count = 0;
+        for (const std::string& port : Settings::splitHosts(std::string(value))) {
+            bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || std::stoi(port) < 1024 || std::stoi(port) > 65535 || ++count > 64)
+                throw SettingsError("expected up to 64 comma-separated ports from 1024 to 65535, not " + inQuotes(value));
+        }
     }
     return std::string(value);
 }
@@ -179,6 +186,8 @@ const std::vector<Settings::Key>& Settings::keys()
         {"alert-answer", Kind::Text, "button index a headless run taps on native alerts, or \"none\"",
             &Settings::alertAnswer},
         {"ads-fill", Kind::Text, "whether the simulated ad network fills its ads: true or false", &Settings::adsFill},
+        {"discovery-ports", Kind::Text, "loopback UDP ports of nearby discovery, comma-separated",
+            &Settings::discoveryPorts},
     };
     return all;
 }

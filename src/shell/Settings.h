@@ -72,6 +72,9 @@ struct Settings {
     std::string alertAnswer {"0"};
     // Whether the simulated ad network fills its ad loads: "true" or "false"; empty: it does.
     std::string adsFill;
+    // The loopback UDP ports nearby discovery announces to, comma-separated; a browser listens on
+    // the first free one. Empty: 47310 to 47313.
+    std::string discoveryPorts;
 
     enum class Kind { Url, File, Directory, Device, Secret, Hosts, Text };
     struct Key {

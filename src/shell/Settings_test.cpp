@@ -115,6 +115,9 @@ TEST_F(SettingsTest, BadLinesNameTheFileTheLineAndTheProblem)
         {"store-domain = .apps.localhost\n", "f.conf line 1: expected a domain such as apps.localhost"},
         {"store-domain = a/b\n", "f.conf line 1: expected a domain such as apps.localhost"},
         {"sdk-url = ftp://x\n", "f.conf line 1: expected an http:// or https:// URL"},
+        {"discovery-ports = 80\n", "f.conf line 1: expected up to 64 comma-separated ports from 1024 to 65535"},
+        {"discovery-ports = 47310,,47311\n", "f.conf line 1: expected up to 64 comma-separated ports"},
+        {"discovery-ports = 47310,99999\n", "f.conf line 1: expected up to 64 comma-separated ports"},
     };
     for (const auto& c : cases) {
         Settings s;

@@ -5,6 +5,8 @@
 #include "platform/native/AirAmazonMP3.h"
 #include "platform/native/halves/AirAlert.h"
 #include "platform/native/halves/AirFlurry.h"
+#include "platform/native/halves/AirMoPub.h"
+#include "platform/native/halves/AirMultiPeerConnectivity.h"
 #include "platform/native/halves/NativeHalves.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/dialog/SystemAlert.h"
@@ -61,6 +63,12 @@ void setUpSimulatedPhone(const Settings& settings, bool headless)
     device.alertAnswer = settings.alertAnswer == "none" ? -1 : std::atoi(settings.alertAnswer.c_str());
     setUpStoreHosts(settings, device);
     native::AirFlurry::sharedInstance().setCollector(settings.sdkUrl);
+    native::MoPubSdk::shared().setServer(settings.sdkUrl);
+    native::MoPubSdk::shared().setFills(settings.adsFill != "false");
+    std::vector<int> discoveryPorts;
+    for (const std::string& port : Settings::splitHosts(settings.discoveryPorts))
+        discoveryPorts.push_back(std::atoi(port.c_str()));
+    native::AirMultiPeerConnectivity::shared().setPorts(std::move(discoveryPorts));
     if (headless) {
         int answer = device.alertAnswer;
         native::AirAlert::sharedInstance().setResponder([answer](const native::AirAlert::Shown&) {

@@ -40,11 +40,11 @@ void NativeOverlay::setStage(const std::shared_ptr<Stage>& stage)
     }
 }
 
-void NativeOverlay::tap()
+void NativeOverlay::tap(double x, double y)
 {
     // A copy: the handler may well take this overlay off the stage or replace itself.
     if (auto handler = _onTap)
-        handler();
+        handler(x, y);
 }
 
 bool NativeOverlay::contains(double x, double y) const

@@ -38,9 +38,9 @@ public:
     // Shown over that stage, above what is there already (null: taken off it).
     void setStage(const std::shared_ptr<Stage>& stage);
 
-    // Runs on the script thread for every tap; may be empty.
-    void setTapHandler(std::function<void()> handler) { _onTap = std::move(handler); }
-    void tap();
+    // Runs on the script thread for every tap, given its stage point; may be empty.
+    void setTapHandler(std::function<void(double x, double y)> handler) { _onTap = std::move(handler); }
+    void tap(double x, double y);
     bool contains(double x, double y) const;
 
 private:
@@ -52,7 +52,7 @@ private:
     std::string _caption;
     std::weak_ptr<Stage> _stage;
     std::weak_ptr<NativeOverlay> _self;
-    std::function<void()> _onTap;
+    std::function<void(double x, double y)> _onTap;
 };
 
 } // namespace rt

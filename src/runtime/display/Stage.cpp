@@ -250,7 +250,7 @@ void Stage::pointerUpAt(double x, double y, bool touch)
     if (auto overlay = _pressedOverlay.lock()) {
         _pressedOverlay.reset();
         if (overlay->stage().get() == this && overlayAt(x, y) == overlay)
-            overlay->tap();
+            overlay->tap(x, y);
         return;
     }
     _pressedOverlay.reset();

@@ -86,7 +86,11 @@ TEST_F(Pointer, ANativeOverlayTakesItsTapsAndHidesThemFromTheDisplayList)
     auto overlay = NativeOverlay::create();
     overlay->setFrame(Rectangle(0, 0, 100, 50));
     int taps = 0;
-    overlay->setTapHandler([&] { ++taps; });
+    overlay->setTapHandler([&](double x, double y) {
+        ++taps;
+        EXPECT_EQ(x, 60);
+        EXPECT_EQ(y, 30);
+    });
     overlay->setStage(stage);
     ASSERT_EQ(stage->nativeOverlays().size(), 1u);
 

@@ -10,6 +10,8 @@
 #include "platform/native/halves/AirNetworkInfo.h"
 #include "platform/native/halves/AirSpotify.h"
 #include "platform/native/halves/KeyboardSize.h"
+#include "platform/native/halves/AirMoPub.h"
+#include "platform/native/halves/AirMultiPeerConnectivity.h"
 
 namespace brimble::native {
 
@@ -25,6 +27,8 @@ void registerNativeHalves()
     AirCapabilities::registerHalf();
     KeyboardSize::registerHalf();
     AirCrashlytics::registerHalf();
+    AirMoPub::registerHalf();
+    AirMultiPeerConnectivity::registerHalf();
 }
 
 } // namespace brimble::native

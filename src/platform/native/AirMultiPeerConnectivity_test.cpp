@@ -76,6 +76,15 @@ protected:
         }
         return done();
     }
+    // Lets `ms` of the loop's time pass in quarter seconds, each one's datagrams delivered.
+    void pass(double ms)
+    {
+        for (double left = ms; left > 0; left -= 250) {
+            loop->runUntil([] { return false; }, 20);
+            loop.advance(std::min(250.0, left));
+        }
+        loop->runUntil([] { return false; }, 20);
+    }
 
     rt::testing::ManualLoop loop;
     std::vector<int> ports = freePorts(2);
@@ -97,12 +106,11 @@ TEST_F(NearbyTest, TwoDevicesAdvertisingAndDiscoveringFindEachOther)
     EXPECT_FALSE(has(a.statuses, "FOUND_PEER_EVENT", "A"));
     EXPECT_FALSE(has(b.statuses, "FOUND_PEER_EVENT", "B"));
 
-    // B stops advertising: lost three seconds after A last heard it.
+    // B stops advertising: lost three seconds after A last heard it, at most a second before.
     b.half.stopAssistant();
-    loop->runUntil([] { return false; }, 50);
-    loop.advance(2900);
+    pass(1900);
     EXPECT_FALSE(has(a.statuses, "LOST_PEER_EVENT", "B"));
-    loop.advance(400);
+    pass(1600);
     EXPECT_TRUE(has(a.statuses, "LOST_PEER_EVENT", "B"));
     EXPECT_FALSE(has(b.statuses, "LOST_PEER_EVENT", "A"));
 

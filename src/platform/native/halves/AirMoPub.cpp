@@ -202,12 +202,8 @@ MoPubBanner::MoPubBanner(std::string adUnitId, double widthPoints, double height
 {
 }
 
-MoPubBanner::~MoPubBanner()
-{
-    if (_refresh)
-        rt::clearTimeout(_refresh);
-    removeFromSuperview();
-}
+// A pending refresh finds the view gone; the loop itself may be gone by now.
+MoPubBanner::~MoPubBanner() { removeFromSuperview(); }
 
 double MoPubBanner::creativeWidth() const { return _creative ? _creative->width : frame.width; }
 double MoPubBanner::creativeHeight() const { return _creative ? _creative->height : frame.height; }

@@ -53,7 +53,16 @@ AirMultiPeerConnectivity::AirMultiPeerConnectivity(Sink sink)
 {
 }
 
-AirMultiPeerConnectivity::~AirMultiPeerConnectivity() { reset(); }
+AirMultiPeerConnectivity::~AirMultiPeerConnectivity()
+{
+    // The loop may be gone already (this one lives to the program's end): its timers are left to
+    // find this half gone, and only the ports are let go.
+    _alive.reset();
+    if (_advertiser)
+        _advertiser->close();
+    if (_browser)
+        _browser->close();
+}
 
 void AirMultiPeerConnectivity::setPorts(std::vector<int> ports)
 {
@@ -153,7 +162,10 @@ void AirMultiPeerConnectivity::startAssistant(
     }
     _announcement = *text;
     announce();
-    _announceTimer = rt::setInterval([this] { announce(); }, ANNOUNCE_INTERVAL_MS);
+    _announceTimer = rt::setInterval([this, alive = std::weak_ptr<bool>(_alive)] {
+        if (alive.lock())
+            announce();
+    }, ANNOUNCE_INTERVAL_MS);
 }
 
 void AirMultiPeerConnectivity::announce()
@@ -221,7 +233,10 @@ void AirMultiPeerConnectivity::startDiscovery(
         return;
     }
     _browsedType = *serviceType;
-    _sweepTimer = rt::setInterval([this] { sweep(); }, ANNOUNCE_INTERVAL_MS / 4);
+    _sweepTimer = rt::setInterval([this, alive = std::weak_ptr<bool>(_alive)] {
+        if (alive.lock())
+            sweep();
+    }, ANNOUNCE_INTERVAL_MS / 4);
 }
 
 void AirMultiPeerConnectivity::heard(rt::DatagramSocketDataEvent& event)

@@ -100,6 +100,7 @@ private:
 
     Sink _sink;
     KeptContext _kept;
+    std::shared_ptr<bool> _alive {std::make_shared<bool>(true)};
     std::vector<int> _ports;
     // Advertising.
     std::shared_ptr<rt::DatagramSocket> _advertiser;

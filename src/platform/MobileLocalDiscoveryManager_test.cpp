@@ -6,7 +6,7 @@
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
-#include "runtime/net/DatagramSocket.h"
+#include "testing/FreePorts.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,7 @@ protected:
         Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
         rt::Capabilities::useProfile("iPhone5");
         // The real half, on ports of this test's own.
-        std::vector<std::shared_ptr<rt::DatagramSocket>> held;
-        std::vector<int> ports;
-        for (int i = 0; i < 2; ++i) {
-            held.push_back(rt::DatagramSocket::create());
-            held.back()->bind(0, "127.0.0.1");
-            ports.push_back(held.back()->localPort());
-        }
+        std::vector<int> ports = testing::freeLoopbackUdpPorts(2);
         native::AirMultiPeerConnectivity::shared().setPorts(ports);
         native::AirMultiPeerConnectivity::registerHalf();
         // The other device, announcing itself.

@@ -111,27 +111,65 @@ void AirMoPub::resetForTesting()
     mopubContext.reset();
 }
 
-// --- MoPubBanner ---
+// --- MoPubAd ---
 
-MoPubBanner::MoPubBanner(std::shared_ptr<rt::ExtensionContext> ctx, std::string id, int size)
+MoPubAd::MoPubAd(std::shared_ptr<rt::ExtensionContext> ctx, const Levels& levels)
     : context(std::move(ctx))
-    , _id(std::move(id))
-    , _size(size)
+    , _levels(levels)
 {
-    // The context is this banner's alone: its statuses end with it.
-    context->addEventListener(rt::StatusEvent::STATUS, this, &MoPubBanner::handleStatusEvent);
+    // The context is this ad's alone: its statuses end with it.
+    context->addEventListener(rt::StatusEvent::STATUS, this, &MoPubAd::handleStatusEvent);
 }
 
-MoPubBanner::~MoPubBanner()
+MoPubAd::~MoPubAd()
 {
     if (!context->disposed())
         context->dispose();
 }
 
-rt::Value MoPubBanner::call(std::string_view name) const { return checked(context->call(name)); }
-rt::Value MoPubBanner::call(std::string_view name, const rt::Value& argument) const
+rt::Value MoPubAd::call(std::string_view name) const { return checked(context->call(name)); }
+rt::Value MoPubAd::call(std::string_view name, const rt::Value& argument) const
 {
     return checked(context->call(name, std::vector<rt::Value> {argument}));
+}
+
+void MoPubAd::dispose()
+{
+    context->dispose();
+    context->removeEventListener(rt::StatusEvent::STATUS, this, &MoPubAd::handleStatusEvent);
+}
+
+void MoPubAd::handleStatusEvent(rt::StatusEvent& event)
+{
+    if (auto it = _levels.find(event.level()); it != _levels.end())
+        dispatchEvent(std::make_shared<MoPubEvent>(it->second));
+}
+
+// --- MoPubBanner ---
+
+namespace {
+const std::map<std::string, std::string_view, std::less<>> BANNER_LEVELS {
+    {"bannerLoaded", MoPubEvent::AD_LOADED},
+    {"bannerFailedToLoad", MoPubEvent::AD_LOADING_FAILED},
+    {"bannerAdClicked", MoPubEvent::AD_CLICKED},
+    {"bannerAdClosed", MoPubEvent::AD_CLOSED},
+    {"bannerAdExpanded", MoPubEvent::AD_CLOSED},
+    {"bannerAdCollapsed", MoPubEvent::AD_CLOSED},
+};
+const std::map<std::string, std::string_view, std::less<>> INTERSTITIAL_LEVELS {
+    {"interstitialLoaded", MoPubEvent::AD_LOADED},
+    {"interstitialFailedToLoad", MoPubEvent::AD_LOADING_FAILED},
+    {"interstitialClicked", MoPubEvent::AD_CLICKED},
+    {"interstitialClosed", MoPubEvent::AD_CLOSED},
+    {"interstitialExpired", MoPubEvent::INTERSTITIAL_EXPIRED},
+};
+} // namespace
+
+MoPubBanner::MoPubBanner(std::shared_ptr<rt::ExtensionContext> ctx, std::string id, int size)
+    : MoPubAd(std::move(ctx), BANNER_LEVELS)
+    , _id(std::move(id))
+    , _size(size)
+{
 }
 
 bool MoPubBanner::testing() const { return asBool(call("banner_getTesting")); }
@@ -161,45 +199,12 @@ void MoPubBanner::setAdSize(int sizeId)
     _size = sizeId;
 }
 
-void MoPubBanner::dispose()
-{
-    context->dispose();
-    context->removeEventListener(rt::StatusEvent::STATUS, this, &MoPubBanner::handleStatusEvent);
-}
-
-void MoPubBanner::handleStatusEvent(rt::StatusEvent& event)
-{
-    static const std::map<std::string, std::string_view, std::less<>> levels {
-        {"bannerLoaded", MoPubEvent::AD_LOADED},
-        {"bannerFailedToLoad", MoPubEvent::AD_LOADING_FAILED},
-        {"bannerAdClicked", MoPubEvent::AD_CLICKED},
-        {"bannerAdClosed", MoPubEvent::AD_CLOSED},
-        {"bannerAdExpanded", MoPubEvent::AD_CLOSED},
-        {"bannerAdCollapsed", MoPubEvent::AD_CLOSED},
-    };
-    if (auto it = levels.find(event.level()); it != levels.end())
-        dispatchEvent(std::make_shared<MoPubEvent>(it->second));
-}
-
 // --- MoPubInterstitial ---
 
 MoPubInterstitial::MoPubInterstitial(std::shared_ptr<rt::ExtensionContext> ctx, std::string id)
-    : context(std::move(ctx))
+    : MoPubAd(std::move(ctx), INTERSTITIAL_LEVELS)
     , _id(std::move(id))
 {
-    context->addEventListener(rt::StatusEvent::STATUS, this, &MoPubInterstitial::handleStatusEvent);
-}
-
-MoPubInterstitial::~MoPubInterstitial()
-{
-    if (!context->disposed())
-        context->dispose();
-}
-
-rt::Value MoPubInterstitial::call(std::string_view name) const { return checked(context->call(name)); }
-rt::Value MoPubInterstitial::call(std::string_view name, const rt::Value& argument) const
-{
-    return checked(context->call(name, std::vector<rt::Value> {argument}));
 }
 
 bool MoPubInterstitial::isReady() const { return asBool(call("interstitial_getIsReady")); }
@@ -209,25 +214,6 @@ void MoPubInterstitial::show() { call("interstitial_showInterstitial"); }
 void MoPubInterstitial::setKeywords(const std::optional<std::string>& value)
 {
     call("interstitial_setKeywords", keywordsValue(value));
-}
-
-void MoPubInterstitial::dispose()
-{
-    context->dispose();
-    context->removeEventListener(rt::StatusEvent::STATUS, this, &MoPubInterstitial::handleStatusEvent);
-}
-
-void MoPubInterstitial::handleStatusEvent(rt::StatusEvent& event)
-{
-    static const std::map<std::string, std::string_view, std::less<>> levels {
-        {"interstitialLoaded", MoPubEvent::AD_LOADED},
-        {"interstitialFailedToLoad", MoPubEvent::AD_LOADING_FAILED},
-        {"interstitialClicked", MoPubEvent::AD_CLICKED},
-        {"interstitialClosed", MoPubEvent::AD_CLOSED},
-        {"interstitialExpired", MoPubEvent::INTERSTITIAL_EXPIRED},
-    };
-    if (auto it = levels.find(event.level()); it != levels.end())
-        dispatchEvent(std::make_shared<MoPubEvent>(it->second));
 }
 
 } // namespace brimble

@@ -7,6 +7,8 @@
 #include "runtime/loop/EventDispatcher.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,9 +72,30 @@ private:
     static inline std::shared_ptr<rt::ExtensionContext> mopubContext;
 };
 
+// What a banner and a full-screen ad share: an extension context of their own, whose statuses
+// named in the level become MoPubEvents, and calls whose error objects are thrown (rt::Error).
+class MoPubAd : public rt::EventDispatcher {
+public:
+    ~MoPubAd() override;
+    // Ends the native ad; afterwards every other member throws.
+    void dispose();
+
+protected:
+    using Levels = std::map<std::string, std::string_view, std::less<>>;
+    MoPubAd(std::shared_ptr<rt::ExtensionContext> context, const Levels& levels);
+    rt::Value call(std::string_view name) const;
+    rt::Value call(std::string_view name, const rt::Value& argument) const;
+
+    std::shared_ptr<rt::ExtensionContext> context;
+
+private:
+    void handleStatusEvent(rt::StatusEvent& event);
+    const Levels& _levels;
+};
+
 // One banner. Positions and sizes are in physical pixels; the native view keeps points. A call
 // the native half refuses throws its error (rt::Error).
-class MoPubBanner : public rt::EventDispatcher {
+class MoPubBanner : public MoPubAd {
 public:
     static constexpr int BANNER_SIZE = 1;
     static constexpr int MEDIUM_RECT_SIZE = 2;
@@ -80,7 +103,6 @@ public:
     static constexpr int WIDE_SKYSCRAPER_SIZE = 4;
 
     MoPubBanner(std::shared_ptr<rt::ExtensionContext> context, std::string id, int size);
-    ~MoPubBanner() override;
 
     const std::string& id() const { return _id; }
     int size() const { return _size; }
@@ -106,23 +128,16 @@ public:
     // None leaves the view without keywords.
     void setKeywords(const std::optional<std::string>& value);
     void moveToDefaultPosition();
-    void dispose();
 
 private:
-    void handleStatusEvent(rt::StatusEvent& event);
-    rt::Value call(std::string_view name) const;
-    rt::Value call(std::string_view name, const rt::Value& argument) const;
-
-    std::shared_ptr<rt::ExtensionContext> context;
     std::string _id;
     int _size;
 };
 
 // One full-screen ad of an ad unit.
-class MoPubInterstitial : public rt::EventDispatcher {
+class MoPubInterstitial : public MoPubAd {
 public:
     MoPubInterstitial(std::shared_ptr<rt::ExtensionContext> context, std::string id);
-    ~MoPubInterstitial() override;
 
     const std::string& id() const { return _id; }
     bool isReady() const;
@@ -131,14 +146,8 @@ public:
     // Covers the screen when an ad is ready; does nothing otherwise.
     void show();
     void setKeywords(const std::optional<std::string>& value);
-    void dispose();
 
 private:
-    void handleStatusEvent(rt::StatusEvent& event);
-    rt::Value call(std::string_view name) const;
-    rt::Value call(std::string_view name, const rt::Value& argument) const;
-
-    std::shared_ptr<rt::ExtensionContext> context;
     std::string _id;
 };
 

@@ -7,40 +7,25 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/net/DatagramSocket.h"
+#include "testing/ChildProcess.h"
+#include "testing/FreePorts.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace brimble {
 namespace {
 
 using Half = native::AirMultiPeerConnectivity;
 using Statuses = std::vector<std::pair<std::string, std::string>>;
-
-// Ports nobody listens on right now: the system's pick, let go again.
-std::vector<int> freePorts(int count)
-{
-    std::vector<std::shared_ptr<rt::DatagramSocket>> held;
-    std::vector<int> ports;
-    for (int i = 0; i < count; ++i) {
-        held.push_back(rt::DatagramSocket::create());
-        held.back()->bind(0, "127.0.0.1");
-        ports.push_back(held.back()->localPort());
-    }
-    return ports;
-}
 
 bool has(const Statuses& statuses, const std::string& code, const std::string& level)
 {
@@ -87,7 +72,7 @@ protected:
     }
 
     rt::testing::ManualLoop loop;
-    std::vector<int> ports = freePorts(2);
+    std::vector<int> ports = testing::freeLoopbackUdpPorts(2);
 };
 
 TEST_F(NearbyTest, TwoDevicesAdvertisingAndDiscoveringFindEachOther)
@@ -310,21 +295,10 @@ TEST_F(NearbyTest, TwoProcessesFindEachOther)
     int report[2];
     ASSERT_EQ(::pipe(report), 0);
     std::string portList = std::to_string(ports[0]) + "," + std::to_string(ports[1]);
-    std::vector<std::string> environment {"BRIMBLE_NEARBY_PORTS=" + portList,
-        "BRIMBLE_NEARBY_REPORT_FD=" + std::to_string(report[1])};
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=NearbyPeerProcess.AdvertisesAndDiscoversAsB";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    pid_t child = testing::spawnThisProgram("NearbyPeerProcess.AdvertisesAndDiscoversAsB",
+        {"BRIMBLE_NEARBY_PORTS=" + portList, "BRIMBLE_NEARBY_REPORT_FD=" + std::to_string(report[1])});
+    ASSERT_GT(child, 0);
     ::close(report[1]);
-
     ::fcntl(report[0], F_SETFL, O_NONBLOCK);
     std::string heard;
     auto readReport = [&] {

@@ -212,6 +212,14 @@ TEST_F(AirMoPubTest, AutorefreshAsksAgainOnTheFillsClock)
     banner->setAutorefresh(false);
     loop.advance(5000);
     EXPECT_EQ(requests.size(), 2u);
+    // Turned on again, as the ad manager does once the banner shows: the clock starts over.
+    fills = {quick};
+    banner->setAutorefresh(true);
+    EXPECT_TRUE(banner->autorefresh());
+    loop.advance(1999);
+    EXPECT_EQ(requests.size(), 2u);
+    loop.advance(2);
+    EXPECT_EQ(requests.size(), 3u);
 }
 
 TEST_F(AirMoPubTest, LevelsBecomeEventsOnTheAdThatOwnsTheContext)

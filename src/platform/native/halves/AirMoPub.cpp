@@ -245,19 +245,31 @@ void MoPubBanner::loaded(std::optional<AdCreative> creative)
     scheduleRefresh();
 }
 
+void MoPubBanner::setIgnoresAutorefresh(bool ignores)
+{
+    _ignoresAutorefresh = ignores;
+    if (ignores) {
+        if (_refresh)
+            rt::clearTimeout(_refresh);
+        _refresh = 0;
+    } else if (_creative && !_loading && !_refresh) {
+        scheduleRefresh();
+    }
+}
+
 void MoPubBanner::scheduleRefresh()
 {
     if (_refresh)
         rt::clearTimeout(_refresh);
     _refresh = 0;
-    if (ignoresAutorefresh)
+    if (_ignoresAutorefresh)
         return;
     std::weak_ptr<MoPubBanner> weak = weak_from_this();
     double after = _creative ? _creative->refreshMs : AdCreative().refreshMs;
     _refresh = rt::setTimeout([weak] {
         if (auto view = weak.lock()) {
             view->_refresh = 0;
-            if (!view->ignoresAutorefresh)
+            if (!view->_ignoresAutorefresh)
                 view->loadAd();
         }
     }, after);
@@ -508,9 +520,9 @@ void bannerTable(rt::NativeFunctionTable& table, std::weak_ptr<rt::NativeContext
             return fn(*view, args);
         });
     };
-    add("banner_getAutorefresh", [](MoPubBanner& v, const Args&) { return CVANE_BOOLToFREObject(!v.ignoresAutorefresh); });
+    add("banner_getAutorefresh", [](MoPubBanner& v, const Args&) { return CVANE_BOOLToFREObject(!v.ignoresAutorefresh()); });
     add("banner_setAutorefresh", [](MoPubBanner& v, const Args& a) {
-        v.ignoresAutorefresh = !boolean(a, 0);
+        v.setIgnoresAutorefresh(!boolean(a, 0));
         return rt::Value();
     });
     add("banner_getPositionX", [](MoPubBanner& v, const Args&) { return CVANE_IntToFREObject(toPixels(v.frame.x)); });

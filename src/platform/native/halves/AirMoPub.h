@@ -97,8 +97,10 @@ public:
     void keepContext(const std::shared_ptr<rt::NativeContext>& context) { _context = context; }
 
     rt::Rectangle frame; // points, single precision values
-    bool ignoresAutorefresh {false};
     bool testing {false};
+    bool ignoresAutorefresh() const { return _ignoresAutorefresh; }
+    // Turned back on, a loaded banner asks for its next ad on the fill's clock again.
+    void setIgnoresAutorefresh(bool ignores);
     std::optional<std::string> keywords;
 
     const std::string& adUnitId() const { return _adUnitId; }
@@ -126,6 +128,7 @@ private:
     std::shared_ptr<rt::NativeOverlay> _overlay;
     rt::TimerId _refresh {0};
     bool _loading {false};
+    bool _ignoresAutorefresh {false};
 };
 
 // The SDK's full-screen ad controller of one ad unit, shared by every holder of that unit.

@@ -123,3 +123,33 @@ TEST_F(DevicePathsTest, ReferralsRedirectAsSeeded)
 }
 
 } // namespace
+
+TEST_F(DevicePathsTest, AdsAreFilledAtTheAskedSizeAndBadRequestsRefused)
+{
+    auto sdk = client(app->service("sdk")->url());
+    auto banner = sdk.Get("/ads/fill?format=banner&unit=unit-1&width=320&height=50&keywords=appVersion%3A3121");
+    ASSERT_TRUE(banner);
+    ASSERT_EQ(banner->status, 200);
+    json creative = json::parse(banner->body);
+    EXPECT_EQ(creative["width"], 320);
+    EXPECT_EQ(creative["height"], 50);
+    EXPECT_TRUE(creative["clickUrl"].get<std::string>().starts_with("https://"));
+    EXPECT_FALSE(creative.contains("expiresInMs"));
+    auto full = sdk.Get("/ads/fill?format=interstitial&unit=unit-2&width=320&height=480&testing=1");
+    ASSERT_EQ(full->status, 200);
+    json ad = json::parse(full->body);
+    EXPECT_NE(ad["id"], creative["id"]);
+    EXPECT_EQ(ad["expiresInMs"], 3600000);
+    auto landing = sdk.Get("/ads/landing?creative=" + ad["id"].get<std::string>());
+    EXPECT_EQ(landing->status, 200);
+
+    for (const char* bad : {"/ads/fill?format=video&unit=u&width=1&height=1", "/ads/fill?format=banner&width=1&height=1",
+             "/ads/fill?format=banner&unit=u&width=0&height=50", "/ads/fill?format=banner&unit=u&width=320&height=5000",
+             "/ads/fill?format=banner&unit=u&width=3a&height=50"}) {
+        SCOPED_TRACE(bad);
+        auto refused = sdk.Get(bad);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400);
+        EXPECT_TRUE(json::parse(refused->body).contains("error"));
+    }
+}

@@ -1,5 +1,6 @@
 #include "App.h"
 #include "Call.h"
+#include "SdkAds.h"
 #include "SdkAnalytics.h"
 #include "SdkAttribution.h"
 #include "SdkGameCenter.h"
@@ -27,6 +28,9 @@ void installSdk(Service& service)
     // Game Center's players, scores and achievements, and the install attribution's trackings.
     installSdkGameCenter(service);
     installSdkAttribution(service);
+    // The ad network of the simulated ad-mediation SDK.
+    service.routes().add("GET", "/ads/fill", [](Call& call) { return SdkAds::fill(call); });
+    service.routes().add("GET", "/ads/landing", [](Call& call) { return SdkAds::landing(call); });
 }
 
 } // namespace devserver

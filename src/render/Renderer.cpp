@@ -4,6 +4,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/display/NativeOverlay.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
@@ -998,6 +999,8 @@ void Renderer::drawStage(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& 
     }
     for (const auto& view : stage.stageWebViews())
         drawWebView(*view, cr, toDevice);
+    for (const auto& overlay : stage.nativeOverlays())
+        drawNativeOverlay(*overlay, cr, toDevice);
     _impl->pixelScale = 1;
 }
 
@@ -1101,6 +1104,54 @@ void Renderer::drawWebView(const rt::StageWebView& view, cairo_t* cr, const rt::
     cairo_move_to(cr, vp.x + margin, vp.y + margin - view.scrollY());
     pango_cairo_show_layout(cr, l);
     pango_layout_set_width(l, -1);
+    cairo_restore(cr);
+}
+
+void Renderer::drawNativeOverlay(const rt::NativeOverlay& overlay, cairo_t* cr, const rt::Matrix& toDevice)
+{
+    const rt::Rectangle& frame = overlay.frame();
+    if (frame.width <= 0 || frame.height <= 0)
+        return;
+    cairo_save(cr);
+    setMatrix(cr, toDevice);
+    cairo_rectangle(cr, frame.x, frame.y, frame.width, frame.height);
+    cairo_clip(cr);
+    std::uint32_t c = overlay.color();
+    cairo_set_source_rgb(cr, double((c >> 16) & 0xFF) / 255, double((c >> 8) & 0xFF) / 255, double(c & 0xFF) / 255);
+    cairo_paint(cr);
+    if (const auto& bitmap = overlay.bitmap(); bitmap && !bitmap->pixels().empty()) {
+        std::vector<std::uint32_t> pre(bitmap->pixels().size());
+        toPremultiplied(bitmap->pixels().data(), pre.data(), pre.size());
+        cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pre.data()),
+            CAIRO_FORMAT_ARGB32, bitmap->width(), bitmap->height(), bitmap->width() * 4);
+        cairo_save(cr);
+        cairo_translate(cr, frame.x, frame.y);
+        cairo_scale(cr, frame.width / bitmap->width(), frame.height / bitmap->height());
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        // The edges keep the picture's own colour instead of fading into the view's.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(s);
+    }
+    if (const std::string& caption = overlay.caption(); !caption.empty()) {
+        PangoLayout* l = _impl->textLayout();
+        double size = std::clamp(frame.height * 0.3, 8.0, 40.0);
+        pango_layout_set_font_description(l, FontRegistry::instance().describe("DejaVu Sans", size, true, false));
+        pango_layout_set_text(l, caption.data(), int(caption.size()));
+        pango_layout_set_width(l, int(std::max(1.0, frame.width - 8) * PANGO_SCALE));
+        pango_layout_set_alignment(l, PANGO_ALIGN_CENTER);
+        PangoRectangle logical;
+        pango_layout_get_extents(l, nullptr, &logical);
+        std::uint32_t ink = ((c >> 16 & 0xFF) * 3 + (c >> 8 & 0xFF) * 6 + (c & 0xFF)) / 10 > 128 ? 0x000000 : 0xFFFFFF;
+        cairo_set_source_rgb(cr, double((ink >> 16) & 0xFF) / 255, double((ink >> 8) & 0xFF) / 255,
+            double(ink & 0xFF) / 255);
+        cairo_move_to(cr, frame.x + 4, frame.y + (frame.height - double(logical.height) / PANGO_SCALE) / 2);
+        pango_cairo_show_layout(cr, l);
+        pango_layout_set_width(l, -1);
+        pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+    }
     cairo_restore(cr);
 }
 

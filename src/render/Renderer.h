@@ -13,6 +13,7 @@ using cairo_t = struct _cairo;
 
 namespace rt {
 class DisplayObject;
+class NativeOverlay;
 class Stage;
 class StageText;
 class StageWebView;
@@ -39,8 +40,9 @@ public:
     void install();
     void uninstall();
 
-    // Draws the stage as it shows: its colour, the display list, then the native text boxes, with
-    // `toDevice` from stage coordinates to the context's (a window's scale and bars).
+    // Draws the stage as it shows: its colour, the display list, then the native text boxes, the
+    // web views and the device's own views, with `toDevice` from stage coordinates to the
+    // context's (a window's scale and bars).
     void drawStage(const rt::Stage& stage, cairo_t* cr, const rt::Matrix& toDevice);
     // The stage at `scale` times its size, opaque.
     std::shared_ptr<rt::BitmapData> renderStage(const rt::Stage& stage, double scale = 1);
@@ -52,6 +54,8 @@ public:
     void drawStageText(const rt::StageText& text, cairo_t* cr, const rt::Matrix& toDevice);
     // The page's text wrapped to the viewport, scrolled, on white; it reports the page's height.
     void drawWebView(const rt::StageWebView& view, cairo_t* cr, const rt::Matrix& toDevice);
+    // A native view: its colour, its picture scaled to the frame, smoothed, and its caption.
+    void drawNativeOverlay(const rt::NativeOverlay& overlay, cairo_t* cr, const rt::Matrix& toDevice);
 
     // BitmapData::draw: the source over the bitmap's pixels.
     void drawInto(rt::BitmapData& target, const rt::DisplayObject& source, const rt::Matrix* matrix,

@@ -7,6 +7,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageText.h"
+#include "runtime/display/NativeOverlay.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/text/Font.h"
@@ -63,6 +64,7 @@ struct RendererTest : ::testing::Test {
 TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
 {
     std::vector<std::shared_ptr<rt::StageText>> keep;
+    std::vector<std::shared_ptr<rt::NativeOverlay>> overlays;
     const std::vector<Scene> scenes = {
         { "a square under a parent scaled 2 and rotated 90",
             [&](const std::shared_ptr<rt::Stage>& s) {
@@ -230,6 +232,26 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 keep.push_back(text);
             },
             { { 60, 35, 0xFFFFFF }, { 5, 5, 0xFF0000 }, { 80, 80, 0xFF0000 } } },
+        { "a native view shows its picture, scaled, above a text box",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto text = rt::StageText::create();
+                text->setStage(s);
+                text->setViewPort(rt::Rectangle(0, 0, 100, 100));
+                keep.push_back(text);
+                auto overlay = rt::NativeOverlay::create();
+                overlay->setColor(0x0000FF);
+                overlay->setBitmap(rt::BitmapData::create(2, 1, false, 0xFF00FF00));
+                overlay->setFrame(rt::Rectangle(0, 80, 100, 20));
+                overlay->setStage(s);
+                auto hidden = rt::NativeOverlay::create();
+                hidden->setColor(0xFF0000);
+                hidden->setFrame(rt::Rectangle(0, 0, 50, 50));
+                hidden->setStage(s);
+                hidden->setStage(nullptr);
+                overlays.push_back(overlay);
+                overlays.push_back(hidden);
+            },
+            { { 50, 90, 0x00FF00 }, { 2, 82, 0x00FF00 }, { 25, 25, 0xFFFFFF }, { 50, 70, 0xFFFFFF } } },
     };
     for (const auto& scene : scenes) {
         SCOPED_TRACE(scene.name);

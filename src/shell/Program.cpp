@@ -9,7 +9,6 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/realtime/ChannelClient.h"
-#include "platform/native/AirMoPub.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "render/ImageDecoder.h"
 #include "render/ImageFetcher.h"
@@ -162,8 +161,6 @@ void Program::applyGameServerSettings()
         GameConfig::FRENCH_RIGHTS_SOCIETY_URL = _settings.frenchRightsSocietyUrl;
     if (!_settings.britishRightsSocietyUrl.empty())
         GameConfig::BRITISH_RIGHTS_SOCIETY_URL = _settings.britishRightsSocietyUrl;
-    if (!_settings.adsFill.empty())
-        AirMoPub::fill = _settings.adsFill == "true";
     if (!_settings.webUrl.empty()) {
         GameConstants::termsOfUseRawUrl = _settings.webUrl + "/static/website/raw-terms.html";
         GameConstants::privacyPolicyRawUrl = _settings.webUrl + "/static/website/raw-privacy.html";

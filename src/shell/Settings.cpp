@@ -87,6 +87,13 @@ static std::string checkedText(std::string_view name, std::string_view value)
     } else if (name == "keychain") {
         if (value != "files" && value != "secret-service")
             throw SettingsError("expected files or secret-service, not " + inQuotes(value));
+    } else if (name == "discovery-ports") {
+        std::size_t count = 0;
+        for (const std::string& port : Settings::splitHosts(std::string(value))) {
+            bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || std::stoi(port) < 1024 || std::stoi(port) > 65535 || ++count > 64)
+                throw SettingsError("expected up to 64 comma-separated ports from 1024 to 65535, not " + inQuotes(value));
+        }
     }
     return std::string(value);
 }
@@ -186,6 +193,8 @@ const std::vector<Settings::Key>& Settings::keys()
             &Settings::keychain},
         {"keychain-dir", Kind::Directory, "the folder of the phone's keychain files", &Settings::keychainDir},
         secret("attribution-dev-key", "the install-attribution service's developer key", &K::APPS_FLYER_DEV_KEY),
+        {"discovery-ports", Kind::Text, "loopback UDP ports of nearby discovery, comma-separated",
+            &Settings::discoveryPorts},
     };
     return all;
 }

@@ -76,6 +76,9 @@ struct Settings {
     // nothing is kept) or "secret-service" (the desktop's secret service); empty: files.
     std::string keychain;
     std::string keychainDir;
+    // The loopback UDP ports nearby discovery announces to, comma-separated; a browser listens on
+    // the first free one. Empty: 47310 to 47313.
+    std::string discoveryPorts;
 
     enum class Kind { Url, File, Directory, Device, Secret, Hosts, Text };
     struct Key {

@@ -117,6 +117,9 @@ TEST_F(SettingsTest, BadLinesNameTheFileTheLineAndTheProblem)
         {"sdk-url = ftp://x\n", "f.conf line 1: expected an http:// or https:// URL"},
         {"keychain = gnome\n", "f.conf line 1: expected files or secret-service, not \"gnome\""},
         {"attribution-dev-key = a b\n", "f.conf line 1: a key or id has no blanks or control characters"},
+        {"discovery-ports = 80\n", "f.conf line 1: expected up to 64 comma-separated ports from 1024 to 65535"},
+        {"discovery-ports = 47310,,47311\n", "f.conf line 1: expected up to 64 comma-separated ports"},
+        {"discovery-ports = 47310,99999\n", "f.conf line 1: expected up to 64 comma-separated ports"},
     };
     for (const auto& c : cases) {
         Settings s;

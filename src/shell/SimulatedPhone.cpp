@@ -9,6 +9,8 @@
 #include "platform/native/halves/AirFacebook.h"
 #include "platform/native/halves/AirFlurry.h"
 #include "platform/native/halves/Keychain.h"
+#include "platform/native/halves/AirMoPub.h"
+#include "platform/native/halves/AirMultiPeerConnectivity.h"
 #include "platform/native/halves/NativeHalves.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/dialog/SystemAlert.h"
@@ -71,6 +73,12 @@ void setUpSimulatedPhone(const Settings& settings, bool headless)
     GameCenter::setServer(settings.sdkUrl);
     AppsFlyerInterface::setServer(settings.sdkUrl);
     native::AirFacebook::sharedInstance().setGraphUrl(settings.graphUrl);
+    native::MoPubSdk::shared().setServer(settings.sdkUrl);
+    native::MoPubSdk::shared().setFills(settings.adsFill != "false");
+    std::vector<int> discoveryPorts;
+    for (const std::string& port : Settings::splitHosts(settings.discoveryPorts))
+        discoveryPorts.push_back(std::atoi(port.c_str()));
+    native::AirMultiPeerConnectivity::shared().setPorts(std::move(discoveryPorts));
     if (headless) {
         int answer = device.alertAnswer;
         native::AirAlert::sharedInstance().setResponder([answer](const native::AirAlert::Shown&) {

@@ -10,6 +10,7 @@
 #include "brimsdk/utils/BrimLogCapture.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/json/JSON.h"
+#include "testing/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,8 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -474,19 +472,10 @@ TEST_F(LocalDatabaseTest, AProcessKilledMidBatchLeavesAReadableDatabaseOfWholeBa
     LocalDatabase::resetForTesting();
     int report[2];
     ASSERT_EQ(::pipe(report), 0);
-    std::vector<std::string> environment { "BRIMBLE_DB_WRITER_DIR=" + dir.string(),
-        "BRIMBLE_DB_WRITER_FD=" + std::to_string(report[1]) };
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=LocalDatabaseTest.AProcessKilledMidBatchLeavesAReadableDatabaseOfWholeBatches";
-    char* argv[] = { self.data(), filter.data(), nullptr };
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    pid_t child = brimble::testing::spawnThisProgram(
+        "LocalDatabaseTest.AProcessKilledMidBatchLeavesAReadableDatabaseOfWholeBatches",
+        { "BRIMBLE_DB_WRITER_DIR=" + dir.string(), "BRIMBLE_DB_WRITER_FD=" + std::to_string(report[1]) });
+    ASSERT_GT(child, 0);
     ::close(report[1]);
     // Killed once two batches are in, just after the third was queued: while it is written.
     std::string marks;

@@ -1,5 +1,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageWebView.h"
+#include "runtime/display/NativeOverlay.h"
 
 #include "runtime/loop/NativeApplication.h"
 
@@ -203,6 +204,10 @@ void dispatchTouch(const std::shared_ptr<InteractiveObject>& target, std::string
 
 void Stage::pointerDownAt(double x, double y)
 {
+    if (auto overlay = overlayAt(x, y)) {
+        _pressedOverlay = overlay;
+        return;
+    }
     if (auto view = webViewAt(x, y)) {
         _dragged = view;
         _dragY = y;
@@ -225,6 +230,8 @@ void Stage::pointerDownAt(double x, double y)
 
 void Stage::pointerMoveTo(double x, double y)
 {
+    if (!_pressedOverlay.expired())
+        return;
     if (auto view = _dragged.lock()) {
         view->scrollBy(_dragY - y);
         _dragY = y;
@@ -240,6 +247,13 @@ void Stage::pointerMoveTo(double x, double y)
 
 void Stage::pointerUpAt(double x, double y, bool touch)
 {
+    if (auto overlay = _pressedOverlay.lock()) {
+        _pressedOverlay.reset();
+        if (overlay->stage().get() == this && overlayAt(x, y) == overlay)
+            overlay->tap(x, y);
+        return;
+    }
+    _pressedOverlay.reset();
     if (_dragged.lock()) {
         _dragged.reset();
         return;
@@ -370,6 +384,29 @@ std::shared_ptr<StageWebView> Stage::webViewAt(double x, double y) const
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
         const Rectangle& vp = (*it)->viewPort();
         if (x >= vp.x && x < vp.x + vp.width && y >= vp.y && y < vp.y + vp.height)
+            return *it;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<NativeOverlay>> Stage::nativeOverlays() const
+{
+    std::vector<std::shared_ptr<NativeOverlay>> live;
+    std::erase_if(_overlays, [&](const std::weak_ptr<NativeOverlay>& weak) {
+        auto overlay = weak.lock();
+        if (!overlay || overlay->stage().get() != this)
+            return true;
+        live.push_back(std::move(overlay));
+        return false;
+    });
+    return live;
+}
+
+std::shared_ptr<NativeOverlay> Stage::overlayAt(double x, double y) const
+{
+    auto overlays = nativeOverlays();
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
+        if ((*it)->contains(x, y))
             return *it;
     }
     return nullptr;

@@ -11,6 +11,7 @@
 namespace rt {
 
 class InteractiveObject;
+class NativeOverlay;
 class StageText;
 class StageWebView;
 
@@ -106,6 +107,8 @@ public:
     std::vector<std::shared_ptr<StageWebView>> stageWebViews() const;
     // A wheel turn at a point: a web view under it scrolls (positive `delta`: towards the top).
     void mouseWheel(double x, double y, double delta);
+    // The device's own views over this stage, the last put on it topmost.
+    std::vector<std::shared_ptr<NativeOverlay>> nativeOverlays() const;
 
 protected:
     Stage(double width, double height);
@@ -113,6 +116,9 @@ protected:
 private:
     friend class StageText;
     friend class StageWebView;
+    friend class NativeOverlay;
+    // The topmost native view under a point.
+    std::shared_ptr<NativeOverlay> overlayAt(double x, double y) const;
     // The web view under a point, the last put on the stage first.
     std::shared_ptr<StageWebView> webViewAt(double x, double y) const;
     void pointerDownAt(double x, double y);
@@ -145,6 +151,9 @@ private:
     // A drag that began in a web view scrolls it and reaches no display object.
     std::weak_ptr<StageWebView> _dragged;
     double _dragY { 0 };
+    mutable std::vector<std::weak_ptr<NativeOverlay>> _overlays;
+    // A press that began on a native view belongs to it: a release on it again is its tap.
+    std::weak_ptr<NativeOverlay> _pressedOverlay;
 };
 
 } // namespace rt

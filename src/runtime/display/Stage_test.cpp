@@ -3,6 +3,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Multitouch.h"
+#include "runtime/display/NativeOverlay.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextEvent.h"
@@ -77,6 +78,54 @@ TEST_F(Pointer, TouchOnOneObjectGivesTheExactOrder)
     stage->touchEnd(50, 50);
     EXPECT_EQ(take(), (V { "mouseUp:a>a", "mouseUp:stage>a", "click:a>a", "click:stage>a", "mouseOut:a>a",
                           "mouseOut:stage>a", "rollOut:a>a", "rollOut:holder>holder" }));
+}
+
+// A native view over box A takes the taps inside it; the display list below sees nothing of them.
+TEST_F(Pointer, ANativeOverlayTakesItsTapsAndHidesThemFromTheDisplayList)
+{
+    auto overlay = NativeOverlay::create();
+    overlay->setFrame(Rectangle(0, 0, 100, 50));
+    int taps = 0;
+    overlay->setTapHandler([&](double x, double y) {
+        ++taps;
+        EXPECT_EQ(x, 60);
+        EXPECT_EQ(y, 30);
+    });
+    overlay->setStage(stage);
+    ASSERT_EQ(stage->nativeOverlays().size(), 1u);
+
+    stage->touchBegin(50, 20);
+    stage->touchMove(60, 30);
+    stage->touchEnd(60, 30);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(take().empty());
+
+    // Pressed on it, released off it: no tap, and no stray click below.
+    stage->touchBegin(50, 20);
+    stage->touchEnd(50, 80);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(take().empty());
+
+    // Below the frame, and once taken off the stage, A is hit again.
+    stage->touchBegin(50, 70);
+    stage->touchEnd(50, 70);
+    overlay->setStage(nullptr);
+    EXPECT_TRUE(stage->nativeOverlays().empty());
+    stage->touchBegin(50, 20);
+    stage->touchEnd(50, 20);
+    EXPECT_EQ(taps, 1);
+    V clicks;
+    for (const auto& line : take())
+        if (line.rfind("click:a", 0) == 0)
+            clicks.push_back(line);
+    EXPECT_EQ(clicks, (V { "click:a>a", "click:a>a" }));
+
+    // A frame that is not a rectangle takes no taps.
+    overlay->setStage(stage);
+    overlay->setFrame(Rectangle(0, 0, -5, NAN));
+    stage->touchBegin(1, 1);
+    stage->touchEnd(1, 1);
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(Pointer, PressOnAReleaseOnBGivesNoClick)

@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* RUNTIME_BUILD = "14,0,0,125";
 
-DeviceProfile ios(std::string name, std::string osVersion, std::string model, int x, int y, double dpi)
+DeviceProfile ios(std::string name, std::string osVersion, std::string model, int x, int y, double dpi, double scale)
 {
     DeviceProfile p;
     p.name = std::move(name);
@@ -22,10 +22,11 @@ DeviceProfile ios(std::string name, std::string osVersion, std::string model, in
     p.screenResolutionX = x;
     p.screenResolutionY = y;
     p.screenDPI = dpi;
+    p.screenScale = scale;
     return p;
 }
 
-DeviceProfile android(std::string name, std::string kernel, std::string model, int x, int y, double dpi)
+DeviceProfile android(std::string name, std::string kernel, std::string model, int x, int y, double dpi, double scale)
 {
     DeviceProfile p;
     p.name = std::move(name);
@@ -36,6 +37,7 @@ DeviceProfile android(std::string name, std::string kernel, std::string model, i
     p.screenResolutionX = x;
     p.screenResolutionY = y;
     p.screenDPI = dpi;
+    p.screenScale = scale;
     return p;
 }
 
@@ -61,14 +63,14 @@ DeviceProfile desktop()
 const std::vector<DeviceProfile>& builtIn()
 {
     static const std::vector<DeviceProfile> all = {
-        ios("iPhone4", "7.1.2", "iPhone3,1", 640, 960, 326),
-        ios("iPhone5", "8.1.3", "iPhone5,2", 640, 1136, 326),
-        ios("iPhone6", "8.1.3", "iPhone7,2", 750, 1334, 326),
-        ios("iPhone6Plus", "8.1.3", "iPhone7,1", 1242, 2208, 401),
-        ios("iPad2", "7.1.2", "iPad2,1", 768, 1024, 132),
-        ios("iPadRetina", "8.1.3", "iPad4,1", 1536, 2048, 264),
-        android("Android", "3.4.0-g4b6bd75", "Nexus 5", 1080, 1920, 480),
-        android("KindleFire", "3.0.72+", "Amazon Kindle Fire", 800, 1280, 216),
+        ios("iPhone4", "7.1.2", "iPhone3,1", 640, 960, 326, 2),
+        ios("iPhone5", "8.1.3", "iPhone5,2", 640, 1136, 326, 2),
+        ios("iPhone6", "8.1.3", "iPhone7,2", 750, 1334, 326, 2),
+        ios("iPhone6Plus", "8.1.3", "iPhone7,1", 1242, 2208, 401, 3),
+        ios("iPad2", "7.1.2", "iPad2,1", 768, 1024, 132, 1),
+        ios("iPadRetina", "8.1.3", "iPad4,1", 1536, 2048, 264, 2),
+        android("Android", "3.4.0-g4b6bd75", "Nexus 5", 1080, 1920, 480, 3),
+        android("KindleFire", "3.0.72+", "Amazon Kindle Fire", 800, 1280, 216, 1.5),
         desktop(),
     };
     return all;

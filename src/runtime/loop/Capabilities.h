@@ -21,6 +21,8 @@ struct DeviceProfile {
     int screenResolutionX {0}; // the short side, portrait
     int screenResolutionY {0};
     double screenDPI {72};
+    // Pixels per point of the device's own views (UIScreen's scale, Android's density).
+    double screenScale {1};
     bool isDebugger {false};
 };
 

@@ -12,6 +12,8 @@
 #include "platform/native/halves/AirSpotify.h"
 #include "platform/native/halves/KeyboardSize.h"
 #include "platform/native/halves/SingleSignOn.h"
+#include "platform/native/halves/AirMoPub.h"
+#include "platform/native/halves/AirMultiPeerConnectivity.h"
 
 namespace brimble::native {
 
@@ -29,6 +31,8 @@ void registerNativeHalves()
     AirCrashlytics::registerHalf();
     SingleSignOn::registerHalf();
     AirFacebook::registerHalf();
+    AirMoPub::registerHalf();
+    AirMultiPeerConnectivity::registerHalf();
 }
 
 } // namespace brimble::native

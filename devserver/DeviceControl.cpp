@@ -3,6 +3,7 @@
 #include "App.h"
 #include "FormDecoder.h"
 #include "SdkAnalytics.h"
+#include "SdkPush.h"
 #include "WebReferrals.h"
 
 namespace devserver {
@@ -34,6 +35,8 @@ std::optional<Reply> deviceControl(App& app, const httplib::Request& request, co
         answer["seeded"] = true;
         return Reply::json(answer);
     }
+    if (auto reply = pushControl(app, request.method, request.path, body))
+        return reply;
     return std::nullopt;
 }
 

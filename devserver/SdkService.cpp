@@ -1,6 +1,7 @@
 #include "App.h"
 #include "Call.h"
 #include "SdkAnalytics.h"
+#include "SdkPush.h"
 #include "Service.h"
 #include "Services.h"
 
@@ -22,6 +23,8 @@ void installSdk(Service& service)
             return Reply::error(400, e.what());
         }
     });
+    // The push gateway: the simulated phone waits here for the pushes queued for its token.
+    service.routes().add("GET", "/push/wait", [](Call& call) { return pushWait(call.app, call.query); });
 }
 
 } // namespace devserver

@@ -11,10 +11,12 @@
 #include "brimsdk/services/realtime/ChannelClient.h"
 #include "platform/native/AirMoPub.h"
 #include "platform/native/halves/SimulatedDevice.h"
+#include "platform/native/halves/StarterNotificationChecker.h"
 #include "render/ImageDecoder.h"
 #include "render/ImageFetcher.h"
 #include "render/PngEncoder.h"
 #include "render/Renderer.h"
+#include "runtime/json/JSON.h"
 #include "runtime/media/AudioOutput.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/files/File.h"
@@ -204,6 +206,7 @@ void Program::start()
     if (!_options.headless)
         rt::setNavigationHandler(rt::openWithSystem);
     setUpSimulatedPhone(_settings, _options.headless);
+    launchFromNotification();
 
     rt::NativeApplication::instance().setDescriptor(
         rt::ApplicationDescriptor::load(std::filesystem::path(_appDir) / DESCRIPTOR_FILE));
@@ -226,6 +229,16 @@ void Program::start()
     startSnapshots();
     if (_startHook)
         _startHook(_stage);
+}
+
+// The system's launch options: the notification the application was launched from, if any.
+void Program::launchFromNotification()
+{
+    auto options = rt::Value::newObject();
+    if (_options.launchNotification)
+        options.set(native::StarterNotificationChecker::LAUNCH_OPTIONS_REMOTE_NOTIFICATION_KEY,
+            rt::JSON::parse(*_options.launchNotification));
+    native::StarterNotificationChecker::applicationDidFinishLaunching(options);
 }
 
 void Program::watchForExit()

@@ -84,6 +84,9 @@ static std::string checkedText(std::string_view name, std::string_view value)
     } else if (name == "ads-fill") {
         if (value != "true" && value != "false")
             throw SettingsError("expected true or false, not " + inQuotes(value));
+    } else if (name == "push-registration") {
+        if (value != "succeed" && value != "fail")
+            throw SettingsError("expected succeed or fail, not " + inQuotes(value));
     }
     return std::string(value);
 }
@@ -179,6 +182,8 @@ const std::vector<Settings::Key>& Settings::keys()
         {"alert-answer", Kind::Text, "button index a headless run taps on native alerts, or \"none\"",
             &Settings::alertAnswer},
         {"ads-fill", Kind::Text, "whether the simulated ad network fills its ads: true or false", &Settings::adsFill},
+        {"push-registration", Kind::Text, "whether the phone registers for push notifications: succeed or fail",
+            &Settings::pushRegistration},
     };
     return all;
 }

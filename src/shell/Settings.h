@@ -72,6 +72,9 @@ struct Settings {
     std::string alertAnswer {"0"};
     // Whether the simulated ad network fills its ad loads: "true" or "false"; empty: it does.
     std::string adsFill;
+    // "fail": the simulated phone refuses to register for remote notifications; empty or
+    // "succeed": it registers.
+    std::string pushRegistration;
 
     enum class Kind { Url, File, Directory, Device, Secret, Hosts, Text };
     struct Key {

@@ -5,6 +5,7 @@
 #include "platform/native/AirAmazonMP3.h"
 #include "platform/native/halves/AirAlert.h"
 #include "platform/native/halves/AirFlurry.h"
+#include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/NativeHalves.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/dialog/SystemAlert.h"
@@ -61,6 +62,8 @@ void setUpSimulatedPhone(const Settings& settings, bool headless)
     device.alertAnswer = settings.alertAnswer == "none" ? -1 : std::atoi(settings.alertAnswer.c_str());
     setUpStoreHosts(settings, device);
     native::AirFlurry::sharedInstance().setCollector(settings.sdkUrl);
+    device.pushRegistrationRefused = settings.pushRegistration == "fail";
+    native::AirPushNotification::sharedInstance().setGateway(settings.sdkUrl);
     if (headless) {
         int answer = device.alertAnswer;
         native::AirAlert::sharedInstance().setResponder([answer](const native::AirAlert::Shown&) {

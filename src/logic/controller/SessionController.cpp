@@ -92,10 +92,17 @@ std::int64_t nowSeconds()
     return static_cast<std::int64_t>(rt::now() / 1000);
 }
 
+// The token the notification manager keeps from the device's latest registration.
 std::optional<std::string> pushToken()
 {
     IGame* game = IGame::instance();
-    return game ? game->deviceToken() : std::nullopt;
+    if (!game)
+        return std::nullopt;
+    if (const auto& push = game->pushNotificationManager()) {
+        if (auto token = push->token())
+            return token;
+    }
+    return game->deviceToken();
 }
 
 // The age of a birth date "YYYY-MM-DD" this calendar year; none unless it splits into three parts

@@ -8,6 +8,7 @@
 #include "platform/native/halves/AirDeviceId.h"
 #include "platform/native/halves/AirFlurry.h"
 #include "platform/native/halves/AirNetworkInfo.h"
+#include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/AirSpotify.h"
 #include "platform/native/halves/KeyboardSize.h"
 
@@ -25,6 +26,7 @@ void registerNativeHalves()
     AirCapabilities::registerHalf();
     KeyboardSize::registerHalf();
     AirCrashlytics::registerHalf();
+    AirPushNotification::registerHalf();
 }
 
 } // namespace brimble::native

@@ -640,7 +640,7 @@ rt::Value SessionController::addsGenericAttributesForAuthentication(rt::Value po
     if (game && game->deviceIdProvider() && (DeviceUtil::isiOS() || DeviceUtil::isAndroid()))
         postData.set("deviceId", textOrNull(game->deviceIdProvider()->getID()));
     postData.set("deviceType", game ? game->getDeviceType() : std::string());
-    if (std::optional<std::string> token = pushToken()) {
+    if (std::optional<std::string> token = pushToken(); token && !token->empty()) {
         postData.set("deviceToken", *token);
         postData.set("isC2DM", false);
     }

@@ -10,6 +10,7 @@
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/realtime/ChannelClient.h"
 #include "platform/native/AirMoPub.h"
+#include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "platform/native/halves/StarterNotificationChecker.h"
 #include "render/ImageDecoder.h"
@@ -384,6 +385,8 @@ void Program::settlePlatformWork()
     // The platform library's work in hand (tracking batches, model database writes) ends before
     // the loop and the library go, within a bound: their workers must find nothing left to report.
     _loop.runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); }, 2000);
+    // The phone's wait on the push gateway never ends by itself: it is let go while the loop lives.
+    native::AirPushNotification::sharedInstance().setGateway({});
     if (brim::LocalDatabase::hasInstance()) {
         auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
         _loop.runUntil([&] { return drained->isComplete(); }, 2000);

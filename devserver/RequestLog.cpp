@@ -97,7 +97,8 @@ bool isSecretFieldName(std::string_view name)
         if (lower.find(part) != std::string::npos)
             return true;
     }
-    return lower == "pw" || lower == "pwd" || lower == "pass";
+    // The install-attribution service's developer key.
+    return lower == "pw" || lower == "pwd" || lower == "pass" || lower == "devkey";
 }
 
 std::string secretFingerprint(std::string_view value)

@@ -1,6 +1,8 @@
 #include "App.h"
 #include "Call.h"
 #include "SdkAnalytics.h"
+#include "SdkAttribution.h"
+#include "SdkGameCenter.h"
 #include "SdkPush.h"
 #include "Service.h"
 #include "Services.h"
@@ -23,6 +25,9 @@ void installSdk(Service& service)
             return Reply::error(400, e.what());
         }
     });
+    // Game Center's players, scores and achievements, and the install attribution's trackings.
+    installSdkGameCenter(service);
+    installSdkAttribution(service);
     // The push gateway: the simulated phone waits here for the pushes queued for its token.
     service.routes().add("GET", "/push/wait", [](Call& call) { return pushWait(call.app, call.query); });
 }

@@ -15,6 +15,7 @@ BRIMBLE_PACKAGES=(
   libcairo2-dev libpango1.0-dev libsdl2-dev libjpeg62-turbo-dev xvfb xauth python3
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libpcre2-dev
+  libsecret-1-dev
 )
 
 brimble_missing_packages() {

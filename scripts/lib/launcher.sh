@@ -110,6 +110,8 @@ brimble_launch() {
     echo "cache-dir = $run/cache"
     # The simulated phone keeps its vendor and advertising ids here.
     echo "device-dir = $run/device"
+    # Its keychain, which single sign-on shares between the maker's apps.
+    echo "keychain-dir = $run/keychain"
   } > "$conf"
 
   # A step of the caller's own between the servers' start and the game's (BRIMBLE_BEFORE_GAME,

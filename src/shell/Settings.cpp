@@ -84,6 +84,9 @@ static std::string checkedText(std::string_view name, std::string_view value)
     } else if (name == "ads-fill") {
         if (value != "true" && value != "false")
             throw SettingsError("expected true or false, not " + inQuotes(value));
+    } else if (name == "keychain") {
+        if (value != "files" && value != "secret-service")
+            throw SettingsError("expected files or secret-service, not " + inQuotes(value));
     } else if (name == "push-registration") {
         if (value != "succeed" && value != "fail")
             throw SettingsError("expected succeed or fail, not " + inQuotes(value));
@@ -182,6 +185,10 @@ const std::vector<Settings::Key>& Settings::keys()
         {"alert-answer", Kind::Text, "button index a headless run taps on native alerts, or \"none\"",
             &Settings::alertAnswer},
         {"ads-fill", Kind::Text, "whether the simulated ad network fills its ads: true or false", &Settings::adsFill},
+        {"keychain", Kind::Text, "where the phone's keychain keeps its items: files or secret-service",
+            &Settings::keychain},
+        {"keychain-dir", Kind::Directory, "the folder of the phone's keychain files", &Settings::keychainDir},
+        secret("attribution-dev-key", "the install-attribution service's developer key", &K::APPS_FLYER_DEV_KEY),
         {"push-registration", Kind::Text, "whether the phone registers for push notifications: succeed or fail",
             &Settings::pushRegistration},
     };

@@ -72,6 +72,10 @@ struct Settings {
     std::string alertAnswer {"0"};
     // Whether the simulated ad network fills its ad loads: "true" or "false"; empty: it does.
     std::string adsFill;
+    // The phone's keychain: "files" (a file per access group in keychain-dir; without a folder
+    // nothing is kept) or "secret-service" (the desktop's secret service); empty: files.
+    std::string keychain;
+    std::string keychainDir;
     // "fail": the simulated phone refuses to register for remote notifications; empty or
     // "succeed": it registers.
     std::string pushRegistration;

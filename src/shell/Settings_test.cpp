@@ -115,6 +115,8 @@ TEST_F(SettingsTest, BadLinesNameTheFileTheLineAndTheProblem)
         {"store-domain = .apps.localhost\n", "f.conf line 1: expected a domain such as apps.localhost"},
         {"store-domain = a/b\n", "f.conf line 1: expected a domain such as apps.localhost"},
         {"sdk-url = ftp://x\n", "f.conf line 1: expected an http:// or https:// URL"},
+        {"keychain = gnome\n", "f.conf line 1: expected files or secret-service, not \"gnome\""},
+        {"attribution-dev-key = a b\n", "f.conf line 1: a key or id has no blanks or control characters"},
         {"push-registration = refuse\n", "f.conf line 1: expected succeed or fail, not \"refuse\""},
     };
     for (const auto& c : cases) {

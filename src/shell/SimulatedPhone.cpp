@@ -3,8 +3,11 @@
 #include "brimsdk/server/LogMask.h"
 #include "platform/MobileAppsUtil.h"
 #include "platform/native/AirAmazonMP3.h"
+#include "platform/native/AppsFlyerInterface.h"
+#include "platform/native/GameCenter.h"
 #include "platform/native/halves/AirAlert.h"
 #include "platform/native/halves/AirFlurry.h"
+#include "platform/native/halves/Keychain.h"
 #include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/NativeHalves.h"
 #include "platform/native/halves/SimulatedDevice.h"
@@ -62,6 +65,11 @@ void setUpSimulatedPhone(const Settings& settings, bool headless)
     device.alertAnswer = settings.alertAnswer == "none" ? -1 : std::atoi(settings.alertAnswer.c_str());
     setUpStoreHosts(settings, device);
     native::AirFlurry::sharedInstance().setCollector(settings.sdkUrl);
+    native::Keychain::shared().configure(
+        settings.keychain == "secret-service" ? native::Keychain::Backend::SecretService : native::Keychain::Backend::Files,
+        settings.keychainDir);
+    GameCenter::setServer(settings.sdkUrl);
+    AppsFlyerInterface::setServer(settings.sdkUrl);
     device.pushRegistrationRefused = settings.pushRegistration == "fail";
     native::AirPushNotification::sharedInstance().setGateway(settings.sdkUrl);
     if (headless) {

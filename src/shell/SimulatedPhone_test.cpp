@@ -2,7 +2,9 @@
 
 #include "platform/MobileAppsUtil.h"
 #include "platform/native/AirAmazonMP3.h"
+#include "platform/native/AppsFlyerInterface.h"
 #include "platform/native/halves/AirFlurry.h"
+#include "platform/native/halves/Keychain.h"
 #include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/extension/NativeExtension.h"
@@ -47,6 +49,25 @@ TEST(SimulatedPhoneTest, StorePagesLiveOnTheStoreDomainAtTheWebServersSchemeAndP
     EXPECT_FALSE(native::SimulatedDevice::current().pushRegistrationRefused);
     native::SimulatedDevice::reset();
     native::AirPushNotification::sharedInstance().reset();
+    native::AirFlurry::sharedInstance().reset();
+    rt::NativeExtensionRegistry::clear();
+    rt::Trace::setFilter(nullptr);
+}
+
+TEST(SimulatedPhoneTest, TheKeychainAndTheSdkServicesFollowTheSettings)
+{
+    Settings settings;
+    settings.keychainDir = "/tmp/phone/keychain";
+    settings.sdkUrl = "https://127.0.0.1:4240";
+    setUpSimulatedPhone(settings, true);
+    EXPECT_EQ(native::Keychain::shared().fileFor(std::nullopt).parent_path(), "/tmp/phone/keychain");
+    EXPECT_EQ(AppsFlyerInterface::server(), "https://127.0.0.1:4240");
+
+    setUpSimulatedPhone(Settings {}, true);
+    EXPECT_EQ(native::Keychain::shared().fileFor(std::nullopt).parent_path(), "") << "no folder: nothing is kept";
+    EXPECT_EQ(AppsFlyerInterface::server(), "");
+    native::Keychain::shared().reset();
+    native::SimulatedDevice::reset();
     native::AirFlurry::sharedInstance().reset();
     rt::NativeExtensionRegistry::clear();
     rt::Trace::setFilter(nullptr);

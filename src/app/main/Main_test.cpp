@@ -42,7 +42,10 @@
 #include "platform/native/Facebook.h"
 #include "platform/native/Flurry.h"
 #include "platform/native/PushNotification.h"
+#include "platform/native/SingleSignOn.h"
 #include "platform/native/halves/AirCrashlytics.h"
+#include "platform/native/halves/Keychain.h"
+#include "platform/native/halves/SingleSignOn.h"
 #include "platform/native/halves/AirPushNotification.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/values/Error.h"
@@ -96,6 +99,10 @@ void resetEverything()
     native::AirCrashlytics::sharedInstance().reset();
     AirCrashlytics::resetForTesting();
     native::AirCrashlytics::registerHalf();
+    // So does single sign-on's: without a keychain folder nothing is kept, and a read answers null.
+    native::Keychain::shared().reset();
+    SingleSignOn::resetForTesting();
+    native::SingleSignOn::registerHalf();
     AppsFlyerManager::resetForTesting();
     GameCenterManager::resetForTesting();
     UIUtils::resetForTesting();
@@ -290,7 +297,9 @@ TEST_F(MainTest, AReturningPlayerStartsThroughThePreloaderUpToGameReady)
     EXPECT_EQ(game.sessionController()->sessionStarts(), 1);
     EXPECT_EQ(root().backgroundFetchController()->consumed(), 1);
     ASSERT_NE(GameCenterManager::instance(), nullptr);
-    EXPECT_EQ(GameCenterManager::instance()->authentications(), 1);
+    // This player never signed in to Game Center: the start-up does not sign them in.
+    EXPECT_FALSE(wasPrinted("[Info] - GameCenter supported"));
+    EXPECT_FALSE(GameCenterManager::instance()->activated);
     EXPECT_TRUE(runUntilPrinted("[Info] - show special event if necessary", 5));
     EXPECT_EQ(game.sessionController()->specialEventChecks(), 1);
     // The early version answer and platform initialisation were taken, not asked for again.

@@ -143,6 +143,7 @@ GameConfig::ServiceKeys GameConfig::defaultServiceKeys()
     k.TAPJOY_ANDROID_APP_ID = "00000000-0000-4000-8000-000000000002";
     k.TAPJOY_IOS_APP_SECRET_KEY = "BrimIosOfferWall0001";
     k.TAPJOY_ANDROID_APP_SECRET_KEY = "BrimAndOfferWall0002";
+    k.APPS_FLYER_DEV_KEY = "BrimAttributionKey0001";
     return k;
 }
 

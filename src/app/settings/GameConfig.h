@@ -56,6 +56,8 @@ public:
         std::string TAPJOY_ANDROID_APP_ID;
         std::string TAPJOY_IOS_APP_SECRET_KEY;
         std::string TAPJOY_ANDROID_APP_SECRET_KEY;
+        // The install-attribution service's developer key ("attribution-dev-key").
+        std::string APPS_FLYER_DEV_KEY;
     };
 
     // The built-in defaults of the keys.
@@ -126,6 +128,12 @@ public:
     static constexpr std::string_view DEFAULT_CONCERT_APP_ANDROID_STORE_URL
         = "https://play.google.com/store/apps/details?id=com.bandsintown";
     static inline std::string CONCERT_APP_ANDROID_STORE_URL {DEFAULT_CONCERT_APP_ANDROID_STORE_URL};
+
+    // The developer teams whose keychain access groups the maker's apps share (in-house builds
+    // use the second), and the store application number the install attribution reports.
+    static inline const std::string KEYCHAIN_TEAM_ID {"BRIMTEAM01"};
+    static inline const std::string KEYCHAIN_INHOUSE_TEAM_ID {"BRIMTEAM02"};
+    static inline const std::string APPS_FLYER_APPLE_ID {"1000000000"};
 
     // Every setting back to its built-in default.
     static void resetForTesting();

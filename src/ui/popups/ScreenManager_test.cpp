@@ -13,6 +13,9 @@
 #include "logic/controller/AchievementController.h"
 #include "media/Song.h"
 #include "platform/GameCenterManager.h"
+#include "platform/native/GameCenter.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
 #include "platform/native/AirAlert.h"
 #include "platform/native/TapjoyAIR.h"
 #include "runtime/display/MouseEvent.h"
@@ -1086,7 +1089,6 @@ TEST_F(ScreenManagerTest, AchievementsShowOneAtATime)
     testing::RecordingAchievementController achievements;
     manager->queueAchievementNotification("First", "a.png");
     manager->queueAchievementNotification("Second", "b.png");
-    EXPECT_EQ(center.authenticatePopups, 2);
     EXPECT_EQ(manager->numberOfAchievementNotificationsQueued(), 1);
     loop.advance(3000);
     EXPECT_EQ(manager->numberOfAchievementNotificationsQueued(), 0);
@@ -1100,8 +1102,14 @@ TEST_F(ScreenManagerTest, AchievementsShowOneAtATime)
     manager->queueAchievementNotification("Third", "c.png");
     loop.advance(3000);
     ASSERT_EQ(achievements.progressRequests.size(), 1u);
-    achievements.progressRequests[0](rt::Value::newArray());
-    EXPECT_EQ(center.reportedAchievements.size(), 1u);
+    // The progress goes to Game Center, signed in as on an iPhone.
+    rt::Capabilities::useProfile("iPhone5");
+    GameCenter::setLocalPlayerForTesting("G:1");
+    achievements.progressRequests[0](rt::JSON::parse(R"([{"id":"quizzer","completed":true}])"));
+    rt::Capabilities::useProfile("Desktop");
+    ASSERT_EQ(GameCenter::reports().size(), 1u);
+    EXPECT_EQ(GameCenter::reports()[0].category, "brimble.free.quizzer");
+    GameCenter::resetForTesting();
 }
 
 TEST_F(ScreenManagerTest, AnAchievementBehindAToastShowsWhenTheToastLeaves)

@@ -11,6 +11,7 @@
 #include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/AirSpotify.h"
 #include "platform/native/halves/KeyboardSize.h"
+#include "platform/native/halves/SingleSignOn.h"
 
 namespace brimble::native {
 
@@ -26,6 +27,7 @@ void registerNativeHalves()
     AirCapabilities::registerHalf();
     KeyboardSize::registerHalf();
     AirCrashlytics::registerHalf();
+    SingleSignOn::registerHalf();
     AirPushNotification::registerHalf();
 }
 

@@ -4,13 +4,16 @@
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
+#include "logic/User.h"
 #include "platform/GameCenterManager.h"
+#include "platform/native/GameCenter.h"
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/MobileUIUtils.h"
@@ -44,13 +47,23 @@ protected:
         UIUtils::stage = stage;
         TranslationManager::init();
         game.screens = screens;
+        game.user = std::make_shared<User>();
         GameCenterManager::create();
+    }
+    // Runs the step with Game Center signed in, as on an iPhone, where what it reports is kept.
+    void reportToGameCenter(const std::function<void()>& step)
+    {
+        rt::Capabilities::useProfile("iPhone5");
+        GameCenter::setLocalPlayerForTesting("G:1");
+        step();
+        rt::Capabilities::useProfile("Desktop");
     }
     ~AchievementsScreenTest() override
     {
         stage->removeChildren();
         loop->runUntilIdle();
         GameCenterManager::resetForTesting();
+        GameCenter::resetForTesting();
         MobileUIUtils::resetForTesting();
         UIUtils::resetForTesting();
         TranslationManager::resetForTesting();
@@ -132,9 +145,11 @@ TEST_F(AchievementsScreenTest, PanelHasNoSeparatorUnderTheLastRowAndAnEmptyListI
     stage->addChild(screen);
     EXPECT_TRUE(screen->gameCenterButton());
     EXPECT_TRUE(screen->loadingBackground());
-    screen->setAchievementsList(rt::JSON::parse(R"([{"name":"A"},{"name":"B"}])"));
+    reportToGameCenter([&] { screen->setAchievementsList(rt::JSON::parse(R"([{"name":"A"},{"name":"B"}])")); });
     EXPECT_FALSE(screen->loadingBackground()) << "the overlay goes when the list arrives";
-    EXPECT_EQ(GameCenterManager::instance()->reportedAchievements.size(), 1u);
+    // Neither row is started, so the list reports only the weekly best after it.
+    ASSERT_EQ(GameCenter::reports().size(), 1u);
+    EXPECT_EQ(GameCenter::reports()[0].kind, "score");
     auto panel = screen->genreContainer();
     ASSERT_EQ(panel->numChildren(), 3); // the panel shape and two rows
     auto first = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(panel->getChildAt(1));
@@ -163,8 +178,8 @@ TEST_F(AchievementsScreenTest, FriendsListShowsNoGameCenterButtonAndIsNotReporte
     auto screen = AchievementsScreen::create(false);
     stage->addChild(screen);
     EXPECT_FALSE(screen->gameCenterButton());
-    screen->setAchievementsList(rt::Value::newArray());
-    EXPECT_TRUE(GameCenterManager::instance()->reportedAchievements.empty());
+    reportToGameCenter([&] { screen->setAchievementsList(rt::Value::newArray()); });
+    EXPECT_TRUE(GameCenter::reports().empty());
 }
 
 } // namespace

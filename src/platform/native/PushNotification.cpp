@@ -6,6 +6,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/values/Error.h"
 
 #include <string_view>
 

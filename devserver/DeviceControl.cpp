@@ -4,6 +4,7 @@
 #include "FormDecoder.h"
 #include "SdkAnalytics.h"
 #include "SocialNetwork.h"
+#include "SdkPush.h"
 #include "WebReferrals.h"
 
 namespace devserver {
@@ -36,6 +37,7 @@ std::optional<Reply> deviceControl(App& app, const httplib::Request& request, co
         return Reply::json(answer);
     }
     if (auto reply = socialControl(app, request, body))
+    if (auto reply = pushControl(app, request.method, request.path, body))
         return reply;
     return std::nullopt;
 }

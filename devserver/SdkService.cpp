@@ -4,6 +4,7 @@
 #include "SdkAnalytics.h"
 #include "SdkAttribution.h"
 #include "SdkGameCenter.h"
+#include "SdkPush.h"
 #include "Service.h"
 #include "Services.h"
 
@@ -31,6 +32,8 @@ void installSdk(Service& service)
     // The ad network of the simulated ad-mediation SDK.
     service.routes().add("GET", "/ads/fill", [](Call& call) { return SdkAds::fill(call); });
     service.routes().add("GET", "/ads/landing", [](Call& call) { return SdkAds::landing(call); });
+    // The push gateway: the simulated phone waits here for the pushes queued for its token.
+    service.routes().add("GET", "/push/wait", [](Call& call) { return pushWait(call.app, call.query); });
 }
 
 } // namespace devserver

@@ -88,7 +88,9 @@ class FakePushNotificationManager : public IPushNotificationManager {
 public:
     int registrations {0};
     std::vector<int> badges;
+    std::optional<std::string> pushToken;
 
+    std::optional<std::string> token() override { return pushToken; }
     void registerForPushNotifications() override { ++registrations; }
     void setBadgeNumberValue(int value) override { badges.push_back(value); }
     std::vector<std::string> notifications; // "text@time/recurrence#id"

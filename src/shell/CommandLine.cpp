@@ -2,6 +2,8 @@
 
 #include "app/log/Milestones.h"
 #include "shell/SettingsError.h"
+#include "runtime/json/JSON.h"
+#include "runtime/values/Error.h"
 
 #include <charconv>
 #include <filesystem>
@@ -32,6 +34,19 @@ std::string milestone(const std::string& name)
         list += (list.empty() ? "" : ", ") + std::string(k);
     }
     throw SettingsError("--exit-after: unknown milestone \"" + name + "\" (known: " + list + ")");
+}
+
+// A launch notification's payload is a dictionary, as the push service delivers it.
+std::string notificationPayload(const std::string& flag, const std::string& value)
+{
+    bool object = false;
+    try {
+        object = rt::JSON::parse(value).isObject();
+    } catch (const rt::JSONError&) {
+    }
+    if (!object)
+        throw SettingsError(flag + " wants a JSON object, got \"" + value + "\"");
+    return value;
 }
 
 } // namespace
@@ -69,7 +84,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
         }
         std::string name = flag.substr(2);
         bool known = name == "settings" || name == "exit-after" || name == "exit-after-ms" || name == "snapshot"
-            || name == "snapshot-every" || Settings::findKey(name);
+            || name == "snapshot-every" || name == "launch-notification" || Settings::findKey(name);
         if (!known)
             throw SettingsError("unknown option " + flag + " (see --help)");
         if (!value) {
@@ -88,6 +103,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
             line.exitAfterMs = milliseconds(flag, *value);
         else if (name == "snapshot")
             line.snapshot = *value;
+        else if (name == "launch-notification")
+            line.launchNotification = notificationPayload(flag, *value);
         else if (name == "snapshot-every") {
             line.snapshotEveryMs = milliseconds(flag, *value);
             if (*line.snapshotEveryMs < 1)
@@ -129,6 +146,7 @@ std::string CommandLine::usage()
                        "  --exit-after-ms N      quit after N milliseconds\n"
                        "  --snapshot FILE        write the frame shown at quit to FILE (PNG)\n"
                        "  --snapshot-every N     also write one every N ms, as FILE-0001.png, FILE-0002.png ...\n"
+                       "  --launch-notification JSON  launch as if from a remote notification with this payload\n"
                        "  -- ARGUMENTS           launch the game with these (a brimble:// URL it is opened with)\n\n"
                        "Settings (as \"key = value\" in the file, or as --key VALUE):\n";
     const Settings defaults;

@@ -11,7 +11,7 @@ namespace brimble {
 
 // The program's flags:
 //   --help, --headless, --settings FILE, --exit-after MILESTONE, --exit-after-ms N, --snapshot FILE,
-//   --snapshot-every N, and one flag
+//   --snapshot-every N, --launch-notification JSON, and one flag
 //   per setting ("--game-url URL", "--device NAME", ...). A value follows its flag as the next
 //   argument or after '=' ("--device=iPad2"). Flags over settings win over the settings file,
 //   wherever they stand. Everything after a lone "--" is the application's launch arguments
@@ -41,6 +41,8 @@ public:
     std::string snapshot;
     // Also write one every this many milliseconds of loop time, numbered before the extension.
     std::optional<double> snapshotEveryMs;
+    // The remote notification the application is launched from: its payload, a JSON object.
+    std::optional<std::string> launchNotification;
     // What the application is launched with (a URL it is opened with), as given after "--".
     std::vector<std::string> launchArguments;
 };

@@ -9,11 +9,14 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/realtime/ChannelClient.h"
+#include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/SimulatedDevice.h"
+#include "platform/native/halves/StarterNotificationChecker.h"
 #include "render/ImageDecoder.h"
 #include "render/ImageFetcher.h"
 #include "render/PngEncoder.h"
 #include "render/Renderer.h"
+#include "runtime/json/JSON.h"
 #include "runtime/media/AudioOutput.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/files/File.h"
@@ -201,6 +204,7 @@ void Program::start()
     if (!_options.headless)
         rt::setNavigationHandler(rt::openWithSystem);
     setUpSimulatedPhone(_settings, _options.headless);
+    launchFromNotification();
 
     rt::NativeApplication::instance().setDescriptor(
         rt::ApplicationDescriptor::load(std::filesystem::path(_appDir) / DESCRIPTOR_FILE));
@@ -223,6 +227,16 @@ void Program::start()
     startSnapshots();
     if (_startHook)
         _startHook(_stage);
+}
+
+// The system's launch options: the notification the application was launched from, if any.
+void Program::launchFromNotification()
+{
+    auto options = rt::Value::newObject();
+    if (_options.launchNotification)
+        options.set(native::StarterNotificationChecker::LAUNCH_OPTIONS_REMOTE_NOTIFICATION_KEY,
+            rt::JSON::parse(*_options.launchNotification));
+    native::StarterNotificationChecker::applicationDidFinishLaunching(options);
 }
 
 void Program::watchForExit()
@@ -368,6 +382,8 @@ void Program::settlePlatformWork()
     // The platform library's work in hand (tracking batches, model database writes) ends before
     // the loop and the library go, within a bound: their workers must find nothing left to report.
     _loop.runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); }, 2000);
+    // The phone's wait on the push gateway never ends by itself: it is let go while the loop lives.
+    native::AirPushNotification::sharedInstance().setGateway({});
     if (brim::LocalDatabase::hasInstance()) {
         auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
         _loop.runUntil([&] { return drained->isComplete(); }, 2000);

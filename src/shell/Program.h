@@ -77,6 +77,7 @@ private:
     void applyGameServerSettings();
     void applyMusicSettings();
     void applyRealtimeSettings();
+    void launchFromNotification();
     void watchForExit();
     void openWindow();
     void checkSnapshotFolder() const;

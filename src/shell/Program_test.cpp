@@ -17,6 +17,9 @@
 #include "runtime/display/Stage.h"
 #include "runtime/net/URLRequestDefaults.h"
 
+#include "platform/native/halves/StarterNotificationChecker.h"
+#include "runtime/json/JSON.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -110,6 +113,22 @@ TEST_F(ProgramTest, StartAppliesTheSettingsAndHandsTheStageToTheHook)
     loop->runUntil([&] { return loader->content() != nullptr; });
     EXPECT_NE(std::dynamic_pointer_cast<rt::Bitmap>(loader->content()), nullptr);
     EXPECT_FALSE(program.quitRequested());
+}
+
+TEST_F(ProgramTest, TheLaunchNotificationIsTheLaunchRecordOfThePhone)
+{
+    using brimble::native::StarterNotificationChecker;
+    for (bool given : {true, false}) {
+        SCOPED_TRACE(given);
+        CommandLine options;
+        if (given)
+            options.launchNotification = R"({"type":"app.challenge","sender":"12345"})";
+        Program program(settings, options, loop.loop());
+        program.start();
+        EXPECT_EQ(StarterNotificationChecker::applicationStartedWithNotification(), given);
+        EXPECT_EQ(rt::JSON::stringify(StarterNotificationChecker::getStarterNotification()),
+            given ? R"({"type":"app.challenge","sender":"12345"})" : "null");
+    }
 }
 
 TEST_F(ProgramTest, QuitsAfterTheGivenLoopTime)

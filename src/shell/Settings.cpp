@@ -94,6 +94,9 @@ static std::string checkedText(std::string_view name, std::string_view value)
             if (!digits || std::stoi(port) < 1024 || std::stoi(port) > 65535 || ++count > 64)
                 throw SettingsError("expected up to 64 comma-separated ports from 1024 to 65535, not " + inQuotes(value));
         }
+    } else if (name == "push-registration") {
+        if (value != "succeed" && value != "fail")
+            throw SettingsError("expected succeed or fail, not " + inQuotes(value));
     }
     return std::string(value);
 }
@@ -195,6 +198,8 @@ const std::vector<Settings::Key>& Settings::keys()
         secret("attribution-dev-key", "the install-attribution service's developer key", &K::APPS_FLYER_DEV_KEY),
         {"discovery-ports", Kind::Text, "loopback UDP ports of nearby discovery, comma-separated",
             &Settings::discoveryPorts},
+        {"push-registration", Kind::Text, "whether the phone registers for push notifications: succeed or fail",
+            &Settings::pushRegistration},
     };
     return all;
 }

@@ -79,6 +79,9 @@ struct Settings {
     // The loopback UDP ports nearby discovery announces to, comma-separated; a browser listens on
     // the first free one. Empty: 47310 to 47313.
     std::string discoveryPorts;
+    // "fail": the simulated phone refuses to register for remote notifications; empty or
+    // "succeed": it registers.
+    std::string pushRegistration;
 
     enum class Kind { Url, File, Directory, Device, Secret, Hosts, Text };
     struct Key {

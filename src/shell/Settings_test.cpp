@@ -120,6 +120,7 @@ TEST_F(SettingsTest, BadLinesNameTheFileTheLineAndTheProblem)
         {"discovery-ports = 80\n", "f.conf line 1: expected up to 64 comma-separated ports from 1024 to 65535"},
         {"discovery-ports = 47310,,47311\n", "f.conf line 1: expected up to 64 comma-separated ports"},
         {"discovery-ports = 47310,99999\n", "f.conf line 1: expected up to 64 comma-separated ports"},
+        {"push-registration = refuse\n", "f.conf line 1: expected succeed or fail, not \"refuse\""},
     };
     for (const auto& c : cases) {
         Settings s;
@@ -179,6 +180,17 @@ TEST_F(SettingsTest, ArgumentsAfterADoubleDashAreTheLaunchArguments)
     EXPECT_TRUE(line.headless);
     EXPECT_EQ(line.launchArguments, (std::vector<std::string> {"brimble://challenge/42", "--device"}));
     EXPECT_TRUE(CommandLine::parse({"--headless"}).launchArguments.empty());
+}
+
+TEST_F(SettingsTest, ALaunchNotificationIsAPayloadObject)
+{
+    const std::string payload = R"({"type": "app.challenge", "sender": "12345"})";
+    EXPECT_EQ(CommandLine::parse({"--launch-notification", payload}).launchNotification, payload);
+    EXPECT_EQ(CommandLine::parse({"--headless"}).launchNotification, std::nullopt);
+    for (const char* bad : {"[1]", "{\"a\":", "challenge"}) {
+        std::string error = errorOf([&] { CommandLine::parse({"--launch-notification", bad}); });
+        EXPECT_EQ(error, "--launch-notification wants a JSON object, got \"" + std::string(bad) + "\"");
+    }
 }
 
 TEST_F(SettingsTest, BadFlagsAreClearErrors)

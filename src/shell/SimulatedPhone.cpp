@@ -11,6 +11,7 @@
 #include "platform/native/halves/Keychain.h"
 #include "platform/native/halves/AirMoPub.h"
 #include "platform/native/halves/AirMultiPeerConnectivity.h"
+#include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/NativeHalves.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/dialog/SystemAlert.h"
@@ -79,6 +80,8 @@ void setUpSimulatedPhone(const Settings& settings, bool headless)
     for (const std::string& port : Settings::splitHosts(settings.discoveryPorts))
         discoveryPorts.push_back(std::atoi(port.c_str()));
     native::AirMultiPeerConnectivity::shared().setPorts(std::move(discoveryPorts));
+    device.pushRegistrationRefused = settings.pushRegistration == "fail";
+    native::AirPushNotification::sharedInstance().setGateway(settings.sdkUrl);
     if (headless) {
         int answer = device.alertAnswer;
         native::AirAlert::sharedInstance().setResponder([answer](const native::AirAlert::Shown&) {

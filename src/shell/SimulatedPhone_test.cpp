@@ -5,6 +5,7 @@
 #include "platform/native/AppsFlyerInterface.h"
 #include "platform/native/halves/AirFlurry.h"
 #include "platform/native/halves/Keychain.h"
+#include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/loop/Trace.h"
@@ -40,8 +41,14 @@ TEST(SimulatedPhoneTest, StorePagesLiveOnTheStoreDomainAtTheWebServersSchemeAndP
         EXPECT_EQ(MobileAppsUtil::GOOGLE_PLAY_STORE_URL_PREFIX, c.google);
         EXPECT_EQ(AirAmazonMP3::COUNTRY_TO_WEB_STORE().at("us"), c.amazonUs);
     }
+    Settings refusing;
+    refusing.pushRegistration = "fail";
+    setUpSimulatedPhone(refusing, true);
+    EXPECT_TRUE(native::SimulatedDevice::current().pushRegistrationRefused);
     setUpSimulatedPhone(Settings {}, true);
+    EXPECT_FALSE(native::SimulatedDevice::current().pushRegistrationRefused);
     native::SimulatedDevice::reset();
+    native::AirPushNotification::sharedInstance().reset();
     native::AirFlurry::sharedInstance().reset();
     rt::NativeExtensionRegistry::clear();
     rt::Trace::setFilter(nullptr);

@@ -18,14 +18,25 @@ public:
     int writes {0};
 
     void storeBytes(std::string_view, const std::shared_ptr<rt::ByteArray>&) override { }
-    void storeText(std::string_view, const std::optional<std::string>&) override { }
+    // Texts are kept as text values beside the objects, as the device's store keeps them; they
+    // count as neither reads nor writes.
+    void storeText(std::string_view key, const std::optional<std::string>& data) override
+    {
+        objects[std::string(key)] = data ? rt::Value(*data) : rt::Value::null();
+    }
     void storeObject(std::string_view key, const rt::Value& data) override
     {
         ++writes;
         objects[std::string(key)] = data;
     }
     std::shared_ptr<rt::ByteArray> loadBytes(std::string_view) override { return nullptr; }
-    std::optional<std::string> loadText(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> loadText(std::string_view key) override
+    {
+        auto found = objects.find(key);
+        if (found == objects.end() || !found->second.isString())
+            return std::nullopt;
+        return found->second.asString();
+    }
     rt::Value loadObject(std::string_view key) override
     {
         ++reads;

@@ -46,6 +46,7 @@
 #include "platform/native/halves/AirCrashlytics.h"
 #include "platform/native/halves/Keychain.h"
 #include "platform/native/halves/SingleSignOn.h"
+#include "platform/native/halves/AirPushNotification.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/values/Error.h"
 #include "runtime/text/Font.h"
@@ -89,6 +90,9 @@ void resetEverything()
     AirDeviceId::resetForTesting();
     Facebook::resetForTesting();
     PushNotification::resetForTesting();
+    // The phone's notifications answer as the program's do.
+    native::AirPushNotification::sharedInstance().reset();
+    native::AirPushNotification::registerHalf();
     Flurry::resetForTesting();
     CrashlyticsController::resetForTesting();
     // The crash reporter's half answers as the program's does: its extension throws without one.
@@ -340,8 +344,9 @@ TEST_F(MainTest, StartConfiguresThePlatformAndTheServices)
     EXPECT_EQ(facebook.publishedInstalls(), std::vector<std::string> {GameConfig::FB_APP_ID});
     const auto& calls = facebook.calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "openDeferredAppLink"), calls.end());
-    EXPECT_TRUE(PushNotification::getInstance().isAppInForeground());
-    EXPECT_EQ(dynamic_cast<PushNotificationManager&>(*game.pushNotificationManager()).registrations(), 1);
+    EXPECT_EQ(native::AirPushNotification::sharedInstance().appInForeground(), true);
+    EXPECT_TRUE(dynamic_cast<PushNotificationManager*>(game.pushNotificationManager().get()));
+    EXPECT_EQ(native::AirPushNotification::sharedInstance().registrationRequests(), 1);
     EXPECT_FALSE(screens().cacheScreenAsBitmap());
     // The art's fonts stand on DejaVu.
     ASSERT_NE(rt::Font::findFont("Futura-Bold"), nullptr);
@@ -505,12 +510,12 @@ TEST_F(MainTest, AReturnWithin400msOfThePreviousStartsNoVersionCheck)
     EXPECT_EQ(checks(), atStart);
     EXPECT_DOUBLE_EQ(stage->frameRate(), Main::TARGET_FRAMERATE);
     EXPECT_EQ(rt::SoundMixer::audioPlaybackMode(), "media");
-    EXPECT_TRUE(PushNotification::getInstance().isAppInForeground());
+    EXPECT_EQ(native::AirPushNotification::sharedInstance().appInForeground(), true);
     EXPECT_EQ(countPrinted("[Milestone] - onFocusIn"), 1);
 
     loop.advance(400);
     application.deactivate();
-    EXPECT_FALSE(PushNotification::getInstance().isAppInForeground());
+    EXPECT_EQ(native::AirPushNotification::sharedInstance().appInForeground(), false);
     EXPECT_FALSE(root().flurryTracker()->sessionActive());
     application.activate();
     EXPECT_EQ(checks(), atStart + 1);
@@ -596,18 +601,17 @@ TEST_F(MainTest, TheBadgeCountsPendingChallengesOfASignedInPlayerOnly)
 {
     startDirectly();
     QuizController::instance()->pendingChallengeNumber = 4;
-    auto& push = dynamic_cast<PushNotificationManager&>(*Game::instance()->pushNotificationManager());
+    auto& phone = native::AirPushNotification::sharedInstance();
     rt::NativeApplication::instance().deactivate();
     // Only the reminder that nobody has signed up on this device yet.
-    EXPECT_EQ(push.badges(), std::vector<int> {1});
+    EXPECT_EQ(phone.badgeChanges(), std::vector<int> {1});
 
     startOver("iPhone5");
     seedReturningPlayer();
     startDirectly();
     QuizController::instance()->pendingChallengeNumber = 4;
     rt::NativeApplication::instance().deactivate();
-    EXPECT_EQ(dynamic_cast<PushNotificationManager&>(*Game::instance()->pushNotificationManager()).badges(),
-        std::vector<int> {4});
+    EXPECT_EQ(native::AirPushNotification::sharedInstance().badgeChanges(), std::vector<int> {4});
 }
 
 TEST_F(MainTest, OnlyPortraitIsKeptAndUpsideDownOnlyOnAnIPad)

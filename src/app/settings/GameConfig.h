@@ -33,6 +33,8 @@ public:
     static inline const std::string FB_REQUESTS_OGTYPEID_NUDGE {"100000000000004"};
     static constexpr bool FB_REQUESTS_SEND_TO_NON_FRIENDS = false;
     static inline const std::string AMAZON_MP3_REFERRER_NAME {"brimble-20"};
+    // The push service's sender id, handed on with each registration.
+    static inline const std::string PUSH_SENDER_ID {"100000000005"};
 
     // The service keys and ids, as one set the program hands over at start-up.
     struct ServiceKeys {

@@ -92,10 +92,17 @@ std::int64_t nowSeconds()
     return static_cast<std::int64_t>(rt::now() / 1000);
 }
 
+// The token the notification manager keeps from the device's latest registration.
 std::optional<std::string> pushToken()
 {
     IGame* game = IGame::instance();
-    return game ? game->deviceToken() : std::nullopt;
+    if (!game)
+        return std::nullopt;
+    if (const auto& push = game->pushNotificationManager()) {
+        if (auto token = push->token())
+            return token;
+    }
+    return game->deviceToken();
 }
 
 // The age of a birth date "YYYY-MM-DD" this calendar year; none unless it splits into three parts
@@ -633,7 +640,7 @@ rt::Value SessionController::addsGenericAttributesForAuthentication(rt::Value po
     if (game && game->deviceIdProvider() && (DeviceUtil::isiOS() || DeviceUtil::isAndroid()))
         postData.set("deviceId", textOrNull(game->deviceIdProvider()->getID()));
     postData.set("deviceType", game ? game->getDeviceType() : std::string());
-    if (std::optional<std::string> token = pushToken()) {
+    if (std::optional<std::string> token = pushToken(); token && !token->empty()) {
         postData.set("deviceToken", *token);
         postData.set("isC2DM", false);
     }

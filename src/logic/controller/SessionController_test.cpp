@@ -347,6 +347,17 @@ TEST_F(SessionControllerTest, AttributesCarryThePushTokenOnlyWhenThereIsOne)
     EXPECT_TRUE(attributes.hasOwn("isPremium"));
     EXPECT_TRUE(attributes.hasOwn("isDev"));
     EXPECT_FALSE(attributes.hasOwn("fromLink"));
+
+    // The token the notification manager keeps goes as it is; an empty one does not go.
+    auto push = std::make_shared<testing::FakePushNotificationManager>();
+    game.push = push;
+    push->pushToken = "<0a1b2c3d 4e5f6071 8293a4b5 c6d7e8f9 0a1b2c3d 4e5f6071 8293a4b5 c6d7e8f9>";
+    attributes = controller.addsGenericAttributesForAuthentication(rt::Value::newObject());
+    EXPECT_EQ(attributes.get("deviceToken"), rt::Value(*push->pushToken));
+    EXPECT_EQ(attributes.get("isC2DM"), rt::Value(false));
+    push->pushToken = "";
+    attributes = controller.addsGenericAttributesForAuthentication(rt::Value::newObject());
+    EXPECT_FALSE(attributes.hasOwn("deviceToken"));
 }
 
 TEST_F(SessionControllerTest, DailyStatisticsOncePerDay)

@@ -105,13 +105,39 @@ void NativeApplication::invoke(std::vector<std::string> arguments, std::string c
 void NativeApplication::activate()
 {
     _active = true;
+    _applicationState = ApplicationState::Active;
     dispatchEvent(Event::ACTIVATE);
 }
 
 void NativeApplication::deactivate()
 {
     _active = false;
+    _applicationState = ApplicationState::Background;
     dispatchEvent(Event::DEACTIVATE);
+}
+
+std::optional<NativeApplication::ApplicationState> NativeApplication::stateNamed(std::string_view name)
+{
+    if (name == ACTIVE)
+        return ApplicationState::Active;
+    if (name == INACTIVE)
+        return ApplicationState::Inactive;
+    if (name == BACKGROUND)
+        return ApplicationState::Background;
+    return std::nullopt;
+}
+
+std::string_view NativeApplication::nameOf(ApplicationState state)
+{
+    switch (state) {
+    case ApplicationState::Active:
+        return ACTIVE;
+    case ApplicationState::Inactive:
+        return INACTIVE;
+    case ApplicationState::Background:
+        return BACKGROUND;
+    }
+    return ACTIVE;
 }
 
 } // namespace rt

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -32,9 +34,16 @@ struct ApplicationDescriptor {
 };
 
 // The application object: launch ("invoke"), "activate" and "deactivate" events, the
-// descriptor, and the dispatcher of uncaught errors.
+// descriptor, the state the system sees it in, and the dispatcher of uncaught errors.
 class NativeApplication : public EventDispatcher {
 public:
+    // As a phone's system sees the application: in front and taking input; in front but not
+    // taking it (a notification being opened brings it there on its way to the front); or behind.
+    enum class ApplicationState : std::uint8_t { Active, Inactive, Background };
+    static constexpr std::string_view ACTIVE = "active";
+    static constexpr std::string_view INACTIVE = "inactive";
+    static constexpr std::string_view BACKGROUND = "background";
+
     static NativeApplication& instance();
     // Tests: forgets every listener, the descriptor and the state.
     static void resetForTesting();
@@ -51,6 +60,13 @@ public:
     void activate();
     void deactivate();
     bool active() const { return _active; }
+    // Active after activate(), in the background after deactivate() (the desktop's window behind
+    // others is a phone's application behind the home screen); the system may set it otherwise.
+    ApplicationState applicationState() const { return _applicationState; }
+    void setApplicationState(ApplicationState state) { _applicationState = state; }
+    // "active", "inactive", "background"; none for any other text.
+    static std::optional<ApplicationState> stateNamed(std::string_view name);
+    static std::string_view nameOf(ApplicationState state);
     // A key the system gives the application itself (the back and menu keys of a device):
     // "keyDown" or "keyUp" on this object, cancelable, not bubbling. Returns whether a listener
     // prevented the default action.
@@ -62,6 +78,7 @@ private:
     ApplicationDescriptor _descriptor;
     EventDispatcher _uncaughtErrorEvents;
     bool _active {true};
+    ApplicationState _applicationState {ApplicationState::Active};
 };
 
 } // namespace rt

@@ -91,6 +91,24 @@ TEST(NativeApplication, InvokeActivateDeactivate)
     EXPECT_EQ(seen, (std::vector<std::string> {"invoke brimble://challenge/42", "deactivate", "activate"}));
 }
 
+TEST(NativeApplication, TheApplicationStateFollowsTheFocusAndTheSystem)
+{
+    using State = NativeApplication::ApplicationState;
+    ManualLoop loop;
+    auto& app = NativeApplication::instance();
+    EXPECT_EQ(app.applicationState(), State::Active);
+    app.deactivate();
+    EXPECT_EQ(app.applicationState(), State::Background);
+    app.setApplicationState(State::Inactive);
+    EXPECT_EQ(NativeApplication::nameOf(app.applicationState()), "inactive");
+    app.activate();
+    EXPECT_EQ(app.applicationState(), State::Active);
+    for (State s : {State::Active, State::Inactive, State::Background})
+        EXPECT_EQ(NativeApplication::stateNamed(NativeApplication::nameOf(s)), s);
+    EXPECT_EQ(NativeApplication::stateNamed("Active"), std::nullopt);
+    EXPECT_EQ(NativeApplication::stateNamed(""), std::nullopt);
+}
+
 TEST(NativeApplication, KeysOfTheDeviceReachTheApplicationAndCanBeCancelled)
 {
     ManualLoop loop;

@@ -9,6 +9,7 @@
 #include "platform/native/halves/AirFacebook.h"
 #include "platform/native/halves/AirFlurry.h"
 #include "platform/native/halves/AirNetworkInfo.h"
+#include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/AirSpotify.h"
 #include "platform/native/halves/KeyboardSize.h"
 #include "platform/native/halves/SingleSignOn.h"
@@ -33,6 +34,7 @@ void registerNativeHalves()
     AirFacebook::registerHalf();
     AirMoPub::registerHalf();
     AirMultiPeerConnectivity::registerHalf();
+    AirPushNotification::registerHalf();
 }
 
 } // namespace brimble::native

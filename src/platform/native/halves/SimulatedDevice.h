@@ -43,6 +43,8 @@ struct SimulatedDevice {
     std::weak_ptr<rt::Stage> stage;
     // Addresses of listed schemes the simulated apps received, oldest first.
     std::vector<std::string> openedInApps;
+    // The phone refuses to register for remote notifications (push-registration = fail).
+    bool pushRegistrationRefused {false};
 
     static SimulatedDevice& current();
     static void reset();

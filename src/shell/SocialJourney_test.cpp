@@ -3,8 +3,8 @@
 // to a new album after granting the photo permission, and opens a challenge from a push that
 // reaches the game in the background. None of the tokens it meets (the social network's, the
 // push token, the platform's session) shows in clear in what the program prints, in the device
-// log, in the servers' request logs or in a file of the run, beyond the two owner-only stores
-// made to hold them.
+// log, in the servers' request logs or in a file of the run, beyond the owner-only stores made
+// to hold them.
 #include "shell/Program.h"
 
 #include "app/log/Logger.h"
@@ -240,6 +240,7 @@ TEST_F(SocialJourney, ANewPlayerSignsUpPublishesAScreenshotAndOpensAChallengeFro
     EXPECT_TRUE(game.isFacebookLoggedIn());
 
     // The result screen's camera: the frame shown, offered to the social network.
+    ASSERT_TRUE(control("GET", "/social/users/" + facebookId)["albums"].empty());
     auto data = std::make_shared<ScreenshotData>();
     data->screenshot = program->currentFrame();
     data->description = "Ada scored 7 of 7";
@@ -269,12 +270,13 @@ TEST_F(SocialJourney, ANewPlayerSignsUpPublishesAScreenshotAndOpensAChallengeFro
     auto photos = server.log(mark, "social", "/" + album + "/photos");
     ASSERT_EQ(photos.size(), 1u);
     EXPECT_EQ(photos[0].status, 200);
-    nlohmann::json logged = nlohmann::json::parse(photos[0].json);
-    bool jpeg = false;
-    for (const auto& part : logged["parts"])
+    // The service takes a photo only with a JPEG in "Filedata" (else code 324): it kept this one.
+    int fileBytes = 0;
+    for (const auto& part : nlohmann::json::parse(photos[0].json)["parts"])
         if (part["name"] == "Filedata")
-            jpeg = part["bytes"].get<int>() > 0;
-    EXPECT_TRUE(jpeg) << photos[0].json;
+            fileBytes = part["bytes"].get<int>();
+    EXPECT_GT(fileBytes, 1000) << photos[0].json;
+    EXPECT_EQ(account["albums"][0]["photos"][0]["bytes"], fileBytes) << account.dump();
 
     // The player leaves the game; a challenge pushed to the phone is opened from its notification.
     auto pushes = game.pushNotificationManager();

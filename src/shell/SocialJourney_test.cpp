@@ -272,7 +272,8 @@ TEST_F(SocialJourney, ANewPlayerSignsUpPublishesAScreenshotAndOpensAChallengeFro
     EXPECT_EQ(photos[0].status, 200);
     // The service takes a photo only with a JPEG in "Filedata" (else code 324): it kept this one.
     int fileBytes = 0;
-    for (const auto& part : nlohmann::json::parse(photos[0].json)["parts"])
+    const nlohmann::json logged = nlohmann::json::parse(photos[0].json);
+    for (const auto& part : logged["parts"])
         if (part["name"] == "Filedata")
             fileBytes = part["bytes"].get<int>();
     EXPECT_GT(fileBytes, 1000) << photos[0].json;

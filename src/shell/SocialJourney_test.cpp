@@ -11,10 +11,7 @@
 #include "app/game/Game.h"
 #include "app/main/Main.h"
 #include "app/preloader/BrimblePreloader.h"
-#include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "brimsdk/server/BrimServerRequest.h"
-#include "brimsdk/server/ServerRequest.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/ScreenshotController.h"
@@ -35,6 +32,7 @@
 #include "runtime/loop/Trace.h"
 #include "runtime/reflect/Reflection.h"
 #include "testing/DevServer.h"
+#include "testing/SettledGame.h"
 #include "ui/screens/authentication/AuthAbstractScreen.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 #include "ui/screens/songdetails/ScreenshotPublishFacebookScreen.h"
@@ -140,13 +138,7 @@ protected:
             stage->removeChildren();
         // The phone's wait on the push gateway is let go, as the program does when it ends.
         native::AirPushNotification::sharedInstance().setGateway({});
-        // What is still in flight lands, and the database closes on the loop it was opened on.
-        loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
-        loop->runUntil([] { return brim::ServerRequest::currentCalls().empty(); });
-        auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
-        loop->runUntil([&] { return drained->isComplete(); });
-        auto purged = brim::LocalDatabase::purgeDatabase();
-        loop->runUntil([&] { return purged->isComplete(); });
+        testing::settleGameWork(loop.loop());
         program.reset();
         rt::Trace::setSink(nullptr);
         Logger::setConsole(nullptr);

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "Database.h"
+#include "Digest.h"
 #include "FormDecoder.h"
 
 #include <algorithm>
@@ -42,18 +43,19 @@ Gateway& gatewayOf(App& app)
     return *gateway;
 }
 
+// A device token addresses one phone: the queue keeps its hash only, which is all a lookup needs.
 void ensureTable(Database& db)
 {
-    db.exec("CREATE TABLE IF NOT EXISTS push_messages (seq INTEGER PRIMARY KEY AUTOINCREMENT, token TEXT NOT NULL, "
+    db.exec("CREATE TABLE IF NOT EXISTS push_queue (seq INTEGER PRIMARY KEY AUTOINCREMENT, token_hash TEXT NOT NULL, "
             "payload TEXT NOT NULL, state TEXT)");
 }
 
-json pendingFor(Database& db, const std::string& token, int64_t after)
+json pendingFor(Database& db, const std::string& tokenHash, int64_t after)
 {
     json pushes = json::array();
-    for (const auto& row : db.query("SELECT seq, payload, state FROM push_messages WHERE token = ? AND seq > ? "
+    for (const auto& row : db.query("SELECT seq, payload, state FROM push_queue WHERE token_hash = ? AND seq > ? "
                                     "ORDER BY seq",
-             nlohmann::json::array({token, after}))) {
+             nlohmann::json::array({tokenHash, after}))) {
         json push;
         push["seq"] = row["seq"];
         push["payload"] = json::parse(row["payload"].get<std::string>());
@@ -88,9 +90,10 @@ std::string pushTokenDigits(const std::string& token)
 
 Reply pushWait(App& app, const FormFields& query)
 {
-    const std::string token = pushTokenDigits(formValue(query, "token").value_or(""));
-    if (token.empty())
+    const std::string digits = pushTokenDigits(formValue(query, "token").value_or(""));
+    if (digits.empty())
         return Reply::error(400, "\"token\" must be a device token of 32 bytes");
+    const std::string tokenHash = sha256Hex(digits);
     const std::string afterText = formValue(query, "after").value_or("0");
     if (afterText.empty() || afterText.size() > 18 || afterText.find_first_not_of("0123456789") != std::string::npos)
         return Reply::error(400, "\"after\" must be a sequence number");
@@ -98,8 +101,8 @@ Reply pushWait(App& app, const FormFields& query)
 
     Database& db = app.database();
     ensureTable(db);
-    db.run("DELETE FROM push_messages WHERE token = ? AND seq <= ?", nlohmann::json::array({token, after}));
-    json pushes = pendingFor(db, token, after);
+    db.run("DELETE FROM push_queue WHERE token_hash = ? AND seq <= ?", nlohmann::json::array({tokenHash, after}));
+    json pushes = pendingFor(db, tokenHash, after);
     if (!pushes.empty())
         return answer(std::move(pushes));
 
@@ -111,24 +114,24 @@ Reply pushWait(App& app, const FormFields& query)
         return answer(json::array());
     ++gateway.held;
     const int64_t me = ++gateway.waits;
-    gateway.newestWait[token] = me;
+    gateway.newestWait[tokenHash] = me;
     gateway.changed.notify_all();
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(HOLD_MS);
     int64_t seen = gateway.pushes;
-    while (!app.stopping() && std::chrono::steady_clock::now() < until && gateway.newestWait[token] == me) {
+    while (!app.stopping() && std::chrono::steady_clock::now() < until && gateway.newestWait[tokenHash] == me) {
         gateway.changed.wait_for(lock, std::chrono::milliseconds(50));
         if (gateway.pushes == seen)
             continue;
         seen = gateway.pushes;
         lock.unlock();
-        pushes = pendingFor(db, token, after);
+        pushes = pendingFor(db, tokenHash, after);
         lock.lock();
         if (!pushes.empty())
             break;
     }
     --gateway.held;
-    if (gateway.newestWait[token] == me)
-        gateway.newestWait.erase(token);
+    if (gateway.newestWait[tokenHash] == me)
+        gateway.newestWait.erase(tokenHash);
     return answer(std::move(pushes));
 }
 
@@ -139,9 +142,9 @@ std::optional<Reply> pushControl(App& app, const std::string& method, const std:
     json request = json::parse(body, nullptr, false);
     if (!request.is_object())
         return Reply::error(400, "the body must be a JSON object");
-    const std::string token
+    const std::string digits
         = request.contains("token") && request["token"].is_string() ? pushTokenDigits(request["token"]) : "";
-    if (token.empty())
+    if (digits.empty())
         return Reply::error(400, "\"token\" must be a device token of 32 bytes");
     if (!request.contains("payload") || !request["payload"].is_object())
         return Reply::error(400, "\"payload\" must be a JSON object");
@@ -154,8 +157,8 @@ std::optional<Reply> pushControl(App& app, const std::string& method, const std:
     }
     Database& db = app.database();
     ensureTable(db);
-    auto changes = db.run("INSERT INTO push_messages (token, payload, state) VALUES (?, ?, ?)",
-        nlohmann::json::array({token, request["payload"].dump(), state}));
+    auto changes = db.run("INSERT INTO push_queue (token_hash, payload, state) VALUES (?, ?, ?)",
+        nlohmann::json::array({sha256Hex(digits), request["payload"].dump(), state}));
     Gateway& gateway = gatewayOf(app);
     {
         std::lock_guard lock(gateway.mutex);

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -64,6 +67,12 @@ TEST_F(SdkPushTest, PushesWaitForTheirTokenInOrderUntilAcknowledged)
     int64_t one = control("/push", {{"token", TEXT_FORM}, {"payload", first}, {"state", "inactive"}})["seq"];
     int64_t two = control("/push", {{"token", DIGITS}, {"payload", second}})["seq"];
     control("/push", {{"token", std::string(64, 'f')}, {"payload", json::object()}});
+    // Queued, the pushes are on disk under their token's hash: the digits are in no file.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes.find(DIGITS), std::string::npos) << entry.path();
+    }
 
     json pushes = wait("token=" + DIGITS)["pushes"];
     ASSERT_EQ(pushes.size(), 2u);

@@ -16,7 +16,6 @@
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
-#include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/services/ClientService.h"
@@ -62,6 +61,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "runtime/loop/UncaughtErrorEvent.h"
 #include "testing/DevServer.h"
+#include "testing/SettledGame.h"
 #include "ui/SmileyManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/tween/Tween.h"
@@ -151,15 +151,7 @@ protected:
             stage->removeChildren();
         main.reset();
         stage.reset();
-        // Platform requests still out (tracking batches) come back first: they touch the store.
-        loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
-        // So do the game's own (the catalogue's refreshes after the session starts).
-        loop->runUntil([] { return brim::ServerRequest::currentCalls().empty(); });
-        auto drained = brim::LocalDatabase::executeStatementInQueue("SELECT 1");
-        loop->runUntil([&] { return drained->isComplete(); });
-        // The database connection closes on the loop it was opened on.
-        auto purged = brim::LocalDatabase::purgeDatabase();
-        loop->runUntil([&] { return purged->isComplete(); });
+        testing::settleGameWork(loop.loop());
         resetEverything();
     }
     // A fresh program on another device, for tests that try several.

@@ -219,10 +219,12 @@ protected:
         return static_cast<int>(std::count(printed.begin(), printed.end(), line));
     }
     // Frames (and the network between them) until the line is printed.
-    bool runUntilPrinted(const std::string& line, int maxFrames = 240)
+    // Each frame first waits up to waitMs for the loopback replies in flight; a test that reads the
+    // manual clock afterwards waits longer, so a loaded machine's slow replies cost no extra frames.
+    bool runUntilPrinted(const std::string& line, int maxFrames = 240, int waitMs = 50)
     {
         for (int i = 0; i < maxFrames && !wasPrinted(line); ++i) {
-            loop->runUntil([&] { return wasPrinted(line); }, 50);
+            loop->runUntil([&] { return wasPrinted(line); }, waitMs);
             if (!wasPrinted(line))
                 loop.stepFrames(1);
         }
@@ -495,7 +497,7 @@ TEST_F(MainTest, TheGamesOwnScreenManagerShowsTheUpdateBoxAndTheHomeScreen)
 TEST_F(MainTest, AReturnWithin400msOfThePreviousStartsNoVersionCheck)
 {
     startDirectly();
-    ASSERT_TRUE(runUntilPrinted("[Info] - checkVersionSuccess"));
+    ASSERT_TRUE(runUntilPrinted("[Info] - checkVersionSuccess", 240, 400));
     rt::NativeApplication& application = rt::NativeApplication::instance();
     auto checks = [&] { return countPrinted("[Info] - checkVersion"); };
     const int atStart = checks();

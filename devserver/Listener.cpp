@@ -3,15 +3,22 @@
 #include "Multipart.h"
 #include "Reply.h"
 
+#include <openssl/err.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace devserver {
 
@@ -21,19 +28,247 @@ namespace {
 // tells the two apart. Each connection is served on one thread from request to reply.
 thread_local bool tHandled = false;
 
-// The library writes a reply's head and body in two TLS records, which with TCP_NODELAY leave as
-// two segments: the client wakes for the head and again for the body. While the socket is corked
-// they gather into one; the library's logger, which runs once the reply is written, uncorks it.
-thread_local int tCorkedSocket = -1;
+// The library's own connection loop, measured per keep-alive request: it reads the request a
+// byte at a time through TLS, asks the socket before every read and every write whether it is
+// ready, looks up both addresses again, and writes the reply's head and body as two records
+// (corking the socket in between) -- about fifteen system calls where five do. This stream serves
+// a connection the same way over a buffer: the request comes in with one read, the reply of a
+// request marked by sendReplyTogether leaves as one record with one write, and the addresses are
+// read once per connection. Each connection is served on one thread from request to reply.
+class BufferedTlsStream final : public httplib::Stream {
+public:
+    BufferedTlsStream(socket_t socket, SSL* ssl, int readTimeoutMs, int writeTimeoutMs)
+        : _socket(socket)
+        , _ssl(ssl)
+        , _readTimeoutMs(readTimeoutMs)
+        , _writeTimeoutMs(writeTimeoutMs)
+    {
+        address(true, _remoteIp, _remotePort);
+        address(false, _localIp, _localPort);
+    }
 
-void uncork()
+    SSL* ssl() const { return _ssl; }
+
+    // Waits up to `timeoutMs` for something to read; true also when the peer closed or failed,
+    // which the next read then finds.
+    bool awaitInput(int timeoutMs) const
+    {
+        return _begin < _end || SSL_has_pending(_ssl) || waitFor(POLLIN, timeoutMs) != 0;
+    }
+
+    bool is_readable() const override { return awaitInput(_readTimeoutMs); }
+
+    bool is_writable() const override
+    {
+        short events = waitFor(POLLIN | POLLOUT, _writeTimeoutMs);
+        if (!(events & POLLOUT))
+            return false;
+        if (!(events & (POLLIN | POLLHUP | POLLERR)))
+            return true;
+        // Readable: the next request already, or the peer's end.
+        char byte;
+        return ::recv(_socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
+
+    ssize_t read(char* data, size_t size) override
+    {
+        if (_begin == _end) {
+            if (size >= sizeof _in)
+                return readTls(data, size);
+            ssize_t n = readTls(_in, sizeof _in);
+            if (n <= 0)
+                return n;
+            _begin = 0;
+            _end = static_cast<size_t>(n);
+        }
+        size_t n = std::min(size, _end - _begin);
+        std::memcpy(data, _in + _begin, n);
+        _begin += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t write(const char* data, size_t size) override
+    {
+        if (_gathering) {
+            _out.append(data, size);
+            if (_out.size() >= maxGathered && !flush())
+                return -1;
+            return static_cast<ssize_t>(size);
+        }
+        if (!flush() || !writeTls(data, size))
+            return -1;
+        return static_cast<ssize_t>(size);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override
+    {
+        ip = _remoteIp;
+        port = _remotePort;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override
+    {
+        ip = _localIp;
+        port = _localPort;
+    }
+    socket_t socket() const override { return _socket; }
+
+    // From here to endReply, what is written is held and leaves together.
+    void gather() { _gathering = true; }
+    // Sends what was held; later writes go straight out.
+    bool endReply()
+    {
+        _gathering = false;
+        return flush();
+    }
+
+private:
+    // A reply larger than this leaves in pieces of it; the head still shares the first.
+    static constexpr size_t maxGathered = 64 * 1024;
+
+    short waitFor(short events, int timeoutMs) const
+    {
+        pollfd entry {_socket, events, 0};
+        int n;
+        do
+            n = ::poll(&entry, 1, timeoutMs);
+        while (n < 0 && errno == EINTR);
+        return n > 0 ? entry.revents : 0;
+    }
+
+    // The socket carries the library's read and write time-outs (SO_RCVTIMEO, SO_SNDTIMEO), so a
+    // blocking call ends with an error once they pass.
+    ssize_t readTls(char* data, size_t size)
+    {
+        int n = SSL_read(_ssl, data, static_cast<int>(std::min<size_t>(size, INT_MAX)));
+        if (n > 0)
+            return n;
+        return SSL_get_error(_ssl, n) == SSL_ERROR_ZERO_RETURN ? 0 : -1;
+    }
+
+    // Like the library, nothing is written to a peer that has gone: the write would fail, or with
+    // SIGPIPE not ignored, end the process.
+    bool writeTls(const char* data, size_t size)
+    {
+        if (!is_writable())
+            return false;
+        while (size > 0) {
+            int n = SSL_write(_ssl, data, static_cast<int>(std::min<size_t>(size, INT_MAX)));
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    bool flush()
+    {
+        if (_out.empty())
+            return true;
+        bool written = writeTls(_out.data(), _out.size());
+        _out.clear();
+        return written;
+    }
+
+    void address(bool remote, std::string& ip, int& port) const
+    {
+        sockaddr_storage storage {};
+        socklen_t length = sizeof storage;
+        auto* raw = reinterpret_cast<sockaddr*>(&storage);
+        if ((remote ? ::getpeername(_socket, raw, &length) : ::getsockname(_socket, raw, &length)) != 0)
+            return;
+        char host[NI_MAXHOST];
+        if (::getnameinfo(raw, length, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+            return;
+        ip = host;
+        port = ntohs(storage.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(raw)->sin6_port
+                                                   : reinterpret_cast<sockaddr_in*>(raw)->sin_port);
+    }
+
+    socket_t _socket;
+    SSL* _ssl;
+    int _readTimeoutMs;
+    int _writeTimeoutMs;
+    char _in[16 * 1024];
+    size_t _begin {0};
+    size_t _end {0};
+    std::string _out;
+    bool _gathering {false};
+    std::string _remoteIp;
+    int _remotePort {0};
+    std::string _localIp;
+    int _localPort {0};
+};
+
+// The stream of the connection this thread serves, for sendReplyTogether.
+thread_local BufferedTlsStream* tStream = nullptr;
+
+void endReply()
 {
-    if (tCorkedSocket < 0)
-        return;
-    int off = 0;
-    ::setsockopt(tCorkedSocket, IPPROTO_TCP, TCP_CORK, &off, sizeof off);
-    tCorkedSocket = -1;
+    if (tStream)
+        tStream->endReply();
 }
+
+int milliseconds(time_t seconds, time_t microseconds)
+{
+    return static_cast<int>(std::min<time_t>(seconds * 1000 + microseconds / 1000, INT_MAX));
+}
+
+void setTimeout(socket_t socket, int option, time_t seconds, time_t microseconds)
+{
+    timeval value {};
+    value.tv_sec = seconds;
+    value.tv_usec = static_cast<suseconds_t>(microseconds);
+    ::setsockopt(socket, SOL_SOCKET, option, &value, sizeof value);
+}
+
+// The library's HTTPS server with its connection loop replaced (see BufferedTlsStream): the same
+// handshake time-out, keep-alive wait and count, graceful close, and request handling.
+class TlsServer final : public httplib::SSLServer {
+public:
+    using httplib::SSLServer::SSLServer;
+
+private:
+    bool process_and_close_socket(socket_t socket) override
+    {
+        setTimeout(socket, SO_RCVTIMEO, read_timeout_sec_, read_timeout_usec_);
+        setTimeout(socket, SO_SNDTIMEO, write_timeout_sec_, write_timeout_usec_);
+        bool served = false;
+        SSL* ssl = SSL_new(ssl_context());
+        if (ssl && SSL_set_fd(ssl, socket) == 1) {
+            // Reads take whatever has arrived, not one record header and then its body.
+            SSL_set_read_ahead(ssl, 1);
+            if (SSL_accept(ssl) == 1)
+                served = serve(socket, ssl);
+            if (served)
+                SSL_shutdown(ssl);
+        }
+        SSL_free(ssl);
+        ERR_clear_error();
+        ::shutdown(socket, SHUT_RDWR);
+        ::close(socket);
+        return served;
+    }
+
+    bool serve(socket_t socket, SSL* ssl)
+    {
+        BufferedTlsStream stream(socket, ssl, milliseconds(read_timeout_sec_, read_timeout_usec_),
+            milliseconds(write_timeout_sec_, write_timeout_usec_));
+        tStream = &stream;
+        bool served = false;
+        int keepAliveMs = milliseconds(keep_alive_timeout_sec_, 0);
+        for (size_t left = keep_alive_max_count_;
+             left > 0 && svr_sock_ != INVALID_SOCKET && stream.awaitInput(keepAliveMs); --left) {
+            bool closed = false;
+            served = process_request(stream, left == 1, closed, [ssl](httplib::Request& request) { request.ssl = ssl; });
+            served = stream.endReply() && served;
+            if (!served || closed)
+                break;
+        }
+        tStream = nullptr;
+        return served;
+    }
+};
 
 // Paths longer than this are refused before routing: route patterns are regular expressions,
 // whose matcher recurses once per character.
@@ -64,18 +299,15 @@ void Listener::markHandled()
 
 void Listener::sendReplyTogether(const httplib::Request& request)
 {
-    uncork();
-    int fd = request.ssl ? SSL_get_fd(request.ssl) : -1;
-    int on = 1;
-    if (fd >= 0 && ::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on) == 0)
-        tCorkedSocket = fd;
+    if (tStream && tStream->ssl() == request.ssl)
+        tStream->gather();
 }
 
 Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings& settings, Rejected onRejected)
     : _name(std::move(name))
     , _settings(settings)
     , _onRejected(std::move(onRejected))
-    , _server(std::make_unique<httplib::SSLServer>(tls.serverCert.c_str(), tls.serverKey.c_str()))
+    , _server(std::make_unique<TlsServer>(tls.serverCert.c_str(), tls.serverKey.c_str()))
 {
     if (!_server->is_valid())
         throw std::runtime_error(_name + ": cannot load the server certificate");
@@ -101,7 +333,7 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
     _server->set_write_timeout(10);
     _server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         tHandled = false;
-        uncork();
+        endReply();
         if (request.path.size() > maxPathBytes)
             response.status = 414;
         else if (announcedLength(request) > _settings.maxBodyBytes)
@@ -142,7 +374,7 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
     });
     _server->set_logger([](const httplib::Request&, const httplib::Response&) {
         tHandled = false;
-        uncork();
+        endReply();
     });
 }
 

@@ -179,8 +179,9 @@ private:
 };
 
 // Sends `text` as it stands over TLS to the service at `url` (certificate not checked) and
-// returns the first bytes of the answer, or "" when none comes within `timeoutMs`.
-std::string rawExchange(const std::string& url, const std::string& text, int timeoutMs)
+// returns the first bytes of the answer, or "" when none comes within `timeoutMs`. With
+// `untilClosed`, reads on until the server ends the connection (or goes quiet that long).
+std::string rawExchange(const std::string& url, const std::string& text, int timeoutMs, bool untilClosed = false)
 {
     int port = std::stoi(url.substr(url.rfind(':') + 1));
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -198,9 +199,12 @@ std::string rawExchange(const std::string& url, const std::string& text, int tim
     std::string answer;
     if (SSL_connect(ssl) == 1 && SSL_write(ssl, text.data(), static_cast<int>(text.size())) > 0) {
         char buffer[512];
-        int got = SSL_read(ssl, buffer, sizeof buffer);
-        if (got > 0)
-            answer.assign(buffer, static_cast<size_t>(got));
+        int got;
+        do {
+            got = SSL_read(ssl, buffer, sizeof buffer);
+            if (got > 0)
+                answer.append(buffer, static_cast<size_t>(got));
+        } while (untilClosed && got > 0);
     }
     SSL_free(ssl);
     SSL_CTX_free(context);
@@ -436,6 +440,37 @@ TEST_F(ProgramTest, AnOversizeContentLengthIsRefusedBeforeTheBody)
         "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n", 3000);
     EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
     EXPECT_EQ(server.client("game").Post("/echo", std::string(1024, 'a'), "text/plain")->status, 200);
+}
+
+// The server reads ahead of the request it is answering: what it has read of the next request
+// stays for that one, and a reply larger than what it gathers before sending leaves whole.
+TEST_F(ProgramTest, OneConnectionAnswersPipelinedRequestsWholeAndInOrder)
+{
+    Program& server = start();
+    const std::string big(200 * 1024, 'b');
+    std::string answer = rawExchange(server.urls.at("game"),
+        "GET /echo?n=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+        "POST /echo?n=2 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\nContent-Length: "
+            + std::to_string(big.size()) + "\r\n\r\n" + big
+            + "GET /echo?n=3 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n",
+        5000, true);
+    std::vector<json> replies;
+    for (size_t at = 0; at < answer.size();) {
+        size_t headEnd = answer.find("\r\n\r\n", at);
+        ASSERT_NE(headEnd, std::string::npos) << answer.substr(at, 200);
+        std::string head = answer.substr(at, headEnd - at);
+        EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+        size_t length = head.find("Content-Length: ");
+        ASSERT_NE(length, std::string::npos) << head;
+        size_t bytes = std::stoul(head.substr(length + 16));
+        ASSERT_LE(headEnd + 4 + bytes, answer.size()) << "reply " << replies.size() + 1 << " cut short";
+        replies.push_back(json::parse(answer.substr(headEnd + 4, bytes)));
+        at = headEnd + 4 + bytes;
+    }
+    ASSERT_EQ(replies.size(), 3u);
+    for (size_t i = 0; i < replies.size(); ++i)
+        EXPECT_EQ(replies[i]["query"]["n"], std::to_string(i + 1));
+    EXPECT_EQ(replies[1]["body"], big);
 }
 
 TEST_F(ProgramTest, BadInputGetsErrorRepliesAndTheProgramCarriesOn)

@@ -185,7 +185,7 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
         entry["status"] = reply.status;
         entry["ms"]
             = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-        _app.log().append(entry);
+        _app.log().append(std::move(entry));
     };
 
     if (body.empty() && parts.empty())
@@ -232,7 +232,7 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
             entry["ms"]
                 = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
                       .count();
-            _app.log().append(entry);
+            _app.log().append(std::move(entry));
             dropConnection(request);
             return;
         }
@@ -338,7 +338,7 @@ void Service::rejected(const httplib::Request& request, httplib::Response& respo
     entry["path"] = request.path.size() > 256 ? request.path.substr(0, 256) + "..." : request.path;
     entry["status"] = status;
     entry["error"] = reason;
-    _app.log().append(entry);
+    _app.log().append(std::move(entry));
     response.set_content(reply.body, reply.contentType);
 }
 

@@ -704,17 +704,43 @@ const std::string& LocalDatabase::_insertStatmentForObject(const BrimModel& mode
 
 void LocalDatabase::insertModel(const rt::Value& value)
 {
-    std::unordered_map<const void*, rt::Value> handled;
+    HandledObjects handled;
     _insertModel(value, handled);
 }
 
-rt::Value LocalDatabase::_insertModel(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled)
+rt::Value* LocalDatabase::HandledObjects::find(const void* identity)
+{
+    if (!_mapped.empty()) {
+        auto it = _mapped.find(identity);
+        return it == _mapped.end() ? nullptr : &it->second;
+    }
+    for (auto& [held, encoded] : _listed) {
+        if (held == identity)
+            return &encoded;
+    }
+    return nullptr;
+}
+
+rt::Value& LocalDatabase::HandledObjects::operator[](const void* identity)
+{
+    if (rt::Value* known = find(identity))
+        return *known;
+    if (_mapped.empty() && _listed.size() < LISTED)
+        return _listed.emplace_back(identity, rt::Value()).second;
+    if (_mapped.empty()) {
+        for (auto& [held, encoded] : _listed)
+            _mapped.emplace(held, std::move(encoded));
+        _listed.clear();
+    }
+    return _mapped[identity];
+}
+
+rt::Value LocalDatabase::_insertModel(const rt::Value& value, HandledObjects& handled)
 {
     const void* identity = value.identity();
     if (identity) {
-        auto it = handled.find(identity);
-        if (it != handled.end() && it->second.toBoolean())
-            return it->second;
+        if (const rt::Value* known = handled.find(identity); known && known->toBoolean())
+            return *known;
     }
     try {
         if (auto model = BrimModel::fromValue(value)) {
@@ -791,15 +817,14 @@ rt::Value LocalDatabase::_insertModel(const rt::Value& value, std::unordered_map
     } catch (const std::exception& e) {
         BrimLogger::error("SQL stringify failure", e);
         if (identity) {
-            auto it = handled.find(identity);
-            if (it != handled.end())
-                return it->second;
+            if (const rt::Value* known = handled.find(identity))
+                return *known;
         }
         return rt::Value::null();
     }
 }
 
-rt::Value LocalDatabase::_encodeRecordValue(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled)
+rt::Value LocalDatabase::_encodeRecordValue(const rt::Value& value, HandledObjects& handled)
 {
     if (auto model = BrimModel::fromValue(value)) {
         rt::Value reference = _insertModel(value, handled);

@@ -55,13 +55,28 @@ public:
     LocalDatabase(const LocalDatabase&) = delete;
     LocalDatabase& operator=(const LocalDatabase&) = delete;
 
+    // The encodings of one write's objects, by identity. A write of one model meets a handful of
+    // objects, which a short list finds faster than a hash map costs to build; a write of a large
+    // graph moves to the map.
+    class HandledObjects {
+    public:
+        // Null when the object has no encoding yet.
+        rt::Value* find(const void* identity);
+        rt::Value& operator[](const void* identity);
+
+    private:
+        static constexpr std::size_t LISTED = 16;
+        std::vector<std::pair<const void*, rt::Value>> _listed;
+        std::unordered_map<const void*, rt::Value> _mapped;
+    };
+
     // Writes the value (normally a model) and the changed models it refers to.
     void insertModel(const rt::Value& value);
     // The value's stored encoding; each object is encoded once per write.
-    rt::Value _insertModel(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled);
+    rt::Value _insertModel(const rt::Value& value, HandledObjects& handled);
     // A plain record (a reflected object that is no model) as JSON: its class and fields, models
     // it holds as references (written as well), records and lists of them nested.
-    rt::Value _encodeRecordValue(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled);
+    rt::Value _encodeRecordValue(const rt::Value& value, HandledObjects& handled);
     const std::string& _insertStatmentForObject(const BrimModel& model);
     const ClassRecord& _getDictForObj(const BrimModel& model);
     const std::string& _formatTypeName(const std::string& qualified);

@@ -639,6 +639,9 @@ const LocalDatabase::ClassRecord& LocalDatabase::_getDictForObj(const BrimModel&
         return *known->second;
     auto it = _classDefinitions.find(cls.qualifiedName);
     if (it != _classDefinitions.end()) {
+        // Another class of the same name built this record: its fields are not this class's, so
+        // both read their fields by name.
+        std::fill(it->second.fields.begin(), it->second.fields.end(), nullptr);
         _classRecords.emplace(&cls, &it->second);
         return it->second;
     }
@@ -749,7 +752,10 @@ rt::Value LocalDatabase::_insertModel(const rt::Value& value, HandledObjects& ha
                 BrimLogger::error("attempting to write model with no id ", record.type);
                 return rt::Value::null();
             }
-            const rt::Value reference(record.table + "|" + model->id());
+            std::string name;
+            name.reserve(record.table.size() + 1 + model->id().size());
+            name.append(record.table).append(1, '|').append(model->id());
+            const rt::Value reference(std::move(name));
             handled[identity] = reference;
             if (model->state() == BrimModel::STATE_CHANGED) {
                 const std::string& text = _insertStatmentForObject(*model);

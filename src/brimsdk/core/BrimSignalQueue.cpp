@@ -38,13 +38,17 @@ void BrimSignalQueue::resetForTesting()
     constructed = false;
 }
 
-std::size_t BrimSignalQueue::KeyHash::operator()(const Key& k) const
+std::size_t BrimSignalQueue::hashOf(const Key& k)
 {
     std::size_t h = std::hash<int>()(static_cast<int>(k.type));
     h ^= std::hash<const void*>()(k.pointer) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     h ^= std::hash<double>()(k.number) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     if (!k.text.empty())
         h ^= std::hash<std::string>()(k.text) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    // Pointers share their low bits; the index masks the hash, so the high bits are folded in.
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 32;
     return h;
 }
 
@@ -87,38 +91,83 @@ BrimSignalQueue::Key BrimSignalQueue::keyOf(const rt::Value& value)
     return k;
 }
 
-bool BrimSignalQueue::_isQueued(const void* identity, const rt::Value& value) const
+std::uint32_t BrimSignalQueue::_find(const Key& key, std::size_t hash) const
 {
-    auto it = _signalDispatchMap.index.find(keyOf(value));
-    if (it == _signalDispatchMap.index.end())
-        return false;
-    const auto& signals = _signalDispatchMap.entries[it->second].signals;
-    return std::any_of(signals.begin(), signals.end(), [identity](const Queued& q) { return q.identity == identity; });
+    const auto& q = _signalDispatchMap;
+    if (q.slots.empty())
+        return NONE;
+    const std::size_t mask = q.slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = q.slots[i];
+        if (slot == 0)
+            return NONE;
+        const Entry& e = q.entries[slot - 1];
+        if (e.hash == hash && e.key == key)
+            return slot - 1;
+    }
 }
 
-bool BrimSignalQueue::_queue(const void* identity, std::shared_ptr<const void> keepAlive,
-    std::function<void(const rt::Value&)> dispatch, const rt::Value& value)
+void BrimSignalQueue::_grow()
 {
+    auto& q = _signalDispatchMap;
+    std::size_t size = q.slots.empty() ? 16 : q.slots.size() * 2;
+    q.slots.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t p = 0; p < q.entries.size(); ++p) {
+        std::size_t i = q.entries[p].hash & mask;
+        while (q.slots[i] != 0)
+            i = (i + 1) & mask;
+        q.slots[i] = static_cast<std::uint32_t>(p + 1);
+    }
+}
+
+bool BrimSignalQueue::_isQueued(const void* identity, const rt::Value& value) const
+{
+    const Key key = keyOf(value);
+    std::uint32_t position = _find(key, hashOf(key));
+    if (position == NONE)
+        return false;
+    const auto& q = _signalDispatchMap;
+    for (std::uint32_t s = q.entries[position].first; s != NONE; s = q.signals[s].next) {
+        if (q.signals[s].identity == identity)
+            return true;
+    }
+    return false;
+}
+
+BrimSignalQueue::Queued* BrimSignalQueue::_add(const void* identity, Dispatch dispatch, const rt::Value& value)
+{
+    auto& q = _signalDispatchMap;
     Key key = keyOf(value);
-    auto it = _signalDispatchMap.index.find(key);
-    std::size_t position;
-    if (it == _signalDispatchMap.index.end()) {
-        position = _signalDispatchMap.entries.size();
-        _signalDispatchMap.entries.push_back(Entry { value.isUndefined() ? rt::Value::null() : value, {} });
-        _signalDispatchMap.index.emplace(std::move(key), position);
+    const std::size_t hash = hashOf(key);
+    std::uint32_t position = _find(key, hash);
+    const auto added = static_cast<std::uint32_t>(q.signals.size());
+    if (position == NONE) {
+        // At most half full, so that probes stay short.
+        if ((q.entries.size() + 1) * 2 > q.slots.size())
+            _grow();
+        position = static_cast<std::uint32_t>(q.entries.size());
+        q.entries.push_back(Entry { value.isUndefined() ? rt::Value::null() : value, std::move(key), hash, added, added });
+        const std::size_t mask = q.slots.size() - 1;
+        std::size_t i = hash & mask;
+        while (q.slots[i] != 0)
+            i = (i + 1) & mask;
+        q.slots[i] = position + 1;
         if (!value.isNullish()) {
             if (const rt::ClassInfo* cls = rt::classOf(value);
                 cls && std::find(_typesChanged.begin(), _typesChanged.end(), cls) == _typesChanged.end())
                 _typesChanged.push_back(cls);
         }
     } else {
-        position = it->second;
-        auto& signals = _signalDispatchMap.entries[position].signals;
-        if (std::any_of(signals.begin(), signals.end(), [identity](const Queued& q) { return q.identity == identity; }))
-            return true;
+        Entry& entry = q.entries[position];
+        for (std::uint32_t s = entry.first; s != NONE; s = q.signals[s].next) {
+            if (q.signals[s].identity == identity)
+                return nullptr;
+        }
+        q.signals[entry.last].next = added;
+        entry.last = added;
     }
-    _signalDispatchMap.entries[position].signals.push_back(Queued { identity, std::move(keepAlive), std::move(dispatch) });
-    return false;
+    return &q.signals.emplace_back(Queued { identity, nullptr, dispatch, NONE });
 }
 
 void BrimSignalQueue::releaseSignalDispatchQueue()
@@ -132,8 +181,8 @@ void BrimSignalQueue::releaseSignalDispatchQueue()
     if (!types.empty())
         preQueue->dispatch(types);
     for (const auto& entry : taken.entries) {
-        for (const auto& queued : entry.signals)
-            queued.dispatch(entry.value);
+        for (std::uint32_t s = entry.first; s != NONE; s = taken.signals[s].next)
+            taken.signals[s].dispatch(taken.signals[s].identity, entry.value);
     }
     if (!types.empty())
         postQueue->dispatch(types);

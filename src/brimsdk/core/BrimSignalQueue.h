@@ -5,12 +5,10 @@
 #include "runtime/values/Value.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace brim {
@@ -37,7 +35,7 @@ public:
         static_assert(sizeof...(Args) <= 1, "a queued signal carries one value or none");
         if (!signal)
             return false;
-        return _queue(signal.get(), signal, makeDispatch(signal), value);
+        return _queue(signal.get(), signal, &dispatchTo<Args...>, value);
     }
     template <typename... Args>
     bool signalIsQueued(const std::shared_ptr<brimble::Signal<Args...>>& signal, const rt::Value& value) const
@@ -48,7 +46,7 @@ public:
     template <typename S>
     bool queueSignalWithValue(const std::shared_ptr<S>& signal, const rt::Value& value)
     {
-        return queueSignalWithValue(asSignal(signal, signal.get()), value);
+        return _queueAs(signal, signal.get(), value);
     }
     template <typename S>
     bool signalIsQueued(const std::shared_ptr<S>& signal, const rt::Value& value) const
@@ -73,15 +71,27 @@ private:
     {
         return signal;
     }
+    // Queued under the Signal it is built on, as if it had been passed as that Signal.
+    template <typename S, typename... Args>
+    bool _queueAs(const std::shared_ptr<S>& signal, brimble::Signal<Args...>* base, const rt::Value& value)
+    {
+        static_assert(sizeof...(Args) <= 1, "a queued signal carries one value or none");
+        if (!base)
+            return false;
+        return _queue(base, signal, &dispatchTo<Args...>, value);
+    }
+
+    // What dispatches a queued signal: a plain function of the signal's own type, so that queueing
+    // allocates nothing per pair.
+    using Dispatch = void (*)(const void* signal, const rt::Value& value);
+    static constexpr std::uint32_t NONE = 0xffffffffU;
 
     struct Queued {
         const void* identity;
         std::shared_ptr<const void> keepAlive;
-        std::function<void(const rt::Value&)> dispatch;
-    };
-    struct Entry {
-        rt::Value value;
-        std::vector<Queued> signals;
+        Dispatch dispatch;
+        // The next signal queued with the same value, or NONE.
+        std::uint32_t next;
     };
     struct Key {
         rt::Value::Type type { rt::Value::Type::Null };
@@ -90,36 +100,60 @@ private:
         std::string text;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const;
+    struct Entry {
+        rt::Value value;
+        Key key;
+        std::size_t hash;
+        std::uint32_t first;
+        std::uint32_t last;
     };
+    // Values in the order they were first queued; every queued pair in one list, linked per value,
+    // and an open-addressed index of the values (slot = position + 1, 0 = free). A release of
+    // thousands of models then costs a few large blocks, not a block per value and per pair.
     struct Queue {
         std::vector<Entry> entries;
-        std::unordered_map<Key, std::size_t, KeyHash> index;
+        std::vector<Queued> signals;
+        std::vector<std::uint32_t> slots;
     };
 
     static Key keyOf(const rt::Value& value);
-    bool _queue(const void* identity, std::shared_ptr<const void> keepAlive,
-        std::function<void(const rt::Value&)> dispatch, const rt::Value& value);
+    static std::size_t hashOf(const Key& key);
+    // The position of the value's entry, or NONE.
+    std::uint32_t _find(const Key& key, std::size_t hash) const;
+    void _grow();
+    // The holder is copied only when the pair is new.
+    template <typename S>
+    bool _queue(const void* identity, const std::shared_ptr<S>& holder, Dispatch dispatch, const rt::Value& value)
+    {
+        Queued* added = _add(identity, dispatch, value);
+        if (!added)
+            return true;
+        added->keepAlive = holder;
+        return false;
+    }
+    // The new pair, or null when it was queued already.
+    Queued* _add(const void* identity, Dispatch dispatch, const rt::Value& value);
     bool _isQueued(const void* identity, const rt::Value& value) const;
 
     template <typename... Args>
-    static std::function<void(const rt::Value&)> makeDispatch(const std::shared_ptr<brimble::Signal<Args...>>& signal)
+    static void dispatchTo(const void* target, const rt::Value& value)
     {
-        return [signal](const rt::Value& value) {
-            if constexpr (sizeof...(Args) == 0) {
-                signal->dispatch();
-            } else {
-                using A = std::decay_t<std::tuple_element_t<0, std::tuple<Args...>>>;
-                if constexpr (std::is_same_v<A, rt::Value>) {
-                    signal->dispatch(value);
-                } else if constexpr (requires { typename A::element_type; }) {
+        auto* signal = static_cast<brimble::Signal<Args...>*>(const_cast<void*>(target));
+        // With nobody listening, a model need not be cast (listeners that an earlier dispatch of this
+        // release added are seen here).
+        if constexpr (sizeof...(Args) == 0) {
+            signal->dispatch();
+        } else {
+            using A = std::decay_t<std::tuple_element_t<0, std::tuple<Args...>>>;
+            if constexpr (std::is_same_v<A, rt::Value>) {
+                signal->dispatch(value);
+            } else if constexpr (requires { typename A::element_type; }) {
+                if (signal->numListeners() != 0)
                     signal->dispatch(value.as<typename A::element_type>());
-                } else {
-                    signal->dispatch(rt::FieldTraits<A>::fromValue(value));
-                }
+            } else {
+                signal->dispatch(rt::FieldTraits<A>::fromValue(value));
             }
-        };
+        }
     }
 
     Queue _signalDispatchMap;

@@ -114,4 +114,58 @@ TEST_F(BrimSignalQueueTest, TextsAreValuesByTheirCharactersAndPurgeDropsAll)
     EXPECT_TRUE(texts.empty());
 }
 
+TEST_F(BrimSignalQueueTest, ThousandsOfValuesKeepTheirOrderAndRepeatsStayDropped)
+{
+    // Enough values to grow the queue's index several times, each queued on two signals and
+    // repeated after the growth; numbers, -0 and texts are values by content, models by identity.
+    auto one = recording("one");
+    auto two = recording("two");
+    std::vector<std::shared_ptr<TestUser>> users;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        users.push_back(std::make_shared<TestUser>(std::to_string(i)));
+        EXPECT_FALSE(queue().queueSignalWithValue(one, Value(users.back())));
+        EXPECT_FALSE(queue().queueSignalWithValue(two, Value(users.back())));
+        expected.push_back("one:" + std::to_string(i));
+        expected.push_back("two:" + std::to_string(i));
+    }
+    for (const auto& u : users) {
+        ASSERT_TRUE(queue().queueSignalWithValue(two, Value(u)));
+        ASSERT_TRUE(queue().signalIsQueued(one, Value(u)));
+    }
+    EXPECT_FALSE(queue().signalIsQueued(one, Value(std::make_shared<TestUser>("0")))) << "another instance, same id";
+
+    std::vector<std::string> values;
+    auto plain = std::make_shared<brimble::Signal<Value>>();
+    plain->add([&](const Value& v) { values.push_back(v.toString()); });
+    EXPECT_FALSE(queue().queueSignalWithValue(plain, Value(0)));
+    EXPECT_TRUE(queue().queueSignalWithValue(plain, Value(-0.0)));
+    EXPECT_FALSE(queue().queueSignalWithValue(plain, Value("0")));
+    EXPECT_FALSE(queue().queueSignalWithValue(plain, Value(true)));
+    EXPECT_TRUE(queue().queueSignalWithValue(plain, Value(true)));
+
+    queue().releaseSignalDispatchQueue();
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(values, (std::vector<std::string> { "0", "0", "true" }));
+}
+
+TEST_F(BrimSignalQueueTest, AListenerAddedDuringAReleaseHearsItsSignalsLaterPairs)
+{
+    // The second signal has nobody listening when it is queued; the first one's listener adds one.
+    auto a = std::make_shared<TestUser>("a");
+    auto b = std::make_shared<TestUser>("b");
+    auto first = std::make_shared<ModelSignal>();
+    auto second = std::make_shared<ModelSignal>();
+    first->add([&](const BrimModelPtr&) {
+        heard.push_back("first");
+        second->add([&](const BrimModelPtr& m) { heard.push_back("second:" + (m ? m->id() : "null")); });
+    });
+    queue().queueSignalWithValue(second, Value(a));
+    queue().queueSignalWithValue(first, Value(b));
+    queue().queueSignalWithValue(second, Value(b));
+    queue().queueSignalWithValue(second, Value::null());
+    queue().releaseSignalDispatchQueue();
+    EXPECT_EQ(heard, (std::vector<std::string> { "first", "second:b", "second:null" }));
+}
+
 } // namespace

@@ -57,15 +57,6 @@ IModelDatabase& Store::database()
     return *_database;
 }
 
-ModelSignalPtr Store::_getSignal(const rt::ClassInfo& type, std::string_view kind)
-{
-    auto& byKind = _signals[&type];
-    auto& signal = byKind[std::string(kind)];
-    if (!signal)
-        signal = std::make_shared<ModelSignal>();
-    return signal;
-}
-
 BrimModelPtr Store::getModel(const rt::ClassInfo& type, std::string_view id) const
 {
     auto it = _models.find(&type);
@@ -104,9 +95,10 @@ BrimModelPtr Store::updateModel(const BrimModelPtr& model, bool dispatchNow, boo
         const bool known = entry != nullptr;
         entry = model;
         auto& queue = BrimSignalQueue::instance();
+        ClassSignals& signals = _signalsOf(type);
         const rt::Value value(model);
         if (known) {
-            queue.queueSignalWithValue(updated(type), value);
+            queue.queueSignalWithValue(_signal(signals.updated), value);
             if (model->hasUpdatedSignal())
                 queue.queueSignalWithValue(model->updated(), value);
             if (write) {
@@ -117,9 +109,9 @@ BrimModelPtr Store::updateModel(const BrimModelPtr& model, bool dispatchNow, boo
                 model->setState(BrimModel::STATE_IDLE);
             }
         } else {
-            queue.queueSignalWithValue(added(type), value);
+            queue.queueSignalWithValue(_signal(signals.added), value);
         }
-        queue.queueSignalWithValue(changed(type), value);
+        queue.queueSignalWithValue(_signal(signals.changed), value);
     }
     if (model->isGarbage())
         model->setIsGarbage(false);

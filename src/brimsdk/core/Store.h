@@ -33,10 +33,10 @@ public:
     Store& operator=(const Store&) = delete;
 
     // The per-class signals; listeners stay attached across purgeStore.
-    ModelSignalPtr added(const rt::ClassInfo& type) { return _getSignal(type, "added"); }
-    ModelSignalPtr updated(const rt::ClassInfo& type) { return _getSignal(type, "updated"); }
-    ModelSignalPtr removed(const rt::ClassInfo& type) { return _getSignal(type, "removed"); }
-    ModelSignalPtr changed(const rt::ClassInfo& type) { return _getSignal(type, "changed"); }
+    ModelSignalPtr added(const rt::ClassInfo& type) { return _signal(_signalsOf(type).added); }
+    ModelSignalPtr updated(const rt::ClassInfo& type) { return _signal(_signalsOf(type).updated); }
+    ModelSignalPtr removed(const rt::ClassInfo& type) { return _signal(_signalsOf(type).removed); }
+    ModelSignalPtr changed(const rt::ClassInfo& type) { return _signal(_signalsOf(type).changed); }
 
     // Registered under exactly this class: a subclass's model is not found under its base.
     BrimModelPtr getModel(const rt::ClassInfo& type, std::string_view id) const;
@@ -97,14 +97,26 @@ public:
 private:
     using Registry = std::unordered_map<std::string, BrimModelPtr>;
 
-    ModelSignalPtr _getSignal(const rt::ClassInfo& type, std::string_view kind);
-    ModelSignalPtr _existingSignal(const rt::ClassInfo& type, std::string_view kind) const;
+    // Each made on first use.
+    struct ClassSignals {
+        ModelSignalPtr added;
+        ModelSignalPtr updated;
+        ModelSignalPtr removed;
+        ModelSignalPtr changed;
+    };
+    ClassSignals& _signalsOf(const rt::ClassInfo& type) { return _signals[&type]; }
+    static const ModelSignalPtr& _signal(ModelSignalPtr& slot)
+    {
+        if (!slot)
+            slot = std::make_shared<ModelSignal>();
+        return slot;
+    }
     IModelDatabase& database();
     // Applies the members of a server record to a model, one field at a time.
     static void applyServerFields(const BrimModelPtr& model, const rt::Value& fields);
 
     std::unordered_map<const rt::ClassInfo*, Registry> _models;
-    std::unordered_map<const rt::ClassInfo*, std::unordered_map<std::string, ModelSignalPtr>> _signals;
+    std::unordered_map<const rt::ClassInfo*, ClassSignals> _signals;
     brimble::FuturePtr<rt::Value> _call(std::string_view path, const rt::Value& params);
 
     std::shared_ptr<IModelRequestSender> _requestSender;

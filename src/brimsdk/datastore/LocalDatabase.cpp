@@ -12,6 +12,7 @@
 #include "runtime/sql/SQLMode.h"
 
 
+#include <algorithm>
 #include <exception>
 
 namespace brim {
@@ -313,16 +314,13 @@ LocalDatabase::Rows LocalDatabase::_executeStatement(
 LocalDatabase::Rows LocalDatabase::_executeStatementInQueue(
     const std::string& text, const rt::Value& parameters, bool handleError)
 {
-    return _queueWrite({}, text, parameters, handleError ? 0 : -1);
+    return _queueWrite(text, parameters, handleError ? 0 : -1);
 }
 
 // retriesLeft: -1 no repair; 0 one repair, then the retry is not repaired; n > 0 repairs again
 // (n times more), so that a write of a class that gained several fields adds all its columns.
-LocalDatabase::Rows LocalDatabase::_queueWrite(
-    const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft)
+LocalDatabase::Rows LocalDatabase::_queueWrite(const std::string& text, const rt::Value& parameters, int retriesLeft)
 {
-    if (!table.empty())
-        return _queueModelWrite(table, text, parameters, retriesLeft);
     auto result = TriggerFuture<rt::Value>::create();
     auto tail = TriggerFuture<rt::Value>::create();
     std::shared_ptr<rt::SQLStatement> statement = _preparedStatement(text);
@@ -340,7 +338,7 @@ LocalDatabase::Rows LocalDatabase::_queueWrite(
         me->_currentExecution = tail;
         result->bind(me->_executeStatement(text, parameters, statement));
     });
-    tail->bind(_afterWrite(result, table, text, parameters, retriesLeft));
+    tail->bind(_afterWrite(result, {}, text, parameters, retriesLeft));
     _lastExecutionInQueue = tail;
     return result;
 }
@@ -373,20 +371,18 @@ FuturePtr<rt::Value> LocalDatabase::_afterWrite(const Rows& result, const std::s
         });
 }
 
-LocalDatabase::Rows LocalDatabase::_queueModelWrite(
+void LocalDatabase::_queueModelWrite(
     const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft)
 {
-    auto result = TriggerFuture<rt::Value>::create();
-    QueuedWrite write { table, text, parameters, retriesLeft, result };
     // Only while it is the queue's last entry: a write never moves ahead of a statement queued
     // before it.
     if (_openBatch && !_openBatch->started && _lastExecutionInQueue == _openBatch->tail) {
-        _openBatch->writes.push_back(std::move(write));
-        return result;
+        _openBatch->writes.push_back(QueuedWrite { table, text, parameters, retriesLeft });
+        return;
     }
     auto batch = std::make_shared<WriteBatch>();
     batch->tail = TriggerFuture<rt::Value>::create();
-    batch->writes.push_back(std::move(write));
+    batch->writes.push_back(QueuedWrite { table, text, parameters, retriesLeft });
     _openBatch = batch;
     auto previous = _lastExecutionInQueue;
     _lastExecutionInQueue = batch->tail;
@@ -397,15 +393,12 @@ LocalDatabase::Rows LocalDatabase::_queueModelWrite(
         previous->onResult([weak, batch](const brimble::Either<brimble::Failure, rt::Value>& before) {
             auto me = weak.lock();
             if (!me || before.isLeft() || !me->_sqlConnection) {
-                for (auto& w : batch->writes)
-                    w.result->fail(rt::Value::null());
                 batch->tail->complete(rt::Value::null());
                 return;
             }
             me->_runBatch(batch);
         });
     });
-    return result;
 }
 
 void LocalDatabase::_runBatch(const std::shared_ptr<WriteBatch>& batch)
@@ -467,27 +460,20 @@ void LocalDatabase::_onBatchOutcome(bool ok)
         _writeOneByOne(batch, 0);
         return;
     }
-    const auto& results = _sqlBatch->results();
-    for (std::size_t i = 0; i < batch->writes.size(); ++i)
-        batch->writes[i].result->complete(i < results.size() && results[i] ? results[i]->data() : rt::Value::null());
     batch->tail->complete(rt::Value::null());
 }
 
 void LocalDatabase::_writeOneByOne(const std::shared_ptr<WriteBatch>& batch, std::size_t index)
 {
-    // A purge stops the queue: what it had not reached yet is not written, and fails.
-    if (batch->tail->isComplete()) {
-        for (std::size_t i = index; i < batch->writes.size(); ++i)
-            batch->writes[i].result->fail(rt::Value::null());
+    // A purge stops the queue: what it had not reached yet is not written.
+    if (batch->tail->isComplete())
         return;
-    }
     if (index == batch->writes.size()) {
         batch->tail->complete(rt::Value::null());
         return;
     }
     const QueuedWrite& w = batch->writes[index];
     auto result = _executeStatement(w.text, w.parameters, _preparedStatement(w.text));
-    w.result->bind(result);
     std::weak_ptr<LocalDatabase> weak = weak_from_this();
     _afterWrite(result, w.table, w.text, w.parameters, w.retriesLeft)->onResult([weak, batch, index] {
         if (auto me = weak.lock())
@@ -526,8 +512,13 @@ FuturePtr<rt::Value> LocalDatabase::repair(const rt::Value& error, const std::st
     auto done = _executeStatement(correction, rt::Value::null(), nullptr);
     std::weak_ptr<LocalDatabase> weak = weak_from_this();
     done->onSuccess([weak, table, text, parameters, retriesLeft] {
-        if (auto me = weak.lock())
-            me->_queueWrite(table, text, parameters, retriesLeft > 0 ? retriesLeft - 1 : -1);
+        if (auto me = weak.lock()) {
+            const int left = retriesLeft > 0 ? retriesLeft - 1 : -1;
+            if (table.empty())
+                me->_queueWrite(text, parameters, left);
+            else
+                me->_queueModelWrite(table, text, parameters, left);
+        }
     });
     return done;
 }
@@ -644,9 +635,16 @@ const std::string& LocalDatabase::_formatTypeName(const std::string& qualified)
 const LocalDatabase::ClassRecord& LocalDatabase::_getDictForObj(const BrimModel& model)
 {
     const rt::ClassInfo& cls = model.classInfo();
+    if (auto known = _classRecords.find(&cls); known != _classRecords.end())
+        return *known->second;
     auto it = _classDefinitions.find(cls.qualifiedName);
-    if (it != _classDefinitions.end())
+    if (it != _classDefinitions.end()) {
+        // Another class of the same name built this record: its fields are not this class's, so
+        // both read their fields by name.
+        std::fill(it->second.fields.begin(), it->second.fields.end(), nullptr);
+        _classRecords.emplace(&cls, &it->second);
         return it->second;
+    }
     ClassRecord record;
     auto override = model.tableOverride();
     record.table = (override && !override->empty()) ? *override : "table_" + _formatTypeName(cls.qualifiedName);
@@ -665,10 +663,21 @@ const LocalDatabase::ClassRecord& LocalDatabase::_getDictForObj(const BrimModel&
         }
         record.stored.push_back(name);
     }
-    return _classDefinitions.emplace(cls.qualifiedName, std::move(record)).first->second;
+    for (const auto& name : record.stored) {
+        std::string parameter = ":" + name;
+        if (std::find(record.parameterNames.begin(), record.parameterNames.end(), parameter)
+            != record.parameterNames.end())
+            record.distinctNames = false;
+        record.parameterNames.push_back(std::move(parameter));
+        const rt::FieldInfo* field = cls.field(name);
+        record.fields.push_back(field && field->readable() && field->getter ? field : nullptr);
+    }
+    const ClassRecord& stored = _classDefinitions.emplace(cls.qualifiedName, std::move(record)).first->second;
+    _classRecords.emplace(&cls, &stored);
+    return stored;
 }
 
-std::string LocalDatabase::_insertStatmentForObject(const BrimModel& model)
+const std::string& LocalDatabase::_insertStatmentForObject(const BrimModel& model)
 {
     const ClassRecord& record = _getDictForObj(model);
     auto it = _insertTexts.find(record.table);
@@ -691,24 +700,50 @@ std::string LocalDatabase::_insertStatmentForObject(const BrimModel& model)
     }
     std::string insert = columns + ") " + values + ")";
     create += ")";
-    _insertTexts.emplace(record.table, insert);
+    const std::string& text = _insertTexts.emplace(record.table, std::move(insert)).first->second;
     _executeStatementInQueue(create, rt::Value::null(), false);
-    return insert;
+    return text;
 }
 
 void LocalDatabase::insertModel(const rt::Value& value)
 {
-    std::unordered_map<const void*, rt::Value> handled;
+    HandledObjects handled;
     _insertModel(value, handled);
 }
 
-rt::Value LocalDatabase::_insertModel(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled)
+rt::Value* LocalDatabase::HandledObjects::find(const void* identity)
+{
+    if (!_mapped.empty()) {
+        auto it = _mapped.find(identity);
+        return it == _mapped.end() ? nullptr : &it->second;
+    }
+    for (auto& [held, encoded] : _listed) {
+        if (held == identity)
+            return &encoded;
+    }
+    return nullptr;
+}
+
+rt::Value& LocalDatabase::HandledObjects::operator[](const void* identity)
+{
+    if (rt::Value* known = find(identity))
+        return *known;
+    if (_mapped.empty() && _listed.size() < LISTED)
+        return _listed.emplace_back(identity, rt::Value()).second;
+    if (_mapped.empty()) {
+        for (auto& [held, encoded] : _listed)
+            _mapped.emplace(held, std::move(encoded));
+        _listed.clear();
+    }
+    return _mapped[identity];
+}
+
+rt::Value LocalDatabase::_insertModel(const rt::Value& value, HandledObjects& handled)
 {
     const void* identity = value.identity();
     if (identity) {
-        auto it = handled.find(identity);
-        if (it != handled.end() && it->second.toBoolean())
-            return it->second;
+        if (const rt::Value* known = handled.find(identity); known && known->toBoolean())
+            return *known;
     }
     try {
         if (auto model = BrimModel::fromValue(value)) {
@@ -717,22 +752,35 @@ rt::Value LocalDatabase::_insertModel(const rt::Value& value, std::unordered_map
                 BrimLogger::error("attempting to write model with no id ", record.type);
                 return rt::Value::null();
             }
-            const rt::Value reference(record.table + "|" + model->id());
+            std::string name;
+            name.reserve(record.table.size() + 1 + model->id().size());
+            name.append(record.table).append(1, '|').append(model->id());
+            const rt::Value reference(std::move(name));
             handled[identity] = reference;
             if (model->state() == BrimModel::STATE_CHANGED) {
-                const std::string text = _insertStatmentForObject(*model);
+                const std::string& text = _insertStatmentForObject(*model);
                 rt::Value params = rt::Value::newObject();
                 auto& p = *params.asObject();
-                p.set(":id", rt::Value(model->id()));
-                p.set(":fullTypeName", rt::Value(record.type));
-                for (const auto& name : record.stored)
-                    p.set(":" + name, _insertModel(model->getField(name), handled));
+                p.reserve(record.stored.size() + 2);
+                p.append(":id", rt::Value(model->id()));
+                p.append(":fullTypeName", rt::Value(record.type));
+                for (std::size_t i = 0; i < record.stored.size(); ++i) {
+                    const rt::FieldInfo* field = record.fields[i];
+                    rt::Value encoded
+                        = _insertModel(field ? field->getter(*model) : model->getField(record.stored[i]), handled);
+                    if (record.distinctNames)
+                        p.append(record.parameterNames[i], std::move(encoded));
+                    else
+                        p.set(record.parameterNames[i], std::move(encoded));
+                }
                 // Enough repairs for every column the table may lack.
-                _queueWrite(record.table, text, params, static_cast<int>(record.stored.size()));
+                _queueModelWrite(record.table, text, params, static_cast<int>(record.stored.size()));
             } else if (model->state() == BrimModel::STATE_SUBCHANGE) {
                 // The model's own row is current, but models it holds changed: write those.
-                for (const auto& name : record.stored)
-                    _insertModel(model->getField(name), handled);
+                for (std::size_t i = 0; i < record.stored.size(); ++i) {
+                    const rt::FieldInfo* field = record.fields[i];
+                    _insertModel(field ? field->getter(*model) : model->getField(record.stored[i]), handled);
+                }
             }
             return reference;
         }
@@ -775,15 +823,14 @@ rt::Value LocalDatabase::_insertModel(const rt::Value& value, std::unordered_map
     } catch (const std::exception& e) {
         BrimLogger::error("SQL stringify failure", e);
         if (identity) {
-            auto it = handled.find(identity);
-            if (it != handled.end())
-                return it->second;
+            if (const rt::Value* known = handled.find(identity))
+                return *known;
         }
         return rt::Value::null();
     }
 }
 
-rt::Value LocalDatabase::_encodeRecordValue(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled)
+rt::Value LocalDatabase::_encodeRecordValue(const rt::Value& value, HandledObjects& handled)
 {
     if (auto model = BrimModel::fromValue(value)) {
         rt::Value reference = _insertModel(value, handled);

@@ -39,6 +39,13 @@ public:
         std::set<std::string> noparse;
         // vars minus noparse, in order.
         std::vector<std::string> stored;
+        // ":" + each stored name, and whether they are all different (the usual case), so that a
+        // write appends its parameters without looking each name up.
+        std::vector<std::string> parameterNames;
+        bool distinctNames { true };
+        // The readable field of each stored name (null: read through the model, which names the
+        // error of a field it cannot read).
+        std::vector<const rt::FieldInfo*> fields;
     };
 
     static LocalDatabase& instance();
@@ -48,14 +55,29 @@ public:
     LocalDatabase(const LocalDatabase&) = delete;
     LocalDatabase& operator=(const LocalDatabase&) = delete;
 
+    // The encodings of one write's objects, by identity. A write of one model meets a handful of
+    // objects, which a short list finds faster than a hash map costs to build; a write of a large
+    // graph moves to the map.
+    class HandledObjects {
+    public:
+        // Null when the object has no encoding yet.
+        rt::Value* find(const void* identity);
+        rt::Value& operator[](const void* identity);
+
+    private:
+        static constexpr std::size_t LISTED = 16;
+        std::vector<std::pair<const void*, rt::Value>> _listed;
+        std::unordered_map<const void*, rt::Value> _mapped;
+    };
+
     // Writes the value (normally a model) and the changed models it refers to.
     void insertModel(const rt::Value& value);
     // The value's stored encoding; each object is encoded once per write.
-    rt::Value _insertModel(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled);
+    rt::Value _insertModel(const rt::Value& value, HandledObjects& handled);
     // A plain record (a reflected object that is no model) as JSON: its class and fields, models
     // it holds as references (written as well), records and lists of them nested.
-    rt::Value _encodeRecordValue(const rt::Value& value, std::unordered_map<const void*, rt::Value>& handled);
-    std::string _insertStatmentForObject(const BrimModel& model);
+    rt::Value _encodeRecordValue(const rt::Value& value, HandledObjects& handled);
+    const std::string& _insertStatmentForObject(const BrimModel& model);
     const ClassRecord& _getDictForObj(const BrimModel& model);
     const std::string& _formatTypeName(const std::string& qualified);
 
@@ -103,24 +125,24 @@ private:
     void onConnectionError(const rt::Value& error);
     brimble::FuturePtr<rt::Value> repair(const rt::Value& error, const std::string& text, const rt::Value& parameters,
         const std::string& table, int retriesLeft);
-    Rows _queueWrite(const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
+    Rows _queueWrite(const std::string& text, const rt::Value& parameters, int retriesLeft);
 
     // Model writes queued one after another, without a statement between them, run as one unit
     // in one transaction; a unit that fails is written again one write at a time, as each write
-    // would have been on its own.
+    // would have been on its own. Nobody waits on a single model write, so none has a future of
+    // its own: the unit's tail stands for all of them.
     struct QueuedWrite {
         std::string table;
         std::string text;
         rt::Value parameters;
         int retriesLeft { -1 };
-        std::shared_ptr<brimble::TriggerFuture<rt::Value>> result;
     };
     struct WriteBatch {
         std::vector<QueuedWrite> writes;
         bool started { false };
         std::shared_ptr<brimble::TriggerFuture<rt::Value>> tail;
     };
-    Rows _queueModelWrite(const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
+    void _queueModelWrite(const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
     void _runBatch(const std::shared_ptr<WriteBatch>& batch);
     void _onBatchOutcome(bool ok);
     void _writeOneByOne(const std::shared_ptr<WriteBatch>& batch, std::size_t index);
@@ -142,6 +164,8 @@ private:
     std::shared_ptr<WriteBatch> _runningBatch;
     std::shared_ptr<rt::SQLBatch> _sqlBatch;
     std::unordered_map<std::string, ClassRecord> _classDefinitions;
+    // The same records by class, found without hashing the class's name on every write.
+    std::unordered_map<const rt::ClassInfo*, const ClassRecord*> _classRecords;
     std::unordered_map<std::string, std::string> _typeFormats;
 };
 

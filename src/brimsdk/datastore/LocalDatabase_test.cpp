@@ -237,6 +237,38 @@ TEST_F(LocalDatabaseTest, ANarrowerClassInASharedTableStoresNoneOfTheWiderOnesVa
     EXPECT_TRUE(row.get("_rank").isNull()) << row.get("_rank").toString();
 }
 
+TEST_F(LocalDatabaseTest, AWriteOfManyObjectsEncodesEachOnceInOrder)
+{
+    // More objects than one write normally meets, one of them met twice and a cycle through the
+    // first model: each is encoded once and every reference keeps its place.
+    auto a = std::make_shared<TestUser>("a");
+    auto b = std::make_shared<TestUser>("b");
+    a->_friend = b;
+    b->_friend = a;
+    std::string expected = "model^[";
+    for (int i = 0; i < 40; ++i) {
+        auto app = std::make_shared<TestApp>(std::to_string(i));
+        app->_displayName = "App " + std::to_string(i);
+        a->_apps->push(Value(app));
+        expected += (i ? ", " : "") + std::string("\"table_TestApp|") + std::to_string(i) + "\"";
+    }
+    a->_apps->push(a->_apps->at(3));
+    expected += ", \"table_TestApp|3\"]";
+    LocalDatabase::instance().insertModel(Value(a));
+    settle();
+    a->_friend = nullptr;
+    b->_friend = nullptr;
+
+    Value apps = rows("table_TestApp");
+    ASSERT_EQ(apps.asArray()->length(), 40u);
+    EXPECT_EQ(apps.at(39).get("_displayName").toString(), "App 39");
+    Value users = rows("table_TestUser");
+    ASSERT_EQ(users.asArray()->length(), 2u);
+    EXPECT_EQ(users.at(0).get("_friend").toString(), "table_TestUser|a");
+    EXPECT_EQ(users.at(1).get("_friend").toString(), "table_TestUser|b");
+    EXPECT_EQ(users.at(1).get("_apps").toString(), expected);
+}
+
 TEST_F(LocalDatabaseTest, AnotherVersionDiscardsTheDatabase)
 {
     for (const char* version : { "5", "" }) {

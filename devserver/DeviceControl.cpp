@@ -37,6 +37,7 @@ std::optional<Reply> deviceControl(App& app, const httplib::Request& request, co
         return Reply::json(answer);
     }
     if (auto reply = socialControl(app, request, body))
+        return reply;
     if (auto reply = pushControl(app, request.method, request.path, body))
         return reply;
     return std::nullopt;

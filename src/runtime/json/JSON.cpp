@@ -100,7 +100,7 @@ private:
                 for (simdjson::dom::element item : items)
                     convert(item, arr->items.emplace_back());
             }
-            slot = Value(std::move(arr));
+            ValueBuilder::setArray(slot, std::move(arr));
             return;
         }
         case element_type::OBJECT: {
@@ -114,38 +114,38 @@ private:
                 convert(member.value, ValueBuilder::appendMember(*obj, member.key));
             if (distinctNames(*obj)) {
                 ValueBuilder::finishMembers(*obj);
-                slot = Value(std::move(obj));
+                ValueBuilder::setObject(slot, std::move(obj));
                 return;
             }
             // A repeated name keeps its first place and takes the last value, as Object::set does.
             auto merged = Object::create();
             for (const auto& [key, value] : obj->entries())
                 merged->set(key, value);
-            slot = Value(std::move(merged));
+            ValueBuilder::setObject(slot, std::move(merged));
             return;
         }
         case element_type::INT64: {
             std::int64_t n = e.get_int64().value_unsafe();
             _sawZero |= n == 0;
-            slot = Value(static_cast<double>(n));
+            ValueBuilder::setNumber(slot, static_cast<double>(n));
             return;
         }
         case element_type::UINT64:
-            slot = Value(static_cast<double>(e.get_uint64().value_unsafe()));
+            ValueBuilder::setNumber(slot, static_cast<double>(e.get_uint64().value_unsafe()));
             return;
         case element_type::DOUBLE:
-            slot = Value(e.get_double().value_unsafe());
+            ValueBuilder::setNumber(slot, e.get_double().value_unsafe());
             return;
         case element_type::STRING:
             ValueBuilder::setString(slot, e.get_string().value_unsafe());
             return;
         case element_type::BOOL:
-            slot = Value(e.get_bool().value_unsafe());
+            ValueBuilder::setBoolean(slot, e.get_bool().value_unsafe());
             return;
         case element_type::NULL_VALUE:
             break;
         }
-        slot = Value(nullptr);
+        ValueBuilder::setNull(slot);
     }
 
     // Whether no member name repeats.

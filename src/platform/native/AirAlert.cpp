@@ -42,11 +42,7 @@ AirAlert::AirAlert()
     _context = rt::ExtensionContext::createExtensionContext(EXTENSION_ID);
     if (!_context)
         throw rt::Error(native::CONTEXT_MISSING);
-    std::weak_ptr<bool> alive = _alive;
-    _context->addEventListener(rt::StatusEvent::STATUS, [this, alive](rt::StatusEvent& event) {
-        if (alive.lock())
-            onStatus(event);
-    });
+    native::listenToStatusWhileAlive(*_context, _alive, this, &AirAlert::onStatus);
 }
 
 AirAlert::~AirAlert() = default;

@@ -51,11 +51,7 @@ AirAmazonMP3::AirAmazonMP3()
         log(native::CONTEXT_MISSING);
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
-    _context->addEventListener(rt::StatusEvent::STATUS, [this, alive](rt::StatusEvent& event) {
-        if (alive.lock())
-            onStatus(event);
-    });
+    native::listenToStatusWhileAlive(*_context, _alive, this, &AirAmazonMP3::onStatus);
 }
 
 AirAmazonMP3::~AirAmazonMP3() = default;

@@ -32,11 +32,7 @@ AirSpotify::AirSpotify()
         rt::trace("[AirSpotify] Error - Extension Context is null.");
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
-    extCtx->addEventListener(rt::StatusEvent::STATUS, [this, alive](rt::StatusEvent& event) {
-        if (alive.lock())
-            onStatus(event);
-    });
+    native::listenToStatusWhileAlive(*extCtx, _alive, this, &AirSpotify::onStatus);
 }
 
 AirSpotify::~AirSpotify() = default;

@@ -68,11 +68,8 @@ Facebook::Facebook()
         log(native::CONTEXT_MISSING);
         return;
     }
+    native::listenToStatusWhileAlive(*_context, _alive, this, &Facebook::onStatus);
     std::weak_ptr<bool> alive = _alive;
-    _context->addEventListener(rt::StatusEvent::STATUS, [this, alive](rt::StatusEvent& event) {
-        if (alive.lock())
-            onStatus(event);
-    });
     rt::NativeApplication::instance().addEventListener(rt::InvokeEvent::INVOKE, [this, alive](rt::Event& event) {
         if (alive.lock())
             onInvoke(event);

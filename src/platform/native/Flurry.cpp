@@ -51,11 +51,7 @@ void Flurry::ensureContext()
         log(native::CONTEXT_MISSING);
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
-    _context->addEventListener(rt::StatusEvent::STATUS, [this, alive](rt::StatusEvent& event) {
-        if (alive.lock())
-            onStatus(event);
-    });
+    native::listenToStatusWhileAlive(*_context, _alive, this, &Flurry::onStatus);
 }
 
 bool Flurry::isIOS()

@@ -57,11 +57,7 @@ PushNotification::PushNotification()
         rt::trace("extCtx is null.");
         return;
     }
-    std::weak_ptr<bool> alive = _alive;
-    _extCtx->addEventListener(rt::StatusEvent::STATUS, [this, alive](rt::StatusEvent& event) {
-        if (alive.lock())
-            onStatus(event);
-    });
+    native::listenToStatusWhileAlive(*_extCtx, _alive, this, &PushNotification::onStatus);
 }
 
 PushNotification::~PushNotification() = default;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "runtime/extension/ExtensionContext.h"
 #include "runtime/loop/Capabilities.h"
+#include "runtime/loop/StatusEvent.h"
 
+#include <memory>
 #include <string>
 
 namespace brimble::native {
@@ -25,5 +28,18 @@ inline constexpr const char* CONTEXT_MISSING =
     "ERROR - Extension context is null. Please check if extension.xml is setup correctly.";
 inline constexpr const char* SINGLETON_MESSAGE =
     "This is a singleton, use getInstance(), do not call the constructor directly.";
+
+// Hands the context's status events to the owner for as long as its `alive` token lives: the
+// extension classes are singletons that a reset replaces, and a late event must not reach the old one.
+template <class Owner>
+void listenToStatusWhileAlive(rt::ExtensionContext& context, const std::shared_ptr<bool>& alive, Owner* owner,
+    void (Owner::*onStatus)(rt::StatusEvent&))
+{
+    std::weak_ptr<bool> token = alive;
+    context.addEventListener(rt::StatusEvent::STATUS, [owner, onStatus, token](rt::StatusEvent& event) {
+        if (token.lock())
+            (owner->*onStatus)(event);
+    });
+}
 
 } // namespace brimble::native

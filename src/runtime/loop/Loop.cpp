@@ -19,6 +19,7 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 
 Loop* g_current = nullptr;
 std::unique_ptr<Loop> g_default;
+std::atomic<Loop::IoPoller*> g_ioPoller {nullptr};
 
 std::int64_t steadyNs()
 {
@@ -144,23 +145,67 @@ void Loop::postTask(std::function<void()> fn)
 
 void Loop::postFromThread(std::function<void()> fn)
 {
+    bool inIoWait;
     {
         std::lock_guard lock(_threadMutex);
         _threadPosts.push_back(std::move(fn));
+        inIoWait = _inIoWait;
     }
     _wake.notify_all();
+    if (IoPoller* poller = g_ioPoller.load(std::memory_order_acquire); inIoWait && poller)
+        poller->wake();
 }
 
 void Loop::postFromThread(std::vector<std::function<void()>> fns)
 {
     if (fns.empty())
         return;
+    bool inIoWait;
     {
         std::lock_guard lock(_threadMutex);
         for (auto& fn : fns)
             _threadPosts.push_back(std::move(fn));
+        inIoWait = _inIoWait;
     }
     _wake.notify_all();
+    if (IoPoller* poller = g_ioPoller.load(std::memory_order_acquire); inIoWait && poller)
+        poller->wake();
+}
+
+Loop::IoPoller* Loop::setIoPoller(IoPoller* poller)
+{
+    return g_ioPoller.exchange(poller, std::memory_order_acq_rel);
+}
+
+void Loop::workIo()
+{
+    IoPoller* poller = g_ioPoller.load(std::memory_order_acquire);
+    if (poller && poller->busy())
+        poller->work();
+}
+
+void Loop::waitForPosts(double ms, bool quitEnds)
+{
+    IoPoller* poller = g_ioPoller.load(std::memory_order_acquire);
+    if (poller && poller->busy()) {
+        {
+            std::lock_guard lock(_threadMutex);
+            if (!_threadPosts.empty() || (quitEnds && _quit))
+                return;
+            _inIoWait = true;
+        }
+        // What the wait brings in is worked by the next drainTasks().
+        poller->wait(ms);
+        std::lock_guard lock(_threadMutex);
+        _inIoWait = false;
+        return;
+    }
+    std::unique_lock lock(_threadMutex);
+    auto ready = [this, quitEnds] { return !_threadPosts.empty() || (quitEnds && _quit); };
+    if (std::isfinite(ms))
+        _wake.wait_for(lock, std::chrono::microseconds(static_cast<std::int64_t>(ms * 1000)), ready);
+    else
+        _wake.wait(lock, ready);
 }
 
 void Loop::setFrameRate(double fps)
@@ -274,6 +319,7 @@ void Loop::takeThreadPosts()
 bool Loop::drainTasks()
 {
     bool ran = false;
+    workIo();
     for (;;) {
         takeThreadPosts();
         if (_tasks.empty())
@@ -370,12 +416,7 @@ void Loop::realTurn(double maxWaitMs)
     wait = std::min(wait, maxWaitMs);
     if (wait <= 0)
         return;
-    std::unique_lock lock(_threadMutex);
-    auto ready = [this] { return !_threadPosts.empty() || _quit; };
-    if (std::isfinite(wait))
-        _wake.wait_for(lock, std::chrono::microseconds(static_cast<std::int64_t>(wait * 1000)), ready);
-    else
-        _wake.wait(lock, ready);
+    waitForPosts(wait, true);
 }
 
 void Loop::run()
@@ -387,11 +428,15 @@ void Loop::run()
 
 void Loop::quit()
 {
+    bool inIoWait;
     {
         std::lock_guard lock(_threadMutex);
         _quit = true;
+        inIoWait = _inIoWait;
     }
     _wake.notify_all();
+    if (IoPoller* poller = g_ioPoller.load(std::memory_order_acquire); inIoWait && poller)
+        poller->wake();
 }
 
 void Loop::runFor(double ms)
@@ -422,9 +467,7 @@ bool Loop::runUntil(const std::function<bool()>& done, double wallTimeoutMs)
         if (_driver == Driver::Real) {
             realTurn(left);
         } else {
-            std::unique_lock lock(_threadMutex);
-            _wake.wait_for(lock, std::chrono::microseconds(static_cast<std::int64_t>(left * 1000)),
-                [this] { return !_threadPosts.empty(); });
+            waitForPosts(left, false);
         }
     }
 }

@@ -21,6 +21,13 @@ Loop* g_current = nullptr;
 std::unique_ptr<Loop> g_default;
 std::atomic<Loop::IoPoller*> g_ioPoller {nullptr};
 
+// For a post or quit() that found the script thread waiting in the poller.
+void wakeIoPoller()
+{
+    if (Loop::IoPoller* poller = g_ioPoller.load(std::memory_order_acquire))
+        poller->wake();
+}
+
 std::int64_t steadyNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -152,8 +159,8 @@ void Loop::postFromThread(std::function<void()> fn)
         inIoWait = _inIoWait;
     }
     _wake.notify_all();
-    if (IoPoller* poller = g_ioPoller.load(std::memory_order_acquire); inIoWait && poller)
-        poller->wake();
+    if (inIoWait)
+        wakeIoPoller();
 }
 
 void Loop::postFromThread(std::vector<std::function<void()>> fns)
@@ -168,8 +175,8 @@ void Loop::postFromThread(std::vector<std::function<void()>> fns)
         inIoWait = _inIoWait;
     }
     _wake.notify_all();
-    if (IoPoller* poller = g_ioPoller.load(std::memory_order_acquire); inIoWait && poller)
-        poller->wake();
+    if (inIoWait)
+        wakeIoPoller();
 }
 
 Loop::IoPoller* Loop::setIoPoller(IoPoller* poller)
@@ -435,8 +442,8 @@ void Loop::quit()
         inIoWait = _inIoWait;
     }
     _wake.notify_all();
-    if (IoPoller* poller = g_ioPoller.load(std::memory_order_acquire); inIoWait && poller)
-        poller->wake();
+    if (inIoWait)
+        wakeIoPoller();
 }
 
 void Loop::runFor(double ms)

@@ -182,14 +182,14 @@ void CurlDriver::wake()
     curl_multi_wakeup(static_cast<CURLM*>(_multi));
 }
 
-bool CurlDriver::applyQueued()
+void CurlDriver::applyQueued()
 {
     std::vector<Queued> starting;
     std::vector<std::uint64_t> cancelling;
     {
         std::lock_guard lock(_queueMutex);
         if (_toStart.empty() && _toCancel.empty())
-            return false;
+            return;
         starting.swap(_toStart);
         cancelling.swap(_toCancel);
     }
@@ -200,7 +200,6 @@ bool CurlDriver::applyQueued()
     }
     for (auto& queued : starting)
         begin(queued);
-    return true;
 }
 
 void CurlDriver::finish(Transfer* t)

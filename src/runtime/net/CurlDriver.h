@@ -81,7 +81,7 @@ private:
 
     CurlDriver();
     // Both with _driveMutex held.
-    bool applyQueued();
+    void applyQueued();
     void begin(Queued& queued);
     void finish(Transfer* t);
 

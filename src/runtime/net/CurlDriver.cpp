@@ -143,9 +143,6 @@ CurlDriver::~CurlDriver()
         for (auto& [id, t] : _live)
             curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
         _live.clear();
-        for (void* e : _spareHandles)
-            curl_easy_cleanup(static_cast<CURL*>(e));
-        _spareHandles.clear();
     }
     curl_multi_cleanup(static_cast<CURLM*>(_multi));
     curl_share_cleanup(static_cast<CURLSH*>(_share));
@@ -205,12 +202,6 @@ void CurlDriver::applyQueued()
 void CurlDriver::finish(Transfer* t)
 {
     curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
-    // A few handles are kept for the next transfers: a reset one keeps its buffers, so a
-    // request costs no new handle.
-    if (_spareHandles.size() < MAX_SPARE_HANDLES) {
-        curl_easy_reset(t->easy);
-        _spareHandles.push_back(std::exchange(t->easy, nullptr));
-    }
     _live.erase(t->id);
     _inProgress.fetch_sub(1, std::memory_order_release);
 }
@@ -222,13 +213,7 @@ void CurlDriver::begin(Queued& queued)
     t->id = queued.id;
     t->sink = std::move(queued.sink);
     t->limit = transfer.maxResponseBytes;
-    CURL* e = nullptr;
-    if (!_spareHandles.empty()) {
-        e = static_cast<CURL*>(_spareHandles.back());
-        _spareHandles.pop_back();
-    } else {
-        e = curl_easy_init();
-    }
+    CURL* e = curl_easy_init();
     t->easy = e;
     curl_easy_setopt(e, CURLOPT_URL, transfer.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -97,8 +97,6 @@ private:
     // The multi handle and the live transfers: one thread works them at a time.
     std::mutex _driveMutex;
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> _live;
-    static constexpr std::size_t MAX_SPARE_HANDLES = 8;
-    std::vector<void*> _spareHandles;
     void* _multi {nullptr};
     void* _share {nullptr};
 };

@@ -19,14 +19,6 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 
 Loop* g_current = nullptr;
 std::unique_ptr<Loop> g_default;
-std::atomic<Loop::IoPoller*> g_ioPoller {nullptr};
-
-// For a post or quit() that found the script thread waiting in the poller.
-void wakeIoPoller()
-{
-    if (Loop::IoPoller* poller = g_ioPoller.load(std::memory_order_acquire))
-        poller->wake();
-}
 
 std::int64_t steadyNs()
 {
@@ -152,67 +144,23 @@ void Loop::postTask(std::function<void()> fn)
 
 void Loop::postFromThread(std::function<void()> fn)
 {
-    bool inIoWait;
     {
         std::lock_guard lock(_threadMutex);
         _threadPosts.push_back(std::move(fn));
-        inIoWait = _inIoWait;
     }
     _wake.notify_all();
-    if (inIoWait)
-        wakeIoPoller();
 }
 
 void Loop::postFromThread(std::vector<std::function<void()>> fns)
 {
     if (fns.empty())
         return;
-    bool inIoWait;
     {
         std::lock_guard lock(_threadMutex);
         for (auto& fn : fns)
             _threadPosts.push_back(std::move(fn));
-        inIoWait = _inIoWait;
     }
     _wake.notify_all();
-    if (inIoWait)
-        wakeIoPoller();
-}
-
-Loop::IoPoller* Loop::setIoPoller(IoPoller* poller)
-{
-    return g_ioPoller.exchange(poller, std::memory_order_acq_rel);
-}
-
-void Loop::workIo()
-{
-    IoPoller* poller = g_ioPoller.load(std::memory_order_acquire);
-    if (poller && poller->busy())
-        poller->work();
-}
-
-void Loop::waitForPosts(double ms, bool quitEnds)
-{
-    IoPoller* poller = g_ioPoller.load(std::memory_order_acquire);
-    if (poller && poller->busy()) {
-        {
-            std::lock_guard lock(_threadMutex);
-            if (!_threadPosts.empty() || (quitEnds && _quit))
-                return;
-            _inIoWait = true;
-        }
-        // What the wait brings in is worked by the next drainTasks().
-        poller->wait(ms);
-        std::lock_guard lock(_threadMutex);
-        _inIoWait = false;
-        return;
-    }
-    std::unique_lock lock(_threadMutex);
-    auto ready = [this, quitEnds] { return !_threadPosts.empty() || (quitEnds && _quit); };
-    if (std::isfinite(ms))
-        _wake.wait_for(lock, std::chrono::microseconds(static_cast<std::int64_t>(ms * 1000)), ready);
-    else
-        _wake.wait(lock, ready);
 }
 
 void Loop::setFrameRate(double fps)
@@ -326,7 +274,6 @@ void Loop::takeThreadPosts()
 bool Loop::drainTasks()
 {
     bool ran = false;
-    workIo();
     for (;;) {
         takeThreadPosts();
         if (_tasks.empty())
@@ -423,7 +370,12 @@ void Loop::realTurn(double maxWaitMs)
     wait = std::min(wait, maxWaitMs);
     if (wait <= 0)
         return;
-    waitForPosts(wait, true);
+    std::unique_lock lock(_threadMutex);
+    auto ready = [this] { return !_threadPosts.empty() || _quit; };
+    if (std::isfinite(wait))
+        _wake.wait_for(lock, std::chrono::microseconds(static_cast<std::int64_t>(wait * 1000)), ready);
+    else
+        _wake.wait(lock, ready);
 }
 
 void Loop::run()
@@ -435,15 +387,11 @@ void Loop::run()
 
 void Loop::quit()
 {
-    bool inIoWait;
     {
         std::lock_guard lock(_threadMutex);
         _quit = true;
-        inIoWait = _inIoWait;
     }
     _wake.notify_all();
-    if (inIoWait)
-        wakeIoPoller();
 }
 
 void Loop::runFor(double ms)
@@ -474,7 +422,9 @@ bool Loop::runUntil(const std::function<bool()>& done, double wallTimeoutMs)
         if (_driver == Driver::Real) {
             realTurn(left);
         } else {
-            waitForPosts(left, false);
+            std::unique_lock lock(_threadMutex);
+            _wake.wait_for(lock, std::chrono::microseconds(static_cast<std::int64_t>(left * 1000)),
+                [this] { return !_threadPosts.empty(); });
         }
     }
 }

@@ -74,25 +74,6 @@ public:
     // Several completions at once, in order, with one wake-up.
     void postFromThread(std::vector<std::function<void()>> fns);
 
-    // An I/O engine worked on the script thread itself (the HTTP transfers), so that a reply
-    // reaches script without two hand-offs between threads. While it is busy, every loop lets
-    // it work each time it takes thread posts, and waits in it (for its sockets, a thread post
-    // or the next deadline) instead of on its own wake-up. One for the process: installing one
-    // (null removes it) returns the previous.
-    class IoPoller {
-    public:
-        virtual ~IoPoller() = default;
-        // Script thread, cheap: whether anything is in progress.
-        virtual bool busy() const = 0;
-        // Script thread, never blocking: moves what is ready along and posts what came of it.
-        virtual void work() = 0;
-        // Script thread: blocks until there is something to work on, wake() or `ms` passed.
-        virtual void wait(double ms) = 0;
-        // Any thread: ends the wait() in progress, or else the next one, early.
-        virtual void wake() = 0;
-    };
-    static IoPoller* setIoPoller(IoPoller* poller);
-
     // Frames per second; 0 stops frame ticks (timers and posted work still run). Negative or
     // non-finite rates count as 0. A change takes effect from now: the next tick comes one new
     // frame interval later.
@@ -168,10 +149,6 @@ private:
     void realTurn(double maxWaitMs);
     void requireManual(const char* what) const;
     static void guarded(const std::function<void()>& fn);
-    void workIo();
-    // Waits up to `ms` for a thread post (or quit, when `quitEnds`), through the I/O poller
-    // while it is busy.
-    void waitForPosts(double ms, bool quitEnds);
     // Everything but postFromThread belongs to the thread that made the loop; debug builds check.
     void checkThread() const;
 
@@ -191,7 +168,6 @@ private:
     std::mutex _threadMutex;
     std::condition_variable _wake;
     std::vector<std::function<void()>> _threadPosts;
-    bool _inIoWait {false}; // guarded by _threadMutex
 
     double _frameRate {DEFAULT_FRAME_RATE};
     double _frameBase {0};

@@ -5,13 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <ctime>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -232,103 +227,6 @@ TEST(Loop, RealDriverWakesForAThreadPost)
     worker.join();
     EXPECT_THROW(loop.advance(1), rt::IllegalOperationError);
     rt::Loop::install(previous);
-}
-
-// An I/O poller whose wait() ends only on wake() or when its time is up, so that a missing
-// wake-up shows as a wait that lasts.
-class BlockingPoller : public rt::Loop::IoPoller {
-public:
-    bool busy() const override { return _busy; }
-    void work() override
-    {
-        ++worked;
-        if (onWork)
-            onWork();
-    }
-    void wait(double ms) override
-    {
-        std::unique_lock lock(_mutex);
-        _waiting = true;
-        _changed.notify_all();
-        auto woken = [this] { return _woken; };
-        if (std::isfinite(ms))
-            _changed.wait_for(lock, std::chrono::duration<double, std::milli>(ms), woken);
-        else
-            _changed.wait(lock, woken);
-        _woken = false;
-        _waiting = false;
-    }
-    void wake() override
-    {
-        std::lock_guard lock(_mutex);
-        _woken = true;
-        _changed.notify_all();
-    }
-    void waitUntilWaiting()
-    {
-        std::unique_lock lock(_mutex);
-        _changed.wait(lock, [this] { return _waiting; });
-    }
-    void setBusy(bool busy) { _busy = busy; }
-
-    int worked {0};
-    std::function<void()> onWork;
-
-private:
-    std::atomic<bool> _busy {true};
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    bool _waiting {false};
-    bool _woken {false};
-};
-
-TEST(Loop, ABusyIoPollerIsWorkedEveryTurnAndWokenByThreadPostsAndQuit)
-{
-    BlockingPoller poller;
-    auto* previous = rt::Loop::setIoPoller(&poller);
-    {
-        ManualLoop loop;
-        // What it posts as it works runs within the same runUntilIdle.
-        bool ran = false;
-        poller.onWork = [&] {
-            if (poller.worked == 1)
-                loop->postFromThread([&] { ran = true; });
-        };
-        loop.runUntilIdle();
-        EXPECT_TRUE(ran);
-        EXPECT_GE(poller.worked, 2);
-
-        // A post from another thread ends the wait in the poller.
-        bool got = false;
-        std::thread worker([&] {
-            poller.waitUntilWaiting();
-            loop->postFromThread([&] { got = true; });
-        });
-        EXPECT_TRUE(loop->runUntil([&] { return got; }, 60000));
-        worker.join();
-        EXPECT_EQ(rt::getTimer(), 0);
-
-        // Idle, it is neither worked nor waited on.
-        poller.setBusy(false);
-        int worked = poller.worked;
-        loop.runUntilIdle();
-        EXPECT_EQ(poller.worked, worked);
-        poller.setBusy(true);
-        poller.onWork = nullptr;
-    }
-    {
-        rt::Loop loop(rt::Loop::Driver::Real);
-        rt::Loop* installed = rt::Loop::install(&loop);
-        loop.setFrameRate(0);
-        std::thread worker([&] {
-            poller.waitUntilWaiting();
-            loop.quit();
-        });
-        loop.run(); // returns once quit() ended the wait
-        worker.join();
-        rt::Loop::install(installed);
-    }
-    rt::Loop::setIoPoller(previous);
 }
 
 TEST(Loop, TimezoneOffsetIsUtcMinusLocal)

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <cmath>
-#include <thread>
 #include <cstring>
 
 namespace rt::net {
@@ -127,200 +124,180 @@ CurlDriver::CurlDriver()
     curl_global_init(CURL_GLOBAL_DEFAULT);
     _multi = curl_multi_init();
     CURLSH* share = curl_share_init();
-    // Cookies live as long as the process, shared by every transfer; the multi handle is worked
-    // by one thread at a time, so the share needs no lock.
+    // Cookies live as long as the process, shared by every transfer; all of them run on the
+    // driver thread, so the share needs no lock.
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     _share = share;
-    Loop::setIoPoller(this);
 }
 
 CurlDriver::~CurlDriver()
 {
-    Loop::setIoPoller(nullptr);
-    {
-        std::lock_guard drive(_driveMutex);
-        for (auto& [id, t] : _live)
-            curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
-        _live.clear();
-    }
+    _stopping = true;
+    curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    if (_thread.joinable())
+        _thread.join();
     curl_multi_cleanup(static_cast<CURLM*>(_multi));
     curl_share_cleanup(static_cast<CURLSH*>(_share));
     curl_global_cleanup();
 }
 
+void CurlDriver::ensureThread()
+{
+    if (!_thread.joinable())
+        _thread = std::thread([this] { run(); });
+}
+
 std::uint64_t CurlDriver::start(TransferSpec transfer, Sink sink)
 {
-    std::lock_guard lock(_queueMutex);
-    std::uint64_t id = _nextId++;
-    _toStart.push_back({id, std::move(transfer), std::move(sink)});
-    _inProgress.fetch_add(1, std::memory_order_release);
-    // A loop waiting on another thread takes it up now; the script thread's own loop works it
-    // once the current callback returns.
-    if (_waiting)
-        wake();
+    std::uint64_t id;
+    {
+        std::lock_guard lock(_mutex);
+        id = _nextId++;
+        _toStart.emplace_back(id, std::make_unique<TransferSpec>(std::move(transfer)));
+        _pendingSinks.emplace(id, std::move(sink));
+        ensureThread();
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(_multi));
     return id;
 }
 
 void CurlDriver::cancel(std::uint64_t id)
 {
-    std::lock_guard lock(_queueMutex);
-    auto queued = std::find_if(_toStart.begin(), _toStart.end(), [id](const Queued& q) { return q.id == id; });
-    if (queued != _toStart.end()) {
-        _toStart.erase(queued);
-        _inProgress.fetch_sub(1, std::memory_order_release);
-        return;
+    {
+        std::lock_guard lock(_mutex);
+        _toCancel.push_back(id);
     }
-    _toCancel.push_back(id);
-}
-
-void CurlDriver::wake()
-{
     curl_multi_wakeup(static_cast<CURLM*>(_multi));
 }
 
-void CurlDriver::applyQueued()
+void CurlDriver::run()
 {
-    std::vector<Queued> starting;
-    std::vector<std::uint64_t> cancelling;
-    {
-        std::lock_guard lock(_queueMutex);
-        if (_toStart.empty() && _toCancel.empty())
-            return;
-        starting.swap(_toStart);
-        cancelling.swap(_toCancel);
-    }
-    for (std::uint64_t id : cancelling) {
-        auto it = _live.find(id);
-        if (it != _live.end())
-            finish(it->second.get());
-    }
-    for (auto& queued : starting)
-        begin(queued);
-}
-
-void CurlDriver::finish(Transfer* t)
-{
-    curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
-    _live.erase(t->id);
-    _inProgress.fetch_sub(1, std::memory_order_release);
-}
-
-void CurlDriver::begin(Queued& queued)
-{
-    const TransferSpec& transfer = queued.spec;
-    auto t = std::make_unique<Transfer>();
-    t->id = queued.id;
-    t->sink = std::move(queued.sink);
-    t->limit = transfer.maxResponseBytes;
-    CURL* e = curl_easy_init();
-    t->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, transfer.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, transfer.followRedirects ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(_share));
-    curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!transfer.caFile.empty()) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, transfer.caFile.c_str());
-        curl_easy_setopt(e, CURLOPT_CAPATH, systemCAPath());
-    }
-    if (!transfer.userAgent.empty())
-        curl_easy_setopt(e, CURLOPT_USERAGENT, transfer.userAgent.c_str());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    std::string method = transfer.method;
-    for (char& c : method)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (method == "POST" || transfer.hasBody) {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
-        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, transfer.body.c_str());
-        if (method != "POST")
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
-    } else if (method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    } else if (method != "GET") {
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
-    }
-    curl_slist* list = curl_slist_append(nullptr, "Expect:");
-    for (const auto& h : transfer.headers) {
-        std::string line = h.name + ": " + h.value;
-        // A header value never carries a line break into the request.
-        if (line.find_first_of("\r\n") != std::string::npos)
-            continue;
-        list = curl_slist_append(list, line.c_str());
-    }
-    t->headerList = list;
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
-    curl_multi_add_handle(static_cast<CURLM*>(_multi), e);
-    _live.emplace(t->id, std::move(t));
-}
-
-void CurlDriver::work()
-{
-    // Another thread's loop working the transfers right now moves them along for this one too.
-    std::unique_lock drive(_driveMutex, std::try_to_lock);
-    if (!drive.owns_lock())
-        return;
     auto* multi = static_cast<CURLM*>(_multi);
-    applyQueued();
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-        if (msg->msg != CURLMSG_DONE)
-            continue;
-        Transfer* t = nullptr;
-        if (curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t) != CURLE_OK || !t)
-            continue;
-        CURLcode rc = msg->data.result;
-        DoneReport done;
-        if (rc == CURLE_OK) {
-            t->sendStatus();
-        } else if (t->tooLarge) {
-            done.outcome = Outcome::TooLarge;
-            done.message = "response larger than " + std::to_string(t->limit) + " bytes";
-        } else {
-            done.outcome = Outcome::Failed;
-            done.message = t->errorText[0] ? t->errorText : curl_easy_strerror(rc);
-        }
-        t->pending.emplace_back(std::move(done));
-        t->flush();
-        finish(t);
-    }
-    for (auto& [id, t] : _live)
-        t->flush();
-}
+    std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> live;
+    std::unordered_map<CURL*, Transfer*> byHandle;
 
-void CurlDriver::wait(double ms)
-{
-    // Whole milliseconds, rounded up so that a wait short of a deadline does not spin; the
-    // caller comes back for more of a long wait.
-    double capped = std::clamp(std::ceil(ms), 0.0, 1000.0);
-    std::unique_lock drive(_driveMutex, std::try_to_lock);
-    if (!drive.owns_lock()) {
-        // Another thread's loop is waiting on the transfers; this one only naps.
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(static_cast<int>(capped), 1)));
-        return;
+    auto finish = [&](Transfer* t) {
+        curl_multi_remove_handle(multi, t->easy);
+        byHandle.erase(t->easy);
+        live.erase(t->id);
+    };
+
+    auto begin = [&](std::uint64_t id, const TransferSpec& transfer, Sink sink) {
+        auto t = std::make_unique<Transfer>();
+        t->id = id;
+        t->sink = std::move(sink);
+        t->limit = transfer.maxResponseBytes;
+        CURL* e = curl_easy_init();
+        t->easy = e;
+        curl_easy_setopt(e, CURLOPT_URL, transfer.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, transfer.followRedirects ? 1L : 0L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(_share));
+        curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!transfer.caFile.empty()) {
+            curl_easy_setopt(e, CURLOPT_CAINFO, transfer.caFile.c_str());
+            curl_easy_setopt(e, CURLOPT_CAPATH, systemCAPath());
+        }
+        if (!transfer.userAgent.empty())
+            curl_easy_setopt(e, CURLOPT_USERAGENT, transfer.userAgent.c_str());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        std::string method = transfer.method;
+        for (char& c : method)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (method == "POST" || transfer.hasBody) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, transfer.body.c_str());
+            if (method != "POST")
+                curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+        } else if (method == "HEAD") {
+            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        } else if (method != "GET") {
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+        }
+        curl_slist* list = curl_slist_append(nullptr, "Expect:");
+        for (const auto& h : transfer.headers) {
+            std::string line = h.name + ": " + h.value;
+            // A header value never carries a line break into the request.
+            if (line.find_first_of("\r\n") != std::string::npos)
+                continue;
+            list = curl_slist_append(list, line.c_str());
+        }
+        t->headerList = list;
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+        byHandle.emplace(e, t.get());
+        curl_multi_add_handle(multi, e);
+        live.emplace(id, std::move(t));
+    };
+
+    while (!_stopping) {
+        std::deque<std::pair<std::uint64_t, std::unique_ptr<TransferSpec>>> starting;
+        std::vector<std::pair<std::uint64_t, Sink>> sinks;
+        std::vector<std::uint64_t> cancelling;
+        {
+            std::lock_guard lock(_mutex);
+            starting.swap(_toStart);
+            cancelling.swap(_toCancel);
+            for (auto& [id, transfer] : starting) {
+                auto it = _pendingSinks.find(id);
+                sinks.emplace_back(id, std::move(it->second));
+                _pendingSinks.erase(it);
+            }
+        }
+        for (std::size_t i = 0; i < starting.size(); ++i) {
+            std::uint64_t id = starting[i].first;
+            if (std::find(cancelling.begin(), cancelling.end(), id) != cancelling.end())
+                continue;
+            begin(id, *starting[i].second, std::move(sinks[i].second));
+        }
+        for (std::uint64_t id : cancelling) {
+            auto it = live.find(id);
+            if (it != live.end())
+                finish(it->second.get());
+        }
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            auto found = byHandle.find(msg->easy_handle);
+            if (found == byHandle.end())
+                continue;
+            Transfer* t = found->second;
+            CURLcode rc = msg->data.result;
+            DoneReport done;
+            if (rc == CURLE_OK) {
+                t->sendStatus();
+            } else if (t->tooLarge) {
+                done.outcome = Outcome::TooLarge;
+                done.message = "response larger than " + std::to_string(t->limit) + " bytes";
+            } else {
+                done.outcome = Outcome::Failed;
+                done.message = t->errorText[0] ? t->errorText : curl_easy_strerror(rc);
+            }
+            t->pending.emplace_back(std::move(done));
+            t->flush();
+            finish(t);
+        }
+        for (auto& [id, t] : live)
+            t->flush();
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    {
-        // Transfers started or cancelled since the last turn are taken up by the next one.
-        std::lock_guard lock(_queueMutex);
-        if (!_toStart.empty() || !_toCancel.empty())
-            return;
-        _waiting = true;
-    }
-    curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, static_cast<int>(capped), nullptr);
-    std::lock_guard lock(_queueMutex);
-    _waiting = false;
+    for (auto& [id, t] : live)
+        curl_multi_remove_handle(multi, t->easy);
+    live.clear();
 }
 
 } // namespace rt::net

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace {
 
 using namespace rt;
@@ -228,33 +226,6 @@ TEST_F(URLStreamTest, CloseSilencesATransferInFlightAndTheStreamLoadsAgain)
     ASSERT_TRUE(pumpUntil([&] { return again.finished; }));
     EXPECT_EQ(again.events.back(), "complete");
     EXPECT_NE(again.text.find("\"second\":\"1\""), std::string::npos);
-}
-
-TEST_F(URLStreamTest, TransfersRunSideBySide)
-{
-    // A reply that keeps its transfer waiting holds up neither a later one nor posts from workers.
-    auto slow = reply("/slow");
-    slow.body = "late";
-    slow.delayMs = 1500;
-    server.script(slow);
-    auto first = URLStream::create();
-    auto second = URLStream::create();
-    Recorder a;
-    Recorder b;
-    a.attach(first);
-    b.attach(second);
-    first->load(URLRequest(url("/slow")));
-    ASSERT_TRUE(pumpUntil([&] { return !a.events.empty(); }));
-    second->load(URLRequest(url("/echo?second=1")));
-    bool posted = false;
-    std::thread worker([&] { loop->postFromThread([&] { posted = true; }); });
-    ASSERT_TRUE(pumpUntil([&] { return b.finished && posted; }));
-    worker.join();
-    EXPECT_EQ(b.events.back(), "complete");
-    EXPECT_FALSE(a.finished);
-    ASSERT_TRUE(pumpUntil([&] { return a.finished; }));
-    EXPECT_EQ(a.events, (std::vector<std::string> {"open", "httpStatus 200", "progress", "complete"}));
-    EXPECT_EQ(a.text, "late");
 }
 
 TEST_F(URLStreamTest, TextCutInsideACharacterDecodesRight)

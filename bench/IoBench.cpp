@@ -40,7 +40,8 @@
 
 namespace {
 
-// Counts can be lowered on a busy machine: BRIMBLE_IOBENCH_REQUESTS, BRIMBLE_IOBENCH_INSERTS.
+// Counts can be lowered on a busy machine: BRIMBLE_IOBENCH_REQUESTS, BRIMBLE_IOBENCH_WARMUP,
+// BRIMBLE_IOBENCH_INSERTS.
 int countFrom(const char* variable, int fallback)
 {
     const char* v = std::getenv(variable);
@@ -50,11 +51,56 @@ int countFrom(const char* variable, int fallback)
 const int REQUESTS = countFrom("BRIMBLE_IOBENCH_REQUESTS", 1000);
 const int INSERTS = countFrom("BRIMBLE_IOBENCH_INSERTS", 10000);
 
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// One easy handle, reused: sequential requests to one URL on one kept-alive connection.
+class RawClient {
+public:
+    RawClient(const std::string& url, const std::string& caFile)
+        : _curl(curl_easy_init())
+    {
+        curl_easy_setopt(_curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(_curl, CURLOPT_CAINFO, caFile.c_str());
+        curl_easy_setopt(_curl, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(_curl, CURLOPT_WRITEDATA, &_body);
+        curl_easy_setopt(_curl, CURLOPT_NOSIGNAL, 1L);
+    }
+    ~RawClient() { curl_easy_cleanup(_curl); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    // Whether every request succeeded.
+    bool run(int requests)
+    {
+        bool ok = true;
+        for (int i = 0; i < requests; ++i) {
+            _body.clear();
+            ok &= curl_easy_perform(_curl) == CURLE_OK;
+            benchmark::DoNotOptimize(_body);
+        }
+        return ok;
+    }
+
+private:
+    CURL* _curl;
+    std::string _body;
+};
+
 brimble::testing::DevServer& server()
 {
     static brimble::testing::DevServer s;
     return s;
 }
+
+// The first requests of a process and of a connection are slower than the rest on both sides
+// (the server's and the client's first allocations, the handshake), and the first of the
+// request benchmarks would pay for them alone: each sends one round untimed first, so that the
+// ratios compare the steady cost of a request.
+const int WARM_UP_REQUESTS = countFrom("BRIMBLE_IOBENCH_WARMUP", REQUESTS);
 
 std::string echoURL()
 {
@@ -178,14 +224,17 @@ void BM_URLLoaderRequests(benchmark::State& state)
     loader->addEventListener(rt::Event::COMPLETE, [&] { done = true; });
     loader->addEventListener(rt::IOErrorEvent::IO_ERROR, [&] { done = failed = true; });
     rt::URLRequest request(echoURL());
-    for (auto _ : state) {
-        for (int i = 0; i < REQUESTS; ++i) {
+    auto requests = [&](int count) {
+        for (int i = 0; i < count; ++i) {
             done = false;
             loader->load(request);
             loop.runUntil([&] { return done; }, 10000);
             benchmark::DoNotOptimize(loader->data());
         }
-    }
+    };
+    requests(WARM_UP_REQUESTS);
+    for (auto _ : state)
+        requests(REQUESTS);
     if (failed)
         state.SkipWithError("a request failed");
     loader.reset();
@@ -193,33 +242,14 @@ void BM_URLLoaderRequests(benchmark::State& state)
 }
 BENCHMARK(BM_URLLoaderRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
-{
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 void rawCurlRequests(benchmark::State& state, const std::string& url)
 {
-    CURL* curl = curl_easy_init();
-    std::string body;
-    std::string ca = server().caFile();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_CAINFO, ca.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    bool failed = false;
-    for (auto _ : state) {
-        for (int i = 0; i < REQUESTS; ++i) {
-            body.clear();
-            failed |= curl_easy_perform(curl) != CURLE_OK;
-            benchmark::DoNotOptimize(body);
-        }
-    }
+    RawClient client(url, server().caFile());
+    bool failed = !client.run(WARM_UP_REQUESTS);
+    for (auto _ : state)
+        failed |= !client.run(REQUESTS);
     if (failed)
         state.SkipWithError("a request failed");
-    curl_easy_cleanup(curl);
 }
 
 void BM_RawCurlRequests(benchmark::State& state)

@@ -99,12 +99,16 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     return n;
 }
 
+// Asked once: curl_version_info formats its whole report on every call.
 const char* systemCAPath()
 {
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    if (info && info->age >= CURLVERSION_NINTH && info->capath)
-        return info->capath;
-    return "/etc/ssl/certs";
+    static const char* path = []() -> const char* {
+        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        if (info && info->age >= CURLVERSION_NINTH && info->capath)
+            return info->capath;
+        return "/etc/ssl/certs";
+    }();
+    return path;
 }
 
 } // namespace

@@ -14,14 +14,7 @@ fail() {
   echo "profile_snapshot: $*" >&2
   exit 1
 }
-export BRIMBLE_BEFORE_GAME="$lib/profile-opponent.sh"
-export BRIMBLE_RETURNING_TOOL="$tool"
-status=0
-brimble_launch "$brimble" "$devserver" "$run" --headless --exit-after-ms "$ms" --snapshot "$run/profile.png" \
-  > "$run/brimble.out" 2>&1 || status=$?
-[ "$status" -eq 0 ] || fail "brimble ended with status $status (see $run/brimble.out)"
-grep -qxF '[Milestone] - gameReady' "$run/brimble.out" || fail "brimble did not get to gameReady"
-[ -s "$run/profile.png" ] || fail "no snapshot"
+brimble_returning_snapshot "$brimble" "$devserver" "$tool" "$run" "$lib/profile-opponent.sh" "$ms" "$run/profile.png"
 id="$(sed -n 1p "$run/profile-opponent")"
 requests="$(sed -n 's/^log //p' "$run/devserver.out")"
 BRIMBLE_LIB="$lib" python3 - "$requests" "$id" "$run/profile.png" <<'PY' || fail "the snapshot does not show the opponent's profile"

@@ -14,19 +14,12 @@ fail() {
   echo "returning_player: $*" >&2
   exit 1
 }
-export BRIMBLE_BEFORE_GAME="$lib/returning-player.sh"
-export BRIMBLE_RETURNING_TOOL="$tool"
-status=0
-brimble_launch "$brimble" "$devserver" "$run" --headless --exit-after-ms "$ms" --snapshot "$run/home.png" \
-  > "$run/brimble.out" 2>&1 || status=$?
-[ "$status" -eq 0 ] || fail "brimble ended with status $status (see $run/brimble.out)"
+brimble_returning_snapshot "$brimble" "$devserver" "$tool" "$run" "$lib/returning-player.sh" "$ms" "$run/home.png"
 out="$run/brimble.out"
-grep -qxF '[Milestone] - gameReady' "$out" || fail "brimble did not get to gameReady"
 grep -qxF '[device] Flurry: logged event Main Screen' "$out" || fail "the home screen was not shown"
 grep -qxF '[device] Flurry: logged event Carousel Banner display' "$out" ||
   fail "the banner carousel showed no slide"
 # The seeded player signed in with the session the tool left: no sign-up step.
 ! grep -qF 'showSignupScreen' "$out" || fail "the returning player was sent to the sign-up step"
-[ -s "$run/home.png" ] || fail "no snapshot"
 [ "$(head -c 8 "$run/home.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the snapshot is no PNG"
 echo "returning_player: ok"

@@ -40,7 +40,7 @@ target_sources(brimble_logic PRIVATE
   controller/UserFlagsController.h
   controller/WeeklyTournamentController.cpp
 )
-target_link_libraries(brimble_logic PUBLIC standins_native)
+target_link_libraries(brimble_logic PUBLIC platform_native)
 
 brimble_tests(logic_controller_tests brimble_logic
   controller/ABTestingController_test.cpp
@@ -65,3 +65,32 @@ brimble_tests(logic_controller_tests brimble_logic
 )
 # The catalogue controller's search helpers and its built-in catalogue.
 target_link_libraries(brimble_logic PUBLIC brimble_util_text brimble_catalogue_data app_scheduler)
+
+# The session, pop-up and sign-in controllers, with the controllers' instance getter and the
+# background fetch's side of the start-up.
+add_library(logic_session
+  controller/BackgroundFetchController.h
+  controller/IAuthNavigation.h
+  controller/MobileAuthController.cpp
+  controller/MobileAuthController.h
+  controller/PopUpController.cpp
+  controller/PopUpController.h
+  controller/SessionController.cpp
+  controller/SessionController.h
+  controller/SingleInstance.h
+)
+target_include_directories(logic_session PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(logic_session PUBLIC brimble_runtime brimble_async app_log app_seams app_settings app_controller brimble_logic
+  app_startup brimsdk platform_interfaces)
+# The session controller hands the pending deep links on to the link controller built above the
+# link kinds.
+target_link_libraries(logic_session PUBLIC brimble_referer app_util)
+# The music services, which the screens and the start-up reach through the session's users.
+target_link_libraries(logic_session PUBLIC brimble_music)
+# The sign-in signs a returning player in to Game Center.
+target_link_libraries(logic_session PUBLIC platform_services)
+
+brimble_tests(logic_session_tests logic_session
+  controller/SessionController_test.cpp
+  controller/MobileAuthController_test.cpp
+)

@@ -1,6 +1,7 @@
 #pragma once
 
-// Stand-in of the background fetch, kept to the operations the start-up calls.
+// The background fetch's side of the start-up: the system schedules no background fetch for the
+// game, so no user data is ever cached and the start-up's one call here has nothing to take.
 
 namespace brimble {
 
@@ -8,7 +9,7 @@ class BackgroundFetchController {
 public:
     BackgroundFetchController() = default;
 
-    // Takes the user data a background fetch cached; nothing is cached yet.
+    // Takes the user data a background fetch cached; nothing is ever cached.
     void consumeCachedUserData() { ++_consumed; }
     int consumed() const { return _consumed; }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// Stand-in of the offer-wall extension: the connect call is kept for tests and goes nowhere, and
-// no connected instance is had on the desktop, where the offer wall is unavailable.
+// The offer-wall extension, in our own small form: the offer-wall service has no desktop version,
+// so the connect call only records what it was given (for tests; the secret key never leaves
+// memory) and there is never a connected instance, which callers take as the offer wall being
+// unavailable.
 
 #include <string>
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Stand-in of the controllers' class getter, kept to what the start-up reads: the instance is the
-// controller the game built last, and no controller outlives its entry here.
+// The controllers' class getter (`PvPController::instance()` ...). The game builds one controller
+// of each kind, so the instance is simply the one built last; all it needs is that no controller
+// outlives its entry here, which the destructor sees to.
 
 namespace brimble {
 

@@ -1,7 +1,8 @@
 // Network and SQL through the runtime beside the raw libraries doing the same work:
 // 1,000 sequential loopback requests through URLLoader beside raw libcurl easy requests, the
 // same raw requests to a minimal TLS server written here with OpenSSL (so that a delay in the
-// devserver's replies shows as a ratio), and 10,000 inserts through the asynchronous
+// devserver's replies shows as a ratio; also with the two taking turns, which a shared machine's
+// changing load moves less), and 10,000 inserts through the asynchronous
 // SQLStatement beside raw prepared SQLite inserts.
 // The requests go to the devserver's echo, which the bench starts itself.
 #include "runtime/files/File.h"
@@ -29,8 +30,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

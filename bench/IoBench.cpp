@@ -1,7 +1,8 @@
 // Network and SQL through the runtime beside the raw libraries doing the same work:
 // 1,000 sequential loopback requests through URLLoader beside raw libcurl easy requests, the
 // same raw requests to a minimal TLS server written here with OpenSSL (so that a delay in the
-// devserver's replies shows as a ratio), and 10,000 inserts through the asynchronous
+// devserver's replies shows as a ratio; also with the two taking turns, which a shared machine's
+// changing load moves less), and 10,000 inserts through the asynchronous
 // SQLStatement beside raw prepared SQLite inserts.
 // The requests go to the devserver's echo, which the bench starts itself.
 #include "runtime/files/File.h"
@@ -24,17 +25,21 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 
-#include <atomic>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <unistd.h>
+#include <vector>
 #include "BenchRatio.h"
 
 
@@ -110,91 +115,121 @@ std::string echoURL()
 // The least a TLS server does for these requests: one connection at a time, kept alive, each
 // request read up to the end of its headers and answered with a fixed reply in one write, with
 // TCP_NODELAY set. It uses the devserver's own certificate, so the clients verify it the same way.
+// It runs in a process of its own, as the devserver does: a thread of the client's process would
+// be woken without the switch of address space that a request to another process pays.
+// Runs until it is killed.
+int serveMinimalTls(int listener, const char* certificate, const char* key)
+{
+    // Whatever else the client's process had open (its connections) is not this server's.
+    if (listener > 3)
+        ::close_range(3, static_cast<unsigned>(listener) - 1, 0);
+    ::close_range(static_cast<unsigned>(listener) + 1, ~0U, 0);
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (!context || SSL_CTX_use_certificate_chain_file(context, certificate) != 1
+        || SSL_CTX_use_PrivateKey_file(context, key, SSL_FILETYPE_PEM) != 1) {
+        std::fprintf(stderr, "minimal TLS server: cannot load the certificate\n");
+        return 1;
+    }
+    // About the size of the devserver's echo of the same request.
+    const std::string body(420, 'x');
+    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+        + std::to_string(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body;
+    for (;;) {
+        int fd = ::accept(listener, nullptr, nullptr);
+        if (fd < 0)
+            return 1;
+        int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        SSL* ssl = SSL_new(context);
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) == 1) {
+            std::string request;
+            char buffer[4096];
+            for (;;) {
+                int n = SSL_read(ssl, buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                request.append(buffer, static_cast<std::size_t>(n));
+                std::size_t end;
+                bool failed = false;
+                while ((end = request.find("\r\n\r\n")) != std::string::npos) {
+                    request.erase(0, end + 4);
+                    failed |= SSL_write(ssl, reply.data(), static_cast<int>(reply.size())) <= 0;
+                }
+                if (failed)
+                    break;
+            }
+        }
+        ERR_clear_error();
+        SSL_free(ssl);
+        ::close(fd);
+    }
+}
+
+constexpr const char* MINIMAL_SERVER_FLAG = "--minimal-tls-server";
+
+// This program again, started as the minimal server on a listening socket made here.
 class MinimalTlsServer {
 public:
     MinimalTlsServer()
     {
-        _context = SSL_CTX_new(TLS_server_method());
-        auto dir = server().dataDir();
-        if (!_context || SSL_CTX_use_certificate_chain_file(_context, (dir / "server.pem").c_str()) != 1
-            || SSL_CTX_use_PrivateKey_file(_context, (dir / "server-key.pem").c_str(), SSL_FILETYPE_PEM) != 1) {
-            std::fprintf(stderr, "minimal TLS server: cannot load the certificate\n");
-            return;
-        }
-        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        int listener = ::socket(AF_INET, SOCK_STREAM, 0);
         int on = 1;
-        ::setsockopt(_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        ::setsockopt(_listener, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        ::setsockopt(listener, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || ::listen(_listener, 8) != 0
-            || ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(listener, 8) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             std::fprintf(stderr, "minimal TLS server: cannot listen\n");
+            if (listener >= 0)
+                ::close(listener);
+            return;
+        }
+        auto dir = server().dataDir();
+        std::vector<std::string> arguments {"/proc/self/exe", MINIMAL_SERVER_FLAG, std::to_string(listener),
+            (dir / "server.pem").string(), (dir / "server-key.pem").string()};
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_t parent = ::getpid();
+        _child = ::fork();
+        if (_child == 0) {
+            // Only async-signal-safe calls until exec; the server ends with this process.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(127);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(listener);
+        if (_child < 0) {
+            std::fprintf(stderr, "minimal TLS server: cannot start\n");
             return;
         }
         _port = ntohs(address.sin_port);
-        _thread = std::thread([this] { serve(); });
     }
 
     ~MinimalTlsServer()
     {
-        _stopping = true;
-        ::shutdown(_listener, SHUT_RDWR);
-        ::close(_listener);
-        if (_thread.joinable())
-            _thread.join();
-        SSL_CTX_free(_context);
+        if (_child > 0) {
+            ::kill(_child, SIGKILL);
+            ::waitpid(_child, nullptr, 0);
+        }
     }
+
+    MinimalTlsServer(const MinimalTlsServer&) = delete;
+    MinimalTlsServer& operator=(const MinimalTlsServer&) = delete;
 
     std::string url() const { return "https://localhost:" + std::to_string(_port) + "/echo?bench=1"; }
 
 private:
-    void serve()
-    {
-        // About the size of the devserver's echo of the same request.
-        const std::string body(420, 'x');
-        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-            + std::to_string(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body;
-        while (!_stopping) {
-            int fd = ::accept(_listener, nullptr, nullptr);
-            if (fd < 0)
-                return;
-            int on = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            SSL* ssl = SSL_new(_context);
-            SSL_set_fd(ssl, fd);
-            if (SSL_accept(ssl) == 1) {
-                std::string request;
-                char buffer[4096];
-                for (;;) {
-                    int n = SSL_read(ssl, buffer, sizeof buffer);
-                    if (n <= 0)
-                        break;
-                    request.append(buffer, static_cast<std::size_t>(n));
-                    std::size_t end;
-                    bool failed = false;
-                    while ((end = request.find("\r\n\r\n")) != std::string::npos) {
-                        request.erase(0, end + 4);
-                        failed |= SSL_write(ssl, reply.data(), static_cast<int>(reply.size())) <= 0;
-                    }
-                    if (failed)
-                        break;
-                }
-            }
-            ERR_clear_error();
-            SSL_free(ssl);
-            ::close(fd);
-        }
-    }
-
-    SSL_CTX* _context {nullptr};
-    int _listener {-1};
+    pid_t _child {-1};
     int _port {0};
-    std::atomic<bool> _stopping {false};
-    std::thread _thread;
 };
 
 MinimalTlsServer& minimalServer()
@@ -263,6 +298,68 @@ void BM_RawCurlToMinimalServer(benchmark::State& state)
     rawCurlRequests(state, minimalServer().url());
 }
 BENCHMARK(BM_RawCurlToMinimalServer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The two request benchmarks above run one after the other, so a change in the machine's load
+// between them moves their ratio (on a shared machine, by more than the gap being measured).
+// Here the same two raw clients take turns in rounds of a few requests each, the side that goes
+// first alternating, and the ratio is the median of the rounds' ratios: each round compares
+// requests sent moments apart. A block that catches the server closing the connection after its
+// keep-alive count is one round's outlier, like a block that catches a load spike: the measure is
+// a request on a connection kept alive.
+struct InterleavedRequests {
+    double oursMicroseconds {0};
+    double minimalMicroseconds {0};
+    double ratio {0};
+};
+InterleavedRequests interleaved;
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void BM_RawCurlInterleaved(benchmark::State& state)
+{
+    const int rounds = 40;
+    const int block = std::max(1, REQUESTS / rounds);
+    RawClient ours(echoURL(), server().caFile());
+    RawClient minimal(minimalServer().url(), server().caFile());
+    bool failed = !ours.run(WARM_UP_REQUESTS) || !minimal.run(WARM_UP_REQUESTS);
+    std::vector<double> oursTimes, minimalTimes, ratios;
+    auto timed = [&](RawClient& client) {
+        auto start = std::chrono::steady_clock::now();
+        failed |= !client.run(block);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / block;
+    };
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            double a, b;
+            if (round % 2 == 0) {
+                a = timed(ours);
+                b = timed(minimal);
+            } else {
+                b = timed(minimal);
+                a = timed(ours);
+            }
+            oursTimes.push_back(a);
+            minimalTimes.push_back(b);
+            ratios.push_back(a / b);
+        }
+    }
+    if (failed) {
+        state.SkipWithError("a request failed");
+        return;
+    }
+    interleaved = {median(oursTimes), median(minimalTimes), median(ratios)};
+    state.counters["ours_us"] = interleaved.oursMicroseconds;
+    state.counters["minimal_us"] = interleaved.minimalMicroseconds;
+    state.counters["ratio"] = interleaved.ratio;
+}
+BENCHMARK(BM_RawCurlInterleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 constexpr const char* CREATE = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, flag BOOLEAN, score REAL)";
 constexpr const char* INSERT = "INSERT INTO t (id, name, flag, score) VALUES (:id, :name, :flag, :score)";
@@ -358,10 +455,16 @@ BENCHMARK(BM_RawSQLiteInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], MINIMAL_SERVER_FLAG) == 0)
+        return serveMinimalTls(std::atoi(argv[2]), argv[3], argv[4]);
     auto times = brimble::bench::runBenchmarks(argc, argv);
     times.printRatio("BM_URLLoaderRequests/iterations:3/real_time", "BM_RawCurlRequests/iterations:3/real_time", 1.2);
     times.printRatio(
         "BM_RawCurlRequests/iterations:3/real_time", "BM_RawCurlToMinimalServer/iterations:3/real_time", 1.5);
+    if (interleaved.ratio > 0)
+        std::printf("raw curl, local servers / minimal OpenSSL server, taking turns (median of rounds, %.0f / %.0f us "
+                    "per request): %.2f (goal 1.5)\n",
+            interleaved.oursMicroseconds, interleaved.minimalMicroseconds, interleaved.ratio);
     times.printRatio(
         "BM_SQLStatementInserts/iterations:3/real_time", "BM_RawSQLiteInserts/iterations:3/real_time", 1.5);
     std::error_code ec;

@@ -72,6 +72,11 @@ public:
 
     ssize_t read(char* data, size_t size) override
     {
+        // The library reads the request's head a byte at a time.
+        if (size == 1 && _begin < _end) {
+            *data = _in[_begin++];
+            return 1;
+        }
         if (_begin == _end) {
             if (size >= sizeof _in)
                 return readTls(data, size);
@@ -145,11 +150,21 @@ private:
         return SSL_get_error(_ssl, n) == SSL_ERROR_ZERO_RETURN ? 0 : -1;
     }
 
+    // Whether the peer is still there, by one look at the socket without waiting: one that sent
+    // more (the next request) is, one that closed or failed is not. Cheaper than is_writable's
+    // wait for room, which the blocking write does itself, up to the socket's send time-out.
+    bool peerOpen() const
+    {
+        char byte;
+        ssize_t n = ::recv(_socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+    }
+
     // Like the library, nothing is written to a peer that has gone: the write would fail, or with
     // SIGPIPE not ignored, end the process.
     bool writeTls(const char* data, size_t size)
     {
-        if (!is_writable())
+        if (!peerOpen())
             return false;
         while (size > 0) {
             int n = SSL_write(_ssl, data, static_cast<int>(std::min<size_t>(size, INT_MAX)));

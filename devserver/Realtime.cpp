@@ -187,7 +187,9 @@ Reply realtimeSubscribe(App& app, const std::string& rawPath)
         std::string names;
         for (const auto& row : rows) {
             messages.push_back(json::parse(row["message"].get<std::string>()));
-            names += (names.empty() ? "" : ",") + row["channel"].get<std::string>();
+            if (!names.empty())
+                names += ',';
+            names += row["channel"].get<std::string>();
         }
         return Reply::json(json::array({messages, std::to_string(rows.back()["token"].get<int64_t>()), names}));
     };

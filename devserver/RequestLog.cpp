@@ -1,20 +1,24 @@
 #include "RequestLog.h"
 
 #include "Digest.h"
+#include "Reply.h"
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace devserver {
 
 RequestLog::RequestLog(std::filesystem::path file)
     : _file(std::move(file))
 {
-    _out = std::fopen(_file.c_str(), "we");
-    if (!_out)
+    open();
+    if (_out < 0)
         throw std::runtime_error("cannot open the request log " + _file.string());
 }
 
@@ -23,20 +27,40 @@ RequestLog::~RequestLog()
     close();
 }
 
+void RequestLog::open()
+{
+    _out = ::open(_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
 int64_t RequestLog::append(nlohmann::ordered_json entry)
 {
     std::lock_guard lock(_mutex);
     int64_t seq = ++_lastSeq;
     nlohmann::ordered_json line;
     line["seq"] = seq;
-    for (auto& [key, value] : entry.items())
-        line[key] = std::move(value);
+    if (entry.is_object() && !entry.contains("seq")) {
+        // No name repeats: the members go in at the end, without a search for each.
+        auto& members = line.get_ref<nlohmann::ordered_json::object_t&>();
+        auto& from = entry.get_ref<nlohmann::ordered_json::object_t&>();
+        members.reserve(from.size() + 1);
+        for (auto& [key, value] : from)
+            members.emplace_back(key, std::move(value));
+    } else {
+        for (auto& [key, value] : entry.items())
+            line[key] = std::move(value);
+    }
     // Replacement characters in place of bad UTF-8 keep one odd request from breaking the log.
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (_out) {
-        std::fputs(text.c_str(), _out);
-        std::fputc('\n', _out);
-        std::fflush(_out);
+    std::string text = dumpJson(line);
+    text += '\n';
+    // Straight to the file with one system call, no stream buffer in between: the entry must be
+    // there for a reader before the reply leaves.
+    for (size_t written = 0; _out >= 0 && written < text.size();) {
+        ssize_t n = ::write(_out, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += static_cast<size_t>(n);
     }
     _entries.push_back(std::move(line));
     return seq;
@@ -70,9 +94,9 @@ size_t RequestLog::clear()
     std::lock_guard lock(_mutex);
     size_t count = _entries.size();
     _entries.clear();
-    if (_out) {
-        std::fclose(_out);
-        _out = std::fopen(_file.c_str(), "we");
+    if (_out >= 0) {
+        ::close(_out);
+        open();
     }
     return count;
 }
@@ -80,10 +104,9 @@ size_t RequestLog::clear()
 void RequestLog::close()
 {
     std::lock_guard lock(_mutex);
-    if (_out) {
-        std::fflush(_out);
-        std::fclose(_out);
-        _out = nullptr;
+    if (_out >= 0) {
+        ::close(_out);
+        _out = -1;
     }
 }
 
@@ -128,11 +151,29 @@ std::string isoTimeNow()
     auto now = std::chrono::system_clock::now();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc {};
-    gmtime_r(&seconds, &utc);
-    char text[40];
-    size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + length, sizeof text - length, ".%03dZ", static_cast<int>(ms % 1000));
+    int millisecond = static_cast<int>(ms % 1000);
+    if (millisecond < 0) {
+        // Before 1970: the second below, as gmtime_r counts it.
+        millisecond += 1000;
+        --seconds;
+    }
+    // Every request is stamped, most of them within the second of the one before: the date and
+    // time to the second are formatted once per second and thread.
+    thread_local std::time_t cachedSecond = 0;
+    thread_local char cached[32] = "";
+    thread_local size_t cachedLength = 0;
+    if (cachedLength == 0 || seconds != cachedSecond) {
+        std::tm utc {};
+        gmtime_r(&seconds, &utc);
+        cachedLength = std::strftime(cached, sizeof cached, "%Y-%m-%dT%H:%M:%S", &utc);
+        cachedSecond = seconds;
+    }
+    std::string text;
+    text.reserve(cachedLength + 5);
+    text.append(cached, cachedLength);
+    char tail[5] = {'.', static_cast<char>('0' + millisecond / 100), static_cast<char>('0' + millisecond / 10 % 10),
+        static_cast<char>('0' + millisecond % 10), 'Z'};
+    text.append(tail, sizeof tail);
     return text;
 }
 

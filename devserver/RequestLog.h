@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -39,9 +38,11 @@ public:
     void close();
 
 private:
+    void open();
+
     std::filesystem::path _file;
     mutable std::mutex _mutex;
-    std::FILE* _out {nullptr};
+    int _out {-1};
     std::vector<nlohmann::ordered_json> _entries;
     int64_t _lastSeq {0};
 };

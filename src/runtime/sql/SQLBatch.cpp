@@ -16,7 +16,16 @@ namespace rt {
 namespace sql {
 
 struct BatchItems {
-    std::vector<std::pair<std::string, Parameters>> statements;
+    // A text is kept once for a run of statements that repeat it, as a unit of writes does.
+    std::vector<std::string> texts;
+    // Each statement's text (its place in texts) and parameters.
+    std::vector<std::pair<std::size_t, Parameters>> statements;
+
+    void clear()
+    {
+        texts.clear();
+        statements.clear();
+    }
 };
 
 // The compiled statements of one batch object, by text; only the worker touches them.
@@ -71,8 +80,15 @@ void runPart(const std::shared_ptr<sql::Database>& db, sql::BatchNatives& native
     // Reserved once for the first part, then grown as a vector grows: parts keep arriving.
     if (run.outcomes.empty())
         run.outcomes.reserve(items.statements.size());
-    for (auto& [text, parameters] : items.statements) {
-        sql::ExecOutcome one = natives.byText[text].execute(db, text, parameters);
+    sql::Statement* statement = nullptr;
+    std::size_t statementText = items.texts.size();
+    for (auto& [textIndex, parameters] : items.statements) {
+        const std::string& text = items.texts[textIndex];
+        if (textIndex != statementText) {
+            statement = &natives.byText[text];
+            statementText = textIndex;
+        }
+        sql::ExecOutcome one = statement->execute(db, text, parameters);
         if (!one.ok) {
             undo(*db);
             run.ok = false;
@@ -138,7 +154,7 @@ std::size_t SQLBatch::size() const
     return _items->statements.size();
 }
 
-void SQLBatch::add(std::string text, const Object& parameters)
+void SQLBatch::add(const std::string& text, const Object& parameters)
 {
     // An open unit takes statements until it is committed.
     if (_executing && !_run)
@@ -147,14 +163,17 @@ void SQLBatch::add(std::string text, const Object& parameters)
     cells.reserve(parameters.size());
     for (const auto& [name, value] : parameters.entries())
         cells.emplace_back(name, sql::toCell(value));
-    _items->statements.emplace_back(std::move(text), std::move(cells));
+    auto& texts = _items->texts;
+    if (texts.empty() || texts.back() != text)
+        texts.push_back(text);
+    _items->statements.emplace_back(texts.size() - 1, std::move(cells));
 }
 
 void SQLBatch::clear()
 {
     if (_executing)
         throw IllegalOperationError("Error #3105: Operation is only allowed while SQLBatch.executing is false.", 3105);
-    _items->statements.clear();
+    _items->clear();
 }
 
 void SQLBatch::execute()
@@ -208,7 +227,7 @@ void SQLBatch::send()
     if (_items->statements.empty())
         return;
     auto items = std::make_shared<sql::BatchItems>(std::move(*_items));
-    _items->statements.clear();
+    _items->clear();
     sql::Worker::shared().submit([db = _connection->database(), natives = _natives, run = _run, items] {
         runPart(db, *natives, *run, *items);
     });
@@ -218,7 +237,7 @@ void SQLBatch::commit()
 {
     requireOpen();
     auto items = std::make_shared<sql::BatchItems>(std::move(*_items));
-    _items->statements.clear();
+    _items->clear();
     std::weak_ptr<SQLBatch> self = weak_from_this();
     sql::Worker::shared().submit(
         [db = _connection->database(), natives = _natives, run = std::move(_run), items, channel = _channel, self] {
@@ -243,7 +262,7 @@ void SQLBatch::commit()
 void SQLBatch::rollback()
 {
     requireOpen();
-    _items->statements.clear();
+    _items->clear();
     _executing = false;
     sql::Worker::shared().submit([db = _connection->database(), run = std::move(_run)] {
         if (run->ok && run->begun && db)

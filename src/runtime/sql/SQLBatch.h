@@ -38,7 +38,7 @@ public:
     ~SQLBatch() override;
 
     // Throws rt::IllegalOperationError while executing, unless a unit is open.
-    void add(std::string text, const Object& parameters);
+    void add(const std::string& text, const Object& parameters);
     void clear();
     std::size_t size() const;
 

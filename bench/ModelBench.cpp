@@ -73,8 +73,9 @@ void BM_StoreAndDatabaseUpdates(benchmark::State& state)
         brim::LocalDatabase::setStorageManager(std::make_shared<brim::testing::TextFileStorage>(dir));
         brim::Store::resetForTesting();
         brim::BrimSignalQueue::resetForTesting();
+        // Opened and idle, as a running program's database is: what the opening queued has run.
         bool opened = false;
-        brim::LocalDatabase::executeStatement("SELECT 1")->onResult([&] { opened = true; });
+        brim::LocalDatabase::executeStatementInQueue("SELECT 1")->onResult([&] { opened = true; });
         loop.runUntil([&] { return opened; }, 10000);
         state.ResumeTiming();
 

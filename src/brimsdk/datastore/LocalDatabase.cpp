@@ -85,6 +85,17 @@ namespace {
 
     constexpr std::string_view MAIN = "\"main\".";
 
+    // A unit starts on the worker once it has this many writes, and gets them in parts this large.
+    constexpr std::size_t STREAM_PART = 64;
+
+    bool succeeded(const FuturePtr<rt::Value>& future)
+    {
+        bool ok = false;
+        if (future && future->isComplete())
+            future->onResult([&ok](const brimble::Either<brimble::Failure, rt::Value>& r) { ok = r.isRight(); });
+        return ok;
+    }
+
     // The write-ahead log and its index belong to the database file and go with it.
     void removeLogFiles(IStorageManager& storage, const std::string& dbKey)
     {
@@ -296,12 +307,15 @@ LocalDatabase::Rows LocalDatabase::_executeStatement(
         statement->removeEventListener(resultId);
         statement->removeEventListener(errorId);
     });
-    _isReady->onResult([statement, result](const brimble::Either<brimble::Failure, rt::Value>& ready) {
+    std::weak_ptr<LocalDatabase> weak = weak_from_this();
+    _isReady->onResult([weak, statement, result](const brimble::Either<brimble::Failure, rt::Value>& ready) {
         if (ready.isLeft()) {
             // A database that never opened runs nothing: its statements fail instead of waiting.
             result->fail(ready.left());
             return;
         }
+        if (auto me = weak.lock())
+            me->_sealStream();
         try {
             statement->execute();
         } catch (const std::exception& e) {
@@ -326,9 +340,11 @@ LocalDatabase::Rows LocalDatabase::_queueWrite(const std::string& text, const rt
     std::shared_ptr<rt::SQLStatement> statement = _preparedStatement(text);
     auto self = shared_from_this();
     std::weak_ptr<LocalDatabase> weak = self;
+    // The unit being streamed takes no write queued after this statement: it can commit now.
+    _sealStream();
     // A purge fails the write in progress; the writes queued behind it fail in turn (and so let go
     // of each other) instead of waiting for ever on a connection that is gone.
-    _lastExecutionInQueue->onResult([weak, tail, result, text, parameters, statement](
+    _lastExecutionInQueue->onResult([weak, tail, result, text, parameters, statement, retriesLeft](
                                         const brimble::Either<brimble::Failure, rt::Value>& previous) {
         auto me = weak.lock();
         if (!me || previous.isLeft() || (statement && !me->_sqlConnection)) {
@@ -337,6 +353,9 @@ LocalDatabase::Rows LocalDatabase::_queueWrite(const std::string& text, const rt
         }
         me->_currentExecution = tail;
         result->bind(me->_executeStatement(text, parameters, statement));
+        // On an open database the statement is on the worker now, ahead of anything sent later.
+        if (retriesLeft < 0 && succeeded(me->_isReady))
+            me->_submittedTail = tail;
     });
     tail->bind(_afterWrite(result, {}, text, parameters, retriesLeft));
     _lastExecutionInQueue = tail;
@@ -378,6 +397,7 @@ void LocalDatabase::_queueModelWrite(
     // before it.
     if (_openBatch && !_openBatch->started && _lastExecutionInQueue == _openBatch->tail) {
         _openBatch->writes.push_back(QueuedWrite { table, text, parameters, retriesLeft });
+        _feedStream(_openBatch);
         return;
     }
     auto batch = std::make_shared<WriteBatch>();
@@ -385,6 +405,7 @@ void LocalDatabase::_queueModelWrite(
     batch->writes.push_back(QueuedWrite { table, text, parameters, retriesLeft });
     _openBatch = batch;
     auto previous = _lastExecutionInQueue;
+    batch->previous = previous;
     _lastExecutionInQueue = batch->tail;
     std::weak_ptr<LocalDatabase> weak = weak_from_this();
     // Started on a later turn at the earliest, so that the rest of this turn's writes join it.
@@ -392,6 +413,24 @@ void LocalDatabase::_queueModelWrite(
         // Behind a write a purge failed, or without a connection, the writes fail at once.
         previous->onResult([weak, batch](const brimble::Either<brimble::Failure, rt::Value>& before) {
             auto me = weak.lock();
+            if (me && batch->streaming) {
+                if (before.isLeft() || !me->_sqlConnection) {
+                    // As a unit not started yet, it keeps nothing.
+                    if (!batch->started) {
+                        batch->started = true;
+                        if (me->_openBatch == batch)
+                            me->_openBatch.reset();
+                        me->_runningBatch.reset();
+                        me->_sqlBatch->rollback();
+                    }
+                    batch->tail->complete(rt::Value::null());
+                    return;
+                }
+                if (!batch->tail->isComplete())
+                    me->_currentExecution = batch->tail;
+                me->_closeStream(batch);
+                return;
+            }
             if (!me || before.isLeft() || !me->_sqlConnection) {
                 batch->tail->complete(rt::Value::null());
                 return;
@@ -411,18 +450,7 @@ void LocalDatabase::_runBatch(const std::shared_ptr<WriteBatch>& batch)
         _writeOneByOne(batch, 0);
         return;
     }
-    if (!_sqlBatch) {
-        _sqlBatch = rt::SQLBatch::create(_sqlConnection);
-        std::weak_ptr<LocalDatabase> weak = weak_from_this();
-        _sqlBatch->addEventListener(rt::SQLEvent::RESULT, [weak] {
-            if (auto me = weak.lock())
-                me->_onBatchOutcome(true);
-        });
-        _sqlBatch->addEventListener(rt::SQLErrorEvent::ERROR, [weak] {
-            if (auto me = weak.lock())
-                me->_onBatchOutcome(false);
-        });
-    }
+    _ensureSqlBatch();
     std::weak_ptr<LocalDatabase> weak = weak_from_this();
     _isReady->onResult([weak, batch](const brimble::Either<brimble::Failure, rt::Value>& ready) {
         auto me = weak.lock();
@@ -447,6 +475,76 @@ void LocalDatabase::_runBatch(const std::shared_ptr<WriteBatch>& batch)
             me->_writeOneByOne(batch, 0);
         }
     });
+}
+
+void LocalDatabase::_ensureSqlBatch()
+{
+    if (_sqlBatch)
+        return;
+    _sqlBatch = rt::SQLBatch::create(_sqlConnection);
+    std::weak_ptr<LocalDatabase> weak = weak_from_this();
+    _sqlBatch->addEventListener(rt::SQLEvent::RESULT, [weak] {
+        if (auto me = weak.lock())
+            me->_onBatchOutcome(true);
+    });
+    _sqlBatch->addEventListener(rt::SQLErrorEvent::ERROR, [weak] {
+        if (auto me = weak.lock())
+            me->_onBatchOutcome(false);
+    });
+}
+
+bool LocalDatabase::_canStream(const WriteBatch& batch) const
+{
+    if (!_sqlConnection || _runningBatch || (_sqlBatch && _sqlBatch->executing()) || !succeeded(_isReady))
+        return false;
+    return (_submittedTail && batch.previous == _submittedTail) || succeeded(batch.previous);
+}
+
+void LocalDatabase::_feedStream(const std::shared_ptr<WriteBatch>& batch)
+{
+    if (batch->started)
+        return;
+    if (!batch->streaming) {
+        if (batch->writes.size() < STREAM_PART || !_canStream(*batch))
+            return;
+        _ensureSqlBatch();
+        _sqlBatch->clear();
+        _sqlBatch->begin();
+        batch->streaming = true;
+        _runningBatch = batch;
+    } else if (batch->writes.size() - batch->sent < STREAM_PART) {
+        return;
+    }
+    _sendWrites(*batch);
+    _sqlBatch->send();
+}
+
+void LocalDatabase::_sendWrites(WriteBatch& batch)
+{
+    for (; batch.sent < batch.writes.size(); ++batch.sent) {
+        const QueuedWrite& w = batch.writes[batch.sent];
+        if (w.parameters.isObject())
+            _sqlBatch->add(w.text, *w.parameters.asObject());
+        else
+            _sqlBatch->add(w.text, *rt::Object::create());
+    }
+}
+
+void LocalDatabase::_closeStream(const std::shared_ptr<WriteBatch>& batch)
+{
+    if (batch->started)
+        return;
+    batch->started = true;
+    if (_openBatch == batch)
+        _openBatch.reset();
+    _sendWrites(*batch);
+    _sqlBatch->commit();
+}
+
+void LocalDatabase::_sealStream()
+{
+    if (auto batch = _runningBatch; batch && batch->streaming && !batch->started)
+        _closeStream(batch);
 }
 
 void LocalDatabase::_onBatchOutcome(bool ok)
@@ -537,6 +635,7 @@ FuturePtr<rt::Value> LocalDatabase::_tablesSchema()
             result->fail(ready.left());
             return;
         }
+        me->_sealStream();
         me->_schemaRequested = true;
         result->bind(me->_schemaReady);
         me->_sqlConnection->loadSchema("main");

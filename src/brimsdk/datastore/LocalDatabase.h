@@ -137,13 +137,30 @@ private:
         rt::Value parameters;
         int retriesLeft { -1 };
     };
+    //
+    // A unit that grows large starts on the worker while the turn still writes: its writes go
+    // over in parts inside one open transaction, committed once the unit takes no more writes.
+    // That needs the queue before it to be done, or to be a statement already on the worker
+    // that cannot ask for a repair; a statement sent to the connection directly closes the
+    // unit first, so that it never runs inside the open transaction.
     struct WriteBatch {
         std::vector<QueuedWrite> writes;
+        // Takes no more writes.
         bool started { false };
+        bool streaming { false };
+        // Writes handed to the worker so far, while streaming.
+        std::size_t sent { 0 };
+        brimble::FuturePtr<rt::Value> previous;
         std::shared_ptr<brimble::TriggerFuture<rt::Value>> tail;
     };
     void _queueModelWrite(const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
     void _runBatch(const std::shared_ptr<WriteBatch>& batch);
+    void _feedStream(const std::shared_ptr<WriteBatch>& batch);
+    bool _canStream(const WriteBatch& batch) const;
+    void _sendWrites(WriteBatch& batch);
+    void _closeStream(const std::shared_ptr<WriteBatch>& batch);
+    void _sealStream();
+    void _ensureSqlBatch();
     void _onBatchOutcome(bool ok);
     void _writeOneByOne(const std::shared_ptr<WriteBatch>& batch, std::size_t index);
     std::shared_ptr<rt::SQLStatement> _preparedStatement(const std::string& text);
@@ -159,6 +176,8 @@ private:
     std::unordered_map<std::string, std::shared_ptr<rt::SQLStatement>> _preparedStatements;
     brimble::FuturePtr<rt::Value> _lastExecutionInQueue { brimble::Future<rt::Value>::completed(nullptr) };
     std::shared_ptr<brimble::TriggerFuture<rt::Value>> _currentExecution;
+    // The tail of the last queued statement handed to the worker that asks for no repair.
+    brimble::FuturePtr<rt::Value> _submittedTail;
     // The batch still taking writes (the last entry of the queue, not started yet).
     std::shared_ptr<WriteBatch> _openBatch;
     std::shared_ptr<WriteBatch> _runningBatch;

@@ -472,6 +472,78 @@ TEST_F(LocalDatabaseTest, AWriteFailingInTheMiddleOfABatchLosesNoOtherWrite)
     EXPECT_EQ(corrections, 1);
 }
 
+// A turn writing many models has them on the worker while it still writes. A write failing in
+// any part of such a unit, the first, a later or the last, has the whole unit written again one
+// by one: nothing else is lost and the failing write is repaired.
+TEST_F(LocalDatabaseTest, AWriteFailingInAnyPartOfALargeBatchLosesNoOtherWrite)
+{
+    constexpr int USERS = 300;
+    LocalDatabase::instance().insertModel(Value(std::make_shared<TestUser>("a")));
+    LocalDatabase::instance().insertModel(Value(std::make_shared<TestApp>("1")));
+    settle();
+    std::size_t expectedUsers = 1;
+    for (int failingAt : { 5, 200, USERS }) {
+        SCOPED_TRACE(failingAt);
+        ASSERT_TRUE(await(LocalDatabase::executeStatement("ALTER TABLE \"table_TestApp\" DROP COLUMN \"_displayName\"")).isNull());
+        auto app = std::make_shared<TestApp>("app" + std::to_string(failingAt));
+        app->_displayName = "App " + std::to_string(failingAt);
+        for (int i = 0; i <= USERS; ++i) {
+            if (i == failingAt)
+                LocalDatabase::instance().insertModel(Value(app));
+            if (i < USERS) {
+                auto user = std::make_shared<TestUser>(std::to_string(failingAt) + "-" + std::to_string(i));
+                user->_name = "n" + std::to_string(i);
+                LocalDatabase::instance().insertModel(Value(user));
+            }
+        }
+        expectedUsers += USERS;
+        Value users = rows("table_TestUser");
+        ASSERT_EQ(users.asArray()->length(), expectedUsers);
+        EXPECT_EQ(users.at(expectedUsers - 1).get("_name").toString(), "n" + std::to_string(USERS - 1)) << "in order";
+        settle();
+        Value found = await(LocalDatabase::getEntriesWithValue("table_TestApp", "id", Value(app->id())));
+        ASSERT_EQ(found.asArray()->length(), 1u);
+        EXPECT_EQ(found.at(0).get("_displayName").toString(), app->_displayName);
+    }
+}
+
+// A statement sent to the database directly while a large unit is on the worker runs after the
+// writes sent so far and outside their transaction: a read sees them, and a write is kept even
+// when the unit fails and is written again one by one.
+TEST_F(LocalDatabaseTest, AStatementSentDirectlyDuringALargeBatchRunsOutsideIt)
+{
+    constexpr int USERS = 200;
+    LocalDatabase::instance().insertModel(Value(std::make_shared<TestUser>("a")));
+    LocalDatabase::instance().insertModel(Value(std::make_shared<TestApp>("1")));
+    settle();
+    for (int i = 0; i < USERS; ++i)
+        LocalDatabase::instance().insertModel(Value(std::make_shared<TestUser>("r" + std::to_string(i))));
+    auto counted = LocalDatabase::executeStatement("SELECT count(*) AS n FROM \"table_TestUser\"");
+    LocalDatabase::instance().insertModel(Value(std::make_shared<TestUser>("later")));
+    Value count = await(counted);
+    ASSERT_TRUE(count.isArray());
+    EXPECT_EQ(count.at(0).get("n").toNumber(), USERS + 1);
+    settle();
+
+    ASSERT_TRUE(await(LocalDatabase::executeStatement("ALTER TABLE \"table_TestApp\" DROP COLUMN \"_displayName\"")).isNull());
+    auto app = std::make_shared<TestApp>("2");
+    app->_displayName = "Two";
+    for (int i = 0; i < USERS; ++i) {
+        if (i == USERS / 2)
+            LocalDatabase::instance().insertModel(Value(app));
+        LocalDatabase::instance().insertModel(Value(std::make_shared<TestUser>("f" + std::to_string(i))));
+    }
+    auto direct = LocalDatabase::executeStatement("INSERT INTO \"table_TestApp\" (\"id\") VALUES ('direct')");
+    EXPECT_TRUE(await(direct).isNull());
+    settle();
+    settle();
+    EXPECT_EQ(await(LocalDatabase::getEntriesWithValue("table_TestApp", "id", Value("direct"))).asArray()->length(), 1u);
+    EXPECT_EQ(rows("table_TestUser").asArray()->length(), 2u * USERS + 2);
+    Value two = await(LocalDatabase::getEntriesWithValue("table_TestApp", "id", Value("2")));
+    ASSERT_EQ(two.asArray()->length(), 1u);
+    EXPECT_EQ(two.at(0).get("_displayName").toString(), "Two");
+}
+
 // The writer half of the test below: batches of new users, one per turn, until the process is
 // killed. It reports on a pipe each batch queued ("w") and each batch committed ("+").
 constexpr int WRITER_BATCH = 500;

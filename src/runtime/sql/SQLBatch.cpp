@@ -16,7 +16,16 @@ namespace rt {
 namespace sql {
 
 struct BatchItems {
-    std::vector<std::pair<std::string, Parameters>> statements;
+    // A text is kept once for a run of statements that repeat it, as a unit of writes does.
+    std::vector<std::string> texts;
+    // Each statement's text (its place in texts) and parameters.
+    std::vector<std::pair<std::size_t, Parameters>> statements;
+
+    void clear()
+    {
+        texts.clear();
+        statements.clear();
+    }
 };
 
 // The compiled statements of one batch object, by text; only the worker touches them.
@@ -24,16 +33,26 @@ struct BatchNatives {
     std::map<std::string, Statement> byText;
 };
 
+// One unit on the worker, from its savepoint to its release; only the worker touches it.
+struct BatchRun {
+    bool begun {false};
+    bool ok {true};
+    sql::Failure failure;
+    int failedIndex {-1};
+    std::size_t ran {0};
+    std::vector<sql::ExecOutcome> outcomes;
+};
+
 } // namespace sql
 
 namespace {
 
-struct BatchOutcome {
-    bool ok {true};
-    sql::Failure failure;
-    int failedIndex {-1};
-    std::vector<sql::ExecOutcome> outcomes;
-};
+const sql::Failure& notOpen()
+{
+    static const sql::Failure failure {
+        3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "execute", -1, {}};
+    return failure;
+}
 
 // Undoes the unit after a failure. A failure SQLite answers by rolling back the whole
 // transaction itself leaves no savepoint to return to; that error is of no further interest.
@@ -43,40 +62,66 @@ void undo(sql::Database& db)
     db.execute("RELEASE brimble_batch");
 }
 
-BatchOutcome runBatch(const std::shared_ptr<sql::Database>& db, sql::BatchNatives& natives, sql::BatchItems& items)
+// Runs one part of the unit, opening it first; after a failure the rest of the unit is skipped.
+void runPart(const std::shared_ptr<sql::Database>& db, sql::BatchNatives& natives, sql::BatchRun& run,
+    sql::BatchItems& items)
 {
-    BatchOutcome out;
-    sql::ExecOutcome begun = db ? db->execute("SAVEPOINT brimble_batch") : sql::ExecOutcome {};
-    if (!db || !begun.ok) {
-        out.ok = false;
-        out.failure = db ? begun.failure
-                         : sql::Failure {3104, "Error #3104: A SQLConnection must be open to perform this operation.",
-                               "", "execute", -1, {}};
-        return out;
+    if (!run.ok)
+        return;
+    if (!run.begun) {
+        sql::ExecOutcome begun = db ? db->execute("SAVEPOINT brimble_batch") : sql::ExecOutcome {};
+        if (!db || !begun.ok) {
+            run.ok = false;
+            run.failure = db ? std::move(begun.failure) : notOpen();
+            return;
+        }
+        run.begun = true;
     }
-    out.outcomes.reserve(items.statements.size());
-    for (std::size_t i = 0; i < items.statements.size(); ++i) {
-        const auto& [text, parameters] = items.statements[i];
-        sql::ExecOutcome one = natives.byText[text].execute(db, text, parameters);
+    // Reserved once for the first part, then grown as a vector grows: parts keep arriving.
+    if (run.outcomes.empty())
+        run.outcomes.reserve(items.statements.size());
+    sql::Statement* statement = nullptr;
+    std::size_t statementText = items.texts.size();
+    for (auto& [textIndex, parameters] : items.statements) {
+        const std::string& text = items.texts[textIndex];
+        if (textIndex != statementText) {
+            statement = &natives.byText[text];
+            statementText = textIndex;
+        }
+        sql::ExecOutcome one = statement->execute(db, text, parameters);
         if (!one.ok) {
             undo(*db);
-            out.ok = false;
-            out.failure = std::move(one.failure);
-            out.failedIndex = static_cast<int>(i);
-            out.outcomes.clear();
-            return out;
+            run.ok = false;
+            run.failure = std::move(one.failure);
+            run.failedIndex = static_cast<int>(run.ran);
+            run.outcomes.clear();
+            return;
         }
-        out.outcomes.push_back(std::move(one));
+        ++run.ran;
+        run.outcomes.push_back(std::move(one));
+    }
+}
+
+void finish(const std::shared_ptr<sql::Database>& db, sql::BatchRun& run)
+{
+    if (!run.ok)
+        return;
+    if (!run.begun) {
+        // A unit of no statement still opens and closes, as one with statements would.
+        sql::BatchItems none;
+        sql::BatchNatives natives;
+        runPart(db, natives, run, none);
+        if (!run.ok)
+            return;
     }
     sql::ExecOutcome committed = db->execute("RELEASE brimble_batch");
     if (!committed.ok) {
         // Only the outermost release commits, and only it can fail: nothing of the unit is kept.
         db->execute("ROLLBACK");
-        out.ok = false;
-        out.failure = std::move(committed.failure);
-        out.outcomes.clear();
+        run.ok = false;
+        run.failure = std::move(committed.failure);
+        run.outcomes.clear();
     }
-    return out;
 }
 
 } // namespace
@@ -97,6 +142,9 @@ SQLBatch::SQLBatch(std::shared_ptr<SQLConnection> connection)
 SQLBatch::~SQLBatch()
 {
     _channel->detach();
+    // A unit left open keeps nothing.
+    if (_run && _connection)
+        rollback();
     // The compiled statements belong to the worker thread; they are released there.
     sql::Worker::shared().submit([natives = std::move(_natives)]() mutable { natives.reset(); });
 }
@@ -106,22 +154,26 @@ std::size_t SQLBatch::size() const
     return _items->statements.size();
 }
 
-void SQLBatch::add(std::string text, const Object& parameters)
+void SQLBatch::add(const std::string& text, const Object& parameters)
 {
-    if (_executing)
+    // An open unit takes statements until it is committed.
+    if (_executing && !_run)
         throw IllegalOperationError("Error #3105: Operation is only allowed while SQLBatch.executing is false.", 3105);
     sql::Parameters cells;
     cells.reserve(parameters.size());
     for (const auto& [name, value] : parameters.entries())
         cells.emplace_back(name, sql::toCell(value));
-    _items->statements.emplace_back(std::move(text), std::move(cells));
+    auto& texts = _items->texts;
+    if (texts.empty() || texts.back() != text)
+        texts.push_back(text);
+    _items->statements.emplace_back(texts.size() - 1, std::move(cells));
 }
 
 void SQLBatch::clear()
 {
     if (_executing)
         throw IllegalOperationError("Error #3105: Operation is only allowed while SQLBatch.executing is false.", 3105);
-    _items->statements.clear();
+    _items->clear();
 }
 
 void SQLBatch::execute()
@@ -132,32 +184,90 @@ void SQLBatch::execute()
         throw IllegalOperationError("Error #3105: Operation is only allowed if a connection is open.", 3105);
     if (_items->statements.empty())
         throw IllegalOperationError("Error #3107: SQLBatch holds no statement to execute.", 3107);
+    begin();
+    commit();
+}
+
+const std::vector<std::shared_ptr<const SQLResult>>& SQLBatch::results() const
+{
+    if (!_outcomes.empty()) {
+        _results.reserve(_outcomes.size());
+        for (const auto& one : _outcomes)
+            _results.push_back(sql::resultOf(one));
+        _outcomes.clear();
+    }
+    return _results;
+}
+
+void SQLBatch::begin()
+{
+    if (_executing)
+        throw IllegalOperationError("Error #3105: Operation is only allowed while SQLBatch.executing is false.", 3105);
+    if (!_connection)
+        throw IllegalOperationError("Error #3105: Operation is only allowed if a connection is open.", 3105);
     _executing = true;
     _results.clear();
+    _outcomes.clear();
     _failedIndex = -1;
     _channel->attachCurrentLoop();
+    _run = std::make_shared<sql::BatchRun>();
+}
+
+void SQLBatch::requireOpen() const
+{
+    if (!_run)
+        throw IllegalOperationError("Error #3105: Operation is only allowed while a unit is open.", 3105);
+    if (!_connection)
+        throw IllegalOperationError("Error #3105: Operation is only allowed if a connection is open.", 3105);
+}
+
+void SQLBatch::send()
+{
+    requireOpen();
+    if (_items->statements.empty())
+        return;
     auto items = std::make_shared<sql::BatchItems>(std::move(*_items));
-    _items->statements.clear();
+    _items->clear();
+    sql::Worker::shared().submit([db = _connection->database(), natives = _natives, run = _run, items] {
+        runPart(db, *natives, *run, *items);
+    });
+}
+
+void SQLBatch::commit()
+{
+    requireOpen();
+    auto items = std::make_shared<sql::BatchItems>(std::move(*_items));
+    _items->clear();
     std::weak_ptr<SQLBatch> self = weak_from_this();
     sql::Worker::shared().submit(
-        [db = _connection->database(), natives = _natives, items, channel = _channel, self] {
-            BatchOutcome outcome = runBatch(db, *natives, *items);
-            channel->post([self, outcome = std::move(outcome)] {
+        [db = _connection->database(), natives = _natives, run = std::move(_run), items, channel = _channel, self] {
+            runPart(db, *natives, *run, *items);
+            finish(db, *run);
+            channel->post([self, run] {
                 auto me = self.lock();
                 if (!me)
                     return;
                 me->_executing = false;
-                if (!outcome.ok) {
-                    me->_failedIndex = outcome.failedIndex;
-                    me->dispatchEvent(sql::errorEventOf(outcome.failure));
+                if (!run->ok) {
+                    me->_failedIndex = run->failedIndex;
+                    me->dispatchEvent(sql::errorEventOf(run->failure));
                     return;
                 }
-                me->_results.reserve(outcome.outcomes.size());
-                for (const auto& one : outcome.outcomes)
-                    me->_results.push_back(sql::resultOf(one));
+                me->_outcomes = std::move(run->outcomes);
                 me->dispatchEvent(std::make_shared<SQLEvent>(SQLEvent::RESULT));
             });
         });
+}
+
+void SQLBatch::rollback()
+{
+    requireOpen();
+    _items->clear();
+    _executing = false;
+    sql::Worker::shared().submit([db = _connection->database(), run = std::move(_run)] {
+        if (run->ok && run->begun && db)
+            undo(*db);
+    });
 }
 
 } // namespace rt

@@ -122,6 +122,77 @@ TEST_F(SQLBatchTest, AFailureInTheMiddleKeepsNothingOfTheUnit)
     }
 }
 
+// A unit handed over in parts runs them in order inside one transaction: a read sees the parts
+// before it, results come back together, and a failure in a later part undoes the earlier ones.
+TEST_F(SQLBatchTest, AUnitHandedOverInPartsRunsAsOne)
+{
+    outcome.clear();
+    batch->begin();
+    add("INSERT INTO t (name) VALUES (:name)", Value("a"));
+    add("INSERT INTO t (name) VALUES (:name)", Value("b"));
+    batch->send();
+    add("SELECT name FROM t ORDER BY id");
+    batch->send();
+    batch->send();
+    add("INSERT INTO t (name) VALUES (:name)", Value("c"));
+    batch->commit();
+    EXPECT_TRUE(outcome.empty());
+    ASSERT_TRUE(loop->runUntil([&] { return !outcome.empty(); }, 10000));
+    ASSERT_EQ(outcome, "result");
+    const auto& results = batch->results();
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[1]->lastInsertRowID(), 2);
+    ASSERT_TRUE(results[2]->data().isArray());
+    EXPECT_EQ(results[2]->data().asArray()->length(), 2u);
+    EXPECT_EQ(results[3]->lastInsertRowID(), 3);
+    EXPECT_EQ(names(), (std::vector<std::string> {"a", "b", "c"}));
+
+    add("DELETE FROM t");
+    ASSERT_EQ(run(), "result");
+    outcome.clear();
+    batch->begin();
+    add("INSERT INTO t (name) VALUES (:name)", Value("sent"));
+    batch->send();
+    add("INSERT INTO t (name) VALUES (:name)", Value("next"));
+    add("INSERT INTO t (name) VALUES (:name)", Value::null());
+    batch->send();
+    add("INSERT INTO t (name) VALUES (:name)", Value("after"));
+    batch->commit();
+    ASSERT_TRUE(loop->runUntil([&] { return !outcome.empty(); }, 10000));
+    ASSERT_EQ(outcome, "error");
+    EXPECT_EQ(batch->failedIndex(), 2) << "counted across the parts";
+    EXPECT_TRUE(batch->results().empty());
+    EXPECT_FALSE(connection->inTransaction());
+    EXPECT_EQ(names(), std::vector<std::string> {});
+}
+
+// A unit dropped while open, by rollback() or with its batch, keeps nothing and reports nothing.
+TEST_F(SQLBatchTest, AnOpenUnitDroppedKeepsNothing)
+{
+    outcome.clear();
+    batch->begin();
+    EXPECT_TRUE(batch->open());
+    add("INSERT INTO t (name) VALUES (:name)", Value("dropped"));
+    batch->send();
+    batch->rollback();
+    EXPECT_FALSE(batch->open());
+    EXPECT_FALSE(batch->executing());
+
+    auto other = SQLBatch::create(connection);
+    other->begin();
+    auto parameters = Object::create();
+    parameters->set(":name", Value("gone"));
+    other->add("INSERT INTO t (name) VALUES (:name)", *parameters);
+    other->send();
+    other.reset();
+
+    EXPECT_EQ(names(), std::vector<std::string> {});
+    EXPECT_FALSE(connection->inTransaction());
+    EXPECT_THROW(batch->send(), IllegalOperationError) << "no unit is open";
+    EXPECT_THROW(batch->commit(), IllegalOperationError);
+    EXPECT_THROW(batch->rollback(), IllegalOperationError);
+}
+
 TEST_F(SQLBatchTest, RefusesAnEmptyOrASecondExecution)
 {
     EXPECT_THROW(batch->execute(), IllegalOperationError);

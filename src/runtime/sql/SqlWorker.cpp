@@ -121,14 +121,16 @@ int bindOne(sqlite3_stmt* stmt, int index, const Cell& value)
                 return sqlite3_bind_null(s, i);
             return sqlite3_bind_double(s, i, d);
         }
+        // Texts and blobs are lent, not copied: the cells outlive the run, and every run ends by
+        // clearing its bindings.
         int operator()(const std::string& t) const
         {
-            return sqlite3_bind_text64(s, i, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            return sqlite3_bind_text64(s, i, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
         int operator()(const Blob& b) const
         {
             return sqlite3_bind_blob64(s, i, b.bytes.empty() ? "" : static_cast<const void*>(b.bytes.data()),
-                b.bytes.size(), SQLITE_TRANSIENT);
+                b.bytes.size(), SQLITE_STATIC);
         }
     };
     return std::visit(Binder {stmt, index}, value);
@@ -348,6 +350,19 @@ void Statement::finalize()
     _stmt = nullptr;
     _db.reset();
     _text.clear();
+    _positions.clear();
+}
+
+int Statement::positionOf(std::size_t slot, const std::string& name)
+{
+    // A statement run again and again is usually given the same names in the same order.
+    if (slot < _positions.size() && _positions[slot].first == name)
+        return _positions[slot].second;
+    int index = parameterIndex(_stmt, name);
+    if (slot >= _positions.size())
+        _positions.resize(slot + 1);
+    _positions[slot] = {name, index};
+    return index;
 }
 
 ExecOutcome Statement::execute(
@@ -374,12 +389,19 @@ ExecOutcome Statement::execute(
         }
         _db = db;
         _text = text;
-    } else {
-        sqlite3_reset(_stmt);
-        sqlite3_clear_bindings(_stmt);
     }
-    for (const auto& [name, value] : parameters) {
-        int index = parameterIndex(_stmt, name);
+    // Whatever way the run ends, the statement is left reset and holding no lent value.
+    struct Release {
+        sqlite3_stmt* stmt;
+        ~Release()
+        {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    } release {_stmt};
+    for (std::size_t slot = 0; slot < parameters.size(); ++slot) {
+        const auto& [name, value] = parameters[slot];
+        int index = positionOf(slot, name);
         if (index <= 0)
             continue;
         int rc = bindOne(_stmt, index, value);
@@ -409,14 +431,12 @@ ExecOutcome Statement::execute(
         out.failure = failureFromDatabase(h, rc, "execute");
         out.rows = {};
         out.hasRows = false;
-        sqlite3_reset(_stmt);
         return out;
     }
     if (!sqlite3_stmt_readonly(_stmt)) {
         out.rowsAffected = sqlite3_total_changes64(h) != changesBefore ? sqlite3_changes64(h) : 0;
         out.lastInsertRowID = sqlite3_last_insert_rowid(h);
     }
-    sqlite3_reset(_stmt);
     return out;
 }
 

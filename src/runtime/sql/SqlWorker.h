@@ -97,9 +97,13 @@ public:
     void finalize();
 
 private:
+    // The position of the slot-th parameter given, found by name once.
+    int positionOf(std::size_t slot, const std::string& name);
+
     sqlite3_stmt* _stmt {nullptr};
     std::string _text;
     std::shared_ptr<Database> _db;
+    std::vector<std::pair<std::string, int>> _positions;
 };
 
 Failure failureFromDatabase(sqlite3* db, int rc, std::string operation);

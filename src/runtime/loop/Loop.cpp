@@ -1,6 +1,7 @@
 #include "runtime/loop/Loop.h"
 
 #include "runtime/loop/IoChannel.h"
+#include "runtime/loop/WaitSource.h"
 
 #include "runtime/values/Error.h"
 
@@ -10,6 +11,10 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace rt {
 
@@ -32,12 +37,84 @@ double sanitizeDelay(double ms)
     return ms > 0 && std::isfinite(ms) ? ms : (ms > 0 ? 1e15 : 0);
 }
 
+std::atomic<const WaitSource*> gWaitSource {nullptr};
+
+// One loop at a time waits on the wait source (the others wait as before); posts into it wake
+// it through this eventfd. Both are read and written under that loop's own thread-post lock.
+std::atomic<const Loop*> gFdWaiter {nullptr};
+int fdWaiterWake()
+{
+    static const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
+}
+
+// With the loop's thread-post lock held: whether a post into it must wake it through the
+// eventfd. Not when the script thread posts itself, while it drives the wait source.
+bool waitsOnSource(const Loop* loop, std::thread::id scriptThread)
+{
+    return gFdWaiter.load() == loop && std::this_thread::get_id() != scriptThread;
+}
+
+void wakeFdWaiter(bool wake)
+{
+    if (!wake)
+        return;
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto written = ::write(fdWaiterWake(), &one, sizeof one);
+}
+
+// With `lock` (the loop's thread-post lock) held: waits up to `ms` (infinite: no limit) for
+// `ready`, on the wait source too when it expects work and no other loop waits on it.
+void waitForPosts(const Loop* loop, std::unique_lock<std::mutex>& lock, std::condition_variable& wake, double ms,
+    const std::function<bool()>& ready)
+{
+    if (ready())
+        return;
+    const WaitSource* source = gWaitSource.load();
+    const Loop* none = nullptr;
+    int wakeFd = fdWaiterWake();
+    bool onSource = source && wakeFd >= 0 && gFdWaiter.compare_exchange_strong(none, loop);
+    if (onSource && !source->watch()) {
+        gFdWaiter = nullptr;
+        onSource = false;
+    }
+    if (!onSource) {
+        if (std::isfinite(ms))
+            wake.wait_for(lock, std::chrono::microseconds(static_cast<std::int64_t>(ms * 1000)), ready);
+        else
+            wake.wait(lock, ready);
+        return;
+    }
+    lock.unlock();
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {source->fd, POLLIN, 0}};
+    timespec limit {};
+    if (std::isfinite(ms)) {
+        auto ns = static_cast<std::int64_t>(std::max(ms, 0.0) * 1e6);
+        limit.tv_sec = static_cast<std::time_t>(ns / 1000000000);
+        limit.tv_nsec = static_cast<long>(ns % 1000000000);
+    }
+    ::ppoll(fds, 2, std::isfinite(ms) ? &limit : nullptr, nullptr);
+    if (fds[0].revents) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] auto read = ::read(wakeFd, &count, sizeof count);
+    }
+    source->drive();
+    lock.lock();
+    gFdWaiter = nullptr;
+    // The caller checks `ready` again and waits on if it still does not hold.
+}
+
 } // namespace
 
 Loop::Loop(Driver driver)
     : _driver(driver)
     , _steadyStartNs(steadyNs())
 {
+}
+
+void setWaitSource(const WaitSource* source)
+{
+    gWaitSource = source;
 }
 
 Loop::~Loop()
@@ -144,10 +221,13 @@ void Loop::postTask(std::function<void()> fn)
 
 void Loop::postFromThread(std::function<void()> fn)
 {
+    bool wake;
     {
         std::lock_guard lock(_threadMutex);
         _threadPosts.push_back(std::move(fn));
+        wake = waitsOnSource(this, _scriptThread);
     }
+    wakeFdWaiter(wake);
     _wake.notify_all();
 }
 
@@ -155,11 +235,14 @@ void Loop::postFromThread(std::vector<std::function<void()>> fns)
 {
     if (fns.empty())
         return;
+    bool wake;
     {
         std::lock_guard lock(_threadMutex);
         for (auto& fn : fns)
             _threadPosts.push_back(std::move(fn));
+        wake = waitsOnSource(this, _scriptThread);
     }
+    wakeFdWaiter(wake);
     _wake.notify_all();
 }
 
@@ -371,11 +454,7 @@ void Loop::realTurn(double maxWaitMs)
     if (wait <= 0)
         return;
     std::unique_lock lock(_threadMutex);
-    auto ready = [this] { return !_threadPosts.empty() || _quit; };
-    if (std::isfinite(wait))
-        _wake.wait_for(lock, std::chrono::microseconds(static_cast<std::int64_t>(wait * 1000)), ready);
-    else
-        _wake.wait(lock, ready);
+    waitForPosts(this, lock, _wake, wait, [this] { return !_threadPosts.empty() || _quit; });
 }
 
 void Loop::run()
@@ -387,10 +466,13 @@ void Loop::run()
 
 void Loop::quit()
 {
+    bool wake;
     {
         std::lock_guard lock(_threadMutex);
         _quit = true;
+        wake = waitsOnSource(this, _scriptThread);
     }
+    wakeFdWaiter(wake);
     _wake.notify_all();
 }
 
@@ -423,8 +505,7 @@ bool Loop::runUntil(const std::function<bool()>& done, double wallTimeoutMs)
             realTurn(left);
         } else {
             std::unique_lock lock(_threadMutex);
-            _wake.wait_for(lock, std::chrono::microseconds(static_cast<std::int64_t>(left * 1000)),
-                [this] { return !_threadPosts.empty(); });
+            waitForPosts(this, lock, _wake, left, [this] { return !_threadPosts.empty(); });
         }
     }
 }

@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace rt::net {
 
@@ -123,23 +129,113 @@ CurlDriver::CurlDriver()
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     _multi = curl_multi_init();
+    auto* multi = static_cast<CURLM*>(_multi);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &CurlDriver::onSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &CurlDriver::onTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
     CURLSH* share = curl_share_init();
-    // Cookies live as long as the process, shared by every transfer; all of them run on the
-    // driver thread, so the share needs no lock.
+    // Cookies live as long as the process, shared by every transfer; curl is only ever called
+    // with _drive held, so the share needs no lock of its own.
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     _share = share;
+    _wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    _socketsFd = ::epoll_create1(EPOLL_CLOEXEC);
+    _epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    epoll_event wake {};
+    wake.events = EPOLLIN;
+    wake.data.fd = _wakeFd;
+    ::epoll_ctl(_epollFd, EPOLL_CTL_ADD, _wakeFd, &wake);
+    // Edge-triggered: a readiness the worker leaves to a waiting script thread does not wake it
+    // again and again.
+    epoll_event sockets {};
+    sockets.events = EPOLLIN | EPOLLET;
+    sockets.data.fd = _socketsFd;
+    ::epoll_ctl(_epollFd, EPOLL_CTL_ADD, _socketsFd, &sockets);
+    // A script thread waiting for its loop's posted work waits on the sockets too, and reads a
+    // reply itself instead of being woken by the worker that read it. Meanwhile the worker
+    // leaves the sockets to it; once it stops watching it does what is ready, so nothing that
+    // the worker left is missed, and the worker takes whatever comes later.
+    _waitSource.fd = _socketsFd;
+    _waitSource.watch = [this] {
+        if (_liveCount.load(std::memory_order_relaxed) == 0)
+            return false;
+        _loopWatching.fetch_add(1);
+        return true;
+    };
+    _waitSource.drive = [this] {
+        std::lock_guard lock(_drive);
+        _loopWatching.fetch_sub(1);
+        actOnReady();
+        // What curl left unread makes no new edge for the worker: it is told instead.
+        if (socketsReady())
+            wakeWorker();
+        else
+            wakeForTimer();
+    };
+    setWaitSource(&_waitSource);
 }
 
 CurlDriver::~CurlDriver()
 {
+    setWaitSource(nullptr);
     _stopping = true;
-    curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    wakeWorker();
     if (_thread.joinable())
         _thread.join();
-    curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    auto* multi = static_cast<CURLM*>(_multi);
+    for (auto& [id, t] : _live)
+        curl_multi_remove_handle(multi, t->easy);
+    _live.clear();
+    _byHandle.clear();
+    curl_multi_cleanup(multi);
     curl_share_cleanup(static_cast<CURLSH*>(_share));
     curl_global_cleanup();
+    for (int fd : {_epollFd, _socketsFd}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (_wakeFd >= 0)
+        ::close(_wakeFd);
+}
+
+int CurlDriver::onSocket(void*, int socket, int what, void* driver, void*)
+{
+    // The worker's wait sees these changes as they are made (epoll), so a socket curl starts
+    // watching on another thread needs no wake-up.
+    auto* self = static_cast<CurlDriver*>(driver);
+    if (what == CURL_POLL_REMOVE) {
+        // A socket already closed has left the set by itself.
+        if (self->_sockets.erase(socket))
+            ::epoll_ctl(self->_socketsFd, EPOLL_CTL_DEL, socket, nullptr);
+        return 0;
+    }
+    epoll_event watch {};
+    if (what == CURL_POLL_IN || what == CURL_POLL_INOUT)
+        watch.events |= EPOLLIN;
+    if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT)
+        watch.events |= EPOLLOUT;
+    watch.data.fd = socket;
+    bool known = self->_sockets.count(socket) != 0;
+    self->_sockets.insert(socket);
+    // A number curl closed and opened again without telling is no longer in the set: added anew.
+    if (::epoll_ctl(self->_socketsFd, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &watch) != 0) {
+        if (errno == ENOENT)
+            ::epoll_ctl(self->_socketsFd, EPOLL_CTL_ADD, socket, &watch);
+        else if (errno == EEXIST)
+            ::epoll_ctl(self->_socketsFd, EPOLL_CTL_MOD, socket, &watch);
+    }
+    return 0;
+}
+
+int CurlDriver::onTimer(void*, long timeoutMs, void* driver)
+{
+    auto* self = static_cast<CurlDriver*>(driver);
+    self->_timerSet = timeoutMs >= 0;
+    if (self->_timerSet)
+        self->_timerAt = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    return 0;
 }
 
 void CurlDriver::ensureThread()
@@ -148,156 +244,227 @@ void CurlDriver::ensureThread()
         _thread = std::thread([this] { run(); });
 }
 
+void CurlDriver::wakeForTimer()
+{
+    if (_timerSet && _workerWaiting && _timerAt < _workerWakeAt)
+        wakeWorker();
+}
+
+bool CurlDriver::socketsReady() const
+{
+    pollfd sockets {_socketsFd, POLLIN, 0};
+    return ::poll(&sockets, 1, 0) > 0;
+}
+
+void CurlDriver::wakeWorker()
+{
+    std::uint64_t one = 1;
+    // A full counter already means a wake-up is pending.
+    [[maybe_unused]] auto written = ::write(_wakeFd, &one, sizeof one);
+}
+
 std::uint64_t CurlDriver::start(TransferSpec transfer, Sink sink)
 {
     std::uint64_t id;
     {
-        std::lock_guard lock(_mutex);
+        std::lock_guard lock(_drive);
         id = _nextId++;
-        _toStart.emplace_back(id, std::make_unique<TransferSpec>(std::move(transfer)));
-        _pendingSinks.emplace(id, std::move(sink));
         ensureThread();
+        begin(id, transfer, std::move(sink));
+        // Sending here saves the worker's wake-up on the way out; the reply still arrives on the
+        // worker, which watches the transfer's socket from now on. This is the run that the new
+        // transfer's timer asks for.
+        _timerSet = false;
+        act(CURL_SOCKET_TIMEOUT, 0);
+        wakeForTimer();
     }
-    curl_multi_wakeup(static_cast<CURLM*>(_multi));
     return id;
 }
 
 void CurlDriver::cancel(std::uint64_t id)
 {
     {
-        std::lock_guard lock(_mutex);
-        _toCancel.push_back(id);
+        std::lock_guard lock(_drive);
+        auto it = _live.find(id);
+        if (it == _live.end())
+            return;
+        finish(it->second.get());
+        wakeForTimer();
     }
-    curl_multi_wakeup(static_cast<CURLM*>(_multi));
+}
+
+void CurlDriver::begin(std::uint64_t id, const TransferSpec& transfer, Sink sink)
+{
+    auto t = std::make_unique<Transfer>();
+    t->id = id;
+    t->sink = std::move(sink);
+    t->limit = transfer.maxResponseBytes;
+    CURL* e = curl_easy_init();
+    t->easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, transfer.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, transfer.followRedirects ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(_share));
+    curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!transfer.caFile.empty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, transfer.caFile.c_str());
+        curl_easy_setopt(e, CURLOPT_CAPATH, systemCAPath());
+    }
+    if (!transfer.userAgent.empty())
+        curl_easy_setopt(e, CURLOPT_USERAGENT, transfer.userAgent.c_str());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    std::string method = transfer.method;
+    for (char& c : method)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (method == "POST" || transfer.hasBody) {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, transfer.body.c_str());
+        if (method != "POST")
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (method != "GET") {
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    curl_slist* list = curl_slist_append(nullptr, "Expect:");
+    for (const auto& h : transfer.headers) {
+        std::string line = h.name + ": " + h.value;
+        // A header value never carries a line break into the request.
+        if (line.find_first_of("\r\n") != std::string::npos)
+            continue;
+        list = curl_slist_append(list, line.c_str());
+    }
+    t->headerList = list;
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+    _byHandle.emplace(e, t.get());
+    curl_multi_add_handle(static_cast<CURLM*>(_multi), e);
+    _live.emplace(id, std::move(t));
+    _liveCount.store(_live.size(), std::memory_order_relaxed);
+}
+
+void CurlDriver::finish(Transfer* t)
+{
+    curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
+    _byHandle.erase(t->easy);
+    _live.erase(t->id);
+    _liveCount.store(_live.size(), std::memory_order_relaxed);
+}
+
+void CurlDriver::act(int socket, int events)
+{
+    int running = 0;
+    curl_multi_socket_action(static_cast<CURLM*>(_multi), socket, events, &running);
+    collectDone();
+    flushAll();
+}
+
+void CurlDriver::collectDone()
+{
+    auto* multi = static_cast<CURLM*>(_multi);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE)
+            continue;
+        auto found = _byHandle.find(msg->easy_handle);
+        if (found == _byHandle.end())
+            continue;
+        Transfer* t = found->second;
+        CURLcode rc = msg->data.result;
+        DoneReport done;
+        if (rc == CURLE_OK) {
+            t->sendStatus();
+        } else if (t->tooLarge) {
+            done.outcome = Outcome::TooLarge;
+            done.message = "response larger than " + std::to_string(t->limit) + " bytes";
+        } else {
+            done.outcome = Outcome::Failed;
+            done.message = t->errorText[0] ? t->errorText : curl_easy_strerror(rc);
+        }
+        t->pending.emplace_back(std::move(done));
+        t->flush();
+        finish(t);
+    }
+}
+
+void CurlDriver::flushAll()
+{
+    for (auto& [id, t] : _live)
+        t->flush();
+}
+
+void CurlDriver::actOnReady()
+{
+    constexpr int MAX_EVENTS = 64;
+    epoll_event events[MAX_EVENTS];
+    int ready = ::epoll_wait(_socketsFd, events, MAX_EVENTS, 0);
+    for (int i = 0; i < ready; ++i) {
+        int fd = events[i].data.fd;
+        std::uint32_t got = events[i].events;
+        // A socket curl dropped since the wait ended is left alone.
+        if (!_sockets.count(fd))
+            continue;
+        int what = 0;
+        if (got & (EPOLLIN | EPOLLHUP | EPOLLRDHUP))
+            what |= CURL_CSELECT_IN;
+        if (got & EPOLLOUT)
+            what |= CURL_CSELECT_OUT;
+        if (got & EPOLLERR)
+            what |= CURL_CSELECT_ERR;
+        act(fd, what);
+    }
+    // curl's timer fires once; curl sets it again when it wants another run.
+    if (_timerSet && Clock::now() >= _timerAt) {
+        _timerSet = false;
+        act(CURL_SOCKET_TIMEOUT, 0);
+    }
 }
 
 void CurlDriver::run()
 {
-    auto* multi = static_cast<CURLM*>(_multi);
-    std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> live;
-    std::unordered_map<CURL*, Transfer*> byHandle;
-
-    auto finish = [&](Transfer* t) {
-        curl_multi_remove_handle(multi, t->easy);
-        byHandle.erase(t->easy);
-        live.erase(t->id);
-    };
-
-    auto begin = [&](std::uint64_t id, const TransferSpec& transfer, Sink sink) {
-        auto t = std::make_unique<Transfer>();
-        t->id = id;
-        t->sink = std::move(sink);
-        t->limit = transfer.maxResponseBytes;
-        CURL* e = curl_easy_init();
-        t->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, transfer.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, transfer.followRedirects ? 1L : 0L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(_share));
-        curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!transfer.caFile.empty()) {
-            curl_easy_setopt(e, CURLOPT_CAINFO, transfer.caFile.c_str());
-            curl_easy_setopt(e, CURLOPT_CAPATH, systemCAPath());
-        }
-        if (!transfer.userAgent.empty())
-            curl_easy_setopt(e, CURLOPT_USERAGENT, transfer.userAgent.c_str());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        std::string method = transfer.method;
-        for (char& c : method)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (method == "POST" || transfer.hasBody) {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
-            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, transfer.body.c_str());
-            if (method != "POST")
-                curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
-        } else if (method == "HEAD") {
-            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-        } else if (method != "GET") {
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
-        }
-        curl_slist* list = curl_slist_append(nullptr, "Expect:");
-        for (const auto& h : transfer.headers) {
-            std::string line = h.name + ": " + h.value;
-            // A header value never carries a line break into the request.
-            if (line.find_first_of("\r\n") != std::string::npos)
-                continue;
-            list = curl_slist_append(list, line.c_str());
-        }
-        t->headerList = list;
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
-        byHandle.emplace(e, t.get());
-        curl_multi_add_handle(multi, e);
-        live.emplace(id, std::move(t));
-    };
-
+    epoll_event events[2];
+    bool again = false;
     while (!_stopping) {
-        std::deque<std::pair<std::uint64_t, std::unique_ptr<TransferSpec>>> starting;
-        std::vector<std::pair<std::uint64_t, Sink>> sinks;
-        std::vector<std::uint64_t> cancelling;
+        int timeout = again ? 0 : 1000;
         {
-            std::lock_guard lock(_mutex);
-            starting.swap(_toStart);
-            cancelling.swap(_toCancel);
-            for (auto& [id, transfer] : starting) {
-                auto it = _pendingSinks.find(id);
-                sinks.emplace_back(id, std::move(it->second));
-                _pendingSinks.erase(it);
+            std::lock_guard lock(_drive);
+            if (_timerSet) {
+                auto left = std::chrono::ceil<std::chrono::milliseconds>(_timerAt - Clock::now()).count();
+                timeout = static_cast<int>(std::clamp<long long>(left, 0, timeout));
+            }
+            // Read by the callers' threads, which wake the worker for an earlier timer only.
+            _workerWaiting = true;
+            _workerWakeAt = Clock::now() + std::chrono::milliseconds(timeout);
+        }
+        int ready = ::epoll_wait(_epollFd, events, 2, timeout);
+        if (_stopping)
+            break;
+        bool woken = false;
+        for (int i = 0; i < ready; ++i) {
+            if (events[i].data.fd == _wakeFd) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] auto read = ::read(_wakeFd, &count, sizeof count);
+                woken = true;
             }
         }
-        for (std::size_t i = 0; i < starting.size(); ++i) {
-            std::uint64_t id = starting[i].first;
-            if (std::find(cancelling.begin(), cancelling.end(), id) != cancelling.end())
-                continue;
-            begin(id, *starting[i].second, std::move(sinks[i].second));
-        }
-        for (std::uint64_t id : cancelling) {
-            auto it = live.find(id);
-            if (it != live.end())
-                finish(it->second.get());
-        }
-
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-            if (msg->msg != CURLMSG_DONE)
-                continue;
-            auto found = byHandle.find(msg->easy_handle);
-            if (found == byHandle.end())
-                continue;
-            Transfer* t = found->second;
-            CURLcode rc = msg->data.result;
-            DoneReport done;
-            if (rc == CURLE_OK) {
-                t->sendStatus();
-            } else if (t->tooLarge) {
-                done.outcome = Outcome::TooLarge;
-                done.message = "response larger than " + std::to_string(t->limit) + " bytes";
-            } else {
-                done.outcome = Outcome::Failed;
-                done.message = t->errorText[0] ? t->errorText : curl_easy_strerror(rc);
-            }
-            t->pending.emplace_back(std::move(done));
-            t->flush();
-            finish(t);
-        }
-        for (auto& [id, t] : live)
-            t->flush();
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // Only socket readiness while a script thread watches: that thread does it.
+        if (ready > 0 && !woken && _loopWatching.load() > 0)
+            continue;
+        std::lock_guard lock(_drive);
+        _workerWaiting = false;
+        actOnReady();
+        // Sockets curl did not read to the end make no new edge: looked at again at once.
+        again = socketsReady();
     }
-    for (auto& [id, t] : live)
-        curl_multi_remove_handle(multi, t->easy);
-    live.clear();
 }
 
 } // namespace rt::net

@@ -1,23 +1,32 @@
 #pragma once
 
+#include "runtime/loop/WaitSource.h"
+
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
 
-// The HTTP engine under URLStream and URLLoader: libcurl's multi interface on one worker thread.
-// It knows nothing of the loop or of script objects: each transfer reports through a sink that
-// the driver calls on its own thread with a batch of what happened since the last call, in
-// order. The script side posts those batches into the loop.
+// The HTTP engine under URLStream and URLLoader: libcurl's multi interface, kept moving by one
+// worker thread. It knows nothing of the loop or of script objects: each transfer reports
+// through a sink with a batch of what happened since the last call, in order. The script side
+// posts those batches into the loop.
+//
+// The worker waits on the transfers' sockets without holding the multi handle, so a caller can
+// take it briefly: start() sends a request at once on the caller's thread (on a kept-alive
+// connection that is the whole request) and cancel() removes a transfer at once. A script
+// thread whose loop waits for posted work reads what arrives itself (it is the loop's wait
+// source), which saves a thread wake-up per reply; otherwise the worker does, so transfers
+// move on whether or not any loop runs.
 namespace rt::net {
 
 struct Header {
@@ -59,26 +68,60 @@ public:
     static CurlDriver& shared();
     ~CurlDriver();
 
-    // Starts a transfer. The sink runs on the driver thread; a batch may still be on its way
-    // when cancel() is called, so the receiver keeps its own record of what it still wants.
+    // Starts a transfer. The sink runs on the thread that moves the transfer (the worker, the
+    // caller inside start(), or a waiting script thread), one call at a time; a batch may still be on its way when cancel()
+    // is called, so the receiver keeps its own record of what it still wants.
     std::uint64_t start(TransferSpec transfer, Sink sink);
     void cancel(std::uint64_t id);
 
     struct Transfer;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     CurlDriver();
     void run();
     void ensureThread();
+    void wakeWorker();
+    // With _drive held, after curl was called: wakes the worker when curl's timer is now due
+    // before the worker would look at it.
+    void wakeForTimer();
+    // Whether a watched socket is ready now.
+    bool socketsReady() const;
+    // With _drive held: moves what curl says is due, then hands over what the transfers have.
+    void act(int socket, int events);
+    // With _drive held: acts on every watched socket that is ready, and on curl's timer if due.
+    void actOnReady();
+    void collectDone();
+    void flushAll();
+    void begin(std::uint64_t id, const TransferSpec& transfer, Sink sink);
+    void finish(Transfer* t);
 
-    std::mutex _mutex;
-    std::deque<std::pair<std::uint64_t, std::unique_ptr<TransferSpec>>> _toStart;
-    std::unordered_map<std::uint64_t, Sink> _pendingSinks;
-    std::vector<std::uint64_t> _toCancel;
-    std::atomic<bool> _stopping {false};
-    std::uint64_t _nextId {1};
+    static int onSocket(void* easy, int socket, int what, void* driver, void* socketData);
+    static int onTimer(void* multi, long timeoutMs, void* driver);
+
+    // Held by whoever calls into the multi handle; never while waiting.
+    std::mutex _drive;
     void* _multi {nullptr};
     void* _share {nullptr};
+    std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> _live;
+    std::unordered_map<void*, Transfer*> _byHandle;
+    // The sockets curl watches, in _socketsFd.
+    std::unordered_set<int> _sockets;
+    bool _timerSet {false};
+    Clock::time_point _timerAt {};
+    bool _workerWaiting {false};
+    Clock::time_point _workerWakeAt {};
+    std::uint64_t _nextId {1};
+
+    std::atomic<bool> _stopping {false};
+    int _wakeFd {-1};
+    int _socketsFd {-1}; // the sockets curl watches
+    int _epollFd {-1}; // the worker's wait: the sockets and its wake-up
+    std::atomic<std::size_t> _liveCount {0};
+    // Script threads waiting on the sockets now (see WaitSource).
+    std::atomic<int> _loopWatching {0};
+    WaitSource _waitSource;
     std::thread _thread;
 };
 

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using namespace rt;
@@ -325,6 +329,61 @@ TEST_F(URLStreamTest, RedirectsAreFollowedAndCookiesKept)
     other->load(URLRequest(url("/echo")));
     ASSERT_TRUE(pumpUntil([&] { return next.finished; }));
     EXPECT_NE(next.text.find("session=abc123"), std::string::npos) << next.text;
+}
+
+// A transfer keeps moving while its loop is not pumped (a test that stops pumping, a script
+// busy for a while): the redirect is followed and its reply read with the loop standing still,
+// and only the delivery waits for the loop.
+TEST_F(URLStreamTest, TransfersMoveWhileTheLoopStandsStill)
+{
+    auto redirect = reply("/still");
+    redirect.status = 302;
+    redirect.body = "";
+    redirect.headers = {{"Location", "/echo?moved=unpumped"}};
+    server.script(redirect);
+    auto slow = reply("/echo");
+    slow.body = std::string(3000, 'y');
+    slow.chunks = {1000, 1000, 1000};
+    slow.chunkDelayMs = 20;
+    server.script(slow);
+    std::int64_t mark = server.logMark();
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream);
+    stream->load(URLRequest(url("/still")));
+    bool followed = false;
+    for (int i = 0; i < 1000 && !followed; ++i) {
+        followed = !server.log(mark, "game", "/echo").empty();
+        if (!followed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(followed) << "the redirect was not followed while the loop stood still";
+    EXPECT_TRUE(r.events.empty());
+    ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+    EXPECT_EQ(r.events.front(), "open");
+    EXPECT_EQ(r.events.back(), "complete");
+    EXPECT_EQ(r.text, std::string(3000, 'y'));
+}
+
+// While the loop waits on a transfer's socket, work posted from another thread still wakes it
+// at once, not when the reply comes.
+TEST_F(URLStreamTest, AThreadPostWakesALoopWaitingOnATransfer)
+{
+    server.script(reply("/echo").withDelay(4000));
+    auto stream = URLStream::create();
+    Recorder r;
+    r.attach(stream);
+    stream->load(URLRequest(url("/echo")));
+    ASSERT_TRUE(pumpUntil([&] { return !r.events.empty(); }));
+    std::atomic<bool> ran {false};
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop->postFromThread([&] { ran = true; });
+    });
+    EXPECT_TRUE(pumpUntil([&] { return ran.load(); }, 2500));
+    poster.join();
+    EXPECT_FALSE(r.finished);
+    stream->close();
 }
 
 TEST_F(URLStreamTest, BadRepliesEndInIOError)

@@ -9,6 +9,7 @@
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/ShareController.h"
+#include "logic/vo/PresetMessage.h"
 
 #include <memory>
 #include <optional>
@@ -73,7 +74,13 @@ public:
 class RecordingChatController : public ChatController {
 public:
     void nudgeUser(const std::string& opponentId) override { nudges.push_back(opponentId); }
+    void sendNudge(const std::string& opponentId, const std::shared_ptr<PresetMessage>& message) override
+    {
+        sentNudges.emplace_back(opponentId, message ? message->getMessage() : std::string());
+    }
     std::vector<std::string> nudges;
+    // Each nudge sent with its preset message: opponent id and message text.
+    std::vector<std::pair<std::string, std::string>> sentNudges;
 };
 
 class RecordingAchievementController : public AchievementController {

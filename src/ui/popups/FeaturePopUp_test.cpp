@@ -3,7 +3,9 @@
 #include "app/seams/FakeGame.h"
 #include "app/log/Logger.h"
 #include "app/settings/GameConstants.h"
+#include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
+#include "art/SymbolManifest.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "testing/RecordingMobileAuthController.h"
@@ -30,17 +32,23 @@
 #include "ui/UIUtils.h"
 #include "ui/popups/BonusPopUp.h"
 #include "ui/popups/DeleteUserConfirmationPopup.h"
+#include "ui/popups/EmailActionPopUp.h"
 #include "ui/popups/FeaturePopUps.h"
+#include "ui/popups/FreeCoinsPopUp.h"
 #include "ui/popups/InfoBannedUserPopup.h"
 #include "ui/popups/InfoChatMessageEnabledInPopup.h"
 #include "ui/popups/InviteFriendPopUp.h"
 #include "ui/popups/NoPictureExplanationPopUp.h"
 #include "ui/popups/NotSignedWithFBPopUp.h"
+#include "ui/popups/NudgePopUp.h"
 #include "ui/popups/PickAPlaylistPopUp.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/ScreenshotPublishOptionsPopUp.h"
 #include "ui/popups/ShareBrimbleup.h"
+#include "ui/popups/ShopDudeAllowPermissionPopUp.h"
+#include "ui/popups/ShopDudeFreePlaylistPopUp.h"
+#include "ui/popups/ShopFreeCoinsOrPlaylistPopUp.h"
 #include "ui/popups/ShopFreePlaylistThanksPopUp.h"
 #include "ui/popups/SocialFeaturePopUp.h"
 #include "ui/NativeText.h"
@@ -48,6 +56,7 @@
 #include "ui/popups/TooManyChallengesVipPopUp.h"
 #include "ui/popups/UsePowerUpConfirmationPopup.h"
 #include "ui/popups/ValidateEmailPopUp.h"
+#include "ui/popups/WhatsVipPopUp.h"
 #include "ui/popups/YouTubePopUp.h"
 #include "ui/YoutubeNoResultBackground.h"
 #include "media/Song.h"
@@ -203,6 +212,27 @@ const std::vector<FrameRow>& frameRows()
             [](rt::Sprite& s) { return as<ShopFreePlaylistThanksPopUp>(s).animation; },
             [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopFreePlaylistThanksPopUp>(s).popUp, "closeButton"); },
             10, false},
+        {"NudgePopUp", [](FeaturePopUpTest& t) { t.manager->showNudgePopup("opp", rt::Value::array({"Hi"})); },
+            [](rt::Sprite& s) { return as<NudgePopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<NudgePopUp>(s).popUp, "closeButton"); }, 0, false},
+        {"WhatsVipPopUp", [](FeaturePopUpTest& t) { t.manager->showVipPopUp(); },
+            [](rt::Sprite& s) { return as<WhatsVipPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<WhatsVipPopUp>(s).popUp, "closePopUpButton"); }, 0, false},
+        {"FreeCoinsPopUp", [](FeaturePopUpTest& t) { t.manager->showFreeCoinsPopUp(); },
+            [](rt::Sprite& s) { return as<FreeCoinsPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<FreeCoinsPopUp>(s).popUp, "closeButton"); }, 0, false},
+        {"ShopFreeCoinsOrPlaylistPopUp", [](FeaturePopUpTest& t) { t.manager->showShopFreeCoinsOrPlaylistPopUp(); },
+            [](rt::Sprite& s) { return as<ShopFreeCoinsOrPlaylistPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopFreeCoinsOrPlaylistPopUp>(s).popUp, "closeButton"); },
+            10, false},
+        {"ShopDudeAllowPermissionPopUp", [](FeaturePopUpTest& t) { t.manager->showShopDudeAllowPermissionPopUp(); },
+            [](rt::Sprite& s) { return as<ShopDudeAllowPermissionPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopDudeAllowPermissionPopUp>(s).popUp, "closeButton"); },
+            10, false},
+        {"ShopDudeFreePlaylistPopUp", [](FeaturePopUpTest& t) { t.manager->showShopDudeFreePlaylistPopUp(); },
+            [](rt::Sprite& s) { return as<ShopDudeFreePlaylistPopUp>(s).animation; },
+            [](rt::Sprite& s) { return FeaturePopUp::find(as<ShopDudeFreePlaylistPopUp>(s).popUp, "closeButton"); },
+            10, false},
     };
     return rows;
 }
@@ -216,7 +246,10 @@ TEST_F(FeaturePopUpTest, NothingIsBuiltBeforeTheStage)
         r.DeleteUserConfirmationPopup.factory(nullptr), r.UsePowerUpConfirmationPopup.factory(nullptr, nullptr),
         r.TooManyChallengesPopUp.factory(), r.TooManyChallengesVipPopUp.factory(),
         r.ShopFreePlaylistThanksPopUp.factory(), r.ScreenshotPublishOptionsPopUp.factory(nullptr),
-        r.InviteFriendPopUp.factory(), r.ValidateEmailPopUp.factory(), r.PickAPlaylistPopUp.factory()};
+        r.InviteFriendPopUp.factory(), r.ValidateEmailPopUp.factory(), r.PickAPlaylistPopUp.factory(),
+        r.NudgePopUp.factory("opp", rt::Value::null()), r.WhatsVipPopUp.factory(), r.FreeCoinsPopUp.factory(),
+        r.EmailActionPopUp.factory(), r.ShopFreeCoinsOrPlaylistPopUp.factory(), r.ShopDudeAllowPermissionPopUp.factory(),
+        r.ShopDudeFreePlaylistPopUp.factory()};
     for (const auto& popup : made) {
         ASSERT_TRUE(popup);
         EXPECT_EQ(popup->numChildren(), 0) << popup->classInfo().name();
@@ -274,6 +307,163 @@ TEST_F(FeaturePopUpTest, APopupReplacedDuringItsExitLeavesTheNewOneAndCallsNothi
         EXPECT_EQ(closed, 0) << row.name;
         manager->removePopup();
     }
+}
+
+// The popups of the free-coin offers, VIP, nudges and e-mail actions: each opens from its
+// operation with its art and its texts, and its close button takes it away.
+TEST_F(FeaturePopUpTest, TheOfferVipNudgeAndEmailPopupsOpenWithTheirArtAndTextsAndClose)
+{
+    std::vector<std::string> errors;
+    Logger::setConsole([&errors](const std::string& line) {
+        if (line.rfind("[Error]", 0) == 0)
+            errors.push_back(line);
+    });
+    struct Row {
+        const char* name;
+        std::function<void(ScreenManager&)> show;
+        const char* art;
+        std::function<Clip(rt::Sprite&)> content;
+        const char* closeButton;
+        std::vector<std::pair<const char*, const char*>> texts;
+    };
+    const std::vector<Row> rows {
+        {"NudgePopUp", [](ScreenManager& m) { m.showNudgePopup("opp", rt::Value::array({"Hi"})); }, "PopUpNudge",
+            [](rt::Sprite& s) { return as<NudgePopUp>(s).popUp; }, "closeButton",
+            {{"title", "NUDGE_POPUP_TITLE"}, {"description", "NUDGE_POPUP_DESCRIPTION"}}},
+        {"WhatsVipPopUp", [](ScreenManager& m) { m.showVipPopUp(); }, "WhatsVIPPopup",
+            [](rt::Sprite& s) { return as<WhatsVipPopUp>(s).popUp; }, "closePopUpButton",
+            {{"headerText", "WHATS_VIP_TITLE"}, {"otherFeatures", "WHATS_VIP_OTHER_FEATURES"}}},
+        {"FreeCoinsPopUp", [](ScreenManager& m) { m.showFreeCoinsPopUp(); }, "EarnFreeCoinsPopUp",
+            [](rt::Sprite& s) { return as<FreeCoinsPopUp>(s).popUp; }, "closeButton",
+            {{"title", "FREE_COINS_QUESTION"}, {"sentence", "MANY_WAYS_TO_GET_FREE_COINS"},
+                {"callToAction", "EARN_FREE_COINS"}, {"actionButton.textField", "GET_THEM_NOW"}}},
+        {"EmailActionPopUp", [](ScreenManager& m) { m.showEmailActionPopUp(); }, "InviteFriendOption",
+            [](rt::Sprite& s) { return as<EmailActionPopUp>(s).popUp; }, "header.closeButton",
+            {{"header.textfield", "EMAIL_ACTION_TITLE"}}},
+        {"ShopFreeCoinsOrPlaylistPopUp", [](ScreenManager& m) { m.showShopFreeCoinsOrPlaylistPopUp(); },
+            "PopUpFreeCoinsOrPlaylist", [](rt::Sprite& s) { return as<ShopFreeCoinsOrPlaylistPopUp>(s).popUp; },
+            "closeButton",
+            {{"validateEmail", "VALIDATE_EMAIL"}, {"validateEmailGreenButton.textfield", "VALIDATE_EMAIL_BTN"},
+                {"orSeparator", "OR"}, {"freePlaylist", "GET_A_FREE_PLAYLIST"},
+                {"signInFacebook", "SIGN_IN_FB_FOR_FREE_PLAYLIST"}, {"signInWithFacebookButton.textfield", "LOGIN_WITH_FB"}}},
+        {"ShopDudeAllowPermissionPopUp", [](ScreenManager& m) { m.showShopDudeAllowPermissionPopUp(); },
+            "PopUpShopDudeAllowPermission", [](rt::Sprite& s) { return as<ShopDudeAllowPermissionPopUp>(s).popUp; },
+            "closeButton",
+            {{"freePlaylist", "GET_A_FREE_PLAYLIST"}, {"allowPermission", "ALLOW_FB_PERMISSION_FOR_FREE_PLAYLIST"},
+                {"allowButton.textfield", "ALLOW_BTN"}}},
+        {"ShopDudeFreePlaylistPopUp", [](ScreenManager& m) { m.showShopDudeFreePlaylistPopUp(); },
+            "PopUpShopDudeFreePlaylist", [](rt::Sprite& s) { return as<ShopDudeFreePlaylistPopUp>(s).popUp; },
+            "closeButton",
+            {{"freePlaylist", "GET_A_FREE_PLAYLIST"}, {"signInFacebook", "SIGN_IN_FB_FOR_FREE_PLAYLIST"},
+                {"signInFacebookButton.textfield", "LOGIN_WITH_FB"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.show(*manager);
+        auto popup = current();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->classInfo().name(), row.name);
+        auto content = row.content(*popup);
+        ASSERT_TRUE(content);
+        auto* symbol = dynamic_cast<Symbol*>(content.get());
+        ASSERT_TRUE(symbol && symbol->manifest());
+        EXPECT_EQ(symbol->manifest()->name, row.art);
+        for (const auto& [path, key] : row.texts)
+            EXPECT_EQ(text(content, path), TranslationManager::getText(key)) << path;
+        loop.stepFrames(12);
+        tap(FeaturePopUp::find(content, row.closeButton));
+        EXPECT_EQ(current(), popup) << "still there during the exit";
+        settle();
+        EXPECT_FALSE(current());
+    }
+    EXPECT_EQ(errors, std::vector<std::string> {});
+    Logger::resetForTesting();
+}
+
+TEST_F(FeaturePopUpTest, TheFreeCoinsOfferNamesTheReward)
+{
+    GameConstants::rewardForEmailValidation = 75;
+    manager->showShopFreeCoinsOrPlaylistPopUp();
+    EXPECT_EQ(text(currentAs<ShopFreeCoinsOrPlaylistPopUp>()->popUp, "freeCoins"), "Get 75 free coins!");
+}
+
+TEST_F(FeaturePopUpTest, TheTappedNudgeSlotIsSentOnceThePopupHasGone)
+{
+    testing::RecordingChatController chat;
+    // A record, a plain text and a value of neither kind, which is left out.
+    const rt::Value messages
+        = rt::Value::array({rt::Value::object({{"id", "n1"}, {"text", "Your move!"}}), "Still there?", 5});
+    manager->showNudgePopup("opp", messages);
+    auto popup = currentAs<NudgePopUp>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(text(popup->popUp, "slot0.textfield"), "Your move!");
+    EXPECT_EQ(text(popup->popUp, "slot1.textfield"), "Still there?");
+    EXPECT_FALSE(FeaturePopUp::find(popup->popUp, "slot2")->visible());
+    loop.stepFrames(12);
+    tap(FeaturePopUp::find(popup->popUp, "slot1"));
+    EXPECT_EQ(popup->chosenSlot(), 1);
+    EXPECT_TRUE(chat.sentNudges.empty()) << "nothing goes out during the exit";
+    settle();
+    EXPECT_FALSE(current());
+    using Sent = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(chat.sentNudges, (Sent {{"opp", "Still there?"}}));
+
+    // A slot tapped and then the close button: the player changed their mind.
+    chat.sentNudges.clear();
+    manager->showNudgePopup("opp", messages);
+    popup = currentAs<NudgePopUp>();
+    tap(FeaturePopUp::find(popup->popUp, "slot0"));
+    tap(FeaturePopUp::find(popup->popUp, "closeButton"));
+    settle();
+    EXPECT_FALSE(current());
+    EXPECT_TRUE(chat.sentNudges.empty());
+
+    // Replaced by another popup during the exit: the nudge is not sent behind that popup's back.
+    manager->showNudgePopup("opp", messages);
+    tap(FeaturePopUp::find(currentAs<NudgePopUp>()->popUp, "slot0"));
+    manager->showBonusPopUp("coin", 5);
+    settle();
+    EXPECT_TRUE(chat.sentNudges.empty());
+}
+
+TEST_F(FeaturePopUpTest, TheFreeCoinsActionLeadsToTheCoinsTabAndTheCloseButtonNowhere)
+{
+    int coinTabs = 0;
+    ScreenRegistry::instance().ShopCoinsScreen.factory = [&coinTabs] {
+        ++coinTabs;
+        return rt::Sprite::create();
+    };
+    manager->showFreeCoinsPopUp();
+    tap(FeaturePopUp::find(currentAs<FreeCoinsPopUp>()->popUp, "closeButton"));
+    settle();
+    EXPECT_FALSE(current());
+    EXPECT_EQ(coinTabs, 0);
+
+    manager->showFreeCoinsPopUp();
+    tap(FeaturePopUp::find(currentAs<FreeCoinsPopUp>()->popUp, "actionButton"));
+    EXPECT_EQ(coinTabs, 0) << "the tab opens once the popup has gone";
+    settle();
+    EXPECT_FALSE(current());
+    EXPECT_EQ(coinTabs, 1);
+}
+
+TEST_F(FeaturePopUpTest, TheShopOffersSignInOrAskThePermissionAndTheEmailOfferLeadsToValidation)
+{
+    manager->showShopDudeFreePlaylistPopUp();
+    tap(FeaturePopUp::find(currentAs<ShopDudeFreePlaylistPopUp>()->popUp, "signInFacebookButton"));
+    settle();
+    EXPECT_FALSE(current());
+    manager->showShopFreeCoinsOrPlaylistPopUp();
+    tap(FeaturePopUp::find(currentAs<ShopFreeCoinsOrPlaylistPopUp>()->popUp, "signInWithFacebookButton"));
+    settle();
+    using Pairings = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(auth.pairings, (Pairings {{"Pair Facebok Account", "Shop Dude Free Playlist Popup"},
+                                 {"Pair Facebok Account", "Shop Free Coins Or Playlist Popup"}}));
+
+    manager->showShopFreeCoinsOrPlaylistPopUp();
+    tap(FeaturePopUp::find(currentAs<ShopFreeCoinsOrPlaylistPopUp>()->popUp, "validateEmailGreenButton"));
+    settle();
+    EXPECT_TRUE(currentAs<ValidateEmailPopUp>());
 }
 
 TEST_F(FeaturePopUpTest, NotSignedWithFBTypesChooseTheirTexts)

@@ -6,21 +6,28 @@
 #include "ui/popups/BonusPopUp.h"
 #include "ui/popups/ConfirmEmailPopUp.h"
 #include "ui/popups/DeleteUserConfirmationPopup.h"
+#include "ui/popups/EmailActionPopUp.h"
+#include "ui/popups/FreeCoinsPopUp.h"
 #include "ui/popups/InfoBannedUserPopup.h"
 #include "ui/popups/InfoChatMessageEnabledInPopup.h"
 #include "ui/popups/InviteFriendPopUp.h"
 #include "ui/popups/NoPictureExplanationPopUp.h"
 #include "ui/popups/NotSignedWithFBPopUp.h"
+#include "ui/popups/NudgePopUp.h"
 #include "ui/popups/PickAPlaylistPopUp.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/ScreenshotPublishOptionsPopUp.h"
 #include "ui/popups/ShareBrimbleup.h"
+#include "ui/popups/ShopDudeAllowPermissionPopUp.h"
+#include "ui/popups/ShopDudeFreePlaylistPopUp.h"
+#include "ui/popups/ShopFreeCoinsOrPlaylistPopUp.h"
 #include "ui/popups/ShopFreePlaylistThanksPopUp.h"
 #include "ui/popups/SocialFeaturePopUp.h"
 #include "ui/popups/TooManyChallengesPopUp.h"
 #include "ui/popups/TooManyChallengesVipPopUp.h"
 #include "ui/popups/UsePowerUpConfirmationPopup.h"
 #include "ui/popups/ValidateEmailPopUp.h"
+#include "ui/popups/WhatsVipPopUp.h"
 #include "ui/popups/YouTubePopUp.h"
 
 namespace brimble {
@@ -48,6 +55,13 @@ void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
         &UsePowerUpConfirmationPopup::classRecord(),
         &ValidateEmailPopUp::classRecord(),
         &YouTubePopUp::classRecord(),
+        &NudgePopUp::classRecord(),
+        &WhatsVipPopUp::classRecord(),
+        &FreeCoinsPopUp::classRecord(),
+        &EmailActionPopUp::classRecord(),
+        &ShopFreeCoinsOrPlaylistPopUp::classRecord(),
+        &ShopDudeAllowPermissionPopUp::classRecord(),
+        &ShopDudeFreePlaylistPopUp::classRecord(),
     };
     (void)classes;
     MobileAuthController::confirmEmailPopUpClass = ConfirmEmailPopUp::popUpClass();
@@ -103,6 +117,15 @@ void FeaturePopUps::registerAll(const std::shared_ptr<IScreenManager>& manager)
         if (auto* social = dynamic_cast<SocialFeaturePopUp*>(&popup))
             social->closeCallback = std::move(closeCallback);
     };
+    r.NudgePopUp.factory = [](const std::string& opponentId, const rt::Value& messages) {
+        return NudgePopUp::create(opponentId, messages);
+    };
+    r.WhatsVipPopUp.factory = [] { return WhatsVipPopUp::create(); };
+    r.FreeCoinsPopUp.factory = [] { return FreeCoinsPopUp::create(); };
+    r.EmailActionPopUp.factory = [] { return EmailActionPopUp::create(); };
+    r.ShopFreeCoinsOrPlaylistPopUp.factory = [] { return ShopFreeCoinsOrPlaylistPopUp::create(); };
+    r.ShopDudeAllowPermissionPopUp.factory = [] { return ShopDudeAllowPermissionPopUp::create(); };
+    r.ShopDudeFreePlaylistPopUp.factory = [] { return ShopDudeFreePlaylistPopUp::create(); };
 }
 
 } // namespace brimble

@@ -78,17 +78,23 @@ void InviteFriendPopUp::setupButtons()
     offer("tweetButton", device.hasTwitterEnabled());
     offer("emailButton", true);
     offer("textButton", device.hasSmsEnabled());
-    auto header = find(_popup, "header");
+    stackOptions(*_animation, _popup, shown);
+}
+
+void InviteFriendPopUp::stackOptions(rt::MovieClip& animation, const std::shared_ptr<rt::MovieClip>& popup,
+    const std::vector<std::shared_ptr<rt::DisplayObject>>& buttons)
+{
+    auto header = find(popup, "header");
     double headerY = header ? header->y() : 0;
     double y = std::trunc(headerY + (header ? header->height() : 0) + 40);
-    for (const auto& button : shown) {
+    for (const auto& button : buttons) {
         button->setY(y);
         y += BUTTON_STEP;
     }
-    _animation->setY(_animation->y() + _animation->height());
-    if (auto background = find(_popup, "background")) {
+    animation.setY(animation.y() + animation.height());
+    if (auto background = find(popup, "background")) {
         background->setHeight(y - headerY + 40);
-        _animation->setY(_animation->y() - background->height() * _animation->scaleY());
+        animation.setY(animation.y() - background->height() * animation.scaleY());
     }
 }
 

@@ -21,6 +21,11 @@ public:
     const std::shared_ptr<rt::MovieClip>& animation() const { return _animation; }
     const std::shared_ptr<rt::MovieClip>& popup() const { return _popup; }
 
+    // Stacks the shown option buttons under the sheet's header, fits its background to them and
+    // lifts the placed sheet so that it stands on the bottom edge.
+    static void stackOptions(rt::MovieClip& animation, const std::shared_ptr<rt::MovieClip>& popup,
+        const std::vector<std::shared_ptr<rt::DisplayObject>>& buttons);
+
 private:
     InviteFriendPopUp() = default;
     void build() override;

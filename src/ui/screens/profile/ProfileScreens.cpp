@@ -10,6 +10,7 @@
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 #include "ui/screens/profile/LikedSongScreen.h"
 #include "ui/screens/profile/MusicCompatibilityScreen.h"
+#include "ui/screens/profile/PlaylistOwnedScreen.h"
 #include "ui/screens/profile/ProfileScreen.h"
 
 namespace brimble {
@@ -41,6 +42,12 @@ void ProfileScreens::registerAll(ScreenRegistry& registry)
     OldEditProfileScreen::registerScreen(registry);
     registerLikesPage<LikedSongScreen>(registry.LikedSongScreen);
     registerLikesPage<MusicCompatibilityScreen>(registry.MusicCompatibilityScreen);
+    rt::displayClassInfo(PlaylistOwnedScreen::QUALIFIED_NAME);
+    registry.PlaylistOwnedScreen.factory = []() -> std::shared_ptr<rt::Sprite> { return PlaylistOwnedScreen::create(); };
+    registry.PlaylistOwnedScreen.refreshPlaylists = [](rt::DisplayObject& screen) {
+        if (auto* self = dynamic_cast<PlaylistOwnedScreen*>(&screen))
+            self->refreshPlaylists();
+    };
     registry.OpenProfileNatterlyPopUp = [](const std::shared_ptr<TriggerFuture<rt::Value>>& future,
                                             const std::optional<rt::Value>& rest) {
         return OpenProfileNatterlyPopUp::create(future, rest);

@@ -22,6 +22,8 @@ add_library(ui_screens_profile
   screens/profile/LikedSongScreen.h
   screens/profile/MusicCompatibilityScreen.cpp
   screens/profile/MusicCompatibilityScreen.h
+  screens/profile/PlaylistOwnedScreen.cpp
+  screens/profile/PlaylistOwnedScreen.h
   screens/profile/ProfileHistoryValue.cpp
   screens/profile/ProfileHistoryValue.h
   screens/profile/ProfilePageParts.cpp
@@ -43,6 +45,7 @@ brimble_tests(ui_screens_profile_tests ui_screens_profile
   screens/profile/CurrentOpponentsScreen_test.cpp
   screens/profile/LikedSongScreen_test.cpp
   screens/profile/MusicCompatibilityScreen_test.cpp
+  screens/profile/PlaylistOwnedScreen_test.cpp
   MusicCompatibilityDetailList_test.cpp
   screens/profile/ProfileE2E_test.cpp
   popups/ProfileNatterlyPopUps_test.cpp

@@ -1,0 +1,44 @@
+#include "ui/popups/FreeCoinsPopUp.h"
+
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/popups/IScreenManager.h"
+
+namespace brimble {
+
+std::shared_ptr<FreeCoinsPopUp> FreeCoinsPopUp::create()
+{
+    return std::shared_ptr<FreeCoinsPopUp>(new FreeCoinsPopUp());
+}
+
+const rt::ClassInfo& FreeCoinsPopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::FreeCoinsPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& FreeCoinsPopUp::classInfo() const
+{
+    return classRecord();
+}
+
+void FreeCoinsPopUp::build()
+{
+    animation = wrap("PopUpAnimation", "EarnFreeCoinsPopUp", popUp);
+    place(*animation);
+    setText(field(popUp, "title"), "FREE_COINS_QUESTION");
+    setText(field(popUp, "sentence"), "MANY_WAYS_TO_GET_FREE_COINS");
+    setText(field(popUp, "callToAction"), "EARN_FREE_COINS");
+    setText(field(popUp, "actionButton.textField"), "GET_THEM_NOW");
+    // The coins are earned from the shop's coins tab, whose free-coins entry opens the offers.
+    onClick(find(popUp, "actionButton"), [this] {
+        close(animation, [] {
+            if (auto manager = screenManager())
+                manager->showCashScreen();
+        });
+    });
+    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+}
+
+} // namespace brimble

@@ -1,0 +1,117 @@
+#include "ui/popups/NudgePopUp.h"
+
+#include "app/log/Logger.h"
+#include "logic/controller/ChatController.h"
+#include "logic/vo/PresetMessage.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+#include "ui/UIUtils.h"
+
+namespace brimble {
+
+namespace {
+
+constexpr std::string_view SLOT_PREFIX = "slot";
+
+// The slot's index from its instance name ("slot0" to "slot2"), or none for another name.
+std::optional<int> slotIndex(std::string_view name)
+{
+    if (name.size() != SLOT_PREFIX.size() + 1 || name.substr(0, SLOT_PREFIX.size()) != SLOT_PREFIX)
+        return std::nullopt;
+    const int digit = name.back() - '0';
+    if (digit < 0 || digit >= NudgePopUp::SLOT_COUNT)
+        return std::nullopt;
+    return digit;
+}
+
+} // namespace
+
+std::shared_ptr<NudgePopUp> NudgePopUp::create(const std::string& opponentId, const rt::Value& messages)
+{
+    return std::shared_ptr<NudgePopUp>(new NudgePopUp(opponentId, messages));
+}
+
+const rt::ClassInfo& NudgePopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::NudgePopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& NudgePopUp::classInfo() const
+{
+    return classRecord();
+}
+
+NudgePopUp::NudgePopUp(std::string opponentId, const rt::Value& messages)
+    : _opponentId(std::move(opponentId))
+{
+    if (!messages.isArray())
+        return;
+    for (const rt::Value& entry : messages.asArray()->items) {
+        if (entry.isString())
+            _messages.push_back(std::make_shared<PresetMessage>(rt::Value::object({{"text", entry}})));
+        else if (entry.isObject())
+            _messages.push_back(std::make_shared<PresetMessage>(entry));
+        else
+            Logger::warn("NudgePopUp", "a nudge message is neither a record nor a text: " + entry.toString());
+    }
+}
+
+void NudgePopUp::build()
+{
+    animation = wrap("PopUpAnimation", "PopUpNudge", popUp);
+    place(*animation);
+    setText(field(popUp, "title"), "NUDGE_POPUP_TITLE");
+    setText(field(popUp, "description"), "NUDGE_POPUP_DESCRIPTION");
+    for (int i = 0; i < SLOT_COUNT; ++i) {
+        auto slot = find(popUp, std::string(SLOT_PREFIX) + std::to_string(i));
+        if (!slot)
+            continue;
+        // Fewer messages than slots leaves the rest empty: a tap there would send nothing.
+        if (static_cast<std::size_t>(i) >= _messages.size()) {
+            slot->setVisible(false);
+            continue;
+        }
+        if (auto caption = field(slot, "textfield")) {
+            setFormatted(caption, _messages[static_cast<std::size_t>(i)]->getMessage());
+            UIUtils::verticalCenterTextfield(caption);
+        }
+        if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(slot))
+            container->setMouseChildren(false);
+        std::weak_ptr<rt::DisplayObject> weakSlot = slot;
+        onClick(slot, [this, weakSlot] {
+            if (auto tapped = weakSlot.lock())
+                onSlotClicked(tapped);
+        });
+    }
+    onClick(find(popUp, "closeButton"), [this] {
+        _chosen.reset();
+        closeNudge();
+    });
+}
+
+void NudgePopUp::onSlotClicked(const std::shared_ptr<rt::DisplayObject>& slot)
+{
+    auto index = slotIndex(slot->name());
+    if (!index || static_cast<std::size_t>(*index) >= _messages.size())
+        return;
+    _chosen = index;
+    closeNudge();
+}
+
+void NudgePopUp::closeNudge()
+{
+    FeaturePopUp::close(animation, [this] { sendChosenNudge(); });
+}
+
+void NudgePopUp::sendChosenNudge()
+{
+    if (!_chosen)
+        return;
+    if (ChatController* chat = ChatController::instance())
+        chat->sendNudge(_opponentId, _messages[static_cast<std::size_t>(*_chosen)]);
+}
+
+} // namespace brimble

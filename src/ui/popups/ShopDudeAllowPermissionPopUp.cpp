@@ -1,0 +1,41 @@
+#include "ui/popups/ShopDudeAllowPermissionPopUp.h"
+
+#include "logic/controller/SessionController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+
+namespace brimble {
+
+std::shared_ptr<ShopDudeAllowPermissionPopUp> ShopDudeAllowPermissionPopUp::create()
+{
+    return std::shared_ptr<ShopDudeAllowPermissionPopUp>(new ShopDudeAllowPermissionPopUp());
+}
+
+const rt::ClassInfo& ShopDudeAllowPermissionPopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::ShopDudeAllowPermissionPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& ShopDudeAllowPermissionPopUp::classInfo() const
+{
+    return classRecord();
+}
+
+void ShopDudeAllowPermissionPopUp::build()
+{
+    animation = wrap("PopUpAnimation", "PopUpShopDudeAllowPermission", popUp);
+    place(*animation, 10);
+    setText(field(popUp, "freePlaylist"), "GET_A_FREE_PLAYLIST");
+    setText(field(popUp, "allowPermission"), "ALLOW_FB_PERMISSION_FOR_FREE_PLAYLIST");
+    setButtonLabel(field(popUp, "allowButton.textfield"), "ALLOW_BTN");
+    onClick(find(popUp, "allowButton"), [this] {
+        if (SessionController* session = SessionController::instance())
+            session->askFacebookPublishPermissionsIfNecessary("shop free playlist");
+        close(animation);
+    });
+    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+}
+
+} // namespace brimble

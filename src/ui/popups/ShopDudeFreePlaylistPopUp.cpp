@@ -1,0 +1,41 @@
+#include "ui/popups/ShopDudeFreePlaylistPopUp.h"
+
+#include "logic/controller/MobileAuthController.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+
+namespace brimble {
+
+std::shared_ptr<ShopDudeFreePlaylistPopUp> ShopDudeFreePlaylistPopUp::create()
+{
+    return std::shared_ptr<ShopDudeFreePlaylistPopUp>(new ShopDudeFreePlaylistPopUp());
+}
+
+const rt::ClassInfo& ShopDudeFreePlaylistPopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::ShopDudeFreePlaylistPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& ShopDudeFreePlaylistPopUp::classInfo() const
+{
+    return classRecord();
+}
+
+void ShopDudeFreePlaylistPopUp::build()
+{
+    animation = wrap("PopUpAnimation", "PopUpShopDudeFreePlaylist", popUp);
+    place(*animation, 10);
+    setText(field(popUp, "freePlaylist"), "GET_A_FREE_PLAYLIST");
+    setText(field(popUp, "signInFacebook"), "SIGN_IN_FB_FOR_FREE_PLAYLIST");
+    setButtonLabel(field(popUp, "signInFacebookButton.textfield"), "LOGIN_WITH_FB");
+    onClick(find(popUp, "signInFacebookButton"), [this] {
+        if (MobileAuthController* auth = MobileAuthController::instance())
+            auth->pairWithFacebook("Pair Facebok Account", "Shop Dude Free Playlist Popup");
+        close(animation);
+    });
+    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+}
+
+} // namespace brimble

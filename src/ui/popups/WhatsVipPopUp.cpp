@@ -1,0 +1,34 @@
+#include "ui/popups/WhatsVipPopUp.h"
+
+#include "runtime/display/MovieClip.h"
+#include "runtime/reflect/Reflection.h"
+
+namespace brimble {
+
+std::shared_ptr<WhatsVipPopUp> WhatsVipPopUp::create()
+{
+    return std::shared_ptr<WhatsVipPopUp>(new WhatsVipPopUp());
+}
+
+const rt::ClassInfo& WhatsVipPopUp::classRecord()
+{
+    static const rt::ClassInfo& info
+        = rt::ClassInfo::declare("ui.popups::WhatsVipPopUp", false, &FeaturePopUp::classRecord());
+    return info;
+}
+
+const rt::ClassInfo& WhatsVipPopUp::classInfo() const
+{
+    return classRecord();
+}
+
+void WhatsVipPopUp::build()
+{
+    animation = wrap("PopUpAnimation", "WhatsVIPPopup", popUp);
+    place(*animation);
+    setText(field(popUp, "headerText"), "WHATS_VIP_TITLE");
+    setText(field(popUp, "otherFeatures"), "WHATS_VIP_OTHER_FEATURES");
+    onClick(find(popUp, "closePopUpButton"), [this] { close(animation); });
+}
+
+} // namespace brimble

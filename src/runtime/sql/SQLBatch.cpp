@@ -47,13 +47,6 @@ struct BatchRun {
 
 namespace {
 
-const sql::Failure& notOpen()
-{
-    static const sql::Failure failure {
-        3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "execute", -1, {}};
-    return failure;
-}
-
 // Undoes the unit after a failure. A failure SQLite answers by rolling back the whole
 // transaction itself leaves no savepoint to return to; that error is of no further interest.
 void undo(sql::Database& db)
@@ -72,7 +65,7 @@ void runPart(const std::shared_ptr<sql::Database>& db, sql::BatchNatives& native
         sql::ExecOutcome begun = db ? db->execute("SAVEPOINT brimble_batch") : sql::ExecOutcome {};
         if (!db || !begun.ok) {
             run.ok = false;
-            run.failure = db ? std::move(begun.failure) : notOpen();
+            run.failure = db ? std::move(begun.failure) : sql::notOpenFailure("execute");
             return;
         }
         run.begun = true;

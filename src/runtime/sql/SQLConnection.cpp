@@ -94,8 +94,7 @@ void SQLConnection::loadSchema(std::string_view database, std::string_view name)
                 outcome = db->loadSchema(database, name);
             } else {
                 outcome.ok = false;
-                outcome.failure = {
-                    3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "schema", -1, {}};
+                outcome.failure = sql::notOpenFailure("schema");
             }
             channel->post([self, outcome = std::move(outcome)] {
                 auto me = self.lock();
@@ -137,8 +136,7 @@ void SQLConnection::submitSimple(std::string operation, std::string text, std::s
             outcome = db->execute(text);
         } else {
             outcome.ok = false;
-            outcome.failure
-                = {3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "", -1, {}};
+            outcome.failure = sql::notOpenFailure("");
         }
         outcome.failure.operation = operation;
         channel->post([self, type, outcome = std::move(outcome)] {

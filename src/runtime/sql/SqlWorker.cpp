@@ -172,6 +172,11 @@ void mapDetail(Failure& f)
 
 } // namespace
 
+Failure notOpenFailure(std::string operation)
+{
+    return {3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", std::move(operation), -1, {}};
+}
+
 Failure failureFromDatabase(sqlite3* db, int rc, std::string operation)
 {
     Failure f;
@@ -251,8 +256,7 @@ ExecOutcome Database::execute(const std::string& text)
     ExecOutcome out;
     if (!_db) {
         out.ok = false;
-        out.failure
-            = {3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "execute", -1, {}};
+        out.failure = notOpenFailure("execute");
         return out;
     }
     char* err = nullptr;
@@ -270,8 +274,7 @@ SchemaOutcome Database::loadSchema(const std::string& database, const std::strin
     SchemaOutcome out;
     if (!_db) {
         out.ok = false;
-        out.failure
-            = {3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "schema", -1, {}};
+        out.failure = notOpenFailure("schema");
         return out;
     }
     std::string db = database.empty() ? "main" : database;
@@ -371,8 +374,7 @@ ExecOutcome Statement::execute(
     ExecOutcome out;
     if (!db || !db->isOpen()) {
         out.ok = false;
-        out.failure
-            = {3104, "Error #3104: A SQLConnection must be open to perform this operation.", "", "execute", -1, {}};
+        out.failure = notOpenFailure("execute");
         return out;
     }
     if (_stmt && (db != _db || text != _text))

@@ -107,6 +107,8 @@ private:
 };
 
 Failure failureFromDatabase(sqlite3* db, int rc, std::string operation);
+// Error #3104, for an operation asked of a connection that is not open.
+Failure notOpenFailure(std::string operation);
 
 // The single worker thread that runs every SQL job of the process, in submission order.
 class Worker {

@@ -1,5 +1,6 @@
 #include "ui/popups/FeaturePopUp.h"
 
+#include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -8,6 +9,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/values/Text.h"
 #include "ui/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
@@ -117,10 +119,13 @@ void FeaturePopUp::setButtonLabel(const std::shared_ptr<rt::TextField>& label, s
 
 std::string FeaturePopUp::replaceFirst(std::string text, std::string_view placeholder, std::string_view value)
 {
-    auto at = text.find(placeholder);
-    if (at != std::string::npos)
-        text.replace(at, placeholder.size(), value);
-    return text;
+    return rt::replaceFirst(text, placeholder, value);
+}
+
+std::string FeaturePopUp::emailRewardText()
+{
+    return replaceFirst(TranslationManager::getText("GET_N_FREE_COINS"), "{n}",
+        std::to_string(GameConstants::rewardForEmailValidation));
 }
 
 std::shared_ptr<rt::MovieClip> FeaturePopUp::wrap(

@@ -53,6 +53,8 @@ public:
     static void playClickSound();
     // The text with the first occurrence of `placeholder` replaced.
     static std::string replaceFirst(std::string text, std::string_view placeholder, std::string_view value);
+    // "Get N free coins!" with the coins a validated address earns.
+    static std::string emailRewardText();
 
     static constexpr std::string_view EXIT_LABEL = "Exit";
     static constexpr std::string_view EXIT_COMPLETED = "ExitAnimationCompleted";

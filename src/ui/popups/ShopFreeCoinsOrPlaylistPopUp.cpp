@@ -1,10 +1,8 @@
 #include "ui/popups/ShopFreeCoinsOrPlaylistPopUp.h"
 
-#include "app/settings/GameConstants.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/TranslationManager.h"
 #include "ui/popups/IScreenManager.h"
 
 namespace brimble {
@@ -30,9 +28,7 @@ void ShopFreeCoinsOrPlaylistPopUp::build()
 {
     animation = wrap("PopUpAnimation", "PopUpFreeCoinsOrPlaylist", popUp);
     place(*animation, 10);
-    setFormatted(field(popUp, "freeCoins"),
-        replaceFirst(TranslationManager::getText("GET_N_FREE_COINS"), "{n}",
-            std::to_string(GameConstants::rewardForEmailValidation)));
+    setFormatted(field(popUp, "freeCoins"), emailRewardText());
     setText(field(popUp, "validateEmail"), "VALIDATE_EMAIL");
     setButtonLabel(field(popUp, "validateEmailGreenButton.textfield"), "VALIDATE_EMAIL_BTN");
     setText(field(popUp, "orSeparator"), "OR");

@@ -1,11 +1,9 @@
 #include "ui/popups/ValidateEmailPopUp.h"
 
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
 #include "logic/User.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/TranslationManager.h"
 #include "ui/popups/IScreenManager.h"
 
 namespace brimble {
@@ -58,9 +56,7 @@ void ValidateEmailPopUp::build()
     } else {
         setUpValidate();
     }
-    setFormatted(field(popUp, "getFreeCoinsText"),
-        replaceFirst(TranslationManager::getText("GET_N_FREE_COINS"), "{n}",
-            std::to_string(GameConstants::rewardForEmailValidation)));
+    setFormatted(field(popUp, "getFreeCoinsText"), emailRewardText());
     if (auto user = currentUser())
         setFormatted(field(popUp, "emailAddress"), user->getEmail());
     track("Display Validate email popup", "ref", "popup_lobby");

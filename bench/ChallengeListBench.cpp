@@ -4,7 +4,7 @@
 
 #include "BenchRatio.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/json/JSON.h"

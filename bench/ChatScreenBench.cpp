@@ -1,7 +1,7 @@
 // The chat list of one pairing with 500 messages: the per-frame visible-row window while the
 // list scrolls, beside a plain loop over the same rectangles, and the rebuild after a message is
 // sent (a pending row appended), beside making 500 text fields of the same texts.
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"

@@ -2,7 +2,7 @@
 // beside a plain stable sort of the same names into letter groups; 100 scrolling frames of the list,
 // beside a plain loop moving the same visible rows through the same pool; and the invitation
 // picker's loadFriends with 1,000 invited ids, beside a plain set look-up over the same records.
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/FBListItem.h"

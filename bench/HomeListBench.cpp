@@ -2,7 +2,7 @@
 // the 200 standard rows), a scrolling frame of the turn sections (rows realised and pooled as the
 // list moves) and a full relayout, beside a plain loop over the same 200 rows that computes each
 // row's stage bounds and visibility.
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/PvpListElement.h"

@@ -3,7 +3,7 @@
 // and the power-up button flashes; the loop's clock moves one frame and the renderer draws the
 // screen. Beside it the same display tree drawn with nothing moving. Prints the ratio and the share
 // of the 16.7 ms frame budget.
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"

@@ -1,7 +1,7 @@
 #include "logic/BBServerRequest.h"
 #include "logic/RequestData.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"

@@ -3,7 +3,7 @@
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"

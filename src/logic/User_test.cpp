@@ -1,6 +1,6 @@
 #include "logic/User.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "brimsdk/datastore/CredentialStore.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"

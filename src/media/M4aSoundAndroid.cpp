@@ -1,6 +1,6 @@
 #include "media/M4aSoundAndroid.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "media/SongPlayerManager.h"
 #include "platform/native/AirAACPlayer.h"

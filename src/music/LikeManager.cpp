@@ -1,6 +1,6 @@
 #include "music/LikeManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "brimsdk/anes/IFacebook.h"
 #include "logic/controller/ProfileController.h"

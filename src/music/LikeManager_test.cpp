@@ -1,6 +1,6 @@
 #include "music/LikeManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "media/Song.h"
 #include "music/IsLikedSearchResults.h"

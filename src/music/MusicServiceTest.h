@@ -3,7 +3,7 @@
 // The outside music services' calls against the local music service: the manual loop's clock
 // follows the wall clock while a reply is awaited, and every line logged is kept.
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"

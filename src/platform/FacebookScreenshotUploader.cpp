@@ -1,6 +1,6 @@
 #include "platform/FacebookScreenshotUploader.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/settings/GameConfig.h"
 #include "logic/controller/ScreenshotController.h"

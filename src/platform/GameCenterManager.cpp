@@ -1,6 +1,6 @@
 #include "platform/GameCenterManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/settings/GameConstants.h"
 #include "brimsdk/utils/BrimTools.h"

@@ -1,6 +1,6 @@
 #include "platform/MobileAppsUtil.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/util/DeviceUtil.h"
 #include "platform/native/AirCapabilities.h"

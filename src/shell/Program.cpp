@@ -1,7 +1,7 @@
 #include "shell/Program.h"
 #include "shell/SimulatedPhone.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
 #include "app/startup/StartupLoaderUrls.h"

@@ -1,7 +1,7 @@
 #include "shell/Program.h"
 #include "shell/SettingsError.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"

@@ -3,7 +3,7 @@
 // and opened from the background opens the challenge; no log line shows the token.
 #include "shell/SimulatedPhone.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "platform/PushNotificationManager.h"

@@ -7,7 +7,7 @@
 // to hold them.
 #include "shell/Program.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/game/Game.h"
 #include "app/main/Main.h"
 #include "app/preloader/BrimblePreloader.h"

@@ -1,6 +1,6 @@
 #include "ui/FontManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/Font.h"
 #include "ui/Airstream.h"

@@ -1,6 +1,6 @@
 #include "ui/LoadingOverlay.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"

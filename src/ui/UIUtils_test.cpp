@@ -1,6 +1,6 @@
 #include "ui/UIUtils.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"

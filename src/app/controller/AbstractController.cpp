@@ -1,7 +1,7 @@
 #include "app/controller/AbstractController.h"
 
-#include "app/log/AnalyticsConstants.h"
-#include "app/log/Logger.h"
+#include "core/log/AnalyticsConstants.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "runtime/values/Error.h"
 

@@ -1,6 +1,6 @@
 #include "app/controller/AbstractController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 
 #include <gtest/gtest.h>

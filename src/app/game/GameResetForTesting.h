@@ -5,7 +5,7 @@
 
 #include "app/scheduler/Scheduler.h"
 #include "app/game/Game.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
 #include "brimsdk/constants/BrimSdkConfig.h"

@@ -4,7 +4,7 @@
 #include "app/scheduler/Scheduler.h"
 #include "async/TriggerFuture.h"
 #include "app/game/GameResetForTesting.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
 #include "brimsdk/anes/BrimANEManager.h"

@@ -3,7 +3,7 @@
 #include "app/scheduler/Scheduler.h"
 #include "app/game/Game.h"
 #include "app/game/GameResetForTesting.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/preloader/BrimblePreloader.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"

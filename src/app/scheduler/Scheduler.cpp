@@ -1,6 +1,6 @@
 #include "app/scheduler/Scheduler.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/values/Error.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"

@@ -1,5 +1,5 @@
 #include "app/scheduler/Scheduler.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/display/Stage.h"

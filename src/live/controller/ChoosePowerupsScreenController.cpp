@@ -1,6 +1,6 @@
 #include "live/controller/ChoosePowerupsScreenController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "live/BBLiveManager.h"
 #include "live/controller/LiveServices.h"

@@ -1,6 +1,6 @@
 #include "live/controller/LiveSoundController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "async/TriggerFuture.h"
 #include "live/logic/model/LiveEventSong.h"

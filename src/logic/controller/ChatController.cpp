@@ -1,6 +1,6 @@
 #include "logic/controller/ChatController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/DeepLinkingController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "runtime/values/Text.h"
 #include "util/net/URI.h"

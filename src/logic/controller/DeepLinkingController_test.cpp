@@ -1,6 +1,6 @@
 #include "logic/controller/DeepLinkingController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "util/referer/DeepLink.h"
 #include "util/referer/DeepLinkTestFixture.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/InGameMsgController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "async/Future.h"
 #include "brimsdk/core/BrimSignalQueue.h"

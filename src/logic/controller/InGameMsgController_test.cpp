@@ -1,6 +1,6 @@
 #include "logic/controller/InGameMsgController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Store.h"

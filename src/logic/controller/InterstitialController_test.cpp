@@ -1,6 +1,6 @@
 #include "logic/controller/InterstitialController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/MusicShopController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/scheduler/Scheduler.h"
 #include "app/seams/IGame.h"
 #include "app/util/DeviceUtil.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/MusicShopController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "async/Listener.h"
 #include "brimsdk/anes/IStorageManager.h"

@@ -1,7 +1,7 @@
 #include "logic/controller/ProfileController.h"
 
 #include "app/display/TextUtil.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/settings/GameConstants.h"
 #include "async/TriggerFuture.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/PvPController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"

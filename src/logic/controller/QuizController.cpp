@@ -1,6 +1,6 @@
 #include "logic/controller/QuizController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/settings/GameConfig.h"
 #include "brimsdk/anes/INetworkInfo.h"

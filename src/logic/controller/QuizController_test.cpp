@@ -1,6 +1,6 @@
 #include "logic/controller/QuizController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"

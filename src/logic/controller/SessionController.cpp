@@ -1,7 +1,7 @@
 #include "logic/controller/SessionController.h"
 
-#include "app/log/BQLogger.h"
-#include "app/log/Logger.h"
+#include "core/log/BQLogger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"

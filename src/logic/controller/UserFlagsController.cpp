@@ -1,7 +1,7 @@
 #include "logic/controller/UserFlagsController.h"
 
 #include "app/seams/IGame.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "async/TriggerFuture.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"

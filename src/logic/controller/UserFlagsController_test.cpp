@@ -1,6 +1,6 @@
 #include "logic/controller/UserFlagsController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "brimsdk/anes/FakeDeviceServices.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/WeeklyTournamentController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "platform/FakePlatformServices.h"
 #include "runtime/values/Random.h"

@@ -1,6 +1,6 @@
 #include "logic/managers/PlaylistPurchaseManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/ShopController.h"

@@ -3,7 +3,7 @@
 #include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "logic/ProfileId.h"

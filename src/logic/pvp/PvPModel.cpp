@@ -1,6 +1,6 @@
 #include "logic/pvp/PvPModel.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "logic/ChatStatus.h"
 #include "logic/User.h"

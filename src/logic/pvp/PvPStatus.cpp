@@ -1,7 +1,7 @@
 #include "logic/pvp/PvPStatus.h"
 
 #include "app/display/BrimUtil.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/settings/GameConstants.h"
 #include "brimsdk/anes/IStorageManager.h"

@@ -1,6 +1,6 @@
 #include "logic/pvp/PvpMachine.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"

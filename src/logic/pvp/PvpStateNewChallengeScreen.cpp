@@ -1,6 +1,6 @@
 #include "logic/pvp/PvpStateNewChallengeScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/PvPController.h"

@@ -1,6 +1,6 @@
 #include "logic/pvp/PvpStatePlayQuiz.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"

@@ -1,6 +1,6 @@
 #include "logic/pvp/PvpStatePrepareQuiz.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "async/Failure.h"
 #include "logic/BBServerRequest.h"

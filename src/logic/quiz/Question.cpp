@@ -1,6 +1,6 @@
 #include "logic/quiz/Question.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConstants.h"
 #include "logic/ValueReader.h"
 #include "media/Song.h"

@@ -1,6 +1,6 @@
 #include "logic/quiz/QuizMachine.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "logic/User.h"

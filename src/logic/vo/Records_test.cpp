@@ -19,7 +19,7 @@
 #include "logic/vo/ProfileDetails.h"
 #include "logic/vo/UserConfig.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/core/Store.h"

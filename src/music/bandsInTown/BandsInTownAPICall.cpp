@@ -1,6 +1,6 @@
 #include "music/bandsInTown/BandsInTownAPICall.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "runtime/json/JSON.h"

@@ -1,6 +1,6 @@
 #include "music/youtube/YouTubeVideoSearchAPICall.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "music/json/JSONParseError.h"
 #include "runtime/values/Number.h"

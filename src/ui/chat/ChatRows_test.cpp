@@ -1,7 +1,7 @@
 // The chat and stats page end to end inside one process: the rows, the list, the composer's
 // kinds, the statistics and graph, and the page's routing, on the manual loop.
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"

@@ -1,6 +1,6 @@
 #include "ui/chat/ChatSlot.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
 #include "logic/vo/GameBrimContextData.h"

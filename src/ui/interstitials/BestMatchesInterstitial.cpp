@@ -1,6 +1,6 @@
 #include "ui/interstitials/BestMatchesInterstitial.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "art/widgets/MasteryMeter.h"
 #include "logic/controller/PvPController.h"

@@ -1,6 +1,6 @@
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"

@@ -1,6 +1,6 @@
 #include "ui/interstitials/BuyTriedPlaylistInsterstitial.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/settings/GameConstants.h"
 #include "logic/controller/InterstitialController.h"

@@ -4,7 +4,7 @@
 // restart of the game over the same local model database.
 #include "ui/interstitials/InterstitialManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"

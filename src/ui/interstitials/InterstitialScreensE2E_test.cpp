@@ -2,7 +2,7 @@
 // game: the server's settings pick the screen, a tap ends it and the flow goes home; the playlist
 // offer asks the game server and the storage; a campaign on the quiz shows the sponsored screen;
 // and a whole round against the bot, left from its result screen, meets the tip and goes home.
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"

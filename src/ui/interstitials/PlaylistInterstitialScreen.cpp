@@ -1,6 +1,6 @@
 #include "ui/interstitials/PlaylistInterstitialScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/controller/InterstitialController.h"

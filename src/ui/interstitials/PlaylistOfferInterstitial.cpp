@@ -1,6 +1,6 @@
 #include "ui/interstitials/PlaylistOfferInterstitial.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/MovieClip.h"

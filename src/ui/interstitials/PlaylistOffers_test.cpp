@@ -1,6 +1,6 @@
 // The three playlist offers between games: their wait, their close button's delay, their pictures
 // and where their buttons lead.
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConstants.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/vo/Genre.h"

@@ -1,7 +1,7 @@
 #include "ui/popups/FeaturePopUp.h"
 
 #include "app/seams/FakeGame.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConstants.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"

@@ -1,4 +1,4 @@
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"

@@ -1,6 +1,6 @@
 #include "ui/popups/GenericPopUp.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "async/TriggerFuture.h"

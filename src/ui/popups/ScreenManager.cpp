@@ -1,7 +1,7 @@
 #include "ui/popups/ScreenManager.h"
 
 #include "app/seams/IGame.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"

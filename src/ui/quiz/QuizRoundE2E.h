@@ -5,7 +5,7 @@
 // is a plain sprite unless a test builds the real one. For the end-to-end tests of the quiz and
 // result screens, and of the screens between games that follow a round.
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/AccountSettingsFBScreen.h"
 
 #include "app/display/BrimUtil.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"

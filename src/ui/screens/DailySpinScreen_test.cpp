@@ -1,6 +1,6 @@
 #include "ui/screens/DailySpinScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"

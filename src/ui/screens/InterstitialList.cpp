@@ -1,6 +1,6 @@
 #include "ui/screens/InterstitialList.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/TextField.h"

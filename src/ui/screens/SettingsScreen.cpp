@@ -1,7 +1,7 @@
 #include "ui/screens/SettingsScreen.h"
 
 #include "app/game/Game.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"

@@ -10,7 +10,7 @@
 #include "ui/screens/SettingsScreen.h"
 #include "ui/screens/VersionInfoScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/game/Game.h"
 #include "app/settings/GameConfig.h"

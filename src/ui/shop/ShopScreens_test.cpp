@@ -22,7 +22,7 @@
 #include "ui/tab/CoinsList.h"
 #include "ui/tab/PowerUpList.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"

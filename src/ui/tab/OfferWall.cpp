@@ -1,6 +1,6 @@
 #include "ui/tab/OfferWall.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "platform/native/TapjoyAIR.h"
 #include "ui/TranslationManager.h"

@@ -1,6 +1,6 @@
 #include "live/logic/service/TicketService.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "live/BBLiveManager.h"

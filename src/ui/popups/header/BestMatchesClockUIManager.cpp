@@ -1,6 +1,6 @@
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/PvPController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"

@@ -1,6 +1,6 @@
 #include "ui/popups/header/ClockUIManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"

@@ -1,7 +1,7 @@
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/PvPController.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/TranslationManager.h"

@@ -1,6 +1,6 @@
 #include "ui/popups/header/VipTimeUIManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"
 #include "logic/controller/InterstitialController.h"

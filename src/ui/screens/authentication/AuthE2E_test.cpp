@@ -7,7 +7,7 @@
 #include "ui/screens/authentication/AuthTermsAndPrivacyScreen.h"
 #include "ui/screens/authentication/AuthWelcomeScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"

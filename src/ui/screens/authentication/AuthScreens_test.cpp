@@ -11,7 +11,7 @@
 #include "ui/screens/authentication/AuthWelcomeScreen.h"
 #include "ui/screens/authentication/AuthWelcomeTrialScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"

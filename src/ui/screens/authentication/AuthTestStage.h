@@ -5,7 +5,7 @@
 
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"

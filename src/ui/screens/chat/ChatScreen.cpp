@@ -1,6 +1,6 @@
 #include "ui/screens/chat/ChatScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"

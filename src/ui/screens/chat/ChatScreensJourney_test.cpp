@@ -1,6 +1,6 @@
 // A pairing's chat and statistics against the local servers, tried as a new player would: taps on
 // the screen, the soft keyboard typing, the servers' log read back.
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"

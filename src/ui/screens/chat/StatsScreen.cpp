@@ -1,6 +1,6 @@
 #include "ui/screens/chat/StatsScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/pvp/PvPStatus.h"

@@ -2,7 +2,7 @@
 // three messaging-app contacts (a challenge waiting on the contact, one on the player's turn, none)
 // and two groups; taps are injected at the rows' places on the stage.
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/constants/BrimSdkConfig.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/friends/SelectMultipleFacebookFriendsScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "async/DynamicPool.h"
 #include "logic/User.h"

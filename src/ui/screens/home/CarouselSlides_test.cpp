@@ -3,7 +3,7 @@
 #include "ui/screens/home/HighScoreView.h"
 
 #include "app/game/Game.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"

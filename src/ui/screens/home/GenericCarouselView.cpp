@@ -2,7 +2,7 @@
 
 #include "app/game/Game.h"
 #include "app/seams/IGame.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/vo/CarouselViewInfo.h"
 #include "runtime/display/Graphics.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/home/NewPlaylistView.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConfig.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"

@@ -3,7 +3,7 @@
 #include "app/display/BitmapUtil.h"
 #include "app/game/Game.h"
 #include "app/seams/IGame.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"
 #include "art/Symbol.h"

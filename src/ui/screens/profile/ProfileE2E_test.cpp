@@ -2,7 +2,7 @@
 
 #include "ui/screens/profile/ProfileScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"

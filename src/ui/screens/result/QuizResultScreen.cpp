@@ -1,7 +1,7 @@
 #include "ui/screens/result/QuizResultScreen.h"
 
 #include "app/display/MovieClipUtil.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"

@@ -2,7 +2,7 @@
 #include "ui/screens/setup/SetupScreensFixture.h"
 #include "ui/screens/setup/ShuffleMatchLoading.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"

@@ -5,7 +5,7 @@
 #include "ui/screens/setup/SetupScreens.h"
 #include "ui/screens/setup/ShuffleMatchLoading.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"

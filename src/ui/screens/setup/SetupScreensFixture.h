@@ -4,7 +4,7 @@
 // widget bases, the English texts, the registry with the set-up screens, and a signed-in player
 // "me" whose screen manager records what is asked of it.
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"

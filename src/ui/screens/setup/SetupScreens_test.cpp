@@ -9,7 +9,7 @@
 #include "ui/screens/setup/SetupScreens.h"
 #include "ui/screens/setup/SetupScreensFixture.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "async/Listener.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/songdetails/PlaylistInfoScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/IGame.h"
 #include "app/settings/GameConfig.h"
 #include "art/SymbolLibrary.h"

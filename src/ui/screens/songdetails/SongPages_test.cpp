@@ -5,7 +5,7 @@
 #include "ui/screens/songdetails/SocialFeatureConcertDetailsScreen.h"
 #include "ui/screens/songdetails/SongDetailScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConfig.h"
 #include "app/settings/GameConstants.h"

@@ -1,6 +1,6 @@
-#include "app/log/BQLogger.h"
+#include "core/log/BQLogger.h"
 
-#include "app/log/Milestones.h"
+#include "core/log/Milestones.h"
 #include "app/seams/IGame.h"
 #include "app/settings/GameConstants.h"
 #include "brimsdk/anes/IAirCapabilities.h"

@@ -1,6 +1,6 @@
-#include "app/log/AnalyticsConstants.h"
-#include "app/log/Logger.h"
-#include "app/log/Milestones.h"
+#include "core/log/AnalyticsConstants.h"
+#include "core/log/Logger.h"
+#include "core/log/Milestones.h"
 
 #include "app/seams/FakeGame.h"
 #include "app/settings/GameConstants.h"

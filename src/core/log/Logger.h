@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/log/BQLogger.h"
+#include "core/log/BQLogger.h"
 
 #include <exception>
 #include <functional>

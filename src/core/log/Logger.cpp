@@ -1,4 +1,4 @@
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 
 #include "app/seams/IGame.h"
 #include "runtime/values/Error.h"

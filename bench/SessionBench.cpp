@@ -2,7 +2,7 @@
 // the lookup of 1,000 other players' records that are all held already, beside a plain stable sort
 // of the same names and the same ids put into a set.
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/core/BrimUser.h"
 #include "logic/controller/SessionController.h"
 #include "logic/proxy/SessionProxy.h"

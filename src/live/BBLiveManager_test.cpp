@@ -1,6 +1,6 @@
 #include "live/BBLiveManager.h"
 
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "brimsdk/services/LoginService.h"
 #include "live/LiveTestLibrary.h"
 #include "live/controller/EventListScreenController.h"

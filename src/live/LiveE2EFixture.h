@@ -4,7 +4,7 @@
 // whose clock follows the wall clock while the network delivers, the storage service's clips,
 // and a fake game holding the player's record.
 
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"

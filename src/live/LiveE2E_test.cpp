@@ -2,8 +2,8 @@
 // seeded, seen to open through the time watcher, a round with double-down played on the question
 // clock with clips from the storage service, answers posted with a made-up score, and the board
 // showing the score the server computed.
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/server/BrimServerRequest.h"

@@ -5,8 +5,8 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/anes/FakeDeviceServices.h"

@@ -4,8 +4,8 @@
 // a network-status fake, and settings back at their defaults before and after.
 
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
 #include "media/MobileSongPlayerManager.h"
 #include "media/SongPlayerManager.h"

@@ -4,7 +4,7 @@
 // follows the wall clock while a reply is awaited, and every line logged is kept.
 
 #include "core/log/Logger.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"

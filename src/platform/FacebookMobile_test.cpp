@@ -4,7 +4,7 @@
 #include "platform/FacebookMobile.h"
 
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "platform/native/Facebook.h"
 #include "platform/native/FacebookPermissionEvent.h"
 #include "platform/native/common/DeviceLog.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SessionController.h"
 #include "platform/IJsonUtil.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "async/TriggerFuture.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SessionController.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "platform/native/PushNotification.h"

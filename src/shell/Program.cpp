@@ -2,8 +2,8 @@
 #include "shell/SimulatedPhone.h"
 
 #include "core/log/Logger.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/datastore/LocalDatabase.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "art/FrameScript.h"
 #include "async/TriggerFuture.h"
 #include "logic/User.h"

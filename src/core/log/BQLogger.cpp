@@ -2,7 +2,7 @@
 
 #include "core/log/Milestones.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/IAirCapabilities.h"
 #include "brimsdk/anes/IDeviceIdProvider.h"
 #include "brimsdk/anes/INetworkInfo.h"

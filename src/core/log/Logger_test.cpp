@@ -3,7 +3,7 @@
 #include "core/log/Milestones.h"
 
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/FakeDeviceIdProvider.h"
 #include "brimsdk/anes/FakeDeviceServices.h"
 #include "brimsdk/server/LogMask.h"

@@ -1,7 +1,7 @@
 #include "logic/controller/DeepLinkingController.h"
 
 #include "core/log/Logger.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "runtime/values/Text.h"
 #include "util/net/URI.h"
 #include "util/referer/DeepLinkChallenge.h"

@@ -1,7 +1,7 @@
 #include "logic/controller/DeepLinkingController.h"
 
 #include "core/log/Logger.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "util/referer/DeepLink.h"
 #include "util/referer/DeepLinkTestFixture.h"
 

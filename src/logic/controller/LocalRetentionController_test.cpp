@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/services/LoginService.h"
 #include "logic/controller/SessionController.h"

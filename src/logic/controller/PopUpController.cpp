@@ -1,7 +1,7 @@
 #include "logic/controller/PopUpController.h"
 
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
 #include "platform/IBBFacebook.h"

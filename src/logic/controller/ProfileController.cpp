@@ -3,7 +3,7 @@
 #include "app/display/TextUtil.h"
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimEditableProfile.h"

@@ -48,7 +48,7 @@
 #include "logic/proxy/MatchProxy.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "ui/popups/header/NotTriedPlaylistUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
 #include "platform/ILocalDiscovery.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/anes/BrimANEManager.h"
@@ -25,7 +25,7 @@
 #include "testing/RecordingScreenManager.h"
 #include "platform/FakePlatformServices.h"
 #include "logic/controller/TrackingController.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "platform/native/AirDeviceId.h"

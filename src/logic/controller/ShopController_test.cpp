@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/server/BrimServerContext.h"

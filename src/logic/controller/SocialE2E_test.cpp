@@ -3,7 +3,7 @@
 // profile opened for editing (fetched once, then from the cache) and a report.
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/anes/BrimANEManager.h"

@@ -5,8 +5,8 @@
 // end-to-end tests only.
 
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"

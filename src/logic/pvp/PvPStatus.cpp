@@ -3,7 +3,7 @@
 #include "app/display/BrimUtil.h"
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimProfile.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SettingsController.h"

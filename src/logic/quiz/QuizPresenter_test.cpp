@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/QuizController.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"

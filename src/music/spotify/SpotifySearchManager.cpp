@@ -1,6 +1,6 @@
 #include "music/spotify/SpotifySearchManager.h"
 
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "app/util/DeviceUtil.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/values/Text.h"

@@ -1,6 +1,6 @@
 #include "ui/chat/ChatElement.h"
 
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/services/chat/BrimMessage.h"
 #include "runtime/display/DisplayClassInfo.h"

@@ -16,7 +16,7 @@
 #include "art/widgets/PowerUpCount.h"
 #include "runtime/loop/Capabilities.h"
 #include "ui/popups/header/PowerUpUIManager.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "async/Future.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/values/Text.h"

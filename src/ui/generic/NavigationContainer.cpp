@@ -1,7 +1,7 @@
 #include "ui/generic/NavigationContainer.h"
 
 #include "app/display/BitmapUtil.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/Bitmap.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/vo/Genre.h"

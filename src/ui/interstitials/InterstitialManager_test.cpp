@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "runtime/json/JSON.h"
 #include "ui/interstitials/InterstitialsDefinition.h"

@@ -4,7 +4,7 @@
 // and a whole round against the bot, left from its result screen, meets the tip and goes home.
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/LocalDatabase.h"

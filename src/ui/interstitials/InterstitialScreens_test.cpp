@@ -1,6 +1,6 @@
 #include "ui/interstitials/InterstitialScreens.h"
 
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "testing/RecordingMobileAuthController.h"
 #include "testing/RecordingShopController.h"
 #include "testing/RecordingSocialControllers.h"

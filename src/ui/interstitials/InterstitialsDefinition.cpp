@@ -1,7 +1,7 @@
 #include "ui/interstitials/InterstitialsDefinition.h"
 
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/IAirCapabilities.h"
 #include "brimsdk/core/Brim.h"

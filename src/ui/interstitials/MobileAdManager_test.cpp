@@ -2,8 +2,8 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "platform/native/AirMoPub.h"
 #include "platform/native/halves/AirMoPub.h"

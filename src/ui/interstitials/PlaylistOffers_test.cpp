@@ -1,7 +1,7 @@
 // The three playlist offers between games: their wait, their close button's delay, their pictures
 // and where their buttons lead.
 #include "core/log/Logger.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/vo/Genre.h"
 #include "runtime/json/JSON.h"

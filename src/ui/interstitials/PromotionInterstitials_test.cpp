@@ -1,6 +1,6 @@
 // The sponsored playlist, the star rewards, the companion-app promotions, the free coins offer and
 // the guest sign-up: what each button opens, reports and hands back.
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/User.h"
 #include "logic/controller/InterstitialController.h"

@@ -1,7 +1,7 @@
 #include "ui/interstitials/PromptInterstitials.h"
 
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "async/Future.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/ShareController.h"

@@ -1,7 +1,7 @@
 #include "ui/interstitials/SignUpDummyUserInterstitial.h"
 
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/InterstitialController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"

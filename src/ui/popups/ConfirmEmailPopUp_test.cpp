@@ -1,7 +1,7 @@
 #include "ui/popups/ConfirmEmailPopUp.h"
 
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"

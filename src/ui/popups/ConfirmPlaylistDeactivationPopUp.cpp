@@ -1,7 +1,7 @@
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"

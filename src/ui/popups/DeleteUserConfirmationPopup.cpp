@@ -1,6 +1,6 @@
 #include "ui/popups/DeleteUserConfirmationPopup.h"
 
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/display/MovieClip.h"

@@ -1,6 +1,6 @@
 #include "ui/popups/FeaturePopUp.h"
 
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/DisplayObjectContainer.h"

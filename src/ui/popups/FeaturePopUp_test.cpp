@@ -2,7 +2,7 @@
 
 #include "app/seams/FakeGame.h"
 #include "core/log/Logger.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"

@@ -2,8 +2,8 @@
 
 #include "app/seams/IGame.h"
 #include "core/log/Logger.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"

@@ -1,6 +1,6 @@
 #include "ui/popups/TooManyChallengesPopUp.h"
 
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"

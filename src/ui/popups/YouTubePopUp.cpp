@@ -2,8 +2,8 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "music/youtube/YoutubeMusicSearchManager.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/reflect/Reflection.h"

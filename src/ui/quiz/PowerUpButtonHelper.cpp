@@ -1,7 +1,7 @@
 #include "ui/quiz/PowerUpButtonHelper.h"
 
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/FrameScript.h"
 #include "logic/User.h"
 #include "logic/quiz/Question.h"

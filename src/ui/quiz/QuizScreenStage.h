@@ -5,7 +5,7 @@
 // platform library configured with nobody signed in (the pictures ask it). For tests and
 // benchmarks only.
 
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"

@@ -2,8 +2,8 @@
 
 #include "app/game/Game.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "logic/User.h"
 #include "logic/controller/SettingsController.h"

@@ -3,7 +3,7 @@
 #include "app/game/Game.h"
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"

@@ -2,7 +2,7 @@
 
 #include "brimsdk/services/AppService.h"
 #include "logic/controller/DeepLinkingController.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"

@@ -1,7 +1,7 @@
 #include "ui/popups/header/VipTimeUIManager.h"
 
 #include "core/log/Logger.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"
 #include "logic/controller/InterstitialController.h"
 #include "runtime/display/MovieClip.h"

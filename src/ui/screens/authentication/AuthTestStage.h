@@ -6,7 +6,7 @@
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
 #include "core/log/Logger.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/authentication/AuthWelcomeTrialScreen.h"
 
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"

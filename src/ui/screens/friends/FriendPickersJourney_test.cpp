@@ -3,7 +3,7 @@
 // and two groups; taps are injected at the rows' places on the stage.
 
 #include "core/log/Logger.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/home/NewPlaylistView.h"
 
 #include "core/log/Logger.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"

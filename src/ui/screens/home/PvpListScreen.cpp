@@ -4,7 +4,7 @@
 #include "app/game/Game.h"
 #include "app/seams/IGame.h"
 #include "core/log/Logger.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/vo/CarouselViewInfo.h"

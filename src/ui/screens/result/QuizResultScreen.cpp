@@ -3,7 +3,7 @@
 #include "app/display/MovieClipUtil.h"
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/ScreenshotController.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/setup/PickAPlaylistScreen.h"
 
 #include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/PowerUpCount.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/setup/SelectGenreScreenBeginner.h"
 
 #include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/MasteryMeter.h"

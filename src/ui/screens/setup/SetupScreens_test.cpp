@@ -12,7 +12,7 @@
 #include "core/log/Logger.h"
 #include "async/Listener.h"
 #include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/Store.h"
 #include "art/widgets/BaseGenreButton.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BasePlayMusicButton.h"
 #include "art/widgets/MasteryMeter.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "app/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "logic/ServerCallManager.h"

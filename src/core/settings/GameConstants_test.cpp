@@ -1,4 +1,4 @@
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 
 #include "runtime/loop/Capabilities.h"
 #include "runtime/json/JSON.h"

@@ -1,4 +1,4 @@
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 
 #include "app/util/DeviceUtil.h"
 #include "runtime/values/Error.h"

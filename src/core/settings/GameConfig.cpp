@@ -1,4 +1,4 @@
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // An analytics event through the tracking controller with no A/B test held, beside the same call
 // made on the tracker directly.
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "logic/controller/ABTestingController.h"
 #include "logic/controller/TrackingController.h"
 #include "platform/ITracker.h"

@@ -1,7 +1,7 @@
 #include "live/BBLiveManager.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"

@@ -4,7 +4,7 @@
 // signed-in player "me" (display name "Me"), a fake game holding the player's record, and
 // helpers for platform users, fixture replies and rounds.
 
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AccountsTestLibrary.h"

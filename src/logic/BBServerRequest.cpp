@@ -2,7 +2,7 @@
 
 #include "core/log/BQLogger.h"
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/server/LogMask.h"
 #include "brimsdk/server/ServerRequest.h"

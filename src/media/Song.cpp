@@ -1,7 +1,7 @@
 #include "media/Song.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "media/ISound.h"
 #include "media/SampleUrl.h"

@@ -1,7 +1,7 @@
 #include "music/LikeManager.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/anes/IFacebook.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/vo/ILikeableObject.h"

@@ -1,7 +1,7 @@
 #include "music/LikeManager.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "media/Song.h"
 #include "music/IsLikedSearchResults.h"
 #include "platform/FakePlatformServices.h"

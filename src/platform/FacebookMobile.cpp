@@ -2,7 +2,7 @@
 
 #include "platform/native/Facebook.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "runtime/json/JSON.h"

@@ -3,7 +3,7 @@
 // dialogs and the deferred app link.
 #include "platform/FacebookMobile.h"
 
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "platform/native/Facebook.h"
 #include "platform/native/FacebookPermissionEvent.h"

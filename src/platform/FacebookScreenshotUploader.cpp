@@ -1,7 +1,7 @@
 #include "platform/FacebookScreenshotUploader.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SessionController.h"

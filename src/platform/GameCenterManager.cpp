@@ -1,7 +1,7 @@
 #include "platform/GameCenterManager.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/utils/BrimTools.h"
 #include "logic/User.h"

@@ -1,6 +1,6 @@
 #include "platform/KeyboardManager.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "app/util/DeviceUtil.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/Brim.h"

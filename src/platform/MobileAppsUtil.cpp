@@ -1,7 +1,7 @@
 #include "platform/MobileAppsUtil.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "app/util/DeviceUtil.h"
 #include "platform/native/AirCapabilities.h"
 

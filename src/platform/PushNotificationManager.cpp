@@ -1,7 +1,7 @@
 #include "platform/PushNotificationManager.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "logic/controller/DeepLinkingController.h"

@@ -1,7 +1,7 @@
 #include "ui/BaseDailySpinScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "art/FrameScript.h"
 #include "async/TriggerFuture.h"

@@ -1,7 +1,7 @@
 #include "ui/EditProfileScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField.h"
 #include "brimsdk/core/BrimAccount.h"

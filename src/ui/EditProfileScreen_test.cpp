@@ -1,6 +1,6 @@
 #include "ui/EditProfileScreen.h"
 
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/KivTextField.h"

@@ -1,6 +1,6 @@
 #include "ui/MusicCompatibilityDetailList.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "art/widgets/ToggleButton.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/AnalyticsConstants.h"
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "runtime/values/Error.h"
 
 namespace brimble {

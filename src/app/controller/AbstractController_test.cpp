@@ -1,7 +1,7 @@
 #include "app/controller/AbstractController.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/log/BQLogger.h"
 
 #include "core/log/Milestones.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/anes/IAirCapabilities.h"
 #include "brimsdk/anes/IDeviceIdProvider.h"

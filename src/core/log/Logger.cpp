@@ -1,6 +1,6 @@
 #include "core/log/Logger.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Text.h"

@@ -1,6 +1,6 @@
 #include "live/controller/EventDetailsScreenController.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "live/BBLiveManager.h"
 #include "live/controller/LiveServices.h"
 #include "live/controller/LiveEventTimeWatcher.h"

@@ -1,7 +1,7 @@
 #include "live/display/LiveQuizScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "live/BBLiveManager.h"
 #include "live/controller/LiveServices.h"
 #include "live/controller/LevelProgressViewController.h"

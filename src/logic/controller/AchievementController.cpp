@@ -1,7 +1,7 @@
 #include "logic/controller/AchievementController.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"

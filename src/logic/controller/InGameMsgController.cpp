@@ -1,7 +1,7 @@
 #include "logic/controller/InGameMsgController.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "async/Future.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"

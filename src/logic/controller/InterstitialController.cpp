@@ -1,7 +1,7 @@
 #include "logic/controller/InterstitialController.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "async/TriggerFuture.h"
 #include "logic/PlaylistInterstitial.h"

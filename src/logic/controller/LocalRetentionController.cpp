@@ -1,7 +1,7 @@
 #include "logic/controller/LocalRetentionController.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/services/LoginService.h"

@@ -1,7 +1,7 @@
 #include "logic/controller/MobileAuthController.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/IFacebook.h"

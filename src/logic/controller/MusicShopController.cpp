@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/scheduler/Scheduler.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "app/util/DeviceUtil.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/anes/IStorageManager.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/PopUpController.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"

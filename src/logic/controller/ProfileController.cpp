@@ -2,7 +2,7 @@
 
 #include "app/display/TextUtil.h"
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"

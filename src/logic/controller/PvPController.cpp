@@ -1,7 +1,7 @@
 #include "logic/controller/PvPController.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "logic/PowerUpError.h"

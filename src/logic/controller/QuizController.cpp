@@ -1,7 +1,7 @@
 #include "logic/controller/QuizController.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "brimsdk/anes/INetworkInfo.h"
 #include "brimsdk/core/Brim.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/ScreenshotController.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/BQLogger.h"
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"

@@ -1,7 +1,7 @@
 #include "logic/controller/ShopController.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "async/TriggerFuture.h"
 #include "logic/ServerCallManager.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/UserFlagsController.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/log/Logger.h"
 #include "async/TriggerFuture.h"
 #include "logic/ServerCallManager.h"

@@ -1,7 +1,7 @@
 #include "logic/controller/WeeklyTournamentController.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "platform/IPushNotificationManager.h"
 #include "runtime/values/Random.h"
 #include "ui/popups/header/ClockUIManager.h"

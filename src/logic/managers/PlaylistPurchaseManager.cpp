@@ -1,7 +1,7 @@
 #include "logic/managers/PlaylistPurchaseManager.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/ShopController.h"
 #include "logic/vo/Genre.h"

@@ -2,7 +2,7 @@
 
 #include "app/display/BrimUtil.h"
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimProfile.h"

@@ -1,7 +1,7 @@
 #include "logic/pvp/PvpStateNewChallengeScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPModel.h"

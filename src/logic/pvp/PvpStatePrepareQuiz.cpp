@@ -1,7 +1,7 @@
 #include "logic/pvp/PvpStatePrepareQuiz.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "async/Failure.h"
 #include "logic/BBServerRequest.h"
 #include "logic/User.h"

@@ -1,7 +1,7 @@
 #include "logic/pvp/PvpStateShowPreviousResults.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvpMachine.h"

@@ -1,7 +1,7 @@
 #include "logic/quiz/QuizStateSetup.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/quiz/IPlayQuizScreen.h"

@@ -1,6 +1,6 @@
 #include "logic/quiz/QuizStateShowResults.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizPresenter.h"

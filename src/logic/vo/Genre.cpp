@@ -1,6 +1,6 @@
 #include "logic/vo/Genre.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "logic/User.h"
 #include "logic/ValueReader.h"

@@ -1,6 +1,6 @@
 #include "ui/chat/ChatScreenCommentBox.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "app/util/DeviceUtil.h"
 #include "art/widgets/ToggleButton.h"
 #include "logic/controller/InterstitialController.h"

@@ -1,6 +1,6 @@
 #include "ui/chat/ChatSharedSong.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/services/chat/BrimMusicMessage.h"
 #include "media/Song.h"

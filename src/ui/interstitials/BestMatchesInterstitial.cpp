@@ -1,7 +1,7 @@
 #include "ui/interstitials/BestMatchesInterstitial.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/widgets/MasteryMeter.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"

@@ -1,7 +1,7 @@
 #include "ui/interstitials/BuyTriedPlaylistInsterstitial.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/managers/PlaylistPurchaseManager.h"

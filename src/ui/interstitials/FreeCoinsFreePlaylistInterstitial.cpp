@@ -1,6 +1,6 @@
 #include "ui/interstitials/FreeCoinsFreePlaylistInterstitial.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "async/Future.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"

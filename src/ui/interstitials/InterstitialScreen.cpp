@@ -1,6 +1,6 @@
 #include "ui/interstitials/InterstitialScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Graphics.h"

@@ -1,6 +1,6 @@
 #include "ui/interstitials/InterstitialsDefinition.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/IAirCapabilities.h"

@@ -1,7 +1,7 @@
 #include "ui/interstitials/InviteFBFriendsForPlaylistInterstitial.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "async/Future.h"
 #include "async/Listener.h"
 #include "logic/ServerCallManager.h"

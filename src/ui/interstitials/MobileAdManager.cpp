@@ -1,7 +1,7 @@
 #include "ui/interstitials/MobileAdManager.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"

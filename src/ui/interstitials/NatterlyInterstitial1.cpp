@@ -1,6 +1,6 @@
 #include "ui/interstitials/NatterlyInterstitial1.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MovieClip.h"

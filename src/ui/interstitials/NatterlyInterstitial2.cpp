@@ -1,6 +1,6 @@
 #include "ui/interstitials/NatterlyInterstitial2.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MovieClip.h"

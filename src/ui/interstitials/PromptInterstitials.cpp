@@ -1,6 +1,6 @@
 #include "ui/interstitials/PromptInterstitials.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "async/Future.h"
 #include "logic/controller/MobileAuthController.h"

@@ -1,6 +1,6 @@
 #include "ui/interstitials/RateAppCustomInterstitial.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"

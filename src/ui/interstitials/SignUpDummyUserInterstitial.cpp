@@ -1,6 +1,6 @@
 #include "ui/interstitials/SignUpDummyUserInterstitial.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "logic/controller/InterstitialController.h"
 #include "runtime/display/MovieClip.h"

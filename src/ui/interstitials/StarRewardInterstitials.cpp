@@ -1,6 +1,6 @@
 #include "ui/interstitials/StarRewardInterstitials.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/Bitmap.h"

@@ -1,6 +1,6 @@
 #include "ui/interstitials/ThankYou2Interstitial.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/widgets/KivTextBox.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/PvPController.h"

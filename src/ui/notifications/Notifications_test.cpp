@@ -1,7 +1,7 @@
 #include "ui/notifications/AchievementNotification.h"
 #include "ui/notifications/Toast.h"
 
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"

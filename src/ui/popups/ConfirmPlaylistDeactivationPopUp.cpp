@@ -1,6 +1,6 @@
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/MouseEvent.h"

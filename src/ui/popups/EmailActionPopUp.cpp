@@ -1,6 +1,6 @@
 #include "ui/popups/EmailActionPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/MovieClip.h"

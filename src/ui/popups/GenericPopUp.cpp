@@ -1,7 +1,7 @@
 #include "ui/popups/GenericPopUp.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "async/TriggerFuture.h"
 #include "runtime/display/MouseEvent.h"

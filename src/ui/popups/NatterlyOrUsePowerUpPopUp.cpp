@@ -1,6 +1,6 @@
 #include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"

@@ -1,6 +1,6 @@
 #include "ui/popups/PickAPlaylistPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"

@@ -1,6 +1,6 @@
 #include "ui/popups/ProfileNatterlyPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextEvent.h"
 #include "runtime/display/TextField.h"

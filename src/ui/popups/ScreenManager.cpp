@@ -1,6 +1,6 @@
 #include "ui/popups/ScreenManager.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/log/Logger.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"

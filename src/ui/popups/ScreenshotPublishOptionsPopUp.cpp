@@ -1,6 +1,6 @@
 #include "ui/popups/ScreenshotPublishOptionsPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/ScreenshotController.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/MovieClip.h"

@@ -1,7 +1,7 @@
 #include "ui/popups/YouTubePopUp.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "music/youtube/YoutubeMusicSearchManager.h"

@@ -1,6 +1,6 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "app/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/MovieClip.h"

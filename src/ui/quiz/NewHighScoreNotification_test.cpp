@@ -1,6 +1,6 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"

@@ -1,6 +1,6 @@
 #include "ui/quiz/PowerUpButtonHelper.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "art/FrameScript.h"
 #include "logic/User.h"

@@ -1,7 +1,7 @@
 #include "ui/quiz/QuizScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"

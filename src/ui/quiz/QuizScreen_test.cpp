@@ -1,7 +1,7 @@
 #include "ui/quiz/QuizScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "art/FrameScript.h"
 #include "art/Symbol.h"

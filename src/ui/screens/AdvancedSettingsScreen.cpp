@@ -1,7 +1,7 @@
 #include "ui/screens/AdvancedSettingsScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/vo/AdvancedSettingsData.h"

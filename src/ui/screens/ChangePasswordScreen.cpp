@@ -1,6 +1,6 @@
 #include "ui/screens/ChangePasswordScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "logic/controller/SettingsController.h"

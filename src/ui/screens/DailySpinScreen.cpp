@@ -1,6 +1,6 @@
 #include "ui/screens/DailySpinScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "async/TimerFuture.h"
 #include "async/TriggerFuture.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/GenericScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/InterstitialList.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"

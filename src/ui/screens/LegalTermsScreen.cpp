@@ -1,7 +1,7 @@
 #include "ui/screens/LegalTermsScreen.h"
 
 #include "app/game/Game.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"

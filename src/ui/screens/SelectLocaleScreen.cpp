@@ -1,6 +1,6 @@
 #include "ui/screens/SelectLocaleScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/MouseEvent.h"

@@ -2,7 +2,7 @@
 
 #include "app/game/Game.h"
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/anes/BrimANEManager.h"

@@ -1,7 +1,7 @@
 #include "ui/shop/BrowseCategoryList.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"

@@ -1,6 +1,6 @@
 #include "ui/shop/CategoryListItem.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/MusicShopController.h"
 #include "ui/PictureManager.h"
 #include "ui/TranslationManager.h"

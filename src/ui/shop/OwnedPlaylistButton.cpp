@@ -1,6 +1,6 @@
 #include "ui/shop/OwnedPlaylistButton.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/ProfileId.h"
 #include "logic/User.h"

@@ -1,7 +1,7 @@
 #include "ui/shop/PlaylistListItem.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "logic/User.h"

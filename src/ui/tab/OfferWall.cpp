@@ -1,7 +1,7 @@
 #include "ui/tab/OfferWall.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "platform/native/TapjoyAIR.h"
 #include "ui/TranslationManager.h"
 #include "ui/popups/IScreenManager.h"

@@ -1,6 +1,6 @@
 #include "util/referer/DeepLinkChallenge.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/core/BrimMe.h"

@@ -1,6 +1,6 @@
 #include "util/referer/DeepLinkMyProfile.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/ProfileId.h"
 #include "ui/popups/IScreenManager.h"
 

@@ -1,6 +1,6 @@
 #include "util/referer/DeepLinkPlaylist.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/ShopController.h"
 #include "ui/popups/IScreenManager.h"
 

@@ -1,6 +1,6 @@
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "ui/screens/authentication/AuthAbstractScreen.h"
 #include "logic/controller/MobileAuthController.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/chat/ChatAndStatsScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/ChatStatus.h"
 #include "logic/User.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/chat/ChatScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/Brim.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/chat/StatsScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvPWeeklyStats.h"

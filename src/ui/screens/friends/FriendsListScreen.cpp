@@ -1,6 +1,6 @@
 #include "ui/screens/friends/FriendsListScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/widgets/FBListItem.h"
 #include "async/DynamicPool.h"
 #include "logic/controller/PvPController.h"

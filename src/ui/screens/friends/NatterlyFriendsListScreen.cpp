@@ -1,6 +1,6 @@
 #include "ui/screens/friends/NatterlyFriendsListScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "app/util/DeviceUtil.h"
 #include "async/DynamicPool.h"
 #include "brimsdk/core/Brim.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/friends/SelectMultipleChatFriendsScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/widgets/Button.h"
 #include "async/DynamicPool.h"
 #include "logic/controller/ShareController.h"

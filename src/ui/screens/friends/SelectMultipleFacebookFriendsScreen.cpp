@@ -1,7 +1,7 @@
 #include "ui/screens/friends/SelectMultipleFacebookFriendsScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "async/DynamicPool.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/friends/SocialFeaturesFriendSelectorScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/widgets/FBListItem.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/home/GenericCarouselView.h"
 
 #include "app/game/Game.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/log/Logger.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/vo/CarouselViewInfo.h"

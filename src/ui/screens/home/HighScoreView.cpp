@@ -1,7 +1,7 @@
 #include "ui/screens/home/HighScoreView.h"
 
 #include "app/game/Game.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/AchievementController.h"
 #include "logic/controller/ProfileController.h"
 #include "runtime/display/MovieClip.h"

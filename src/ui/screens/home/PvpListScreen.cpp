@@ -2,7 +2,7 @@
 
 #include "app/display/BitmapUtil.h"
 #include "app/game/Game.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/log/Logger.h"
 #include "core/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"

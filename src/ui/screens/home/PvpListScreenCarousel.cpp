@@ -1,7 +1,7 @@
 #include "ui/screens/home/PvpListScreenCarousel.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "logic/controller/CarouselController.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/profile/AchievementsScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "platform/GameCenterManager.h"
 #include "runtime/display/Bitmap.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/profile/BigProfilePictureScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/ReportButton.h"
 #include "logic/controller/ProfileController.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/profile/MusicCompatibilityScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/vo/ProfileDetails.h"
 #include "runtime/display/DisplayClassInfo.h"

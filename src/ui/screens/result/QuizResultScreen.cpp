@@ -2,7 +2,7 @@
 
 #include "app/display/MovieClipUtil.h"
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"

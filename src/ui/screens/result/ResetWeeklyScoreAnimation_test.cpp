@@ -1,6 +1,6 @@
 #include "ui/screens/result/ResetWeeklyScoreAnimation.h"
 
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"

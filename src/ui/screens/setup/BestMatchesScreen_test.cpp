@@ -3,7 +3,7 @@
 #include "ui/screens/setup/ShuffleMatchLoading.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/setup/IOSConnectScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/ProfileId.h"
 #include "logic/User.h"

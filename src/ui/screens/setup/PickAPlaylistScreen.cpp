@@ -1,6 +1,6 @@
 #include "ui/screens/setup/PickAPlaylistScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BaseGenreButton.h"

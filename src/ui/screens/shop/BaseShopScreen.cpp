@@ -1,6 +1,6 @@
 #include "ui/screens/shop/BaseShopScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MouseEvent.h"

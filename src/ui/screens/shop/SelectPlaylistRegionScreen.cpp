@@ -1,6 +1,6 @@
 #include "ui/screens/shop/SelectPlaylistRegionScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/shop/ShopPlaylistScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/ProfileId.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/ProfileController.h"

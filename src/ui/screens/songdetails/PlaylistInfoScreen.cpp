@@ -1,7 +1,7 @@
 #include "ui/screens/songdetails/PlaylistInfoScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BasePlayMusicButton.h"

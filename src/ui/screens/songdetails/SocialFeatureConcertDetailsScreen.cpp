@@ -1,7 +1,7 @@
 #include "ui/screens/songdetails/SocialFeatureConcertDetailsScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "app/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/songdetails/SongDetailScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "app/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"

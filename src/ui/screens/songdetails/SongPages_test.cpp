@@ -6,7 +6,7 @@
 #include "ui/screens/songdetails/SongDetailScreen.h"
 
 #include "core/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/seams/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"

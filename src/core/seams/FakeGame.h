@@ -2,7 +2,7 @@
 
 // A stand-in for the running game, for tests: records every call and registers itself while alive.
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/controller/AbstractController.h"
+#include "core/controller/AbstractController.h"
 
 #include "core/log/Logger.h"
 #include "core/seams/FakeGame.h"

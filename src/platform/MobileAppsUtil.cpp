@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "platform/native/AirCapabilities.h"
 
 namespace brimble {

@@ -2,7 +2,7 @@
 
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/Flurry.h"
 

@@ -9,7 +9,7 @@
 #include "core/log/Milestones.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "brimsdk/anes/IDeviceIdProvider.h"
 #include "brimsdk/anes/IDeviceUtil.h"
 #include "brimsdk/anes/INetworkInfo.h"

@@ -9,7 +9,7 @@
 #include "core/log/Milestones.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"

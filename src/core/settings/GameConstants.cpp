@@ -1,6 +1,6 @@
 #include "core/settings/GameConstants.h"
 
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
 

@@ -3,7 +3,7 @@
 #include "core/log/Logger.h"
 #include "app/scheduler/Scheduler.h"
 #include "core/seams/IGame.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimAccount.h"

@@ -17,7 +17,7 @@
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/core/BrimReminder.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/IDeviceIdProvider.h"
 #include "brimsdk/anes/IFacebook.h"

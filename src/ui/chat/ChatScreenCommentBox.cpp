@@ -1,7 +1,7 @@
 #include "ui/chat/ChatScreenCommentBox.h"
 
 #include "core/seams/IGame.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "art/widgets/ToggleButton.h"
 #include "logic/controller/InterstitialController.h"
 #include "platform/KeyboardManager.h"

@@ -2,7 +2,7 @@
 
 #include "app/display/BitmapUtil.h"
 #include "core/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"

@@ -4,7 +4,7 @@
 #include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "async/FutureTimer.h"
 #include "logic/User.h"
 #include "platform/native/AirMoPub.h"

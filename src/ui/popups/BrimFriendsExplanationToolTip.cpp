@@ -1,6 +1,6 @@
 #include "ui/popups/BrimFriendsExplanationToolTip.h"
 
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MouseEvent.h"

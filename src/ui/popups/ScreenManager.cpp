@@ -4,7 +4,7 @@
 #include "core/log/Logger.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "async/IDestroyable.h"

@@ -1,7 +1,7 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 
 #include "core/seams/IGame.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"

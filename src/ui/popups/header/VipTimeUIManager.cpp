@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "core/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "logic/controller/InterstitialController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/friends/NatterlyFriendsListScreen.h"
 
 #include "core/seams/IGame.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "async/DynamicPool.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimUser.h"

@@ -5,7 +5,7 @@
 #include "core/seams/IGame.h"
 #include "core/log/Logger.h"
 #include "core/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/PlayQuizButton.h"

@@ -4,7 +4,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "art/widgets/PowerUpCount.h"

@@ -3,7 +3,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/QuizController.h"

@@ -3,7 +3,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BasePlayMusicButton.h"
 #include "async/Future.h"

@@ -1,4 +1,4 @@
-#include "app/util/TypeUtility.h"
+#include "core/util/TypeUtility.h"
 
 #include <gtest/gtest.h>
 

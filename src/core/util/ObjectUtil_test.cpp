@@ -1,4 +1,4 @@
-#include "app/util/ObjectUtil.h"
+#include "core/util/ObjectUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 
 #include "runtime/loop/Capabilities.h"
 

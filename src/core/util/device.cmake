@@ -1,7 +1,7 @@
 # Platform checks from the runtime's system description.
-target_sources(app_util PRIVATE
+target_sources(core_util PRIVATE
   DeviceUtil.cpp
 )
-list(APPEND APP_UTIL_TESTS
+list(APPEND CORE_UTIL_TESTS
   DeviceUtil_test.cpp
 )

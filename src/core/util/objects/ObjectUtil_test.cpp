@@ -1,4 +1,4 @@
-#include "app/util/objects/ObjectUtil.h"
+#include "core/util/objects/ObjectUtil.h"
 
 #include <gtest/gtest.h>
 

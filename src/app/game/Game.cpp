@@ -1,7 +1,7 @@
 #include "app/game/Game.h"
 
 #include "async/FutureTimer.h"
-#include "app/scheduler/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "async/TriggerFuture.h"
 #include "app/display/BrimUtil.h"
 #include "core/log/AnalyticsConstants.h"

@@ -3,7 +3,7 @@
 // For tests that build a game: every singleton the game and the platform library keep, back to
 // where a fresh program starts.
 
-#include "app/scheduler/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "app/game/Game.h"
 #include "core/log/Logger.h"
 #include "core/settings/GameConfig.h"

@@ -1,7 +1,7 @@
 #include "app/game/Game.h"
 #include "logic/vo/CarouselViewInfo.h"
 
-#include "app/scheduler/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "async/TriggerFuture.h"
 #include "app/game/GameResetForTesting.h"
 #include "core/log/Logger.h"

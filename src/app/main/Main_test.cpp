@@ -1,6 +1,6 @@
 #include "app/main/Main.h"
 
-#include "app/scheduler/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "app/game/Game.h"
 #include "app/game/GameResetForTesting.h"
 #include "core/log/Logger.h"

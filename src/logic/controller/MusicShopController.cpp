@@ -1,7 +1,7 @@
 #include "logic/controller/MusicShopController.h"
 
 #include "core/log/Logger.h"
-#include "app/scheduler/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "core/seams/IGame.h"
 #include "core/util/DeviceUtil.h"
 #include "async/TriggerFuture.h"

@@ -64,7 +64,7 @@ brimble_tests(logic_controller_tests brimble_logic
   controller/WeeklyTournamentController_test.cpp
 )
 # The catalogue controller's search helpers and its built-in catalogue.
-target_link_libraries(brimble_logic PUBLIC brimble_util_text brimble_catalogue_data app_scheduler)
+target_link_libraries(brimble_logic PUBLIC brimble_util_text brimble_catalogue_data core_scheduler)
 
 # The session, pop-up and sign-in controllers, with the controllers' instance getter and the
 # background fetch's side of the start-up.

@@ -1,4 +1,4 @@
-#include "app/scheduler/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "core/log/Logger.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/ManualLoop.h"

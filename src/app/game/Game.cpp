@@ -3,7 +3,7 @@
 #include "async/FutureTimer.h"
 #include "core/scheduler/Scheduler.h"
 #include "async/TriggerFuture.h"
-#include "app/display/BrimUtil.h"
+#include "core/display/BrimUtil.h"
 #include "core/log/AnalyticsConstants.h"
 #include "core/log/Logger.h"
 #include "core/log/Milestones.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/ProfileController.h"
 
-#include "app/display/TextUtil.h"
+#include "core/display/TextUtil.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"

@@ -1,6 +1,6 @@
 #include "logic/pvp/PvPStatus.h"
 
-#include "app/display/BrimUtil.h"
+#include "core/display/BrimUtil.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"

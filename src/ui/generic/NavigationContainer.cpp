@@ -1,6 +1,6 @@
 #include "ui/generic/NavigationContainer.h"
 
-#include "app/display/BitmapUtil.h"
+#include "core/display/BitmapUtil.h"
 #include "core/settings/GameConstants.h"
 #include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"

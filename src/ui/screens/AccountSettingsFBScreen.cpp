@@ -1,6 +1,6 @@
 #include "ui/screens/AccountSettingsFBScreen.h"
 
-#include "app/display/BrimUtil.h"
+#include "core/display/BrimUtil.h"
 #include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/Brim.h"

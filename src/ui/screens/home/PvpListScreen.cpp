@@ -1,6 +1,6 @@
 #include "ui/screens/home/PvpListScreen.h"
 
-#include "app/display/BitmapUtil.h"
+#include "core/display/BitmapUtil.h"
 #include "app/game/Game.h"
 #include "core/seams/IGame.h"
 #include "core/log/Logger.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/result/QuizResultScreen.h"
 
-#include "app/display/MovieClipUtil.h"
+#include "core/display/MovieClipUtil.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"

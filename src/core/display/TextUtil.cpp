@@ -1,4 +1,4 @@
-#include "app/display/TextUtil.h"
+#include "core/display/TextUtil.h"
 
 #include "runtime/values/Text.h"
 

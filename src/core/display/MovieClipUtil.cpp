@@ -1,4 +1,4 @@
-#include "app/display/MovieClipUtil.h"
+#include "core/display/MovieClipUtil.h"
 
 #include "runtime/display/MovieClip.h"
 

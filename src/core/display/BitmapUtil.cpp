@@ -1,4 +1,4 @@
-#include "app/display/BitmapUtil.h"
+#include "core/display/BitmapUtil.h"
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"

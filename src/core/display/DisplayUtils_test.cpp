@@ -1,7 +1,7 @@
-#include "app/display/BitmapUtil.h"
-#include "app/display/BrimUtil.h"
-#include "app/display/MovieClipUtil.h"
-#include "app/display/TextUtil.h"
+#include "core/display/BitmapUtil.h"
+#include "core/display/BrimUtil.h"
+#include "core/display/MovieClipUtil.h"
+#include "core/display/TextUtil.h"
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"

@@ -1,4 +1,4 @@
-#include "app/display/BrimUtil.h"
+#include "core/display/BrimUtil.h"
 
 #include "runtime/values/Text.h"
 

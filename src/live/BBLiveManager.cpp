@@ -29,7 +29,7 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/values/Number.h"
 #include "ui/PictureManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

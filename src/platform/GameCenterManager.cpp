@@ -8,7 +8,7 @@
 #include "logic/controller/UserFlagsController.h"
 #include "platform/native/GameCenter.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "core/log/Logger.h"
 #include "runtime/display/Sprite.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <memory>
 #include <string>

@@ -85,7 +85,7 @@
 #include "ui/TranslationManager.h"
 #include "ui/interstitials/AdManager.h"
 #include "ui/interstitials/InterstitialManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"
 #include "ui/popups/header/CashAmountUIManager.h"

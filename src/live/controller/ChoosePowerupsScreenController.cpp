@@ -9,7 +9,7 @@
 #include "live/logic/service/LiveEventService.h"
 #include "logic/User.h"
 #include "logic/controller/ShopController.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

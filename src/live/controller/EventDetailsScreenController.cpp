@@ -8,7 +8,7 @@
 #include "live/logic/model/LiveEvent.h"
 #include "live/logic/service/LiveEventService.h"
 #include "live/logic/service/TicketService.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -9,7 +9,7 @@
 #include "live/controller/TicketViewController.h"
 #include "live/logic/model/LiveEvent.h"
 #include "live/logic/service/LiveEventService.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -18,7 +18,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/values/Number.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "core/seams/IGame.h"
 #include "live/BBLiveManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -37,7 +37,7 @@
 #include "tween/FrameTween.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "logic/proxy/SessionProxy.h"
 #include "runtime/json/JSON.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

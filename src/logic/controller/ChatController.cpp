@@ -35,7 +35,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <cmath>
 

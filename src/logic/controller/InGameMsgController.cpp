@@ -10,7 +10,7 @@
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/values/Text.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

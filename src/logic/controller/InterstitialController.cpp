@@ -22,7 +22,7 @@
 #include "runtime/json/JSON.h"
 #include "ui/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 

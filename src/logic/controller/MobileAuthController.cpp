@@ -26,7 +26,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 

@@ -23,7 +23,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/values/Text.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -22,7 +22,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 
 #include <algorithm>

@@ -26,7 +26,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Random.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

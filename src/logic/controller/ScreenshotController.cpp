@@ -5,7 +5,7 @@
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
 #include "platform/IBBFacebook.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -55,7 +55,7 @@
 #include "platform/IPushNotificationManager.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Number.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

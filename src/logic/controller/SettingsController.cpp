@@ -20,7 +20,7 @@
 #include "platform/ILocalDiscovery.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <array>
 #include <exception>

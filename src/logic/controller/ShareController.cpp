@@ -27,7 +27,7 @@
 #include "runtime/net/URLRequest.h"
 #include "runtime/values/Text.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <array>
 

@@ -16,7 +16,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Text.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "logic/User.h"
 #include "logic/controller/ShopController.h"
 #include "logic/vo/Genre.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "logic/vo/OpponentDetails.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/json/JSON.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -7,7 +7,7 @@
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/vo/FeaturedPlaylist.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -18,7 +18,7 @@
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/vo/Genre.h"
 #include "runtime/json/JSON.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <cmath>
 

@@ -18,7 +18,7 @@
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "ui/interstitials/AdManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <utility>
 

@@ -11,7 +11,7 @@
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizStateShowResults.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -5,7 +5,7 @@
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "runtime/display/DisplayObject.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <string>
 

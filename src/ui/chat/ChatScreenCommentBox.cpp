@@ -30,7 +30,7 @@
 #include "logic/pvp/PvPStatus.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"

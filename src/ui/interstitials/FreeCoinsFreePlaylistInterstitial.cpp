@@ -8,7 +8,7 @@
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -3,7 +3,7 @@
 #include "core/seams/IGame.h"
 #include "logic/controller/QuizController.h"
 #include "runtime/display/DisplayObject.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -18,7 +18,7 @@
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialManager.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

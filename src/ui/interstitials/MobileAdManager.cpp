@@ -11,7 +11,7 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <utility>
 #include <vector>

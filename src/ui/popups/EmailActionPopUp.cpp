@@ -6,7 +6,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/InviteFriendPopUp.h"
 
 #include <vector>

@@ -15,7 +15,7 @@
 #include "ui/SoundManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -5,7 +5,7 @@
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/NotSignedWithFBPopUp.h"
 
 namespace brimble {

@@ -20,7 +20,7 @@
 #include "runtime/values/Text.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -11,7 +11,7 @@
 #include "ui/generic/AbstractScreen.h"
 #include "ui/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialsDefinition.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
 

@@ -4,7 +4,7 @@
 #include "core/seams/IGame.h"
 #include "platform/native/TapjoyAIR.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

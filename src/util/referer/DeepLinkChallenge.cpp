@@ -10,7 +10,7 @@
 #include "logic/controller/QuizController.h"
 #include "runtime/values/Text.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

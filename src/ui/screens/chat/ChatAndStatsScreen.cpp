@@ -24,7 +24,7 @@
 #include "ui/chat/ChatScreenCommentBox.h"
 #include "ui/chat/ChatSlot.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/chat/ChatScreen.h"

@@ -23,7 +23,7 @@
 #include "ui/PictureManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/popups/BrimFriendsExplanationToolTip.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/friends/FriendPictures.h"

@@ -9,7 +9,7 @@
 #include "runtime/display/TextField.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/screens/friends/FriendPictures.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/scroll/ScrollList.h"

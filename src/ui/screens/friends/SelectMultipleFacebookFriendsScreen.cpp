@@ -16,7 +16,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/friends/FriendEntry.h"

@@ -8,7 +8,7 @@
 #include "runtime/loop/Trace.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/FontManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/friends/FriendEntry.h"

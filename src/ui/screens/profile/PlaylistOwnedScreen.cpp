@@ -16,7 +16,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/profile/ProfilePageParts.h"
 #include "ui/scroll/ScrollController.h"

@@ -27,7 +27,7 @@
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"

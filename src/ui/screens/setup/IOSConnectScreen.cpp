@@ -21,7 +21,7 @@
 #include "ui/PictureManager.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"

@@ -27,7 +27,7 @@
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"

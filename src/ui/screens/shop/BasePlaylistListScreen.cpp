@@ -14,7 +14,7 @@
 #include "ui/ClickBlockTimer.h"
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"

@@ -9,7 +9,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/shop/PlaylistShopSearchBar.h"

@@ -35,7 +35,7 @@
 #include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/songdetails/SongPageArt.h"
 #include "ui/shop/ShopClasses.h"

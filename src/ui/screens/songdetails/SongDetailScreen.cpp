@@ -42,7 +42,7 @@
 #include "ui/YoutubeLoadingBackground.h"
 #include "ui/YoutubeNoResultBackground.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SocialFeaturePopUp.h"
 #include "ui/screens/songdetails/SongPageArt.h"

@@ -15,7 +15,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/text/TextFormat.h"
 #include "ui/Futura.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatElement.h"
 #include "ui/screens/chat/ChatScreen.h"

@@ -14,7 +14,7 @@
 #include "runtime/geom/Point.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/ManualLoop.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/friends/FriendsListScreen.h"
 #include "ui/screens/friends/SelectMultipleFacebookFriendsScreen.h"

@@ -14,7 +14,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/MemoryStorage.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 #include "ui/screens/home/PvpListScreen.h"

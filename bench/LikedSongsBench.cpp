@@ -9,7 +9,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/geom/Point.h"
 #include "runtime/loop/ManualLoop.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/profile/LikedSongScreen.h"
 #include "ui/scroll/ScrollController.h"

@@ -3,7 +3,7 @@
 // unordered_map find followed by two replacements (goal: at most 3x).
 #include "core/log/Logger.h"
 #include "runtime/values/Value.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

@@ -7,7 +7,7 @@
 #include "logic/User.h"
 #include "logic/controller/UserFlagsController.h"
 #include "platform/native/GameCenter.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
 
 #include <algorithm>

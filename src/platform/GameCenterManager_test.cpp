@@ -12,7 +12,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <gtest/gtest.h>
 

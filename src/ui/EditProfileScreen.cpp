@@ -24,7 +24,7 @@
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"

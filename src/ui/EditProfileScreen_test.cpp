@@ -22,7 +22,7 @@
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
 #include "ui/OldEditProfileScreen.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
 

@@ -7,7 +7,7 @@
 #include "ui/Airstream.h"
 #include "ui/Futura.h"
 #include "ui/FuturaBold.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include "core/log/Logger.h"
 #include "logic/controller/SettingsController.h"

@@ -11,7 +11,7 @@
 #include "runtime/media/NullAudioOutput.h"
 #include "runtime/text/Font.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <gtest/gtest.h>
 

@@ -82,7 +82,7 @@
 #include "runtime/values/Text.h"
 #include "ui/SmileyManager.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/interstitials/AdManager.h"
 #include "ui/interstitials/InterstitialManager.h"
 #include "core/seams/IScreenManager.h"

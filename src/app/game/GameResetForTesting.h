@@ -20,7 +20,7 @@
 #include "logic/controller/SettingsController.h"
 #include "media/SongPlayerManager.h"
 #include "ui/SmileyManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/interstitials/InterstitialManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"

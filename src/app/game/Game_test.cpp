@@ -50,7 +50,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "ui/SmileyManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/interstitials/AdManager.h"
 #include "ui/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialManager.h"

@@ -63,7 +63,7 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/loop/UncaughtErrorEvent.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/tween/Tween.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialsDefinition.h"

@@ -63,7 +63,7 @@
 #include "testing/DevServer.h"
 #include "testing/SettledGame.h"
 #include "ui/SmileyManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/tween/Tween.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialManager.h"

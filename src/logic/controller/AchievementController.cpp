@@ -7,7 +7,7 @@
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
 #include "runtime/json/JSON.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
 
 namespace brimble {

@@ -34,7 +34,7 @@
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
 
 #include <cmath>

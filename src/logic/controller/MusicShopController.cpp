@@ -20,7 +20,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
 #include "util/StringUtil.h"
 

@@ -22,7 +22,7 @@
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
 
 namespace brimble {

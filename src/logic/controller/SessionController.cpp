@@ -35,7 +35,7 @@
 #include "brimsdk/services/multiplayergame/MultiplayerGameService.h"
 #include "platform/IJsonUtil.h"
 #include "runtime/json/JSON.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/interstitials/AdManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "logic/ServerCallManager.h"

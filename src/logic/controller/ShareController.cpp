@@ -26,7 +26,7 @@
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
 
 #include <array>

@@ -25,7 +25,7 @@
 #include "testing/GameServerPlayer.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/values/Random.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <gtest/gtest.h>
 

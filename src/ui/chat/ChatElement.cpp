@@ -12,7 +12,7 @@
 #include "runtime/text/TextFormat.h"
 #include "ui/FontManager.h"
 #include "ui/Futura.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <cmath>
 #include <cstdint>

@@ -41,7 +41,7 @@
 #include "ui/MovingNativeText.h"
 #include "ui/SmileyManager.h"
 #include "ui/StatsTooltip.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatElement.h"
 #include "ui/chat/ChatScreenCommentBox.h"

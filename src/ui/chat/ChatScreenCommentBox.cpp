@@ -39,7 +39,7 @@
 #include "runtime/loop/Event.h"
 #include "ui/FontManager.h"
 #include "ui/MovingNativeText.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/ScreenArt.h"
 

@@ -17,7 +17,7 @@
 #include "runtime/geom/Rectangle.h"
 #include "ui/FontManager.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 #include "ui/scroll/ScrollController.h"

@@ -5,7 +5,7 @@
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/Interstitial.h"
 #include "ui/popups/FeaturePopUp.h"

@@ -21,7 +21,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialScreen.h"

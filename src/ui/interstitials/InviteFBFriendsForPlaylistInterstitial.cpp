@@ -14,7 +14,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialManager.h"
 #include "ui/popups/FeaturePopUp.h"

@@ -12,7 +12,7 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/AdManager.h"
 #include "ui/interstitials/InterstitialManager.h"

@@ -6,7 +6,7 @@
 #include "runtime/display/TextField.h"
 #include "ui/FontManager.h"
 #include "ui/NativeText.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/interstitials/InterstitialManager.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/popups/FeaturePopUp.h"

@@ -10,7 +10,7 @@
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/PlaylistOfferInterstitial.h"
 #include "ui/popups/FeaturePopUp.h"

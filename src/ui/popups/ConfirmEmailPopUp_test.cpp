@@ -12,7 +12,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"

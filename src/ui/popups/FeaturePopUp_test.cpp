@@ -28,7 +28,7 @@
 #include "runtime/media/NullAudioOutput.h"
 #include "runtime/net/Navigation.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/BonusPopUp.h"
 #include "ui/popups/DeleteUserConfirmationPopup.h"

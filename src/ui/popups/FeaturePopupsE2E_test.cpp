@@ -20,7 +20,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/notifications/AchievementNotification.h"
 #include "ui/popups/FeaturePopUps.h"

@@ -6,7 +6,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/SendSmileysPopUp.h"
 

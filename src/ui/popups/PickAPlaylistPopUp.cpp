@@ -6,7 +6,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {

@@ -5,7 +5,7 @@
 #include "runtime/display/TextEvent.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/StyleSheet.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 

@@ -28,7 +28,7 @@
 #include "ui/SafeEventDispatcher.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/AdManager.h"
 #include "ui/interstitials/Interstitial.h"

@@ -30,7 +30,7 @@
 #include "ui/NativeText.h"
 #include "ui/SafeEventDispatcher.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/AdManager.h"
 #include "ui/interstitials/Interstitial.h"

@@ -18,7 +18,7 @@
 #include "runtime/net/URLRequest.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 

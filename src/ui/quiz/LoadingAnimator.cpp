@@ -10,7 +10,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/values/Value.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/popups/ScreenRegistry.h"

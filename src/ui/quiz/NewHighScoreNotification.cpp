@@ -9,7 +9,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/quiz/ArtChild.h"
 

@@ -10,7 +10,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/quiz/ArtChild.h"

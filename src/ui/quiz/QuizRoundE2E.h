@@ -47,7 +47,7 @@
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
 #include "tween/FrameTween.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"

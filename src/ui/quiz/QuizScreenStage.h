@@ -13,7 +13,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Random.h"
 #include "tween/FrameTween.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"

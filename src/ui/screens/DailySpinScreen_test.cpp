@@ -21,7 +21,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/values/Random.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>

@@ -25,7 +25,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"

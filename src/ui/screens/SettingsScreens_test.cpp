@@ -53,7 +53,7 @@
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 #include "testing/RecordingSocialControllers.h"

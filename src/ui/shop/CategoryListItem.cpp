@@ -3,7 +3,7 @@
 #include "core/seams/IGame.h"
 #include "logic/controller/MusicShopController.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"

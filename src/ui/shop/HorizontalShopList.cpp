@@ -11,7 +11,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"

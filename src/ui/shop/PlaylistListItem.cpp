@@ -20,7 +20,7 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Error.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/ScreenArt.h"
 

@@ -65,7 +65,7 @@
 #include "ui/ClickBlockTimer.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/NativeText.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/SoundManager.h"
 #include "ui/interstitials/AdManager.h"

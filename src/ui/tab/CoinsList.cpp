@@ -6,7 +6,7 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Shape.h"
 #include "runtime/loop/Event.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/tab/OfferWall.h"

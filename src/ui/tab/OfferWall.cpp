@@ -3,7 +3,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "platform/native/TapjoyAIR.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
 
 namespace brimble {

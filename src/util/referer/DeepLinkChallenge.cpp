@@ -9,7 +9,7 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/controller/QuizController.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
 
 namespace brimble {

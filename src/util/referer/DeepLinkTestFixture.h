@@ -9,7 +9,7 @@
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "testing/RecordingShopController.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "testing/RecordingScreenManager.h"
 

@@ -4,7 +4,7 @@
 #include "core/log/Logger.h"
 #include "logic/controller/PvPController.h"
 #include "runtime/loop/ManualLoop.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include "ui/popups/header/WidgetClips_test.h"
 

@@ -38,7 +38,7 @@
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/NativeText.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 

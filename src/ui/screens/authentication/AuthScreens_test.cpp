@@ -34,7 +34,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/NativeText.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 

@@ -15,7 +15,7 @@
 #include "runtime/display/StageText.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/NativeText.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 

@@ -10,7 +10,7 @@
 #include "runtime/text/TextFormat.h"
 #include "runtime/values/Text.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 

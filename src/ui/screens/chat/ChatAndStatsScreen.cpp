@@ -19,7 +19,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatScreenCommentBox.h"
 #include "ui/chat/ChatSlot.h"

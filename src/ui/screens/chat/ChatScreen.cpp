@@ -26,7 +26,7 @@
 #include "runtime/text/TextFormat.h"
 #include "ui/FontManager.h"
 #include "ui/Futura.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatMeetingStatus.h"
 #include "ui/chat/ChatOnlineStatus.h"

@@ -43,7 +43,7 @@
 #include "ui/MovingNativeText.h"
 #include "ui/SmileyManager.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatScreenCommentBox.h"
 #include "ui/chat/ChatSlot.h"

@@ -20,7 +20,7 @@
 #include "ui/FuturaBold.h"
 #include "ui/GraphPoint.h"
 #include "ui/StatsTooltip.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/screens/ScreenArt.h"

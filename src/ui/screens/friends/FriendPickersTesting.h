@@ -23,7 +23,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/friends/FriendScreens.h"

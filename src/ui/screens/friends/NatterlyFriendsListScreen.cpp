@@ -21,7 +21,7 @@
 #include "ui/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/popups/BrimFriendsExplanationToolTip.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -8,7 +8,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/screens/friends/FriendPictures.h"
 #include "ui/scroll/ScrollController.h"

@@ -17,7 +17,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingSocialControllers.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"
 #include "ui/screens/home/CarouselDefinitions.h"

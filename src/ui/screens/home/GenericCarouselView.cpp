@@ -12,7 +12,7 @@
 #include "runtime/values/Number.h"
 #include "art/SymbolLibrary.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 #include <array>

@@ -46,7 +46,7 @@
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -15,7 +15,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/Timer.h"
 #include "testing/MemoryStorage.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 

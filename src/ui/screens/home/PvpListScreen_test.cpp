@@ -41,7 +41,7 @@
 #include "testing/MemoryStorage.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/RecordingSocialControllers.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 #include "ui/screens/home/PvpListScreenCarousel.h"

@@ -19,7 +19,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"

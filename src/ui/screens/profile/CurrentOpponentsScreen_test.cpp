@@ -15,7 +15,7 @@
 #include "runtime/reflect/Reflection.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/profile/ProfilePageTest.h"
 #include "ui/scroll/ScrollController.h"

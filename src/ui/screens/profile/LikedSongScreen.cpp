@@ -18,7 +18,7 @@
 #include "runtime/values/Text.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"

@@ -16,7 +16,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityDetailList.h"
 #include "ui/MusicCompatibilityManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"

@@ -14,7 +14,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/text/LocaleCompare.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"

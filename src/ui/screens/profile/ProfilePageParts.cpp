@@ -21,7 +21,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"

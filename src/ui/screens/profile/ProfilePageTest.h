@@ -18,7 +18,7 @@
 #include "testing/RecordingScreenManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/ReplayMusicButtonManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>

@@ -43,7 +43,7 @@
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SendingMessageTootlipUtil.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"

@@ -25,7 +25,7 @@
 #include "testing/RecordingScreenManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SendingMessageTootlipUtil.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/BigProfilePictureScreen.h"

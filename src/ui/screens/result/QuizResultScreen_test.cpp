@@ -31,7 +31,7 @@
 #include "runtime/values/Random.h"
 #include "testing/MemoryStorage.h"
 #include "testing/RecordingSocialControllers.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"

@@ -23,7 +23,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/json/JSON.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"

@@ -24,7 +24,7 @@
 #include "ui/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"

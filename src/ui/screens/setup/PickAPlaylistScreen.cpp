@@ -24,7 +24,7 @@
 #include "runtime/values/Number.h"
 #include "ui/FontManager.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/InterstitialManager.h"
 #include "core/seams/IScreenManager.h"

@@ -36,7 +36,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -18,7 +18,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/setup/SetupScreens.h"

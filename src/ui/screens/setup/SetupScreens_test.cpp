@@ -47,7 +47,7 @@
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"

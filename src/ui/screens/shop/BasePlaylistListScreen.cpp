@@ -12,7 +12,7 @@
 #include "runtime/text/LocaleCompare.h"
 #include "runtime/values/Number.h"
 #include "ui/ClickBlockTimer.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/header/CashAmountUIManager.h"

@@ -32,7 +32,7 @@
 #include "ui/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 #include "core/seams/IScreenManager.h"

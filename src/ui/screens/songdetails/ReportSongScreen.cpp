@@ -13,7 +13,7 @@
 #include "runtime/loop/Event.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/NativeText.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"

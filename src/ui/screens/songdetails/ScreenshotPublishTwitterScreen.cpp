@@ -15,7 +15,7 @@
 #include "runtime/values/Text.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SendingMessageTootlipUtil.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"

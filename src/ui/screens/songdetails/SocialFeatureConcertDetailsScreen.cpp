@@ -18,7 +18,7 @@
 #include "runtime/net/URLRequest.h"
 #include "ui/FontManager.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"

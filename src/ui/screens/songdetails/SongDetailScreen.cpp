@@ -37,7 +37,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/YoutubeLoadingBackground.h"
 #include "ui/YoutubeNoResultBackground.h"

@@ -45,7 +45,7 @@
 #include "ui/LoadingOverlay.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/NativeText.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 #include "ui/popups/FeaturePopUps.h"

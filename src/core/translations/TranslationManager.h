@@ -16,6 +16,8 @@ namespace brimble {
 
 // Gives every text of the interface in the interface language: one table per language, keys to
 // translations, English behind every other language. Never instantiated.
+// Declared on the core floor so that the controllers can ask for texts; the tables, their fonts
+// and the fitting of fields are the UI toolkit's (src/ui/TranslationManager.cpp).
 class TranslationManager {
 public:
     TranslationManager() = delete;

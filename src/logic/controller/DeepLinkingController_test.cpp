@@ -2,8 +2,8 @@
 
 #include "core/log/Logger.h"
 #include "core/settings/GameConfig.h"
-#include "util/referer/DeepLink.h"
-#include "util/referer/DeepLinkTestFixture.h"
+#include "logic/controller/deeplinks/DeepLink.h"
+#include "logic/controller/deeplinks/DeepLinkTestFixture.h"
 
 #include <gtest/gtest.h>
 

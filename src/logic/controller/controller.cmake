@@ -84,7 +84,7 @@ target_link_libraries(logic_session PUBLIC brimble_runtime brimble_async core_lo
   app_startup brimsdk platform_interfaces)
 # The session controller hands the pending deep links on to the link controller built above the
 # link kinds.
-target_link_libraries(logic_session PUBLIC brimble_referer core_util)
+target_link_libraries(logic_session PUBLIC logic_deeplinks core_util)
 # The music services, which the screens and the start-up reach through the session's users.
 target_link_libraries(logic_session PUBLIC brimble_music)
 # The sign-in signs a returning player in to Game Center.

@@ -1,4 +1,4 @@
-#include "util/referer/DeepLinkShopCoins.h"
+#include "logic/controller/deeplinks/DeepLinkShopCoins.h"
 
 #include "logic/controller/ShopController.h"
 

@@ -1,4 +1,4 @@
-#include "util/referer/DeepLinkUserProfile.h"
+#include "logic/controller/deeplinks/DeepLinkUserProfile.h"
 
 #include "core/seams/IGame.h"
 #include "logic/ProfileId.h"

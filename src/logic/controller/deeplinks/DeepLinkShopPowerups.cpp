@@ -1,4 +1,4 @@
-#include "util/referer/DeepLinkShopPowerups.h"
+#include "logic/controller/deeplinks/DeepLinkShopPowerups.h"
 
 #include "logic/controller/ShopController.h"
 

@@ -1,4 +1,4 @@
-#include "util/referer/DeepLink.h"
+#include "logic/controller/deeplinks/DeepLink.h"
 
 #include "brimsdk/core/Brim.h"
 #include "runtime/values/Error.h"

@@ -1,4 +1,4 @@
-#include "util/referer/DeepLinkChallenge.h"
+#include "logic/controller/deeplinks/DeepLinkChallenge.h"
 
 #include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"

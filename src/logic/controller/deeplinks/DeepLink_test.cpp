@@ -1,4 +1,4 @@
-#include "util/referer/DeepLink.h"
+#include "logic/controller/deeplinks/DeepLink.h"
 
 #include "brimsdk/services/AppService.h"
 #include "logic/controller/DeepLinkingController.h"
@@ -7,8 +7,8 @@
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvpMachine.h"
-#include "util/referer/DeepLinkChallenge.h"
-#include "util/referer/DeepLinkTestFixture.h"
+#include "logic/controller/deeplinks/DeepLinkChallenge.h"
+#include "logic/controller/deeplinks/DeepLinkTestFixture.h"
 
 #include <gtest/gtest.h>
 

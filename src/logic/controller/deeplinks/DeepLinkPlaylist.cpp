@@ -1,4 +1,4 @@
-#include "util/referer/DeepLinkPlaylist.h"
+#include "logic/controller/deeplinks/DeepLinkPlaylist.h"
 
 #include "core/seams/IGame.h"
 #include "logic/controller/ShopController.h"

@@ -1,4 +1,4 @@
-#include "util/referer/DeepLinkMyProfile.h"
+#include "logic/controller/deeplinks/DeepLinkMyProfile.h"
 
 #include "core/seams/IGame.h"
 #include "logic/ProfileId.h"

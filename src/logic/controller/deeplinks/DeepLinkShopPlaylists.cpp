@@ -1,4 +1,4 @@
-#include "util/referer/DeepLinkShopPlaylists.h"
+#include "logic/controller/deeplinks/DeepLinkShopPlaylists.h"
 
 #include "logic/controller/ShopController.h"
 

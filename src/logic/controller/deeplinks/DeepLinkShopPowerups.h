@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/referer/DeepLink.h"
+#include "logic/controller/deeplinks/DeepLink.h"
 
 namespace brimble {
 

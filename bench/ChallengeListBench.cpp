@@ -5,7 +5,7 @@
 #include "BenchRatio.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"

@@ -2,7 +2,7 @@
 // list scrolls, beside a plain loop over the same rectangles, and the rebuild after a message is
 // sent (a pending row appended), beside making 500 text fields of the same texts.
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/Brim.h"

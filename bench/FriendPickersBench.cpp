@@ -3,7 +3,7 @@
 // beside a plain loop moving the same visible rows through the same pool; and the invitation
 // picker's loadFriends with 1,000 invited ids, beside a plain set look-up over the same records.
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/FBListItem.h"
 #include "art/widgets/WidgetBases.h"

@@ -3,7 +3,7 @@
 // list moves) and a full relayout, beside a plain loop over the same 200 rows that computes each
 // row's stage bounds and visibility.
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/PvpListElement.h"
 #include "art/widgets/WidgetBases.h"

@@ -2,7 +2,7 @@
 // clock moves one frame (the time bar and the question's score tick, the rows follow) and the
 // renderer draws the screen (five player rows, the bar, four answer buttons, the power-ups);
 // beside the same tree drawn without ticking. Prints the share of the 41.7 ms frame budget.
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"

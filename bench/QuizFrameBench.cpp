@@ -4,7 +4,7 @@
 // screen. Beside it the same display tree drawn with nothing moving. Prints the ratio and the share
 // of the 16.7 ms frame budget.
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"

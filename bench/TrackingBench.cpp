@@ -1,6 +1,6 @@
 // An analytics event through the tracking controller with no A/B test held, beside the same call
 // made on the tracker directly.
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "logic/controller/ABTestingController.h"
 #include "logic/controller/TrackingController.h"
 #include "platform/ITracker.h"

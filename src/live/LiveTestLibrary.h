@@ -4,7 +4,7 @@
 // signed-in player "me" (display name "Me"), a fake game holding the player's record, and
 // helpers for platform users, fixture replies and rounds.
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AccountsTestLibrary.h"

@@ -2,7 +2,7 @@
 #include "logic/RequestData.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/anes/FakeDeviceServices.h"

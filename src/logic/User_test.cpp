@@ -1,7 +1,7 @@
 #include "logic/User.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "brimsdk/datastore/CredentialStore.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/utils/BrimLogCapture.h"

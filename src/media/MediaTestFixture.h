@@ -3,7 +3,7 @@
 // What the song sample tests share: a manual loop, a fake game holding a song player manager,
 // a network-status fake, and settings back at their defaults before and after.
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/anes/FakeDeviceServices.h"

@@ -1,7 +1,7 @@
 #include "music/LikeManager.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "media/Song.h"
 #include "music/IsLikedSearchResults.h"
 #include "platform/FakePlatformServices.h"

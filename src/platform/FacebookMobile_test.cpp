@@ -3,7 +3,7 @@
 // dialogs and the deferred app link.
 #include "platform/FacebookMobile.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "platform/native/Facebook.h"
 #include "platform/native/FacebookPermissionEvent.h"

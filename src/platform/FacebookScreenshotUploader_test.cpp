@@ -1,7 +1,7 @@
 #include "platform/FacebookScreenshotUploader.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "async/TriggerFuture.h"
 #include "logic/controller/ScreenshotController.h"

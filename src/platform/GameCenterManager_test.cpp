@@ -1,7 +1,7 @@
 #include "platform/GameCenterManager.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/UserFlagsController.h"

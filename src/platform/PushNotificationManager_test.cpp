@@ -3,7 +3,7 @@
 #include "platform/PushNotificationManager.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "platform/native/PushNotification.h"
 #include "platform/native/halves/AirPushNotification.h"

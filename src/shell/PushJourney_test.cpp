@@ -4,7 +4,7 @@
 #include "shell/SimulatedPhone.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "platform/PushNotificationManager.h"
 #include "platform/native/PushNotification.h"

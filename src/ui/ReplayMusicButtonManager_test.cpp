@@ -1,6 +1,6 @@
 #include "ui/ReplayMusicButtonManager.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BasePlayMusicButton.h"
 #include "art/widgets/WidgetBases.h"

@@ -1,7 +1,7 @@
 #include "core/controller/AbstractController.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 

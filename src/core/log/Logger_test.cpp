@@ -2,7 +2,7 @@
 #include "core/log/Logger.h"
 #include "core/log/Milestones.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/anes/FakeDeviceIdProvider.h"
 #include "brimsdk/anes/FakeDeviceServices.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/ABTestingController.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "logic/controller/TrackingController.h"
 #include "logic/vo/ABTest.h"
 #include "platform/FakePlatformServices.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/CarouselController.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "runtime/json/JSON.h"
 

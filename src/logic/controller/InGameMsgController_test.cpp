@@ -1,7 +1,7 @@
 #include "logic/controller/InGameMsgController.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"

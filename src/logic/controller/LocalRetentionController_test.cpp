@@ -1,7 +1,7 @@
 #include "logic/controller/LocalRetentionController.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/datastore/StorageTestDirectory.h"
 #include "brimsdk/services/LoginService.h"

@@ -1,7 +1,7 @@
 #include "logic/controller/QuizController.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/anes/FakeDeviceServices.h"

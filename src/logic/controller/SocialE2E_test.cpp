@@ -2,7 +2,7 @@
 // message that passes and one the server holds back, the head-to-head stats, the badges, a
 // profile opened for editing (fetched once, then from the cache) and a report.
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"

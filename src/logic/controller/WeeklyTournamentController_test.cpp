@@ -1,7 +1,7 @@
 #include "logic/controller/WeeklyTournamentController.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "platform/FakePlatformServices.h"
 #include "runtime/values/Random.h"
 #include "ui/popups/header/ClockUIManager.h"

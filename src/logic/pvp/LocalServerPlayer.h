@@ -4,7 +4,7 @@
 // at the local game server, and the game and the session hold the signed-in player. For the
 // end-to-end tests only.
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"

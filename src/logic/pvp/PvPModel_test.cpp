@@ -1,7 +1,7 @@
 #include "logic/pvp/PvPModel.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/proxy/SessionProxy.h"

@@ -1,7 +1,7 @@
 #include "logic/pvp/PvPStatus.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/connection/duo/BrimDuo.h"

@@ -1,7 +1,7 @@
 #include "logic/quiz/QuizPresenter.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "logic/controller/QuizController.h"
 #include "logic/pvp/PvPModel.h"

@@ -20,7 +20,7 @@
 #include "logic/vo/UserConfig.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"

@@ -1,7 +1,7 @@
 #include "music/bandsInTown/BandsInTownInterface.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "async/TriggerFuture.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"

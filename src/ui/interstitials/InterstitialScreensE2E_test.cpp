@@ -3,7 +3,7 @@
 // offer asks the game server and the storage; a campaign on the quiz shows the sponsored screen;
 // and a whole round against the bot, left from its result screen, meets the tip and goes home.
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/core/Store.h"

@@ -4,7 +4,7 @@
 // loop, the art library, the translations, a fake game with a recording screen manager, and a
 // stand-in for the challenge flow that waits for the close announcement.
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"

@@ -1,7 +1,7 @@
 #include "ui/notifications/AchievementNotification.h"
 #include "ui/notifications/Toast.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"

@@ -1,6 +1,6 @@
 #include "ui/popups/ConfirmEmailPopUp.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"

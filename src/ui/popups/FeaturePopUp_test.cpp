@@ -1,6 +1,6 @@
 #include "ui/popups/FeaturePopUp.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/log/Logger.h"
 #include "core/settings/GameConstants.h"
 #include "art/Symbol.h"

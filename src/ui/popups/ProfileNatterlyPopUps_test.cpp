@@ -1,7 +1,7 @@
 #include "ui/popups/EditProfileInNatterlyPopUp.h"
 #include "ui/popups/OpenProfileNatterlyPopUp.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"

@@ -1,7 +1,7 @@
 #include "ui/popups/ScreenManager.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"

@@ -1,6 +1,6 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"

@@ -6,7 +6,7 @@
 // result screens, and of the screens between games that follow a round.
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"

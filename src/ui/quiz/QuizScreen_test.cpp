@@ -1,7 +1,7 @@
 #include "ui/quiz/QuizScreen.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "art/FrameScript.h"
 #include "art/Symbol.h"

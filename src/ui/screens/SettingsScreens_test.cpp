@@ -11,7 +11,7 @@
 #include "ui/screens/VersionInfoScreen.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "app/game/Game.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"

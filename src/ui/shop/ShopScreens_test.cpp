@@ -23,7 +23,7 @@
 #include "ui/tab/PowerUpList.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/server/BrimServerContext.h"

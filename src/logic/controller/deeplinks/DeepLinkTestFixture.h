@@ -3,7 +3,7 @@
 // The game's services the link actions reach, recorded: a signed-in platform user ("me1"), the
 // recording screen manager behind a fake game, and the quiz, challenge and shop controllers.
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AccountsTestLibrary.h"
 #include "logic/controller/PvPController.h"

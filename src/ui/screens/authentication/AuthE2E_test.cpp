@@ -8,7 +8,7 @@
 #include "ui/screens/authentication/AuthWelcomeScreen.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"

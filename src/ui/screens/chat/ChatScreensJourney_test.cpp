@@ -1,7 +1,7 @@
 // A pairing's chat and statistics against the local servers, tried as a new player would: taps on
 // the screen, the soft keyboard typing, the servers' log read back.
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"

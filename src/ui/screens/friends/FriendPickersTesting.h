@@ -4,7 +4,7 @@
 // game's art, a recording screen manager and the click sound counted, friend records, and taps on
 // list rows.
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"

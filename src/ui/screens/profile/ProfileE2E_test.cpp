@@ -3,7 +3,7 @@
 #include "ui/screens/profile/ProfileScreen.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"

@@ -4,7 +4,7 @@
 // the recording screen manager behind a fake game; and a profile controller that counts the liked
 // songs' requests, for the pages that ask for them.
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/profile/ProfileScreen.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/MusicCompatibilityButton.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/result/ResetWeeklyScoreAnimation.h"
 
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"

@@ -6,7 +6,7 @@
 #include "ui/screens/setup/ShuffleMatchLoading.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"

@@ -11,7 +11,7 @@
 
 #include "core/log/Logger.h"
 #include "async/Listener.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/Store.h"

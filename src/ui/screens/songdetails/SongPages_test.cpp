@@ -6,7 +6,7 @@
 #include "ui/screens/songdetails/SongDetailScreen.h"
 
 #include "core/log/Logger.h"
-#include "core/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"

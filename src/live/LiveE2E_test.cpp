@@ -9,7 +9,7 @@
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/AppService.h"
-#include "brimsdk/services/AccountsTestLibrary.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "live/BBLiveManager.h"

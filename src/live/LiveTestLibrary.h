@@ -7,7 +7,7 @@
 #include "testing/core/FakeGame.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/services/AccountService.h"
-#include "brimsdk/services/AccountsTestLibrary.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "brimsdk/services/TrackingService.h"
 #include "brimsdk/services/UserService.h"
 #include "live/logic/model/LiveEvent.h"

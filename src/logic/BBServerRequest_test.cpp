@@ -5,7 +5,7 @@
 #include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/server/BrimServerContext.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/server/ServerRequest.h"

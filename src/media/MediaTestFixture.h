@@ -6,7 +6,7 @@
 #include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 #include "media/MobileSongPlayerManager.h"
 #include "media/SongPlayerManager.h"
 #include "platform/native/AirAACPlayer.h"

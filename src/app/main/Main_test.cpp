@@ -17,7 +17,7 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/services/ClientService.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/TrackingService.h"

@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "app/startup/BrimbleStartupLoader.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"

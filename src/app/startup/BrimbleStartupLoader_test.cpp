@@ -4,7 +4,7 @@
 
 #include "core/log/Logger.h"
 #include "app/startup/StartupLoaderUrls.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "platform/native/AirDeviceId.h"
 #include "platform/native/Facebook.h"
 

@@ -4,8 +4,8 @@
 
 #include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
-#include "brimsdk/anes/FakeDeviceIdProvider.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/server/LogMask.h"
 #include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"

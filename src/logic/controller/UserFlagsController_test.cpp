@@ -3,7 +3,7 @@
 #include "core/log/Logger.h"
 #include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "runtime/loop/ManualLoop.h"

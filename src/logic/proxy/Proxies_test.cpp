@@ -5,7 +5,7 @@
 
 #include "core/log/Logger.h"
 #include "brimsdk/core/BrimUser.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "logic/ProfileId.h"
 #include "logic/User.h"
 #include "logic/pvp/PvPStatus.h"

@@ -8,7 +8,7 @@
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/quiz/Quiz.h"
 #include "runtime/json/JSON.h"

@@ -13,7 +13,7 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/ModelDatabaseService.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"

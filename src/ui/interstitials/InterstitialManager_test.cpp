@@ -3,7 +3,7 @@
 #include "core/log/Logger.h"
 #include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "runtime/json/JSON.h"
 #include "ui/interstitials/InterstitialsDefinition.h"
 

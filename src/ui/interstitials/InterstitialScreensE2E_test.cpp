@@ -9,7 +9,7 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"

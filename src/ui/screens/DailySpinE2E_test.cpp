@@ -8,7 +8,7 @@
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/TriggerFuture.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"

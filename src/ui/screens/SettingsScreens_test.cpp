@@ -31,7 +31,7 @@
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/anes/BrimSdkContext.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"

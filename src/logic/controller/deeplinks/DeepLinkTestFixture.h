@@ -5,7 +5,7 @@
 
 #include "testing/core/FakeGame.h"
 #include "brimsdk/services/AccountService.h"
-#include "brimsdk/services/AccountsTestLibrary.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "testing/RecordingShopController.h"

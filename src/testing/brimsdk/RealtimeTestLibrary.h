@@ -1,8 +1,8 @@
 #pragma once
 
-#include "brimsdk/anes/FakeDeviceIdProvider.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
-#include "brimsdk/services/chat/ChatTestLibrary.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/realtime/ChannelClient.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
 

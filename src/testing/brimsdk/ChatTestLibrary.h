@@ -3,7 +3,7 @@
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/services/AccountService.h"
-#include "brimsdk/services/AccountsTestLibrary.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/chat/BrimMessage.h"

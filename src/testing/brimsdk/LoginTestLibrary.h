@@ -1,13 +1,13 @@
 #pragma once
 
 #include "brimsdk/anes/BrimANEManager.h"
-#include "brimsdk/anes/FakeDeviceIdProvider.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/core/Brim.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/server/ServerError.h"
-#include "brimsdk/services/AccountsTestLibrary.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "brimsdk/services/TrackingService.h"
 #include "brimsdk/utils/BrimPasswordUtil.h"
 #include "runtime/json/JSON.h"

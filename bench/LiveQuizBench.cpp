@@ -15,7 +15,7 @@
 #include "live/logic/model/LiveEventQuiz.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"
 #include "live/logic/model/LiveQuizPlaythrough.h"
-#include "live/display/LiveArtStage.h"
+#include "testing/live/LiveArtStage.h"
 #include "live/display/LiveQuizScreen.h"
 #include "logic/User.h"
 #include "media/FakeSound.h"

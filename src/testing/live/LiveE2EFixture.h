@@ -20,7 +20,7 @@
 #include "testing/brimsdk/StorageTestDirectory.h"
 #include "logic/User.h"
 #include "runtime/loop/ManualLoop.h"
-#include "live/LiveTestLibrary.h"
+#include "testing/live/LiveTestLibrary.h"
 #include "media/SongPlayerManager.h"
 #include "runtime/json/JSON.h"
 #include "runtime/net/URLRequestDefaults.h"

@@ -4,8 +4,8 @@
 // the live manager set up, so that screens, views and controllers work as in the game.
 
 #include "live/BBLiveManager.h"
-#include "live/display/LiveArtStage.h"
-#include "live/LiveTestLibrary.h"
+#include "testing/live/LiveArtStage.h"
+#include "testing/live/LiveTestLibrary.h"
 
 namespace brimble::testing {
 

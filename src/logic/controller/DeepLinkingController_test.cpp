@@ -3,7 +3,7 @@
 #include "core/log/Logger.h"
 #include "core/settings/GameConfig.h"
 #include "logic/controller/deeplinks/DeepLink.h"
-#include "logic/controller/deeplinks/DeepLinkTestFixture.h"
+#include "testing/logic/DeepLinkTestFixture.h"
 
 #include <gtest/gtest.h>
 

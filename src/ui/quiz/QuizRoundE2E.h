@@ -24,7 +24,7 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
-#include "logic/pvp/LocalServerPlayer.h"
+#include "testing/logic/LocalServerPlayer.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/quiz/Question.h"
 #include "logic/quiz/Quiz.h"

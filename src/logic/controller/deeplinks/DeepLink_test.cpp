@@ -8,7 +8,7 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/controller/deeplinks/DeepLinkChallenge.h"
-#include "logic/controller/deeplinks/DeepLinkTestFixture.h"
+#include "testing/logic/DeepLinkTestFixture.h"
 
 #include <gtest/gtest.h>
 

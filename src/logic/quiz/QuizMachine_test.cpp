@@ -14,7 +14,7 @@
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/quiz/QuizStateEvent.h"
 #include "logic/quiz/QuizStateSetup.h"
-#include "media/FakeSongPlayerManager.h"
+#include "testing/media/FakeSongPlayerManager.h"
 #include "media/ISound.h"
 #include "media/SongPlayerManager.h"
 #include "runtime/loop/EventDispatcher.h"

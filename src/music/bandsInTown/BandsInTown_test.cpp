@@ -6,7 +6,7 @@
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "runtime/json/JSON.h"
-#include "music/MusicServiceTest.h"
+#include "testing/music/MusicServiceTest.h"
 #include "testing/GameServerPlayer.h"
 #include "testing/ScopedTimeZone.h"
 

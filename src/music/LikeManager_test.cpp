@@ -4,7 +4,7 @@
 #include "testing/core/FakeGame.h"
 #include "media/Song.h"
 #include "music/IsLikedSearchResults.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 
 #include <gtest/gtest.h>
 

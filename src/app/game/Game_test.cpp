@@ -41,7 +41,7 @@
 #include "logic/pvp/PvPStatus.h"
 #include "media/Song.h"
 #include "media/SongPlayerManager.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/values/Error.h"
 #include "runtime/loop/ManualLoop.h"

@@ -3,7 +3,7 @@
 #include "testing/core/FakeGame.h"
 #include "logic/controller/TrackingController.h"
 #include "logic/vo/ABTest.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "runtime/json/JSON.h"
 #include "testing/MemoryStorage.h"
 

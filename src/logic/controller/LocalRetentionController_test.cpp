@@ -6,7 +6,7 @@
 #include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/services/LoginService.h"
 #include "logic/controller/SessionController.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/ManualLoop.h"

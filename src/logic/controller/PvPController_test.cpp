@@ -15,7 +15,7 @@
 #include "logic/pvp/PvpMachine.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"

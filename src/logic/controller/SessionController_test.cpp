@@ -23,7 +23,7 @@
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/AccountService.h"
 #include "testing/RecordingScreenManager.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "logic/controller/TrackingController.h"
 #include "core/settings/GameConstants.h"
 #include "logic/proxy/SessionProxy.h"

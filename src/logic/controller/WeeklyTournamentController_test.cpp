@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "testing/core/FakeGame.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "runtime/values/Random.h"
 #include "ui/popups/header/ClockUIManager.h"
 

@@ -37,7 +37,7 @@
 #include "logic/vo/Playlist.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "platform/ILocalDiscovery.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"

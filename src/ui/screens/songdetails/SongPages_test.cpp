@@ -27,7 +27,7 @@
 #include "music/bandsInTown/BandsInTownInterface.h"
 #include "music/IsLikedSearchResults.h"
 #include "platform/FacebookScreenshotUploader.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"

@@ -26,7 +26,7 @@
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/quiz/PowerUpButtonHelper.h"
 #include "ui/quiz/QuizScreen.h"
-#include "ui/quiz/QuizScreenStage.h"
+#include "testing/ui/QuizScreenStage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -30,7 +30,7 @@
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 #include "ui/interstitials/InterstitialManager.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "ui/interstitials/InterstitialTestStage.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/InterstitialsDefinition.h"
 #include "ui/interstitials/PlaylistInterstitialScreen.h"
 #include "ui/interstitials/PromptInterstitials.h"
@@ -38,7 +38,7 @@
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/quiz/ArtChild.h"
-#include "ui/quiz/QuizRoundE2E.h"
+#include "testing/ui/QuizRoundE2E.h"
 #include "ui/screens/result/QuizResultScreen.h"
 
 namespace brimble {

@@ -5,7 +5,7 @@
 #include "testing/RecordingShopController.h"
 #include "testing/RecordingSocialControllers.h"
 #include "ui/interstitials/InterstitialManager.h"
-#include "ui/interstitials/InterstitialTestStage.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/popups/ScreenRegistry.h"
 

@@ -9,7 +9,7 @@
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 #include "ui/interstitials/BuyTriedPlaylistInsterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "ui/interstitials/InterstitialTestStage.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/NewReleaseInterstitial.h"
 #include "ui/popups/ScreenRegistry.h"
 

@@ -11,7 +11,7 @@
 #include "testing/RecordingShopController.h"
 #include "ui/interstitials/FreeCoinsFreePlaylistInterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "ui/interstitials/InterstitialTestStage.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/NatterlyInterstitial1.h"
 #include "ui/interstitials/NatterlyInterstitial2.h"
 #include "ui/interstitials/PlaylistInterstitialScreen.h"

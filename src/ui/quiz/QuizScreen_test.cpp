@@ -35,7 +35,7 @@
 #include "ui/quiz/ArtChild.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/LoadingAnimator.h"
-#include "ui/quiz/QuizScreenStage.h"
+#include "testing/ui/QuizScreenStage.h"
 #include "ui/quiz/TextNumberAnimator.h"
 
 #include <gtest/gtest.h>

@@ -33,7 +33,6 @@ target_link_libraries(ui_quiz PUBLIC brimble_ui brimble_ui_generic ui_popups ui_
 brimble_tests(ui_quiz_tests ui_quiz
   quiz/LikeAnimationManager_test.cpp
   quiz/NewHighScoreNotification_test.cpp
-  quiz/QuizRoundE2E.h
   quiz/QuizScreenE2E_test.cpp
   quiz/QuizScreen_test.cpp
 )

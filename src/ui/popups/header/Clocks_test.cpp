@@ -6,7 +6,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "core/translations/TranslationManager.h"
 
-#include "ui/popups/header/WidgetClips_test.h"
+#include "testing/ui/WidgetClips_test.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ui/screens/authentication/AuthForgotPasswordScreen.h"
 #include "ui/screens/authentication/AuthLogInScreen.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
-#include "ui/screens/authentication/AuthTestStage.h"
+#include "testing/ui/AuthTestStage.h"
 #include "ui/screens/authentication/AuthTermsAndPrivacyScreen.h"
 #include "ui/screens/authentication/AuthWelcomeScreen.h"
 

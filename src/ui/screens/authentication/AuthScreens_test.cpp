@@ -1,7 +1,7 @@
 #include "ui/screens/authentication/AuthForgotPasswordScreen.h"
 #include "ui/screens/authentication/AuthLogInScreen.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
-#include "ui/screens/authentication/AuthTestStage.h"
+#include "testing/ui/AuthTestStage.h"
 #include "ui/screens/authentication/AuthPermissionRefusedScreen.h"
 #include "ui/screens/authentication/AuthSignUpEmailScreen.h"
 #include "ui/screens/authentication/AuthSignUpEmailTrialScreen.h"

@@ -34,5 +34,4 @@ target_link_libraries(ui_screens_auth PUBLIC brimble_ui brimble_ui_generic ui_po
 brimble_tests(ui_screens_auth_tests ui_screens_auth
   screens/authentication/AuthE2E_test.cpp
   screens/authentication/AuthScreens_test.cpp
-  screens/authentication/AuthTestStage.h
 )

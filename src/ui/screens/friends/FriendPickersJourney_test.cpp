@@ -25,7 +25,7 @@
 #include "platform/FacebookMobile.h"
 #include "testing/DevServer.h"
 #include "ui/popups/ScreenManager.h"
-#include "ui/screens/friends/FriendPickersTesting.h"
+#include "testing/ui/FriendPickersTesting.h"
 #include "ui/screens/friends/FriendsListScreen.h"
 #include "ui/screens/friends/NatterlyFriendsListScreen.h"
 #include "ui/screens/friends/SelectMultipleChatFriendsScreen.h"

@@ -17,7 +17,7 @@
 #include "ui/MobileUIUtils.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/screens/profile/ProfilePageTest.h"
+#include "testing/ui/ProfilePageTest.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>

@@ -49,5 +49,4 @@ brimble_tests(ui_screens_profile_tests ui_screens_profile
   MusicCompatibilityDetailList_test.cpp
   screens/profile/ProfileE2E_test.cpp
   popups/ProfileNatterlyPopUps_test.cpp
-  screens/profile/ProfilePageTest.h
 )

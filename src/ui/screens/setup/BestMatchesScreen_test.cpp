@@ -1,5 +1,5 @@
 #include "ui/screens/setup/BestMatchesScreen.h"
-#include "ui/screens/setup/SetupScreensFixture.h"
+#include "testing/ui/SetupScreensFixture.h"
 #include "ui/screens/setup/ShuffleMatchLoading.h"
 
 #include "core/log/Logger.h"

@@ -7,7 +7,7 @@
 #include "ui/screens/setup/PickAPlaylistScreen.h"
 #include "ui/screens/setup/SelectGenreScreenBeginner.h"
 #include "ui/screens/setup/SetupScreens.h"
-#include "ui/screens/setup/SetupScreensFixture.h"
+#include "testing/ui/SetupScreensFixture.h"
 
 #include "core/log/Logger.h"
 #include "async/Listener.h"

@@ -32,6 +32,5 @@ target_link_libraries(ui_screens_setup PUBLIC brimble_ui brimble_ui_generic ui_p
 brimble_tests(ui_screens_setup_tests ui_screens_setup
   screens/setup/BestMatchesScreen_test.cpp
   screens/setup/SetupE2E_test.cpp
-  screens/setup/SetupScreensFixture.h
   screens/setup/SetupScreens_test.cpp
 )

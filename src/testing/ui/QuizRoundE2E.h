@@ -54,7 +54,7 @@
 #include "ui/quiz/AnswerButtonsHelper.h"
 #include "ui/quiz/LoadingAnimator.h"
 #include "ui/quiz/QuizScreen.h"
-#include "ui/quiz/QuizScreenStage.h"
+#include "testing/ui/QuizScreenStage.h"
 
 #include <gtest/gtest.h>
 

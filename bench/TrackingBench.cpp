@@ -3,7 +3,7 @@
 #include "testing/core/FakeGame.h"
 #include "logic/controller/ABTestingController.h"
 #include "logic/controller/TrackingController.h"
-#include "platform/ITracker.h"
+#include "core/seams/ITracker.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "core/settings/GameConfig.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SessionController.h"
-#include "platform/IJsonUtil.h"
+#include "core/seams/IJsonUtil.h"
 #include "platform/images/JpegFastEncoder.h"
 #include "platform/net/MultipartURLLoader.h"
 #include "runtime/display/BitmapData.h"

@@ -30,7 +30,7 @@
 #include "logic/vo/OpponentOnlineMessage.h"
 #include "logic/vo/PresetMessage.h"
 #include "logic/vo/UserConfig.h"
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"

@@ -6,7 +6,7 @@
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/services/LoginService.h"
 #include "logic/controller/SessionController.h"
-#include "platform/IPushNotificationManager.h"
+#include "core/seams/IPushNotificationManager.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/NativeApplication.h"

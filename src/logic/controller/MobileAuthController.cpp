@@ -18,7 +18,7 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/UserFlagsController.h"
 #include "platform/GameCenterManager.h"
-#include "platform/IJsonUtil.h"
+#include "core/seams/IJsonUtil.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Sprite.h"

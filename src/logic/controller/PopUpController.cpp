@@ -4,7 +4,7 @@
 #include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 #include "core/seams/IScreenManager.h"
 
 namespace brimble {

@@ -17,7 +17,7 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
-#include "platform/ILocalDiscovery.h"
+#include "core/seams/ILocalDiscovery.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/Timer.h"

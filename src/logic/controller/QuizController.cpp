@@ -22,7 +22,7 @@
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/ProfileDetails.h"
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Random.h"

@@ -4,7 +4,7 @@
 // while no game runs; throws on text that is not JSON.
 
 #include "core/seams/IGame.h"
-#include "platform/IJsonUtil.h"
+#include "core/seams/IJsonUtil.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Value.h"
 

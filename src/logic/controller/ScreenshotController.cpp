@@ -4,7 +4,7 @@
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 #include "core/seams/IScreenManager.h"
 
 namespace brimble {

@@ -17,7 +17,7 @@
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/vo/AdvancedSettingsData.h"
-#include "platform/ILocalDiscovery.h"
+#include "core/seams/ILocalDiscovery.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
 #include "core/seams/IScreenManager.h"

@@ -22,7 +22,7 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/vo/ContactListElement.h"
 #include "media/Song.h"
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/values/Text.h"

@@ -11,7 +11,7 @@
 #include "logic/proxy/OffersProxy.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Text.h"

@@ -4,7 +4,7 @@
 // registration order, events tagged with the player's running A/B test.
 
 #include "core/controller/AbstractController.h"
-#include "platform/ITracker.h"
+#include "core/seams/ITracker.h"
 #include "runtime/values/Value.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/ReplyDecoder.h"
-#include "platform/IJsonUtil.h"
+#include "core/seams/IJsonUtil.h"
 #include "runtime/json/JSON.h"
 
 namespace brimble {

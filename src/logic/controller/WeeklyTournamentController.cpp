@@ -2,7 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "platform/IPushNotificationManager.h"
+#include "core/seams/IPushNotificationManager.h"
 #include "runtime/values/Random.h"
 #include "ui/popups/header/ClockUIManager.h"
 

@@ -3,12 +3,12 @@
 // Small stand-ins for the game's device services, for tests: each answers from public fields and
 // records what it was asked.
 
-#include "platform/IAmazonMP3.h"
-#include "platform/IBBFacebook.h"
-#include "platform/IJsonUtil.h"
-#include "platform/ILocalDiscovery.h"
-#include "platform/IPushNotificationManager.h"
-#include "platform/ITracker.h"
+#include "core/seams/IAmazonMP3.h"
+#include "core/seams/IBBFacebook.h"
+#include "core/seams/IJsonUtil.h"
+#include "core/seams/ILocalDiscovery.h"
+#include "core/seams/IPushNotificationManager.h"
+#include "core/seams/ITracker.h"
 #include "runtime/json/JSON.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 #include "art/SymbolLibrary.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/vo/AdvancedSettingsData.h"
-#include "platform/ILocalDiscovery.h"
+#include "core/seams/ILocalDiscovery.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"

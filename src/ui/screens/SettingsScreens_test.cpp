@@ -38,7 +38,7 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/vo/AdvancedSettingsData.h"
-#include "platform/ILocalDiscovery.h"
+#include "core/seams/ILocalDiscovery.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"

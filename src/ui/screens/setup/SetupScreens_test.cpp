@@ -38,7 +38,7 @@
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
 #include "testing/platform/FakePlatformServices.h"
-#include "platform/ILocalDiscovery.h"
+#include "core/seams/ILocalDiscovery.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"

@@ -21,7 +21,7 @@
 #include "music/spotify/SpotifySearchManager.h"
 #include "music/spotify/SpotifySearchResult.h"
 #include "music/spotify/SpotifyTrack.h"
-#include "platform/IAmazonMP3.h"
+#include "core/seams/IAmazonMP3.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/AirSpotify.h"
 #include "runtime/display/Bitmap.h"

@@ -4,7 +4,7 @@
 #include "core/seams/IGame.h"
 #include "brimsdk/anes/IFacebook.h"
 #include "logic/controller/ProfileController.h"
-#include "logic/vo/ILikeableObject.h"
+#include "media/ILikeableObject.h"
 #include "media/Song.h"
 #include "music/IsLikedSearchResults.h"
 #include "music/json/JSONParseError.h"

@@ -21,7 +21,7 @@
 #include "media/SongPlayerManager.h"
 #include "ui/SmileyManager.h"
 #include "core/translations/TranslationManager.h"
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"
 #include "ui/popups/header/CashAmountUIManager.h"

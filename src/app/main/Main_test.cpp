@@ -66,7 +66,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/tween/Tween.h"
 #include "ui/UIUtils.h"
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "testing/RecordingScreenManager.h"
 
 #include <gtest/gtest.h>

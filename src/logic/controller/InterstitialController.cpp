@@ -20,8 +20,8 @@
 #include "logic/vo/Genre.h"
 #include "logic/vo/UserConfig.h"
 #include "runtime/json/JSON.h"
-#include "ui/interstitials/Interstitial.h"
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/Interstitial.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "core/seams/IScreenManager.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/interstitials/InterstitialManager.h"
-#include "ui/interstitials/InterstitialsDefinition.h"
+#include "logic/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
 
 #include <gtest/gtest.h>
 

@@ -36,7 +36,7 @@
 #include "core/seams/IJsonUtil.h"
 #include "runtime/json/JSON.h"
 #include "core/translations/TranslationManager.h"
-#include "ui/interstitials/AdManager.h"
+#include "logic/interstitials/AdManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"

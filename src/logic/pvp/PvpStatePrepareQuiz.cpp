@@ -17,7 +17,7 @@
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizPresenter.h"
-#include "ui/interstitials/AdManager.h"
+#include "logic/interstitials/AdManager.h"
 #include "core/seams/IScreenManager.h"
 
 #include <utility>

@@ -23,7 +23,7 @@
 #include "ui/MobileUIUtils.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/interstitials/Interstitial.h"
+#include "logic/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialScreen.h"
 #include "ui/popups/FeaturePopUp.h"
 

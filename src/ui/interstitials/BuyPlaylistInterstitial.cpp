@@ -7,7 +7,7 @@
 #include "ui/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/interstitials/Interstitial.h"
+#include "logic/interstitials/Interstitial.h"
 #include "ui/popups/FeaturePopUp.h"
 
 namespace brimble {

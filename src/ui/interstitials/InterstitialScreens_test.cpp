@@ -4,7 +4,7 @@
 #include "testing/RecordingMobileAuthController.h"
 #include "testing/RecordingShopController.h"
 #include "testing/RecordingSocialControllers.h"
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -16,7 +16,7 @@
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "ui/popups/FeaturePopUp.h"
 #include "core/seams/IScreenManager.h"
 

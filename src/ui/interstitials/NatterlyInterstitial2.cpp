@@ -7,7 +7,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
-#include "ui/interstitials/Interstitial.h"
+#include "logic/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialScreen.h"
 #include "ui/popups/FeaturePopUp.h"
 

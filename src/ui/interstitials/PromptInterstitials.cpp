@@ -14,8 +14,8 @@
 #include "ui/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/interstitials/AdManager.h"
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/AdManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "ui/popups/FeaturePopUp.h"
 
 namespace brimble {

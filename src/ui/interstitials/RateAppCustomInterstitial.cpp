@@ -7,7 +7,7 @@
 #include "ui/FontManager.h"
 #include "ui/NativeText.h"
 #include "core/translations/TranslationManager.h"
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/popups/FeaturePopUp.h"
 

@@ -68,7 +68,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/SoundManager.h"
-#include "ui/interstitials/AdManager.h"
+#include "logic/interstitials/AdManager.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"

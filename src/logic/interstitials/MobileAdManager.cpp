@@ -1,4 +1,4 @@
-#include "ui/interstitials/MobileAdManager.h"
+#include "logic/interstitials/MobileAdManager.h"
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"

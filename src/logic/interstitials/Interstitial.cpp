@@ -1,4 +1,4 @@
-#include "ui/interstitials/Interstitial.h"
+#include "logic/interstitials/Interstitial.h"
 
 namespace brimble {
 

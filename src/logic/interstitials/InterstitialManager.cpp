@@ -1,4 +1,4 @@
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"

@@ -2,7 +2,7 @@
 // settings reach the manager, the advertised playlists go round with their position saved, a star
 // reward adds its VIP days once, and an operator's one-time message is shown once, also across a
 // restart of the game over the same local model database.
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 
 #include "core/log/Logger.h"
 #include "testing/core/FakeGame.h"
@@ -25,7 +25,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/PopupScreens.h"
-#include "ui/interstitials/InterstitialsDefinition.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
 
 #include <gtest/gtest.h>
 

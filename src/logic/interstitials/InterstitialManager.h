@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/values/Value.h"
-#include "ui/interstitials/Interstitial.h"
+#include "logic/interstitials/Interstitial.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 
 #include "core/log/Logger.h"
 #include "testing/core/FakeGame.h"
 #include "core/settings/GameConstants.h"
 #include "testing/brimsdk/StorageTestDirectory.h"
 #include "runtime/json/JSON.h"
-#include "ui/interstitials/InterstitialsDefinition.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
 
 #include <gtest/gtest.h>
 

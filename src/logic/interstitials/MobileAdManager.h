@@ -2,7 +2,7 @@
 
 #include "async/TriggerFuture.h"
 #include "runtime/loop/EventDispatcher.h"
-#include "ui/interstitials/AdManager.h"
+#include "logic/interstitials/AdManager.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ui/interstitials/InterstitialsDefinition.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
 
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
@@ -15,7 +15,7 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/loop/Loop.h"
-#include "ui/interstitials/AdManager.h"
+#include "logic/interstitials/AdManager.h"
 
 #include <cmath>
 

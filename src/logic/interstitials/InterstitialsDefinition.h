@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/interstitials/Interstitial.h"
+#include "logic/interstitials/Interstitial.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,5 @@
 #include "ui/screens/home/HighScoreView.h"
 
-#include "app/game/Game.h"
 #include "core/seams/IGame.h"
 #include "logic/controller/AchievementController.h"
 #include "logic/controller/ProfileController.h"

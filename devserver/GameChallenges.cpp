@@ -518,7 +518,7 @@ json GameChallenges::finish(const std::string& userId, const std::string& oppone
     int64_t right = 0;
     for (size_t i = 0; i < questions.size(); ++i) {
         questions[i][slot] = json {{"answerTime", answers[i]["answerTime"]}, {"answerIndex", answers[i]["answerIndex"]}};
-        if (answers[i]["answerTime"].get<int64_t>() > 0 && answers[i]["answerIndex"] == questions[i]["answerIndex"])
+        if (answers[i]["answerTime"].get<int64_t>() > 0 && answers[i]["answerIndex"].get<int64_t>() == questions[i].value("answerIndex", int64_t {-2}))
             ++right;
     }
     p.quiz["currentState"] = move == Move::PlayFirst ? STATE_SECOND : STATE_COMPLETED;

@@ -608,8 +608,13 @@ Reply quizFinish(Request& r)
     noteOnly(r, "quiz:finish");
     std::string opponentId = r.text("opponentId");
     json reply = r.challenges.finish(r.userId, opponentId, r.jsonParam("answers"));
-    if (!reply.contains("error") && r.challenges.isBot(opponentId))
-        GameBots(r.call.app.database(), r.players, r.catalogue, r.challenges).schedule(r.userId, opponentId, nowMilliseconds());
+    if (!reply.contains("error") && r.challenges.isBot(opponentId)) {
+        const int64_t due = GameBots(r.call.app.database(), r.players, r.catalogue, r.challenges)
+                                .schedule(r.userId, opponentId, nowMilliseconds());
+        GameBotTurns& turns = r.call.app.gameBotTurns();
+        if (turns.nextDueMs != GameBotTurns::UNKNOWN && due < turns.nextDueMs)
+            turns.nextDueMs = due;
+    }
     return Reply::json(reply);
 }
 
@@ -1026,10 +1031,20 @@ Reply serve(Call& call, const Endpoint& endpoint)
     GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
     GameChallenges challenges(call.app.database(), players, catalogue);
     Request request {call, players, catalogue, challenges, {}};
-    // The bots are there from the first call on, and play the turns that have come due.
-    GameBots bots(call.app.database(), players, catalogue, challenges);
-    bots.seed();
-    bots.playDue(nowMilliseconds());
+    // The bots are there from the first call on, and play the turns that have come due; a call
+    // with nothing due pays one look at the clock.
+    GameBotTurns& turns = call.app.gameBotTurns();
+    if (const int64_t now = nowMilliseconds(); !turns.seeded || turns.nextDueMs <= now) {
+        GameBots bots(call.app.database(), players, catalogue, challenges);
+        if (!turns.seeded) {
+            bots.seed();
+            turns.seeded = true;
+        }
+        if (turns.nextDueMs <= now) {
+            bots.playDue(now);
+            turns.nextDueMs = bots.nextDueMs();
+        }
+    }
     if (!call.param("v") || !call.param("version"))
         return gameError("GENERIC_ERROR");
     if (auto userId = call.param("userId")) {
@@ -1114,7 +1129,7 @@ json userPayload(Call& call, const std::string& userId, const json& extra)
     reply["pvp"] = challenges.list(userId);
     reply["timestamp"] = nextWeeklyReset(nowSeconds());
     reply["newChallenges"] = challenges.newChallenges(userId);
-    reply["bestMatchesDate"] = challenges.bestMatches(userId)["reset"];
+    reply["bestMatchesDate"] = challenges.bestMatchesReset(userId);
     reply["quizToCreate"] = challenges.pairingsLeft(userId);
     reply["config"] = playerConfig(call.app.database(), catalogue);
     // The operator's in-game messages, when a test set some.

@@ -265,7 +265,13 @@ Reply Service::route(Call& call)
         return Reply::error(404, "no such path on the " + _name + " service: " + call.path());
     }
     try {
-        return (*match.handler)(call);
+        if (match.holds == Router::Holds::Waits)
+            return (*match.handler)(call);
+        // The request's writes reach the disk together, or, when the handler fails, not at all.
+        Database::Transaction transaction(_app.database());
+        Reply reply = (*match.handler)(call);
+        transaction.commit();
+        return reply;
     } catch (const std::exception& e) {
         return Reply::error(500, std::string("handler failed: ") + e.what());
     }

@@ -65,6 +65,83 @@ protected:
     std::vector<std::string> songs; // ids of catalogue songs
 };
 
+TEST_F(RequestChecksTest, ALikeOfTwentyThousandSongsIsRefusedWithNothingStored)
+{
+    json many = json::array();
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(std::to_string(100000 + i));
+    EXPECT_EQ(call("/user/likes/like/", {{"songs", many.dump()}})["error"], "GENERIC_ERROR");
+    EXPECT_EQ(likesStored(), 0);
+    // The same cap holds for the question.
+    EXPECT_EQ(post("/user/likes/is-liking/", {{"users", json({me.id}).dump()}, {"songs", many.dump()}})["error"],
+        "GENERIC_ERROR");
+}
+
+TEST_F(RequestChecksTest, ALikeNamesSongsThatExistAsTextsWithinTheCap)
+{
+    json hundredOne = json::array();
+    for (int i = 0; i < 101; ++i)
+        hundredOne.push_back(songs[0]);
+    struct Case {
+        const char* name;
+        json songs;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"catalogue songs", json {songs[0], songs[1]}, true},
+        {"a song that does not exist", json {songs[0], "987654321"}, false},
+        {"an id that is no song id", json {"s-1"}, false},
+        {"an id that is a number, not a text", json {std::stoll(songs[0])}, false},
+        {"an id that is an object", json::array({json::object()}), false},
+        {"an empty id", json {""}, false},
+        {"over the cap", hundredOne, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->database().run("DELETE FROM game_likes");
+        json answer = call("/user/likes/like/", {{"songs", c.songs.dump()}});
+        EXPECT_EQ(answer, (c.stored ? json::object() : json {{"error", "GENERIC_ERROR"}}));
+        EXPECT_EQ(likesStored(), c.stored ? 2 : 0);
+    }
+    // An unlike may name a song the catalogue no longer has, and drops the likes in one go.
+    EXPECT_EQ(call("/user/likes/unlike/", {{"songs", json({songs[0], songs[1], "987654321"}).dump()}}), json::object());
+    EXPECT_EQ(likesStored(), 0);
+}
+
+TEST_F(RequestChecksTest, TheLikeQuestionIsCappedAndChecksTheTokenItCarries)
+{
+    call("/user/likes/like/", {{"songs", json({songs[0], songs[2]}).dump()}});
+    const json users = json {me.id, "999999", "not-an-id"};
+    const json asked = json {songs[0], songs[1], songs[2]};
+    const json answer = {{songs[0], {me.id}}, {songs[1], json::array()}, {songs[2], {me.id}}};
+    // As the client asks: no player, the social network's token (none when not connected).
+    EXPECT_EQ(post("/user/likes/is-liking/", {{"users", users.dump()}, {"songs", asked.dump()}, {"fbAccessToken", ""}}),
+        answer);
+    control("/facebook/tokens", {{"fbToken", "EAAB-known"}, {"facebookId", "1000042"}});
+    EXPECT_EQ(
+        post("/user/likes/is-liking/", {{"users", users.dump()}, {"songs", asked.dump()}, {"fbAccessToken", "EAAB-known"}}),
+        answer);
+    EXPECT_EQ(call("/user/likes/is-liking/", {{"users", users.dump()}, {"songs", asked.dump()}}), answer);
+
+    json manyUsers = json::array();
+    for (int i = 0; i < 21; ++i)
+        manyUsers.push_back(std::to_string(i + 1));
+    struct Case {
+        const char* name;
+        httplib::Params form;
+    };
+    const Case cases[] = {
+        {"a token nobody gave out", {{"users", users.dump()}, {"songs", asked.dump()}, {"fbAccessToken", "EAAB-forged"}}},
+        {"too many players", {{"users", manyUsers.dump()}, {"songs", asked.dump()}}},
+        {"a song id that is a number", {{"users", users.dump()}, {"songs", json({1, 2}).dump()}}},
+        {"a song id that is a list", {{"users", users.dump()}, {"songs", json::array({json::array()}).dump()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(post("/user/likes/is-liking/", c.form)["error"], "GENERIC_ERROR");
+    }
+}
+
 // The bots are seeded once a run and no longer looked at on every call, yet a turn that has come
 // due is still played by the next game call, as before.
 TEST_F(RequestChecksTest, ABotTurnComeDueIsPlayedByTheNextGameCall)

@@ -146,7 +146,8 @@ Control::Control(App& app)
     : _app(app)
     , _listener(std::make_unique<Listener>(
           "control", app.tls(), app.listenerSettings(), [](const httplib::Request&, httplib::Response& response) {
-              Reply reply = Reply::error(response.status > 0 ? response.status : 400, "request rejected");
+              Reply reply = Reply::error(response.status > 0 ? response.status : 400,
+                  Listener::rejection().empty() ? "request rejected" : Listener::rejection());
               response.set_content(reply.body, reply.contentType);
           }))
 {

@@ -7,15 +7,97 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using nlohmann::json;
+
+// One TLS connection written to byte for byte, for requests no HTTP library would send.
+class RawConnection {
+public:
+    explicit RawConnection(int port)
+    {
+        _context = SSL_CTX_new(TLS_client_method());
+        _socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            return;
+        _ssl = SSL_new(_context);
+        SSL_set_fd(_ssl, _socket);
+        _open = SSL_connect(_ssl) == 1;
+    }
+    ~RawConnection()
+    {
+        if (_ssl)
+            SSL_free(_ssl);
+        if (_socket >= 0)
+            ::close(_socket);
+        SSL_CTX_free(_context);
+        ERR_clear_error();
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool open() const { return _open; }
+    bool send(const std::string& bytes)
+    {
+        return _open && SSL_write(_ssl, bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
+    }
+    // Whether the server has answered or closed within the time.
+    bool answeredWithin(int milliseconds)
+    {
+        if (SSL_pending(_ssl) > 0)
+            return true;
+        pollfd entry {_socket, POLLIN, 0};
+        return ::poll(&entry, 1, milliseconds) > 0;
+    }
+    // Everything the server sends until it closes, or until nothing comes for `quietMs`.
+    std::string readAll(int quietMs = 2000)
+    {
+        std::string text;
+        char buffer[4096];
+        while (_open && answeredWithin(quietMs)) {
+            int n = SSL_read(_ssl, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            text.append(buffer, static_cast<size_t>(n));
+        }
+        return text;
+    }
+
+private:
+    SSL_CTX* _context {nullptr};
+    SSL* _ssl {nullptr};
+    int _socket {-1};
+    bool _open {false};
+};
+
+size_t count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
 
 class RequestChecksTest : public devserver::testing::AppTest {
 protected:
@@ -158,6 +240,102 @@ TEST_F(RequestChecksTest, ABotTurnComeDueIsPlayedByTheNextGameCall)
     EXPECT_EQ(pvp[0]["quiz"]["createdBy"], bot) << "the bot played its turn and opened the next round";
     EXPECT_EQ(pvp[0]["quiz"]["currentState"], "secondPlayerTurn");
     EXPECT_EQ(control("/game/bots/play", json::object())["played"], 0) << "nothing was left waiting";
+}
+
+TEST_F(RequestChecksTest, AmbiguousFramingIsRefusedAndTheConnectionCloses)
+{
+    const int port = app->service("game")->listener().port();
+    // After each request, one more on the same connection: answered only where the first was
+    // framed plainly, since otherwise where the first ends cannot be told.
+    const std::string next = "GET /echo HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::string request;
+        bool refused;
+    };
+    const auto post = [](const std::string& headers, const std::string& body) {
+        return "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n" + headers + "\r\n" + body;
+    };
+    const Case cases[] = {
+        {"one Content-Length", post("Content-Length: 5\r\n", "hello"), false},
+        {"chunked alone", post("Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n0\r\n\r\n"), false},
+        {"the same Content-Length twice", post("Content-Length: 5\r\nContent-Length: 5\r\n", "hello"), false},
+        {"Content-Length and chunked",
+            post("Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "0\r\n\r\nGET /x HTTP/1.1\r\n\r\n"), true},
+        {"chunked and Content-Length", post("Transfer-Encoding: chunked\r\nContent-Length: 3\r\n", "0\r\n\r\n"), true},
+        {"two different Content-Lengths", post("Content-Length: 5\r\nContent-Length: 3\r\n", "hello"), true},
+        {"a Content-Length that is no number", post("Content-Length: five\r\n", "hello"), true},
+        {"a negative Content-Length", post("Content-Length: -5\r\n", "hello"), true},
+        {"a Content-Length list", post("Content-Length: 5, 5\r\n", "hello"), true},
+
+        {"a coding other than chunked", post("Transfer-Encoding: gzip\r\n", "hello"), true},
+    };
+    // A header the library cannot read at all is refused by it, and the connection closes too.
+    {
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.open());
+        ASSERT_TRUE(connection.send(post("Content-Length: \r\n", "hello") + next));
+        std::string answer = connection.readAll();
+        EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+        EXPECT_EQ(count(answer, "HTTP/1.1 "), 1u) << answer;
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.open());
+        ASSERT_TRUE(connection.send(c.request + next));
+        std::string answer = connection.readAll();
+        if (c.refused) {
+            EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+            EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+            EXPECT_EQ(count(answer, "HTTP/1.1 "), 1u) << "nothing after the refusal is read as a request: " << answer;
+        } else {
+            EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+            EXPECT_NE(answer.find("hello"), std::string::npos) << answer;
+            EXPECT_EQ(count(answer, "HTTP/1.1 200"), 2u) << answer;
+        }
+    }
+}
+
+// Connections that send part of a head and stop hold a thread each; others are served meanwhile.
+TEST_F(RequestChecksTest, ConnectionsStalledInTheirHeadLeaveTheOthersServed)
+{
+    const int port = app->service("game")->listener().port();
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (int i = 0; i < 3 * 4; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(port));
+        ASSERT_TRUE(stalled.back()->open());
+        ASSERT_TRUE(stalled.back()->send("GET /echo HTTP/1.1\r\nHost: x\r\nX-Slow: "));
+    }
+    auto game = client(app->service("game")->url());
+    game.set_connection_timeout(5);
+    game.set_read_timeout(5);
+    auto answer = game.Get("/echo");
+    ASSERT_TRUE(answer) << "the request waited behind the stalled ones";
+    EXPECT_EQ(answer->status, 200);
+}
+
+// The head has its time as a whole: a client that keeps sending a byte now and then is cut off
+// once it is over, though no single read waits long.
+TEST_F(RequestChecksTest, AHeadTrickledInIsCutOffAtTheHeadTime)
+{
+    devserver::Options options;
+    options.dataDir = dir / "trickled";
+    options.listener.threads = 2;
+    options.listener.headMs = 300;
+    devserver::App trickled(options);
+    trickled.start();
+    RawConnection connection(trickled.service("game")->listener().port());
+    ASSERT_TRUE(connection.open());
+    ASSERT_TRUE(connection.send("GET /echo HTTP/1.1\r\n"));
+    // Well over the head time in all, each piece well within the read time-out.
+    int sent = 0;
+    for (; sent < 40 && !connection.answeredWithin(100); ++sent) {
+        if (!connection.send("X-" + std::to_string(sent) + ": 1\r\n"))
+            break;
+    }
+    EXPECT_LT(sent, 40) << "the head was still being read after 4 s";
+    trickled.stop();
 }
 
 } // namespace

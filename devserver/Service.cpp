@@ -333,9 +333,10 @@ void Service::send(httplib::Response& response, Reply reply, const Script* scrip
 void Service::rejected(const httplib::Request& request, httplib::Response& response)
 {
     int status = response.status > 0 ? response.status : 400;
-    const char* reason = status == 413 ? "request body too large"
-        : status == 414                ? "request path too long"
-                                       : "request rejected";
+    const std::string reason = !Listener::rejection().empty() ? Listener::rejection()
+        : status == 413                                       ? "request body too large"
+        : status == 414                                       ? "request path too long"
+                                                              : "request rejected";
     Reply reply = Reply::error(status, reason);
     nlohmann::ordered_json entry;
     entry["time"] = isoTimeNow();

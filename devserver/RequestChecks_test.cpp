@@ -138,6 +138,25 @@ protected:
         form.emplace("authToken", me.token);
         return post(path, form);
     }
+    json platformPost(const std::string& path, httplib::Params form) const
+    {
+        form.emplace("apiVersion", "1.3.0");
+        auto result = client(app->service("platform")->url()).Post(path, form);
+        if (!result)
+            throw std::runtime_error("no reply from " + path);
+        EXPECT_EQ(result->status, 200) << path << ": " << result->body;
+        return json::parse(result->body);
+    }
+    json record() const
+    {
+        auto result = client(app->controlUrl()).Get("/game/players/" + me.id);
+        return result ? json::parse(result->body) : json();
+    }
+    int64_t rows(const std::string& table) const
+    {
+        // The table name is the test's own.
+        return app->database().query("SELECT count(*) AS n FROM " + table).front()["n"].get<int64_t>();
+    }
     int64_t likesStored() const
     {
         return app->database().query("SELECT count(*) AS n FROM game_likes").front()["n"].get<int64_t>();
@@ -221,6 +240,143 @@ TEST_F(RequestChecksTest, TheLikeQuestionIsCappedAndChecksTheTokenItCarries)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(post("/user/likes/is-liking/", c.form)["error"], "GENERIC_ERROR");
+    }
+}
+
+// Each kept field has a bound that fits what it holds, and some a form; a request over a bound or
+// out of its form is refused whole, with the game's reply for a bad field, and keeps nothing.
+TEST_F(RequestChecksTest, TheGameServerRefusesFieldsOverTheirBoundOrOutOfTheirForm)
+{
+    const std::string big(1 << 20, 'x');
+    struct Case {
+        const char* name;
+        const char* path;
+        httplib::Params form;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a first name", "/user/update/", {{"firstName", std::string(64, 'A')}}, false},
+        {"a first name of 1 MB", "/user/update/", {{"firstName", big}}, true},
+        {"a last name over 64 bytes", "/user/update/", {{"lastName", std::string(65, 'B')}}, true},
+        {"a description", "/user/update/", {{"description", std::string(500, 'd')}}, false},
+        {"a description over 500 bytes", "/user/update/", {{"description", std::string(501, 'd')}}, true},
+        {"an e-mail address", "/user/update/", {{"email", "me@brimble.example"}}, false},
+        {"an e-mail that is none", "/user/update/", {{"email", "me at brimble"}}, true},
+        {"an e-mail with two at signs", "/user/update/", {{"email", "me@you@brimble.example"}}, true},
+        {"an e-mail over 254 bytes", "/user/update/", {{"email", std::string(250, 'm') + "@b.example"}}, true},
+        {"a gender", "/user/update/", {{"gender", "female"}}, false},
+        {"a gender that is not one of its values", "/user/update/", {{"gender", "robot"}}, true},
+        {"feedback of 1 MB", "/user/rate-feedback/", {{"feedback", big}, {"rate", "4"}}, true},
+        {"a push token of 1 MB", "/user/pushToken/", {{"deviceType", "ios"}, {"pushToken", big}}, true},
+        {"a device type of 1 MB", "/user/pushToken/", {{"deviceType", big}, {"pushToken", "<0a1b2c3d>"}}, true},
+        {"flags of 1 MB", "/user/flags/update/", {{"flags", json {{"f", big}}.dump()}}, true},
+        {"a report reason of 1 MB", "/user/profile/report/", {{"fbId", "1"}, {"reason", big}}, true},
+        {"an event type of 1 MB", "/campaign/featured-playlist/log-event/", {{"ref", "r"}, {"type", big}}, true},
+        {"an album id of 1 MB", "/user/albumid/", {{"albumId", big}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const json before = record();
+        const int64_t notes = rows("game_notes");
+        json answer = call(c.path, c.form);
+        if (c.refused) {
+            EXPECT_EQ(answer, (json {{"error", "GENERIC_ERROR"}}));
+            EXPECT_EQ(record(), before);
+            EXPECT_EQ(rows("game_notes"), notes);
+        } else {
+            EXPECT_FALSE(answer.contains("error")) << answer;
+            EXPECT_EQ(record()[c.form.begin()->first], c.form.begin()->second);
+        }
+    }
+}
+
+TEST_F(RequestChecksTest, ThePlatformRefusesFieldsOverTheirBoundOrOutOfTheirForm)
+{
+    json account = control("/users", {{"username", "bounded"}});
+    const std::string id = account["userId"];
+    const std::string token = account["authToken"];
+    json other = control("/users", {{"username", "partner"}});
+    const std::string contact = control("/contacts", {{"users", {id, other["userId"]}}})["contactId"];
+    const std::string big(1 << 20, 'x');
+    const std::string update = "/api/user/" + id + "/update";
+    struct Case {
+        const char* name;
+        std::string path;
+        httplib::Params form;
+        const char* error; // null: taken
+    };
+    const Case cases[] = {
+        {"a first name", update, {{"firstName", "Ann"}}, nullptr},
+        {"a first name of 1 MB", update, {{"firstName", big}}, "INVALID_INPUT"},
+        {"a description of 1 MB", update, {{"description", big}}, "INVALID_INPUT"},
+        {"a location of 1 MB", update, {{"location", big}}, "INVALID_INPUT"},
+        {"a birth date", update, {{"birthdate", "1990-04-02"}}, nullptr},
+        {"a birth date that is no date", update, {{"birthdate", "last spring"}}, "INVALID_INPUT"},
+        {"a birth date that is no day", update, {{"birthdate", "1990-02-30"}}, "INVALID_INPUT"},
+        {"a gender", update, {{"gender", "male"}}, nullptr},
+        {"a gender that is not one of its values", update, {{"gender", "robot"}}, "INVALID_INPUT"},
+        {"an e-mail of 1 MB at create", "/api/user/account/create", {{"appId", "Brimble"}, {"email", big + "@b.example"}},
+            "INVALID_EMAIL"},
+        {"a locale of 1 MB at create", "/api/user/account/create", {{"appId", "Brimble"}, {"locale", big}}, "INVALID_INPUT"},
+        {"a device id of 1 MB at create", "/api/user/account/create", {{"appId", "Brimble"}, {"deviceId", big}},
+            "INVALID_INPUT"},
+        {"marking as read", "/api/contact/id/" + contact + "/message/get", {{"markAsRead", "true"}}, nullptr},
+        {"markAsRead that is no Boolean", "/api/contact/id/" + contact + "/message/get", {{"markAsRead", "maybe"}},
+            "INVALID_INPUT"},
+        {"a read time", "/api/contact/id/" + contact + "/message/read", {{"messageSentAt", "1767000000.5"}}, nullptr},
+        {"a 23-digit read time", "/api/contact/id/" + contact + "/message/read",
+            {{"messageSentAt", "12345678901234567890123"}}, "INVALID_INPUT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        httplib::Params form = c.form;
+        form.emplace("authToken", token);
+        json answer = platformPost(c.path, form);
+        if (c.error) {
+            EXPECT_EQ(answer, (json {{"error", c.error}}));
+        } else {
+            EXPECT_FALSE(answer.contains("error")) << answer;
+        }
+    }
+    auto profile = platformPost("/api/user/" + id + "/get", {{"authToken", token}});
+    EXPECT_EQ(profile.dump().find("xxxxxxxx"), std::string::npos) << "nothing refused was kept";
+}
+
+TEST_F(RequestChecksTest, ControlAndCollectorValuesOutOfRangeAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        json body;
+        int status;
+    };
+    const Case cases[] = {
+        {"a day moved", "/game/day", {{"days", 3}}, 200},
+        {"a day moved back", "/game/day", {{"days", -3}}, 200},
+        {"a day that overflows", "/game/day", json::parse(R"({"days": 9223372036854775807})"), 400},
+        {"a day that overflows backwards", "/game/day", json::parse(R"({"days": -9223372036854775808})"), 400},
+        {"a day past the last", "/game/day", {{"days", 1000001}}, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json answer = control(c.path, c.body, c.status);
+        if (c.status != 200) {
+            EXPECT_NE(answer.value("error", std::string()).find("days"), std::string::npos) << answer;
+        }
+    }
+    EXPECT_EQ(control("/game/day", {{"days", 0}})["offset"], 0) << "the refused moves moved nothing";
+
+    auto sdk = client(app->service("sdk")->url());
+    auto batch = [](const std::string& name, const std::string& value) {
+        return json {{"key", "K"}, {"records", {{{"kind", "event"}, {"name", name}, {"parameters", {{"p", value}}}}}}}.dump();
+    };
+    auto taken = sdk.Post("/analytics/batch", batch("quiz_started", "1"), "application/json");
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->status, 200) << taken->body;
+    for (const auto& body : {batch(std::string(1 << 20, 'e'), "1"), batch("quiz_started", std::string(1 << 20, 'v'))}) {
+        auto refused = sdk.Post("/analytics/batch", body, "application/json");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400) << refused->body;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "Call.h"
+#include "FieldChecks.h"
 #include "Multipart.h"
 
 #include <openssl/ssl.h>
@@ -264,6 +265,8 @@ Reply Service::route(Call& call)
             return Reply::error(405, "method " + call.method() + " not allowed on " + call.path());
         return Reply::error(404, "no such path on the " + _name + " service: " + call.path());
     }
+    if (auto refused = refusedField(_name, call.path(), call.query, call.form))
+        return *refused;
     try {
         if (match.holds == Router::Holds::Waits)
             return (*match.handler)(call);

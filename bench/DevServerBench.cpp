@@ -113,8 +113,16 @@ bool parallelRound(const std::string& path, bool asPlayer)
             }
             for (int n = 0; n < EACH; ++n) {
                 auto result = connection.Post(path, form);
-                if (!result || result->status != 200)
-                    failed = true;
+                // A kept connection the server closed as idle (during the other benchmark) just as
+                // it was reused: sent once more, on a new one.
+                if (!result)
+                    result = connection.Post(path, form);
+                if (!result || result->status != 200) {
+                    if (!failed.exchange(true))
+                        std::fprintf(stderr, "%s: %s\n", path.c_str(),
+                            result ? ("status " + std::to_string(result->status)).c_str()
+                                   : httplib::to_string(result.error()).c_str());
+                }
             }
         });
     }
@@ -155,8 +163,8 @@ int main(int argc, char** argv)
     // A player's payload is a few dozen statements and records; an echo none. What matters is the
     // rate 50 games starting together get: well over the 14 requests a second of a server that
     // synced every statement and looked at every player on each payload.
-    reporter.printRatio("BM_UserDataFrom50Clients", "BM_EchoFrom50Clients");
-    if (auto round = reporter.time("BM_UserDataFrom50Clients")) {
+    reporter.printRatio("BM_UserDataFrom50Clients/real_time", "BM_EchoFrom50Clients/real_time");
+    if (auto round = reporter.time("BM_UserDataFrom50Clients/real_time")) {
         // The time is in milliseconds per round of CLIENTS * EACH requests.
         std::printf("/user/data/ from %d clients: %.0f requests/s (goal: far over the 14 of before)\n",
             CLIENTS, CLIENTS * EACH * 1000 / *round);

@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include "Control.h"
+#include "GameBots.h"
 #include "Service.h"
 #include "Services.h"
 
@@ -10,6 +11,7 @@ namespace devserver {
 
 App::App(Options options)
     : _options(std::move(options))
+    , _gameBotTurns(std::make_unique<GameBotTurns>())
 {
 }
 

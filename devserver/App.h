@@ -21,6 +21,7 @@ namespace devserver {
 
 class Service;
 class Control;
+struct GameBotTurns;
 
 struct Options {
     std::filesystem::path dataDir;
@@ -64,6 +65,7 @@ public:
     RequestLog& log() { return *_log; }
     ScriptBook& scripts() { return _scripts; }
     Database& database() { return *_database; }
+    GameBotTurns& gameBotTurns() { return *_gameBotTurns; }
     Service* service(const std::string& name);
     const std::vector<std::unique_ptr<Service>>& services() const { return _services; }
     std::string controlUrl() const;
@@ -73,6 +75,7 @@ private:
     TlsFiles _tls;
     std::unique_ptr<RequestLog> _log;
     std::unique_ptr<Database> _database;
+    std::unique_ptr<GameBotTurns> _gameBotTurns;
     ScriptBook _scripts;
     std::vector<std::unique_ptr<Service>> _services;
     std::unique_ptr<Control> _control;

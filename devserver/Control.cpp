@@ -146,7 +146,8 @@ Control::Control(App& app)
     : _app(app)
     , _listener(std::make_unique<Listener>(
           "control", app.tls(), app.listenerSettings(), [](const httplib::Request&, httplib::Response& response) {
-              Reply reply = Reply::error(response.status > 0 ? response.status : 400, "request rejected");
+              Reply reply = Reply::error(response.status > 0 ? response.status : 400,
+                  Listener::rejection().empty() ? "request rejected" : Listener::rejection());
               response.set_content(reply.body, reply.contentType);
           }))
 {
@@ -480,9 +481,18 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         GamePlayers players(_app.database());
         GameCatalogue catalogue(_app.database(), std::string());
         GameDailyBonus bonus(_app.database(), players, catalogue);
+        // The day is counted in days since the epoch: a move beyond a few thousand years would
+        // overflow it (and the dates made from it), so the whole offset stays within that.
+        constexpr int64_t MOST_DAYS = 1000000;
+        const int64_t days = json["days"].get<int64_t>();
+        Database::Transaction transaction(_app.database());
+        const int64_t offset = bonus.moveDay(0);
+        if (days < -MOST_DAYS || days > MOST_DAYS || offset + days < -MOST_DAYS || offset + days > MOST_DAYS)
+            throw BadRequest("\"days\" must keep the day within " + std::to_string(MOST_DAYS) + " days of today");
         nlohmann::ordered_json body;
-        body["offset"] = bonus.moveDay(json["days"].get<int64_t>());
+        body["offset"] = bonus.moveDay(days);
         body["day"] = bonus.today();
+        transaction.commit();
         return Reply::json(body);
     }
     if (path == "/game/settings" && (post || get)) {

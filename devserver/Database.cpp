@@ -62,6 +62,112 @@ Database::Database(const std::filesystem::path& file)
         throw DatabaseError("cannot open " + file.string() + ": " + message);
     }
     sqlite3_busy_timeout(_db, 5000);
+    // With a write-ahead log a commit is one append, synced at checkpoints only: a crash loses at
+    // most the last commits, never the file. Reads of other connections (a test's) do not block.
+    exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+}
+
+namespace {
+
+// The outermost transaction open on this thread.
+thread_local Database::Transaction* tOpen = nullptr;
+
+} // namespace
+
+Database::Transaction::Transaction(Database& database, Begin begin)
+    : _database(database)
+    , _lock(database._mutex, std::defer_lock)
+{
+    if (tOpen && &tOpen->_database == &database)
+        _joined = tOpen;
+    else {
+        _hidden = tOpen;
+        tOpen = this;
+    }
+    if (begin == Begin::Now) {
+        try {
+            std::lock_guard lock(database._mutex);
+            database.beginPending();
+        } catch (...) {
+            if (!_joined)
+                tOpen = _hidden;
+            throw;
+        }
+    }
+}
+
+Database::Transaction::~Transaction()
+{
+    if (_joined) {
+        if (!_done)
+            _joined->_failed = true;
+        return;
+    }
+    if (_done)
+        return;
+    try {
+        finish("ROLLBACK");
+    } catch (const DatabaseError&) {
+        // Closed under us, or nothing left to undo.
+    }
+}
+
+void Database::Transaction::finish(const char* sql)
+{
+    struct Release {
+        Transaction& t;
+        ~Release()
+        {
+            t._begun = false;
+            if (t._lock.owns_lock())
+                t._lock.unlock();
+            tOpen = t._hidden;
+        }
+    } release {*this};
+    if (_begun)
+        _database.exec(sql);
+}
+
+void Database::Transaction::commit()
+{
+    if (_done)
+        return;
+    _done = true;
+    if (_joined)
+        return;
+    if (_failed) {
+        finish("ROLLBACK");
+        throw DatabaseError("a part of the transaction failed: nothing was stored");
+    }
+    try {
+        finish("COMMIT");
+    } catch (...) {
+        try {
+            _begun = true;
+            finish("ROLLBACK");
+        } catch (const DatabaseError&) {
+        }
+        throw;
+    }
+}
+
+void Database::beginPending()
+{
+    Transaction* open = tOpen;
+    if (!open || &open->_database != this || open->_begun)
+        return;
+    if (!_db)
+        fail(_db, "database closed");
+    // The lock is held (recursively) until the transaction ends.
+    open->_lock.lock();
+    char* message = nullptr;
+    if (sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : "unknown error";
+        sqlite3_free(message);
+        open->_lock.unlock();
+        throw DatabaseError("cannot begin a transaction: " + text);
+    }
+    open->_begun = true;
 }
 
 Database::~Database()
@@ -75,6 +181,7 @@ void Database::exec(const std::string& sql)
     char* message = nullptr;
     if (!_db)
         fail(_db, "database closed");
+    beginPending();
     if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : "unknown error";
         sqlite3_free(message);
@@ -85,6 +192,7 @@ void Database::exec(const std::string& sql)
 std::vector<nlohmann::ordered_json> Database::query(const std::string& sql, const nlohmann::json& parameters)
 {
     std::lock_guard lock(_mutex);
+    beginPending();
     Statement statement;
     prepare(_db, sql, parameters, statement);
     std::vector<nlohmann::ordered_json> rows;
@@ -123,6 +231,7 @@ std::vector<nlohmann::ordered_json> Database::query(const std::string& sql, cons
 Database::Changes Database::run(const std::string& sql, const nlohmann::json& parameters)
 {
     std::lock_guard lock(_mutex);
+    beginPending();
     Statement statement;
     prepare(_db, sql, parameters, statement);
     int step;

@@ -75,12 +75,20 @@ std::vector<std::string> GameBots::seed()
     return ids;
 }
 
-void GameBots::schedule(const std::string& playerId, const std::string& botId, int64_t nowMs)
+int64_t GameBots::schedule(const std::string& playerId, const std::string& botId, int64_t nowMs)
 {
     int64_t due = nowMs + GameSettings(_db).botDelayMs();
     _db.run("INSERT INTO game_bot_turns (bot_id, player_id, due_ms) VALUES (?, ?, ?) "
             "ON CONFLICT (bot_id, player_id) DO UPDATE SET due_ms = excluded.due_ms",
         nlohmann::json::array({std::stoll(botId), std::stoll(playerId), due}));
+    return due;
+}
+
+int64_t GameBots::nextDueMs()
+{
+    auto rows = _db.query("SELECT min(due_ms) AS due FROM game_bot_turns");
+    return rows.empty() || !rows.front()["due"].is_number_integer() ? GameBotTurns::NONE
+                                                                     : rows.front()["due"].get<int64_t>();
 }
 
 int GameBots::playDue(int64_t nowMs)

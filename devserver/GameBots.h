@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,16 @@ class Database;
 class GameCatalogue;
 class GameChallenges;
 class GamePlayers;
+
+// What a run keeps of the bots beside the database, so that a game call pays for them only once
+// a run and when a turn has come due: whether they are seeded, and when the next turn is due.
+// Changed only by statements inside a transaction, which the database serialises.
+struct GameBotTurns {
+    static constexpr int64_t UNKNOWN = -1;
+    static constexpr int64_t NONE = std::numeric_limits<int64_t>::max();
+    std::atomic<bool> seeded {false};
+    std::atomic<int64_t> nextDueMs {UNKNOWN};
+};
 
 // The game server's bots: seeded players that random encounters pair the player with. A bot
 // plays its turn a while after the player's (the "botDelayMs" setting), with answers drawn from a
@@ -22,8 +34,10 @@ public:
     // Makes the bots on first use; their game ids, oldest first.
     std::vector<std::string> seed();
 
-    // After the player's turn against a bot: the bot's turn is due after the delay.
-    void schedule(const std::string& playerId, const std::string& botId, int64_t nowMs);
+    // After the player's turn against a bot: the bot's turn is due after the delay; when, in ms.
+    int64_t schedule(const std::string& playerId, const std::string& botId, int64_t nowMs);
+    // When the next waiting turn is due, in ms; GameBotTurns::NONE when none waits.
+    int64_t nextDueMs();
     // Plays every bot turn due by `nowMs`; how many turns were played.
     int playDue(int64_t nowMs);
     // Plays every bot turn waiting in any pairing, due or not (a control call).

@@ -518,7 +518,7 @@ json GameChallenges::finish(const std::string& userId, const std::string& oppone
     int64_t right = 0;
     for (size_t i = 0; i < questions.size(); ++i) {
         questions[i][slot] = json {{"answerTime", answers[i]["answerTime"]}, {"answerIndex", answers[i]["answerIndex"]}};
-        if (answers[i]["answerTime"].get<int64_t>() > 0 && answers[i]["answerIndex"] == questions[i]["answerIndex"])
+        if (answers[i]["answerTime"].get<int64_t>() > 0 && answers[i]["answerIndex"].get<int64_t>() == questions[i].value("answerIndex", int64_t {-2}))
             ++right;
     }
     p.quiz["currentState"] = move == Move::PlayFirst ? STATE_SECOND : STATE_COMPLETED;
@@ -826,10 +826,14 @@ std::vector<std::string> GameChallenges::storedBestMatches(const std::string& us
             }
         }
     }
-    // A list short of three (players who joined since) is topped up with new candidates.
+    // A list short of three (players who joined since) is topped up with new candidates, the
+    // first ones only: looking at every player on each payload would cost a record per player.
     const size_t kept = ids.size();
-    for (const auto& candidate : matchCandidates(userId)) {
-        if (ids.size() < BEST_MATCHES && std::find(ids.begin(), ids.end(), candidate) == ids.end())
+    for (const auto& candidate : _players.ids()) {
+        if (ids.size() >= BEST_MATCHES)
+            break;
+        if (candidate != userId && std::find(ids.begin(), ids.end(), candidate) == ids.end()
+            && !pairing(userId, candidate))
             ids.push_back(candidate);
     }
     const bool same = record && record->contains("bestMatches") && kept == ids.size();
@@ -846,6 +850,13 @@ json GameChallenges::bestMatches(const std::string& userId)
     for (const auto& id : storedBestMatches(userId, reset))
         details.push_back(opponentDetails(userId, id));
     return json {{"details", details}, {"reset", reset}};
+}
+
+int64_t GameChallenges::bestMatchesReset(const std::string& userId)
+{
+    int64_t reset = (nowSeconds() / 86400 + 1) * 86400;
+    storedBestMatches(userId, reset);
+    return reset;
 }
 
 json GameChallenges::shuffleBestMatch(const std::string& userId, const std::string& opponentId)

@@ -66,6 +66,8 @@ public:
     nlohmann::ordered_json opponentDetails(const std::string& userId, const std::string& otherId);
     // Best matches: up to three players the player has no pairing with, and when the list renews.
     nlohmann::ordered_json bestMatches(const std::string& userId);
+    // The same list made (and kept) without the players' details: when it renews, in seconds.
+    int64_t bestMatchesReset(const std::string& userId);
     // Another suggestion in place of `opponentId`, for a power-up.
     nlohmann::ordered_json shuffleBestMatch(const std::string& userId, const std::string& opponentId);
     // The profile page of `otherId` as `userId` sees it.

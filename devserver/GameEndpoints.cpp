@@ -608,8 +608,13 @@ Reply quizFinish(Request& r)
     noteOnly(r, "quiz:finish");
     std::string opponentId = r.text("opponentId");
     json reply = r.challenges.finish(r.userId, opponentId, r.jsonParam("answers"));
-    if (!reply.contains("error") && r.challenges.isBot(opponentId))
-        GameBots(r.call.app.database(), r.players, r.catalogue, r.challenges).schedule(r.userId, opponentId, nowMilliseconds());
+    if (!reply.contains("error") && r.challenges.isBot(opponentId)) {
+        const int64_t due = GameBots(r.call.app.database(), r.players, r.catalogue, r.challenges)
+                                .schedule(r.userId, opponentId, nowMilliseconds());
+        GameBotTurns& turns = r.call.app.gameBotTurns();
+        if (turns.nextDueMs != GameBotTurns::UNKNOWN && due < turns.nextDueMs)
+            turns.nextDueMs = due;
+    }
     return Reply::json(reply);
 }
 
@@ -642,17 +647,77 @@ Handler chatSend(bool withPowerUp)
     };
 }
 
+// The most songs one like call names (a round has five), and the most songs and players one
+// "is-liking" question asks about (the client asks for itself and one other player).
+constexpr size_t MAX_LIKED_SONGS = 100;
+constexpr size_t MAX_ASKED_SONGS = 200;
+constexpr size_t MAX_ASKED_USERS = 20;
+// A like id is a text: a song's is its catalogue id, digits.
+constexpr size_t MAX_LIKE_ID_BYTES = 64;
+
+bool isSongId(const json& id)
+{
+    if (!id.is_string())
+        return false;
+    const auto& text = id.get_ref<const std::string&>();
+    return !text.empty() && text.size() <= MAX_LIKE_ID_BYTES
+        && std::none_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+// Song ids the client sent: a list of at most `most` like ids, each a text.
+bool songIdsFit(const json& songs, size_t most)
+{
+    return songs.is_array() && songs.size() <= most && std::all_of(songs.begin(), songs.end(), isSongId);
+}
+
+// Whether every one of these song ids is a song of the catalogue.
+bool catalogueHasSongs(Database& db, const json& songs)
+{
+    json numbers = json::array();
+    for (const auto& id : songs) {
+        const auto& text = id.get_ref<const std::string&>();
+        if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        auto number = std::stoll(text);
+        if (std::find(numbers.begin(), numbers.end(), json(number)) == numbers.end())
+            numbers.push_back(number);
+    }
+    if (numbers.empty())
+        return true;
+    auto rows = db.query("SELECT count(*) AS known FROM game_songs WHERE id IN (SELECT value FROM json_each(?))",
+        nlohmann::json::array({numbers.dump()}));
+    return !rows.empty() && rows.front()["known"].get<int64_t>() == static_cast<int64_t>(numbers.size());
+}
+
 Handler likeSongs(bool liked)
 {
     return [liked](Request& r) {
-        r.players.like(r.userId, r.jsonParam("songs"), liked);
+        json songs = r.jsonParam("songs");
+        if (!songIdsFit(songs, MAX_LIKED_SONGS))
+            return gameError("GENERIC_ERROR");
+        // A like names a song that exists; an unlike may name one the catalogue has dropped since.
+        if (liked && !catalogueHasSongs(r.call.app.database(), songs))
+            return gameError("GENERIC_ERROR");
+        r.players.like(r.userId, songs, liked);
         return empty();
     };
 }
 
 Reply isLiking(Request& r)
 {
-    return Reply::json(r.players.likers(r.jsonParam("users"), r.jsonParam("songs")));
+    json users = r.jsonParam("users");
+    json songs = r.jsonParam("songs");
+    if (!songIdsFit(songs, MAX_ASKED_SONGS) || !users.is_array() || users.size() > MAX_ASKED_USERS)
+        return gameError("GENERIC_ERROR");
+    // The client asks without the game's session (no "userId"), with the social network's access
+    // token: a call with a player has passed the session check, one with a token must hold a
+    // token the social network gave out.
+    if (r.userId.empty()) {
+        const std::string token = r.text("fbAccessToken");
+        if (!token.empty() && !Accounts(r.call.app.database()).facebookIdOfToken(token))
+            return gameError("GENERIC_ERROR");
+    }
+    return Reply::json(r.players.likers(users, songs));
 }
 
 // Playlists the player does not own yet, newest first when `newest`.
@@ -1026,10 +1091,20 @@ Reply serve(Call& call, const Endpoint& endpoint)
     GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
     GameChallenges challenges(call.app.database(), players, catalogue);
     Request request {call, players, catalogue, challenges, {}};
-    // The bots are there from the first call on, and play the turns that have come due.
-    GameBots bots(call.app.database(), players, catalogue, challenges);
-    bots.seed();
-    bots.playDue(nowMilliseconds());
+    // The bots are there from the first call on, and play the turns that have come due; a call
+    // with nothing due pays one look at the clock.
+    GameBotTurns& turns = call.app.gameBotTurns();
+    if (const int64_t now = nowMilliseconds(); !turns.seeded || turns.nextDueMs <= now) {
+        GameBots bots(call.app.database(), players, catalogue, challenges);
+        if (!turns.seeded) {
+            bots.seed();
+            turns.seeded = true;
+        }
+        if (turns.nextDueMs <= now) {
+            bots.playDue(now);
+            turns.nextDueMs = bots.nextDueMs();
+        }
+    }
     if (!call.param("v") || !call.param("version"))
         return gameError("GENERIC_ERROR");
     if (auto userId = call.param("userId")) {
@@ -1114,7 +1189,7 @@ json userPayload(Call& call, const std::string& userId, const json& extra)
     reply["pvp"] = challenges.list(userId);
     reply["timestamp"] = nextWeeklyReset(nowSeconds());
     reply["newChallenges"] = challenges.newChallenges(userId);
-    reply["bestMatchesDate"] = challenges.bestMatches(userId)["reset"];
+    reply["bestMatchesDate"] = challenges.bestMatchesReset(userId);
     reply["quizToCreate"] = challenges.pairingsLeft(userId);
     reply["config"] = playerConfig(call.app.database(), catalogue);
     // The operator's in-game messages, when a test set some.

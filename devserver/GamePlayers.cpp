@@ -6,7 +6,10 @@
 #include "Digest.h"
 #include "Reply.h"
 
+#include <algorithm>
 #include <chrono>
+#include <map>
+#include <set>
 
 namespace devserver {
 
@@ -142,30 +145,52 @@ std::vector<std::string> GamePlayers::ids()
 
 void GamePlayers::like(const std::string& userId, const nlohmann::json& songIds, bool liked)
 {
-    for (const auto& song : songIds) {
-        std::string id = song.is_string() ? song.get<std::string>() : song.dump();
-        if (liked)
-            _db.run("INSERT OR IGNORE INTO game_likes (user_id, song_id) VALUES (?, ?)",
-                nlohmann::json::array({std::stoll(userId), id}));
-        else
-            _db.run("DELETE FROM game_likes WHERE user_id = ? AND song_id = ?", nlohmann::json::array({std::stoll(userId), id}));
-    }
+    // One statement over the whole list, in one transaction: a list costs one write, not one each.
+    Database::Transaction transaction(_db);
+    nlohmann::json ids = nlohmann::json::array();
+    for (const auto& song : songIds)
+        ids.push_back(song.is_string() ? song.get<std::string>() : song.dump());
+    if (liked)
+        _db.run("INSERT OR IGNORE INTO game_likes (user_id, song_id) SELECT ?, value FROM json_each(?)",
+            nlohmann::json::array({std::stoll(userId), ids.dump()}));
+    else
+        _db.run("DELETE FROM game_likes WHERE user_id = ? AND song_id IN (SELECT value FROM json_each(?))",
+            nlohmann::json::array({std::stoll(userId), ids.dump()}));
+    transaction.commit();
 }
 
 json GamePlayers::likers(const nlohmann::json& userIds, const nlohmann::json& songIds)
 {
+    auto text = [](const nlohmann::json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); };
+    // The asked players who exist, in the order asked; ids that are no game id name nobody.
+    nlohmann::json asked = nlohmann::json::array();
+    for (const auto& user : userIds) {
+        std::string id = text(user);
+        if (!id.empty() && id.size() <= 18 && id.find_first_not_of("0123456789") == std::string::npos)
+            asked.push_back(std::stoll(id));
+    }
+    nlohmann::json songs = nlohmann::json::array();
+    for (const auto& song : songIds)
+        songs.push_back(text(song));
+    std::vector<int64_t> known;
+    for (const auto& row : _db.query("SELECT id FROM game_users WHERE id IN (SELECT value FROM json_each(?))",
+             nlohmann::json::array({asked.dump()})))
+        known.push_back(row["id"].get<int64_t>());
+    std::map<std::string, std::set<int64_t>> liking;
+    for (const auto& row : _db.query("SELECT user_id, song_id FROM game_likes WHERE user_id IN (SELECT value FROM "
+                                     "json_each(?)) AND song_id IN (SELECT value FROM json_each(?))",
+             nlohmann::json::array({asked.dump(), songs.dump()})))
+        liking[row["song_id"].get<std::string>()].insert(row["user_id"].get<int64_t>());
     json out = json::object();
-    for (const auto& song : songIds) {
-        std::string id = song.is_string() ? song.get<std::string>() : song.dump();
+    for (const auto& song : songs) {
+        const std::string id = song.get<std::string>();
         json users = json::array();
-        for (const auto& user : userIds) {
-            std::string userId = user.is_string() ? user.get<std::string>() : user.dump();
-            if (!record(userId))
-                continue;
-            auto rows = _db.query("SELECT 1 AS yes FROM game_likes WHERE user_id = ? AND song_id = ?",
-                nlohmann::json::array({std::stoll(userId), id}));
-            if (!rows.empty())
-                users.push_back(userId);
+        const auto found = liking.find(id);
+        for (const auto& user : asked) {
+            const int64_t number = user.get<int64_t>();
+            if (found != liking.end() && found->second.count(number)
+                && std::find(known.begin(), known.end(), number) != known.end())
+                users.push_back(std::to_string(number));
         }
         out[id] = users;
     }

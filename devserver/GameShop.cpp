@@ -96,7 +96,7 @@ std::string GameShop::change(const nlohmann::json& body, long long nowSeconds)
                 throw std::invalid_argument("every change needs a text \"genreId\"");
             json* target = nullptr;
             for (auto& record : records) {
-                if (record["genreId"] == change["genreId"])
+                if (record["genreId"].dump() == change["genreId"].dump())
                     target = &record;
             }
             if (!target) {
@@ -121,7 +121,7 @@ std::string GameShop::change(const nlohmann::json& body, long long nowSeconds)
         for (const auto& record : records) {
             bool removed = false;
             for (const auto& id : body["remove"])
-                removed = removed || record["genreId"] == id;
+                removed = removed || record["genreId"].dump() == id.dump();
             if (!removed)
                 kept.push_back(record);
         }

@@ -11,12 +11,18 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <vector>
 #include <stdexcept>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,6 +33,29 @@ namespace {
 // The library calls its error hook for every reply of status 400 or more, ours included; this
 // tells the two apart. Each connection is served on one thread from request to reply.
 thread_local bool tHandled = false;
+// Set for a request whose framing is ambiguous: after its reply the connection closes, since
+// where its body ends (and the next request begins) cannot be told.
+thread_local bool tCloseAfterReply = false;
+// Why we refused the request before routing it (empty: we did not).
+thread_local std::string tRejection;
+
+using Clock = std::chrono::steady_clock;
+
+int millisecondsLeft(Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+}
+
+short waitOn(socket_t socket, short events, int timeoutMs)
+{
+    pollfd entry {socket, events, 0};
+    int n;
+    do
+        n = ::poll(&entry, 1, timeoutMs);
+    while (n < 0 && errno == EINTR);
+    return n > 0 ? entry.revents : 0;
+}
 
 // The library's own connection loop, measured per keep-alive request: it reads the request a
 // byte at a time through TLS, asks the socket before every read and every write whether it is
@@ -35,19 +64,33 @@ thread_local bool tHandled = false;
 // a connection the same way over a buffer: the request comes in with one read, the reply of a
 // request marked by sendReplyTogether leaves as one record with one write, and the addresses are
 // read once per connection. Each connection is served on one thread from request to reply.
+//
+// The socket does not block: every wait is a poll with its own limit, so that the time for a
+// request's head is bounded as a whole, not per read (a byte every few seconds would otherwise
+// hold the thread as long as the client likes).
 class BufferedTlsStream final : public httplib::Stream {
 public:
-    BufferedTlsStream(socket_t socket, SSL* ssl, int readTimeoutMs, int writeTimeoutMs)
+    BufferedTlsStream(socket_t socket, SSL* ssl, int readTimeoutMs, int writeTimeoutMs, int headMs)
         : _socket(socket)
         , _ssl(ssl)
         , _readTimeoutMs(readTimeoutMs)
         , _writeTimeoutMs(writeTimeoutMs)
+        , _headMs(headMs)
     {
         address(true, _remoteIp, _remotePort);
         address(false, _localIp, _localPort);
     }
 
     SSL* ssl() const { return _ssl; }
+
+    // A request's head has begun (its first byte is here): it has the head time to come whole.
+    void startHead()
+    {
+        _inHead = true;
+        _headDeadline = Clock::now() + std::chrono::milliseconds(_headMs);
+    }
+    // The head has been read; the body's reads each wait up to the read time-out.
+    void endHead() { _inHead = false; }
 
     // Waits up to `timeoutMs` for something to read; true also when the peer closed or failed,
     // which the next read then finds.
@@ -130,24 +173,35 @@ private:
     // A reply larger than this leaves in pieces of it; the head still shares the first.
     static constexpr size_t maxGathered = 64 * 1024;
 
-    short waitFor(short events, int timeoutMs) const
+    short waitFor(short events, int timeoutMs) const { return waitOn(_socket, events, timeoutMs); }
+
+    // How long a read may wait: the read time-out, within the head's time while reading a head.
+    int readWaitMs() const { return _inHead ? std::min(_readTimeoutMs, millisecondsLeft(_headDeadline)) : _readTimeoutMs; }
+
+    // What TLS wants before it can go on (a record to read, room to write), waited for up to the
+    // time given; false when it did not come or the connection failed.
+    bool await(int error, int readMs)
     {
-        pollfd entry {_socket, events, 0};
-        int n;
-        do
-            n = ::poll(&entry, 1, timeoutMs);
-        while (n < 0 && errno == EINTR);
-        return n > 0 ? entry.revents : 0;
+        if (error == SSL_ERROR_WANT_READ)
+            return readMs > 0 && waitFor(POLLIN, readMs) != 0;
+        if (error == SSL_ERROR_WANT_WRITE)
+            return waitFor(POLLOUT, _writeTimeoutMs) != 0;
+        return false;
     }
 
-    // The socket carries the library's read and write time-outs (SO_RCVTIMEO, SO_SNDTIMEO), so a
-    // blocking call ends with an error once they pass.
     ssize_t readTls(char* data, size_t size)
     {
-        int n = SSL_read(_ssl, data, static_cast<int>(std::min<size_t>(size, INT_MAX)));
-        if (n > 0)
-            return n;
-        return SSL_get_error(_ssl, n) == SSL_ERROR_ZERO_RETURN ? 0 : -1;
+        while (true) {
+            ERR_clear_error();
+            int n = SSL_read(_ssl, data, static_cast<int>(std::min<size_t>(size, INT_MAX)));
+            if (n > 0)
+                return n;
+            int error = SSL_get_error(_ssl, n);
+            if (error == SSL_ERROR_ZERO_RETURN)
+                return 0;
+            if (!await(error, readWaitMs()))
+                return -1;
+        }
     }
 
     // Whether the peer is still there, by one look at the socket without waiting: one that sent
@@ -167,9 +221,14 @@ private:
         if (!peerOpen())
             return false;
         while (size > 0) {
+            ERR_clear_error();
+            // A write that must wait is retried with the same piece, as TLS wants.
             int n = SSL_write(_ssl, data, static_cast<int>(std::min<size_t>(size, INT_MAX)));
-            if (n <= 0)
-                return false;
+            if (n <= 0) {
+                if (!await(SSL_get_error(_ssl, n), _readTimeoutMs))
+                    return false;
+                continue;
+            }
             data += n;
             size -= static_cast<size_t>(n);
         }
@@ -204,6 +263,9 @@ private:
     SSL* _ssl;
     int _readTimeoutMs;
     int _writeTimeoutMs;
+    int _headMs;
+    bool _inHead {false};
+    Clock::time_point _headDeadline {};
     char _in[16 * 1024];
     size_t _begin {0};
     size_t _end {0};
@@ -229,31 +291,52 @@ int milliseconds(time_t seconds, time_t microseconds)
     return static_cast<int>(std::min<time_t>(seconds * 1000 + microseconds / 1000, INT_MAX));
 }
 
-void setTimeout(socket_t socket, int option, time_t seconds, time_t microseconds)
+// The TLS handshake, within the head time as a whole.
+bool acceptTls(socket_t socket, SSL* ssl, int headMs, int writeTimeoutMs)
 {
-    timeval value {};
-    value.tv_sec = seconds;
-    value.tv_usec = static_cast<suseconds_t>(microseconds);
-    ::setsockopt(socket, SOL_SOCKET, option, &value, sizeof value);
+    auto deadline = Clock::now() + std::chrono::milliseconds(headMs);
+    while (true) {
+        ERR_clear_error();
+        int n = SSL_accept(ssl);
+        if (n == 1)
+            return true;
+        int error = SSL_get_error(ssl, n);
+        int left = millisecondsLeft(deadline);
+        if (left == 0)
+            return false;
+        if (error == SSL_ERROR_WANT_READ) {
+            if (waitOn(socket, POLLIN, left) == 0)
+                return false;
+        } else if (error == SSL_ERROR_WANT_WRITE) {
+            if (waitOn(socket, POLLOUT, std::min(left, writeTimeoutMs)) == 0)
+                return false;
+        } else {
+            return false;
+        }
+    }
 }
 
 // The library's HTTPS server with its connection loop replaced (see BufferedTlsStream): the same
-// handshake time-out, keep-alive wait and count, graceful close, and request handling.
+// keep-alive wait and count, graceful close, and request handling; the handshake and each
+// request's head bounded as a whole.
 class TlsServer final : public httplib::SSLServer {
 public:
-    using httplib::SSLServer::SSLServer;
+    TlsServer(const char* cert, const char* key, int headMs)
+        : httplib::SSLServer(cert, key)
+        , _headMs(headMs)
+    {
+    }
 
 private:
     bool process_and_close_socket(socket_t socket) override
     {
-        setTimeout(socket, SO_RCVTIMEO, read_timeout_sec_, read_timeout_usec_);
-        setTimeout(socket, SO_SNDTIMEO, write_timeout_sec_, write_timeout_usec_);
+        int flags = ::fcntl(socket, F_GETFL, 0);
         bool served = false;
-        SSL* ssl = SSL_new(ssl_context());
+        SSL* ssl = flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) < 0 ? nullptr : SSL_new(ssl_context());
         if (ssl && SSL_set_fd(ssl, socket) == 1) {
             // Reads take whatever has arrived, not one record header and then its body.
             SSL_set_read_ahead(ssl, 1);
-            if (SSL_accept(ssl) == 1)
+            if (acceptTls(socket, ssl, _headMs, milliseconds(write_timeout_sec_, write_timeout_usec_)))
                 served = serve(socket, ssl);
             if (served)
                 SSL_shutdown(ssl);
@@ -268,21 +351,95 @@ private:
     bool serve(socket_t socket, SSL* ssl)
     {
         BufferedTlsStream stream(socket, ssl, milliseconds(read_timeout_sec_, read_timeout_usec_),
-            milliseconds(write_timeout_sec_, write_timeout_usec_));
+            milliseconds(write_timeout_sec_, write_timeout_usec_), _headMs);
         tStream = &stream;
         bool served = false;
         int keepAliveMs = milliseconds(keep_alive_timeout_sec_, 0);
         for (size_t left = keep_alive_max_count_;
              left > 0 && svr_sock_ != INVALID_SOCKET && stream.awaitInput(keepAliveMs); --left) {
             bool closed = false;
+            tCloseAfterReply = false;
+            tRejection.clear();
+            stream.startHead();
             served = process_request(stream, left == 1, closed, [ssl](httplib::Request& request) { request.ssl = ssl; });
             served = stream.endReply() && served;
-            if (!served || closed)
+            stream.endHead();
+            if (!served || closed || tCloseAfterReply)
                 break;
         }
         tStream = nullptr;
         return served;
     }
+
+    int _headMs;
+};
+
+// The library's pool of request threads, which grows while every thread is busy (up to its most)
+// instead of leaving new connections queued behind slow ones. Threads it grew stay for later.
+class GrowingThreadPool final : public httplib::TaskQueue {
+public:
+    GrowingThreadPool(size_t threads, size_t most)
+        : _most(std::max(threads, most))
+    {
+        std::lock_guard lock(_mutex);
+        while (_threads.size() < threads)
+            addThread();
+    }
+
+    void enqueue(std::function<void()> job) override
+    {
+        {
+            std::lock_guard lock(_mutex);
+            _jobs.push_back(std::move(job));
+            if (!_shutdown && _idle < _jobs.size() && _threads.size() < _most)
+                addThread();
+        }
+        _ready.notify_one();
+    }
+
+    void shutdown() override
+    {
+        {
+            std::lock_guard lock(_mutex);
+            _shutdown = true;
+        }
+        _ready.notify_all();
+        // No thread is added once shut down, so the list no longer changes.
+        for (auto& thread : _threads)
+            thread.join();
+    }
+
+private:
+    // Called with the lock held.
+    void addThread()
+    {
+        _threads.emplace_back([this] { work(); });
+    }
+
+    void work()
+    {
+        std::unique_lock lock(_mutex);
+        while (true) {
+            ++_idle;
+            _ready.wait(lock, [this] { return _shutdown || !_jobs.empty(); });
+            --_idle;
+            if (_jobs.empty())
+                return;
+            auto job = std::move(_jobs.front());
+            _jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    const size_t _most;
+    std::mutex _mutex;
+    std::condition_variable _ready;
+    std::deque<std::function<void()>> _jobs;
+    std::vector<std::thread> _threads;
+    size_t _idle {0};
+    bool _shutdown {false};
 };
 
 // Paths longer than this are refused before routing: route patterns are regular expressions,
@@ -305,7 +462,42 @@ unsigned long long announcedLength(const httplib::Request& request)
     return length;
 }
 
+bool isDigits(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool equalsIgnoringCase(const std::string& a, const char* b)
+{
+    return a.size() == std::strlen(b) && ::strncasecmp(a.c_str(), b, a.size()) == 0;
+}
+
+// Why the request's framing is ambiguous, if it is (RFC 9112, 6.3): a reader could take its body
+// to end elsewhere than we do, and read the rest as another request.
+const char* framingError(const httplib::Request& request)
+{
+    const size_t lengths = request.get_header_value_count("Content-Length");
+    const size_t codings = request.get_header_value_count("Transfer-Encoding");
+    if (lengths > 0 && codings > 0)
+        return "both Content-Length and Transfer-Encoding";
+    for (size_t i = 0; i < lengths; ++i) {
+        std::string value = request.get_header_value("Content-Length", i);
+        if (!isDigits(value))
+            return "Content-Length is not a number";
+        if (value != request.get_header_value("Content-Length", 0))
+            return "two different Content-Lengths";
+    }
+    if (codings > 1 || (codings == 1 && !equalsIgnoringCase(request.get_header_value("Transfer-Encoding"), "chunked")))
+        return "a Transfer-Encoding other than chunked";
+    return nullptr;
+}
+
 } // namespace
+
+const std::string& Listener::rejection()
+{
+    return tRejection;
+}
 
 void Listener::markHandled()
 {
@@ -322,12 +514,13 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
     : _name(std::move(name))
     , _settings(settings)
     , _onRejected(std::move(onRejected))
-    , _server(std::make_unique<TlsServer>(tls.serverCert.c_str(), tls.serverKey.c_str()))
+    , _server(std::make_unique<TlsServer>(tls.serverCert.c_str(), tls.serverKey.c_str(), settings.headMs))
 {
     if (!_server->is_valid())
         throw std::runtime_error(_name + ": cannot load the server certificate");
     size_t threads = _settings.threads;
-    _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    size_t most = _settings.maxThreads();
+    _server->new_task_queue = [threads, most] { return new GrowingThreadPool(threads, most); };
     // The library's default also sets SO_REUSEPORT, which would let a second program share a fixed
     // port and take half its requests; a clash must fail the start instead.
     // Replies leave in several small TLS records (headers, then body): with Nagle's algorithm the
@@ -348,8 +541,16 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
     _server->set_write_timeout(10);
     _server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         tHandled = false;
+        tRejection.clear();
         endReply();
-        if (request.path.size() > maxPathBytes)
+        if (tStream)
+            tStream->endHead();
+        if (const char* framing = framingError(request)) {
+            response.status = 400;
+            tRejection = framing;
+            tCloseAfterReply = true;
+            response.set_header("Connection", "close");
+        } else if (request.path.size() > maxPathBytes)
             response.status = 414;
         else if (announcedLength(request) > _settings.maxBodyBytes)
             // Refused before the body is read: the library would otherwise wait for all of it (or
@@ -369,6 +570,12 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
             if (tHandled) {
                 tHandled = false;
                 return httplib::Server::HandlerResponse::Unhandled;
+            }
+            // A request the library could not read (a malformed line or header): where it ends is
+            // not known either.
+            if (response.status == 400) {
+                tCloseAfterReply = true;
+                response.set_header("Connection", "close");
             }
             _onRejected(request, response);
             return httplib::Server::HandlerResponse::Handled;

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +16,14 @@ struct ListenerSettings {
     std::string host {"127.0.0.1"};
     size_t maxBodyBytes {16 * 1024 * 1024};
     int keepAliveSeconds {2};
+    // Threads kept ready; while every one is busy, new connections get new threads, up to
+    // maxThreads(), so that a few slow clients cannot keep the others waiting.
     size_t threads {32};
+    // The whole time a connection has for its TLS handshake, and then for each request's head
+    // from its first byte on: a client that trickles it is cut off.
+    int headMs {10000};
+
+    size_t maxThreads() const { return std::max<size_t>(threads * 8, 256); }
 };
 
 // One HTTPS listener on a loopback port, with the settings every one of ours shares.
@@ -44,6 +52,9 @@ public:
 
     // Called by handlers, so that the library's rejection hook leaves their reply alone.
     static void markHandled();
+    // Why the request this thread serves was refused before routing, when we refused it (empty
+    // otherwise), for the rejection hook's reply.
+    static const std::string& rejection();
     // Holds the reply to this request back until it is written whole, so that its head and body
     // leave together. Only for replies written at once: a reply sent in timed pieces must not be.
     static void sendReplyTogether(const httplib::Request& request);

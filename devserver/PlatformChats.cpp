@@ -121,7 +121,9 @@ int64_t msOfText(const std::string& text)
     } catch (const std::exception&) {
         refusePlatformCall("INVALID_INPUT");
     }
-    if (used != text.size() || !std::isfinite(seconds) || seconds < 0)
+    // Beyond the year 5000 no message was sent: a longer number would overflow the milliseconds.
+    constexpr double MOST_SECONDS = 1e11;
+    if (used != text.size() || !std::isfinite(seconds) || seconds < 0 || seconds > MOST_SECONDS)
         refusePlatformCall("INVALID_INPUT");
     return static_cast<int64_t>(std::llround(seconds * 1000.0));
 }

@@ -131,6 +131,9 @@ std::string realtimePublish(App& app, const std::string& channel, const json& me
     Hub& hub = hubOf(app);
     int64_t token = 0;
     {
+        // The database before the hub, always: a publish inside a request's transaction may hold
+        // the database already, and one outside it must not hold the hub while waiting for that.
+        Database::Transaction transaction(db, Database::Transaction::Begin::Now);
         std::lock_guard lock(hub.mutex);
         token = std::max(clockToken(), hub.lastToken + 1);
         auto newest = db.query("SELECT max(token) AS token FROM realtime_messages");
@@ -140,6 +143,7 @@ std::string realtimePublish(App& app, const std::string& channel, const json& me
             nlohmann::json::array({token, channel, dumpJson(message)}));
         db.run("DELETE FROM realtime_messages WHERE token < ?", nlohmann::json::array({token - KEEP_TOKENS}));
         hub.lastToken = token;
+        transaction.commit();
     }
     hub.changed.notify_all();
     return std::to_string(token);

@@ -4,14 +4,14 @@
 
 namespace devserver {
 
-void Router::add(std::string method, std::string path, Handler handler)
+void Router::add(std::string method, std::string path, Handler handler, Holds holds)
 {
     if (path.empty() || path.front() != '/')
         throw std::invalid_argument("a route path starts with /: " + path);
     bool prefix = path.back() == '*';
     if (prefix)
         path.pop_back();
-    _routes.push_back({std::move(method), std::move(path), prefix, std::move(handler)});
+    _routes.push_back({std::move(method), std::move(path), prefix, std::move(handler), holds});
 }
 
 Router::Match Router::find(const std::string& method, const std::string& path) const
@@ -30,8 +30,10 @@ Router::Match Router::find(const std::string& method, const std::string& path) c
         if (better)
             best = &route;
     }
-    if (best)
+    if (best) {
         match.handler = &best->handler;
+        match.holds = best->holds;
+    }
     return match;
 }
 

@@ -16,11 +16,16 @@ using Handler = std::function<Reply(Call&)>;
 // takes every method.
 class Router {
 public:
-    void add(std::string method, std::string path, Handler handler);
+    // A request's statements form one transaction (see Database::Transaction), which holds the
+    // database for the handler's time; a handler that waits (a long poll) is added as `Holds::Waits`
+    // and runs without one.
+    enum class Holds { Transaction, Waits };
+    void add(std::string method, std::string path, Handler handler, Holds holds = Holds::Transaction);
 
     struct Match {
         const Handler* handler {nullptr};
         bool pathKnown {false}; // some route has this path, maybe for another method
+        Holds holds {Holds::Transaction};
     };
     Match find(const std::string& method, const std::string& path) const;
 
@@ -30,6 +35,7 @@ private:
         std::string path;
         bool prefix {false};
         Handler handler;
+        Holds holds {Holds::Transaction};
     };
     std::vector<Route> _routes;
 };

@@ -21,6 +21,9 @@ bool knownKind(const std::string& kind)
     return false;
 }
 
+constexpr size_t MAX_NAME_BYTES = 255;
+constexpr size_t MAX_VALUE_BYTES = 64 * 1024;
+
 } // namespace
 
 SdkAnalytics::SdkAnalytics(Database& database)
@@ -50,6 +53,9 @@ int64_t SdkAnalytics::store(const nlohmann::json& batch)
             throw SdkAnalyticsError(where + "unknown \"kind\"");
         if (!record.contains("name") || !record["name"].is_string())
             throw SdkAnalyticsError(where + "\"name\" must be a text");
+        // An event's name is at most what the SDK sends (255 bytes); its parameters are texts.
+        if (record["name"].get_ref<const std::string&>().size() > MAX_NAME_BYTES)
+            throw SdkAnalyticsError(where + "\"name\" is longer than " + std::to_string(MAX_NAME_BYTES) + " bytes");
         if (record.contains("parameters")) {
             const auto& parameters = record["parameters"];
             if (!parameters.is_object())
@@ -57,6 +63,8 @@ int64_t SdkAnalytics::store(const nlohmann::json& batch)
             for (const auto& [name, value] : parameters.items()) {
                 if (!value.is_string())
                     throw SdkAnalyticsError(where + "parameter \"" + name + "\" must be a text");
+                if (name.size() > MAX_NAME_BYTES || value.get_ref<const std::string&>().size() > MAX_VALUE_BYTES)
+                    throw SdkAnalyticsError(where + "parameter \"" + name.substr(0, MAX_NAME_BYTES) + "\" is too long");
             }
         }
     }

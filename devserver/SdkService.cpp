@@ -33,7 +33,8 @@ void installSdk(Service& service)
     service.routes().add("GET", "/ads/fill", [](Call& call) { return SdkAds::fill(call); });
     service.routes().add("GET", "/ads/landing", [](Call& call) { return SdkAds::landing(call); });
     // The push gateway: the simulated phone waits here for the pushes queued for its token.
-    service.routes().add("GET", "/push/wait", [](Call& call) { return pushWait(call.app, call.query); });
+    service.routes().add(
+        "GET", "/push/wait", [](Call& call) { return pushWait(call.app, call.query); }, Router::Holds::Waits);
 }
 
 } // namespace devserver

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "Call.h"
+#include "FieldChecks.h"
 #include "Multipart.h"
 
 #include <openssl/ssl.h>
@@ -264,8 +265,16 @@ Reply Service::route(Call& call)
             return Reply::error(405, "method " + call.method() + " not allowed on " + call.path());
         return Reply::error(404, "no such path on the " + _name + " service: " + call.path());
     }
+    if (auto refused = refusedField(_name, call.path(), call.query, call.form))
+        return *refused;
     try {
-        return (*match.handler)(call);
+        if (match.holds == Router::Holds::Waits)
+            return (*match.handler)(call);
+        // The request's writes reach the disk together, or, when the handler fails, not at all.
+        Database::Transaction transaction(_app.database());
+        Reply reply = (*match.handler)(call);
+        transaction.commit();
+        return reply;
     } catch (const std::exception& e) {
         return Reply::error(500, std::string("handler failed: ") + e.what());
     }
@@ -327,9 +336,10 @@ void Service::send(httplib::Response& response, Reply reply, const Script* scrip
 void Service::rejected(const httplib::Request& request, httplib::Response& response)
 {
     int status = response.status > 0 ? response.status : 400;
-    const char* reason = status == 413 ? "request body too large"
-        : status == 414                ? "request path too long"
-                                       : "request rejected";
+    const std::string reason = !Listener::rejection().empty() ? Listener::rejection()
+        : status == 413                                       ? "request body too large"
+        : status == 414                                       ? "request path too long"
+                                                              : "request rejected";
     Reply reply = Reply::error(status, reason);
     nlohmann::ordered_json entry;
     entry["time"] = isoTimeNow();

@@ -51,3 +51,34 @@ brimble_build() {
   fi
   cmake --build "$dir" --parallel "$(brimble_jobs)"
 }
+
+# The fuzz targets' names, from fuzz/CMakeLists.txt.
+brimble_fuzz_targets() {
+  sed -n 's/^brimble_fuzz(\([a-z_0-9]*\).*/\1/p' "$BRIMBLE_ROOT/fuzz/CMakeLists.txt"
+}
+
+# Whether clang can build a libFuzzer program here (clang and its fuzzer runtime installed).
+brimble_have_libfuzzer() {
+  command -v clang++ >/dev/null 2>&1 || return 1
+  local probe
+  probe="$(mktemp -d)"
+  printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$probe/p.cpp"
+  clang++ -fsanitize=fuzzer "$probe/p.cpp" -o "$probe/p" >/dev/null 2>&1
+  local found=$?
+  rm -rf "$probe"
+  return $found
+}
+
+# brimble_build_fuzz <build-dir> [targets...]: the fuzz targets built with clang and libFuzzer.
+brimble_build_fuzz() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$BRIMBLE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DBRIMBLE_FUZZ=ON -DBRIMBLE_TESTS=OFF
+  fi
+  if [ $# -gt 0 ]; then
+    cmake --build "$dir" --parallel "$(brimble_jobs)" --target "$@"
+  else
+    cmake --build "$dir" --parallel "$(brimble_jobs)"
+  fi
+}

@@ -3,6 +3,7 @@
 #include "Call.h"
 #include "Database.h"
 #include "Digest.h"
+#include "GameCatalogue.h"
 #include "GameEndpoints.h"
 #include "GamePlayers.h"
 #include "GameSettings.h"
@@ -138,7 +139,15 @@ json newRecord(const Accounts::User& account, const Call& call)
     record["firstName"] = pick("firstName", "firstName");
     record["lastName"] = pick("lastName", "lastName");
     record["gender"] = pick("gender", "gender");
-    return GamePlayers::withStartingMembers(std::move(record));
+    record = GamePlayers::withStartingMembers(std::move(record));
+    // A new player starts with a few playlists of their own, which the first game offers.
+    Service* storage = call.app.service("storage");
+    GameCatalogue catalogue(call.app.database(), storage ? storage->url() : std::string());
+    json starters = json::array();
+    for (auto& genre : catalogue.starterGenres())
+        starters.push_back(std::move(genre));
+    record["genres"] = std::move(starters);
+    return record;
 }
 
 // "/user/get-create-grando/": the player's game record for a platform auth token, made on the

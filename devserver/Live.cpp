@@ -615,13 +615,24 @@ void addLiveApi(Service& service, const std::string& path, json (*handler)(Call&
 }
 
 // A seeded question: the song's sample is named by its id under the storage service's folder.
-json seededQuestion(const std::string& playlistId, const std::string& playlistName, size_t index, bool withSample)
+// A question of a seeded round; its samples are the storage service's (`storage`, its URL), as
+// the game's songs' are, so that a round plays.
+json seededQuestion(const std::string& storage, const std::string& playlistId, const std::string& playlistName, size_t index,
+    bool withSample)
 {
     const std::string songId = playlistId + "-" + std::to_string(index + 1);
     json correct = {{"label", playlistName + " song " + std::to_string(index + 1)}, {"songId", songId}};
     if (withSample) {
-        correct["songUrl"] = songId + ".mp3";
-        correct["songUrls"] = json::object();
+        // Every id, digits or not, maps onto one of the storage's tones.
+        const std::string samples = storage + "/samples/";
+        correct["songUrl"] = samples + "free/" + songId + ".mp3";
+        correct["songUrls"] = json {
+            {"aac-/mono/10s/", samples + "aac/mono/10s/" + songId + ".m4a"},
+            {"aac-/stereo/10s/", samples + "aac/stereo/10s/" + songId + ".m4a"},
+            {"aac-/mono/15s/", samples + "aac/mono/15s/" + songId + ".m4a"},
+            {"aac-/stereo/15s/SD/", samples + "aac/stereo/15s/SD/" + songId + ".m4a"},
+            {"aac-/stereo/15s/HD/", samples + "aac/stereo/15s/HD/" + songId + ".m4a"},
+        };
     }
     json wrong = json::array();
     for (int w = 1; w <= 3; ++w)
@@ -657,11 +668,13 @@ Reply seedEvent(App& app, const std::string& text)
     if (body.contains("badge"))
         def["badge"] = body["badge"];
     const int sampleless = body.value("samplelessQuestion", -1);
+    Service* storageService = app.service("storage");
+    const std::string storage = storageService ? storageService->url() : std::string();
     json questions = json::object();
     for (auto& [pid, name] : playlists.items()) {
         json list = json::array();
         for (int i = 0; i < QUESTIONS_PER_ROUND; ++i)
-            list.push_back(seededQuestion(pid, name.is_string() ? name.get<std::string>() : pid, static_cast<size_t>(i), i != sampleless));
+            list.push_back(seededQuestion(storage, pid, name.is_string() ? name.get<std::string>() : pid, static_cast<size_t>(i), i != sampleless));
         questions[pid] = list;
     }
     def["questions"] = questions;

@@ -187,4 +187,36 @@ TEST_F(GameDataTest, TheServersDataFitTheGame)
     }
 }
 
+// The settings' location switch reaches the platform account: "/user/account/update" keeps the
+// privacy flag and every later me object carries it; a flag the platform lacks changes nothing.
+TEST_F(GameDataTest, TheAccountKeepsItsLocationPrivacyFlag)
+{
+    auto me = [&] { return platform("/user/" + platformId + "/get", {})["privacySettings"]; };
+    EXPECT_EQ(me()["showLocation"], false);
+    struct Case {
+        const char* sent;
+        const char* error;
+        bool showLocation;
+    };
+    const Case cases[] = {
+        {R"({"showLocation": true})", nullptr, true},
+        {R"({"showGender": true})", nullptr, true},
+        {R"({"showLocation": "yes"})", "INVALID_INPUT", true},
+        {R"({"showLocation": false, "readMinds": true})", "INVALID_INPUT", true},
+        {R"(["showLocation"])", "INVALID_INPUT", true},
+        {R"({"showLocation": false})", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        json reply = platform("/user/account/update", {{"privacySettings", c.sent}});
+        if (c.error)
+            EXPECT_EQ(reply["error"], c.error);
+        else
+            EXPECT_EQ(reply["user"]["privacySettings"]["showLocation"], c.showLocation) << reply.dump();
+        EXPECT_EQ(me()["showLocation"], c.showLocation);
+    }
+    EXPECT_EQ(me()["showGender"], true);
+    EXPECT_EQ(platform("/user/account/update", {})["error"], "INVALID_INPUT");
+}
+
 } // namespace

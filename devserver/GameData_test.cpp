@@ -219,4 +219,36 @@ TEST_F(GameDataTest, TheAccountKeepsItsLocationPrivacyFlag)
     EXPECT_EQ(platform("/user/account/update", {})["error"], "INVALID_INPUT");
 }
 
+// Switching an owned playlist on or off costs what the switch's popup shows, the price "/version/"
+// sends: 100 coins at first, charged both ways, refused without the coins.
+TEST_F(GameDataTest, SwitchingAPlaylistCostsThePriceThePopupShows)
+{
+    auto shownPrice = [&] { return game("/version/", {})["playlistDeactivationPrice"]; };
+    EXPECT_EQ(shownPrice(), 100);
+    control("/game/players/" + userId, {{"cash", 250}});
+    struct Case {
+        const char* path;
+        const char* genreId;
+        const char* error;
+        int64_t cash;
+    };
+    const Case cases[] = {
+        {"/user/genre/deactivate", "5", nullptr, 150},
+        {"/user/genre/activate", "5", nullptr, 50},
+        {"/user/genre/deactivate", "6", "NotEnoughtCash", 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.genreId);
+        json reply = game(c.path, {{"genreId", c.genreId}});
+        if (c.error)
+            EXPECT_EQ(reply["error"], c.error);
+        else
+            EXPECT_EQ(reply["cash"], c.cash) << reply.dump();
+        EXPECT_EQ(game("/user/data/", {})["user"]["cash"], c.cash);
+    }
+    control("/game/settings", {{"activationCost", 0}});
+    EXPECT_EQ(shownPrice(), 0);
+    EXPECT_EQ(game("/user/genre/deactivate", {{"genreId", "6"}})["cash"], 50);
+}
+
 } // namespace

@@ -443,14 +443,12 @@ Handler setGenreActivation(bool activate)
             if (on <= 1)
                 return gameError("TooFewGenresForUser");
         }
-        // Switching a playlist on may cost coins (the "activationCost" setting).
+        // Switching a playlist on or off costs the coins the popup shows ("activationCost").
         int64_t cash = record->value("cash", int64_t {0});
-        if (activate) {
-            const int64_t cost = GameSettings(r.call.app.database()).activationCost();
-            if (cash < cost)
-                return gameError("NotEnoughtCash");
-            cash -= cost;
-        }
+        const int64_t cost = GameSettings(r.call.app.database()).activationCost();
+        if (cash < cost)
+            return gameError("NotEnoughtCash");
+        cash -= cost;
         (*owned)["activated"] = activate;
         r.players.merge(r.userId, json {{"genres", genres}, {"cash", cash}});
         return Reply::json(json {{"cash", cash}});

@@ -87,7 +87,6 @@ json configuration()
     config["isNatterlyOut"] = true;
     config["isFlickoryOut"] = true;
     config["gamesBeforePickAPlaylistPopup"] = 10;
-    config["playlistDeactivationPrice"] = 100;
     config["carouselAutoScrollInterval"] = 7;
     config["localRetentionParams"] = json {{"notifDailySpin", json {{"enabled", true}, {"hour", 20}}},
         {"notifPlaylistsTrial", json {{"enabled", true}, {"hour", 9}, {"day", 3}}}};
@@ -116,6 +115,8 @@ Reply version(Call& call)
     if (auto params = settings.scoreParams(); !params.is_null())
         reply["scoreParams"] = params;
     reply["interstitials"] = settings.interstitials();
+    // The price the switch-off popup shows is the one switching costs.
+    reply["playlistDeactivationPrice"] = settings.activationCost();
     for (const char* flag : GameSettings::ACTIVATION_FLAGS)
         reply[flag] = settings.activationFlag(flag);
     return Reply::json(reply);

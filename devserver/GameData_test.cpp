@@ -187,6 +187,60 @@ TEST_F(GameDataTest, TheServersDataFitTheGame)
     }
 }
 
+// The daily spin never offers a playlist the player owns, and a trade takes back only the copy
+// its claim added: a board a test fixes with an owned playlist pays nothing and trades nothing.
+TEST_F(GameDataTest, TheDailySpinLeavesOwnedPlaylistsAlone)
+{
+    std::set<std::string> owned;
+    for (const auto& genre : payload["user"]["genres"])
+        owned.insert(genre["genreName"].get<std::string>());
+    for (int day = 0; day < 8; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        json board = game("/user/data/", {})["user"]["dailyBonus"];
+        ASSERT_EQ(board["items"].size(), 9u) << board.dump();
+        int playlists = 0;
+        for (const auto& item : board["items"]) {
+            if (item["picUrl"].is_string()) {
+                ++playlists;
+                EXPECT_FALSE(owned.contains(item["label"].get<std::string>())) << item.dump();
+            }
+        }
+        EXPECT_EQ(playlists, 2);
+        control("/game/day", {{"days", 1}});
+    }
+
+    auto ownedIds = [&] {
+        std::set<std::string> ids;
+        const json data = game("/user/data/", {});
+        for (const auto& genre : data["user"]["genres"])
+            ids.insert(genre["genreId"].get<std::string>());
+        return ids;
+    };
+    auto fixBoard = [&](const std::string& genreId) {
+        json items = json::array();
+        for (int i = 0; i < 9; ++i)
+            items.push_back(i == 4 ? json {{"label", "Playlist " + genreId}, {"frameName", ""}, {"picUrl", "cover.png"}, {"genreId", genreId}}
+                                   : json {{"label", "10"}, {"frameName", "smCoins"}});
+        control("/game/daily-bonus", {{"userId", userId}, {"items", items}, {"winner", 4}});
+    };
+    const std::string mine = payload["user"]["genres"][0]["genreId"].get<std::string>();
+    fixBoard(mine);
+    const auto before = ownedIds();
+    ASSERT_TRUE(before.contains(mine));
+    EXPECT_FALSE(game("/user/daily-bonus/claim/", {}).contains("error"));
+    EXPECT_EQ(game("/user/daily-bonus/trade/", {})["error"], "GENERIC_ERROR") << "the player's own copy is not traded";
+    EXPECT_EQ(ownedIds(), before);
+
+    fixBoard("2");
+    const int64_t cash = game("/user/data/", {})["user"]["cash"].get<int64_t>();
+    EXPECT_FALSE(game("/user/daily-bonus/claim/", {}).contains("error"));
+    EXPECT_TRUE(ownedIds().contains("2"));
+    json traded = game("/user/daily-bonus/trade/", {});
+    ASSERT_FALSE(traded.contains("error")) << traded.dump();
+    EXPECT_EQ(traded["user"]["cash"], cash + 100);
+    EXPECT_EQ(ownedIds(), before);
+}
+
 // The settings' location switch reaches the platform account: "/user/account/update" keeps the
 // privacy flag and every later me object carries it; a flag the platform lacks changes nothing.
 TEST_F(GameDataTest, TheAccountKeepsItsLocationPrivacyFlag)

@@ -12,6 +12,7 @@
 #include "GamePlayers.h"
 #include "GameSettings.h"
 #include "GameShop.h"
+#include "Mailbox.h"
 #include "Accounts.h"
 #include "Database.h"
 #include "Reply.h"
@@ -103,6 +104,8 @@ struct Endpoint {
     std::vector<std::string> required;
     std::vector<std::pair<std::string, Kind>> jsonKeys;
     Handler handler;
+    // An empty "userId" is taken as no player (the call of someone not signed in yet).
+    bool emptyUserIdIsNone {false};
 };
 
 // The JSON members the client sends as the JSON text of a list (or, for flags, an object).
@@ -250,13 +253,55 @@ Handler isNew(std::string member, std::string answer)
     };
 }
 
+// "user/passwordemail/": the reset mail for the account of that address (confirmed or still
+// waiting), delivered to the mailbox with its one-use link to the web service's reset page.
 Reply passwordEmail(Request& r)
 {
-    auto holder = r.players.findBy("email", r.text("email"));
-    if (!holder)
+    const std::string email = r.text("email");
+    Accounts accounts(r.call.app.database());
+    std::optional<std::string> account = accounts.holderOfEmail(email);
+    if (!account)
+        account = accounts.holderOfPendingEmail(email);
+    auto holder = r.players.findBy("email", email);
+    if (!account && holder)
+        account = r.players.platformId(*holder);
+    if (!account)
         return gameError("USER_NOT_FOUND");
-    r.userId = *holder;
-    return noteOnly(r, "mail:password");
+    if (holder)
+        r.userId = *holder;
+    noteOnly(r, "mail:password");
+    Mailbox mailbox(r.call.app);
+    mailbox.deliver(email, "password", "Reset your Brimble password",
+        "Someone asked for a new password for your Brimble account. Follow the link to choose one; it works once, "
+        "within an hour. If it was not you, nothing changes.",
+        mailbox.startLink("password", *account, email));
+    return empty();
+}
+
+// "user/verify-email/": the confirmation mail of an address waiting on the player's account. A
+// player who is not signed in yet (the log-in's "confirm your address" popup) sends no user id:
+// the address alone names the account then, and only one that waits for it gets the mail.
+Reply verifyEmail(Request& r)
+{
+    const std::string email = r.text("email");
+    Accounts accounts(r.call.app.database());
+    std::optional<std::string> account;
+    if (!r.userId.empty()) {
+        account = r.players.platformId(r.userId);
+    } else {
+        account = accounts.holderOfPendingEmail(email);
+        if (!account)
+            return gameError("UnknownUser");
+    }
+    noteOnly(r, "mail:verify");
+    auto user = account ? accounts.byId(*account) : std::nullopt;
+    if (user && std::find(user->pendingEmails.begin(), user->pendingEmails.end(), email) != user->pendingEmails.end()) {
+        Mailbox mailbox(r.call.app);
+        mailbox.deliver(email, "confirm", "Confirm your address for Brimble",
+            "Follow the link to confirm this address for your Brimble account; it works once, within an hour.",
+            mailbox.startLink("confirm", *account, email));
+    }
+    return empty();
 }
 
 Reply usePowerUp(Request& r)
@@ -365,25 +410,16 @@ json* ownedGenre(json& genres, const std::string& genreId)
     return nullptr;
 }
 
-// A playlist of the quizzes' catalogue, else of the shop's.
+// A playlist of the quizzes' catalogue, else of the shop's (the catalogue knows both).
 std::optional<json> anyGenre(Request& r, const std::string& genreId)
 {
-    if (auto genre = r.catalogue.genre(genreId))
-        return genre;
-    return GameShop(r.call.app.database()).playlist(genreId);
+    return r.catalogue.genre(genreId);
 }
 
 // The songs of a shop playlist are those of a quiz playlist, so that each has its samples.
 std::vector<json> anySongs(Request& r, const std::string& genreId)
 {
-    auto songs = r.catalogue.songs(genreId);
-    if (!songs.empty() || !GameShop(r.call.app.database()).playlist(genreId))
-        return songs;
-    auto genres = r.catalogue.genres();
-    if (genres.empty())
-        return songs;
-    size_t pick = std::hash<std::string> {}(genreId) % genres.size();
-    return r.catalogue.songs(genres[pick]["genreId"].get<std::string>());
+    return r.catalogue.songs(genreId);
 }
 
 Reply purchaseGenre(Request& r)
@@ -452,14 +488,12 @@ Handler setGenreActivation(bool activate)
             if (on <= 1)
                 return gameError("TooFewGenresForUser");
         }
-        // Switching a playlist on may cost coins (the "activationCost" setting).
+        // Switching a playlist on or off costs the coins the popup shows ("activationCost").
         int64_t cash = record->value("cash", int64_t {0});
-        if (activate) {
-            const int64_t cost = GameSettings(r.call.app.database()).activationCost();
-            if (cash < cost)
-                return gameError("NotEnoughtCash");
-            cash -= cost;
-        }
+        const int64_t cost = GameSettings(r.call.app.database()).activationCost();
+        if (cash < cost)
+            return gameError("NotEnoughtCash");
+        cash -= cost;
         (*owned)["activated"] = activate;
         r.players.merge(r.userId, json {{"genres", genres}, {"cash", cash}});
         return Reply::json(json {{"cash", cash}});
@@ -592,6 +626,8 @@ Reply quizGet(Request& r)
     request.random = !random.empty() && random != "0" && random != "false";
     request.genreId = r.text("genreId");
     request.message = r.text("message");
+    if (request.random)
+        GameBots(r.call.app.database(), r.players, r.catalogue, r.challenges).freeBotFor(r.userId);
     json reply = r.challenges.quiz(r.userId, request);
     // A sponsored playlist put on this player's next quiz by a control call goes with it, once.
     auto record = r.players.record(r.userId);
@@ -1017,7 +1053,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/nudge/", {{"userId"}, {}, withOpponent(&GameChallenges::nudge)}},
         {"/user/nudge-batch/", {{"userId"}, {}, nudgeBatch}},
         {"/user/passwordemail/", {{"email"}, {}, passwordEmail}},
-        {"/user/verify-email/", {{"email", "userId", "mailType"}, {}, recorded("mail:verify")}},
+        {"/user/verify-email/", {{"email", "userId", "mailType"}, {}, verifyEmail, true}},
         {"/quiz/delete/", {{"userId", "opponentId"}, {}, withOpponent(&GameChallenges::remove)}},
         {"/user/logout/", {{"userId", "deviceType"}, {}, logout}},
         {"/user/pushToken/", {{"userId", "deviceType"}, {}, mergeInto({"deviceType", "pushToken", "isPremium", "isDev"})}},
@@ -1107,7 +1143,7 @@ Reply serve(Call& call, const Endpoint& endpoint)
     }
     if (!call.param("v") || !call.param("version"))
         return gameError("GENERIC_ERROR");
-    if (auto userId = call.param("userId")) {
+    if (auto userId = call.param("userId"); userId && !(userId->empty() && endpoint.emptyUserIdIsNone)) {
         if (auto refused = refusedPlayer(players, *userId, call))
             return *refused;
         request.userId = *userId;

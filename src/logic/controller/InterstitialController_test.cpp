@@ -141,7 +141,9 @@ TEST_F(InterstitialControllerTest, Conditions)
     list29 += "]";
     const std::string f29 = R"({"flags":{"InvitedFacebookFriendsForPlaylist":)" + list29 + "}}";
     const std::string f30 = R"({"flags":{"InvitedFacebookFriendsForPlaylist":)" + list30 + "}}";
+    // A flag that is not a list reads as no friend invited, as the invite screen reads it.
     const Flags cases[] = {{f29.c_str(), true}, {f30.c_str(), false}, {R"({"flags":{}})", true},
+        {R"({"flags":{"InvitedFacebookFriendsForPlaylist":"3 friends"}})", true},
         {R"({"flags":{"inviteFriendsOffer":2}})", true}, {R"({"flags":{"inviteFriendsOffer":3}})", false},
         {R"({"flags":{"inviteFriendsOffer":"2"}})", false}};
     for (const Flags& c : cases) {

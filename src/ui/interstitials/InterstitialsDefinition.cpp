@@ -16,6 +16,7 @@
 #include "logic/controller/ShopController.h"
 #include "runtime/loop/Loop.h"
 #include "ui/interstitials/AdManager.h"
+#include "ui/interstitials/InviteFBFriendsForPlaylistInterstitial.h"
 
 #include <cmath>
 
@@ -276,10 +277,9 @@ bool InterstitialsDefinition::inviteFBFriendsForPlaylistCondition(const rt::Valu
     if (!u)
         return false;
     rt::Value flags = u->getFlags();
-    if (u->hasFlag("InvitedFacebookFriendsForPlaylist")) {
-        rt::Value invited = flags.get("InvitedFacebookFriendsForPlaylist");
-        return invited.isArray() && invited.asArray()->items.size() < 30;
-    }
+    // Read as the invite screen reads it: a flag that is not a list counts as no friend invited.
+    if (u->hasFlag("InvitedFacebookFriendsForPlaylist"))
+        return InviteFBFriendsForPlaylistInterstitial::idsOf(flags.get("InvitedFacebookFriendsForPlaylist")).size() < 30;
     if (!u->hasFlag("inviteFriendsOffer"))
         return true;
     rt::Value offer = flags.get("inviteFriendsOffer");

@@ -117,6 +117,7 @@ Reply version(Call& call)
     reply["interstitials"] = settings.interstitials();
     for (const char* flag : GameSettings::ACTIVATION_FLAGS)
         reply[flag] = settings.activationFlag(flag);
+    reply["location"] = settings.showLocation();
     return Reply::json(reply);
 }
 

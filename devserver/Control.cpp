@@ -521,6 +521,11 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
                     throw BadRequest(std::string("\"") + flag + "\" must be true or false");
                 settings.setActivationFlag(flag, json[flag].get<bool>());
             }
+            if (json.contains("location")) {
+                if (!json["location"].is_boolean())
+                    throw BadRequest("\"location\" must be true or false");
+                settings.setShowLocation(json["location"].get<bool>());
+            }
         }
         nlohmann::ordered_json body;
         auto minimum = settings.minClientVersion();
@@ -535,6 +540,7 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["inGameMsg"] = settings.inGameMsg();
         for (const char* flag : GameSettings::ACTIVATION_FLAGS)
             body[flag] = settings.activationFlag(flag);
+        body["location"] = settings.showLocation();
         return Reply::json(body);
     }
     if (path == "/game/campaign-events" && get) {

@@ -119,6 +119,7 @@ Reply version(Call& call)
     reply["playlistDeactivationPrice"] = settings.activationCost();
     for (const char* flag : GameSettings::ACTIVATION_FLAGS)
         reply[flag] = settings.activationFlag(flag);
+    reply["location"] = settings.showLocation();
     return Reply::json(reply);
 }
 

@@ -72,6 +72,16 @@ void GameSettings::setActivationFlag(const char* name, bool on)
     setValue(name, std::string(on ? "true" : "false"));
 }
 
+bool GameSettings::showLocation()
+{
+    return value("location").value_or("false") == "true";
+}
+
+void GameSettings::setShowLocation(bool on)
+{
+    setValue("location", std::string(on ? "true" : "false"));
+}
+
 std::optional<std::string> GameSettings::minClientVersion()
 {
     return value(MIN_CLIENT_VERSION);

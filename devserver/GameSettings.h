@@ -60,6 +60,11 @@ public:
     // ("mobileYouTubeActivated", "mobileBandsInTownActivated"); true when never set.
     bool activationFlag(const char* name);
     void setActivationFlag(const char* name, bool on);
+
+    // Whether "/version/" tells the clients to show both players' locations on the quiz's
+    // loading screen ("location"); false when never set.
+    bool showLocation();
+    void setShowLocation(bool on);
     static constexpr const char* ACTIVATION_FLAGS[] = {"mobileYouTubeActivated", "mobileBandsInTownActivated"};
 
     // Compares dotted versions part by part as numbers ("2.10" > "2.9"; a missing part counts

@@ -327,9 +327,12 @@ void installStorage(Service& service)
             return Reply::error(404, "no achievement image " + name);
         return png(drawPng(80, 80, colourOf(name)));
     });
-    // The playlist covers the home carousel shows, 100 x 100 px, drawn for the name.
+    // The playlist covers the home carousel shows, 100 x 100 px, drawn for the name; the
+    // catalogue's covers sit one folder down ("opengraph/disco.png").
     service.routes().add("GET", "/images/facebook/*", [](Call& call) {
         std::string name = call.path().substr(std::string("/images/facebook/").size());
+        if (name.rfind("opengraph/", 0) == 0)
+            name = name.substr(std::string("opengraph/").size());
         if (!validSegment(name))
             return Reply::error(400, "bad cover name");
         if (!known(name))

@@ -1,5 +1,7 @@
 #include "FrameScript.h"
 
+#include "Symbol.h"
+
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DisplayProperty.h"
@@ -229,7 +231,7 @@ struct Runner {
             FrameScript::setProperty(*t, a.get("property").asString(), v);
         } else if (op == "var") {
             rt::Value v = a.hasOwn("value") ? a.get("value") : operand(rt::Value::object({ { "path", a.get("from") } }));
-            symbol.setMember(a.get("name").asString(), v);
+            Symbol::setVariable(symbol, a.get("name").asString(), v);
         } else if (op == "filters") {
             auto t = target(a);
             std::vector<rt::BitmapFilter> list;

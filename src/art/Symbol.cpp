@@ -14,6 +14,15 @@ void Symbol::childPlaced(const std::string& name, const std::shared_ptr<rt::Disp
         it->second(child);
 }
 
+void Symbol::setVariable(rt::MovieClip& clip, std::string_view name, rt::Value value)
+{
+    if (auto* symbol = dynamic_cast<Symbol*>(&clip); symbol && symbol->_manifest) {
+        if (const auto* declared = symbol->_manifest->variable(name))
+            value = SymbolManifest::typedValue(declared->type, value);
+    }
+    clip.setMember(name, std::move(value));
+}
+
 void Symbol::trace(std::string_view message) const
 {
     if (_trace)

@@ -33,6 +33,10 @@ public:
     // The manifest this instance was built from.
     const SymbolManifest* manifest() const { return _manifest.get(); }
 
+    // Writes a member of the clip; a timeline variable its manifest declares takes the value in its
+    // declared type, as every write to it does (frame scripts' "var" and code alike).
+    static void setVariable(rt::MovieClip& clip, std::string_view name, rt::Value value);
+
     // Called by the library for every timeline change of a named child.
     void childPlaced(const std::string& name, const std::shared_ptr<rt::DisplayObject>& child);
     // The library's debug trace channel, for messages only a developer reads.

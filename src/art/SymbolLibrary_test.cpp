@@ -51,7 +51,7 @@ constexpr const char* Family = R"({"symbols": [
            {"op": "trace", "message": "frame two"},
            {"op": "hook", "name": "Panel.frame2"}],
      "3": [{"op": "stop"}, {"op": "goto", "target": "inner", "label": "lit"},
-           {"op": "listen", "target": "badge", "event": "click", "do": [{"op": "var", "name": "position", "value": 99}]},
+           {"op": "listen", "target": "badge", "event": "click", "do": [{"op": "var", "name": "position", "value": "99.5"}]},
            {"op": "listen", "target": "caption", "event": "click", "do": [{"op": "trace", "message": "caption clicked"}]}]
    }},
   {"name": "Inner", "package": "TemporaryItems_Panel_fla_fla", "totalFrames": 2, "bounds": [0, 0, 20, 20],
@@ -199,6 +199,34 @@ TEST_F(Symbols, TimelineVariablesTakeTheirDeclaredTypeAndLabelsTheTimelineOrder)
     EXPECT_EQ(labels[1].name, "open");
     EXPECT_THROW(library.loadText(R"({"name": "Typo", "variables": [{"name": "n", "type": "integer"}]})"),
         rt::ArgumentError);
+}
+
+// Every write keeps the declared type, not only the default: from code and from a frame script.
+TEST_F(Symbols, TimelineVariablesKeepTheirTypeOnEveryWrite)
+{
+    auto panel = library.createAs<rt::MovieClip>("Panel");
+    struct Row {
+        const char* name;
+        rt::Value written;
+        rt::Value held;
+    } rows[] = {
+        { "position", rt::Value(3.9), rt::Value(3) },
+        { "count", rt::Value("12"), rt::Value(12) },
+        { "ratio", rt::Value("0.25"), rt::Value(0.25) },
+        { "shown", rt::Value(1), rt::Value(true) },
+        { "localeCode", rt::Value(44), rt::Value("44") },
+        { "anything", rt::Value(5), rt::Value(5) },
+    };
+    for (auto& row : rows) {
+        Symbol::setVariable(*panel, row.name, row.written);
+        EXPECT_TRUE(panel->getMember(row.name).strictEquals(row.held)) << row.name;
+    }
+    // The frame-3 script's "var" writes the text "99.5" into the int variable: 99, as declared.
+    panel->gotoAndStop(3);
+    Symbol::setVariable(*panel, "position", rt::Value("not a number"));
+    EXPECT_TRUE(panel->getMember("position").strictEquals(rt::Value(0)));
+    panel->getChildByName("badge")->dispatchEvent("click", true);
+    EXPECT_TRUE(panel->getMember("position").strictEquals(rt::Value(99)));
 }
 
 TEST_F(Symbols, SettingsSymbolsScripts)

@@ -90,12 +90,28 @@ rt::TextFormat format(const rt::Value& v, const std::string& symbol, const std::
     return f;
 }
 
+bool knownType(const std::string& type)
+{
+    return type == "*" || type == "String" || type == "Boolean" || type == "Number" || type == "int" || type == "uint";
+}
+
 // A timeline variable holds a value of its declared type: the default is converted as an
 // assignment to a typed variable would convert it; an absent default is the type's own.
 rt::Value typedDefault(const std::string& type, const rt::Value& v, const std::string& symbol, const std::string& name)
 {
+    if (!knownType(type))
+        fail(symbol, "timeline variable \"" + name + "\" has the unknown type \"" + type + "\"");
     if (type == "*")
         return v.isUndefined() ? rt::Value::null() : v;
+    return SymbolManifest::typedValue(type, v);
+}
+
+const char* const Kinds[] = { "TextField", "MovieClip", "Sprite", "Shape", "SimpleButton", "Bitmap" };
+
+} // namespace
+
+rt::Value SymbolManifest::typedValue(const std::string& type, const rt::Value& v)
+{
     if (type == "String")
         return v.isNullish() ? rt::Value::null() : rt::Value(v.toString());
     if (type == "Boolean")
@@ -106,12 +122,17 @@ rt::Value typedDefault(const std::string& type, const rt::Value& v, const std::s
         return rt::Value(rt::toInt32(v.toNumber()));
     if (type == "uint")
         return rt::Value(static_cast<double>(rt::toUint32(v.toNumber())));
-    fail(symbol, "timeline variable \"" + name + "\" has the unknown type \"" + type + "\"");
+    return v;
 }
 
-const char* const Kinds[] = { "TextField", "MovieClip", "Sprite", "Shape", "SimpleButton", "Bitmap" };
-
-} // namespace
+const SymbolManifest::Variable* SymbolManifest::variable(std::string_view name) const
+{
+    for (const auto& v : variables) {
+        if (v.name == name)
+            return &v;
+    }
+    return nullptr;
+}
 
 SymbolManifest SymbolManifest::fromValue(const rt::Value& s, std::string_view source)
 {

@@ -62,6 +62,12 @@ public:
     // All symbols of one manifest file's parsed text.
     static std::vector<SymbolManifest> fromFile(const rt::Value& file, std::string_view source = {});
 
+    // A value as a timeline variable of the declared type holds it once written ("int" truncates,
+    // "String" takes the text, ...); "*" keeps it as given.
+    static rt::Value typedValue(const std::string& type, const rt::Value& value);
+    // The declared variable of that name; null when there is none.
+    const Variable* variable(std::string_view name) const;
+
     // "pkg::Name", or "Name" without a package.
     std::string qualifiedName() const { return package.empty() ? name : package + "::" + name; }
 

@@ -142,6 +142,17 @@ TEST_F(ServerCallManagerTest, ChecksInFlightShareOneRequestAndOneAnswer)
     EXPECT_TRUE(printedLine("[Info] - ServerCallManager stacked checkVersion"));
 }
 
+// A single caller has nothing to stack behind: its check goes out alone, with no stacking line.
+TEST_F(ServerCallManagerTest, ASingleCheckIsNotStacked)
+{
+    answerVersion(R"({"serverUrl":")" + server.url("game") + R"(/api/"})");
+    int answers = 0;
+    calls.checkVersion([&](const rt::Value&) { ++answers; });
+    ASSERT_TRUE(loop->runUntil([&] { return answers == 1; }));
+    EXPECT_EQ(versionRequests().size(), 1u);
+    EXPECT_FALSE(printedLine("[Info] - ServerCallManager stacked checkVersion"));
+}
+
 TEST_F(ServerCallManagerTest, AnswersWithoutARootUrlAreWrongVersions)
 {
     struct Case {

@@ -49,6 +49,9 @@ TEST_F(DeviceCapabilitiesTest, TheDeviceModelComesAfterASpaceAndTheExtrasAreAbse
     EXPECT_FALSE(caps.canSaveOnDisk());
     EXPECT_FALSE(caps.hasInstagramEnabled());
     EXPECT_EQ(caps.getDeviceModel(), rt::Capabilities::model());
+    // Off a device the model is empty: the device type is the manufacturer and one blank.
+    rt::Capabilities::useProfile("Desktop");
+    EXPECT_EQ(MobileDeviceUtil().getDeviceModel(), " ");
 }
 
 TEST_F(DeviceCapabilitiesTest, TheMessagingAppOpensAtItsPathOrItsStorePage)

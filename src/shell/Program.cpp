@@ -9,6 +9,7 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/realtime/ChannelClient.h"
+#include "logic/vo/Playlist.h"
 #include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "platform/native/halves/StarterNotificationChecker.h"
@@ -155,8 +156,11 @@ void Program::applyGameServerSettings()
         GameConfig::setGameServerHosts(Settings::splitHosts(_settings.gameServerHosts));
     if (!_settings.deepLinkCanvasHosts.empty())
         GameConfig::setDeepLinkCanvasHosts(Settings::splitHosts(_settings.deepLinkCanvasHosts));
-    if (!_settings.storageUrl.empty())
+    if (!_settings.storageUrl.empty()) {
         GameConfig::setStorageUrl(_settings.storageUrl);
+        // The playlists' covers (shop, playlist choice, coin shop) are the storage's too.
+        Playlist::setPIC_URL_PREFIX(GameConfig::COVER_ART_DIR_URL());
+    }
     if (!_settings.liveGroupUrl.empty())
         GameConfig::LIVE_GROUP_URL = _settings.liveGroupUrl;
     applyMusicSettings();

@@ -5,9 +5,12 @@
 #include "core/settings/GameConfig.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
+#include "catalogue/BuiltInCatalogue.h"
+#include "logic/vo/Playlist.h"
 #include "render/PngDecoder.h"
 #include "render/PngEncoder.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/files/File.h"
 #include "runtime/text/Font.h"
@@ -19,6 +22,8 @@
 
 #include "platform/native/halves/StarterNotificationChecker.h"
 #include "runtime/json/JSON.h"
+#include "testing/DevServer.h"
+#include "ui/PictureManager.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +64,7 @@ protected:
         brim::BrimSdkConfig::resetForTesting();
         brimble::StartupLoaderUrls::resetForTesting();
         brimble::GameConfig::resetForTesting();
+        brimble::Playlist::resetForTesting();
         rt::URLRequestDefaults::setCAFile({});
         rt::Font::resetForTesting();
         fs::remove_all(root);
@@ -113,6 +119,34 @@ TEST_F(ProgramTest, StartAppliesTheSettingsAndHandsTheStageToTheHook)
     loop->runUntil([&] { return loader->content() != nullptr; });
     EXPECT_NE(std::dynamic_pointer_cast<rt::Bitmap>(loader->content()), nullptr);
     EXPECT_FALSE(program.quitRequested());
+}
+
+// The shop's covers follow storage-url: a catalogue cover is fetched from the local storage.
+TEST_F(ProgramTest, APlaylistCoverIsFetchedFromTheStorageSetting)
+{
+    auto& server = brimble::testing::DevServer::shared();
+    settings.storageUrl = server.url("storage");
+    settings.caFile = server.caFile();
+    Program program(settings, CommandLine {}, loop.loop());
+    program.start();
+
+    // A cover as the catalogue gives it: a file part ("opengraph/....png").
+    auto catalogue = rt::JSON::parse(brimble::catalogue::catalogueResponse());
+    brimble::Playlist playlist("cover-test");
+    playlist._picUrl = catalogue.get("playlists").at(0).get("picUrl").asString();
+    ASSERT_EQ(playlist.picUrl(), server.url("storage") + "/images/facebook/" + *playlist._picUrl);
+
+    int64_t mark = server.logMark();
+    std::shared_ptr<rt::BitmapData> shown;
+    brimble::PictureManager::loadShopImage(
+        *playlist.picUrl(), [&](const std::shared_ptr<rt::BitmapData>& bitmap, const auto&) { shown = bitmap; });
+    ASSERT_TRUE(loop->runUntil([&] { return shown != nullptr; }));
+    EXPECT_EQ(shown->width(), 100);
+    auto requests = server.log(mark, "storage");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/images/facebook/" + *playlist._picUrl);
+    EXPECT_EQ(requests[0].status, 200);
+    brimble::PictureManager::clearShopCache();
 }
 
 TEST_F(ProgramTest, TheLaunchNotificationIsTheLaunchRecordOfThePhone)

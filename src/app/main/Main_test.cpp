@@ -27,6 +27,8 @@
 #include "logic/controller/CrashlyticsController.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/QuizController.h"
+#include "logic/proxy/SessionProxy.h"
+#include "testing/PendingChallenges.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/TrackingController.h"
 #include "media/MobileSongPlayerManager.h"
@@ -594,7 +596,7 @@ TEST_F(MainTest, GoingToTheBackgroundQuietensAndroidOnly)
 TEST_F(MainTest, TheBadgeCountsPendingChallengesOfASignedInPlayerOnly)
 {
     startDirectly();
-    QuizController::instance()->pendingChallengeNumber = 4;
+    IGame::instance()->session()->setPvpStatusArray(testing::pendingChallenges(4));
     auto& phone = native::AirPushNotification::sharedInstance();
     rt::NativeApplication::instance().deactivate();
     // Only the reminder that nobody has signed up on this device yet.
@@ -603,7 +605,7 @@ TEST_F(MainTest, TheBadgeCountsPendingChallengesOfASignedInPlayerOnly)
     startOver("iPhone5");
     seedReturningPlayer();
     startDirectly();
-    QuizController::instance()->pendingChallengeNumber = 4;
+    IGame::instance()->session()->setPvpStatusArray(testing::pendingChallenges(4));
     rt::NativeApplication::instance().deactivate();
     EXPECT_EQ(native::AirPushNotification::sharedInstance().badgeChanges(), std::vector<int> {4});
 }

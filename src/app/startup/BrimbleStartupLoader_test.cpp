@@ -163,7 +163,8 @@ TEST_F(StartupLoaderTest, ACachedTokenSendsTheThreeRequestsWithExactlyTheirField
             "locale", "birthdate", "gender", "email", "validatedEmail"}));
     // The local servers log credentials as fingerprints only.
     EXPECT_EQ(record[0].field("authToken"), DevServer::masked(TOKEN));
-    EXPECT_EQ(record[0].field("deviceType"), "Adobe Linux Desktop");
+    // Off a device the model is empty: the manufacturer and the one blank before it.
+    EXPECT_EQ(record[0].field("deviceType"), "Adobe Linux ");
     EXPECT_EQ(record[0].field("isDev"), "false");
     EXPECT_EQ(record[0].field("fuid"), "100004");
     EXPECT_EQ(record[0].field("email"), "ann@example.com");
@@ -178,7 +179,7 @@ TEST_F(StartupLoaderTest, ACachedTokenSendsTheThreeRequestsWithExactlyTheirField
             "clientVersion", "timezoneOffset", "deviceIds"}));
     EXPECT_EQ(init[0].field("authToken"), DevServer::masked(TOKEN));
     EXPECT_EQ(init[0].field("fields"), R"(["appsActivity","pendingReminders","users","contacts","app"])");
-    EXPECT_EQ(init[0].field("deviceOSVersion"), "Linux");
+    EXPECT_EQ(init[0].field("deviceOSVersion"), "") << "off a device: no system version";
     EXPECT_EQ(init[0].field("apiVersion"), "1.3.0");
     EXPECT_EQ(init[0].field("appBuildKind"), "free_prod");
     EXPECT_EQ(init[0].field("clientVersion"), "2.4.0");
@@ -402,8 +403,9 @@ TEST_F(StartupLoaderTest, BuildKindsAndTheRecordDirectoryFollowTheDescriptorAndT
         EXPECT_EQ(init[0].field("appBuildKind"), c.buildKind) << c.name;
         EXPECT_EQ(record[0].field("isPremium"), c.isPremium) << c.name;
         EXPECT_EQ(record[0].field("isDev"), c.isDev) << c.name;
-        EXPECT_EQ(record[0].field("deviceType"), rt::Capabilities::manufacturer() + " " + rt::Capabilities::model())
-            << c.name;
+        // Off a device (the desktop) the model is empty: the manufacturer and its one blank.
+        const std::string model = std::string(c.profile) == "Desktop" ? std::string() : rt::Capabilities::model();
+        EXPECT_EQ(record[0].field("deviceType"), rt::Capabilities::manufacturer() + " " + model) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "brimsdk/constants/BrimSdkErrors.h"
 #include "brimsdk/constants/BrimSdkFeedback.h"
 #include "brimsdk/constants/BrimSdkStorageConstants.h"
+#include "brimsdk/server/BrimSDKRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,34 @@ TEST_F(BrimSdkConfigTest, TheEnvironmentChoosesTheServer)
     EXPECT_EQ(BrimSdkConfig::SERVER_URL(), "https://api-dev.example");
     BrimSdkConfig::setServerOverride("https://127.0.0.1:41235");
     EXPECT_EQ(BrimSdkConfig::SERVER_URL(), "https://127.0.0.1:41235");
+}
+
+// The platform requests' base: staging when either the library's environment or the early one is
+// "stage"; the early one stands in while the library's is empty.
+TEST_F(BrimSdkConfigTest, ThePlatformRequestsGoToStagingWhenEitherEnvironmentSaysSo)
+{
+    BrimSdkConfig::setStagingURL("https://staging.example");
+    BrimSdkConfig::setHostPattern("api-", ".example");
+    struct Case {
+        std::optional<std::string> environment;
+        std::optional<std::string> early;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"stage", std::nullopt, "https://staging.example"},
+        {"prod", "stage", "https://staging.example"},
+        {std::nullopt, "stage", "https://staging.example"},
+        {std::string(), "dev", "https://api-dev.example"},
+        {"prod", "dev", "https://api-prod.example"},
+        {std::nullopt, std::nullopt, "https://api-null.example"},
+    };
+    for (const Case& c : cases) {
+        BrimSdkContext::setEnvironment(c.environment);
+        BrimSDKRequest::preInitEnvironment = c.early;
+        EXPECT_EQ(BrimSDKRequest::_sdkUrl(), c.url) << c.environment.value_or("(none)") << " " << c.early.value_or("(none)");
+        EXPECT_EQ(BrimSdkContext::environment(), c.environment) << "the library's environment stays";
+    }
+    BrimSDKRequest::preInitEnvironment = std::nullopt;
 }
 
 TEST_F(BrimSdkConfigTest, BuiltInHostsAreDistinctPerEnvironment)

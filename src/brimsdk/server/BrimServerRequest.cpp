@@ -171,14 +171,13 @@ void BrimSDKRequest::purgeCalls()
 std::string BrimSDKRequest::_sdkUrl()
 {
     auto environment = BrimSdkContext::environment();
-    if ((!environment || environment->empty()) && preInitEnvironment) {
-        // The base URL is read for the early environment, then the library's own is put back.
-        BrimSdkContext::setEnvironment(preInitEnvironment);
-        std::string url = BrimSdkConfig::SERVER_URL();
-        BrimSdkContext::setEnvironment(environment);
-        return url;
-    }
-    return BrimSdkConfig::SERVER_URL();
+    // Staging when either environment says so; the early one stands in while the library's is empty.
+    auto isStage = [](const std::optional<std::string>& e) { return e && *e == "stage"; };
+    if (isStage(environment) || isStage(preInitEnvironment))
+        return BrimSdkConfig::serverURLForEnvironment(std::string("stage"));
+    if ((!environment || environment->empty()) && preInitEnvironment)
+        return BrimSdkConfig::serverURLForEnvironment(preInitEnvironment);
+    return BrimSdkConfig::serverURLForEnvironment(environment);
 }
 
 } // namespace brim

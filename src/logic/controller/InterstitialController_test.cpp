@@ -5,7 +5,10 @@
 #include "core/settings/GameConstants.h"
 #include "testing/brimsdk/StorageTestDirectory.h"
 #include "logic/User.h"
+#include "logic/ChatStatus.h"
+#include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
+#include "logic/pvp/PvPStatus.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
@@ -56,6 +59,30 @@ protected:
     std::vector<std::string> printed;
     int closes {0};
 };
+
+// The thank-you entry: an active challenge with a VIP opponent, chat open and no message sent yet,
+// once the two players have played more than three games together.
+TEST_F(InterstitialControllerTest, TheThankYouNeedsMoreThanThreeGamesTogether)
+{
+    QuizController quiz;
+    PvPController pvp;
+    GameConstants::isChatActivated = true;
+    auto status = std::make_shared<PvPStatus>();
+    status->initWithOpponentData(rt::Value::object({{"opponentId", "vip"}, {"chatStatus", rt::Value::object({{"state", "OK"}})},
+                                     {"opponentVipEndDate", 4102444800.0}}),
+        false);
+    pvp.setActivePvpStatus(status);
+    EXPECT_FALSE(controller.shouldSayThankYou()) << "no challenge under way";
+    quiz.pvpActive = true;
+    for (int games = 1; games <= 4; ++games) {
+        status->updatePlayerAndOpponentScores(games % 2 == 0);
+        ASSERT_EQ(status->getChatStatus()->getState(), "OK");
+        EXPECT_EQ(controller.shouldSayThankYou(), games > 3) << games << " games";
+    }
+    game.vip = true;
+    EXPECT_FALSE(controller.shouldSayThankYou()) << "a VIP player is not thanked";
+    GameConstants::resetToDefaults();
+}
 
 TEST_F(InterstitialControllerTest, NoEntryReleasesTheFlowOnce)
 {
@@ -141,7 +168,9 @@ TEST_F(InterstitialControllerTest, Conditions)
     list29 += "]";
     const std::string f29 = R"({"flags":{"InvitedFacebookFriendsForPlaylist":)" + list29 + "}}";
     const std::string f30 = R"({"flags":{"InvitedFacebookFriendsForPlaylist":)" + list30 + "}}";
+    // A flag that is not a list reads as no friend invited, as the invite screen reads it.
     const Flags cases[] = {{f29.c_str(), true}, {f30.c_str(), false}, {R"({"flags":{}})", true},
+        {R"({"flags":{"InvitedFacebookFriendsForPlaylist":"3 friends"}})", true},
         {R"({"flags":{"inviteFriendsOffer":2}})", true}, {R"({"flags":{"inviteFriendsOffer":3}})", false},
         {R"({"flags":{"inviteFriendsOffer":"2"}})", false}};
     for (const Flags& c : cases) {

@@ -151,17 +151,19 @@ void removeFirst(std::string& text, const std::string& marker)
         text.erase(at, marker.size());
 }
 
-// The words between the first opening marker and the last closing one on the sentence's single
-// line, or the whole sentence when the markers are not both there.
+// The words of a link as "^.*OPEN(.+)CLOSE.*$" takes them on the sentence's single line: the last
+// opening marker with a word before the last closing marker, up to that closing marker; the whole
+// sentence when there is no such pair.
 std::string between(const std::string& source, const std::string& open, const std::string& close)
 {
     if (source.find('\n') != std::string::npos || source.find('\r') != std::string::npos)
         return source;
-    auto start = source.find(open);
     auto end = source.rfind(close);
-    if (start == std::string::npos || end == std::string::npos || end <= start + open.size())
+    if (end == std::string::npos || end < open.size() + 1)
         return source;
-    // The longest match: the first opening marker, the last closing marker after it.
+    auto start = source.rfind(open, end - open.size() - 1);
+    if (start == std::string::npos)
+        return source;
     return source.substr(start + open.size(), end - start - open.size());
 }
 

@@ -259,6 +259,14 @@ TEST(MobileAuthLinks, MarkersBecomeLinkRangesAndTapsHitThem)
     // Only the first occurrence of each marker goes.
     auto twice = MobileAuthController::makeLinks("{termsLink}a{/termsLink}{termsLink}");
     EXPECT_EQ(twice.first, "a{termsLink}");
+
+    // Two pairs of one marker: the link's words are those of the last opening marker, which the
+    // shown text still holds, so the link starts on them.
+    auto pairs = MobileAuthController::makeLinks("{termsLink}A{/termsLink} or {termsLink}B{/termsLink}");
+    EXPECT_EQ(pairs.first, "A or {termsLink}B{/termsLink}");
+    EXPECT_EQ(pairs.second.termsText, "B");
+    EXPECT_EQ(pairs.second.termsStart, 16);
+    EXPECT_EQ(pairs.second.termsEnd, 17);
 }
 
 TEST_F(MobileAuthMappingTest, LinksAreUnderlinedInTheLinkColourAndARepeatReplacesTheFirst)

@@ -376,18 +376,20 @@ void MusicShopController::processListData(const rt::Value& data)
             for (const auto& playlist : newReleases())
                 listed.push_back(playlist);
             store().sync(Playlist::staticClassInfo(), &listed);
+            // The hash stands for the catalogue applied: kept only then, so that a broken reply
+            // never makes the next good one look unchanged.
+            if (hash.isString()) {
+                if (auto storage = _game ? _game->storageManager() : nullptr)
+                    storage->storeText(PLAYLISTS_CATALOG_BACKEND_RESPONSE_HASH_KEY, hash.asString());
+            } else {
+                Logger::warn("Shop catalogue", "the catalogue reply has no text hash; none is stored");
+            }
         } else {
             // A reply without a list of playlists removes nothing.
             Logger::warn("Shop catalogue", "the catalogue reply holds no list of playlists");
         }
         releaseSignals();
         playlistCatalogUpdated.dispatch();
-        if (hash.isString()) {
-            if (auto storage = _game ? _game->storageManager() : nullptr)
-                storage->storeText(PLAYLISTS_CATALOG_BACKEND_RESPONSE_HASH_KEY, hash.asString());
-        } else {
-            Logger::warn("Shop catalogue", "the catalogue reply has no text hash; none is stored");
-        }
     }
     buildCatalogCachesAsync();
 }

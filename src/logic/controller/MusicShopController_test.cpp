@@ -456,6 +456,13 @@ TEST_F(MusicShopControllerTest, CatalogueRepliesSyncTheStoreAndKeepNewReleases)
     EXPECT_FALSE(storage->loadText(MusicShopController::PLAYLISTS_CATALOG_BACKEND_RESPONSE_HASH_KEY));
     processList(rt::Value::object({{"hash", "h3"}}));
     EXPECT_TRUE(shop->getPlaylistById("1"));
+    // ... nor keeps its hash: on a device, where an unchanged hash skips, the next good reply
+    // with that hash is applied.
+    rt::Capabilities::useProfile("iPhone5");
+    EXPECT_FALSE(storage->loadText(MusicShopController::PLAYLISTS_CATALOG_BACKEND_RESPONSE_HASH_KEY));
+    catalogue({record("4", "Four")}, "h3");
+    EXPECT_TRUE(shop->getPlaylistById("4"));
+    EXPECT_EQ(storage->loadText(MusicShopController::PLAYLISTS_CATALOG_BACKEND_RESPONSE_HASH_KEY), "h3");
 }
 
 TEST_F(MusicShopControllerTest, UnchangedHashSkipsOnDevicesButStillResetsCaches)

@@ -324,18 +324,16 @@ void ProfileController::onAdditionalSongDetailsReceived(
 
 FuturePtr<rt::Value> ProfileController::validateUsername(const std::string& username, bool checkAvailability)
 {
-    FuturePtr<rt::Value> check;
-    if (checkAvailability) {
-        check = brim::Brim::accountService().validateUsernameAndCheckAvailability(username);
-    } else {
-        std::string code = brim::AccountService::validateUsername(username, true);
-        check = code == "success" ? Future<rt::Value>::completed(rt::Value::null()) : Future<rt::Value>::failed(rt::Value(code));
-    }
-    return check->refine([username](const rt::Value& value) -> Either<Failure, rt::Value> {
-        if (hasReservedPrefix(username))
-            return Either<Failure, rt::Value>::Left(Failure(rt::Value("ALREADY_TAKEN")));
-        return Either<Failure, rt::Value>::Right(value);
-    });
+    // The local rules, then the reserved prefix, and only then the server: a "kiv_" name is
+    // refused without asking whether it is free.
+    std::string code = brim::AccountService::validateUsername(username, true);
+    if (code != "success")
+        return Future<rt::Value>::failed(rt::Value(code));
+    if (hasReservedPrefix(username))
+        return Future<rt::Value>::failed(rt::Value("ALREADY_TAKEN"));
+    if (!checkAvailability)
+        return Future<rt::Value>::completed(rt::Value::null());
+    return brim::Brim::accountService().validateUsernameAndCheckAvailability(username);
 }
 
 FuturePtr<rt::Value> ProfileController::setUsername(const std::string& username)

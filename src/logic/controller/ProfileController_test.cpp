@@ -45,6 +45,8 @@ TEST_F(ProfileControllerTest, TheReservedPrefixIsRefusedBeforeAnyRequest)
     };
     for (const auto& c : cases)
         EXPECT_EQ(failureOf(profiles.validateUsername(c.name, false)), c.error) << c.name;
+    // With the availability check too: refused at once, nothing asked of the server.
+    EXPECT_EQ(failureOf(profiles.validateUsername("kiv_abc", true)), "ALREADY_TAKEN");
     // A save stops at the first check: no loading screen, the taken-name popup.
     EXPECT_EQ(failureOf(profiles.updateProfile(nullptr, "kiv_x", "text")), "ALREADY_TAKEN");
     EXPECT_EQ(std::count(game.calls.begin(), game.calls.end(), "showLoadingScreen"), 0);

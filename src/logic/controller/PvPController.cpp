@@ -679,10 +679,8 @@ void PvPController::onShuffleBestMatch(const rt::Value& body)
     const std::string title = "Shuffle Best Match";
     rt::Value reply = decoded(body, title);
     if (isEmptyReply(reply)) {
+        // Only logged, with no popup; the waiting screen is still told, so that it never waits on.
         Logger::error(title, "no body");
-        // An empty reply ends like an error one: the popup, and the waiting screen is told.
-        if (_game)
-            _game->showErrorPopup(_game->getText("BEST_MATCH_ERROR_POPUP_TITLE"), std::nullopt, nullptr, false);
         endFailedShuffle();
         return;
     }

@@ -379,9 +379,9 @@ TEST_F(PvPControllerTest, BestMatchesOpenOnTheirPageAndAShuffleReplacesItsEntry)
     EXPECT_EQ(game.popups[1].title, "T(BEST_MATCH_ERROR_POPUP_TITLE)");
 }
 
-// A shuffle that ends in the error popup pushes no list; its caller hears of that once, and a
-// reply with a list ends it as usual.
-TEST_F(PvPControllerTest, AShuffleEndingInTheErrorPopupTellsItsCallerOnce)
+// A failed shuffle pushes no list; its caller hears of that once, and a reply with a list ends it
+// as usual. An empty (or unreadable) reply is only logged; the others show their popup.
+TEST_F(PvPControllerTest, AFailedShuffleTellsItsCallerOnce)
 {
     pvp.processBestMatchDetails(rt::JSON::parse(R"({"details":[{"id":"a"},{"id":"b"}],"reset":1900000000})"));
     const auto list = *pvp.getBestMatches();
@@ -390,14 +390,15 @@ TEST_F(PvPControllerTest, AShuffleEndingInTheErrorPopupTellsItsCallerOnce)
         const char* name;
         rt::Value reply;
         bool failed;
+        std::size_t popups;
     };
     const Case cases[] = {
-        {"an error member", rt::Value(R"({"error":"GENERIC_ERROR"})"), true},
-        {"no count", rt::Value(R"({"newbestmatch":{"id":"c"}})"), true},
-        {"an empty reply", rt::Value(""), true},
-        {"unreadable", rt::Value("{not json"), true},
-        {"no other match", rt::Value(R"({"newbestmatch":null,"powerups":0})"), false},
-        {"a new match", rt::Value(R"({"newbestmatch":{"id":"d"},"powerups":0})"), false},
+        {"an error member", rt::Value(R"({"error":"GENERIC_ERROR"})"), true, 1},
+        {"no count", rt::Value(R"({"newbestmatch":{"id":"c"}})"), true, 1},
+        {"an empty reply", rt::Value(""), true, 0},
+        {"unreadable", rt::Value("{not json"), true, 0},
+        {"no other match", rt::Value(R"({"newbestmatch":null,"powerups":0})"), false, 1},
+        {"a new match", rt::Value(R"({"newbestmatch":{"id":"d"},"powerups":0})"), false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,7 +410,7 @@ TEST_F(PvPControllerTest, AShuffleEndingInTheErrorPopupTellsItsCallerOnce)
         pvp.endFailedShuffle();
         EXPECT_EQ(ended, c.failed ? 1 : 0);
         EXPECT_EQ(callsOf("updateBestMatchesList"), c.failed ? 0 : 1);
-        EXPECT_EQ(game.popups.size(), c.name == std::string("a new match") ? 0u : 1u);
+        EXPECT_EQ(game.popups.size(), c.popups);
     }
 }
 

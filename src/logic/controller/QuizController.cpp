@@ -3,6 +3,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
+#include "core/util/DeviceUtil.h"
 #include "brimsdk/anes/INetworkInfo.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
@@ -22,6 +23,7 @@
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/ProfileDetails.h"
+#include "music/bandsInTown/BandsInTownEventData.h"
 #include "core/seams/IBBFacebook.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/json/JSON.h"
@@ -342,8 +344,6 @@ std::int32_t QuizController::getUserPowerUpsCount() const
 
 int QuizController::getPendingChallengeNumber() const
 {
-    if (pendingChallengeNumber)
-        return *pendingChallengeNumber;
     std::optional<std::string> activeId;
     if (PvPController* pvp = PvPController::instance(); pvp && pvp->getActivePvpStatus())
         activeId = pvp->getActivePvpStatus()->getOpponentId();
@@ -432,11 +432,15 @@ void QuizController::trackFinishLoadingQuiz()
     Logger::info(TAG, "Quiz loaded in " + rt::Value(seconds).toString() + "s");
     const bool wifi = _game && _game->networkInfo() && _game->networkInfo()->isOnWifi();
     try {
-        std::string location = "?";
-        if (auto me = brim::Brim::me(); me && me->profile())
-            location = me->profile()->location().value_or("");
+        // The profile's location, null when it has none; "?" without a profile.
+        rt::Value location("?");
+        if (auto me = brim::Brim::me(); me && me->profile()) {
+            const auto& known = me->profile()->location();
+            location = known ? rt::Value(*known) : rt::Value::null();
+        }
+        const char* platform = DeviceUtil::isiOS() ? "iOS" : DeviceUtil::isAndroid() ? "Android" : "Facebook";
         brim::Brim::tracking().trackEvent("Loading Quiz",
-            rt::Value::object({{"totalLoadingTime", seconds}, {"platform", "Facebook"}, {"location", location},
+            rt::Value::object({{"totalLoadingTime", seconds}, {"platform", platform}, {"location", location},
                 {"wifi", wifi}}));
     } catch (const std::exception&) {
         // The platform library is not set up: there is no tracking service to report to.
@@ -477,6 +481,9 @@ void QuizController::showYouTubePopUp(const std::shared_ptr<Song>& songData, std
 void QuizController::showArtistEventDetailsScreen(
     const std::shared_ptr<BandsInTownEventData>& event, std::function<void()> onCloseCallback)
 {
+    // The event's name ends with a blank.
+    if (_game && event)
+        _game->logEvent("BandsInTown Detail Screen Opened ", rt::Value::object({{"title", rt::Value(event->title())}}));
     if (_game && _game->serverCallManager())
         _game->serverCallManager()->incrementCounter("bandsintown_detailsScreenOpened");
     if (auto screens = _game ? _game->screenManager() : nullptr)

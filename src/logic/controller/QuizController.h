@@ -136,8 +136,6 @@ public:
     std::int32_t remainingGamesUserCanCreate {0};
     // Wall-clock milliseconds of the last featured-playlist request.
     double lastFetchFeaturedPlaylistTS {0};
-    // When set, what getPendingChallengeNumber answers: a seam for the tests of its callers.
-    std::optional<int> pendingChallengeNumber;
 
 private:
     void onPowerUpUsed(const rt::Value& body);

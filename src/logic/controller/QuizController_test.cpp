@@ -5,6 +5,10 @@
 #include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "testing/brimsdk/FakeDeviceServices.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/OfflineLibrary.h"
+#include "brimsdk/services/AccountService.h"
+#include "brimsdk/services/TrackingService.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -17,6 +21,8 @@
 #include "logic/pvp/PvpMachine.h"
 #include "logic/statemachine/State.h"
 #include "logic/vo/Genre.h"
+#include "music/bandsInTown/BandsInTownEventData.h"
+#include "runtime/loop/Capabilities.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/ManualLoop.h"
@@ -266,6 +272,51 @@ TEST_F(QuizControllerTest, LoadingAQuizIsATimedEvent)
     loop->advance(1500);
     controller.trackFinishLoadingQuiz();
     EXPECT_EQ(game.timedEvents, std::vector<std::string>({"start:Loading Quiz", "stop:Loading Quiz"}));
+}
+
+// The loading time reaches the platform's tracking with the device's platform and the player's
+// profile location, null when the profile has none.
+TEST_F(QuizControllerTest, TheLoadingTimeNamesTheDevicesPlatformAndTheLocation)
+{
+    struct Case {
+        const char* device;
+        const char* location; // null: none in the profile
+        const char* tracked;
+    };
+    const Case cases[] = {
+        {"iPhone5", "Lyon", R"({"platform":"iOS","location":"Lyon"})"},
+        {"Android", nullptr, R"({"platform":"Android","location":null})"},
+        {"Desktop", "Lyon", R"({"platform":"Facebook","location":"Lyon"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        ASSERT_TRUE(brim::testing::configureOffline(loop.loop()));
+        rt::Capabilities::useProfile(c.device);
+        brim::Brim::tracking().recordForTesting();
+        brim::Brim::setMeID(std::string("me-t"));
+        rt::Value me = rt::Value::object({{"userId", "me-t"}});
+        if (c.location)
+            me.set("location", rt::Value(c.location));
+        brim::Brim::accountService().processMeData(me);
+        controller.trackFinishLoadingQuiz();
+        const auto& tracked = brim::Brim::tracking().trackedForTesting();
+        ASSERT_FALSE(tracked.empty());
+        EXPECT_EQ(tracked.back().name, "Loading Quiz");
+        const rt::Value data = tracked.back().data;
+        EXPECT_EQ(rt::JSON::stringify(rt::Value::object({{"platform", data.get("platform")}, {"location", data.get("location")}})),
+            c.tracked);
+        rt::Capabilities::useProfile("Desktop");
+        brim::testing::settleAndReset(loop.loop());
+    }
+}
+
+TEST_F(QuizControllerTest, TheConcertDetailsLogTheirOpeningWithTheTitle)
+{
+    controller.showArtistEventDetailsScreen(
+        std::make_shared<BandsInTownEventData>(rt::Value::object({{"title", "Live at the Hall"}})), nullptr);
+    ASSERT_EQ(game.events, std::vector<std::string> {"BandsInTown Detail Screen Opened "});
+    EXPECT_EQ(game.eventProperties[0].get("title").toString(), "Live at the Hall");
+    EXPECT_EQ(callsOf("showArtistEventDetailsScreen"), 1);
 }
 
 // Against the local game server: the request and what its replies do to the local count.

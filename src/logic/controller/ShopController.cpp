@@ -6,6 +6,7 @@
 #include "async/TriggerFuture.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
+#include "logic/controller/ProfileController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/proxy/OffersProxy.h"
@@ -414,6 +415,9 @@ FuturePtr<> ShopController::setPlaylistActivation(const std::shared_ptr<Genre>& 
         if (genre) {
             if (auto offers = _game->offers())
                 offers->updatePlaylistActivation(*genre);
+            // The player's own profile page shows the switch too.
+            if (auto profiles = ProfileController::instance())
+                profiles->updateUserPlaylistActivation(genre);
             if (user)
                 user->updatePlaylistActivation(*genre);
         }

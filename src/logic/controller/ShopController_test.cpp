@@ -13,6 +13,7 @@
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/MusicShopController.h"
+#include "logic/controller/ProfileController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/proxy/OffersProxy.h"
@@ -148,6 +149,16 @@ protected:
     brim::BrimLogger::Sink previousSink;
     std::string token;
     int64_t mark {0};
+};
+
+// The player's own profile page, told of each playlist switch.
+class RecordingProfiles : public ProfileController {
+public:
+    void updateUserPlaylistActivation(const std::shared_ptr<Genre>& genre) override
+    {
+        told.push_back(genre->getId().value_or("") + (genre->isActivated() ? " on" : " off"));
+    }
+    std::vector<std::string> told;
 };
 
 class ShopControllerTest : public ShopFixture {
@@ -346,8 +357,11 @@ TEST_F(ShopControllerTest, SwitchingOnUnderAnActivationCostNeedsTheCoins)
     auto owned = game.user->getGenreById("2597939");
     ASSERT_TRUE(owned);
     ASSERT_TRUE(game.user->isOwningGenreId("74152"));
+    RecordingProfiles profiles;
+    owned->deactivate();
     auto off = shop.setPlaylistActivation(owned, false);
     ASSERT_TRUE(loop->runUntil([&] { return off->isComplete(); }));
+    EXPECT_EQ(profiles.told, std::vector<std::string> {"2597939 off"});
     const int cash = game.user->cash();
     server.control("POST", "/game/settings", "{\"activationCost\":" + std::to_string(cash + 1) + "}");
     screens->calls.clear();
@@ -357,9 +371,11 @@ TEST_F(ShopControllerTest, SwitchingOnUnderAnActivationCostNeedsTheCoins)
     EXPECT_EQ(game.user->cash(), cash);
     // At exactly the cost the playlist goes on and the coins go.
     server.control("POST", "/game/settings", "{\"activationCost\":" + std::to_string(cash) + "}");
+    owned->activate();
     auto again = shop.setPlaylistActivation(owned, true);
     ASSERT_TRUE(loop->runUntil([&] { return again->isComplete(); }));
     EXPECT_EQ(game.user->cash(), 0);
+    EXPECT_EQ(profiles.told, (std::vector<std::string> {"2597939 off", "2597939 on"})) << "a refused switch tells nobody";
     server.control("POST", "/game/settings", "{\"activationCost\":0}");
 }
 

@@ -1,5 +1,6 @@
 #include "logic/interstitials/InterstitialsDefinition.h"
 
+#include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/anes/BrimANEManager.h"
@@ -64,6 +65,19 @@ bool facebookLoggedIn()
 }
 
 } // namespace
+
+std::vector<std::string> InterstitialsDefinition::invitedFriendIds(const rt::Value& list)
+{
+    std::vector<std::string> ids;
+    if (!list.isArray()) {
+        if (!list.isNullish())
+            Logger::warn("InviteFBFriendsForPlaylistInterstitial", "the invited friends flag is not a list");
+        return ids;
+    }
+    for (const rt::Value& id : list.asArray()->items)
+        ids.push_back(id.toString());
+    return ids;
+}
 
 std::vector<std::shared_ptr<Interstitial>> InterstitialsDefinition::getInterstitials()
 {
@@ -276,10 +290,9 @@ bool InterstitialsDefinition::inviteFBFriendsForPlaylistCondition(const rt::Valu
     if (!u)
         return false;
     rt::Value flags = u->getFlags();
-    if (u->hasFlag("InvitedFacebookFriendsForPlaylist")) {
-        rt::Value invited = flags.get("InvitedFacebookFriendsForPlaylist");
-        return invited.isArray() && invited.asArray()->items.size() < 30;
-    }
+    // Read as the invite screen reads it: a flag that is not a list counts as no friend invited.
+    if (u->hasFlag("InvitedFacebookFriendsForPlaylist"))
+        return invitedFriendIds(flags.get("InvitedFacebookFriendsForPlaylist")).size() < 30;
     if (!u->hasFlag("inviteFriendsOffer"))
         return true;
     rt::Value offer = flags.get("inviteFriendsOffer");

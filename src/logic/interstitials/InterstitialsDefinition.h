@@ -16,6 +16,8 @@ public:
 
     // New records, in the table's order, on every call.
     static std::vector<std::shared_ptr<Interstitial>> getInterstitials();
+    // The invited-friends flag, read one way by the condition and the screen: anything but a list is none.
+    static std::vector<std::string> invitedFriendIds(const rt::Value& list);
     // The time cap of an entry: true without a last display time, else once more than
     // capForSameInterstitialTimeFrame seconds have passed since it.
     static bool canShowCappedInterstitial(const rt::Value& history, const std::string& interstitialId);

@@ -7,6 +7,7 @@
 #include "core/util/DeviceUtil.h"
 #include "async/FutureTimer.h"
 #include "logic/User.h"
+#include "platform/MobileAppsUtil.h"
 #include "platform/native/AirMoPub.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/Event.h"
@@ -273,7 +274,7 @@ void MobileAdManager::setupUserInfo()
     }
     pairs.emplace_back("isPremium", GameConstants::isPremium ? "true" : "false");
     pairs.emplace_back("natterly", game && game->hasInstalledNatterly() ? "1" : "0");
-    pairs.emplace_back("flickory", "0");
+    pairs.emplace_back("flickory", MobileAppsUtil::hasInstalledFlickory() ? "1" : "0");
     if (auto user = game ? game->getUser() : nullptr) {
         if (!user->getUserId().empty())
             pairs.emplace_back("sid", user->getUserId());

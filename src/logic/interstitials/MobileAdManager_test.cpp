@@ -5,6 +5,8 @@
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "logic/User.h"
+#include "platform/MobileAppsUtil.h"
+#include "platform/native/AirCapabilities.h"
 #include "platform/native/AirMoPub.h"
 #include "platform/native/halves/AirMoPub.h"
 #include "platform/native/halves/SimulatedDevice.h"
@@ -192,6 +194,15 @@ TEST_F(MobileAdManagerTest, BannerShownWhenLoadedAndAllowedAndKeywords)
     game.user = std::make_shared<User>();
     ads.setupUserInfo();
     EXPECT_EQ(ads.userData(), std::optional<std::string>("appVersion:3121,isPremium:false,natterly:0,flickory:0"));
+    // The quiz app installed (either edition): "flickory" says so.
+    for (const char* scheme : {MobileAppsUtil::FLICKORY_FREE_URL_SCHEME, MobileAppsUtil::FLICKORY_PREMIUM_URL_SCHEME}) {
+        AirCapabilities::instance().openableSchemes = {scheme};
+        ads.setupUserInfo();
+        EXPECT_EQ(ads.userData(), std::optional<std::string>("appVersion:3121,isPremium:false,natterly:0,flickory:1"))
+            << scheme;
+    }
+    AirCapabilities::instance().openableSchemes.clear();
+    ads.setupUserInfo();
 
     // Hiding replaces the banner; a failed load is retried with a new one 5 s later. The new
     // banner and the full-screen ad carry the keywords.

@@ -2,7 +2,12 @@
 
 #include "core/log/Logger.h"
 #include "testing/core/FakeGame.h"
+#include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/OfflineLibrary.h"
+#include "brimsdk/services/AccountService.h"
+#include "brimsdk/services/UserService.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SettingsController.h"
@@ -19,7 +24,9 @@
 #include "media/SongPlayerManager.h"
 #include "runtime/loop/EventDispatcher.h"
 #include "runtime/loop/IOErrorEvent.h"
+#include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
+#include "platform/FakePlatformServices.h"
 #include "testing/RecordingScreenManager.h"
 #include "async/TriggerFuture.h"
 
@@ -62,7 +69,10 @@ class ScriptedView : public IPlayQuizScreen {
 public:
     void setPresenter(const std::shared_ptr<QuizPresenter>&) override { }
     void updateFlag(const std::optional<std::string>&) override { }
-    void showLocation(const std::string&, const std::string&) override { }
+    void showLocation(const std::string& user, const std::string& opponent) override
+    {
+        calls.push_back("location " + user + "|" + opponent);
+    }
     void updateLoadingProgress(std::int32_t count, double progress) override
     {
         calls.push_back("progress " + std::to_string(count) + " " + std::to_string(progress).substr(0, 4));
@@ -88,6 +98,17 @@ public:
         dispatchEvent(event);
     }
     std::vector<std::string> calls;
+};
+
+// The social network's Open Graph posts, as "namespace action parameters method".
+class PostingFacebook : public testing::FakeBBFacebook {
+public:
+    void postOGAction(const std::string& nameSpace, const std::string& action, const rt::Value& params,
+        const std::string& method) override
+    {
+        posts.push_back(nameSpace + " " + action + " " + rt::JSON::stringify(params) + " " + method);
+    }
+    std::vector<std::string> posts;
 };
 
 // Five questions, right answer 0; the opponent (when it played) answered 0 after 3 s each.
@@ -141,8 +162,10 @@ protected:
     {
         model->pvpStatus = std::make_shared<PvPStatus>();
         model->pvpStatus->initWithOpponentData(rt::Value::object({{"opponentId", "bot"}}), false);
-        model->pvpStatus->initWithObject(
-            rt::Value::object({{"opponentId", "bot"}, {"quiz", quizObject(state, opponentPlayed)}}));
+        rt::Value challenge = rt::Value::object({{"opponentId", "bot"}, {"quiz", quizObject(state, opponentPlayed)}});
+        if (!opponentGrandoId.empty())
+            challenge.set("opponentGrandoId", rt::Value(opponentGrandoId));
+        model->pvpStatus->initWithObject(challenge);
         auto quiz = model->pvpStatus->getQuiz();
         presenter = std::make_shared<QuizPresenter>(quiz, model, false);
         machine = std::make_unique<QuizMachine>(presenter);
@@ -181,6 +204,7 @@ protected:
     std::shared_ptr<PvPModel> model;
     std::shared_ptr<QuizPresenter> presenter;
     std::unique_ptr<QuizMachine> machine;
+    std::string opponentGrandoId;
     int finished {0};
     int loadingsTimed {0};
     std::vector<std::string> left;
@@ -210,6 +234,85 @@ TEST_F(QuizMachineTest, PlaysAWholeQuizToTheResultsAndLeavesThemOnce)
     screens->screen->dispatchEvent(std::make_shared<rt::Event>("continue_pvp"));
     screens->screen->dispatchEvent(std::make_shared<rt::Event>("return_to_home_screen"));
     EXPECT_EQ(left, std::vector<std::string>({"continue_pvp"}));
+}
+
+// The loading screen's locations: only with the server's setting, the player's only when the
+// account shares it; the quiz keeps the player's own whatever the account says.
+TEST_F(QuizMachineTest, LocationsWhileLoadingFollowTheSettingAndTheAccount)
+{
+    struct Case {
+        const char* name;
+        bool setting;
+        bool shared;
+        const char* opponentLocation; // null: none in the profile
+        const char* shown; // null: nothing shown
+    };
+    const Case cases[] = {
+        {"setting off", false, true, "Bot Town", nullptr},
+        {"shared", true, true, "Bot Town", "location Lyon|Bot Town"},
+        {"not shared", true, false, "Bot Town", "location |Bot Town"},
+        {"no opponent location", true, true, nullptr, "location Lyon|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(brim::testing::configureOffline(loop.loop()));
+        brim::Brim::setMeID(std::string("me-p"));
+        brim::Brim::accountService().processMeData(
+            rt::Value::object({{"userId", "me-p"}, {"location", "Lyon"},
+                {"privacySettings", rt::Value::object({{"showLocation", c.shared}})}}));
+        rt::Value opponent = rt::Value::object({{"userId", "bot-p"}});
+        if (c.opponentLocation)
+            opponent.set("location", rt::Value(c.opponentLocation));
+        brim::Brim::userService().processUserData(opponent);
+        GameConstants::showLocationDuringLoading = c.setting;
+        opponentGrandoId = "bot-p";
+        view->calls.clear();
+        start();
+        std::vector<std::string> shown;
+        for (const auto& call : view->calls)
+            if (call.rfind("location ", 0) == 0)
+                shown.push_back(call);
+        EXPECT_EQ(shown, c.shown ? std::vector<std::string> {c.shown} : std::vector<std::string> {});
+        auto quiz = presenter->quizModel();
+        EXPECT_EQ(quiz->getUserLocation(), c.setting ? "Lyon" : "");
+        EXPECT_EQ(quiz->getOpponentLocation(), c.setting && c.opponentLocation ? c.opponentLocation : "");
+        machine.reset();
+        brim::testing::settleAndReset(loop.loop());
+    }
+}
+
+// A right answer posts the "guess" action with the song and the whole seconds it took, when the
+// social session is open and the player lets the game post; a wrong one never does.
+TEST_F(QuizMachineTest, ARightAnswerPostsTheGuessWithTheSessionAndThePlayersLeave)
+{
+    struct Case {
+        const char* name;
+        bool loggedIn;
+        bool allowed;
+        bool posted;
+    };
+    for (const Case& c : {Case {"both", true, true, true}, Case {"no session", false, true, false},
+             Case {"not allowed", true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto facebook = std::make_shared<PostingFacebook>();
+        if (c.loggedIn)
+            facebook->accessToken = "token";
+        game.facebook = facebook;
+        game.user->setShouldPostOGAction(c.allowed);
+        start();
+        songs->finishAll();
+        view->send(QuizStateEvent::QUIZ_BEGIN_EVENT);
+        answerAndContinue(2999);
+        view->send(QuizStateEvent::QUIZ_SONG_PLAY_STARTED);
+        view->answer(1, false, 1000);
+        view->send(QuizStateEvent::QUIZ_ANSWER_DISPLAY_COMPLETE);
+        const std::string expected = "brimble guess {\"song\":\"" + GameConfig::OPEN_GRAPH_OBJECT_DIRECTORY_URL
+            + "song/0/\",\"time\":\"2\"} POST";
+        EXPECT_EQ(facebook->posts, c.posted ? std::vector<std::string> {expected} : std::vector<std::string> {});
+        machine.reset();
+        QuizController::pausedGame().removeAll();
+        game.user = std::make_shared<User>();
+    }
 }
 
 TEST_F(QuizMachineTest, ActivatesByTheQuizState)

@@ -1,6 +1,8 @@
 #include "logic/quiz/QuizStateAnswer.h"
 
+#include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/quiz/IPlayQuizScreen.h"
@@ -9,6 +11,8 @@
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/quiz/QuizStateEvent.h"
+#include "media/Song.h"
+#include "platform/IBBFacebook.h"
 
 namespace brimble {
 
@@ -54,10 +58,19 @@ void QuizStateAnswer::removeListeners()
     _displayedListener = _masteryListener = 0;
 }
 
-void QuizStateAnswer::postRecentAnswerOnFacebook(const std::shared_ptr<Song>&, std::int32_t)
+void QuizStateAnswer::postRecentAnswerOnFacebook(const std::shared_ptr<Song>& currentSong, std::int32_t answerTime)
 {
-    // The social network's Open Graph post needs a signed-in session of the device service, which
-    // this desktop build does not have: with no session nothing is posted, as the rule asks.
+    auto facebook = game ? game->facebookInterface() : nullptr;
+    auto user = game ? game->getUser() : nullptr;
+    if (getPresenter()->correctStreak == 0 || !facebook || !facebook->isLogIn() || !user || !user->getShouldPostOGAction())
+        return;
+    std::string url = currentSong ? currentSong->getOpenGraphUrl().value_or("") : std::string();
+    if (url.empty()) {
+        Logger::warn("Open graph Guess action", "song object cannot be found");
+        return;
+    }
+    facebook->postOGAction(GameConfig::FB_APP_NAMESPACE, "guess",
+        rt::Value::object({{"song", rt::Value(url)}, {"time", rt::Value(std::to_string(answerTime / 1000))}}), "POST");
 }
 
 void QuizStateAnswer::onUserMasteryIncreased(rt::Event& event)

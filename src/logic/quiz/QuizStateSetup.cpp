@@ -2,6 +2,12 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimAccount.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimProfile.h"
+#include "brimsdk/services/UserService.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/quiz/IPlayQuizScreen.h"
@@ -32,8 +38,35 @@ void QuizStateSetup::onEnter(const rt::Value&)
     if (quiz->isFlagVisibleDuringLoading() && getView())
         getView()->updateFlag(quiz->getFlagName());
     questions = quiz->getQuestions();
+    if (GameConstants::showLocationDuringLoading)
+        checkForUserLocation();
     prepareQuiz();
     loadAllSongs()->onSuccess(guarded([this] { setupComplete(); }));
+}
+
+void QuizStateSetup::checkForUserLocation()
+{
+    auto opponentId = getPresenter()->opponentBrimId();
+    if (!opponentId || opponentId->empty())
+        return;
+    auto show = guarded<const std::shared_ptr<brim::BrimUser>&>([this](const std::shared_ptr<brim::BrimUser>& opponent) {
+        auto me = brim::Brim::me();
+        auto myProfile = me ? me->profile() : nullptr;
+        std::optional<std::string> myLocation = myProfile ? myProfile->location() : std::nullopt;
+        bool shown = me && me->account() && me->account()->showLocation();
+        std::string userText = shown ? myLocation.value_or("") : std::string();
+        auto opponentProfile = opponent ? opponent->profile() : nullptr;
+        std::string opponentText = opponentProfile ? opponentProfile->location().value_or("") : std::string();
+        getPresenter()->quizModel()->setPlayersLocations(myLocation, opponentText);
+        if (GameConstants::showLocationDuringLoading && getView())
+            getView()->showLocation(userText, opponentText);
+    });
+    auto& users = brim::Brim::userService();
+    if (auto cached = users.getCachedUserById(*opponentId); cached && cached->profile()) {
+        show(cached);
+        return;
+    }
+    users.getUser(*opponentId, false)->onSuccess([show](const std::shared_ptr<brim::BrimUser>& user) { show(user); });
 }
 
 void QuizStateSetup::prepareQuiz()

@@ -30,6 +30,9 @@ public:
 
     void onEnter(const rt::Value& data) override;
     void dispose() override;
+    // With the server's "location" setting: both players' platform locations on the loading
+    // screen, the opponent's fetched from the platform when not cached.
+    virtual void checkForUserLocation();
     virtual std::shared_ptr<Future<rt::Value>> loadAllSongs();
     virtual void prepareQuiz();
     virtual void setupComplete();

@@ -69,6 +69,9 @@ TEST_F(AirAACPlayerTest, AStorageClipPlaysFromWhereItIsAsked)
     loop.advance(100);
     EXPECT_GE(player->progress(), 5000);
     EXPECT_LT(player->progress(), 6000);
+    loop.advance(1000);
+    player->play(0); // playing: it carries on, no jump back
+    EXPECT_GE(player->progress(), 6000);
     player->pause();
     EXPECT_EQ(player->progress(), player->duration());
     player->stop();

@@ -112,18 +112,20 @@ void AirCapabilities::redirecToRating(const std::string& appId, const std::strin
         _extContext->call("redirectToRating", appId, appName);
 }
 
+// Without the native half, a device profile still reports the device the runtime describes; off
+// a device there is no model or system version: the empty text (the device type is then the
+// manufacturer and one blank).
 std::string AirCapabilities::getDeviceModel()
 {
-    // The desktop plays the device the runtime describes: off a device its model serves.
     if (!native())
-        return rt::Capabilities::model();
+        return native::manufacturerIsDevice() ? rt::Capabilities::model() : std::string();
     return textCall("getDeviceModel").value_or("");
 }
 
 std::string AirCapabilities::getOSVersion()
 {
     if (!native())
-        return native::DeviceLog::versionIn(rt::Capabilities::os());
+        return native::manufacturerIsDevice() ? native::DeviceLog::versionIn(rt::Capabilities::os()) : std::string();
     return textCall("getOSVersion").value_or("");
 }
 

@@ -7,6 +7,7 @@
 
 namespace {
 
+// Off a device (the desktop profile) there is neither: the empty texts.
 TEST(AirCapabilitiesTest, ModelAndOSVersionComeFromTheDeviceProfile)
 {
     rt::testing::ManualLoop loop;
@@ -16,7 +17,7 @@ TEST(AirCapabilitiesTest, ModelAndOSVersionComeFromTheDeviceProfile)
         const char* osVersion;
     };
     for (const Case& c : {Case {"iPhone6", "iPhone7,2", "8.1.3"}, Case {"iPad2", "iPad2,1", "7.1.2"},
-             Case {"Android", "Nexus 5", "3.4.0-g4b6bd75"}, Case {"Desktop", "Desktop", "Linux"}}) {
+             Case {"Android", "Nexus 5", "3.4.0-g4b6bd75"}, Case {"Desktop", "", ""}}) {
         rt::Capabilities::useProfile(c.profile);
         EXPECT_EQ(brimble::AirCapabilities::instance().getDeviceModel(), c.model) << c.profile;
         EXPECT_EQ(brimble::AirCapabilities::instance().getOSVersion(), c.osVersion) << c.profile;

@@ -209,4 +209,21 @@ TEST_F(DeviceIdOnDeviceTest, WithoutADeviceFolderThereIsNoVendorId)
     EXPECT_EQ(answer(&AirDeviceId::getIDFV), std::nullopt);
 }
 
+// On Android the advertising id service answers "none" when there is no id, at once and for every
+// later request: nobody waits for a time-out.
+TEST_F(DeviceIdOnDeviceTest, AndroidWithoutADeviceFolderAnswersNoAdvertisingIdAtOnce)
+{
+    SimulatedDevice::current().deviceDir.clear();
+    rt::Capabilities::useProfile("Android");
+    AirDeviceId::resetForTesting();
+    std::vector<std::optional<std::string>> got;
+    AirDeviceId::getInstance().getIDFA([&got](const std::optional<std::string>& v) { got.push_back(v); });
+    loop.runUntilIdle();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], std::nullopt);
+    AirDeviceId::getInstance().getIDFA([&got](const std::optional<std::string>& v) { got.push_back(v); });
+    ASSERT_EQ(got.size(), 2u) << "the answer is kept";
+    EXPECT_EQ(got[1], std::nullopt);
+}
+
 } // namespace

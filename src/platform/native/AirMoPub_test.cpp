@@ -82,6 +82,20 @@ protected:
     std::vector<std::string> opened;
 };
 
+// The simulated SDK's record of calls keeps the newest only: a banner refreshed every 30 s for a
+// whole run does not grow it without end.
+TEST(MoPubSdkRecordTest, KeepsTheNewestCallsOnly)
+{
+    MoPubSdk::shared().reset();
+    for (std::size_t i = 0; i < native::KEPT_FOR_TESTS + 5; ++i)
+        MoPubSdk::shared().record("call " + std::to_string(i));
+    const auto& calls = MoPubSdk::shared().calls();
+    ASSERT_EQ(calls.size(), native::KEPT_FOR_TESTS);
+    EXPECT_EQ(calls.front(), "call 5");
+    EXPECT_EQ(calls.back(), "call " + std::to_string(native::KEPT_FOR_TESTS + 4));
+    MoPubSdk::shared().reset();
+}
+
 TEST_F(AirMoPubTest, OffDeviceNothingIsMadeAndTheScaleIsOne)
 {
     rt::Capabilities::useProfile("Desktop");

@@ -1,6 +1,7 @@
 #include "platform/native/GameCenter.h"
 
 #include "platform/native/common/DeviceLog.h"
+#include "platform/native/common/KeptForTests.h"
 #include "platform/native/common/ExtensionSupport.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
@@ -189,7 +190,7 @@ void GameCenter::reportScore(const std::string& category, std::int32_t value)
 {
     requirePlayer();
     State& s = state();
-    s.reports.push_back({"score", category, static_cast<double>(value)});
+    native::keepNewest(s.reports, GameCenter::Report {"score", category, static_cast<double>(value)});
     rt::URLVariables fields;
     fields.set("playerID", *s.player);
     fields.set("category", category);
@@ -206,7 +207,7 @@ void GameCenter::reportAchievement(const std::string& category, double value, bo
 {
     requirePlayer();
     State& s = state();
-    s.reports.push_back({"achievement", category, value});
+    native::keepNewest(s.reports, GameCenter::Report {"achievement", category, value});
     rt::URLVariables fields;
     fields.set("playerID", *s.player);
     fields.set("identifier", category);

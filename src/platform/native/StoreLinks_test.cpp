@@ -1,6 +1,7 @@
 #include "platform/native/AirAmazonMP3.h"
 #include "platform/native/AirSpotify.h"
 
+#include "platform/native/common/DeviceLog.h"
 #include "platform/native/halves/AirAmazonMP3.h"
 #include "platform/native/halves/AirSpotify.h"
 #include "platform/native/halves/SimulatedDevice.h"
@@ -61,6 +62,19 @@ TEST_F(StoreLinksTest, SpotifyOpensOnlyPlainTrackReferencesWhenItsSchemeIsListed
         }
     }
     EXPECT_TRUE(argv.empty());
+}
+
+TEST_F(StoreLinksTest, TheSpotifyHalfLogsItsFinalizer)
+{
+    rt::Capabilities::useProfile("iPhone5");
+    EXPECT_FALSE(AirSpotify::getInstance().isSpotifyInstalled());
+    AirSpotify::resetForTesting();
+    native::DeviceLog::clear();
+    rt::NativeExtensionRegistry::unregisterExtension(AirSpotify::EXTENSION_ID);
+    const auto& lines = native::DeviceLog::lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+        (std::vector<std::string> {"Entering AirSpotifyExtFinalizer()", "Exiting AirSpotifyExtFinalizer()"}));
 }
 
 TEST_F(StoreLinksTest, SpotifyMakesNoCallOffDevice)

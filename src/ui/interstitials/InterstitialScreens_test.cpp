@@ -83,8 +83,9 @@ TEST_F(InterstitialScreensTest, EveryPromptClickDoesItsStepsAndTracksItsAction)
         QuizController::userHasClosedInterstitial().removeAll();
     }
     auto& device = AirCapabilities::instance();
-    EXPECT_EQ(device.twitterAccountRedirects, std::vector<std::string>({PromptInterstitial::twitterAccount}));
-    EXPECT_EQ(device.pageRedirects, std::vector<std::string>({PromptInterstitial::facebookPageId}));
+    // The game's one handle and page id: the ones the follow-us check and the like check name.
+    EXPECT_EQ(device.twitterAccountRedirects, std::vector<std::string>({InterstitialManager::twitterAccount}));
+    EXPECT_EQ(device.pageRedirects, std::vector<std::string>({GameConstants::FB_PAGE_ID}));
     EXPECT_EQ(device.ratingRedirects.size(), 1u);
     EXPECT_EQ(auth.pairings.size(), 1u);
     EXPECT_EQ(device.tweets.size(), 1u);

@@ -1,5 +1,7 @@
 #include "ui/interstitials/InviteFBFriendsForPlaylistInterstitial.h"
 
+#include "logic/interstitials/InterstitialsDefinition.h"
+
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "async/Future.h"
@@ -56,15 +58,7 @@ InviteFBFriendsForPlaylistInterstitial::~InviteFBFriendsForPlaylistInterstitial(
 
 std::vector<std::string> InviteFBFriendsForPlaylistInterstitial::idsOf(const rt::Value& list)
 {
-    std::vector<std::string> ids;
-    if (!list.isArray()) {
-        if (!list.isNullish())
-            Logger::warn("InviteFBFriendsForPlaylistInterstitial", "the invited friends flag is not a list");
-        return ids;
-    }
-    for (const rt::Value& id : list.asArray()->items)
-        ids.push_back(id.toString());
-    return ids;
+    return InterstitialsDefinition::invitedFriendIds(list);
 }
 
 std::vector<std::string> InviteFBFriendsForPlaylistInterstitial::storedIds() const

@@ -100,7 +100,7 @@ FollowUsInterstitial::FollowUsInterstitial(std::shared_ptr<Interstitial> interst
 void FollowUsInterstitial::action()
 {
     playClick();
-    AirCapabilities::instance().redirectToTwitterAccount(twitterAccount);
+    AirCapabilities::instance().redirectToTwitterAccount(InterstitialManager::twitterAccount);
     onClose();
 }
 
@@ -161,7 +161,7 @@ LikeUsInterstitial::LikeUsInterstitial(std::shared_ptr<Interstitial> interstitia
 void LikeUsInterstitial::action()
 {
     playClick();
-    AirCapabilities::instance().redirectToPageId(facebookPageId);
+    AirCapabilities::instance().redirectToPageId(GameConstants::FB_PAGE_ID);
     onClose();
 }
 

@@ -34,9 +34,8 @@ public:
     const std::shared_ptr<rt::MovieClip>& content() const { return _content; }
     void clickAction() { onAction(); }
 
-    // Settings of the deployment: the game's accounts and its store entries.
-    static inline std::string twitterAccount {"brimblegame"};
-    static inline std::string facebookPageId {"100000000000001"};
+    // Settings of the deployment: the game's store entries. Its social accounts have one
+    // definition each: InterstitialManager::twitterAccount and GameConstants::FB_PAGE_ID.
     static inline std::string appStoreId {"1000000010"};
     static inline std::string androidAppId {"air.com.corvane.games.Brimble"};
     static inline std::string premiumAppStoreId {"1000000011"};

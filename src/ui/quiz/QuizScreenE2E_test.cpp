@@ -1,5 +1,8 @@
 #include "testing/ui/QuizRoundE2E.h"
 
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/services/AccountService.h"
+#include "brimsdk/services/UserService.h"
 #include "runtime/display/TextField.h"
 #include "ui/quiz/ArtChild.h"
 
@@ -52,6 +55,36 @@ TEST_F(quiz_screen_e2e, TapsOnTheAnswerButtonsPlayFiveQuestionsToTheServer)
     }
     screens->leaveResults("return_to_home_screen");
     EXPECT_EQ(state(), "PvpStateFinished");
+}
+
+// The server's "location" setting, given in the version answer, shows both players' platform
+// locations on the loading screen: the player's because the account shares it.
+TEST_F(quiz_screen_e2e, TheServersLocationSettingShowsBothPlayersLocationsWhileLoading)
+{
+    server.control("POST", "/game/settings", R"({"location":true})");
+    rt::Value version;
+    calls->checkVersion([&](const rt::Value& answer) { version = answer; });
+    ASSERT_TRUE(pump([&] { return version.isObject(); }));
+    server.control("POST", "/game/settings", R"({"location":false})");
+    GameConstants::update(version);
+    ASSERT_TRUE(GameConstants::showLocationDuringLoading);
+    // The platform users, as the library holds them: the player sharing a location, and the bots
+    // (whichever the encounter picks) with theirs.
+    brim::Brim::setMeID(std::string("location-me"));
+    brim::Brim::accountService().processMeData(
+        rt::Value::object({{"userId", "location-me"}, {"location", "Lyon"},
+            {"privacySettings", rt::Value::object({{"showLocation", true}})}}));
+    for (const char* bot : {"bot-1", "bot-2", "bot-3"})
+        brim::Brim::userService().processUserData(rt::Value::object({{"userId", bot}, {"location", "Bot Town"}}));
+
+    startRandomChallenge();
+    auto& screen = *screens->quizScreen;
+    ASSERT_TRUE(screen.userLocation && screen.opponentLocation);
+    EXPECT_EQ(screen.userLocation->text(), "Lyon");
+    EXPECT_EQ(screen.opponentLocation->text(), "Bot Town");
+    const auto quizModel = quiz.pvpStateMachine()->currentQuizMachine->getPresenter()->quizModel();
+    EXPECT_EQ(quizModel->getUserLocation(), "Lyon");
+    EXPECT_EQ(quizModel->getOpponentLocation(), "Bot Town");
 }
 
 } // namespace

@@ -365,8 +365,10 @@ void AdvancedSettingsScreen::onAdvancedSettingsSaved(bool saved)
     if (!game)
         return;
     game->removeLoadingScreen();
-    // A refused save keeps the player here, the switches as they were set, to try again.
-    if (saved && game->screenManager())
+    // Back to the menu either way: a refused save has put the record back, so the next visit
+    // shows what is stored, not switches that were never saved.
+    (void)saved;
+    if (game->screenManager())
         game->screenManager()->showPreviousScreen();
 }
 

@@ -651,6 +651,21 @@ protected:
         return user;
     }
 
+    void signIn(const std::string& name)
+    {
+        auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":")" + name + R"("})"));
+        rt::Value first;
+        for (int attempt = 0; attempt < 3 && !first.isObject(); ++attempt) {
+            auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
+            ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
+            grando->onSuccess([&](const rt::Value& v) { first = v.isObject() ? v.get("user") : rt::Value(); });
+        }
+        ASSERT_TRUE(first.isObject());
+        game.user->updateWithObject(first, false);
+        game.user->setUserId(first.get("id").toString());
+        game.user->setServerToken(first.get("token").toString());
+    }
+
     testing::DevServer& server;
     brim::testing::FakeNetworkInfo network;
     SessionController sessionController;
@@ -658,17 +673,7 @@ protected:
 
 TEST_F(AdvancedSettingsE2E, OnlineOffIsPostedOnceAndTheNextRecordCarriesIt)
 {
-    auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":"offline_leaver"})"));
-    rt::Value first;
-    for (int attempt = 0; attempt < 3 && !first.isObject(); ++attempt) {
-        auto grando = game.serverCalls->getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
-        ASSERT_TRUE(loop->runUntil([&] { return grando->isComplete(); }));
-        grando->onSuccess([&](const rt::Value& v) { first = v.isObject() ? v.get("user") : rt::Value(); });
-    }
-    ASSERT_TRUE(first.isObject());
-    game.user->updateWithObject(first, false);
-    game.user->setUserId(first.get("id").toString());
-    game.user->setServerToken(first.get("token").toString());
+    signIn("offline_leaver");
     ASSERT_TRUE(game.user->getIsOnlineStatusShown());
 
     auto screen = openAdvanced(false, false, false);
@@ -690,6 +695,22 @@ TEST_F(AdvancedSettingsE2E, OnlineOffIsPostedOnceAndTheNextRecordCarriesIt)
         game.serverCalls->getUserData(rt::Value::object({{"userId", game.user->getUserId()}}), std::move(done));
     });
     EXPECT_EQ(rt::JSON::stringify(next.get("shouldRemainOffline")), "true");
+}
+
+// A save the server refuses still goes back to the menu, with the record put back: the next
+// visit shows the switch as stored.
+TEST_F(AdvancedSettingsE2E, ARefusedSaveGoesBackToTheMenuAndTheNextVisitShowsWhatIsStored)
+{
+    signIn("refused_leaver");
+    ASSERT_TRUE(game.user->getIsOnlineStatusShown());
+    server.script(testing::ScriptedReply("game", "/user/updatepush-status/").withBody(R"({"error":"GENERIC_ERROR"})"));
+    auto screen = openAdvanced(false, false, false);
+    tap(child(screen->optionClips()[3], "slider"));
+    tap(child(screen->blueHeader(), "backButton"));
+    ASSERT_TRUE(loop->runUntil([&] { return count("showPreviousScreen") > 0; }));
+    EXPECT_EQ(count("showPreviousScreen"), 1);
+    EXPECT_TRUE(game.user->getIsOnlineStatusShown()) << "the refused change is not kept";
+    server.clearScripts();
 }
 
 } // namespace

@@ -98,17 +98,27 @@ TEST_F(ChatSendingTest, TheFirstMessagesReloadTheChatAndAFailedReloadStillComple
     EXPECT_EQ(paths().back(), path("message/send")) << "two messages: no reload";
 }
 
-TEST_F(ChatSendingTest, AReplyWithoutAMessageFailsTheSend)
+TEST_F(ChatSendingTest, AReplyWithoutAMessageOrItsSendTimeFailsTheSend)
 {
-    server.script(ScriptedReply("platform", path("message/send")).withBody(R"({"ok":true})"));
-    auto msg = text("x");
-    auto sent = service().sendMessage(msg);
-    ASSERT_TRUE(settle(sent));
-    EXPECT_EQ(errorOf(sent), "SERVER_ERROR");
-    EXPECT_EQ(msg->status(), "failed");
-    auto next = service().sendMessage(text("y"));
-    ASSERT_TRUE(settle(next));
-    EXPECT_EQ(errorOf(next), "(succeeded)");
+    struct Case {
+        const char* name;
+        const char* reply;
+    };
+    for (const Case& c : {Case {"no message", R"({"ok":true})"}, Case {"no send time", R"({"message":{"data":"x"}})"},
+             Case {"a send time that is no number", R"({"message":{"sentAt":"soon","data":"x"}})"}}) {
+        SCOPED_TRACE(c.name);
+        server.script(ScriptedReply("platform", path("message/send")).withBody(c.reply));
+        auto msg = text("x");
+        auto sent = service().sendMessage(msg);
+        ASSERT_TRUE(settle(sent));
+        EXPECT_EQ(errorOf(sent), "SERVER_ERROR");
+        EXPECT_EQ(msg->status(), "failed");
+        for (const auto& held : chat->pending())
+            EXPECT_NE(held->status(), "success") << "no message marked sent is left pending";
+        auto next = service().sendMessage(text("y"));
+        ASSERT_TRUE(settle(next));
+        EXPECT_EQ(errorOf(next), "(succeeded)");
+    }
 }
 
 TEST_F(ChatSendingTest, MediaGoesThroughTheUploaderWhichMayNotHoldTheQueue)

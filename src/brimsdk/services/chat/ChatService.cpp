@@ -700,7 +700,14 @@ void ChatService::acknowledge(const MessagePtr& msg, const Value& reply, const s
         BrimLogger::warn("ChatService", "the platform acknowledged a send without a message");
         return failSend(msg, trigger, errorCode("SERVER_ERROR"));
     }
-    msg->changeProperty("_sentAt", Value(sentAtOf(stored)));
+    // The send time files the message in its chat: without one it could only sit in the pending
+    // list marked sent.
+    double sentAt = sentAtOf(stored);
+    if (std::isnan(sentAt)) {
+        BrimLogger::warn("ChatService", "the platform acknowledged a send without a send time");
+        return failSend(msg, trigger, errorCode("SERVER_ERROR"));
+    }
+    msg->changeProperty("_sentAt", Value(sentAt));
     msg->changeProperty("_status", Value(std::string(BrimMessage::MESSAGE_STATUS_SUCCESS)));
     chat->addMessage(msg, true);
     processMessageData(stored, chat, msg);

@@ -246,7 +246,7 @@ brimble::FuturePtr<GameList> MultiplayerGameService::getGames(const ConnectionPt
     } else if (app) {
         request = BrimServerRequest::call("/games/list",
             connection ? Value::object({{"connectionId", Value(connection->id())}}) : Value::null(), Value(app));
-    } else {
+    } else if (connection) {
         if (connection->id().empty())
             return brimble::Future<GameList>::failed();
         request = BrimSDKRequest::call(

@@ -145,6 +145,15 @@ TEST_F(GameRecordTest, RefusedWithoutSending)
     EXPECT_TRUE(failed(games().createOrUpdateGame(contact, "opponentTurn")));
     EXPECT_TRUE(failed(games().createOrUpdateGame(contact, "sideways")));
     EXPECT_TRUE(failed(games().deleteGame(game(R"({"appId":"Flickory"})"))));
+
+    // No connection, no application given and none running: an error, not a null connection.
+    if (auto running = Brim::app())
+        Store::instance().removeModel(running);
+    ASSERT_EQ(Brim::app(), nullptr);
+    BrimLogCapture log;
+    EXPECT_TRUE(failed(games().getGames()));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("laws of physics"), std::string::npos) << log.lines()[0];
 }
 
 TEST_F(GameServerTest, TurnsNudgesAndDeletionsGoToTheGamesHost)

@@ -6,6 +6,12 @@
 
 namespace brimble {
 
+bool DeepLinkMyProfile::canExecuteNow() const
+{
+    auto* game = IGame::instance();
+    return DeepLink::canExecuteNow() && game && !game->getUserId().empty();
+}
+
 void DeepLinkMyProfile::execute()
 {
     auto* game = IGame::instance();

@@ -14,6 +14,9 @@ public:
     {
     }
 
+    // Also waits for the player's game id, which names the profile: a link taken before the
+    // player's record has loaded opens once it has.
+    bool canExecuteNow() const override;
     void execute() override;
     std::string pattern() const override { return std::string(PATTERN); }
 };

@@ -74,18 +74,32 @@ TEST_F(Links, EachPathOpensItsPlace)
     EXPECT_FALSE(DeepLink().match(""));
 }
 
-TEST_F(Links, AnotherPlayersProfileWaitsForThePlayersGameIdThenOpensAtTheSessionStart)
+// Before the player's record has loaded (no game id yet): the player's own profile waits for the
+// id that names it, then opens on it; another player's profile needs no id of the player's.
+TEST_F(Links, TheOwnProfileWaitsForThePlayersGameIdAnotherPlayersDoesNot)
 {
-    signIn();
-    game.userId.clear();
-    auto controller = DeepLinkingController::create();
-    controller->setPath("brimble://open/profile/123");
-    EXPECT_NE(controller->pendingLocalLink(), nullptr);
-    EXPECT_TRUE(screens->calls.empty());
-    game.userId = "g1";
-    controller->tryConsumePendingLocalLink();
-    EXPECT_EQ(controller->pendingLocalLink(), nullptr);
-    EXPECT_EQ(screens->calls, std::vector<std::string>({"showProfileScreen|123||"}));
+    struct Case {
+        const char* path;
+        bool waits;
+        const char* opened;
+    };
+    for (const Case& c : {Case {"brimble://open/profile/me", true, "showProfileScreen|g1||"},
+             Case {"brimble://open/profile/123", false, "showProfileScreen|123||"}}) {
+        SCOPED_TRACE(c.path);
+        signIn();
+        game.userId.clear();
+        screens->calls.clear();
+        auto controller = DeepLinkingController::create();
+        controller->setPath(c.path);
+        EXPECT_EQ(controller->pendingLocalLink() != nullptr, c.waits);
+        if (c.waits) {
+            EXPECT_TRUE(screens->calls.empty());
+            game.userId = "g1";
+            controller->tryConsumePendingLocalLink();
+            EXPECT_EQ(controller->pendingLocalLink(), nullptr);
+        }
+        EXPECT_EQ(screens->calls, std::vector<std::string>({c.opened}));
+    }
 }
 
 struct PatternLink : DeepLink {

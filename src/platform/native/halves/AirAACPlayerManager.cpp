@@ -77,6 +77,9 @@ void AirAACPlayerManager::start(const std::shared_ptr<AirAACPlayerManager>& clip
 
 void AirAACPlayerManager::play(double start)
 {
+    // A position of 0 does not seek: a clip that plays carries on.
+    if (start <= 0 && playing && channel)
+        return;
     if (start > 0)
         position = start;
     if (channel)

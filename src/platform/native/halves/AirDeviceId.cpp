@@ -142,11 +142,13 @@ void AirDeviceId::registerHalf()
             auto id = advertisingIdentifier();
             if (manufacturerIsIOS())
                 return returned(id);
-            // Android's advertising id service answers later.
-            if (id) {
+            // Android's advertising id service answers later; with no id it answers "none" (the
+            // zero id) at once, so that nobody waits for an answer that never comes.
+            if (id)
                 DeviceLog::write("id returned: " + MacAddressUID::fingerprint(*id));
-                CVANE_DispatchEventWithInfo(kept().get().get(), "IDFA_VALUE", id);
-            }
+            else
+                DeviceLog::write("no advertising identifier");
+            CVANE_DispatchEventWithInfo(kept().get().get(), "IDFA_VALUE", id.value_or(ZERO_ID));
             return rt::Value::null();
         });
     };

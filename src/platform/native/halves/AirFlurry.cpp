@@ -2,6 +2,7 @@
 
 #include "platform/native/common/CVANEUtils.h"
 #include "platform/native/common/DeviceLog.h"
+#include "platform/native/common/KeptForTests.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
@@ -39,7 +40,7 @@ void AirFlurry::add(Record record)
         while (_pending.size() > KEPT_RECORDS)
             _pending.pop_front();
     }
-    _records.push_back(std::move(record));
+    keepNewest(_records, std::move(record));
 }
 
 void AirFlurry::setCollector(std::string baseUrl)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/native/common/KeptForTests.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Loop.h"
@@ -68,7 +69,7 @@ public:
     // What the views asked of the SDK and did, oldest first ("load banner UNIT", "show banner UNIT",
     // "remove banner UNIT", "show interstitial UNIT", "conversion APP", ...).
     const std::vector<std::string>& calls() const { return _calls; }
-    void record(std::string call) { _calls.push_back(std::move(call)); }
+    void record(std::string call) { keepNewest(_calls, std::move(call)); }
     void reset();
 
     // The creative an answer of the ad server describes; none for {"noFill": true} or a malformed

@@ -2,6 +2,7 @@
 
 #include "platform/native/common/CVANEUtils.h"
 #include "platform/native/common/DeviceLog.h"
+#include "platform/native/common/KeptForTests.h"
 #include "platform/native/common/KeptContext.h"
 #include "platform/native/halves/LocalNotifications.h"
 #include "platform/native/halves/MacAddressUID.h"
@@ -17,6 +18,11 @@
 #include "runtime/values/Error.h"
 
 #include <openssl/rand.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
@@ -217,18 +223,32 @@ std::vector<std::uint8_t> AirPushNotification::keptToken()
         DeviceLog::write("Kept push token unreadable: made anew");
     }
     std::vector<std::uint8_t> token = randomToken();
-    std::filesystem::create_directories(dir, ec);
+    // Owner-only from the start, as the keychain keeps its items: the file is created 0600 (never
+    // readable by others for a moment) in a folder made 0700.
+    std::filesystem::create_directories(dir.parent_path(), ec);
+    if (::mkdir(dir.c_str(), 0700) == 0)
+        ::chmod(dir.c_str(), 0700);
     auto temporary = file;
     temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << hexOf(token) << "\n";
+    const std::string text = hexOf(token) + "\n";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool kept = fd >= 0 && ::fchmod(fd, 0600) == 0;
+    for (std::size_t written = 0; kept && written < text.size();) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        kept = n > 0;
+        if (kept)
+            written += static_cast<std::size_t>(n);
     }
-    std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-        std::filesystem::perm_options::replace, ec);
-    std::filesystem::rename(temporary, file, ec);
-    if (ec)
+    if (fd >= 0)
+        kept = ::close(fd) == 0 && kept;
+    if (kept)
+        std::filesystem::rename(temporary, file, ec);
+    if (!kept || ec) {
+        std::filesystem::remove(temporary, ec);
         DeviceLog::write("Push token could not be kept: this run's token is new");
+    }
     return token;
 }
 
@@ -339,7 +359,7 @@ void AirPushNotification::deliver(const rt::Value& push)
         state = *given;
     }
     didReceiveRemoteNotificationWithFetchCompletion(payload, state, [this](BackgroundFetchResult result) {
-        _fetchResults.push_back(result);
+        keepNewest(_fetchResults, result);
         DeviceLog::write("Background fetch completed: no new data");
     });
 }
@@ -385,7 +405,7 @@ void AirPushNotification::registerHalf()
         });
         table.emplace_back("setBadgeNb", [&self](rt::NativeContext&, const Args& args) {
             if (auto value = args.empty() ? std::nullopt : int32Of(args[0]))
-                self._badgeChanges.push_back(*value);
+                keepNewest(self._badgeChanges, *value);
             return rt::Value::null();
         });
         table.emplace_back("sendLocalNotification", [](rt::NativeContext&, const Args& args) {

@@ -53,6 +53,7 @@ void AirSpotify::registerHalf()
         });
     };
     half.contextFinalizer = [](rt::NativeContext&) { DeviceLog::Scope context("ContextFinalizer"); };
+    half.finalizer = [] { DeviceLog::Scope leaving("AirSpotifyExtFinalizer"); };
     rt::NativeExtensionRegistry::registerExtension(EXTENSION_ID, std::move(half));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/native/halves/LocalNotifications.h"
 
 #include "platform/native/common/DeviceLog.h"
+#include "platform/native/common/KeptForTests.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Error.h"
@@ -231,7 +232,7 @@ void LocalNotifications::fireDue()
             continue;
         }
         changed = true;
-        _shown.push_back(*it);
+        keepNewest(_shown, *it);
         DeviceLog::write("Local notification shown: " + idOf(*it) + " \"" + it->alertBody + "\"");
         std::int64_t next = nextFireDate(it->fireDate, it->repeatInterval);
         if (next == it->fireDate) {

@@ -15,6 +15,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace brimble::native {
 namespace {
 
@@ -92,6 +96,25 @@ TEST_F(PushGatewayTest, PushesArriveByTheStateTheGatewayNames)
     loop.advance(2000);
     loop->runUntil([] { return false; }, 300);
     EXPECT_EQ(events.size(), 4u);
+}
+
+// The phone keeps its token owner-only, whatever the process's umask: the file 0600 in a 0700
+// folder, read back on the next registration.
+TEST_F(PushGatewayTest, TheKeptTokenIsOwnerOnlyInAnOwnerOnlyFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("brimble-push-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    SimulatedDevice::current().deviceDir = root / "device";
+    const mode_t previous = ::umask(022);
+    PushNotification::getInstance().registerForPushNotification();
+    const bool registered = waitForEvents(1);
+    ::umask(previous);
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(fs::status(root / "device").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(root / "device" / AirPushNotification::TOKEN_FILE).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove_all(root);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "runtime/net/URLStream.h"
 #include "runtime/values/Text.h"
 
+#include <cctype>
+#include <vector>
+
 namespace brimble::native {
 
 std::shared_ptr<ReferralLink> ReferralLink::follow(const std::string& url, std::string storeDomain, Open open)
@@ -18,6 +21,68 @@ std::shared_ptr<ReferralLink> ReferralLink::follow(const std::string& url, std::
     link->_self = link;
     link->request(url);
     return link;
+}
+
+// A relative Location is taken against the address that sent it: a path alone stays on its host,
+// "//host/..." keeps its scheme, and a bare path ("next", "../next", "?q") goes beside it.
+std::string ReferralLink::resolved(const std::string& base, const std::string& location)
+{
+    std::size_t colon = location.find(':');
+    bool hasScheme = colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(location[0]))
+        && location.find_first_not_of(
+               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-", 0) == colon;
+    if (hasScheme)
+        return location;
+    const std::size_t schemeEnd = base.find("//");
+    if (schemeEnd == std::string::npos)
+        return location;
+    if (location.rfind("//", 0) == 0)
+        return base.substr(0, schemeEnd) + location;
+    std::size_t hostEnd = base.find_first_of("/?#", schemeEnd + 2);
+    const std::string root = base.substr(0, hostEnd);
+    if (location[0] == '/')
+        return root + location;
+    std::string path = hostEnd == std::string::npos ? std::string() : base.substr(hostEnd);
+    path = path.substr(0, path.find_first_of("?#"));
+    if (location[0] == '?')
+        return root + (path.empty() ? "/" : path) + location;
+    // The folder of the current path, then the location's segments with "." and ".." taken out.
+    std::vector<std::string> segments;
+    std::size_t start = 1;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            break; // the last segment is the current page, not a folder
+        segments.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    std::size_t tail = location.find_first_of("?#");
+    const std::string relative = location.substr(0, tail);
+    const std::string rest = tail == std::string::npos ? std::string() : location.substr(tail);
+    start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = relative.find('/', start);
+        std::string segment = relative.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        bool last = end == std::string::npos;
+        if (segment == "..") {
+            if (!segments.empty())
+                segments.pop_back();
+            if (last)
+                segments.emplace_back();
+        } else if (segment == ".") {
+            if (last)
+                segments.emplace_back();
+        } else {
+            segments.push_back(segment);
+        }
+        if (last)
+            break;
+        start = end + 1;
+    }
+    std::string out = root;
+    for (const auto& segment : segments)
+        out += "/" + segment;
+    return out + rest;
 }
 
 bool ReferralLink::isStoreAddress(const std::string& url, const std::string& storeDomain)
@@ -74,11 +139,7 @@ void ReferralLink::onStatus()
         DeviceLog::write("Referral link: a redirect without Location");
         return end();
     }
-    // A Location of a path alone stays on the host that sent it.
-    if (location[0] == '/' && (location.size() < 2 || location[1] != '/')) {
-        std::size_t hostEnd = _url.find('/', _url.find("//") + 2);
-        location = _url.substr(0, hostEnd) + location;
-    }
+    location = resolved(_url, location);
     if (isStoreAddress(location, _storeDomain)) {
         Open open = std::move(_open);
         end();

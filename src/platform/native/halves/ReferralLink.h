@@ -21,6 +21,8 @@ public:
     static std::shared_ptr<ReferralLink> follow(const std::string& url, std::string storeDomain, Open open);
     // Whether the address is of the store: http or https on the domain or a host under it.
     static bool isStoreAddress(const std::string& url, const std::string& storeDomain);
+    // The address a redirect's Location names, relative ones taken against `base`.
+    static std::string resolved(const std::string& base, const std::string& location);
 
 private:
     ReferralLink() = default;

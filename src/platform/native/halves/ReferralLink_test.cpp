@@ -30,6 +30,7 @@ TEST(ReferralLinkChainTest, OnlyAChainReachingTheStoreDomainOpens)
     seed("none", "");
     seed("elsewhere", web + "/app/id42"); // a page, not a redirect: the chain ends off the store
     seed("loop", web + "/referral/loop");
+    seed("relative", "two-b"); // beside the address that sent it
     struct Case {
         std::string code;
         std::optional<std::string> opened;
@@ -37,6 +38,7 @@ TEST(ReferralLinkChainTest, OnlyAChainReachingTheStoreDomainOpens)
     };
     const Case cases[] = {
         {"two-a", store, 2},
+        {"relative", store, 2},
         {"none", std::nullopt, 1},
         {"elsewhere", std::nullopt, 2},
         {"loop", std::nullopt, ReferralLink::MAX_HOPS},
@@ -57,6 +59,25 @@ TEST(ReferralLinkChainTest, OnlyAChainReachingTheStoreDomainOpens)
         EXPECT_EQ(server.log(mark, "web").size(), static_cast<size_t>(c.requests)) << c.code;
     }
     rt::URLRequestDefaults::setCAFile("");
+}
+
+TEST(ReferralLinkChainTest, ARelativeLocationIsTakenAgainstTheAddressThatSentIt)
+{
+    const std::string base = "https://web.local:8443/referral/a/here?x=1";
+    struct Case {
+        const char* location;
+        const char* resolved;
+    };
+    for (const Case& c : {Case {"https://other.example/x", "https://other.example/x"},
+             Case {"//other.example/x", "https://other.example/x"}, Case {"/top", "https://web.local:8443/top"},
+             Case {"next", "https://web.local:8443/referral/a/next"},
+             Case {"./next?y=2", "https://web.local:8443/referral/a/next?y=2"},
+             Case {"../up", "https://web.local:8443/referral/up"},
+             Case {"../../../../far", "https://web.local:8443/far"},
+             Case {"?y=2", "https://web.local:8443/referral/a/here?y=2"}}) {
+        EXPECT_EQ(ReferralLink::resolved(base, c.location), c.resolved) << c.location;
+    }
+    EXPECT_EQ(ReferralLink::resolved("https://web.local", "next"), "https://web.local/next");
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
+#include "logic/proxy/SessionProxy.h"
+#include "testing/PendingChallenges.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/quiz/Question.h"
 #include "logic/quiz/Quiz.h"
@@ -462,7 +464,8 @@ TEST_F(QuizResultScreenTest, TheChallengeRequestAnswerDecidesWhetherToConfirm)
 TEST_F(QuizResultScreenTest, TheNextChallengeBarWaitsThenSlidesIn)
 {
     QuizController quizController;
-    quizController.pendingChallengeNumber = 3;
+    game.sessionProxy = std::make_shared<SessionProxy>();
+    game.sessionProxy->setPvpStatusArray(testing::pendingChallenges(3));
     open({}, false, false);
     screen->screenAfterPost();
     auto bar = screen->nextChallengeButtonsContainer;

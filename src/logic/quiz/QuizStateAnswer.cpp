@@ -12,7 +12,7 @@
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/quiz/QuizStateEvent.h"
 #include "media/Song.h"
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 
 namespace brimble {
 

@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,5 +156,10 @@ int main(int argc, char** argv)
     auto times = brimble::bench::runBenchmarks(argc, argv);
     times.printRatio("BM_VisibleCellsWhileScrolling", "BM_PlainRectangleLoop", 2);
     times.printRatio("BM_RebuildAfterSending", "BM_PlainTextFields", 10);
+    // The rebuild lands in the frame the player sent from.
+    constexpr double REBUILD_GOAL_MS = 8;
+    if (auto t = times.time("BM_RebuildAfterSending"))
+        // Reported in the benchmark's own unit, milliseconds.
+        std::printf("BM_RebuildAfterSending: %.2f ms a rebuild (goal <= %.0f ms)\n", *t, REBUILD_GOAL_MS);
     return 0;
 }

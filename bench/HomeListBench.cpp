@@ -144,5 +144,9 @@ int main(int argc, char** argv)
         if (auto t = times.time(name))
             std::printf("%s: %.1f us a frame, %.2f %% of the frame budget\n", name, *t / 1000, 100 * (*t / 1000) / FRAME_US);
     }
+    // A relayout happens while the player looks at the list: it must leave most of the frame free.
+    constexpr double RELAYOUT_GOAL_MS = 8;
+    if (auto t = times.time("BM_Relayout"))
+        std::printf("BM_Relayout: %.2f ms a relayout (goal <= %.0f ms)\n", *t / 1e6, RELAYOUT_GOAL_MS);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
-#include "brimsdk/core/OfflineLibrary.h"
 #include "logic/User.h"
 #include "logic/quiz/Question.h"
 #include "logic/quiz/Quiz.h"
@@ -77,7 +76,6 @@ struct Screen {
         Logger::setConsole([](const std::string&) {});
         stage = testing::QuizScreenStage::setUp(loop.loop(), 25);
         game.user = std::make_shared<User>();
-        brim::testing::configureOffline(loop.loop());
         rt::Value list = rt::Value::newArray();
         for (int i = 0; i < 5; ++i) {
             list.asArray()->push(questionData(i));
@@ -166,7 +164,10 @@ int main(int argc, char** argv)
 {
     auto times = brimble::bench::runBenchmarks(argc, argv);
     times.printRatio("BM_QuizBusiestFrame", "BM_QuizStillFrame", 4);
-    if (auto frame = times.time("BM_QuizBusiestFrame"))
+    if (auto frame = times.time("BM_QuizBusiestFrame")) {
         std::printf("a busy frame takes %.1f %% of the %.1f ms budget at 60 fps\n", 100 * *frame / FRAME_MS, FRAME_MS);
+        // 15 % of the frame: the rest is the clip, the input and the window's own work.
+        std::printf("BM_QuizBusiestFrame: %.2f ms a frame (goal <= %.1f ms)\n", *frame, 0.15 * FRAME_MS);
+    }
     return 0;
 }

@@ -17,6 +17,14 @@ function(brimble_bench name)
   add_executable(${name} ${B_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
   set_property(GLOBAL APPEND PROPERTY BRIMBLE_CORE_USERS ${name})
+  # In a test build each benchmark also runs once, briefly, so that one that aborts or no longer
+  # runs fails the tests. Its timings mean nothing under the sanitizers and nothing reads them;
+  # leaks at exit are the leak check's business in the tests, not here.
+  if(BRIMBLE_TESTS)
+    add_test(NAME bench_smoke.${name} COMMAND ${name} --benchmark_min_time=0.0001 --benchmark_repetitions=1)
+    set_tests_properties(bench_smoke.${name} PROPERTIES TIMEOUT 300
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  endif()
 endfunction()
 
 # brimble_fuzz(<name> <source> LIBS <libraries...>)

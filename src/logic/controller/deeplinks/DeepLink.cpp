@@ -6,7 +6,9 @@
 
 // GCC 12 warns inside the standard library's regex compiler (a moved std::function it cannot
 // see initialised); the warning is about the library's code, not this file's.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 
 namespace brimble {

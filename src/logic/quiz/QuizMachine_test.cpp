@@ -26,7 +26,7 @@
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "testing/RecordingScreenManager.h"
 #include "async/TriggerFuture.h"
 

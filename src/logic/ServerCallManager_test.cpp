@@ -1,5 +1,6 @@
 #include "logic/ServerCallManager.h"
 
+#include "logic/ServerCall.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
 
@@ -424,6 +425,35 @@ TEST_F(ServerCallManagerTest, TransportFailureReachesOneHandlerOnceAndFailsTheFu
     EXPECT_EQ(errorOf(future), "IO_ERROR");
     EXPECT_TRUE(printedContaining("[ServerCall.onLoaderIOError] ERROR :: url = " + server.url("game") + "/echo"));
     EXPECT_FALSE(printedContaining("leak"));
+}
+
+// A server that sends a byte now and then is never silent long enough for the idle bound; the
+// call's whole time is bounded too, and running out of it fails the call as silence does.
+TEST_F(ServerCallManagerTest, AReplyThatTricklesInFailsOnceTheCallTimeIsOut)
+{
+    handshake();
+    std::string body = R"({"padding":")" + std::string(100, 'x') + R"("})";
+    server.script(testing::ScriptedReply("game", "/echo")
+                      .withBody(body)
+                      .inChunks(std::vector<size_t>(body.size(), 1), 25));
+    auto future = TriggerFuture<rt::Value>::create();
+    calls.call("echo", "POST", rt::Value::null(), ServerCallManager::futureToCallback(future));
+    // The clock moves 5 s for each tenth of a second of real time, in which about four bytes
+    // come: the idle bound of 30 s never runs out, and the whole reply would take 150 s or so.
+    double waited = 0;
+    while (!future->isComplete() && waited < 300000) {
+        loop->runUntil([&] { return future->isComplete(); }, 100);
+        loop->advance(5000);
+        waited += 5000;
+    }
+    ASSERT_TRUE(future->isComplete());
+    ASSERT_TRUE(failed(future));
+    EXPECT_EQ(errorOf(future), "IO_ERROR");
+    EXPECT_LE(waited, ServerCall::CALL_TIMEOUT_MS + 5000);
+    ASSERT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.popups[0].title, "T(SERVER_ERROR_POPUP_TITLE)");
+    EXPECT_TRUE(printedContaining("errorId = 2032"));
+    EXPECT_TRUE(ServerCall::CURRENT_CALLS().empty());
 }
 
 TEST_F(ServerCallManagerTest, FutureHandlerReadsTheReply)

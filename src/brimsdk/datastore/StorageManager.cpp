@@ -90,6 +90,12 @@ rt::Value StorageManager::_load(std::string_view key)
     rt::File file = resolvePath(key);
     if (!file.exists())
         return rt::Value::null();
+    if (!file.isRegularFile()) {
+        // A folder or a FIFO in the file's place holds no value; it is never opened.
+        BrimLogger::error("Failed to load local data",
+            "Cannot read local file for key " + quoted(key) + ": it is not a regular file (" + file.nativePath() + ")");
+        return rt::Value::null();
+    }
     try {
         auto stream = rt::FileStream::create();
         stream->open(file, "read");

@@ -212,6 +212,12 @@ bool File::isDirectory() const
     return !_path.empty() && fs::is_directory(_path, ec);
 }
 
+bool File::isRegularFile() const
+{
+    std::error_code ec;
+    return !_path.empty() && fs::is_regular_file(_path, ec);
+}
+
 std::optional<std::uint32_t> File::mode() const
 {
     struct stat st { };

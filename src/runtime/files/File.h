@@ -38,6 +38,9 @@ public:
 
     bool exists() const;
     bool isDirectory() const;
+    // An existing regular file (a link to one counts): what stored files must be. A folder, a
+    // FIFO, a socket or a device in a stored file's place is unreadable, never opened.
+    bool isRegularFile() const;
     // Size in bytes of an existing regular file, 0 otherwise.
     std::uint64_t size() const;
     // The permission bits (0600, 0644, ...) of an existing file or directory; none otherwise.

@@ -280,6 +280,23 @@ void File::deleteFile() const
         throw IOError("Error #3001: File or directory access denied.", 3001);
 }
 
+std::optional<File> File::setAside() const
+{
+    std::error_code ec;
+    if (_path.empty() || !fs::exists(fs::symlink_status(_path, ec)))
+        return std::nullopt;
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = _path + ".unreadable-" + std::to_string(n);
+        if (fs::exists(fs::symlink_status(aside, ec)))
+            continue;
+        fs::rename(_path, aside, ec);
+        if (ec)
+            return std::nullopt;
+        return File(aside);
+    }
+    return std::nullopt;
+}
+
 void File::createDirectory() const
 {
     std::error_code ec;

@@ -55,6 +55,10 @@ public:
 
     // Throws rt::IOError when there is no such file, it is a directory or it cannot be removed.
     void deleteFile() const;
+    // Renames whatever stands at this path (a damaged file, a folder) to the first free
+    // "NAME.unreadable-N" beside it, so that it is kept for a look and its place is free; the
+    // new path, or nothing when there was nothing to move or the rename failed.
+    std::optional<File> setAside() const;
     // Creates the directory and its missing parents; nothing when it exists already. Throws
     // rt::IOError when a file stands in the way or creation fails.
     void createDirectory() const;

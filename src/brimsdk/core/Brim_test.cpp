@@ -322,6 +322,53 @@ TEST_F(BrimTest, DamagedCachedUserFileIsSetAsideAndTheRecordRebuiltWithTheStored
     }
 }
 
+// A damaged credential file once signed the player out at every start while the keychain held
+// the same session: it is set aside and the token taken back from the keychain.
+TEST_F(BrimTest, DamagedCredentialFileIsSetAsideAndTheTokenTakenBackFromTheKeychain)
+{
+    auto keychain = std::make_shared<testing::FakeSingleSignOn>();
+    anes->setSingleSignOn(keychain);
+    const auto file = directory.storage() / std::string(CredentialStore::FILE_NAME);
+    const auto whole = amfOf(rt::Value::object({{"authToken", "tok-kept"}}));
+    for (const Damage& damage : damages()) {
+        SCOPED_TRACE(damage.name);
+        closeAndReset();
+        std::filesystem::remove_all(directory.storage());
+        std::filesystem::create_directories(directory.storage());
+        StorageManager::instance().storeObject("brimMyUserData.amf", rt::Value::object({{"userId", "u-5"}, {"username", "kept"}}));
+        keychain->credentials = R"({"userId":"u-5","authToken":"tok-kept","authAppId":"Brimble","lastConnectionTime":1})";
+        damage.apply(file, whole);
+        BrimLogCapture log;
+
+        auto configured = configure(false);
+        settle(configured);
+        ASSERT_NE(Brim::me(), nullptr);
+        EXPECT_EQ(Brim::me()->id(), "u-5");
+        EXPECT_EQ(Brim::authToken(), "tok-kept");
+        EXPECT_EQ(CredentialStore::instance().load(CredentialStore::AUTH_TOKEN), "tok-kept");
+        EXPECT_TRUE(std::filesystem::exists(directory.storage() / (std::string(CredentialStore::FILE_NAME) + ".unreadable-1")));
+        EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+            return line.find("brimCredentials.amf") != std::string::npos && line.find("set aside as") != std::string::npos;
+        }));
+    }
+
+    // The keychain's session of another user, or of another application, gives nothing back.
+    for (const char* other : {R"({"userId":"u-6","authToken":"tok-6","authAppId":"Brimble"})",
+             R"({"userId":"u-5","authToken":"tok-f","authAppId":"Flickory"})"}) {
+        SCOPED_TRACE(other);
+        closeAndReset();
+        std::filesystem::remove_all(directory.storage());
+        std::filesystem::create_directories(directory.storage());
+        StorageManager::instance().storeObject("brimMyUserData.amf", rt::Value::object({{"userId", "u-5"}}));
+        testing::StorageTestDirectory::write(file, {0x0a, 0xff});
+        keychain->credentials = other;
+        auto configured = configure(false);
+        settle(configured);
+        ASSERT_NE(Brim::me(), nullptr);
+        EXPECT_EQ(Brim::authToken(), std::nullopt);
+    }
+}
+
 TEST_F(BrimTest, DatabaseWithTheUserCompletesBothFutures)
 {
     // A previous run wrote the signed-in user to the model database.

@@ -107,13 +107,51 @@ AccountService::MePtr AccountService::loadMeData()
     return processMeData(meData, false);
 }
 
+namespace {
+
+// The keychain's session when this application wrote it: its user and token.
+std::optional<std::pair<std::string, std::string>> ownKeychainSession(const std::optional<std::string>& text)
+{
+    if (!text || text->empty())
+        return std::nullopt;
+    rt::Value parsed;
+    try {
+        parsed = rt::JSON::parse(*text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!parsed.isObject())
+        return std::nullopt;
+    rt::Value id = parsed.get("userId");
+    rt::Value token = parsed.get("authToken");
+    rt::Value app = parsed.get("authAppId");
+    if (!(id.isString() || id.isNumber()) || id.toString().empty() || !token.isString() || token.asString().empty()
+        || !app.isString() || app.asString() != Brim::appId())
+        return std::nullopt;
+    return std::make_pair(id.toString(), token.asString());
+}
+
+ISingleSignOn* keychain()
+{
+    try {
+        auto sso = Brim::anes().singleSignOn();
+        return sso && sso->isSupported() ? sso.get() : nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 brimble::FuturePtr<AccountService::MePtr> AccountService::restoreMe()
 {
     IStorageManager& storage = Brim::storage();
     const bool present = storage.exists(ME_DATA_FILE);
     rt::Value record = storage.loadObject(ME_DATA_FILE);
+    bool damaged = false;
     if (present && !UserService::userIdOf(record)) {
         // Kept for a look under another name; its place is free for the rebuilt record.
+        damaged = true;
         record = rt::Value::null();
         rt::File file = storage.resolvePath(ME_DATA_FILE);
         if (auto aside = file.setAside())
@@ -140,7 +178,30 @@ brimble::FuturePtr<AccountService::MePtr> AccountService::restoreMe()
             record.asObject()->remove("authToken");
         return brimble::Future<MePtr>::completed(processMeData(record, false));
     };
-    return finish(token);
+    if (token || (!record.isObject() && !damaged))
+        return finish(token);
+
+    // The credential store lost the token (or the record is gone with it): the keychain holds this
+    // application's session beside it. Asked before the record is processed, which writes the
+    // keychain again.
+    ISingleSignOn* sso = keychain();
+    if (!sso)
+        return finish(std::nullopt);
+    auto restored = brimble::TriggerFuture<MePtr>::create();
+    std::string recordId = UserService::userIdOf(record).value_or(std::string());
+    sso->getLoginCredentials([restored, finish, recordId](const std::optional<std::string>& text) {
+        std::optional<std::string> recovered;
+        auto session = ownKeychainSession(text);
+        if (session && (recordId.empty() || session->first == recordId)) {
+            recovered = session->second;
+            CredentialStore::instance().store(CredentialStore::AUTH_TOKEN, *recovered);
+            BrimLogger::warn("AccountService", "the stored token was lost: the keychain's session is taken back");
+        } else if (!recordId.empty()) {
+            BrimLogger::error("AccountService", "the stored token was lost and the keychain holds no session of this user");
+        }
+        restored->bind(finish(recovered));
+    });
+    return restored;
 }
 
 brimble::FuturePtr<AccountService::MePtr> AccountService::rebuildMe(const std::string& token)

@@ -54,8 +54,9 @@ public:
     MePtr loadMeData();
     // The signed-in user of the last run, as loadMeData gives it, with what a damaged file lost
     // recovered where it can be: a damaged cached file is set aside and the record rebuilt from
-    // the server with the token held. Completes with null when nobody can be signed in; at once
-    // unless the server must be asked.
+    // the server with the token held; a token the credential store lost is taken back from the
+    // keychain's session of this application for the same user. Completes with null when
+    // nobody can be signed in; at once unless the keychain or the server must be asked.
     brimble::FuturePtr<MePtr> restoreMe();
     // "userId", else "id" (copied into "userId"); null without one.
     MePtr processMeData(const rt::Value& meData, bool dispatch = false);

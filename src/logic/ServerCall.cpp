@@ -94,8 +94,18 @@ ServerCall::~ServerCall()
     closeLoader();
 }
 
+void ServerCall::clearCallTimer()
+{
+    if (_callTimer && _timerLoop && !_timerLoopAlive.expired())
+        _timerLoop->clearTimer(_callTimer);
+    _callTimer = 0;
+    _timerLoop = nullptr;
+    _timerLoopAlive.reset();
+}
+
 void ServerCall::closeLoader()
 {
+    clearCallTimer();
     if (!_urlLoader)
         return;
     try {
@@ -130,7 +140,35 @@ void ServerCall::call()
             self->onLoaderIOError(event);
     });
     _callTime = rt::getTimer();
+    // Armed before the load, which may fail at once and clear it.
+    _timerLoop = &rt::Loop::current();
+    _timerLoopAlive = _timerLoop->lifetime();
+    _callTimer = _timerLoop->setTimeout(
+        [weak] {
+            if (auto self = weak.lock())
+                self->onCallTimeout();
+        },
+        CALL_TIMEOUT_MS);
     _urlLoader->load(*_urlRequest);
+}
+
+void ServerCall::onCallTimeout()
+{
+    _callTimer = 0;
+    _timerLoop = nullptr;
+    _timerLoopAlive.reset();
+    if (!_urlLoader || !_urlRequest)
+        return;
+    std::string url = _urlRequest->url();
+    Logger::warn("[ServerCall.onCallTimeout]",
+        url + ", callId = " + _callId + ", no complete reply in " + rt::numberToString(CALL_TIMEOUT_MS) + " ms");
+    // Closed first: nothing more of this transfer reaches the call.
+    try {
+        _urlLoader->close();
+    } catch (const std::exception& e) {
+        Logger::raiseError(e);
+    }
+    fail(TIMEOUT_ERROR_ID, "Error #2032: Stream Error. URL: " + url);
 }
 
 std::string ServerCall::callLine() const
@@ -144,6 +182,7 @@ std::string ServerCall::callLine() const
 void ServerCall::onLoaderComplete()
 {
     auto keep = shared_from_this();
+    clearCallTimer();
     int elapsed = rt::getTimer() - _callTime;
     std::string url = _urlRequest ? _urlRequest->url() : std::string();
     rt::Value data = _urlLoader ? _urlLoader->data() : rt::Value();
@@ -166,20 +205,26 @@ void ServerCall::onLoaderComplete()
 
 void ServerCall::onLoaderIOError(const rt::IOErrorEvent& event)
 {
+    fail(event.errorID(), event.text());
+}
+
+void ServerCall::fail(int errorID, const std::string& errorText)
+{
     auto keep = shared_from_this();
+    clearCallTimer();
     int elapsed = rt::getTimer() - _callTime;
     std::string url = _urlRequest ? _urlRequest->url() : std::string();
     std::string body = bodyText(_urlLoader);
-    std::string text = "url = " + url + " :: errorId = " + std::to_string(event.errorID())
-        + " :: errorText = " + event.text() + " :: data = " + body + " :: callId = " + _callId
+    std::string text = "url = " + url + " :: errorId = " + std::to_string(errorID)
+        + " :: errorText = " + errorText + " :: data = " + body + " :: callId = " + _callId
         + " :: callTime = " + std::to_string(elapsed) + " :: attempts=" + std::to_string(_callAttempts);
     ErrorReport report;
-    report.errorID = event.errorID();
+    report.errorID = errorID;
     report.message = brim::LogMask::mask("[ServerCall.onLoaderIOError] ERROR :: " + text);
     Logger::raiseError(report);
     rt::Value failure = rt::Value::object({
-        {"errorID", event.errorID()},
-        {"text", event.text()},
+        {"errorID", errorID},
+        {"text", errorText},
         {"data", _urlLoader ? _urlLoader->data() : rt::Value()},
     });
     Handler handler = _failureCallback;
@@ -190,6 +235,7 @@ void ServerCall::onLoaderIOError(const rt::IOErrorEvent& event)
 
 void ServerCall::dispose()
 {
+    clearCallTimer();
     auto& calls = CURRENT_CALLS();
     auto self = weak_from_this().lock();
     calls.erase(std::remove(calls.begin(), calls.end(), self), calls.end());

@@ -2,6 +2,7 @@
 
 #include "runtime/values/Value.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 namespace rt {
 class IOErrorEvent;
+class Loop;
 class URLLoader;
 class URLRequest;
 } // namespace rt
@@ -27,6 +29,10 @@ public:
     static constexpr int MAX_ATTEMPTS = 1;
     // How long a call may stay silent before it counts as failed, on every device profile.
     static constexpr double IDLE_TIMEOUT_MS = 30000;
+    // How long a call may take in all. The idle bound alone lets a server that sends a byte now
+    // and then hold the call, and the screen waiting on it, for as long as it likes.
+    static constexpr double CALL_TIMEOUT_MS = 30000;
+    static constexpr int TIMEOUT_ERROR_ID = 2032;
 
     static std::shared_ptr<ServerCall> create(
         std::shared_ptr<rt::URLRequest> urlRequest, Handler onSuccess, Handler onFailure, LoaderFactory loaderClass);
@@ -55,7 +61,11 @@ public:
 private:
     void onLoaderComplete();
     void onLoaderIOError(const rt::IOErrorEvent& event);
+    // The whole-call bound ran out: the call fails as a silent one does.
+    void onCallTimeout();
+    void fail(int errorID, const std::string& errorText);
     void closeLoader();
+    void clearCallTimer();
 
     int _callAttempts {0};
     int _callTime {0};
@@ -65,6 +75,10 @@ private:
     LoaderFactory _loaderClass;
     std::shared_ptr<rt::URLLoader> _urlLoader;
     std::string _callId;
+    // The bound's timer and the loop it runs on (which a test may have replaced since).
+    std::uint32_t _callTimer {0};
+    rt::Loop* _timerLoop {nullptr};
+    std::weak_ptr<const void> _timerLoopAlive;
 };
 
 } // namespace brimble

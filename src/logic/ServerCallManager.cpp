@@ -415,10 +415,13 @@ void ServerCallManager::onCheckVersion(rt::Value data)
         Logger::warn("onCheckVersion", "This build is deprecated !");
         data.set("isRightVersion", false);
     } else {
-        if (data.isNull())
-            data = rt::Value::newObject();
+        // Only the server's own "DeprecatedVersion" asks for an update: an answer that says
+        // neither (a proxy's HTML page, an empty or cut body, an error of another kind) is a
+        // failed check, as a 500 or a reset is. Taking it for a wrong version would sign the
+        // player out and send them to the store for nothing.
         Logger::error("onCheckVersion", "unknown response. assert that we have a wrong build version.");
-        data.set("isRightVersion", false);
+        failCheck(rt::Value::object({{"errorID", 0}, {"text", "unreadable version answer"}, {"data", rt::Value::null()}}));
+        return;
     }
     auto callbacks = std::move(_checkVersionCallbacks);
     _checkVersionCallbacks.clear();

@@ -1,5 +1,6 @@
 #include "logic/ServerCallManager.h"
 
+#include "logic/ServerCall.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
 
@@ -153,37 +154,63 @@ TEST_F(ServerCallManagerTest, ASingleCheckIsNotStacked)
     EXPECT_FALSE(printedLine("[Info] - ServerCallManager stacked checkVersion"));
 }
 
-TEST_F(ServerCallManagerTest, AnswersWithoutARootUrlAreWrongVersions)
+TEST_F(ServerCallManagerTest, OnlyTheDeprecatedAnswerIsAWrongVersion)
+{
+    answerVersion(R"({"error":"DeprecatedVersion"})");
+    rt::Value answer;
+    calls.checkVersion([&](const rt::Value& a) { answer = a; });
+    ASSERT_TRUE(loop->runUntil([&] { return !answer.isUndefined(); }));
+    EXPECT_TRUE(answer.get("isRightVersion").strictEquals(rt::Value(false)));
+    EXPECT_TRUE(printedLine("[Warn] - onCheckVersion - This build is deprecated !"));
+    EXPECT_EQ(ServerCallManager::serverUrl(), std::nullopt);
+    EXPECT_TRUE(game.popups.empty());
+}
+
+// An answer that says neither "serverUrl" nor "DeprecatedVersion" is no verdict on the build: the
+// check fails as a 500 does (the popup, the callbacks kept for the next check), so that nobody is
+// sent to the store and signed out by a proxy's page or a cut body.
+TEST_F(ServerCallManagerTest, UnreadableVersionAnswersFailTheCheckAsATransportFailureDoes)
 {
     struct Case {
-        const char* body;
-        const char* logged;
+        const char* name;
+        std::string body;
         bool jsonError;
     };
-    const char* unknown = "[Error] - onCheckVersion - unknown response. assert that we have a wrong build version.";
     const Case cases[] = {
-        {R"({"error":"DeprecatedVersion"})", "[Warn] - onCheckVersion - This build is deprecated !", false},
-        {R"({})", unknown, false},
-        {R"({"serverUrl":""})", unknown, false},
-        {"not json", unknown, true},
-        {"", unknown, true},
-        {R"([1,2])", unknown, false},
+        {"an HTML page", "<html><body><h1>502 Bad Gateway</h1></body></html>", true},
+        {"an empty 200", "", true},
+        {"malformed JSON", R"({"serverUrl": )", true},
+        {"a cut body", R"({"serverUrl":"https://127.0.0.1/","shopHomeScr)", true},
+        {"nesting deeper than the reader takes", std::string(100000, '[') + std::string(100000, ']'), true},
+        {"an empty object", "{}", false},
+        {"an empty root", R"({"serverUrl":""})", false},
+        {"another error", R"({"error":"GENERIC_ERROR"})", false},
+        {"a list", "[1,2]", false},
+        {"null", "null", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(c.name);
         printed.clear();
+        game.popups.clear();
         answerVersion(c.body);
-        rt::Value answer;
-        calls.checkVersion([&](const rt::Value& a) { answer = a; });
-        ASSERT_TRUE(loop->runUntil([&] { return !answer.isUndefined(); }));
-        ASSERT_TRUE(answer.isObject());
-        EXPECT_TRUE(answer.get("isRightVersion").strictEquals(rt::Value(false)));
-        EXPECT_TRUE(printedLine(c.logged));
-        bool jsonError = std::any_of(printed.begin(), printed.end(), [](const std::string& line) {
-            return line == "[Error] - onCheckVersion - Wrong Formatted JSON data - SyntaxError";
-        });
-        EXPECT_EQ(jsonError, c.jsonError);
+        int answered = 0;
+        calls.checkVersion([&](const rt::Value&) { ++answered; });
+        ASSERT_TRUE(loop->runUntil([&] { return !calls.checkingVersion(); }));
+        loop->runUntilIdle();
+        EXPECT_EQ(answered, 0);
+        ASSERT_EQ(game.popups.size(), 1u);
+        EXPECT_EQ(game.popups[0].title, "T(SERVER_ERROR_POPUP_TITLE)");
+        EXPECT_TRUE(printedLine("[Error] - onCheckVersion - unknown response. assert that we have a wrong build version."));
+        EXPECT_EQ(printedContaining("onCheckVersion - Wrong Formatted JSON data"), c.jsonError);
         EXPECT_EQ(ServerCallManager::serverUrl(), std::nullopt);
+
+        // The waiting callback hears the next readable answer.
+        answerVersion(R"({"serverUrl":")" + server.url("game") + R"(/"})");
+        int next = 0;
+        calls.checkVersion([&](const rt::Value&) { ++next; });
+        ASSERT_TRUE(loop->runUntil([&] { return next == 1; }));
+        EXPECT_EQ(answered, 1);
+        ServerCallManager::resetForTesting();
     }
 }
 
@@ -409,6 +436,35 @@ TEST_F(ServerCallManagerTest, TransportFailureReachesOneHandlerOnceAndFailsTheFu
     EXPECT_EQ(errorOf(future), "IO_ERROR");
     EXPECT_TRUE(printedContaining("[ServerCall.onLoaderIOError] ERROR :: url = " + server.url("game") + "/echo"));
     EXPECT_FALSE(printedContaining("leak"));
+}
+
+// A server that sends a byte now and then is never silent long enough for the idle bound; the
+// call's whole time is bounded too, and running out of it fails the call as silence does.
+TEST_F(ServerCallManagerTest, AReplyThatTricklesInFailsOnceTheCallTimeIsOut)
+{
+    handshake();
+    std::string body = R"({"padding":")" + std::string(100, 'x') + R"("})";
+    server.script(testing::ScriptedReply("game", "/echo")
+                      .withBody(body)
+                      .inChunks(std::vector<size_t>(body.size(), 1), 25));
+    auto future = TriggerFuture<rt::Value>::create();
+    calls.call("echo", "POST", rt::Value::null(), ServerCallManager::futureToCallback(future));
+    // The clock moves 5 s for each tenth of a second of real time, in which about four bytes
+    // come: the idle bound of 30 s never runs out, and the whole reply would take 150 s or so.
+    double waited = 0;
+    while (!future->isComplete() && waited < 300000) {
+        loop->runUntil([&] { return future->isComplete(); }, 100);
+        loop->advance(5000);
+        waited += 5000;
+    }
+    ASSERT_TRUE(future->isComplete());
+    ASSERT_TRUE(failed(future));
+    EXPECT_EQ(errorOf(future), "IO_ERROR");
+    EXPECT_LE(waited, ServerCall::CALL_TIMEOUT_MS + 5000);
+    ASSERT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.popups[0].title, "T(SERVER_ERROR_POPUP_TITLE)");
+    EXPECT_TRUE(printedContaining("errorId = 2032"));
+    EXPECT_TRUE(ServerCall::CURRENT_CALLS().empty());
 }
 
 TEST_F(ServerCallManagerTest, FutureHandlerReadsTheReply)

@@ -503,6 +503,40 @@ TEST_F(GameVersionTest, WrongVersionLogsOutShowsTheUpdatePopupAndFailsWithTrue)
     EXPECT_EQ(opened, (std::vector<std::string> {Game::DEFAULT_APP_URL()}));
 }
 
+// Bodies a proxy, a cut connection or a broken server give: none says the build is deprecated, so
+// none may sign the player out or ask for an update.
+TEST_F(GameVersionTest, UnreadableVersionAnswerKeepsThePlayerSignedIn)
+{
+    configure("prod", "me-1");
+    build();
+    const std::string bodies[] = {
+        "<!DOCTYPE html><html><body>Service Unavailable</body></html>",
+        "",
+        R"({"serverUrl":)",
+        std::string(5000, '[') + std::string(5000, ']'),
+        "{}",
+    };
+    for (const auto& body : bodies) {
+        SCOPED_TRACE(body.substr(0, 40));
+        screens->popups.clear();
+        auto user = player("p-1");
+        user->setServerToken("server-token");
+        gameMark = server.logMark();
+        server.script(testing::ScriptedReply("game", "/version/").withBody(body));
+        auto future = game->checkVersion();
+        ASSERT_TRUE(loop->runUntil([&] { return !game->serverCallManager()->checkingVersion(); }));
+        loop->runUntilIdle();
+
+        EXPECT_FALSE(future->isComplete());
+        ASSERT_EQ(screens->popups.size(), 1u);
+        EXPECT_EQ(screens->popups[0].kind, "error");
+        EXPECT_NE(screens->popups[0].title, TranslationManager::getText("UNSUPPORTED_VERSION_POPUP_TITLE"));
+        EXPECT_EQ(game->getUserId(), "p-1");
+        EXPECT_TRUE(brim::StorageManager::instance().exists("brimMyUserData.amf"));
+        EXPECT_TRUE(server.log(gameMark, "game", "/user/logout/").empty());
+    }
+}
+
 TEST_F(GameVersionTest, NoNetworkPopupReturnsUntilTheDeviceIsOnlineThenChecksQuietly)
 {
     configure();

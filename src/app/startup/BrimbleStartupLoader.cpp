@@ -90,8 +90,11 @@ rt::Value BrimbleStartupLoader::_getData(std::string_view filename) const
 void BrimbleStartupLoader::init()
 {
     rt::Value userData = _getData(USER_DATA_FILE);
-    // The token lies in the credential store (or, once, in the record of an older build).
-    std::optional<std::string> storedToken = brim::CredentialStore::signedInToken(userData);
+    // The token lies in the credential store (or, once, in the record of an older build), and
+    // counts only beside a readable record: without one the account service signs nobody in
+    // from it at once (it sets a damaged record aside and rebuilds it), and the game asks itself.
+    std::optional<std::string> storedToken
+        = userData.isObject() ? brim::CredentialStore::signedInToken(userData) : std::nullopt;
     rt::Value authToken = storedToken ? rt::Value(*storedToken) : rt::Value::null();
     if (!storedToken) {
         _version = MiniRequest::failed();

@@ -21,11 +21,14 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -319,6 +322,49 @@ TEST_F(StartupLoaderTest, WithoutAUsableTokenNothingIsSentAndNothingIsHandedOut)
         if (c.traced)
             expected.push_back("[DEBUG] - Failed to load local for startup loader");
         EXPECT_EQ(lines, expected) << c.name;
+    }
+    EXPECT_TRUE(server.log(mark).empty());
+}
+
+// The credential store keeps the token apart from the record: a token beside a record that is
+// missing or damaged is no signed-in player yet (the account service rebuilds the record first),
+// so nothing leaves with it here.
+TEST_F(StartupLoaderTest, AStoredTokenWithoutAReadableRecordSendsNothing)
+{
+    rt::ByteArray amf;
+    amf.writeObject(Value::object({{"userId", "u-981"}, {"username", "quizzer"}, {"locale", "en_GB"}}));
+    std::vector<unsigned char> whole(amf.bytes().begin(), amf.bytes().end());
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    auto bytes = [](std::vector<unsigned char> b) {
+        return [b](const std::filesystem::path& file) { brim::testing::StorageTestDirectory::write(file, b); };
+    };
+    const Case cases[] = {
+        {"no file", [](const std::filesystem::path&) {}},
+        {"empty", bytes({})},
+        {"half a record", bytes(std::vector<unsigned char>(whole.begin(), whole.begin() + whole.size() / 2))},
+        {"random bytes", bytes({0x0A, 0x0B, 0xFF, 0x01, 0x93, 0x42})},
+        {"not an object", bytes({0x06, 0x07, 'a', 'b', 'c'})},
+        {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file); }},
+        {"a FIFO", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+    };
+    ASSERT_TRUE(brim::CredentialStore::instance().store(brim::CredentialStore::AUTH_TOKEN, TOKEN));
+    answerAll();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrimbleStartupLoader::resetForTesting();
+        auto file = storage.storage() / std::string(BrimbleStartupLoader::USER_DATA_FILE);
+        std::filesystem::remove_all(file);
+        c.damage(file);
+        BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+        loader.init();
+        loop.advance(BrimbleStartupLoader::DEVICE_IDS_TIMEOUT_MS + 1);
+        loop->runUntilIdle();
+        EXPECT_FALSE(loader.versionSuccess() || loader.brimbleInitSuccess() || loader.grandwellInitSuccess());
+        EXPECT_EQ(AirDeviceId::getInstance().requestCountForTesting(Id::ID), 0);
+        std::filesystem::remove_all(file);
     }
     EXPECT_TRUE(server.log(mark).empty());
 }

@@ -188,16 +188,24 @@ void Brim::loadSignedInUser(bool loadLocal)
 
 void Brim::loadCachedUser()
 {
-    std::shared_ptr<BrimMe> me;
+    brimble::FuturePtr<AccountService::MePtr> restored;
     try {
-        me = _accountService->loadMeData();
+        restored = _accountService->restoreMe();
     } catch (const std::exception& e) {
-        // A damaged cached file means nobody is signed in; configuration must still complete.
+        // Nobody is signed in then; configuration must still complete.
         BrimLogger::error("could not read the cached user", e.what());
+        restored = brimble::Future<AccountService::MePtr>::completed(nullptr);
     }
-    if (me)
-        _meID = me->id();
-    _configured->complete(me ? rt::Value(me) : rt::Value::null());
+    std::weak_ptr<int> generation = state().generation;
+    restored->onResult([generation](const brimble::Either<brimble::Failure, AccountService::MePtr>& result) {
+        if (generation.expired() || !state().instance)
+            return;
+        Brim& self = *state().instance;
+        std::shared_ptr<BrimMe> me = result.isRight() ? result.right() : nullptr;
+        if (me)
+            self._meID = me->id();
+        self._configured->complete(me ? rt::Value(me) : rt::Value::null());
+    });
 }
 
 void Brim::reset()

@@ -11,6 +11,9 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
 #include "brimsdk/datastore/LocalDatabase.h"
+#include "brimsdk/core/BrimProfile.h"
+#include "testing/brimsdk/BrimLogCapture.h"
+#include "brimsdk/datastore/CredentialStore.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/server/BrimSDKRequest.h"
@@ -20,6 +23,8 @@
 #include "brimsdk/services/TrackingService.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/values/Error.h"
+#include "runtime/values/ByteArray.h"
+#include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/net/URLRequestDefaults.h"
@@ -30,6 +35,8 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -229,7 +236,43 @@ TEST_F(BrimTest, CachedUserFileDecidesWithoutLocalLoading)
     EXPECT_FALSE(Brim::initialize()->isComplete());
 }
 
-TEST_F(BrimTest, DamagedCachedUserFileCountsAsNobody)
+// Ways a stored file was found damaged; each leaves `file` as it was found.
+struct Damage {
+    const char* name;
+    std::function<void(const std::filesystem::path& file, const std::vector<unsigned char>& whole)> apply;
+};
+std::vector<Damage> damages()
+{
+    auto bytes = [](std::function<std::vector<unsigned char>(const std::vector<unsigned char>&)> make) {
+        return [make](const std::filesystem::path& file, const std::vector<unsigned char>& whole) {
+            testing::StorageTestDirectory::write(file, make(whole));
+        };
+    };
+    return {
+        {"empty", bytes([](const auto&) { return std::vector<unsigned char> {}; })},
+        {"half", bytes([](const auto& whole) {
+             return std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
+         })},
+        {"random", bytes([](const auto&) { return std::vector<unsigned char> {0x0a, 0xff, 0x13, 0x77, 0x00, 0xc4}; })},
+        {"4 MB of junk", bytes([](const auto&) {
+             std::vector<unsigned char> junk(4 * 1024 * 1024);
+             for (std::size_t i = 0; i < junk.size(); ++i)
+                 junk[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+             return junk;
+         })},
+        {"a folder", [](const std::filesystem::path& file, const auto&) { std::filesystem::create_directories(file / "x"); }},
+        {"a FIFO", [](const std::filesystem::path& file, const auto&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+    };
+}
+
+std::vector<unsigned char> amfOf(const rt::Value& value)
+{
+    rt::ByteArray bytes;
+    bytes.writeObject(value);
+    return {bytes.bytes().begin(), bytes.bytes().end()};
+}
+
+TEST_F(BrimTest, DamagedCachedUserFileWithoutATokenCountsAsNobodyAndIsKeptAside)
 {
     testing::StorageTestDirectory::write(directory.storage() / "brimMyUserData.amf", {0x0a, 0xff, 0x13});
     auto configured = configure(false);
@@ -238,6 +281,92 @@ TEST_F(BrimTest, DamagedCachedUserFileCountsAsNobody)
     configured->onSuccess([&](const rt::Value& v) { succeeded = v.isNull(); });
     EXPECT_TRUE(succeeded);
     EXPECT_EQ(Brim::me(), nullptr);
+    EXPECT_EQ(testing::StorageTestDirectory::read(directory.storage() / "brimMyUserData.amf.unreadable-1"),
+        (std::vector<unsigned char> {0x0a, 0xff, 0x13}));
+}
+
+// A damaged cached user file once sent a signed-in player to sign-up at every start, the token in
+// the credential store intact: the file is set aside and the record rebuilt from the server.
+TEST_F(BrimTest, DamagedCachedUserFileIsSetAsideAndTheRecordRebuiltWithTheStoredToken)
+{
+    rt::Value seeded = rt::JSON::parse(server().control("POST", "/users", R"({"username":"mended"})"));
+    const std::string id = seeded.get("userId").toString();
+    const std::string token = seeded.get("authToken").toString();
+    const auto whole = amfOf(rt::Value::object({{"userId", id}, {"username", "mended"}}));
+    const auto file = directory.storage() / "brimMyUserData.amf";
+    for (const Damage& damage : damages()) {
+        SCOPED_TRACE(damage.name);
+        closeAndReset();
+        rt::URLRequestDefaults::setCAFile(server().caFile());
+        BrimSdkConfig::setServerOverride(server().url("platform"));
+        std::filesystem::remove_all(directory.storage());
+        std::filesystem::create_directories(directory.storage());
+        ASSERT_TRUE(CredentialStore::instance().store(CredentialStore::AUTH_TOKEN, token));
+        damage.apply(file, whole);
+        BrimLogCapture log;
+
+        auto configured = configure(false);
+        settle(configured);
+        ASSERT_NE(Brim::me(), nullptr);
+        EXPECT_EQ(Brim::me()->id(), id);
+        ASSERT_NE(Brim::me()->profile(), nullptr);
+        EXPECT_EQ(Brim::me()->profile()->userName(), "mended");
+        EXPECT_TRUE(Brim::authToken().has_value());
+        // The rebuilt record is in the file's place, and what stood there is kept beside it.
+        EXPECT_EQ(StorageManager::instance().loadObject("brimMyUserData.amf").get("userId").toString(), id);
+        EXPECT_TRUE(std::filesystem::exists(directory.storage() / "brimMyUserData.amf.unreadable-1"));
+        EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+            return line.find("brimMyUserData.amf is unreadable: set aside as brimMyUserData.amf.unreadable-1")
+                != std::string::npos;
+        }));
+    }
+}
+
+// A damaged credential file once signed the player out at every start while the keychain held
+// the same session: it is set aside and the token taken back from the keychain.
+TEST_F(BrimTest, DamagedCredentialFileIsSetAsideAndTheTokenTakenBackFromTheKeychain)
+{
+    auto keychain = std::make_shared<testing::FakeSingleSignOn>();
+    anes->setSingleSignOn(keychain);
+    const auto file = directory.storage() / std::string(CredentialStore::FILE_NAME);
+    const auto whole = amfOf(rt::Value::object({{"authToken", "tok-kept"}}));
+    for (const Damage& damage : damages()) {
+        SCOPED_TRACE(damage.name);
+        closeAndReset();
+        std::filesystem::remove_all(directory.storage());
+        std::filesystem::create_directories(directory.storage());
+        StorageManager::instance().storeObject("brimMyUserData.amf", rt::Value::object({{"userId", "u-5"}, {"username", "kept"}}));
+        keychain->credentials = R"({"userId":"u-5","authToken":"tok-kept","authAppId":"Brimble","lastConnectionTime":1})";
+        damage.apply(file, whole);
+        BrimLogCapture log;
+
+        auto configured = configure(false);
+        settle(configured);
+        ASSERT_NE(Brim::me(), nullptr);
+        EXPECT_EQ(Brim::me()->id(), "u-5");
+        EXPECT_EQ(Brim::authToken(), "tok-kept");
+        EXPECT_EQ(CredentialStore::instance().load(CredentialStore::AUTH_TOKEN), "tok-kept");
+        EXPECT_TRUE(std::filesystem::exists(directory.storage() / (std::string(CredentialStore::FILE_NAME) + ".unreadable-1")));
+        EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+            return line.find("brimCredentials.amf") != std::string::npos && line.find("set aside as") != std::string::npos;
+        }));
+    }
+
+    // The keychain's session of another user, or of another application, gives nothing back.
+    for (const char* other : {R"({"userId":"u-6","authToken":"tok-6","authAppId":"Brimble"})",
+             R"({"userId":"u-5","authToken":"tok-f","authAppId":"Flickory"})"}) {
+        SCOPED_TRACE(other);
+        closeAndReset();
+        std::filesystem::remove_all(directory.storage());
+        std::filesystem::create_directories(directory.storage());
+        StorageManager::instance().storeObject("brimMyUserData.amf", rt::Value::object({{"userId", "u-5"}}));
+        testing::StorageTestDirectory::write(file, {0x0a, 0xff});
+        keychain->credentials = other;
+        auto configured = configure(false);
+        settle(configured);
+        ASSERT_NE(Brim::me(), nullptr);
+        EXPECT_EQ(Brim::authToken(), std::nullopt);
+    }
 }
 
 TEST_F(BrimTest, DatabaseWithTheUserCompletesBothFutures)

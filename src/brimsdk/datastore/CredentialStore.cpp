@@ -40,6 +40,7 @@ rt::Value CredentialStore::read()
         if (!f.setMode(FILE_MODE))
             BrimLogger::error("CredentialStore", "the credential file's permissions cannot be set");
     }
+    std::string why;
     try {
         auto stream = rt::FileStream::create();
         stream->open(f, "read");
@@ -47,10 +48,16 @@ rt::Value CredentialStore::read()
         stream->close();
         if (value.isObject())
             return value;
-        BrimLogger::warn("CredentialStore", "the credential file holds no object; it is taken as empty");
+        why = "holds no object";
     } catch (const std::exception&) {
-        BrimLogger::warn("CredentialStore", "the credential file cannot be read; it is taken as empty");
+        why = "cannot be read";
     }
+    // Set aside, so that what it held can still be looked at and the next write starts afresh;
+    // the signed-in user's token is then taken back from the keychain where it holds the session.
+    if (auto aside = f.setAside())
+        BrimLogger::error("CredentialStore", "the credential file " + f.name() + " " + why + ": set aside as " + aside->name());
+    else
+        BrimLogger::error("CredentialStore", "the credential file " + f.name() + " " + why + " and could not be set aside");
     return rt::Value::newObject();
 }
 

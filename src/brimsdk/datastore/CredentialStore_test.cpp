@@ -68,8 +68,14 @@ TEST(CredentialStore, ADamagedFileHoldsNothingAndItsContentIsNotLogged)
     testing::StorageTestDirectory::write(file, {0x0A, 0x0B, 't', 'o', 'k', '-', 'l', 'e', 'a', 'k'});
     EXPECT_FALSE(CredentialStore::instance().load(CredentialStore::AUTH_TOKEN));
     EXPECT_EQ(joined(logs).find("tok-leak"), std::string::npos);
-    EXPECT_NE(joined(logs).find("cannot be read"), std::string::npos);
-    // Writing replaces the damaged file.
+    EXPECT_NE(joined(logs).find("the credential file brimCredentials.amf cannot be read: set aside as "
+                                "brimCredentials.amf.unreadable-1"),
+        std::string::npos);
+    // Kept aside as it was, for a look; its place is free.
+    EXPECT_EQ(textOf(testing::StorageTestDirectory::read(dir.storage() / "brimCredentials.amf.unreadable-1")),
+        textOf({0x0A, 0x0B, 't', 'o', 'k', '-', 'l', 'e', 'a', 'k'}));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // Writing starts a new file.
     ASSERT_TRUE(CredentialStore::instance().store(CredentialStore::AUTH_TOKEN, "tok-new"));
     EXPECT_EQ(CredentialStore::instance().load(CredentialStore::AUTH_TOKEN), "tok-new");
     EXPECT_NE(textOf(testing::StorageTestDirectory::read(file)).find("tok-new"), std::string::npos);

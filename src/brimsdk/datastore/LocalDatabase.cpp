@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 namespace brim {
 
@@ -107,6 +108,28 @@ namespace {
                 BrimLogger::error(e.what());
             }
         }
+    }
+
+    // Moves the database file (and its log files with it) aside, keeping it for a look; false
+    // when the file stays in the way.
+    bool setAside(IStorageManager& storage, const std::string& dbKey, const std::string& why)
+    {
+        rt::File file = storage.resolvePath(dbKey);
+        auto aside = file.setAside();
+        if (!aside) {
+            BrimLogger::error("LocalDatabase", "the model database " + file.nativePath() + " " + why + " and could not be set aside");
+            return false;
+        }
+        for (const char* suffix : { "-wal", "-shm" }) {
+            rt::File log = storage.resolvePath(dbKey + suffix);
+            if (log.exists() && !rt::File(aside->nativePath() + suffix).exists()) {
+                std::error_code ec;
+                std::filesystem::rename(log.nativePath(), aside->nativePath() + suffix, ec);
+            }
+        }
+        BrimLogger::error("LocalDatabase", "the model database " + file.nativePath() + " " + why + ": set aside as "
+            + aside->name() + "; an empty one is started (the models come again from the server)");
+        return true;
     }
 
 } // namespace
@@ -214,6 +237,11 @@ void LocalDatabase::_loadDB()
         removeLogFiles(st, dbKey);
         st.storeText(versionKey, std::string(BrimSdkStorageConstants::DB_VERSION));
     }
+    // A folder or a FIFO in the file's place is not opened at all.
+    if (file.exists() && !file.isRegularFile()) {
+        _openedAfresh = true;
+        setAside(st, dbKey, "is not a regular file");
+    }
     std::weak_ptr<LocalDatabase> weak = weak_from_this();
     _sqlConnection->addEventListener(rt::SQLEvent::OPEN, [weak] {
         if (auto me = weak.lock())
@@ -254,9 +282,26 @@ void LocalDatabase::onSchema()
     ready->complete(tables);
 }
 
+bool LocalDatabase::_openAfresh(const rt::Value& error)
+{
+    if (_openedAfresh || !_sqlConnection)
+        return false;
+    _openedAfresh = true;
+    auto& st = storage();
+    const std::string dbKey(BrimSdkStorageConstants::DB_KEY);
+    std::string why = "cannot be opened (" + error.get("message").toString() + " - " + error.get("details").toString() + ")";
+    if (!setAside(st, dbKey, why))
+        return false;
+    // Statements wait for the open; they run on the new file.
+    _sqlConnection->openAsync(st.resolvePath(dbKey), rt::SQLMode::CREATE, false, 1024);
+    return true;
+}
+
 void LocalDatabase::onConnectionError(const rt::Value& error)
 {
     if (!_isReady->isComplete()) {
+        if (_openAfresh(error))
+            return;
         _isReady->fail(error);
     } else if (_schemaRequested) {
         _schemaRequested = false;

@@ -153,6 +153,9 @@ private:
         brimble::FuturePtr<rt::Value> previous;
         std::shared_ptr<brimble::TriggerFuture<rt::Value>> tail;
     };
+    // Sets a database file that cannot be opened aside and opens an empty one in its place:
+    // the models are a copy of the server's. False when that is not possible.
+    bool _openAfresh(const rt::Value& error);
     void _queueModelWrite(const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
     void _runBatch(const std::shared_ptr<WriteBatch>& batch);
     void _feedStream(const std::shared_ptr<WriteBatch>& batch);
@@ -172,6 +175,8 @@ private:
     std::shared_ptr<brimble::TriggerFuture<rt::Value>> _isReady { brimble::TriggerFuture<rt::Value>::create() };
     std::shared_ptr<brimble::TriggerFuture<rt::Value>> _schemaReady { brimble::TriggerFuture<rt::Value>::create() };
     bool _schemaRequested { false };
+    // The file failed to open once and was set aside for an empty one; a second failure stands.
+    bool _openedAfresh { false };
     std::unordered_map<std::string, std::string> _insertTexts;
     std::unordered_map<std::string, std::shared_ptr<rt::SQLStatement>> _preparedStatements;
     brimble::FuturePtr<rt::Value> _lastExecutionInQueue { brimble::Future<rt::Value>::completed(nullptr) };

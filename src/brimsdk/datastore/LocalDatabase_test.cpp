@@ -17,8 +17,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <fstream>
 #include <iostream>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -282,6 +285,52 @@ TEST_F(LocalDatabaseTest, AnotherVersionDiscardsTheDatabase)
         EXPECT_TRUE(schema().empty());
         EXPECT_EQ(file("dataVersion.txt"), "6");
         restart();
+    }
+}
+
+// A damaged database file once failed every start with "Error #3125: Unable to open the database
+// file", naming no file: it is set aside, named in the log, and an empty database takes its place.
+TEST_F(LocalDatabaseTest, ADatabaseFileThatCannotBeOpenedIsSetAsideForAnEmptyOne)
+{
+    std::string header("SQLite format 3");
+    header.push_back('\0');
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    auto bytes = [](std::string content) {
+        return [content](const std::filesystem::path& file) { std::ofstream(file, std::ios::binary) << content; };
+    };
+    std::string junk(4 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<char>((i * 2654435761u) >> 11);
+    const Case cases[] = {
+        {"random bytes", bytes("\x0a\xff\x13\x77 not a database at all")},
+        {"4 MB of junk", bytes(junk)},
+        {"a database header over junk", bytes(header + std::string(2048, '\x5a'))},
+        {"a folder", [](const std::filesystem::path& file) { std::filesystem::create_directories(file / "inside"); }},
+        {"a FIFO", [](const std::filesystem::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFamily();
+        restart();
+        std::filesystem::remove_all(dir / "data.db");
+        std::filesystem::remove_all(dir / "data.db.unreadable-1");
+        c.damage(dir / "data.db");
+        BrimLogCapture log;
+
+        EXPECT_TRUE(schema().empty()) << "an empty database";
+        writeFamily();
+        EXPECT_EQ(rows("table_TestUser").asArray()->length(), 2u);
+        EXPECT_TRUE(std::filesystem::exists(dir / "data.db.unreadable-1")) << "kept for a look";
+        const std::string named = "the model database " + (dir / "data.db").string();
+        bool logged = false;
+        for (const auto& line : log.lines())
+            logged |= line.find(named) != std::string::npos && line.find("set aside as data.db.unreadable-1") != std::string::npos;
+        EXPECT_TRUE(logged);
+        restart();
+        std::filesystem::remove_all(dir / "data.db.unreadable-1");
     }
 }
 

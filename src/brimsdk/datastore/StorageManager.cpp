@@ -76,12 +76,23 @@ void StorageManager::removeFile(std::string_view path)
 
 void StorageManager::_store(std::string_view key, const rt::Value& data)
 {
+    rt::File file = resolvePath(key);
     try {
         rt::ByteArray bytes;
         bytes.writeObject(data);
-        rt::FileStream::writeFileAtomically(resolvePath(key), bytes.bytes().data(), bytes.length());
-    } catch (const std::exception&) {
-        BrimLogger::error("Failed to store local data", "Not enough space to store local file for key " + quoted(key));
+        rt::FileStream::writeFileAtomically(file, bytes.bytes().data(), bytes.length());
+    } catch (const rt::IOError& e) {
+        // What stands in the way is named: a full disk, a folder where the file goes, or access.
+        std::string why;
+        if (e.errorID() == rt::FileStream::INSUFFICIENT_SPACE_ID)
+            why = "Not enough space to store local file for key " + quoted(key);
+        else if (file.isDirectory())
+            why = "Cannot store local file for key " + quoted(key) + ": a folder stands in its place (" + file.nativePath() + ")";
+        else
+            why = "Cannot store local file for key " + quoted(key) + " (" + e.what() + ")";
+        BrimLogger::error("Failed to store local data", why);
+    } catch (const std::exception& e) {
+        BrimLogger::error("Failed to store local data", "Cannot store local file for key " + quoted(key) + " (" + e.what() + ")");
     }
 }
 
@@ -90,6 +101,12 @@ rt::Value StorageManager::_load(std::string_view key)
     rt::File file = resolvePath(key);
     if (!file.exists())
         return rt::Value::null();
+    if (!file.isRegularFile()) {
+        // A folder or a FIFO in the file's place holds no value; it is never opened.
+        BrimLogger::error("Failed to load local data",
+            "Cannot read local file for key " + quoted(key) + ": it is not a regular file (" + file.nativePath() + ")");
+        return rt::Value::null();
+    }
     try {
         auto stream = rt::FileStream::create();
         stream->open(file, "read");

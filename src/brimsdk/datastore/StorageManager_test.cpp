@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 using namespace brim;
@@ -151,13 +152,25 @@ TEST_F(StorageManagerTest, AStoreInterruptedBeforeItsRenameKeepsTheOldValue)
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(StorageManagerTest, AStoreThatCannotWriteIsLoggedNotThrown)
+// A folder or a FIFO where a file goes is said to be one: not taken for a full disk, never opened.
+TEST_F(StorageManagerTest, WhatStandsInAFilesPlaceIsNamedAndNeverOpened)
 {
     std::filesystem::create_directories(dirs.storage() / "taken");
     storage().storeText("taken", "x");
+    const std::string folder = (dirs.storage() / "taken").string();
     EXPECT_EQ(log.lines(),
-        std::vector<std::string> {
-            "[Error][BrimSdk] - Failed to store local data - Not enough space to store local file for key \"taken\""});
+        std::vector<std::string> {"[Error][BrimSdk] - Failed to store local data - Cannot store local file for key "
+                                  "\"taken\": a folder stands in its place (" + folder + ")"});
+    log.clear();
+    ASSERT_EQ(::mkfifo((dirs.storage() / "piped").c_str(), 0600), 0);
+    for (const char* key : {"taken", "piped"}) {
+        SCOPED_TRACE(key);
+        log.clear();
+        EXPECT_TRUE(storage().loadObject(key).isNull());
+        EXPECT_EQ(log.lines(),
+            std::vector<std::string> {"[Error][BrimSdk] - Failed to load local data - Cannot read local file for key \""
+                + std::string(key) + "\": it is not a regular file (" + (dirs.storage() / key).string() + ")"});
+    }
 }
 
 TEST_F(StorageManagerTest, RemoveFileTakesPathsAndIgnoresWhatItCannotDelete)

@@ -13,6 +13,11 @@ public:
     static std::shared_ptr<BrimURLRequest> call(
         std::string url, rt::Value data = rt::Value::null(), std::string method = "POST", int timeout = 0);
 
+    // A call sent at once rather than once the library is configured: the sign-in with the held
+    // token that rebuilds a damaged cached user, which the configuration itself waits on.
+    static std::shared_ptr<BrimURLRequest> callWhileConfiguring(
+        std::string url, rt::Value data = rt::Value::null(), std::string method = "POST", int timeout = 0);
+
     // A call whose reply nobody reads but whose delivery matters (tracking batches): a logout's
     // purge leaves it running, so that what it carries is not sent twice.
     static std::shared_ptr<BrimURLRequest> callExemptFromPurge(

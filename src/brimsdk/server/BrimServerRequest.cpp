@@ -151,6 +151,14 @@ std::shared_ptr<BrimURLRequest> BrimSDKRequest::call(std::string url, rt::Value 
         [&](Prepared p) { return std::make_shared<BrimSDKRequest>(std::move(p), method, timeout); });
 }
 
+std::shared_ptr<BrimURLRequest> BrimSDKRequest::callWhileConfiguring(
+    std::string url, rt::Value data, std::string method, int timeout)
+{
+    std::string fullUrl = _sdkUrl() + "/api" + url;
+    return callPrepared(prepare(std::move(fullUrl), BrimServerContext::authToken(), std::move(data)), timeout,
+        [&](Prepared p) { return std::make_shared<BrimSDKRequest>(std::move(p), method, timeout); }, true);
+}
+
 std::shared_ptr<BrimURLRequest> BrimSDKRequest::callExemptFromPurge(
     std::string url, rt::Value data, std::string method, int timeout)
 {

@@ -46,9 +46,10 @@ public:
 protected:
     // Adds the common members to `data` (a new object when it is null) and fixes the token.
     static Prepared prepare(std::string url, std::string auth, rt::Value data);
-    // Shares a pending identical request or creates one with `make`, sent once configured.
+    // Shares a pending identical request or creates one with `make`, sent once configured (or
+    // at once, for a request the configuration itself waits on).
     template<typename Make>
-    static std::shared_ptr<BrimURLRequest> callPrepared(Prepared prepared, int timeout, Make make);
+    static std::shared_ptr<BrimURLRequest> callPrepared(Prepared prepared, int timeout, Make make, bool atOnce = false);
 
     void _complete(rt::Value result) override;
     void _onLoaderComplete() override;
@@ -68,7 +69,7 @@ protected:
 };
 
 template<typename Make>
-std::shared_ptr<BrimURLRequest> BrimServerRequest::callPrepared(Prepared prepared, int timeout, Make make)
+std::shared_ptr<BrimURLRequest> BrimServerRequest::callPrepared(Prepared prepared, int timeout, Make make, bool atOnce)
 {
     auto paramString = _stringify(prepared.data);
     if (auto existing = _checkForExisting(prepared.url, paramString)) {
@@ -79,7 +80,10 @@ std::shared_ptr<BrimURLRequest> BrimServerRequest::callPrepared(Prepared prepare
     std::shared_ptr<BrimServerRequest> request = make(std::move(prepared));
     request->_setUp();
     _currentCalls.push_back(request);
-    BrimServerContext::configured()->onResult([request] { request->_send(); });
+    if (atOnce)
+        request->_send();
+    else
+        BrimServerContext::configured()->onResult([request] { request->_send(); });
     return request;
 }
 

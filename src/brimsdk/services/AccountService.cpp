@@ -20,6 +20,7 @@
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "brimsdk/utils/BrimPasswordUtil.h"
+#include "brimsdk/utils/BrimTools.h"
 #include "brimsdk/utils/BrimUtils.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
@@ -104,6 +105,126 @@ AccountService::MePtr AccountService::loadMeData()
     else if (meData.hasOwn("authToken"))
         meData.asObject()->remove("authToken");
     return processMeData(meData, false);
+}
+
+namespace {
+
+// The keychain's session when this application wrote it: its user and token.
+std::optional<std::pair<std::string, std::string>> ownKeychainSession(const std::optional<std::string>& text)
+{
+    if (!text || text->empty())
+        return std::nullopt;
+    rt::Value parsed;
+    try {
+        parsed = rt::JSON::parse(*text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!parsed.isObject())
+        return std::nullopt;
+    rt::Value id = parsed.get("userId");
+    rt::Value token = parsed.get("authToken");
+    rt::Value app = parsed.get("authAppId");
+    if (!(id.isString() || id.isNumber()) || id.toString().empty() || !token.isString() || token.asString().empty()
+        || !app.isString() || app.asString() != Brim::appId())
+        return std::nullopt;
+    return std::make_pair(id.toString(), token.asString());
+}
+
+ISingleSignOn* keychain()
+{
+    try {
+        auto sso = Brim::anes().singleSignOn();
+        return sso && sso->isSupported() ? sso.get() : nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+brimble::FuturePtr<AccountService::MePtr> AccountService::restoreMe()
+{
+    IStorageManager& storage = Brim::storage();
+    const bool present = storage.exists(ME_DATA_FILE);
+    rt::Value record = storage.loadObject(ME_DATA_FILE);
+    bool damaged = false;
+    if (present && !UserService::userIdOf(record)) {
+        // Kept for a look under another name; its place is free for the rebuilt record.
+        damaged = true;
+        record = rt::Value::null();
+        rt::File file = storage.resolvePath(ME_DATA_FILE);
+        if (auto aside = file.setAside())
+            BrimLogger::error("AccountService", "the cached user file " + file.name() + " is unreadable: set aside as "
+                + aside->name());
+        else
+            BrimLogger::error("AccountService", "the cached user file " + file.name() + " is unreadable and could not be set aside");
+    }
+    std::optional<std::string> token = CredentialStore::signedInToken(record);
+
+    // A record with its token is the usual start; a token without a readable record is rebuilt.
+    std::weak_ptr<int> alive = _alive;
+    auto finish = [this, alive, record](const std::optional<std::string>& held) -> brimble::FuturePtr<MePtr> {
+        if (alive.expired())
+            return brimble::Future<MePtr>::completed(nullptr);
+        if (!record.isObject()) {
+            if (held)
+                return rebuildMe(*held);
+            return brimble::Future<MePtr>::completed(nullptr);
+        }
+        if (held)
+            record.set("authToken", rt::Value(*held));
+        else if (record.hasOwn("authToken"))
+            record.asObject()->remove("authToken");
+        return brimble::Future<MePtr>::completed(processMeData(record, false));
+    };
+    if (token || (!record.isObject() && !damaged))
+        return finish(token);
+
+    // The credential store lost the token (or the record is gone with it): the keychain holds this
+    // application's session beside it. Asked before the record is processed, which writes the
+    // keychain again.
+    ISingleSignOn* sso = keychain();
+    if (!sso)
+        return finish(std::nullopt);
+    auto restored = brimble::TriggerFuture<MePtr>::create();
+    std::string recordId = UserService::userIdOf(record).value_or(std::string());
+    sso->getLoginCredentials([restored, finish, recordId](const std::optional<std::string>& text) {
+        std::optional<std::string> recovered;
+        auto session = ownKeychainSession(text);
+        if (session && (recordId.empty() || session->first == recordId)) {
+            recovered = session->second;
+            CredentialStore::instance().store(CredentialStore::AUTH_TOKEN, *recovered);
+            BrimLogger::warn("AccountService", "the stored token was lost: the keychain's session is taken back");
+        } else if (!recordId.empty()) {
+            BrimLogger::error("AccountService", "the stored token was lost and the keychain holds no session of this user");
+        }
+        restored->bind(finish(recovered));
+    });
+    return restored;
+}
+
+brimble::FuturePtr<AccountService::MePtr> AccountService::rebuildMe(const std::string& token)
+{
+    rt::Value params = rt::Value::object({{"appId", rt::Value(Brim::appId())}, {"authToken", rt::Value(token)}});
+    Brim::tools().applyDeviceIDs(params);
+    auto rebuilt = brimble::TriggerFuture<MePtr>::create();
+    std::weak_ptr<int> alive = _alive;
+    BrimSDKRequest::callWhileConfiguring("/user/account/authenticate", params, "POST", 0)
+        ->onResult([this, alive, rebuilt](const brimble::Either<brimble::Failure, rt::Value>& reply) {
+            MePtr me;
+            if (!alive.expired() && reply.isRight() && reply.right().isObject())
+                me = processMeData(reply.right(), false);
+            if (me) {
+                BrimLogger::info("AccountService", "the signed-in user's record is rebuilt from the server");
+            } else {
+                // The token stays: a later start asks again.
+                BrimLogger::error("AccountService", "the signed-in user's record could not be rebuilt: "
+                    + (reply.isLeft() ? reply.left().value().toString() : std::string("the reply holds no user")));
+            }
+            rebuilt->complete(me);
+        });
+    return rebuilt;
 }
 
 AccountService::MePtr AccountService::processMeData(const rt::Value& meData, bool dispatch)
@@ -280,8 +401,9 @@ void AccountService::saveMeData(const MePtr& me)
 
 void AccountService::purgeMeData()
 {
-    Brim::storage().remove(ME_DATA_FILE);
+    // The token first: a token without a cached file is a record to rebuild, never a logout.
     CredentialStore::instance().remove(CredentialStore::AUTH_TOKEN);
+    Brim::storage().remove(ME_DATA_FILE);
 }
 
 brimble::FuturePtr<AccountService::MePtr> AccountService::getMe(bool getCustomData)

@@ -52,6 +52,12 @@ public:
 
     // The cached user file and the stored token taken into the store; null when there is no file.
     MePtr loadMeData();
+    // The signed-in user of the last run, as loadMeData gives it, with what a damaged file lost
+    // recovered where it can be: a damaged cached file is set aside and the record rebuilt from
+    // the server with the token held; a token the credential store lost is taken back from the
+    // keychain's session of this application for the same user. Completes with null when
+    // nobody can be signed in; at once unless the keychain or the server must be asked.
+    brimble::FuturePtr<MePtr> restoreMe();
     // "userId", else "id" (copied into "userId"); null without one.
     MePtr processMeData(const rt::Value& meData, bool dispatch = false);
     std::shared_ptr<BrimAccount> processAccountData(const rt::Value& acctData, bool dispatch = false);
@@ -83,8 +89,12 @@ public:
 private:
     void replaceReminders(const rt::Value& reply);
     void saveLoginCredentials(const MePtr& me);
+    // The record of the token's user, as the server gives it to a sign-in with that token.
+    brimble::FuturePtr<MePtr> rebuildMe(const std::string& token);
 
     TrackingService& _trackingService;
+    // Expires with the service, so that a late keychain or server answer finds it gone.
+    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };
 
 } // namespace brim

@@ -212,6 +212,12 @@ bool File::isDirectory() const
     return !_path.empty() && fs::is_directory(_path, ec);
 }
 
+bool File::isRegularFile() const
+{
+    std::error_code ec;
+    return !_path.empty() && fs::is_regular_file(_path, ec);
+}
+
 std::optional<std::uint32_t> File::mode() const
 {
     struct stat st { };
@@ -272,6 +278,23 @@ void File::deleteFile() const
         throw IOError("Error #3008: Cannot delete a directory with deleteFile.", 3008);
     if (!fs::remove(_path, ec) || ec)
         throw IOError("Error #3001: File or directory access denied.", 3001);
+}
+
+std::optional<File> File::setAside() const
+{
+    std::error_code ec;
+    if (_path.empty() || !fs::exists(fs::symlink_status(_path, ec)))
+        return std::nullopt;
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = _path + ".unreadable-" + std::to_string(n);
+        if (fs::exists(fs::symlink_status(aside, ec)))
+            continue;
+        fs::rename(_path, aside, ec);
+        if (ec)
+            return std::nullopt;
+        return File(aside);
+    }
+    return std::nullopt;
 }
 
 void File::createDirectory() const

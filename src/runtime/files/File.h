@@ -38,6 +38,9 @@ public:
 
     bool exists() const;
     bool isDirectory() const;
+    // An existing regular file (a link to one counts): what stored files must be. A folder, a
+    // FIFO, a socket or a device in a stored file's place is unreadable, never opened.
+    bool isRegularFile() const;
     // Size in bytes of an existing regular file, 0 otherwise.
     std::uint64_t size() const;
     // The permission bits (0600, 0644, ...) of an existing file or directory; none otherwise.
@@ -52,6 +55,10 @@ public:
 
     // Throws rt::IOError when there is no such file, it is a directory or it cannot be removed.
     void deleteFile() const;
+    // Renames whatever stands at this path (a damaged file, a folder) to the first free
+    // "NAME.unreadable-N" beside it, so that it is kept for a look and its place is free; the
+    // new path, or nothing when there was nothing to move or the rename failed.
+    std::optional<File> setAside() const;
     // Creates the directory and its missing parents; nothing when it exists already. Throws
     // rt::IOError when a file stands in the way or creation fails.
     void createDirectory() const;

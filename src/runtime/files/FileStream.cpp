@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,19 +26,61 @@ namespace {
 {
     throw IOError("Error #3003: File or directory does not exist.", 3003);
 }
+[[noreturn]] void noSpace()
+{
+    throw IOError("Error #3004: Insufficient file space.", FileStream::INSUFFICIENT_SPACE_ID);
+}
+[[noreturn]] void notAFile()
+{
+    throw IOError("Error #3006: Not a file.", FileStream::NOT_A_FILE_ID);
+}
+// A write that failed for want of room says so; any other failure is a denied access.
+[[noreturn]] void writeFailed(int error)
+{
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        noSpace();
+    accessDenied();
+}
 
+// Only a regular file is read. It is opened without waiting and looked at before any read: a
+// FIFO in a stored file's place would otherwise hold the program until someone writes to it.
 std::vector<std::uint8_t> readWhole(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
         accessDenied();
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        accessDenied();
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        notAFile();
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t chunk[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            accessDenied();
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
     return bytes;
 }
 
 } // namespace
+
+std::vector<std::uint8_t> FileStream::readRegularFile(const File& file)
+{
+    if (file.nativePath().empty() || !file.exists())
+        missing();
+    return readWhole(file.nativePath());
+}
 
 std::shared_ptr<FileStream> FileStream::create()
 {
@@ -65,8 +106,10 @@ void FileStream::writeFileAtomically(
     const File& file, const std::uint8_t* bytes, std::size_t size, std::optional<std::uint32_t> mode)
 {
     fs::path target(file.nativePath());
-    if (target.empty() || file.isDirectory())
+    if (target.empty())
         accessDenied();
+    if (file.isDirectory())
+        notAFile();
     std::error_code ec;
     fs::path dir = target.parent_path();
     if (!dir.empty())
@@ -80,7 +123,7 @@ void FileStream::writeFileAtomically(
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0)
-        accessDenied();
+        writeFailed(errno);
     // The temporary file is the owner's alone until it takes its final mode, so a secret never
     // lies in a file others may read.
     struct stat existing { };
@@ -89,22 +132,34 @@ void FileStream::writeFileAtomically(
         ok = ::fchmod(fd, static_cast<mode_t>(*mode & 07777)) == 0;
     else if (::stat(target.c_str(), &existing) == 0)
         ::fchmod(fd, existing.st_mode & 07777);
+    int error = ok ? 0 : errno;
     std::size_t done = 0;
     while (ok && done < size) {
         ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
             ok = false;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(name.data(), target.c_str()) != 0) {
+    if (ok && ::fsync(fd) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && ::rename(name.data(), target.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
         ::unlink(name.data());
-        accessDenied();
+        writeFailed(error);
     }
 }
 
@@ -124,8 +179,12 @@ void FileStream::openNow(const File& file, std::string_view fileMode)
     if (file.nativePath().empty())
         missing();
     if (file.isDirectory())
-        accessDenied();
+        notAFile();
     bool exists = file.exists();
+    // Whatever stands in a file's place and is not one (a FIFO, a socket, a device) is neither
+    // read nor replaced.
+    if (exists && !file.isRegularFile())
+        notAFile();
     if (_mode == "read" && !exists)
         missing();
     if (_mode != "write" && exists)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -21,6 +22,9 @@ class ByteArray;
 // a file that is replaced is written to a temporary file beside it and renamed over it, so
 // it holds either the old or the new content, never a part.
 //
+// Only regular files are read: anything else in a file's place (a folder, a FIFO, a device) is
+// unreadable (NOT_A_FILE_ID), and never opened for reading, so it cannot hold the caller.
+//
 // open() works at once and throws rt::IOError. openAsync() reports on later loop turns:
 // "progress" and "complete" once the content of a file opened for reading is there,
 // "ioError" when it cannot be opened; close() of an asynchronous stream reports "close" (or
@@ -28,6 +32,9 @@ class ByteArray;
 class FileStream : public EventDispatcher, public std::enable_shared_from_this<FileStream> {
 public:
     static constexpr int IO_ERROR_ID = 3003;
+    // The errors a failed open or write throws beside access denied (3001) and no such file (3003).
+    static constexpr int INSUFFICIENT_SPACE_ID = 3004;
+    static constexpr int NOT_A_FILE_ID = 3006;
 
     static std::shared_ptr<FileStream> create();
     ~FileStream() override;
@@ -66,6 +73,11 @@ public:
     void writeUnsignedInt(std::uint32_t value);
     void writeDouble(double value);
     void writeObject(const Value& value);
+
+    // The whole content of a regular file, by the rule every stored file is read by: anything
+    // else (a folder, a FIFO, a device) throws rt::IOError NOT_A_FILE_ID without being waited
+    // on; a missing or unreadable file throws rt::IOError too.
+    static std::vector<std::uint8_t> readRegularFile(const File& file);
 
     // Writes `bytes` to `file` through a temporary file and a rename. Throws rt::IOError. The
     // file gets `mode` (permission bits) when one is given; otherwise a file that is replaced

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -176,6 +177,39 @@ TEST_F(FileStreamTest, AsynchronousReadReportsOnLaterTurns)
     stream->close();
     loop.runUntilIdle();
     EXPECT_EQ(events, std::vector<std::string> {"close"});
+}
+
+// A FIFO in a stored file's place once held the start-up until someone wrote to it: only regular
+// files are opened, and whatever else stands there is unreadable at once.
+TEST_F(FileStreamTest, OnlyRegularFilesAreRead)
+{
+    fs::create_directories(root / "folder");
+    ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", root / "device");
+    fs::create_symlink("fifo", root / "link-to-fifo");
+    for (const char* name : {"folder", "fifo", "device", "link-to-fifo"}) {
+        for (std::string_view mode : {FileMode::READ, FileMode::UPDATE, FileMode::APPEND}) {
+            SCOPED_TRACE(std::string(name) + " " + std::string(mode));
+            auto stream = FileStream::create();
+            try {
+                stream->open(File((root / name).string()), mode);
+                ADD_FAILURE() << "opened";
+            } catch (const IOError& e) {
+                EXPECT_EQ(e.errorID(), FileStream::NOT_A_FILE_ID);
+            }
+            bool failed = false;
+            stream->addEventListener(IOErrorEvent::IO_ERROR, [&] { failed = true; });
+            stream->openAsync(File((root / name).string()), mode);
+            loop.runUntilIdle();
+            EXPECT_TRUE(failed);
+        }
+    }
+    // A link to a regular file is read as the file.
+    std::ofstream(root / "value.txt") << "kept";
+    fs::create_symlink("value.txt", root / "link");
+    auto stream = FileStream::create();
+    stream->open(File((root / "link").string()), FileMode::READ);
+    EXPECT_EQ(stream->readUTFBytes(stream->bytesAvailable()), "kept");
 }
 
 TEST_F(FileStreamTest, AsynchronousWriteReportsCloseAfterTheWrite)

@@ -44,6 +44,27 @@ TEST_F(FileTest, ResolvesPathsAndURLs)
         EXPECT_THROW(File {bad}, ArgumentError) << bad;
 }
 
+TEST_F(FileTest, SetAsideKeepsWhatStoodThereUnderTheFirstFreeName)
+{
+    File file = File(root.string()).resolvePath("data.db");
+    EXPECT_FALSE(file.setAside().has_value()) << "nothing to move";
+    std::ofstream(file.nativePath()) << "damaged";
+    std::ofstream(file.nativePath() + ".unreadable-1") << "an earlier one";
+    auto aside = file.setAside();
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_EQ(aside->name(), "data.db.unreadable-2");
+    EXPECT_FALSE(file.exists());
+    EXPECT_EQ(aside->size(), 7u);
+    EXPECT_EQ(File(file.nativePath() + ".unreadable-1").size(), 14u) << "an earlier one stays";
+    // A folder in a file's place moves as well, with what it holds.
+    fs::create_directories(root / "data.db" / "inside");
+    aside = file.setAside();
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_EQ(aside->name(), "data.db.unreadable-3");
+    EXPECT_TRUE(fs::is_directory(root / "data.db.unreadable-3" / "inside"));
+    EXPECT_FALSE(file.exists());
+}
+
 TEST_F(FileTest, ExistsCreateAndDelete)
 {
     File dir = File(root.string()).resolvePath("one/two");

@@ -7,6 +7,7 @@
 #include "platform/native/halves/MacAddressUID.h"
 #include "platform/native/halves/SimulatedDevice.h"
 #include "runtime/extension/NativeExtension.h"
+#include "runtime/files/FileStream.h"
 
 #include <openssl/rand.h>
 
@@ -85,13 +86,27 @@ bool AirDeviceId::isUUID(const std::string& text)
     return true;
 }
 
+namespace {
+
+// The first line of a kept file; empty when it is no regular file or cannot be read.
+std::string firstLineOf(const std::filesystem::path& file)
+{
+    try {
+        auto bytes = rt::FileStream::readRegularFile(rt::File(file.string()));
+        std::string text(bytes.begin(), bytes.end());
+        return text.substr(0, text.find('\n'));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
 std::optional<std::string> AirDeviceId::keptIdentifier(const std::filesystem::path& file)
 {
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        std::ifstream in(file);
-        std::string text;
-        std::getline(in, text);
+        std::string text = firstLineOf(file);
         if (isUUID(text)) {
             for (char& c : text)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

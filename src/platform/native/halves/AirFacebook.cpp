@@ -16,6 +16,7 @@
 #include "runtime/net/URLRequestMethod.h"
 #include "runtime/net/URLVariables.h"
 #include "runtime/values/Text.h"
+#include "runtime/files/FileStream.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -155,12 +156,16 @@ void AirFacebook::loadCachedSession()
     std::error_code ec;
     if (!file || !std::filesystem::exists(*file, ec))
         return;
-    std::ifstream in(*file, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
+    std::string content;
+    try {
+        auto bytes = rt::FileStream::readRegularFile(rt::File(file->string()));
+        content.assign(bytes.begin(), bytes.end());
+    } catch (const std::exception&) {
+        content.clear(); // no regular file, or unreadable: no cache
+    }
     rt::Value cached;
     try {
-        cached = rt::JSON::parse(content.str());
+        cached = rt::JSON::parse(content);
     } catch (const std::exception&) {
         cached = rt::Value();
     }

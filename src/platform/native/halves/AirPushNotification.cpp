@@ -16,6 +16,7 @@
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/values/Error.h"
+#include "runtime/files/FileStream.h"
 
 #include <openssl/rand.h>
 
@@ -215,9 +216,14 @@ std::vector<std::uint8_t> AirPushNotification::keptToken()
     const auto file = dir / TOKEN_FILE;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        std::ifstream in(file);
         std::string hex;
-        std::getline(in, hex);
+        try {
+            auto kept = rt::FileStream::readRegularFile(rt::File(file.string()));
+            hex.assign(kept.begin(), kept.end());
+            hex = hex.substr(0, hex.find('\n'));
+        } catch (const std::exception&) {
+            hex.clear(); // no regular file, or unreadable
+        }
         if (auto bytes = bytesOf(hex))
             return *bytes;
         DeviceLog::write("Kept push token unreadable: made anew");

@@ -3,6 +3,7 @@
 #include "platform/native/common/DeviceLog.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Value.h"
+#include "runtime/files/FileStream.h"
 
 #include <libsecret/secret.h>
 
@@ -69,26 +70,17 @@ private:
     int _fd {-1};
 };
 
+// Regular files only, by the runtime's rule: a FIFO in the item file's place must not hold the
+// caller, and reads as unreadable.
 bool readWhole(const fs::path& file, std::string& text)
 {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    try {
+        auto bytes = rt::FileStream::readRegularFile(rt::File(file.string()));
+        text.assign(bytes.begin(), bytes.end());
+        return true;
+    } catch (const std::exception&) {
         return false;
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
-    return true;
 }
 
 std::optional<Items> parseItems(const std::string& text)

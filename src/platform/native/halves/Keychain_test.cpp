@@ -113,6 +113,12 @@ TEST_F(KeychainTest, AnUnreadableFileIsSetAsideAndReadsAsEmpty)
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes) << c.name;
         EXPECT_FALSE(fs::exists(groupFile())) << c.name;
     }
+    // A FIFO in the file's place is not waited on: unreadable, and set aside like the others.
+    ASSERT_EQ(::mkfifo(groupFile().c_str(), 0600), 0);
+    EXPECT_EQ(keychain().copyMatching("SSO"), std::nullopt);
+    fs::path fifoAside = groupFile();
+    fifoAside += ".unreadable-" + std::to_string(n + 1);
+    EXPECT_TRUE(fs::is_fifo(fifoAside));
     bool logged = false;
     for (const auto& line : DeviceLog::lines())
         logged = logged || line.find("is unreadable: set aside as") != std::string::npos;

@@ -5,6 +5,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Error.h"
+#include "runtime/files/FileStream.h"
 
 #include <sys/stat.h>
 
@@ -149,14 +150,16 @@ void LocalNotifications::read()
     if (!std::filesystem::exists(file, ec))
         return;
     try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
+        std::string content;
+        try {
+            auto bytes = rt::FileStream::readRegularFile(rt::File(file.string()));
+            content.assign(bytes.begin(), bytes.end());
+        } catch (const rt::IOError&) {
             throw Unreadable("cannot be opened");
-        std::ostringstream content;
-        content << in.rdbuf();
+        }
         rt::Value list;
         try {
-            list = rt::JSON::parse(content.str());
+            list = rt::JSON::parse(content);
         } catch (const rt::JSONError&) {
             throw Unreadable("not JSON");
         }

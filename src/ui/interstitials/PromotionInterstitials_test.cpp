@@ -158,7 +158,8 @@ TEST_F(PromotionInterstitialsTest, TheDurationLosesItsFirstCountOnly)
         const char* in;
         const char* out;
     };
-    for (const Row& row : {Row {"1 week", "week"}, Row {"week", "week"}, Row {"7days 2 x", "7days x"}, Row {"12\tweeks", "weeks"}})
+    for (const Row& row : {Row {"1 week", "week"}, Row {"week", "week"}, Row {"7days 2 x", "7days x"}, Row {"12\tweeks", "weeks"},
+             Row {"1\u00a0week", "week"}, Row {"1\u202fweek", "week"}, Row {"1\u00e9week", "1\u00e9week"}})
         EXPECT_EQ(StarRewardInterstitial::withoutLeadingCount(row.in), row.out) << row.in;
 }
 

@@ -1,15 +1,15 @@
 #include "ui/interstitials/FreeCoinsFreePlaylistInterstitial.h"
 
-#include "app/seams/IGame.h"
 #include "async/Future.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
-#include "ui/TranslationManager.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/IScreenManager.h"
 
 namespace brimble {
 

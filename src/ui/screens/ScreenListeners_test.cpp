@@ -1,14 +1,14 @@
 // Screens that are drawn again, shown again or handed their data again keep one handler per
 // button: one tap after a redraw or a return does one thing, and a second push of the same
 // details draws one set of pictures.
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/core/Store.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/controller/PvPController.h"
@@ -24,8 +24,8 @@
 #include "testing/MemoryStorage.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/RecordingShopController.h"
+#include "testing/core/FakeGame.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/AccountSettingsScreen.h"
 #include "ui/screens/home/CarouselDefinitions.h"

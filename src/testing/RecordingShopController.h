@@ -45,6 +45,17 @@ public:
             ShopController::showPlaylistInfo(genreId, tracking, showLoadingScreen, showOnOffButton);
     }
 
+    // The free-playlist requests asked for, and the answer hook of the last one.
+    int freePlaylistRequests {0};
+    std::function<void(bool)> freePlaylistAnswer;
+    void addFreePlaylistAvailable(std::function<void(bool)> added = {}) override
+    {
+        ++freePlaylistRequests;
+        freePlaylistAnswer = std::move(added);
+        if (passThrough)
+            ShopController::addFreePlaylistAvailable(freePlaylistAnswer);
+    }
+
 private:
     static std::string flag(bool value) { return value ? "1" : "0"; }
     void record(const char* tab, const std::string& from, bool doTrack)

@@ -44,21 +44,6 @@ void playSound(std::string_view sound)
         sounds->play(sound);
 }
 
-// The first `count` characters of UTF-8 text (a character is a code point).
-std::string firstCharacters(const std::string& text, std::size_t count, std::size_t& total)
-{
-    std::size_t end = text.size();
-    total = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            continue;
-        if (total == count)
-            end = i;
-        ++total;
-    }
-    return text.substr(0, end);
-}
-
 bool hasLabel(const rt::MovieClip& clip, const std::string& label)
 {
     for (const auto& l : clip.currentLabels()) {
@@ -219,10 +204,8 @@ void BaseDailySpinScreen::initFromDailySpin(const std::shared_ptr<DailySpin>& bo
                 } else {
                     Logger::warn("DailySpinScreen: a prize picture that is no web address", url);
                 }
-                std::size_t length = 0;
-                std::string head = firstCharacters(label, 16, length);
                 if (txt)
-                    txt->setText(length > 15 ? head + "..." : label);
+                    txt->setText(rt::utf16Length(label) > 15 ? rt::utf16Substr(label, 0, 16) + "..." : label);
             }
         }
         if (item->winner) {

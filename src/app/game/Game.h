@@ -15,6 +15,7 @@ namespace rt {
 class KeyboardEvent;
 class Sprite;
 class Stage;
+class TextField;
 } // namespace rt
 
 namespace brim {
@@ -85,7 +86,7 @@ class Game final : public IGame {
 public:
     using Callback = std::function<void()>;
     using DataCallback = std::function<void(const rt::Value&)>;
-    using TextProcessFunction = std::function<std::string(const std::string&)>;
+    using TextProcessFunction = std::function<void(const std::shared_ptr<rt::TextField>&)>;
 
     // Construction, in the given order of arguments: the application's version number, the stage,
     // then the services the application root built. Every service is required except

@@ -231,3 +231,69 @@ TEST_F(Library, EverySymbolOnABaseIsBuiltAsThatBase)
     auto genre = library.createAs<BaseGenreButton>("GenreButton");
     EXPECT_TRUE(genre->stars) << "its meter is a mastery meter";
 }
+
+TEST_F(Library, TheFamilySymbolsKeepTheirChildrenStopsAndLoops)
+{
+    // Built at all, on the base their family gives them.
+    const std::vector<std::pair<const char*, const char*>> built {
+        { "ProfileNextBlueButton", "Button" }, { "ProfileSmlNextBlueButton", "Button" },
+        { "ProfileChatBlueButton", "Button" }, { "WeeklyNextBlueButton", "Button" },
+        { "BlueShareWeeklyScoreButton", "Button" }, { "ChatContactUsButton", "Button" },
+        { "GameCenterButton", "SimpleButton" }, { "WhiteTint_26", "MovieClip" },
+        { "TemporaryItems_AccountSettingsScreen_fla_fla.ResendLinkButton_26", "MovieClip" },
+        { "TemporaryItems_WeeklyReward_fla_fla.CircleGraph_46", "MovieClip" },
+        { "TemporaryItems_WeeklyReward_fla_fla.DefaultProfilePhoto_14", "MovieClip" },
+        { "TemporaryItems_Profile_fla_fla.MasteryStar_64", "MovieClip" },
+        { "TemporaryItems_Profile_fla_fla.OnlineOfflineStatus_6", "MovieClip" },
+        { "TemporaryItems_Profile_fla_fla.editUsernameText_81", "MovieClip" },
+    };
+    for (auto [name, base] : built) {
+        ASSERT_TRUE(library.manifest(name)) << name;
+        EXPECT_EQ(library.manifest(name)->base, base) << name;
+        EXPECT_TRUE(library.create(name)) << name;
+    }
+
+    // The pull-to-refresh arrows play once and rest on frame 6.
+    for (auto name : { "RotatingArrowUp", "RotatingArrowDown" }) {
+        auto arrow = make<rt::MovieClip>(name);
+        loop.stepFrames(20);
+        EXPECT_EQ(arrow->currentFrame(), 6) << name;
+        EXPECT_FALSE(arrow->isPlaying()) << name;
+    }
+    // The weekly wheel turns for ever: frame 60 goes back to frame 1 and plays on.
+    auto wheel = make<rt::MovieClip>("TemporaryItems_WeeklyReward_fla_fla.RotatingLoadingWheel_35");
+    loop.stepFrames(70);
+    EXPECT_TRUE(wheel->isPlaying());
+    EXPECT_LE(wheel->currentFrame(), 12);
+
+    // The opponent photo shows its answer time on frame 5 without stopping, and only when it has one.
+    auto photo = make<rt::MovieClip>("ProfileScreenProfilePhoto");
+    auto time = std::dynamic_pointer_cast<rt::TextField>(photo->getChildByName("textfield"));
+    ASSERT_TRUE(time);
+    time->setText("before");
+    photo->gotoAndStop(5);
+    EXPECT_EQ(time->text(), "before");
+    photo->gotoAndStop(1);
+    photo->setMember("answerTime", rt::Value("2.4s"));
+    photo->gotoAndPlay(5);
+    EXPECT_EQ(time->text(), "2.4s");
+    EXPECT_TRUE(photo->isPlaying());
+
+    // Caption colours by frame.
+    struct Look {
+        const char* symbol;
+        const char* caption;
+        unsigned first;
+        unsigned second;
+    };
+    for (const Look& look : { Look { "ChatContactUsButton", "text", 0x116785u, 0x0CA8D6u },
+             Look { "ChatReportCheckmark", "textfield", 0x9DA4AEu, 0x4C626Du } }) {
+        auto clip = make<rt::MovieClip>(look.symbol);
+        auto caption = std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName(look.caption));
+        ASSERT_TRUE(caption) << look.symbol;
+        clip->gotoAndStop(2);
+        EXPECT_EQ(caption->textColor(), look.second) << look.symbol;
+        clip->gotoAndStop(1);
+        EXPECT_EQ(caption->textColor(), look.first) << look.symbol;
+    }
+}

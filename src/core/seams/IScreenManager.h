@@ -16,6 +16,7 @@
 namespace rt {
 class DisplayObject;
 class Sprite;
+class TextField;
 struct ClassInfo;
 }
 
@@ -54,8 +55,8 @@ class IScreenManager {
 public:
     using Callback = std::function<void()>;
     using DataCallback = std::function<void(const rt::Value&)>;
-    // Rewrites a popup's text before it is shown.
-    using TextProcessFunction = std::function<std::string(const std::string&)>;
+    // Handed the popup's message field, to rewrite or restyle it before it is shown.
+    using TextProcessFunction = std::function<void(const std::shared_ptr<rt::TextField>&)>;
     using FuturePtr = std::shared_ptr<Future<rt::Value>>;
     using ScreenChangeSignal = Signal<std::shared_ptr<rt::DisplayObject>, std::shared_ptr<rt::DisplayObject>>;
     using SelectionSignal = Signal<rt::Value>;

@@ -818,7 +818,7 @@ FuturePtr<rt::Value> MobileAuthController::acceptTermsAndPrivacyViaPopup()
     }
     manager->showTwoButtonPopup(text("TERMS_AND_PRIVACY_POPUP_TITLE"), text("TERMS_AND_PRIVACY_POPUP_BODY"),
         [future] { future->complete(rt::Value::null()); }, [future] { future->fail(); }, text("AGREE"),
-        text("CANCEL_BTN"), false, [](const std::string& body) { return body; });
+        text("CANCEL_BTN"), false, [](const std::shared_ptr<rt::TextField>&) { });
     // The body keeps its markers through the text processor; the links are made on the field
     // once the popup stands, and a link tapped there ends the acceptance as Cancel does.
     if (auto popup = manager->getCurrentPopUp()) {

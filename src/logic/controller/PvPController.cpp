@@ -332,6 +332,15 @@ enum class ValidationAnswer { Unknown, Empty, Error, Exists, NotFound };
 // What a check's reply says; empty and error replies are logged under `title`.
 ValidationAnswer readValidationReply(const rt::Value& body, const std::string& title, std::string_view newKey)
 {
+    // An unreadable reply is only logged: it is no empty reply, and asks nothing of the player.
+    if (body.isString() && !body.toString().empty()) {
+        try {
+            (void)rt::JSON::parse(body.toString());
+        } catch (const std::exception&) {
+            Logger::error(title, "Wrong data sent");
+            return ValidationAnswer::Unknown;
+        }
+    }
     rt::Value reply = decoded(body, title);
     if (isEmptyReply(reply)) {
         Logger::error(title, "No body");

@@ -136,9 +136,14 @@ TEST_F(PvPControllerTest, ATypedOpponentIsCheckedByItsKindAndTheReplyDecides)
     EXPECT_EQ(screens->popups.back().title, "T(PLAYER_NOT_FOUND_POPUP_TITLE)");
     EXPECT_EQ(screens->popups.back().text, "T(USERNAME_NOT_FOUND_POPUP_BODY)");
     game.popups.clear();
+    errors.clear();
     pvp.onOpponentLoginValidationResult(rt::Value("{}"));
+    EXPECT_EQ(game.popups.size(), 1u) << "an empty reply says the server failed";
+    EXPECT_EQ(errors, std::vector<std::string>({"Opponent Login Validation error|No body"}));
+    errors.clear();
     pvp.onOpponentLoginValidationResult(rt::Value("not json"));
-    EXPECT_EQ(game.popups.size(), 2u) << "empty and undecodable replies say the server failed";
+    EXPECT_EQ(game.popups.size(), 1u) << "an unreadable reply is only logged";
+    EXPECT_EQ(errors, std::vector<std::string>({"Opponent Login Validation error|Wrong data sent"}));
 
     pvp.validatingOpponentEmail = "a@b.c";
     game.popups.clear();

@@ -482,44 +482,49 @@ void ShopController::showFreeTrialPopup(const std::string& genreName)
             nullptr, "");
 }
 
-void ShopController::addFreePlaylistAvailable()
+void ShopController::addFreePlaylistAvailable(std::function<void(bool)> added)
 {
     auto user = _game ? _game->getUser() : nullptr;
     if (auto calls = _game ? _game->serverCallManager() : nullptr)
         calls->addFreePlaylist(rt::Value::object({{"userId", rt::Value(user ? user->getUserId() : std::string())}}),
-            [this](const rt::Value& body) { onFreePlaylistAdded(body); });
+            [this, added = std::move(added)](const rt::Value& body) {
+                const bool given = onFreePlaylistAdded(body);
+                if (added)
+                    added(given);
+            });
 }
 
-void ShopController::onFreePlaylistAdded(const rt::Value& body)
+bool ShopController::onFreePlaylistAdded(const rt::Value& body)
 {
     if (auto screens = _game ? _game->screenManager() : nullptr)
         screens->removeLoadingScreen();
     rt::Value reply = decode(body, "Error", "Wrong data sent");
     if (isEmpty(reply) || !reply.isObject()) {
         Logger::error("Purchase Error", "no body");
-        return;
+        return false;
     }
     if (reply.hasOwn("error")) {
         Logger::error("Error", reply.get("error").toString());
-        return;
+        return false;
     }
     if (!reply.hasOwn("freePlaylists")) {
         Logger::error("Error", "wrong data");
-        return;
+        return false;
     }
     auto user = _game->getUser();
     if (!user) {
         Logger::error("Error", "cannot get user");
-        return;
+        return false;
     }
     auto count = integer(reply, "freePlaylists", "Error");
     if (!count)
-        return;
+        return false;
     user->setNumberOfFreePlaylistsAvailable(*count);
     Logger::info("Added 1 free playlist to the user");
     openPlaylistShop("", true);
     if (auto screens = _game->screenManager())
         screens->showShopFreePlaylistThanksPopUp();
+    return true;
 }
 
 void ShopController::showPlaylistInfo(

@@ -73,8 +73,11 @@ public:
     static inline std::shared_ptr<FeaturedPlaylist> playlistToTry;
     void showFreeTrialPopup(const std::string& genreName);
 
-    void addFreePlaylistAvailable();
-    void onFreePlaylistAdded(const rt::Value& body);
+    // `added`, when given, hears once whether the server gave the playlist: a screen that waits
+    // for the answer can end itself when it did not.
+    virtual void addFreePlaylistAvailable(std::function<void(bool)> added = {});
+    // Whether the reply gave the free playlist.
+    bool onFreePlaylistAdded(const rt::Value& body);
     // `tracking` is the calling screen's reference (a text) or a tracking object, completed in place.
     virtual void showPlaylistInfo(
         const std::string& genreId, const rt::Value& tracking, bool showLoadingScreen = true, bool showOnOffButton = true);

@@ -55,6 +55,8 @@
 #include "ui/popups/FeaturePopUp.h"
 #include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
 #include "ui/popups/SendSmileysPopUp.h"
+#include "ui/NativeText.h"
+#include "ui/popups/ShareBrimbleup.h"
 #include "platform/MobileAppsUtil.h"
 #include "platform/KeyboardManager.h"
 #include "platform/native/MeasureKeyboard.h"
@@ -484,6 +486,57 @@ TEST_F(ChatPageTest, TheComposerCountsCharactersAndSends)
     box->updateCommentState();
     EXPECT_EQ(box->chatBox(), symbol);
     EXPECT_EQ(box->getMessage(), "Hello, world!");
+}
+
+// Where the game counts characters of user or translated text, it counts the text units of the
+// runtime's strings (as the fields' caps do), not the bytes of their UTF-8 form.
+TEST_F(ChatPageTest, CharacterCountsAreTextUnitsInTheComposerTheShareCounterAndTheButtonRule)
+{
+    auto repeat = [](const std::string& piece, int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += piece;
+        return text;
+    };
+    struct Row {
+        const char* name;
+        std::string text;
+        int units;
+    };
+    const Row rows[] = {
+        {"plain", "Hello", 5},
+        {"thirteen accented", repeat("\u00e9", 13), 13},
+        {"a hundred accented", repeat("\u00e9", 100), 100},
+        {"beyond the basic plane", repeat("\U0001D11E", 10), 20},
+        {"nineteen accented", repeat("\u00e9", 19), 19},
+        {"eighteen accented and a clef", repeat("\u00e9", 18) + "\U0001D11E", 20},
+    };
+    auto box = ChatScreenCommentBox::create(pairing(R"({"state":"OK"})"), nullptr, 960);
+    stage->addChild(box);
+    box->getCurrentState();
+    auto composer = openComposer();
+    ASSERT_TRUE(composer);
+    auto share = ShareBrimbleup::create(std::make_shared<Song>());
+    stage->addChild(share);
+    ASSERT_TRUE(share->field());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        composer->setText(row.text);
+        box->updateLimitIndicator();
+        EXPECT_EQ(ScreenArt::child<rt::TextField>(box->chatBox(), "limitIndicatorTextfield")->text(),
+            std::to_string(100 - row.units) + "/100");
+
+        share->field()->setText(row.text);
+        share->field()->onChangeCallback();
+        EXPECT_EQ(FeaturePopUp::field(share->panel(), "textLength")->text(), std::to_string(row.units) + "/100");
+
+        // A button caption of up to 19 characters is set larger.
+        auto label = rt::TextField::create();
+        label->setDefaultTextFormat(rt::TextFormat("Futura-Bold", 30.0));
+        FeaturePopUp::setButtonLabel(label, row.text);
+        EXPECT_EQ(label->defaultTextFormat().size.value_or(0), row.units <= 19 ? 32.0 : 30.0);
+    }
+    NativeText::dispose(ShareSomethingPopup::SHARE_SONG_MESSAGE_TEXTFIELD);
 }
 
 TEST_F(ChatPageTest, APowerUpMessageIsPaidBeforeItLeaves)

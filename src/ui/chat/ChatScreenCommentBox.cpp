@@ -853,7 +853,7 @@ void ChatScreenCommentBox::updateLimitIndicator(bool textChanged)
     if (!_chatBox)
         return;
     const auto message = getMessage();
-    const int length = message && _hasEditedText ? static_cast<int>(message->size()) : 0;
+    const int length = message && _hasEditedText ? static_cast<int>(rt::utf16Length(*message)) : 0;
     if (auto f = part<rt::TextField>(_chatBox, "limitIndicatorTextfield"))
         f->setText(std::to_string(MAX_CHARS - length) + "/" + std::to_string(MAX_CHARS));
     if (auto button = part<SendButton>(_chatBox, "sendButton"))

@@ -1,14 +1,15 @@
 #include "ui/interstitials/FreeCoinsFreePlaylistInterstitial.h"
 
-#include "core/seams/IGame.h"
 #include "async/Future.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 
@@ -72,15 +73,32 @@ void FreeCoinsFreePlaylistInterstitial::onActionFacebook()
 
 void FreeCoinsFreePlaylistInterstitial::facebookCallback()
 {
-    // The shop follows the free playlist's reply in this screen's place: the flow is let go now.
-    leaveFlow();
+    // The screen waits for the free playlist's answer: given, the shop opens in this screen's place
+    // and the flow is let go; refused (a playlist already taken, an unreadable reply), the player is
+    // told and the screen ends, handing back to the flow once.
+    std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     if (ShopController* shop = ShopController::instance())
-        shop->addFreePlaylistAvailable();
+        shop->addFreePlaylistAvailable([this, weak](bool given) {
+            if (weak.lock())
+                onFreePlaylistAnswer(given);
+        });
     IGame* game = IGame::instance();
     if (auto user = game ? game->getUser() : nullptr)
         user->setHasReceivedOneTimeFacebookOffer(true);
     if (game && game->screenManager())
         game->screenManager()->showLoadingScreen();
+}
+
+void FreeCoinsFreePlaylistInterstitial::onFreePlaylistAnswer(bool given)
+{
+    if (given) {
+        leaveFlow();
+        return;
+    }
+    if (IGame* game = IGame::instance())
+        game->showErrorPopup(TranslationManager::getText("SERVER_ERROR_POPUP_TITLE"),
+            TranslationManager::getText("SERVER_ERROR_POPUP_BODY"), nullptr, false);
+    closeInterstitial(false);
 }
 
 } // namespace brimble

@@ -24,6 +24,7 @@ private:
     void onActionValidate();
     void onActionFacebook();
     void facebookCallback();
+    void onFreePlaylistAnswer(bool given);
 
     std::shared_ptr<rt::MovieClip> _content;
 };

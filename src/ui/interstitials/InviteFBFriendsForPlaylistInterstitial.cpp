@@ -86,10 +86,27 @@ std::shared_ptr<rt::MovieClip> InviteFBFriendsForPlaylistInterstitial::goalView(
     return view;
 }
 
+void InviteFBFriendsForPlaylistInterstitial::onAddedToStage()
+{
+    InterstitialScreen::onAddedToStage();
+    // A flags request that never settles must not leave a bare backdrop with no way out.
+    if (_content || _waitingCloseButton)
+        return;
+    _waitingCloseButton = createCloseButton();
+    if (!_waitingCloseButton)
+        return;
+    onClick(_waitingCloseButton, [this] { onClose(); });
+    addChild(_waitingCloseButton);
+}
+
 void InviteFBFriendsForPlaylistInterstitial::userFlagsReturned()
 {
     if (_content)
         return;
+    if (_waitingCloseButton) {
+        UIUtils::removeFromParent(_waitingCloseButton);
+        _waitingCloseButton.reset();
+    }
     _content = FeaturePopUp::createSymbol("InterstitialInviteFriendsFreePlaylist");
     onClick(FeaturePopUp::find(_content, "closeButton"), [this] { onClose(); });
     IGame* game = IGame::instance();

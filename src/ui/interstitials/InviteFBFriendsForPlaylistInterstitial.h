@@ -34,6 +34,9 @@ public:
     void clickInvite() { onInviteFriendsClicked(); }
     void clickGetFreePlaylist() { onGetFreePlaylistClicked(); }
 
+protected:
+    void onAddedToStage() override;
+
 private:
     std::vector<std::string> storedIds() const;
     std::shared_ptr<rt::MovieClip> goalView(int slots, const char* symbol, double f);
@@ -50,6 +53,8 @@ private:
     std::shared_ptr<rt::MovieClip> _inviteView;
     std::shared_ptr<rt::MovieClip> _inviteButton;
     std::shared_ptr<rt::MovieClip> _playlistButton;
+    // The way out while the player flags are still awaited; the content's own replaces it.
+    std::shared_ptr<rt::DisplayObject> _waitingCloseButton;
     // Answers that arrive after the screen is gone find it so.
     std::shared_ptr<bool> _alive;
 };

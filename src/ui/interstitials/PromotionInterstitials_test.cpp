@@ -158,7 +158,8 @@ TEST_F(PromotionInterstitialsTest, TheDurationLosesItsFirstCountOnly)
         const char* in;
         const char* out;
     };
-    for (const Row& row : {Row {"1 week", "week"}, Row {"week", "week"}, Row {"7days 2 x", "7days x"}, Row {"12\tweeks", "weeks"}})
+    for (const Row& row : {Row {"1 week", "week"}, Row {"week", "week"}, Row {"7days 2 x", "7days x"}, Row {"12\tweeks", "weeks"},
+             Row {"1\u00a0week", "week"}, Row {"1\u202fweek", "week"}, Row {"1\u00e9week", "1\u00e9week"}})
         EXPECT_EQ(StarRewardInterstitial::withoutLeadingCount(row.in), row.out) << row.in;
 }
 
@@ -226,9 +227,29 @@ TEST_F(PromotionInterstitialsTest, FreeCoinsValidatesTheHeldAddressAndSignInGran
     auth.lastFacebookPairing->complete(rt::Value::null());
     EXPECT_TRUE(game.user->getHasReceivedOneTimeFacebookOffer());
     EXPECT_TRUE(screens->loadingScreenShown());
-    // The shop takes over: the flow no longer waits, and nothing was announced.
+    ASSERT_EQ(shop.freePlaylistRequests, 1);
+    // The shop takes over once the playlist is given: the flow no longer waits, and nothing was announced.
+    shop.freePlaylistAnswer(true);
     EXPECT_EQ(QuizController::userHasClosedInterstitial().numListeners(), 0u);
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(PromotionInterstitialsTest, ARefusedFreePlaylistTellsThePlayerAndEndsTheScreenOnce)
+{
+    game.user = std::make_shared<User>();
+    flowWaits();
+    auto screen = show<FreeCoinsFreePlaylistInterstitial>("freeCoinsFreePlaylist", "FreeCoinsFreePlaylistInterstitial");
+    screen->clickFacebook();
+    auth.lastFacebookPairing->complete(rt::Value::null());
+    ASSERT_EQ(shop.freePlaylistRequests, 1);
+    EXPECT_EQ(closes, 0) << "the flow waits for the answer";
+    shop.freePlaylistAnswer(false);
+    ASSERT_EQ(game.popups.size(), 1u);
+    EXPECT_EQ(game.popups[0].title, TranslationManager::getText("SERVER_ERROR_POPUP_TITLE"));
+    EXPECT_EQ(closes, 1);
+    screen->clickClose();
+    EXPECT_EQ(closes, 1) << "handed back once";
+    EXPECT_TRUE(shop.calls.empty()) << "no shop opens";
 }
 
 TEST_F(PromotionInterstitialsTest, TheGuestSignUpLeadsIntoSignUpAndReleasesTheFlow)

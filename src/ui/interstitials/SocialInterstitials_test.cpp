@@ -130,6 +130,21 @@ TEST_F(SocialInterstitialsTest, TheGoalFollowsTheFriendsInvitedSoFar)
     }
 }
 
+TEST_F(SocialInterstitialsTest, WhileTheFlagsAreAwaitedTheInviteScreenHasAWorkingCloseButton)
+{
+    flowWaits();
+    auto screen = show<InviteFBFriendsForPlaylistInterstitial>("inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
+    ASSERT_FALSE(screen->content());
+    ASSERT_EQ(closeButtons(screen), 1);
+    tap(topCloseButton(screen));
+    EXPECT_EQ(closes, 1);
+
+    stage->removeChildren();
+    auto later = show<InviteFBFriendsForPlaylistInterstitial>("inviteFBFriendsforPlaylist", "InviteFBFriendsForPlaylistInterstitial");
+    later->userFlagsReturned();
+    EXPECT_EQ(closeButtons(later), 0) << "the content's own close button takes over";
+}
+
 TEST_F(SocialInterstitialsTest, ReachingTheGoalAsksForThePlaylistWithEveryId)
 {
     invited(4);

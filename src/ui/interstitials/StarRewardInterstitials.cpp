@@ -19,6 +19,33 @@
 
 namespace brimble {
 
+namespace {
+
+// The length in bytes of the white-space character (as a regular expression's \s knows it: the
+// ASCII blanks, the no-break space and the other Unicode spaces and line separators) that starts
+// at `at`; 0 when none does.
+std::size_t whiteSpaceAt(const std::string& text, std::size_t at)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const std::size_t left = text.size() - at;
+    if (left == 0)
+        return 0;
+    const unsigned char c = byte(0);
+    if (c == ' ' || (c >= '\t' && c <= '\r'))
+        return 1;
+    if (c == 0xC2 && left >= 2 && byte(1) == 0xA0)
+        return 2; // U+00A0
+    if (left < 3)
+        return 0;
+    const char32_t cp = (char32_t(c & 0x0F) << 12) | (char32_t(byte(1) & 0x3F) << 6) | char32_t(byte(2) & 0x3F);
+    if ((c & 0xF0) != 0xE0 || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80)
+        return 0;
+    const bool space = cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F
+        || cp == 0x205F || cp == 0x3000 || cp == 0xFEFF;
+    return space ? 3 : 0;
+}
+
+} // namespace
 
 StarRewardInterstitial::StarRewardInterstitial(std::shared_ptr<Interstitial> interstitial, Details details)
     : InterstitialScreen(std::move(interstitial))
@@ -35,9 +62,8 @@ std::string StarRewardInterstitial::withoutLeadingCount(const std::string& text)
         std::size_t end = i;
         while (end < text.size() && text[end] >= '0' && text[end] <= '9')
             ++end;
-        if (end < text.size() && (text[end] == ' ' || text[end] == '\t' || text[end] == '\n' || text[end] == '\r'
-                                     || text[end] == '\f' || text[end] == '\v'))
-            return text.substr(0, i) + text.substr(end + 1);
+        if (const std::size_t space = whiteSpaceAt(text, end))
+            return text.substr(0, i) + text.substr(end + space);
         i = end;
     }
     return text;

@@ -108,7 +108,7 @@ void FeaturePopUp::setButtonLabel(const std::shared_ptr<rt::TextField>& label, s
     if (!label)
         return;
     std::string text = TranslationManager::getText(key);
-    if (text.size() <= 19) {
+    if (rt::utf16Length(text) <= 19) {
         rt::TextFormat format = label->defaultTextFormat();
         format.size = 32;
         label->setDefaultTextFormat(format);

@@ -12,6 +12,9 @@
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
+#include "brimsdk/core/OfflineLibrary.h"
+#include "brimsdk/services/AccountService.h"
+#include "logic/User.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SettingsController.h"
 #include "logic/controller/ShareController.h"
@@ -685,6 +688,46 @@ TEST_F(FeaturePopUpTest, WithoutAnAddressTheEmailPopupAsksForOneAndLeadsToTheAcc
     auto later = current();
     settle();
     EXPECT_EQ(current(), later);
+}
+
+TEST_F(FeaturePopUpTest, EachEmailPopupStateShowsOnlyItsOwnButtonsEachWithItsCaption)
+{
+    ASSERT_TRUE(brim::testing::configureOffline(loop.loop()));
+    struct Case {
+        const char* name;
+        bool address; // the platform account holds an e-mail address
+        std::vector<std::pair<std::string, std::string>> captions; // button, caption
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"validate", true,
+            {{"resendEmailButton.textField", "POPUP_VALIDATE_RESEND"}, {"closeButton", ""}},
+            {"changeEmailButton", "validateEmailAddressText"}},
+        {"invalid", false, {{"changeEmailButton.buttonText", "OK_BTN"}}, {"resendEmailButton", "closeButton", "clickLinkToValidateText"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::Value emails = c.address ? rt::Value::array({rt::Value("me@mail.test")}) : rt::Value::newArray();
+        brim::Brim::accountService().processMeData(rt::Value::object({{"userId", "me-brim"}, {"emails", emails}}));
+        brim::Brim::setMeID(std::string("me-brim"));
+        game.user = std::make_shared<User>();
+        manager->showValidateEmailPopUp();
+        auto popup = currentAs<ValidateEmailPopUp>();
+        ASSERT_TRUE(popup);
+        ASSERT_EQ(popup->isInvalidEmail(), !c.address);
+        for (const auto& [path, key] : c.captions) {
+            auto part = FeaturePopUp::find(popup->popUp, path);
+            ASSERT_TRUE(part) << path;
+            if (!key.empty()) {
+                EXPECT_EQ(text(popup->popUp, path), TranslationManager::getText(key)) << path;
+            }
+        }
+        for (const auto& name : c.absent)
+            EXPECT_FALSE(FeaturePopUp::find(popup->popUp, name)) << name;
+        manager->removePopup();
+        settle();
+    }
+    brim::testing::settleAndReset(loop.loop());
 }
 
 TEST_F(FeaturePopUpTest, TheCoachMarkOpensTheShopOnlyFromItsCircleAndGoesOnAnyTap)

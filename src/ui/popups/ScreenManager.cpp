@@ -497,7 +497,7 @@ void ScreenManager::showTwoButtonPopup(const std::string& title, const std::stri
     setTitleAndText(popup, title, text);
     if (textProcessFunction)
         if (auto field = textChild(popup, "text"))
-            FontManager::setFormatedText(field, textProcessFunction(field->text()));
+            textProcessFunction(field);
     auto yesButton = buttonChild(popup, "yesButton");
     auto noButton = buttonChild(popup, "noButton");
     auto armed = std::make_shared<bool>(true);

@@ -931,6 +931,20 @@ TEST_F(ScreenManagerTest, TheFirstPressDisarmsTheOtherButton)
     EXPECT_EQ(clickSounds().starts().size(), 1u);
 }
 
+TEST_F(ScreenManagerTest, TheTextProcessFunctionIsHandedTheMessageField)
+{
+    std::shared_ptr<rt::TextField> handed;
+    manager->showTwoButtonPopup("T", "M", nullptr, nullptr, std::nullopt, std::nullopt, false,
+        [&](const std::shared_ptr<rt::TextField>& field) {
+            handed = field;
+            field->setTextColor(0xE5484D);
+        });
+    auto text = std::dynamic_pointer_cast<rt::TextField>(inner(box())->getChildByName("text"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(handed, text);
+    EXPECT_EQ(text->text(), "M");
+}
+
 TEST_F(ScreenManagerTest, TheNativeAlertListsNoFirst)
 {
     AirAlert::setSupportedForTesting(true);

@@ -7,6 +7,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/values/Text.h"
 #include "ui/NativeText.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -56,7 +57,7 @@ void ShareSomethingPopup::initialize()
 void ShareSomethingPopup::refreshTextLength()
 {
     if (auto counter = FeaturePopUp::field(graphic, "textLength"))
-        counter->setText(std::to_string(messageField ? messageField->text().size() : 0) + "/"
+        counter->setText(std::to_string(messageField ? rt::utf16Length(messageField->text()) : 0) + "/"
             + std::to_string(MAX_MESSAGE_LENGTH));
 }
 

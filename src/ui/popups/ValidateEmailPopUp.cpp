@@ -78,7 +78,9 @@ void ValidateEmailPopUp::setUpInvalid()
     setText(field(popUp, "headerText"), "INVALID_EMAIL_ERROR_POPUP_TITLE");
     setText(field(popUp, "descriptionText"), "POPUP_VALIDATE_YOUR_EMAIL");
     setText(field(popUp, "validateEmailAddressText"), "POPUP_VALIDATE_VALIDATE_EMAIL_AND");
-    setText(field(popUp, "changeEmailButton.textfield"), "OK_BTN");
+    // The OK button's art names its caption `buttonText`; a `textfield` is taken first where the art has one.
+    auto okLabel = field(popUp, "changeEmailButton.textfield");
+    setText(okLabel ? okLabel : field(popUp, "changeEmailButton.buttonText"), "OK_BTN");
     onClick(find(popUp, "changeEmailButton"), [this] { onResendEmailClick(); });
     track("Display Popup Lobby Validate Email", "type", "email invalid");
 }

@@ -220,7 +220,7 @@ void LoadingAnimator::onPremiumTextReady()
     auto texts = ArtChild::at(_premiumAnimation, "premiumTexts");
     if (!texts)
         return;
-    std::string name = isPlayerVip() ? TranslationManager::getText("ME") : _quizScreen.opponentName;
+    std::string name = isPlayerVip() ? TranslationManager::getText("ME") : _quizScreen.opponentName.value_or("");
     TranslationManager::setText(ArtChild::at<rt::TextField>(texts, "championPowerTextfield"), "VIP_POWER_SHARED_INFO",
         rt::Value::object({ { "name", name } }));
     TranslationManager::setText(ArtChild::at<rt::TextField>(texts, "longerTextfield"), "VIP_FEATURE_LONGER_MUSIC_CLIPS");

@@ -178,7 +178,8 @@ void QuizScreen::setupPvpInfo()
 {
     if (!gameIntro)
         return;
-    FontManager::setFormatedText(ArtChild::at<rt::TextField>(gameIntro, "friendsPanel.friendsName"), opponentName);
+    if (opponentName)
+        FontManager::setFormatedText(ArtChild::at<rt::TextField>(gameIntro, "friendsPanel.friendsName"), *opponentName);
     TranslationManager::setText(ArtChild::at<rt::TextField>(gameIntro, "userPanel.userName"), "ME");
     if (auto old = playerPicture ? playerPicture : ArtChild::at(gameIntro, "userPanel.userPicture"); old && old->parent())
         playerPicture = ProfilePicture::replaceMyPicture(old);
@@ -190,7 +191,7 @@ void QuizScreen::setupPvpInfo()
 void QuizScreen::updatePvpData(const std::optional<std::string>& name, const std::optional<std::string>& playlist,
     const std::optional<std::string>& fbId, const std::optional<std::string>& brimId)
 {
-    opponentName = name.value_or("");
+    opponentName = name;
     playlistName = playlist.value_or("");
     opponentFacebookId = fbId.value_or("");
     opponentBrimId = brimId.value_or("");

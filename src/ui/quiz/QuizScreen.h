@@ -101,7 +101,8 @@ public:
     std::shared_ptr<rt::MovieClip> answerButtons;
     std::string opponentBrimId;
     std::string opponentFacebookId;
-    std::string opponentName;
+    // Null when the quiz data named no opponent: the friends panel keeps the name it shows.
+    std::optional<std::string> opponentName;
     std::string playlistName;
     double answerButtonsDefaultX { std::numeric_limits<double>::quiet_NaN() };
     std::shared_ptr<rt::Shape> overlay;

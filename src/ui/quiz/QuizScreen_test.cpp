@@ -694,6 +694,17 @@ TEST_F(QuizScreenTest, FlagsFromTheQuizData)
     EXPECT_FALSE(screen->flagDisplayed->visible());
 }
 
+TEST_F(QuizScreenTest, QuizDataWithoutAnOpponentNameLeaveTheNameShown)
+{
+    open();
+    auto name = ArtChild::at<rt::TextField>(screen->gameIntro, "friendsPanel.friendsName");
+    ASSERT_TRUE(name);
+    screen->updatePvpData(std::string("Ann"), std::string("Pop Parade"), std::nullopt, std::nullopt);
+    EXPECT_EQ(name->text(), "Ann");
+    screen->updatePvpData(std::nullopt, std::string("Pop Parade"), std::nullopt, std::nullopt);
+    EXPECT_EQ(name->text(), "Ann");
+}
+
 TEST_F(QuizScreenTest, AnswerTextsAreCutInUtf16Units)
 {
     struct Case {

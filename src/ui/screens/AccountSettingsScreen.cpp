@@ -92,7 +92,10 @@ bool AccountSettingsScreen::hasEmail() const
 
 void AccountSettingsScreen::onAddedToStage()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
+    // Leaving the stage gives up the back key, the scrolling, the VIP clock and the address field
+    // (the password screen opens over this one and comes back to it): each arrival builds the page
+    // afresh and takes them again.
+    removeChildren();
     std::weak_ptr<AccountSettingsScreen> weak = std::static_pointer_cast<AccountSettingsScreen>(sharedDisplayObject());
     _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
         if (auto self = weak.lock())

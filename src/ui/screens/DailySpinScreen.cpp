@@ -174,7 +174,7 @@ void DailySpinScreen::finishSpin()
     });
 
     auto trade = childAt(_postSpin, "tradeButton");
-    if (_winner && !_winner->picUrl) {
+    if (_winner && (!_winner->picUrl || _winner->picUrl->empty())) {
         if (trade)
             trade->setVisible(false);
         if (auto green = childAt(_postSpin, "greenButton"))

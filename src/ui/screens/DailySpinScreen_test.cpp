@@ -432,6 +432,18 @@ TEST_F(DailySpinScreenTest, CoolShowsThePrizesLeftAndSlidesDoneIn)
     EXPECT_NEAR(at(screen->spinMc(), "done")->x(), 20, 1e-6);
 }
 
+TEST_F(DailySpinScreenTest, APrizeWithAnEmptyPictureAddressOffersNoTrade)
+{
+    // The server refuses the trade of a prize without a picture, whether the address is missing or empty.
+    auto items = coins();
+    items[4].set("picUrl", "");
+    open(items);
+    spinToPanel();
+    auto panel = screen->postSpin();
+    EXPECT_FALSE(at(panel, "tradeButton")->visible());
+    EXPECT_EQ(at(panel, "greenButton")->y(), 809);
+}
+
 TEST_F(DailySpinScreenTest, ATradeFlipsThePrizeToCoins)
 {
     struct Case {

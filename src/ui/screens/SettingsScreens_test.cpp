@@ -1,4 +1,6 @@
 #include "ui/screens/AccountSettingsFBScreen.h"
+#include "runtime/media/NullAudioOutput.h"
+#include "ui/SoundManager.h"
 #include "ui/screens/AccountSettingsScreen.h"
 #include "ui/screens/AdvancedSettingsScreen.h"
 #include "ui/screens/InterstitialList.h"
@@ -605,7 +607,11 @@ TEST_F(SettingsScreensTest, TheSocialAccountPageOpensTheCompanionAppAndConfirmsL
     EXPECT_DOUBLE_EQ(screen->content()->y(), screen->header()->height() + 10);
     tap(child(screen->content(), "transparentRect"));
     EXPECT_EQ(MobileAppsUtil::natterlyLaunches(), std::vector<std::string> {"/profile/me"});
+    SoundManager sounds;
+    auto& sink = rt::media::AudioOutput::nullSink();
+    sink.clearStarts();
     tap(child(screen->content(), "logOutBtn"));
+    EXPECT_EQ(sink.starts().size(), 1u) << "the log-out tap clicks once";
     EXPECT_EQ(count("showTwoButtonPopup"), 1);
     EXPECT_TRUE(game.calls.empty()) << "no log-out before the confirmation";
 }

@@ -384,14 +384,18 @@ void PvpListScreen::drawScreen()
         if (cached)
             cached->setCacheAsBitmap(true);
     std::weak_ptr<PvpListScreen> weak = self();
+    // The screen is drawn again on a stage resize and after the mutual-friends answer: each button
+    // keeps one click handler, so that one tap acts once.
     auto on = [this, weak](const std::shared_ptr<rt::DisplayObject>& target, void (PvpListScreen::*handler)()) {
         if (!target)
             return;
+        removeEventListenerSafe(target, "click");
         addEventListenerSafe(target, "click", [weak, handler](rt::Event&) {
             if (auto screen = weak.lock())
                 (screen.get()->*handler)();
         });
     };
+    removeEventListenerSafe(_topBanner, "click");
     addEventListenerSafe(_topBanner, "click", [weak](rt::Event& event) {
         if (auto screen = weak.lock())
             screen->onClickOnTopBanner(event);
@@ -828,6 +832,16 @@ void PvpListScreen::setupVipWarning()
             VipTimeUIManager::registerVipShopMobileStatus(info);
             _vipRegistered = true;
         }
+    }
+    // The notice's shop button leads to the shop, as the screen's own shop button does; one
+    // handler however often the list refreshes.
+    if (auto shop = part(warning, "shopButton")) {
+        std::weak_ptr<PvpListScreen> weak = self();
+        removeEventListenerSafe(shop, "click");
+        addEventListenerSafe(shop, "click", [weak](rt::Event&) {
+            if (auto screen = weak.lock())
+                screen->showShopScreen();
+        });
     }
     if (_vipPicture)
         return;

@@ -370,7 +370,7 @@ TEST_F(HomeScreenTest, RefreshesSetTheVipWarningUpOnce)
     int pictures = 0;
     for (int i = 0; i < warning->numChildren(); ++i) {
         auto clip = std::dynamic_pointer_cast<rt::MovieClip>(warning->getChildAt(i));
-        pictures += clip && clip->hasEventListener("click");
+        pictures += clip && clip->name() != "shopButton" && clip->hasEventListener("click");
     }
     EXPECT_EQ(pictures, 1);
     EXPECT_EQ(warning->numChildren(), 4) << "the art's three children and one picture";

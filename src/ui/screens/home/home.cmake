@@ -31,5 +31,6 @@ target_link_libraries(ui_screens_home PUBLIC brimble_ui brimble_ui_generic ui_po
 brimble_tests(ui_screens_home_tests ui_screens_home
   screens/home/PvpListScreenCarousel_test.cpp
   screens/home/PvpListScreen_test.cpp
+  screens/ScreenListeners_test.cpp
   screens/home/CarouselSlides_test.cpp
 )

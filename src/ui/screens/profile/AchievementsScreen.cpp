@@ -103,7 +103,7 @@ void AchievementsScreen::addedToStage()
         auto back = ScreenArt::child(_header, "backButton");
         GameCenterManager* gameCenter = GameCenterManager::instance();
         if (gameCenter && gameCenter->activated && _isOwnProfile) {
-            _gameCenterButton = SymbolLibrary::instance().createAs<rt::MovieClip>("GameCenterButton");
+            _gameCenterButton = SymbolLibrary::instance().createAs<rt::InteractiveObject>("GameCenterButton");
             _gameCenterButton->setX(_header->width() - _gameCenterButton->width() - (back ? back->x() : 0) + 5);
             _gameCenterButton->setY(5);
             _header->addChild(_gameCenterButton);

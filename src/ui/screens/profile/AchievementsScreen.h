@@ -32,7 +32,7 @@ public:
     const std::shared_ptr<rt::Sprite>& genreContainer() const { return _genreContainer; }
     const std::shared_ptr<rt::Sprite>& scrollableContent() const { return _scrollableContent; }
     const std::shared_ptr<rt::MovieClip>& header() const { return _header; }
-    const std::shared_ptr<rt::MovieClip>& gameCenterButton() const { return _gameCenterButton; }
+    const std::shared_ptr<rt::InteractiveObject>& gameCenterButton() const { return _gameCenterButton; }
     const std::shared_ptr<rt::Shape>& loadingBackground() const { return _loadingBackground; }
 
 private:
@@ -58,7 +58,8 @@ private:
     bool _isAlreadyDrawn {false};
     std::shared_ptr<rt::Shape> _loadingBackground;
     std::shared_ptr<rt::DisplayObject> _loadingWheel;
-    std::shared_ptr<rt::MovieClip> _gameCenterButton;
+    // A four-state button.
+    std::shared_ptr<rt::InteractiveObject> _gameCenterButton;
     rt::ListenerId _removedListener {};
 };
 

@@ -108,6 +108,14 @@ std::string replaceFirst(std::string text, std::string_view key, std::string_vie
     return text;
 }
 
+// The pictures an earlier push of the details left in `item`: each push draws its own set.
+void removeNamed(const std::shared_ptr<rt::MovieClip>& item, std::string_view prefix)
+{
+    for (int i = item->numChildren() - 1; i >= 0; --i)
+        if (item->getChildAt(i)->name().starts_with(prefix))
+            item->removeChildAt(i);
+}
+
 double stageY(const rt::DisplayObject& item)
 {
     return item.localToGlobal(rt::Point(0, item.y())).y;
@@ -865,6 +873,7 @@ void ProfileScreen::setupUserCurrentOpponents()
     auto& opponents = _profileDetails->opponents();
     const int n = static_cast<int>(opponents.size());
     ProfileSorting::sortByFacebookId(opponents);
+    removeNamed(item, "opponentPhoto");
     for (int i = 0; i < std::min(n, MAX_CURRENT_OPPONENTS_DISPLAYED); ++i) {
         const auto& opponent = opponents[static_cast<std::size_t>(i)];
         auto photo = SymbolLibrary::instance().createAs<rt::MovieClip>("ProfileScreenProfilePhoto");
@@ -900,6 +909,7 @@ void ProfileScreen::setupUserLikedSongs()
         return;
     const auto& songs = _profileDetails->getLikes();
     const int n = _profileDetails->getNumberOfLikes();
+    removeNamed(item, "likedCover");
     if (n != 0) {
         const int shown = std::min({n, MAX_LIKED_SONGS_DISPLAYED, static_cast<int>(songs.size())});
         for (int i = 0; i < shown; ++i) {

@@ -98,6 +98,13 @@ IOSConnectScreen::~IOSConnectScreen()
 
 void IOSConnectScreen::onAddedToStage()
 {
+    // The back key is taken on every arrival, as it is given up on every departure: back from a
+    // profile opened from a row, it works again.
+    std::weak_ptr<IOSConnectScreen> weak = std::static_pointer_cast<IOSConnectScreen>(shared_from_this());
+    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+        if (auto self = weak.lock())
+            self->back();
+    });
     if (_screen)
         return;
     _scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
@@ -117,16 +124,11 @@ void IOSConnectScreen::onAddedToStage()
 
     _header->setScaleX(_scale);
     _header->setScaleY(_scale);
-    std::weak_ptr<IOSConnectScreen> weak = std::static_pointer_cast<IOSConnectScreen>(shared_from_this());
     if (auto backButton = ArtChild::at<rt::InteractiveObject>(_header, "backButton"))
         UIUtils::addClickListener(backButton, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
             if (auto self = weak.lock())
                 self->back();
         });
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto self = weak.lock())
-            self->back();
-    });
 
     addChild(UIUtils::createDefaultBackground(0x0A7DBA));
     addChild(_scrollableContent);
@@ -138,7 +140,6 @@ void IOSConnectScreen::onAddedToStage()
 
 void IOSConnectScreen::onRemovedFromStage()
 {
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, this, &IOSConnectScreen::onRemovedFromStage);
     MobileUIUtils::unRegisterBackButtonForAndroid();
 }
 

@@ -187,11 +187,9 @@ void NewChallengeDetailsScreen::addedToStage()
     }
 
     if (_startWhenClosing) {
-        // The whole screen is one button: no child control takes the tap.
-        addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock())
-                self->acceptDisplayedChallenge();
-        });
+        // The whole screen is one button: no child control takes the tap. The screen is built again
+        // on each arrival; the member listener is registered once however often it arrives.
+        addEventListener(rt::MouseEvent::CLICK, this, &NewChallengeDetailsScreen::acceptDisplayedChallenge);
         setMouseChildren(false);
         setMouseEnabled(true);
     }

@@ -194,7 +194,10 @@ void PickAPlaylistScreen::createContent()
 
     auto featured = quiz ? quiz->getFeaturedPlaylist() : nullptr;
     const bool showFeatured = featured && !isInArray(_currentGenres, featured->getId().value_or(""));
-    const int rows = showFeatured ? 4 : 3;
+    // Only a free, chosen or sponsored playlist makes a featured row; the gap counts the rows shown.
+    const bool featuredRow = showFeatured
+        && (featured->getType() == "free" || featured->getType() == "chosen" || featured->getType() == "sponsored");
+    const int rows = featuredRow ? 4 : 3;
     const double s = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
     const double h = UIUtils::stageHeight / s;
     _gap = rowGap(h, _content->y(), _blur->height(), headerHeight, buttonHeight, rows);

@@ -415,6 +415,13 @@ TEST_F(SetupScreensTest, TheRowGapFollowsWhatFitsOnTheScreen)
 
 TEST_F(SetupScreensTest, TheFeaturedRowFollowsItsType)
 {
+    // A stage on which three rows are spaced wider than four: the gap shows how many were counted.
+    UIUtils::stageHeight = 1400;
+    auto height = [](const char* name) { return SymbolLibrary::instance().create(name)->height(); };
+    auto gapFor = [&](double contentY, int rows) {
+        return PickAPlaylistScreen::rowGap(
+            1400, contentY, height("blurrySeparator"), height("pickHeader"), height("genreButton_iPhone4"), rows);
+    };
     struct Case {
         const char* type;
         std::optional<std::string> symbol;
@@ -442,6 +449,9 @@ TEST_F(SetupScreensTest, TheFeaturedRowFollowsItsType)
                 featured = std::dynamic_pointer_cast<Symbol>(row.clip)->manifest()->name;
         }
         EXPECT_EQ(featured, c.symbol);
+        const double contentY = screen->content()->y();
+        ASSERT_NE(gapFor(contentY, 3), gapFor(contentY, 4));
+        EXPECT_EQ(screen->gap(), gapFor(contentY, c.symbol ? 4 : 3));
         EXPECT_EQ(kinds.front(), "genre");
         EXPECT_EQ(kinds.back(), "shop");
         stage->removeChild(screen);

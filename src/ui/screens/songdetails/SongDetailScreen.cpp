@@ -158,7 +158,15 @@ void SongDetailScreen::onLikedDataCallback(const std::shared_ptr<IsLikedSearchRe
 void SongDetailScreen::onAddedToStage()
 {
     addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &SongDetailScreen::onRemovedFromStage);
-    removeEventListener(rt::Event::ADDED_TO_STAGE, this, &SongDetailScreen::onAddedToStage);
+    // Every departure gives the back key up (the report and concert screens open over this one and
+    // come back to it): every arrival takes it again. The page itself is built once.
+    std::weak_ptr<int> alive = _lifetime;
+    MobileUIUtils::registerBackButtonForAndroid([this, alive](rt::KeyboardEvent&) {
+        if (!alive.expired())
+            onCloseButtonClick();
+    });
+    if (_songDetail)
+        return;
 
     _songDetail = SymbolLibrary::instance().createAs<rt::MovieClip>("SongDetailsInfoMc");
     _songDetail->stop();
@@ -169,11 +177,6 @@ void SongDetailScreen::onAddedToStage()
     if (auto backButton = SongPageArt::clip(_header, "backButton"))
         backButton->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onCloseButtonClick);
     addChild(_header);
-    std::weak_ptr<int> alive = _lifetime;
-    MobileUIUtils::registerBackButtonForAndroid([this, alive](rt::KeyboardEvent&) {
-        if (!alive.expired())
-            onCloseButtonClick();
-    });
 
     addChild(_songDetail);
     _songDetail->setScaleX(SongPageArt::scaleRatio());

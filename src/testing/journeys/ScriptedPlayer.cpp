@@ -4,6 +4,8 @@
 #include "app/log/Logger.h"
 #include "app/main/Main.h"
 #include "app/preloader/BrimblePreloader.h"
+#include "art/Symbol.h"
+#include "art/SymbolManifest.h"
 #include "platform/native/halves/AirPushNotification.h"
 #include "render/PangoTextMetrics.h"
 #include "runtime/display/BitmapData.h"
@@ -119,8 +121,10 @@ bool looksLikeKey(const std::string& text)
 
 std::string shortName(const std::string& qualified)
 {
-    auto at = qualified.rfind("::");
-    return at == std::string::npos ? qualified : qualified.substr(at + 2);
+    if (auto at = qualified.rfind("::"); at != std::string::npos)
+        return qualified.substr(at + 2);
+    auto dot = qualified.rfind('.');
+    return dot == std::string::npos ? qualified : qualified.substr(dot + 1);
 }
 
 } // namespace
@@ -348,6 +352,24 @@ void ScriptedPlayer::tap(std::string_view textOrName, double timeoutMs)
     endStep();
 }
 
+void ScriptedPlayer::tapForScreen(std::string_view textOrName, std::string_view className, double timeoutMs)
+{
+    beginStep("tap \"" + std::string(textOrName) + "\" for the screen " + std::string(className));
+    auto onTop = [&] {
+        std::string top = screenOnTop();
+        return top == className || shortName(top) == className;
+    };
+    for (int attempt = 0; attempt < 3 && !onTop(); ++attempt) {
+        if (attempt > 0)
+            _log.push_back("[journey] the tap did nothing visible: tapping again");
+        tapFound(textOrName, 0, timeoutMs);
+        pump(onTop, attempt < 2 ? 3000 : timeoutMs);
+    }
+    if (!onTop())
+        fail("not on top after the tap");
+    endStep();
+}
+
 void ScriptedPlayer::tapNth(std::string_view textOrName, int n, double timeoutMs)
 {
     beginStep("tap \"" + std::string(textOrName) + "\" number " + std::to_string(n + 1));
@@ -433,7 +455,10 @@ std::vector<ScriptedPlayer::Found> ScriptedPlayer::candidates(std::string_view t
     const std::string wantedLower = lower(wanted);
     const rt::Rectangle stageRect(0, 0, stage->stageWidth(), stage->stageHeight());
     eachShown(stage, [&](const std::shared_ptr<rt::DisplayObject>& object) {
+        // Named so: its instance name, or the symbol it is built from (an icon button has no text).
         bool named = object->name() == textOrName;
+        if (auto* symbol = dynamic_cast<const Symbol*>(object.get()); !named && symbol && symbol->manifest())
+            named = shortName(symbol->manifest()->qualifiedName()) == textOrName;
         bool same = false;
         bool sameAnyCase = false;
         if (auto field = std::dynamic_pointer_cast<rt::TextField>(object)) {

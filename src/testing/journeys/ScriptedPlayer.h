@@ -82,6 +82,9 @@ public:
     // Taps the shown object whose text is `textOrName` (blanks collapsed; any case when no exact
     // match shows), or that is named so; waits for it to be tappable first.
     void tap(std::string_view textOrName, double timeoutMs = DEFAULT_TIMEOUT_MS);
+    // Taps, then waits until the screen `className` is on top; a person whose tap did nothing
+    // visible within three seconds taps once more (twice at most).
+    void tapForScreen(std::string_view textOrName, std::string_view className, double timeoutMs = DEFAULT_TIMEOUT_MS);
     // Taps the n-th (from 0) tappable object showing that text or name, top to bottom.
     void tapNth(std::string_view textOrName, int n, double timeoutMs = DEFAULT_TIMEOUT_MS);
     // Taps these words inside a longer text (a link in a sentence).

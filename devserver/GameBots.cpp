@@ -1,5 +1,6 @@
 #include "GameBots.h"
 
+#include "Accounts.h"
 #include "Database.h"
 #include "GameCatalogue.h"
 #include "GameChallenges.h"
@@ -17,7 +18,8 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr const char* NAMES[GameBots::COUNT] = {"Melody", "Rhythm", "Harmony"};
+// The first three are seeded; the others join when a player has a pairing with every bot.
+constexpr const char* NAMES[] = {"Melody", "Rhythm", "Harmony", "Tempo", "Chorus", "Ballad", "Cadence", "Encore"};
 // The share of right answers a bot gives, in percent, and the range of its answer times.
 constexpr int RIGHT_PERCENT = 70;
 constexpr int64_t FASTEST_MS = 1000;
@@ -26,6 +28,13 @@ constexpr int64_t SLOWEST_MS = 8000;
 std::string platformIdOf(int index)
 {
     return "bot-" + std::to_string(index + 1);
+}
+
+std::string nameOf(int index)
+{
+    constexpr int names = static_cast<int>(std::size(NAMES));
+    std::string name = NAMES[index % names];
+    return index < names ? name : name + std::to_string(index / names + 1);
 }
 
 } // namespace
@@ -43,36 +52,55 @@ GameBots::GameBots(Database& database, GamePlayers& players, GameCatalogue& cata
 std::vector<std::string> GameBots::seed()
 {
     std::vector<std::string> ids;
-    for (int i = 0; i < COUNT; ++i) {
-        if (auto known = _players.byPlatformId(platformIdOf(i))) {
-            ids.push_back(*known);
-            continue;
-        }
-        // A bot owns every playlist, so that it can play whatever the player picks.
-        json genres = json::array();
-        for (auto genre : _catalogue.genres()) {
-            genre["level"] = 0;
-            genre["activated"] = true;
-            genres.push_back(genre);
-        }
-        json record;
-        record["login"] = std::string("bot_") + NAMES[i];
-        record["email"] = nullptr;
-        record["validatedEmail"] = false;
-        record["fuid"] = nullptr;
-        record["firstName"] = NAMES[i];
-        record["lastName"] = "Bot";
-        record["gender"] = nullptr;
-        record["cash"] = 0;
-        record["powerups"] = 0;
-        record["genres"] = genres;
-        record["bestWeeklyScore"] = 0;
-        record["created"] = nowSeconds();
-        record["flags"] = json::object();
-        record["bot"] = true;
-        ids.push_back(_players.ensure(platformIdOf(i), record));
-    }
+    for (int i = 0; i < COUNT; ++i)
+        ids.push_back(seedBot(i));
     return ids;
+}
+
+std::string GameBots::seedBot(int index)
+{
+    // A bot is a player the platform knows too, so that its name and picture can be looked up.
+    const std::string platformId = platformIdOf(index);
+    const std::string name = nameOf(index);
+    Accounts accounts(_db);
+    if (!accounts.byId(platformId))
+        accounts.seed(nlohmann::json {{"userId", platformId}, {"username", "bot_" + name}, {"firstName", name}, {"lastName", "Bot"}});
+    if (auto known = _players.byPlatformId(platformId))
+        return *known;
+    // A bot owns every playlist, so that it can play whatever the player picks.
+    json genres = json::array();
+    for (auto genre : _catalogue.genres()) {
+        genre["level"] = 0;
+        genre["activated"] = true;
+        genres.push_back(genre);
+    }
+    json record;
+    record["login"] = "bot_" + name;
+    record["email"] = nullptr;
+    record["validatedEmail"] = false;
+    record["fuid"] = nullptr;
+    record["firstName"] = name;
+    record["lastName"] = "Bot";
+    record["gender"] = nullptr;
+    record["cash"] = 0;
+    record["powerups"] = 0;
+    record["genres"] = genres;
+    record["bestWeeklyScore"] = 0;
+    record["created"] = nowSeconds();
+    record["flags"] = json::object();
+    record["bot"] = true;
+    return _players.ensure(platformId, record);
+}
+
+std::string GameBots::freeBotFor(const std::string& playerId)
+{
+    // Past every bot the player has a pairing with, a new one joins: a random game always finds one.
+    for (int i = 0; i < COUNT + MAX_EXTRA; ++i) {
+        std::string botId = seedBot(i);
+        if (!botId.empty() && !_challenges.paired(playerId, botId))
+            return botId;
+    }
+    return std::string();
 }
 
 void GameBots::schedule(const std::string& playerId, const std::string& botId, int64_t nowMs)

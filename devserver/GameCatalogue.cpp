@@ -1,6 +1,7 @@
 #include "GameCatalogue.h"
 
 #include "Database.h"
+#include "GameShop.h"
 
 #include <array>
 
@@ -27,6 +28,9 @@ constexpr std::array<SeedGenre, 8> seedGenres {{
     {"Quiet Corners", 250, "en_GB"},
     {"Blue Lounge", 250, "special-fr_FR"},
 }};
+
+// The playlists a new player starts with: the dearer ones, so the cheap ones are left to buy.
+constexpr std::array<const char*, 4> STARTER_GENRES {"5", "6", "7", "8"};
 
 constexpr std::array<const char*, 12> adjectives {
     "Silver", "Paper", "Midnight", "Golden", "Electric", "Velvet", "Broken", "Lucky", "Crimson", "Hollow", "Wild", "Quiet"};
@@ -112,8 +116,31 @@ std::vector<json> GameCatalogue::genres()
 
 std::optional<json> GameCatalogue::genre(const std::string& genreId)
 {
-    auto row = rowById("game_genres", genreId);
-    return row ? std::optional(genreRecord(*row, _storage)) : std::nullopt;
+    if (auto row = rowById("game_genres", genreId))
+        return genreRecord(*row, _storage);
+    auto shop = GameShop(_db).playlist(genreId);
+    if (!shop)
+        return std::nullopt;
+    // The members a quiz and a player's playlist read that the shop's records leave out.
+    json record = *shop;
+    if (!record.contains("locale") && record.contains("locales"))
+        record["locale"] = record["locales"];
+    if (!record.contains("createAt") && record.contains("createdAt"))
+        record["createAt"] = record["createdAt"];
+    return record;
+}
+
+std::vector<json> GameCatalogue::starterGenres()
+{
+    std::vector<json> out;
+    for (const char* id : STARTER_GENRES) {
+        if (auto genre = this->genre(id)) {
+            (*genre)["level"] = 0;
+            (*genre)["activated"] = true;
+            out.push_back(*genre);
+        }
+    }
+    return out;
 }
 
 std::optional<json> GameCatalogue::rowById(const char* table, const std::string& id)
@@ -154,9 +181,18 @@ std::vector<json> GameCatalogue::songs(const std::string& genreId)
 {
     std::vector<json> out;
     auto id = numericId(genreId);
-    if (!id)
-        return out;
-    for (const auto& row : _db.query("SELECT * FROM game_songs WHERE genre_id = ? ORDER BY position", nlohmann::json::array({*id})))
+    std::vector<json> rows;
+    if (id)
+        rows = _db.query("SELECT * FROM game_songs WHERE genre_id = ? ORDER BY position", nlohmann::json::array({*id}));
+    if (rows.empty() && GameShop(_db).playlist(genreId)) {
+        // A shop playlist: the songs of the made-up playlist its id falls on, always the same one.
+        uint64_t sum = 0;
+        for (unsigned char c : genreId)
+            sum = sum * 31 + c;
+        int64_t made = static_cast<int64_t>(sum % seedGenres.size()) + 1;
+        rows = _db.query("SELECT * FROM game_songs WHERE genre_id = ? ORDER BY position", nlohmann::json::array({made}));
+    }
+    for (const auto& row : rows)
         out.push_back(songRecord(row));
     return out;
 }

@@ -13,16 +13,22 @@ class Database;
 // The game server's music catalogue: made-up playlists ("genres", ids "1", "2", ...) of made-up
 // songs (ids "101", "102", ... for playlist 1), seeded into the state database on first use.
 // Song samples and covers point at the storage service, which serves a tone for every song id.
+// The shop's playlists are played too: each has the songs of one made-up playlist.
 class GameCatalogue {
 public:
     // `storageUrl`: the storage service's base URL, without a trailing slash.
     GameCatalogue(Database& database, std::string storageUrl);
 
-    // Playlist records as the client reads them (id, name, price, cover, locales, ...), in id order.
+    // The made-up playlists' records as the client reads them (id, name, price, cover, locales,
+    // ...), in id order.
     std::vector<nlohmann::ordered_json> genres();
+    // A made-up playlist's record, else the shop's record of that id.
     std::optional<nlohmann::ordered_json> genre(const std::string& genreId);
-    // The playlist's songs in catalogue order, as song records with their sample URLs.
+    // The playlist's songs in catalogue order, as song records with their sample URLs; a shop
+    // playlist's are those of the made-up playlist it is mapped onto.
     std::vector<nlohmann::ordered_json> songs(const std::string& genreId);
+    // The made-up playlists a new player owns from the start.
+    std::vector<nlohmann::ordered_json> starterGenres();
     std::optional<nlohmann::ordered_json> song(const std::string& songId);
 
     static constexpr int SONGS_PER_GENRE = 12;

@@ -1,5 +1,6 @@
 #include "GameChallenges.h"
 
+#include "Accounts.h"
 #include "Database.h"
 #include "GameCatalogue.h"
 #include "GameEndpoints.h"
@@ -805,8 +806,13 @@ json GameChallenges::opponentDetails(const std::string& userId, const std::strin
 std::vector<std::string> GameChallenges::matchCandidates(const std::string& userId)
 {
     std::vector<std::string> out;
+    Accounts accounts(_db);
     for (const auto& candidate : _players.ids()) {
-        if (candidate != userId && !pairing(userId, candidate))
+        if (candidate == userId || pairing(userId, candidate))
+            continue;
+        // Only players the platform knows too: the game looks their names and pictures up there.
+        auto platformId = _players.platformId(candidate);
+        if (platformId && accounts.byId(*platformId))
             out.push_back(candidate);
     }
     return out;

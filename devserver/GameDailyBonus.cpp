@@ -5,8 +5,10 @@
 #include "GameEndpoints.h"
 #include "GamePlayers.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
+#include <set>
 #include <stdexcept>
 
 namespace devserver {
@@ -81,14 +83,38 @@ json GameDailyBonus::makeBoard(const std::string& userId, int64_t day)
             {"winner", false}, {"name", localized(tile.en, tile.fr)}});
         genreIds.emplace_back();
     }
-    // Two playlists of the catalogue, shown by their covers.
-    auto genres = _catalogue.genres();
-    for (size_t i = 0; i < 2 && !genres.empty(); ++i) {
-        const json& genre = genres[(static_cast<size_t>(day) + i * 3) % genres.size()];
+    // Two playlists of the catalogue the player does not own, shown by their covers: a prize the
+    // player has already would add nothing (and its trade would take the player's own copy).
+    std::set<std::string> owned;
+    if (auto record = _players.record(userId); record && record->contains("genres") && (*record)["genres"].is_array()) {
+        for (const auto& held : (*record)["genres"]) {
+            if (held.is_object() && held.contains("genreId") && held["genreId"].is_string())
+                owned.insert(held["genreId"].get<std::string>());
+        }
+    }
+    std::vector<json> genres;
+    for (auto& genre : _catalogue.genres()) {
+        if (!owned.contains(genre["genreId"].get<std::string>()))
+            genres.push_back(std::move(genre));
+    }
+    std::vector<std::string> offered;
+    for (size_t i = 0; i < 2 && i < genres.size(); ++i) {
+        size_t at = (static_cast<size_t>(day) + i * 3) % genres.size();
+        // Never the same playlist twice on one board.
+        while (std::find(offered.begin(), offered.end(), genres[at]["genreId"].get<std::string>()) != offered.end())
+            at = (at + 1) % genres.size();
+        const json& genre = genres[at];
+        offered.push_back(genre["genreId"].get<std::string>());
         std::string name = genre["genreName"].get<std::string>();
         items.push_back(json {{"label", name}, {"frameName", ""}, {"picUrl", genre["picUrl"]}, {"winner", false},
             {"name", localized(name + " playlist", "Playlist " + name)}});
         genreIds.push_back(genre["genreId"].get<std::string>());
+    }
+    // A player who owns nearly every playlist gets coins in their place: the board keeps nine prizes.
+    while (items.size() < 9) {
+        items.push_back(json {{"label", "75"}, {"frameName", "medCoins"}, {"picUrl", nullptr}, {"winner", false},
+            {"name", localized("75 Coins", "75 pièces")}});
+        genreIds.emplace_back();
     }
     size_t winner = std::uniform_int_distribution<size_t>(0, items.size() - 1)(engine);
     items[winner]["winner"] = true;
@@ -176,11 +202,14 @@ GameDailyBonus::Outcome GameDailyBonus::claim(const std::string& userId)
             genres.push_back(added);
         }
         (*record)["genres"] = genres;
+        // What the claim added is what a trade may take back: never a copy the player had before.
+        prize["added"] = !owned;
     } else {
         (*record)[kind] = record->value(kind, int64_t {0}) + prize["amount"].get<int64_t>();
     }
     record->erase("dailyBonus");
-    _db.run("UPDATE daily_bonus SET claimed = 1 WHERE user_id = ? AND day = ?", nlohmann::json::array({userId, day}));
+    _db.run("UPDATE daily_bonus SET claimed = 1, prize = ? WHERE user_id = ? AND day = ?",
+        nlohmann::json::array({prize.dump(), userId, day}));
     _players.store(userId, *record);
     return {_players.record(userId), ""};
 }
@@ -194,7 +223,8 @@ GameDailyBonus::Outcome GameDailyBonus::trade(const std::string& userId)
     if (rows.empty() || !record)
         return {std::nullopt, "GENERIC_ERROR"};
     json prize = json::parse(rows.front()["prize"].get<std::string>());
-    if (prize["kind"] != "playlist")
+    // Only a playlist the claim added can be traded: the player's own copy is never taken.
+    if (prize["kind"] != "playlist" || !prize.value("added", false))
         return {std::nullopt, "GENERIC_ERROR"};
     // The traded playlist goes: the one copy the claim added, the last of that id.
     json genres = record->contains("genres") && (*record)["genres"].is_array() ? (*record)["genres"] : json::array();

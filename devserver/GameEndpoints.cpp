@@ -365,25 +365,16 @@ json* ownedGenre(json& genres, const std::string& genreId)
     return nullptr;
 }
 
-// A playlist of the quizzes' catalogue, else of the shop's.
+// A playlist of the quizzes' catalogue, else of the shop's (the catalogue knows both).
 std::optional<json> anyGenre(Request& r, const std::string& genreId)
 {
-    if (auto genre = r.catalogue.genre(genreId))
-        return genre;
-    return GameShop(r.call.app.database()).playlist(genreId);
+    return r.catalogue.genre(genreId);
 }
 
 // The songs of a shop playlist are those of a quiz playlist, so that each has its samples.
 std::vector<json> anySongs(Request& r, const std::string& genreId)
 {
-    auto songs = r.catalogue.songs(genreId);
-    if (!songs.empty() || !GameShop(r.call.app.database()).playlist(genreId))
-        return songs;
-    auto genres = r.catalogue.genres();
-    if (genres.empty())
-        return songs;
-    size_t pick = std::hash<std::string> {}(genreId) % genres.size();
-    return r.catalogue.songs(genres[pick]["genreId"].get<std::string>());
+    return r.catalogue.songs(genreId);
 }
 
 Reply purchaseGenre(Request& r)
@@ -452,14 +443,12 @@ Handler setGenreActivation(bool activate)
             if (on <= 1)
                 return gameError("TooFewGenresForUser");
         }
-        // Switching a playlist on may cost coins (the "activationCost" setting).
+        // Switching a playlist on or off costs the coins the popup shows ("activationCost").
         int64_t cash = record->value("cash", int64_t {0});
-        if (activate) {
-            const int64_t cost = GameSettings(r.call.app.database()).activationCost();
-            if (cash < cost)
-                return gameError("NotEnoughtCash");
-            cash -= cost;
-        }
+        const int64_t cost = GameSettings(r.call.app.database()).activationCost();
+        if (cash < cost)
+            return gameError("NotEnoughtCash");
+        cash -= cost;
         (*owned)["activated"] = activate;
         r.players.merge(r.userId, json {{"genres", genres}, {"cash", cash}});
         return Reply::json(json {{"cash", cash}});
@@ -592,6 +581,8 @@ Reply quizGet(Request& r)
     request.random = !random.empty() && random != "0" && random != "false";
     request.genreId = r.text("genreId");
     request.message = r.text("message");
+    if (request.random)
+        GameBots(r.call.app.database(), r.players, r.catalogue, r.challenges).freeBotFor(r.userId);
     json reply = r.challenges.quiz(r.userId, request);
     // A sponsored playlist put on this player's next quiz by a control call goes with it, once.
     auto record = r.players.record(r.userId);

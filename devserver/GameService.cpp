@@ -3,6 +3,7 @@
 #include "Call.h"
 #include "Database.h"
 #include "Digest.h"
+#include "GameCatalogue.h"
 #include "GameEndpoints.h"
 #include "GamePlayers.h"
 #include "GameSettings.h"
@@ -86,7 +87,6 @@ json configuration()
     config["isNatterlyOut"] = true;
     config["isFlickoryOut"] = true;
     config["gamesBeforePickAPlaylistPopup"] = 10;
-    config["playlistDeactivationPrice"] = 100;
     config["carouselAutoScrollInterval"] = 7;
     config["localRetentionParams"] = json {{"notifDailySpin", json {{"enabled", true}, {"hour", 20}}},
         {"notifPlaylistsTrial", json {{"enabled", true}, {"hour", 9}, {"day", 3}}}};
@@ -115,6 +115,8 @@ Reply version(Call& call)
     if (auto params = settings.scoreParams(); !params.is_null())
         reply["scoreParams"] = params;
     reply["interstitials"] = settings.interstitials();
+    // The price the switch-off popup shows is the one switching costs.
+    reply["playlistDeactivationPrice"] = settings.activationCost();
     for (const char* flag : GameSettings::ACTIVATION_FLAGS)
         reply[flag] = settings.activationFlag(flag);
     return Reply::json(reply);
@@ -138,7 +140,15 @@ json newRecord(const Accounts::User& account, const Call& call)
     record["firstName"] = pick("firstName", "firstName");
     record["lastName"] = pick("lastName", "lastName");
     record["gender"] = pick("gender", "gender");
-    return GamePlayers::withStartingMembers(std::move(record));
+    record = GamePlayers::withStartingMembers(std::move(record));
+    // A new player starts with a few playlists of their own, which the first game offers.
+    Service* storage = call.app.service("storage");
+    GameCatalogue catalogue(call.app.database(), storage ? storage->url() : std::string());
+    json starters = json::array();
+    for (auto& genre : catalogue.starterGenres())
+        starters.push_back(std::move(genre));
+    record["genres"] = std::move(starters);
+    return record;
 }
 
 // "/user/get-create-grando/": the player's game record for a platform auth token, made on the

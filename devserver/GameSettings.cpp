@@ -118,7 +118,7 @@ void GameSettings::setBotDelayMs(int64_t delay)
 int64_t GameSettings::activationCost()
 {
     auto text = value(ACTIVATION_COST);
-    return text ? std::stoll(*text) : 0;
+    return text ? std::stoll(*text) : DEFAULT_ACTIVATION_COST;
 }
 
 void GameSettings::setActivationCost(int64_t cost)

@@ -32,8 +32,10 @@ public:
     void setBotDelayMs(int64_t delay);
     static constexpr int64_t DEFAULT_BOT_DELAY_MS = 5000;
 
-    // The coins a playlist's activation costs ("activationCost", 0 when never set).
+    // The coins switching an owned playlist on or off costs ("activationCost", 100 when never
+    // set); "/version/" shows it to the client as "playlistDeactivationPrice".
     int64_t activationCost();
+    static constexpr int64_t DEFAULT_ACTIVATION_COST = 100;
     void setActivationCost(int64_t cost);
 
     // The interstitial settings "/version/" sends (the five built-in entries when never set).

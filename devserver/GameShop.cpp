@@ -22,21 +22,40 @@ json GameShop::categories() const
     return json::parse(ShopFixture::categories());
 }
 
+namespace {
+
+// The fixture, parsed once: every quiz on a shop playlist looks it up.
+const json& fixturePlaylists()
+{
+    static const json parsed = json::parse(ShopFixture::playlists());
+    return parsed;
+}
+
+std::optional<json> findPlaylist(const json& records, const std::string& genreId)
+{
+    for (const auto& record : records) {
+        if (record.is_object() && record.value("genreId", std::string()) == genreId)
+            return record;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 json GameShop::playlists()
 {
     auto rows = _db.query("SELECT playlists FROM game_shop WHERE id = 1");
     if (!rows.empty() && rows.front()["playlists"].is_string())
         return json::parse(rows.front()["playlists"].get<std::string>());
-    return json::parse(ShopFixture::playlists());
+    return fixturePlaylists();
 }
 
 std::optional<json> GameShop::playlist(const std::string& genreId)
 {
-    for (const auto& record : playlists()) {
-        if (record.value("genreId", std::string()) == genreId)
-            return record;
-    }
-    return std::nullopt;
+    auto rows = _db.query("SELECT playlists FROM game_shop WHERE id = 1");
+    if (!rows.empty() && rows.front()["playlists"].is_string())
+        return findPlaylist(json::parse(rows.front()["playlists"].get<std::string>()), genreId);
+    return findPlaylist(fixturePlaylists(), genreId);
 }
 
 json GameShop::home()

@@ -448,6 +448,15 @@ json quizGet(Call& call)
     return reply;
 }
 
+// How many questions the (event, playlist)'s rounds hold, as served.
+size_t questionsOf(Database& db, const std::string& eventId, const std::string& playlistId)
+{
+    auto def = eventDef(db, eventId);
+    if (!def || !def->contains("questions") || !(*def)["questions"].contains(playlistId))
+        return 0;
+    return (*def)["questions"][playlistId].size();
+}
+
 json quizFinish(Call& call)
 {
     Database& db = call.app.database();
@@ -494,6 +503,16 @@ json quizFinish(Call& call)
         kept.push_back({{"isRight", right}, {"time", time}, {"score", points},
             {"powerUps", powerups.is_null() ? json::array() : powerups}});
     }
+    // The recording keeps one answer per question of the round, as rounds are served: a question
+    // without a sample, which the player never saw, holds an empty answer that scores nothing.
+    const size_t questionCount = questionsOf(db, eventId, playlistId);
+    json recording = json::array();
+    for (size_t i = 0; i < std::max(questionCount, kept.size()); ++i)
+        recording.push_back({{"isRight", false}, {"time", 0}, {"score", 0}, {"powerUps", json::array()}});
+    for (size_t k = 0; k < kept.size(); ++k) {
+        size_t at = served[k].is_number_unsigned() ? served[k].get<size_t>() : k;
+        recording[at < recording.size() ? at : k] = kept[k];
+    }
     int rank = 1;
     for (const auto& opponent : opponents) {
         if (opponent["score"].get<int64_t>() > score)
@@ -506,7 +525,7 @@ json quizFinish(Call& call)
         nlohmann::json::array({eventId, player.platformId, player.gameId, total}));
     db.run("INSERT INTO live_recordings (event_id, playlist_id, platform_id, brimble_id, bot, answers, mods, score) "
            "VALUES (?, ?, ?, ?, 0, ?, ?, ?)",
-        nlohmann::json::array({eventId, playlistId, player.platformId, player.gameId, kept.dump(), mods.dump(), score}));
+        nlohmann::json::array({eventId, playlistId, player.platformId, player.gameId, recording.dump(), mods.dump(), score}));
     json state = currentState(db, player.platformId);
     state["xp"] = state.value("xp", int64_t {0}) + xpBonus(rank, hasMod(mods, "xpBoost"));
     storeState(db, player.platformId, state);
@@ -615,13 +634,24 @@ void addLiveApi(Service& service, const std::string& path, json (*handler)(Call&
 }
 
 // A seeded question: the song's sample is named by its id under the storage service's folder.
-json seededQuestion(const std::string& playlistId, const std::string& playlistName, size_t index, bool withSample)
+// A question of a seeded round; its samples are the storage service's (`storage`, its URL), as
+// the game's songs' are, so that a round plays.
+json seededQuestion(const std::string& storage, const std::string& playlistId, const std::string& playlistName, size_t index,
+    bool withSample)
 {
     const std::string songId = playlistId + "-" + std::to_string(index + 1);
     json correct = {{"label", playlistName + " song " + std::to_string(index + 1)}, {"songId", songId}};
     if (withSample) {
-        correct["songUrl"] = songId + ".mp3";
-        correct["songUrls"] = json::object();
+        // Every id, digits or not, maps onto one of the storage's tones.
+        const std::string samples = storage + "/samples/";
+        correct["songUrl"] = samples + "free/" + songId + ".mp3";
+        correct["songUrls"] = json {
+            {"aac-/mono/10s/", samples + "aac/mono/10s/" + songId + ".m4a"},
+            {"aac-/stereo/10s/", samples + "aac/stereo/10s/" + songId + ".m4a"},
+            {"aac-/mono/15s/", samples + "aac/mono/15s/" + songId + ".m4a"},
+            {"aac-/stereo/15s/SD/", samples + "aac/stereo/15s/SD/" + songId + ".m4a"},
+            {"aac-/stereo/15s/HD/", samples + "aac/stereo/15s/HD/" + songId + ".m4a"},
+        };
     }
     json wrong = json::array();
     for (int w = 1; w <= 3; ++w)
@@ -657,11 +687,13 @@ Reply seedEvent(App& app, const std::string& text)
     if (body.contains("badge"))
         def["badge"] = body["badge"];
     const int sampleless = body.value("samplelessQuestion", -1);
+    Service* storageService = app.service("storage");
+    const std::string storage = storageService ? storageService->url() : std::string();
     json questions = json::object();
     for (auto& [pid, name] : playlists.items()) {
         json list = json::array();
         for (int i = 0; i < QUESTIONS_PER_ROUND; ++i)
-            list.push_back(seededQuestion(pid, name.is_string() ? name.get<std::string>() : pid, static_cast<size_t>(i), i != sampleless));
+            list.push_back(seededQuestion(storage, pid, name.is_string() ? name.get<std::string>() : pid, static_cast<size_t>(i), i != sampleless));
         questions[pid] = list;
     }
     def["questions"] = questions;
@@ -679,10 +711,12 @@ Reply seedEvent(App& app, const std::string& text)
         json mods = bot.value("quizMods", json::array());
         json answers = json::array();
         int score = 0;
+        int index = -1;
         for (const auto& answer : bot.value("answers", json::array())) {
             json kept = answer;
             const bool right = answer.value("isRight", false);
-            if (answer.contains("time") && answer["time"].is_number()) {
+            // The question served without a sample is one no player sees: it scores for nobody.
+            if (++index != sampleless && answer.contains("time") && answer["time"].is_number()) {
                 const int points = scoreForTime(answer["time"].get<double>(), hasMod(mods, "doubleDown"));
                 if (right)
                     score += points;

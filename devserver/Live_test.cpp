@@ -167,4 +167,40 @@ TEST_F(LiveTest, RewardsArePaidOnceTheResultsAreFinalAndOnlyOnce)
     EXPECT_EQ(live("/live-events/ticket/refill", {})["reason"], "NOT_ENOUGH_COINS");
 }
 
+// A round's fourth question has no sample: the player answers the nine others, and the recording
+// the next player meets holds one answer per question served, the fourth an empty one, so no
+// answer shifts onto another question; a bot's answer to the unseen question scores nothing.
+TEST_F(LiveTest, RecordingsKeepOneAnswerPerQuestionServed)
+{
+    token = player({{"cash", 0}, {"powerups", 0}, {"flags", {{"isLiveUser", true}}}}, "first");
+    json botAnswers = json::array();
+    for (int i = 0; i < 10; ++i)
+        botAnswers.push_back({{"isRight", true}, {"time", 400}});
+    seedEvent({{"samplelessQuestion", 3},
+        {"bots", json::array({{{"name", "Bot A"}, {"userId", "bot-a"}, {"answers", botAnswers}}})}});
+    EXPECT_EQ(control("GET", "/live/events/ev")["scores"]["bot-a"], 9 * 100) << "the unseen question scored";
+
+    json round = live("/live-events/quiz/get", {{"eventId", "ev"}, {"playlistId", "p1"}});
+    json sent = json::array();
+    for (int i = 0; i < 9; ++i)
+        sent.push_back({{"isRight", true}, {"time", 1000 + 100 * i}, {"powerups", nullptr}});
+    json finished = live("/live-events/quiz/finish", {{"quizId", round["quiz"]["id"]}, {"answers", sent.dump()}});
+    ASSERT_FALSE(finished.contains("error")) << finished.dump();
+
+    token = player({{"cash", 0}, {"powerups", 0}, {"flags", {{"isLiveUser", true}}}}, "second");
+    json next = live("/live-events/quiz/get", {{"eventId", "ev"}, {"playlistId", "p1"}});
+    ASSERT_TRUE(next["quiz"]["opponents"].contains("first")) << next.dump();
+    const json& recorded = next["quiz"]["opponents"]["first"]["answers"];
+    ASSERT_EQ(recorded.size(), next["quiz"]["questions"].size());
+    for (size_t q = 0, k = 0; q < recorded.size(); ++q) {
+        SCOPED_TRACE("question " + std::to_string(q));
+        if (q == 3) {
+            EXPECT_EQ(recorded[q]["score"], 0);
+            EXPECT_FALSE(recorded[q]["isRight"].get<bool>());
+            continue;
+        }
+        EXPECT_EQ(recorded[q]["time"], 1000 + 100 * static_cast<int>(k++));
+    }
+}
+
 } // namespace

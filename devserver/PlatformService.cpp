@@ -206,9 +206,13 @@ json meObject(const Accounts::User& account)
     me["canEditUsername"] = account.canEditUsername;
     if (account.profile.contains("locale"))
         me["locale"] = account.profile["locale"];
+    // The flags the account changed ("/user/account/update"), the others off.
+    const json stored = account.profile.contains("privacySettings") && account.profile["privacySettings"].is_object()
+        ? json(account.profile["privacySettings"])
+        : json::object();
     json privacy = json::object();
     for (const char* flag : PRIVACY_FLAGS)
-        privacy[flag] = false;
+        privacy[flag] = stored.contains(flag) && stored[flag].is_boolean() ? stored[flag].get<bool>() : false;
     me["privacySettings"] = privacy;
     me["data"] = json::object();
     me["isAnonymous"] = account.profile.value("isAnonymous", false);
@@ -296,6 +300,28 @@ json userById(Call& call)
     }
     accounts.updateProfile(me.id, profile);
     me.profile = profile;
+    return json {{"user", meObject(me)}};
+}
+
+// "/user/account/update": the account's settings; here its privacy flags ("privacySettings",
+// the JSON text of an object of booleans, e.g. {"showLocation": true}), kept and sent back in the
+// me object. A flag this platform does not have or a value that is no boolean is refused, and
+// nothing changes.
+json accountUpdate(Call& call)
+{
+    Accounts::User me = signedIn(call);
+    json changes = jsonField(call, "privacySettings");
+    json stored = me.profile.contains("privacySettings") && me.profile["privacySettings"].is_object()
+        ? json(me.profile["privacySettings"])
+        : json::object();
+    for (const auto& [flag, value] : changes.items()) {
+        bool listed = std::any_of(std::begin(PRIVACY_FLAGS), std::end(PRIVACY_FLAGS), [&](const char* f) { return flag == f; });
+        if (!listed || !value.is_boolean())
+            throw BadInput("bad privacy flag " + flag);
+        stored[flag] = value;
+    }
+    me.profile["privacySettings"] = stored;
+    Accounts(call.app.database()).updateProfile(me.id, me.profile);
     return json {{"user", meObject(me)}};
 }
 
@@ -740,6 +766,7 @@ void installPlatform(Service& service)
     addApi(service, "/tracking/event/batch", trackingBatch);
     addApi(service, "/realtime/subscribe", realtimeSubscribeCall);
     addApi(service, "/user/get", usersGet);
+    addApi(service, "/user/account/update", accountUpdate);
     addApi(service, "/user/*", userById);
     addApi(service, "/user/account/password/update", passwordUpdate);
     addApi(service, "/user/username/check", usernameCheck);

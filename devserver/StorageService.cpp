@@ -2,6 +2,9 @@
 #include "Call.h"
 #include "Service.h"
 #include "Services.h"
+#include "SmileyNames.h"
+
+#include <nlohmann/json.hpp>
 
 #include <zlib.h>
 
@@ -249,6 +252,37 @@ Reply png(const std::string& bytes)
     return reply;
 }
 
+std::string base64(const std::string& bytes)
+{
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size())
+            n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size())
+            n |= static_cast<unsigned char>(bytes[i + 2]);
+        out += alphabet[(n >> 18) & 63];
+        out += alphabet[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? alphabet[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? alphabet[n & 63] : '=';
+    }
+    return out;
+}
+
+// The chat's newer smiley set, {"smileys": {name: base64 PNG}}: a 90 px picture (twice the chat's
+// size) of its own colour for every smiley of the game's set.
+const std::string& smileySet()
+{
+    static const std::string text = [] {
+        nlohmann::ordered_json set = nlohmann::ordered_json::object();
+        for (const auto& name : smileyNames())
+            set[name] = base64(drawPng(90, 90, colourOf("smiley" + name)));
+        return nlohmann::ordered_json {{"smileys", set}}.dump();
+    }();
+    return text;
+}
+
 // Ids and names beginning with "missing" stand for what the host does not have.
 bool known(const std::string& s) { return s.rfind("missing", 0) != 0; }
 
@@ -329,13 +363,19 @@ void installStorage(Service& service)
             return Reply::error(404, "no image " + name);
         return png(drawPng(120, 80, colourOf(name)));
     });
-    // Files a test or a developer puts in <data dir>/assets/ ("smileys.json", the chat's newer
-    // smiley set); 404 for anything else.
+    // Files a test or a developer puts in <data dir>/assets/; without one, "smileys.json" is the
+    // chat's newer smiley set drawn here; 404 for anything else.
     service.routes().add("GET", "/assets/*", [](Call& call) {
         std::string name = call.path().substr(std::string("/assets/").size());
         if (!validSegment(name))
             return Reply::error(400, "bad asset name");
         std::ifstream in(call.app.options().dataDir / "assets" / name, std::ios::binary);
+        if (!in && name == "smileys.json") {
+            Reply reply;
+            reply.contentType = "application/json";
+            reply.body = smileySet();
+            return reply;
+        }
         if (!in)
             return Reply::error(404, "no asset " + name);
         std::ostringstream bytes;

@@ -532,6 +532,7 @@ TEST_F(GameServerEndpointsTest, ChallengePathsRefuseWithTheCodesTheClientCompare
 TEST_F(GameServerEndpointsTest, CatalogueLikesDailySpinAndPermalinkComeFromTheStoredState)
 {
     Player fay = newPlayer("shop_fay");
+    server.control("POST", "/game/players/" + fay.id, R"({"genres":[]})"); // no starter playlists: the shop's first
     auto buy = [&](const std::string& genreId) {
         return as(fay, [&](auto done) { calls.purchaseGenre(rt::Value::object({{"userId", fay.id}, {"genreId", genreId}}), done); });
     };

@@ -96,6 +96,8 @@ protected:
             [this](const std::function<bool()>& done) { return loop->runUntil(done); });
         ASSERT_TRUE(record.isObject());
         game.userId = record.get("id").toString();
+        // Without the starter playlists: the shop's purchases are the player's only ones.
+        server.control("POST", "/game/players/" + game.userId, R"({"genres":[]})");
         game.user->setUserId(game.userId);
         game.user->setServerToken(record.get("token").toString());
         token = record.get("token").toString();

@@ -1,0 +1,308 @@
+// The local servers' data fit the game a player plays: what a new player owns, what the shop sells,
+// who can be challenged, what a live player sees and what the storage host serves, each checked
+// against the services of an App run in this process.
+#include "App.h"
+#include "AppTest.h"
+#include "Digest.h"
+#include "GameCatalogue.h"
+#include "GameShop.h"
+#include "Service.h"
+#include "SmileyNames.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+class GameDataTest : public devserver::testing::AppTest {
+protected:
+    GameDataTest()
+        : AppTest("devserver-data")
+    {
+    }
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        json seeded = control("/users", {{"username", "newcomer"}, {"email", "newcomer@example.org"}});
+        platformId = seeded["userId"].get<std::string>();
+        platformToken = seeded["authToken"].get<std::string>();
+        payload = game("/user/get-create-grando/", {{"authToken", platformToken}});
+        userId = payload["user"]["id"].get<std::string>();
+        token = payload["user"]["token"].get<std::string>();
+    }
+    json game(const std::string& path, httplib::Params form) const
+    {
+        form.emplace("v", "1");
+        form.emplace("version", "2.4.0");
+        if (!userId.empty() && !form.count("userId")) {
+            form.emplace("userId", userId);
+            form.emplace("authToken", token);
+        }
+        auto result = client(app->service("game")->url()).Post(path, form);
+        if (!result)
+            throw std::runtime_error("no reply from " + path);
+        EXPECT_EQ(result->status, 200) << path << ": " << result->body;
+        return json::parse(result->body);
+    }
+    json platform(const std::string& path, httplib::Params form) const
+    {
+        form.emplace("apiVersion", "1.3.0");
+        form.emplace("authToken", platformToken);
+        auto result = client(app->service("platform")->url()).Post("/api" + path, form);
+        if (!result)
+            throw std::runtime_error("no reply from " + path);
+        return json::parse(result->body);
+    }
+    json controlGet(const std::string& path) const
+    {
+        auto result = client(app->controlUrl()).Get(path);
+        if (!result)
+            throw std::runtime_error("no reply from control " + path);
+        return json::parse(result->body);
+    }
+    // The platform ids the game server gives these game players, each known to the platform.
+    void expectKnownToThePlatform(const std::vector<std::string>& gameIds) const
+    {
+        for (const auto& id : gameIds) {
+            json profile = game("/user/profile/details/", {{"profileId", id}});
+            std::string brimId = profile["data"].value("brimId", std::string());
+            SCOPED_TRACE("game player " + id + ", platform id " + brimId);
+            json user = platform("/user/" + brimId + "/get", {});
+            EXPECT_FALSE(user.contains("error")) << user.dump();
+            EXPECT_EQ(user.value("userId", std::string()), brimId);
+        }
+    }
+
+    std::string platformId, platformToken, userId, token;
+    json payload;
+};
+
+TEST_F(GameDataTest, TheServersDataFitTheGame)
+{
+    const std::string storage = app->service("storage")->url();
+    struct Check {
+        const char* what;
+        std::function<void()> run;
+    };
+    const std::vector<Check> checks {
+        {"a new player owns starter playlists, each of which a quiz is played on",
+            [&] {
+                const json& genres = payload["user"]["genres"];
+                ASSERT_TRUE(genres.is_array());
+                EXPECT_GE(genres.size(), 3u);
+                EXPECT_LE(genres.size(), 6u);
+                devserver::GameCatalogue catalogue(app->database(), storage);
+                for (const auto& genre : genres) {
+                    std::string id = genre.value("genreId", std::string());
+                    EXPECT_TRUE(genre.value("activated", false)) << id;
+                    EXPECT_GE(catalogue.songs(id).size(), 4u) << id;
+                }
+            }},
+        {"the best matches are players the platform knows",
+            [&] {
+                json matches = game("/best-matches/matches/", {});
+                std::vector<std::string> ids;
+                for (const auto& details : matches["details"])
+                    ids.push_back(details["id"].get<std::string>());
+                EXPECT_EQ(ids.size(), 3u) << matches.dump();
+                expectKnownToThePlatform(ids);
+            }},
+        {"the bots are players the platform knows",
+            [&] {
+                std::vector<std::string> ids;
+                const json bots = controlGet("/game/bots");
+                for (const auto& id : bots["bots"])
+                    ids.push_back(id.get<std::string>());
+                EXPECT_FALSE(ids.empty());
+                expectKnownToThePlatform(ids);
+            }},
+        {"every shop playlist is one the game server plays, and a bought one makes a quiz",
+            [&] {
+                devserver::GameCatalogue catalogue(app->database(), storage);
+                json playlists = devserver::GameShop(app->database()).playlists();
+                ASSERT_GT(playlists.size(), 100u);
+                for (const auto& record : playlists) {
+                    std::string id = record.value("genreId", std::string());
+                    ASSERT_TRUE(catalogue.genre(id)) << id;
+                    ASSERT_GE(catalogue.songs(id).size(), 4u) << id;
+                }
+                std::string id = playlists[0]["genreId"].get<std::string>();
+                control("/game/players/" + userId, {{"cash", 100000}});
+                json bought = game("/user/genre/add", {{"genreId", id}});
+                ASSERT_FALSE(bought.contains("error")) << bought.dump();
+                json quiz = game("/quiz/get/", {{"random", "1"}, {"genreId", id}});
+                ASSERT_TRUE(quiz.contains("quiz")) << quiz.dump();
+                EXPECT_EQ(quiz["quiz"]["genreId"], id);
+                EXPECT_EQ(quiz["quiz"]["questions"].size(), 5u);
+            }},
+        {"a random opponent is found after every bot has a pairing with the player",
+            [&] {
+                const std::string genre = payload["user"]["genres"][0]["genreId"].get<std::string>();
+                std::set<std::string> opponents;
+                for (int i = 0; i < 5; ++i) {
+                    json quiz = game("/quiz/get/", {{"random", "1"}, {"genreId", genre}});
+                    ASSERT_TRUE(quiz.contains("quiz")) << i << ": " << quiz.dump();
+                    EXPECT_TRUE(quiz["isRandomEncounter"].get<bool>());
+                    opponents.insert(quiz["opponentId"].get<std::string>());
+                }
+                EXPECT_EQ(opponents.size(), 5u);
+            }},
+        {"a live player sees the running tournament",
+            [&] {
+                control("/live/players", {{"userId", platformId}, {"cash", 500}, {"powerups", 3}});
+                control("/live/events", {{"id", "now-on"}, {"name", "Friday Night Live"}, {"startIn", -60}, {"endIn", 3600},
+                                            {"playlists", {{"1", "Pop Parade"}}}});
+                json flags = game("/user/flags/get/", {});
+                EXPECT_TRUE(flags["data"].contains("isLiveUser")) << flags.dump();
+                json events = platform("/live-events/get", {});
+                ASSERT_FALSE(events.contains("error")) << events.dump();
+                EXPECT_NE(events.dump().find("now-on"), std::string::npos) << events.dump();
+            }},
+        {"the storage host serves the chat's newer smiley set",
+            [&] {
+                auto result = client(storage).Get("/assets/smileys.json");
+                ASSERT_TRUE(result);
+                ASSERT_EQ(result->status, 200);
+                json set = json::parse(result->body);
+                ASSERT_TRUE(set["smileys"].is_object());
+                EXPECT_GT(devserver::smileyNames().size(), 10u);
+                for (const auto& name : devserver::smileyNames())
+                    EXPECT_TRUE(set["smileys"].contains(name)) << name;
+                for (const auto& [name, picture] : set["smileys"].items())
+                    EXPECT_EQ(picture.get<std::string>().rfind("iVBORw0KGgo", 0), 0u) << name << " is not a PNG";
+            }},
+    };
+    for (const auto& check : checks) {
+        SCOPED_TRACE(check.what);
+        check.run();
+    }
+}
+
+// The daily spin never offers a playlist the player owns, and a trade takes back only the copy
+// its claim added: a board a test fixes with an owned playlist pays nothing and trades nothing.
+TEST_F(GameDataTest, TheDailySpinLeavesOwnedPlaylistsAlone)
+{
+    std::set<std::string> owned;
+    for (const auto& genre : payload["user"]["genres"])
+        owned.insert(genre["genreName"].get<std::string>());
+    for (int day = 0; day < 8; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        json board = game("/user/data/", {})["user"]["dailyBonus"];
+        ASSERT_EQ(board["items"].size(), 9u) << board.dump();
+        int playlists = 0;
+        for (const auto& item : board["items"]) {
+            if (item["picUrl"].is_string()) {
+                ++playlists;
+                EXPECT_FALSE(owned.contains(item["label"].get<std::string>())) << item.dump();
+            }
+        }
+        EXPECT_EQ(playlists, 2);
+        control("/game/day", {{"days", 1}});
+    }
+
+    auto ownedIds = [&] {
+        std::set<std::string> ids;
+        const json data = game("/user/data/", {});
+        for (const auto& genre : data["user"]["genres"])
+            ids.insert(genre["genreId"].get<std::string>());
+        return ids;
+    };
+    auto fixBoard = [&](const std::string& genreId) {
+        json items = json::array();
+        for (int i = 0; i < 9; ++i)
+            items.push_back(i == 4 ? json {{"label", "Playlist " + genreId}, {"frameName", ""}, {"picUrl", "cover.png"}, {"genreId", genreId}}
+                                   : json {{"label", "10"}, {"frameName", "smCoins"}});
+        control("/game/daily-bonus", {{"userId", userId}, {"items", items}, {"winner", 4}});
+    };
+    const std::string mine = payload["user"]["genres"][0]["genreId"].get<std::string>();
+    fixBoard(mine);
+    const auto before = ownedIds();
+    ASSERT_TRUE(before.contains(mine));
+    EXPECT_FALSE(game("/user/daily-bonus/claim/", {}).contains("error"));
+    EXPECT_EQ(game("/user/daily-bonus/trade/", {})["error"], "GENERIC_ERROR") << "the player's own copy is not traded";
+    EXPECT_EQ(ownedIds(), before);
+
+    fixBoard("2");
+    const int64_t cash = game("/user/data/", {})["user"]["cash"].get<int64_t>();
+    EXPECT_FALSE(game("/user/daily-bonus/claim/", {}).contains("error"));
+    EXPECT_TRUE(ownedIds().contains("2"));
+    json traded = game("/user/daily-bonus/trade/", {});
+    ASSERT_FALSE(traded.contains("error")) << traded.dump();
+    EXPECT_EQ(traded["user"]["cash"], cash + 100);
+    EXPECT_EQ(ownedIds(), before);
+}
+
+// The settings' location switch reaches the platform account: "/user/account/update" keeps the
+// privacy flag and every later me object carries it; a flag the platform lacks changes nothing.
+TEST_F(GameDataTest, TheAccountKeepsItsLocationPrivacyFlag)
+{
+    auto me = [&] { return platform("/user/" + platformId + "/get", {})["privacySettings"]; };
+    EXPECT_EQ(me()["showLocation"], false);
+    struct Case {
+        const char* sent;
+        const char* error;
+        bool showLocation;
+    };
+    const Case cases[] = {
+        {R"({"showLocation": true})", nullptr, true},
+        {R"({"showGender": true})", nullptr, true},
+        {R"({"showLocation": "yes"})", "INVALID_INPUT", true},
+        {R"({"showLocation": false, "readMinds": true})", "INVALID_INPUT", true},
+        {R"(["showLocation"])", "INVALID_INPUT", true},
+        {R"({"showLocation": false})", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        json reply = platform("/user/account/update", {{"privacySettings", c.sent}});
+        if (c.error)
+            EXPECT_EQ(reply["error"], c.error);
+        else
+            EXPECT_EQ(reply["user"]["privacySettings"]["showLocation"], c.showLocation) << reply.dump();
+        EXPECT_EQ(me()["showLocation"], c.showLocation);
+    }
+    EXPECT_EQ(me()["showGender"], true);
+    EXPECT_EQ(platform("/user/account/update", {})["error"], "INVALID_INPUT");
+}
+
+// Switching an owned playlist on or off costs what the switch's popup shows, the price "/version/"
+// sends: 100 coins at first, charged both ways, refused without the coins.
+TEST_F(GameDataTest, SwitchingAPlaylistCostsThePriceThePopupShows)
+{
+    auto shownPrice = [&] { return game("/version/", {})["playlistDeactivationPrice"]; };
+    EXPECT_EQ(shownPrice(), 100);
+    control("/game/players/" + userId, {{"cash", 250}});
+    struct Case {
+        const char* path;
+        const char* genreId;
+        const char* error;
+        int64_t cash;
+    };
+    const Case cases[] = {
+        {"/user/genre/deactivate", "5", nullptr, 150},
+        {"/user/genre/activate", "5", nullptr, 50},
+        {"/user/genre/deactivate", "6", "NotEnoughtCash", 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.genreId);
+        json reply = game(c.path, {{"genreId", c.genreId}});
+        if (c.error)
+            EXPECT_EQ(reply["error"], c.error);
+        else
+            EXPECT_EQ(reply["cash"], c.cash) << reply.dump();
+        EXPECT_EQ(game("/user/data/", {})["user"]["cash"], c.cash);
+    }
+    control("/game/settings", {{"activationCost", 0}});
+    EXPECT_EQ(shownPrice(), 0);
+    EXPECT_EQ(game("/user/genre/deactivate", {{"genreId", "6"}})["cash"], 50);
+}
+
+} // namespace

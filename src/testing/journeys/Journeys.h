@@ -75,7 +75,13 @@ inline void answerEveryQuestion(ScriptedPlayer& player)
 inline void playFirstQuiz(ScriptedPlayer& player)
 {
     player.waitForText("first playlists", 60000);
-    player.snapshot("the first playlists");
+    EXPECT_FALSE(player.shows("Here are your 0")) << "a new player is given starter playlists";
+    player.tap("Awesome!");
+    player.waitForText("Pick a playlist");
+    // The shuffle tip stands over the choice until it is closed.
+    if (player.tappable("Awesome!"))
+        player.tap("Awesome!");
+    player.tap("genre0");
     answerEveryQuestion(player);
 }
 

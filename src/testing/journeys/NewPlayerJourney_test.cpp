@@ -22,9 +22,6 @@ TEST(Journey, NewPlayerByEmailPlaysAFirstQuizAndComesHome)
     // The address is shown back to be confirmed.
     player.waitForText("ada.quaver@example.com");
     player.tap("Yes");
-    player.waitForText("first playlists", 60000);
-    if (player.shows("Here are your 0"))
-        GTEST_SKIP() << "the local servers give a new player no starter playlists yet";
     playFirstQuiz(player);
     sendAndComeHome(player);
 }

@@ -5,6 +5,7 @@
 #include "app/main/Main.h"
 #include "app/preloader/BrimblePreloader.h"
 #include "art/Symbol.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "art/SymbolManifest.h"
 #include "platform/native/halves/AirPushNotification.h"
 #include "render/PangoTextMetrics.h"
@@ -198,6 +199,8 @@ ScriptedPlayer::~ScriptedPlayer()
             stage->removeChildren();
         native::AirPushNotification::sharedInstance().setGateway({});
         settleGameWork(_loop.loop());
+        // The real-time channel's stream holds timers of this loop: it goes while the loop lives.
+        brim::RealTimeService::resetForTesting();
         _program.reset();
     }
     Logger::setConsole(nullptr);
@@ -497,6 +500,28 @@ std::vector<ScriptedPlayer::Found> ScriptedPlayer::candidates(std::string_view t
         }
         (named || same ? exact : anyCase).push_back(std::move(found));
     });
+    // A native text box stands where its placeholder field was, hidden: that field's name aims at it.
+    if (exact.empty() && anyCase.empty()) {
+        eachShown(stage, [&](const std::shared_ptr<rt::DisplayObject>& object) {
+            auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(object);
+            for (int i = 0; container && i < container->numChildren(); ++i) {
+                auto field = std::dynamic_pointer_cast<rt::TextField>(container->getChildAt(i));
+                if (!field || field->visible() || field->name() != textOrName)
+                    continue;
+                Found found;
+                found.object = field;
+                found.bounds = field->getBounds(stage.get());
+                found.x = found.bounds.x + found.bounds.width / 2;
+                found.y = found.bounds.y + found.bounds.height / 2;
+                found.insideStage = stageRect.contains(found.x, found.y);
+                bool covered = false;
+                for (const auto& text : stage->stageTexts())
+                    covered = covered || (text->visible() && text->viewPort().contains(found.x, found.y));
+                if (covered)
+                    exact.push_back(std::move(found));
+            }
+        });
+    }
     std::vector<Found>& chosen = exact.empty() ? anyCase : exact;
     std::stable_sort(chosen.begin(), chosen.end(), [](const Found& a, const Found& b) {
         bool aOk = a.insideStage && a.coveredBy.empty();

@@ -14,6 +14,13 @@ TEST(Journey, NewPlayerByEmailPlaysAFirstQuizAndComesHome)
     player.waitForScreen("AuthWelcomeScreen", 60000);
     player.tap("Sign up with e-mail");
     player.waitForScreen("AuthSignUpEmailScreen");
+    // The terms line's links open the terms and the privacy policy; "I agree" returns to the form.
+    player.tapWords("Terms of Use");
+    player.waitForScreen("AuthTermsAndPrivacyScreen");
+    player.tapForScreen("I agree", "AuthSignUpEmailScreen");
+    player.tapWords("Privacy Policy");
+    player.waitForScreen("AuthTermsAndPrivacyScreen");
+    player.tapForScreen("I agree", "AuthSignUpEmailScreen");
     player.tap("emailTextfield");
     player.type("ada.quaver@example.com");
     player.tap("usernameTextfield");

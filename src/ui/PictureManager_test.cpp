@@ -1,6 +1,6 @@
 #include "ui/PictureManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/SessionController.h"
 #include "media/Song.h"
 #include "render/ImageDecoder.h"

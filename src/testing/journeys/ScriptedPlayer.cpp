@@ -1,7 +1,7 @@
 #include "testing/journeys/ScriptedPlayer.h"
 
 #include "app/game/Game.h"
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/main/Main.h"
 #include "app/preloader/BrimblePreloader.h"
 #include "art/Symbol.h"
@@ -24,7 +24,7 @@
 #include "testing/DevServer.h"
 #include "testing/SettledGame.h"
 #include "ui/generic/NavigationContainer.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cctype>

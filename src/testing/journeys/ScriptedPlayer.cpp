@@ -195,6 +195,8 @@ ScriptedPlayer::~ScriptedPlayer()
         std::fclose(out);
     }
     if (_program) {
+        // What is still moving ends first (a delayed tween holds its screen until it runs).
+        pump([] { return false; }, 3000);
         if (auto stage = _program->stage())
             stage->removeChildren();
         native::AirPushNotification::sharedInstance().setGateway({});

@@ -18,6 +18,7 @@
 #include "GameEndpoints.h"
 #include "GameReturningPlayer.h"
 #include "GameShop.h"
+#include "Mailbox.h"
 #include "GameSettings.h"
 #include "Service.h"
 
@@ -276,6 +277,12 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         } catch (const AccountError& e) {
             throw BadRequest(e.what());
         }
+    }
+    if (path == "/mail" && get) {
+        // The mailbox: every mail the servers sent, or those to one address ("?to=").
+        nlohmann::ordered_json body;
+        body["mails"] = Mailbox(_app).read(request.has_param("to") ? request.get_param_value("to") : std::string());
+        return Reply::json(body);
     }
     if (path == "/users/email/confirm" && post) {
         // What the link of the confirmation mail does: the pending address becomes confirmed.

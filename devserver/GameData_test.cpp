@@ -187,6 +187,63 @@ TEST_F(GameDataTest, TheServersDataFitTheGame)
     }
 }
 
+// A forgotten password reaches its end: the reset mail lands in the mailbox, its link's page sets
+// the new password (hashed as the game hashes it), the game's log-in takes it and the link works
+// once. The log-in's "confirm your address" popup resends without a player id: the mail goes to an
+// address an account waits for, and its link confirms it.
+TEST_F(GameDataTest, TheMailboxCarriesThePasswordResetAndTheConfirmationToTheirEnd)
+{
+    const std::string salt = "Tune Quiz rocks big!"; // the game's
+    auto hashOf = [&](const std::string& password) { return devserver::sha256Hex(password + salt); };
+    control("/users", {{"userId", "forgetful"}, {"username", "forgetful"}, {"emails", json::array({"forgetful@example.org"})},
+                          {"passwordHash", hashOf("old secret")}});
+    auto logIn = [&](const std::string& email, const std::string& password) {
+        httplib::Params form {{"apiVersion", "1.3.0"}, {"appId", "Brimble"}, {"email", email}, {"passwordHash", hashOf(password)}};
+        auto result = client(app->service("platform")->url()).Post("/api/user/account/authenticate", form);
+        return result ? json::parse(result->body) : json();
+    };
+    auto lastLink = [&](const std::string& to, const std::string& kind) {
+        json mails = controlGet("/mail?to=" + to)["mails"];
+        EXPECT_FALSE(mails.empty()) << to;
+        return mails.empty() || mails.back()["kind"] != kind ? std::string() : mails.back()["link"].get<std::string>();
+    };
+    auto web = client(app->service("web")->url());
+    auto pathOf = [&](const std::string& link) { return link.substr(app->service("web")->url().size()); };
+
+    EXPECT_EQ(game("/user/passwordemail/", {{"email", "nobody@example.org"}})["error"], "USER_NOT_FOUND");
+    json sent = game("/user/passwordemail/", {{"email", "forgetful@example.org"}});
+    EXPECT_FALSE(sent.contains("error")) << sent.dump();
+    const std::string link = lastLink("forgetful@example.org", "password");
+    ASSERT_NE(link.find("/password/reset?code="), std::string::npos) << link;
+    auto form = web.Get(pathOf(link));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->status, 200);
+    EXPECT_NE(form->body.find("name=\"password\""), std::string::npos);
+    const std::string code = link.substr(link.find("code=") + 5);
+    auto saved = web.Post("/password/reset", httplib::Params {{"code", code}, {"password", "new secret"}});
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->status, 200) << saved->body;
+    EXPECT_TRUE(logIn("forgetful@example.org", "new secret").contains("authToken"));
+    EXPECT_EQ(logIn("forgetful@example.org", "old secret")["error"], "INVALID_PASSWORD");
+    auto again = web.Post("/password/reset", httplib::Params {{"code", code}, {"password", "third secret"}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 404) << "a link works once";
+
+    control("/users", {{"userId", "waiting"}, {"username", "waiting"}, {"pendingEmails", json::array({"waiting@example.org"})},
+                          {"passwordHash", hashOf("secret")}});
+    EXPECT_EQ(logIn("waiting@example.org", "secret")["error"], "REQUIRE_VERIFIED_EMAIL");
+    httplib::Params resend {{"userId", ""}, {"email", "waiting@example.org"}, {"mailType", "verify"}};
+    json resent = game("/user/verify-email/", resend);
+    EXPECT_FALSE(resent.contains("error")) << resent.dump();
+    EXPECT_EQ(game("/user/verify-email/", {{"userId", ""}, {"email", "stranger@example.org"}, {"mailType", "verify"}})["error"],
+        "UnknownUser");
+    const std::string confirm = lastLink("waiting@example.org", "confirm");
+    auto confirmed = web.Get(pathOf(confirm));
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->status, 200) << confirmed->body;
+    EXPECT_TRUE(logIn("waiting@example.org", "secret").contains("authToken"));
+}
+
 // The daily spin never offers a playlist the player owns, and a trade takes back only the copy
 // its claim added: a board a test fixes with an owned playlist pays nothing and trades nothing.
 TEST_F(GameDataTest, TheDailySpinLeavesOwnedPlaylistsAlone)

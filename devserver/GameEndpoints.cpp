@@ -12,6 +12,7 @@
 #include "GamePlayers.h"
 #include "GameSettings.h"
 #include "GameShop.h"
+#include "Mailbox.h"
 #include "Accounts.h"
 #include "Database.h"
 #include "Reply.h"
@@ -103,6 +104,8 @@ struct Endpoint {
     std::vector<std::string> required;
     std::vector<std::pair<std::string, Kind>> jsonKeys;
     Handler handler;
+    // An empty "userId" is taken as no player (the call of someone not signed in yet).
+    bool emptyUserIdIsNone {false};
 };
 
 // The JSON members the client sends as the JSON text of a list (or, for flags, an object).
@@ -250,13 +253,55 @@ Handler isNew(std::string member, std::string answer)
     };
 }
 
+// "user/passwordemail/": the reset mail for the account of that address (confirmed or still
+// waiting), delivered to the mailbox with its one-use link to the web service's reset page.
 Reply passwordEmail(Request& r)
 {
-    auto holder = r.players.findBy("email", r.text("email"));
-    if (!holder)
+    const std::string email = r.text("email");
+    Accounts accounts(r.call.app.database());
+    std::optional<std::string> account = accounts.holderOfEmail(email);
+    if (!account)
+        account = accounts.holderOfPendingEmail(email);
+    auto holder = r.players.findBy("email", email);
+    if (!account && holder)
+        account = r.players.platformId(*holder);
+    if (!account)
         return gameError("USER_NOT_FOUND");
-    r.userId = *holder;
-    return noteOnly(r, "mail:password");
+    if (holder)
+        r.userId = *holder;
+    noteOnly(r, "mail:password");
+    Mailbox mailbox(r.call.app);
+    mailbox.deliver(email, "password", "Reset your Brimble password",
+        "Someone asked for a new password for your Brimble account. Follow the link to choose one; it works once, "
+        "within an hour. If it was not you, nothing changes.",
+        mailbox.startLink("password", *account, email));
+    return empty();
+}
+
+// "user/verify-email/": the confirmation mail of an address waiting on the player's account. A
+// player who is not signed in yet (the log-in's "confirm your address" popup) sends no user id:
+// the address alone names the account then, and only one that waits for it gets the mail.
+Reply verifyEmail(Request& r)
+{
+    const std::string email = r.text("email");
+    Accounts accounts(r.call.app.database());
+    std::optional<std::string> account;
+    if (!r.userId.empty()) {
+        account = r.players.platformId(r.userId);
+    } else {
+        account = accounts.holderOfPendingEmail(email);
+        if (!account)
+            return gameError("UnknownUser");
+    }
+    noteOnly(r, "mail:verify");
+    auto user = account ? accounts.byId(*account) : std::nullopt;
+    if (user && std::find(user->pendingEmails.begin(), user->pendingEmails.end(), email) != user->pendingEmails.end()) {
+        Mailbox mailbox(r.call.app);
+        mailbox.deliver(email, "confirm", "Confirm your address for Brimble",
+            "Follow the link to confirm this address for your Brimble account; it works once, within an hour.",
+            mailbox.startLink("confirm", *account, email));
+    }
+    return empty();
 }
 
 Reply usePowerUp(Request& r)
@@ -943,7 +988,7 @@ std::map<std::string, Endpoint>& endpoints()
         {"/user/nudge/", {{"userId"}, {}, withOpponent(&GameChallenges::nudge)}},
         {"/user/nudge-batch/", {{"userId"}, {}, nudgeBatch}},
         {"/user/passwordemail/", {{"email"}, {}, passwordEmail}},
-        {"/user/verify-email/", {{"email", "userId", "mailType"}, {}, recorded("mail:verify")}},
+        {"/user/verify-email/", {{"email", "userId", "mailType"}, {}, verifyEmail, true}},
         {"/quiz/delete/", {{"userId", "opponentId"}, {}, withOpponent(&GameChallenges::remove)}},
         {"/user/logout/", {{"userId", "deviceType"}, {}, logout}},
         {"/user/pushToken/", {{"userId", "deviceType"}, {}, mergeInto({"deviceType", "pushToken", "isPremium", "isDev"})}},
@@ -1023,7 +1068,7 @@ Reply serve(Call& call, const Endpoint& endpoint)
     bots.playDue(nowMilliseconds());
     if (!call.param("v") || !call.param("version"))
         return gameError("GENERIC_ERROR");
-    if (auto userId = call.param("userId")) {
+    if (auto userId = call.param("userId"); userId && !(userId->empty() && endpoint.emptyUserIdIsNone)) {
         if (auto refused = refusedPlayer(players, *userId, call))
             return *refused;
         request.userId = *userId;

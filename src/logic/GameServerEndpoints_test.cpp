@@ -628,6 +628,7 @@ TEST_F(GameServerEndpointsTest, BestMatchesAndProfilesDescribeOtherPlayers)
     Player gus = newPlayer("match_gus");
     Player hal = newPlayer("match_hal");
     for (const Player* p : {&gus, &hal}) {
+        server.control("POST", "/game/players/" + p->id, R"({"genres":[]})"); // "4" their only playlist
         ASSERT_EQ(as(*p, [&](auto done) {
             calls.purchaseGenre(rt::Value::object({{"userId", p->id}, {"genreId", "4"}}), done);
         }).error, "");

@@ -162,6 +162,15 @@ TEST_F(GameBotsTest, TheBotAnswersWhenDueThenOpensTheNextRound)
     int64_t annWeekly = pvp[pvp["aId"] == ann ? "aWeeklyScore" : "bWeeklyScore"];
     EXPECT_GE(annWeekly, won ? 1 : 0);
     EXPECT_EQ(bots->playAll(), 0) << "ann opens the next round, not the bot";
+
+    // Ann played the last turn and saw how it ended: her next round starts at once.
+    GameChallenges::QuizRequest next;
+    next.opponentId = bot;
+    next.genreId = "3";
+    json third = challenges->quiz(ann, next);
+    ASSERT_FALSE(third.contains("error")) << third.dump();
+    EXPECT_EQ(third["quiz"]["currentState"], "init");
+    EXPECT_FALSE(third.contains("previousQuiz")) << "no replay of the round she ended";
 }
 
 TEST_F(GameBotsTest, ALostOrTiedRoundPaysOneCoinAndTheScoringRuleIsTheSettingsOne)

@@ -485,9 +485,10 @@ json GameChallenges::quiz(const std::string& userId, const QuizRequest& request)
     reply["chatStatus"] = chatStatus(p, userId);
     reply["opponentVipEndDate"] = vipEndDate(*opponentId);
     reply["opponentChatInfo"] = json {{"opponentChatActivated", true}, {"opponentAbuser", false}, {"userIsFiltered", false}};
-    // The round completed before this one, shown first: to the player who opens the new round
-    // and to the one who plays its second turn, who has not seen how the last one ended.
-    if (p.previous.is_object())
+    // The round completed before this one, shown first to a player who has not seen how it ended:
+    // its creator, since the other player's second turn ended it. The player who played that last
+    // turn saw its result then, and goes straight to the new round.
+    if (p.previous.is_object() && p.previous.value("createdBy", std::string()) == userId)
         reply["previousQuiz"] = quizView(p.previous, userId, *opponentId);
     return reply;
 }

@@ -56,8 +56,6 @@ json configuration()
     json config;
     config["shopHomeScreenCount"] = 10;
     config["showPlaylistTrialsOnPlaylistSelect"] = true;
-    config["termsOfUseRawUrl"] = "https://www.brimble.example/legal/terms.txt";
-    config["privacyPolicyRawUrl"] = "https://www.brimble.example/legal/privacy.txt";
     config["facebookFriendDisplayCount"] = 12;
     config["useM4aLoading"] = true;
     config["useM4aOnAndroid"] = false;
@@ -109,6 +107,12 @@ Reply version(Call& call)
     json config = configuration();
     for (auto& [key, value] : config.items())
         reply[key] = value;
+    // The plain legal pages the sign-in shows are the local web service's: a client of these
+    // servers talks to no outside host.
+    if (Service* web = call.app.service("web")) {
+        reply["termsOfUseRawUrl"] = web->url() + "/static/website/raw-terms.html";
+        reply["privacyPolicyRawUrl"] = web->url() + "/static/website/raw-privacy.html";
+    }
     // The scoring rule the server scores rounds by, so that both sides count alike.
     GameSettings settings(call.app.database());
     reply["scoreVersion"] = settings.scoreVersion();

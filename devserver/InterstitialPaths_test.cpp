@@ -63,6 +63,9 @@ protected:
 TEST_F(InterstitialPathsTest, SettingsReachTheVersionCheckTheUserDataAndThePlaylistPaths)
 {
     json defaults = post("/version/", {});
+    // The legal pages the sign-in shows are the local web service's own.
+    EXPECT_EQ(defaults["termsOfUseRawUrl"], app->service("web")->url() + "/static/website/raw-terms.html");
+    EXPECT_EQ(defaults["privacyPolicyRawUrl"], app->service("web")->url() + "/static/website/raw-privacy.html");
     ASSERT_EQ(defaults["interstitials"].size(), 5u);
     EXPECT_FALSE(call("/user/data/").contains("inGameMsg"));
 

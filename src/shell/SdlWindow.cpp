@@ -212,11 +212,21 @@ void SdlWindow::pumpEvents()
                         down ? rt::KeyboardEvent::KEY_DOWN : rt::KeyboardEvent::KEY_UP, BACK_KEY);
                 break;
             }
+            // Ctrl+A (Cmd+A) selects the whole text of the focused field, so that what is typed next
+            // replaces it.
+            const bool selectAll = down && key == SDLK_a && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
             if (auto text = _impl->focusedText()) {
-                if (down && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
+                if (selectAll)
+                    text->selectRange(0, static_cast<int>(text->text().size()));
+                else if (down && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
                     text->pressReturn();
                 else if (down && key == SDLK_BACKSPACE)
                     text->pressBackspace();
+                break;
+            }
+            if (selectAll) {
+                if (auto field = std::dynamic_pointer_cast<rt::TextField>(stage.focus()))
+                    field->setSelection(0, field->length());
                 break;
             }
             std::uint32_t code = key == SDLK_RETURN || key == SDLK_KP_ENTER ? 13

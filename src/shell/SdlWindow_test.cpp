@@ -114,6 +114,32 @@ TEST_F(WindowTest, TypingReachesAFocusedNativeTextBox)
     EXPECT_EQ(text->text(), "he");
 }
 
+TEST_F(WindowTest, CtrlASelectsTheFocusedTextSoThatTypingReplacesIt)
+{
+    auto text = rt::StageText::create();
+    text->setStage(stage);
+    text->setViewPort(rt::Rectangle(0, 0, 640, 200));
+    text->setText("ada.quaver");
+    text->assignFocus();
+    SDL_Event e {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_a;
+    e.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&e);
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "robin");
+    SDL_PushEvent(&e);
+    window->pumpEvents();
+    EXPECT_EQ(text->text(), "robin");
+    // A plain "a" types as ever.
+    key(SDLK_a);
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "a");
+    SDL_PushEvent(&e);
+    window->pumpEvents();
+    EXPECT_EQ(text->text(), "robina");
+}
+
 TEST_F(WindowTest, EscapeIsTheBackKeyOnAndroidAndClosingCallsTheHandler)
 {
     std::vector<std::uint32_t> keys;

@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <set>
+#include <string_view>
 #include <sstream>
 
 namespace brimble {
@@ -183,65 +186,161 @@ bool isKeyCharacter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// The first upper-case literal with an underscore in each call of getText or setText,
-// within its statement.
+bool isKey(std::string_view literal)
+{
+    return !literal.empty() && literal[0] >= 'A' && literal[0] <= 'Z' && literal.find('_') != std::string_view::npos
+        && std::all_of(literal.begin(), literal.end(), isKeyCharacter);
+}
+
+bool isNameCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The functions that take a translation key: the table's own, and the screens' helpers that look
+// a key up for a label, a title, a button or a message.
+const std::set<std::string, std::less<>>& keyTakers()
+{
+    static const std::set<std::string, std::less<>> names {"getText", "setText", "translate", "text", "setTranslated",
+        "showErrorPopup", "showError", "showTwoButtonPopup", "showPurchaseError", "handleServerError",
+        "handleGenericError", "addPage", "setButtonLabel", "setLabel", "label", "unit", "units", "makeHeader",
+        "blueHeader", "makeTop", "createTitle", "createErrorMessage", "createSendingMessage", "createSuccessMessage",
+        "setBubbleText", "getShareSongMessage", "notFoundText", "withReward", "button", "plate", "configure",
+        "addAction", "sentence", "setFormatedText"};
+    return names;
+}
+
+// How a literal at `at` is used: the name of the call it is an argument of (the innermost one
+// still open within its statement), or of the variable it is assigned to.
+std::string useOf(const std::string& code, std::size_t at)
+{
+    int depth = 0;
+    for (std::size_t i = at; i-- > 0;) {
+        char c = code[i];
+        if (c == ')') {
+            ++depth;
+        } else if (c == '(') {
+            if (depth-- > 0)
+                continue;
+            std::size_t j = i;
+            while (j > 0 && isNameCharacter(code[j - 1]))
+                --j;
+            return code.substr(j, i - j);
+        } else if (depth == 0 && (c == ';' || c == '{' || c == '}')) {
+            return {};
+        } else if (depth == 0 && c == '=' && i > 0 && std::string_view("=!<>").find(code[i - 1]) == std::string_view::npos
+            && code[i + 1] != '=') {
+            std::size_t j = i;
+            while (j > 0 && code[j - 1] == ' ')
+                --j;
+            std::size_t e = j;
+            while (j > 0 && isNameCharacter(code[j - 1]))
+                --j;
+            return "=" + code.substr(j, e - j);
+        }
+    }
+    return {};
+}
+
+// The key literals of a source file: those given to a function that takes a key, or assigned to
+// a variable named as a key (`key = ready ? "A_KEY" : "B_KEY"`).
 std::vector<std::string> keyLiterals(const std::string& code)
 {
     std::vector<std::string> found;
-    for (std::string_view call : {"getText(", "setText("}) {
-        for (std::size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
-            std::size_t end = code.find(';', at);
-            for (std::size_t q = code.find('"', at); q != std::string::npos && q < end; q = code.find('"', q + 1)) {
-                std::size_t close = code.find('"', q + 1);
-                if (close == std::string::npos || close > end)
-                    break;
-                std::string literal = code.substr(q + 1, close - q - 1);
-                bool key = !literal.empty() && literal[0] >= 'A' && literal[0] <= 'Z'
-                    && literal.find('_') != std::string::npos
-                    && std::all_of(literal.begin(), literal.end(), isKeyCharacter);
-                if (key) {
-                    found.push_back(literal);
-                    break;
-                }
-                q = close;
-            }
+    for (std::size_t q = code.find('"'); q != std::string::npos; q = code.find('"', q + 1)) {
+        std::size_t close = code.find('"', q + 1);
+        if (close == std::string::npos)
+            break;
+        std::string_view literal(code.data() + q + 1, close - q - 1);
+        if (isKey(literal)) {
+            std::string use = useOf(code, q);
+            bool assignedToKey = use.size() > 1 && use[0] == '='
+                && (use.ends_with("key") || use.ends_with("Key"));
+            if (assignedToKey || keyTakers().count(use))
+                found.emplace_back(literal);
         }
+        q = close;
     }
     return found;
 }
 
-// Every key the game asks for by a literal is in the English table the game carries.
+std::string readWhole(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Every key the game shows is in the English table the game carries: those the code asks for by
+// a literal, those the symbol manifests hold as a text, and those the game server's records name.
 TEST(TranslationTable, HasEveryKeyTheCodeAsksFor)
 {
-    std::ifstream file(std::string(BRIMBLE_TRANSLATIONS_DIR) + "/en.xml");
-    std::stringstream text;
-    text << file.rdbuf();
     std::set<std::string> keys;
-    rt::XmlElement root = rt::XML::parse(text.str());
+    rt::XmlElement root = rt::XML::parse(readWhole(std::string(BRIMBLE_TRANSLATIONS_DIR) + "/en.xml"));
     for (const rt::XmlElement* entry : root.childrenNamed("entry"))
         keys.insert(entry->childrenNamed("key").at(0)->text);
 
-    std::set<std::string> missing;
+    std::map<std::string, std::string> missing; // key -> where it is used
     std::size_t asked = 0;
-    for (const auto& path : std::filesystem::recursive_directory_iterator(BRIMBLE_SOURCE_DIR)) {
+    auto check = [&](const std::string& key, const std::string& where) {
+        ++asked;
+        // A key that ends with "_" is the start of numbered keys ("LOCAL_NOTIF_DAILY_SPIN_" + n).
+        bool found = key.ends_with('_') ? keys.lower_bound(key) != keys.end() && keys.lower_bound(key)->starts_with(key)
+                                        : keys.count(key) != 0;
+        if (!found)
+            missing.emplace(key, where);
+    };
+    const std::filesystem::path sources(BRIMBLE_SOURCE_DIR);
+    for (const auto& path : std::filesystem::recursive_directory_iterator(sources)) {
         std::string name = path.path().filename().string();
         if (!path.is_regular_file() || name.find("_test.") != std::string::npos
             || (path.path().extension() != ".cpp" && path.path().extension() != ".h"))
             continue;
-        std::ifstream source(path.path());
-        std::stringstream content;
-        content << source.rdbuf();
-        for (const std::string& key : keyLiterals(content.str())) {
-            ++asked;
-            if (!keys.count(key))
-                missing.insert(key);
+        // Test support is no part of the game.
+        if (path.path().lexically_relative(sources).string().starts_with("testing"))
+            continue;
+        for (const std::string& key : keyLiterals(readWhole(path.path())))
+            check(key, path.path().lexically_relative(sources).string());
+    }
+    // The manifests' texts that are keys.
+    for (const auto& path : std::filesystem::directory_iterator(sources.parent_path() / "assets" / "symbols")) {
+        if (path.path().extension() != ".json")
+            continue;
+        std::string manifest = readWhole(path.path());
+        for (std::size_t at = manifest.find("\"text\""); at != std::string::npos; at = manifest.find("\"text\"", at + 1)) {
+            std::size_t open = manifest.find('"', manifest.find(':', at) + 1);
+            std::size_t close = open == std::string::npos ? open : manifest.find('"', open + 1);
+            if (close == std::string::npos)
+                break;
+            std::string text = manifest.substr(open + 1, close - open - 1);
+            if (isKey(text))
+                check(text, path.path().filename().string());
         }
     }
-    EXPECT_GT(asked, 5u);
+    // The achievements' names and descriptions the game server sends, shown through the table.
+    for (const char* key : {"ACHIEVEMENT_QUIZZER", "ACHIEVEMENT_QUIZZER_DESCRIPTION", "Quizzer"})
+        check(key, "the game server's achievements");
+
+    EXPECT_GT(asked, 500u);
     std::string list;
-    for (const auto& key : missing)
-        list += key + " ";
-    EXPECT_TRUE(missing.empty()) << "missing from en.xml: " << list;
+    for (const auto& [key, where] : missing)
+        list += "\n  " + key + " (" + where + ")";
+    EXPECT_TRUE(missing.empty()) << "missing from en.xml:" << list;
+}
+
+// The scan finds keys where the code passes them, and only there.
+TEST(TranslationTable, KeysAreFoundAsArgumentsAndAssignedKeys)
+{
+    const std::string code = R"(
+        TranslationManager::getText("A_KEY");
+        setText(field(popup, "title"), "B_KEY", true);
+        key = count != 0 ? "C_KEY" : "D_KEY";
+        dispatchEvent(std::make_shared<rt::Event>("NOT_A_KEY"));
+        return Failure(rt::Value("ERROR_CODE"));
+        showPurchaseError("E_KEY");
+    )";
+    EXPECT_EQ(keyLiterals(code), (std::vector<std::string> {"A_KEY", "B_KEY", "C_KEY", "D_KEY", "E_KEY"}));
 }
 
 } // namespace

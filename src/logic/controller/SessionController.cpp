@@ -427,8 +427,14 @@ void SessionController::processChallengeList(const rt::Value& pvpList)
             status->setFbPostSettings(wall.get(*opponent).toBoolean());
         if (opponent && nudged.isObject() && nudged.hasOwn(*opponent))
             status->updateLastNotification(nudged.get(*opponent).toNumber());
-        if (const auto& brimId = status->getOpponentBrimId())
+        if (const auto& brimId = status->getOpponentBrimId()) {
             platformIds.push_back(*brimId);
+            // A record fetched for an earlier list never arrives again: the new entry takes the
+            // opponent's name and picture from it now, instead of showing the login until the
+            // next fetch that will not come.
+            if (auto record = getStoredData(*brimId))
+                status->setBrimInfo(record);
+        }
     }
     PvPStatus::sortList(list);
     if (session)

@@ -475,6 +475,25 @@ TEST_F(SessionControllerTest, OtherPlayersRecordsAreFetchedOncePerBatch)
     EXPECT_EQ(controller.getGrandoPictureUrl(""), "");
 }
 
+TEST_F(SessionControllerTest, ARefreshedListKeepsTheOpponentsNamesFromTheRecordsFetchedBefore)
+{
+    server.script(testing::ScriptedReply("platform", "/api/user/get")
+            .withBody(R"({"users":{"p-1":{"userId":"p-1","username":"margot_finch","firstName":"Margot",)"
+                      R"("lastName":"Finch"}}})"));
+    const std::string pvpList = R"([{"aId":"g-1","bId":"o-1","aGlobalScore":5,"opponentName":"margot_finch",)"
+                                R"("opponentGrandoId":"p-1","quiz":{}}])";
+    auto shownName = [&] {
+        const auto& list = *game.sessionProxy->getPvpStatusArray();
+        return list.empty() ? std::string("none") : list[0]->getOpponentName();
+    };
+    controller.processBrimbleUserData(rt::JSON::parse(payload(pvpList)));
+    ASSERT_TRUE(loop->runUntil([&] { return shownName() == "Margot F."; })) << shownName();
+    // After a game the list comes again, with the login: the stored record names the opponent.
+    controller.processBrimbleUserData(rt::JSON::parse(payload(pvpList)));
+    EXPECT_EQ(shownName(), "Margot F.");
+    EXPECT_EQ(sent("platform", "/api/user/get"), 1u);
+}
+
 TEST_F(SessionControllerTest, FriendsStartingWithALatinCapitalAreSortedTheOthersKeepTheirOrder)
 {
     auto screens = std::make_shared<testing::RecordingScreenManager>();

@@ -293,6 +293,9 @@ TEST_F(AuthScreensTest, TheSignUpFormSuggestsANameKeepsTheInputAndSendsOnlyAFull
     EXPECT_EQ(fieldText(AuthSignUpEmailScreen::AUTH_SIGNUP_EMAIL_TEXTFIELD), "Anna.Lee+quiz@example.com");
     EXPECT_EQ(fieldText(AuthSignUpEmailScreen::AUTH_SIGNUP_USERNAME_TEXTFIELD), "anna.lee");
     EXPECT_FALSE(signup->goButton()->disabled());
+    // The suggestion stands selected: what the player types replaces it instead of lengthening it.
+    type(AuthSignUpEmailScreen::AUTH_SIGNUP_USERNAME_TEXTFIELD, "anna");
+    EXPECT_EQ(fieldText(AuthSignUpEmailScreen::AUTH_SIGNUP_USERNAME_TEXTFIELD), "anna");
 
     // Emptied, the go button refuses a tap.
     auto username = NativeText::getById(AuthSignUpEmailScreen::AUTH_SIGNUP_USERNAME_TEXTFIELD);

@@ -8,6 +8,7 @@
 #include "logic/controller/TrackingController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
 #include "runtime/display/TextField.h"
 #include "runtime/values/Text.h"
 #include "ui/NativeText.h"
@@ -123,8 +124,14 @@ void AuthSignUpEmailScreen::fillSuggestedUsername()
 {
     auto email = NativeText::getById(AUTH_SIGNUP_EMAIL_TEXTFIELD);
     auto username = NativeText::getById(AUTH_SIGNUP_USERNAME_TEXTFIELD);
-    if (email && username && !email->text().empty() && username->text().empty())
-        username->setText(suggestUsername(email->text()));
+    if (!email || !username || email->text().empty() || !username->text().empty())
+        return;
+    std::string suggestion = suggestUsername(email->text());
+    username->setText(suggestion);
+    // The suggestion stands selected: accepted as it is, or replaced by what the player types
+    // rather than lengthened by it.
+    if (const auto& native = username->stageText(); native && !native->disposed())
+        native->selectRange(0, static_cast<int>(suggestion.size()));
 }
 
 void AuthSignUpEmailScreen::onAssignFocusSuggestUsername(const std::shared_ptr<NativeText>&)

@@ -1276,6 +1276,7 @@ void QuizResultScreen::showNextChallengeButtons()
     auto& library = SymbolLibrary::instance();
     nextChallengeButtonsContainer = rt::Sprite::create();
     auto home = library.create("GameOutroBackHome");
+    home->setName("homeButton");
     safe(home, "click", guarded([](QuizResultScreen& s) { s.onHomeButtonClicked(); }));
     auto* quizController = QuizController::instance();
     const int n = quizController ? quizController->getPendingChallengeNumber() : 0;

@@ -1,0 +1,765 @@
+#include "testing/journeys/ScriptedPlayer.h"
+
+#include "app/game/Game.h"
+#include "core/log/Logger.h"
+#include "app/main/Main.h"
+#include "app/preloader/BrimblePreloader.h"
+#include "art/Symbol.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
+#include "art/SymbolManifest.h"
+#include "platform/native/halves/AirPushNotification.h"
+#include "render/PangoTextMetrics.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/InteractiveObject.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
+#include "runtime/display/TextField.h"
+#include "runtime/geom/Matrix.h"
+#include "runtime/geom/Point.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/NativeApplication.h"
+#include "runtime/text/TextMetricsProvider.h"
+#include "shell/Program.h"
+#include "testing/DevServer.h"
+#include "testing/SettledGame.h"
+#include "ui/generic/NavigationContainer.h"
+#include "core/seams/IScreenManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <unistd.h>
+
+namespace brimble::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double SHEET_SCALE = 0.25;
+
+// Where the journeys leave their snapshots: the build folder of the tests.
+fs::path snapshotRoot()
+{
+#ifdef BRIMBLE_JOURNEY_SNAPSHOTS
+    return BRIMBLE_JOURNEY_SNAPSHOTS;
+#else
+    return fs::temp_directory_path() / "brimble-journeys";
+#endif
+}
+
+bool windowRequested()
+{
+    const char* value = std::getenv("BRIMBLE_JOURNEY_WINDOW");
+    return value && *value && std::string_view(value) != "0";
+}
+
+std::string collapsed(std::string_view text)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out.push_back(' ');
+        blank = false;
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// Depth first, in drawing order (so later means on top).
+void eachShown(const std::shared_ptr<rt::DisplayObject>& from, const std::function<void(const std::shared_ptr<rt::DisplayObject>&)>& visit)
+{
+    if (!from || !from->visible() || from->alpha() <= 0)
+        return;
+    visit(from);
+    if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(from)) {
+        for (int i = 0; i < container->numChildren(); ++i)
+            eachShown(container->getChildAt(i), visit);
+    }
+}
+
+bool isWithin(const rt::DisplayObject* inner, const rt::DisplayObject* outer)
+{
+    for (const rt::DisplayObject* o = inner; o; o = o->parent().get()) {
+        if (o == outer)
+            return true;
+    }
+    return false;
+}
+
+std::string describe(const rt::DisplayObject& object)
+{
+    std::string out = object.classInfo().qualifiedName;
+    if (!object.name().empty())
+        out += " \"" + object.name() + "\"";
+    if (auto field = dynamic_cast<const rt::TextField*>(&object))
+        out += " showing \"" + collapsed(field->text()) + "\"";
+    return out;
+}
+
+// A text that is a translation key, not what the key stands for: capitals, digits and underscores.
+bool looksLikeKey(const std::string& text)
+{
+    if (text.empty() || text[0] < 'A' || text[0] > 'Z' || text.back() == '_' || text.find('_') == std::string::npos
+        || text.find("__") != std::string::npos)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+std::string shortName(const std::string& qualified)
+{
+    if (auto at = qualified.rfind("::"); at != std::string::npos)
+        return qualified.substr(at + 2);
+    auto dot = qualified.rfind('.');
+    return dot == std::string::npos ? qualified : qualified.substr(dot + 1);
+}
+
+} // namespace
+
+struct ScriptedPlayer::Found {
+    std::shared_ptr<rt::DisplayObject> object;
+    rt::Rectangle bounds;
+    double x {0};
+    double y {0};
+    bool insideStage {false};
+    std::string coveredBy; // empty: a hit test at its centre reaches it
+};
+
+ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options options)
+    : _journey(std::move(journey))
+    , _server(server)
+    , _options(std::move(options))
+{
+    _folder = snapshotRoot() / _journey;
+    fs::remove_all(_folder);
+    fs::create_directories(_folder);
+    std::string pattern = (fs::temp_directory_path() / ("brimble-journey-" + _journey + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make the run folder " + pattern);
+    _run = pattern;
+    _server.clearScripts();
+    Logger::setConsole([this](const std::string& line) { _log.push_back(line); });
+    _loop.recordUncaughtErrors();
+    rt::TextMetricsProvider::install(std::make_shared<PangoTextMetrics>());
+
+    // What scripts/play's launcher writes for a fresh run.
+    _settings.gameUrl = server.url("game");
+    _settings.platformUrl = server.url("platform");
+    _settings.realtimeUrl = server.url("realtime");
+    _settings.musicUrl = server.url("music");
+    _settings.storageUrl = server.url("storage");
+    _settings.sdkUrl = server.url("sdk");
+    _settings.webUrl = server.url("web");
+    _settings.graphUrl = server.url("social");
+    _settings.realtimeOriginSuffix
+        = ".realtime.localhost:" + _settings.realtimeUrl.substr(_settings.realtimeUrl.rfind(':') + 1);
+    _settings.caFile = server.caFile();
+    _settings.storageDir = (_run / "storage").string();
+    _settings.cacheDir = (_run / "cache").string();
+    _settings.deviceDir = (_run / "device").string();
+    _settings.keychainDir = (_run / "keychain").string();
+    _settings.device = _options.device;
+#ifdef BRIMBLE_APP_DIR
+    _settings.appDir = BRIMBLE_APP_DIR;
+#endif
+    _commandLine.headless = !windowRequested();
+    _commandLine.launchArguments = _options.launchArguments;
+    _commandLine.launchNotification = _options.launchNotification;
+}
+
+ScriptedPlayer::~ScriptedPlayer()
+{
+    try {
+        writeSheet();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "journey %s: no contact sheet: %s\n", _journey.c_str(), e.what());
+    }
+    // The whole log stays beside the snapshots.
+    if (FILE* out = std::fopen((_folder / "log.txt").c_str(), "w")) {
+        for (const auto& line : _log)
+            std::fprintf(out, "%s\n", line.c_str());
+        std::fclose(out);
+    }
+    if (_program) {
+        // What is still moving ends first (a delayed tween holds its screen until it runs).
+        pump([] { return false; }, 3000);
+        if (auto stage = _program->stage())
+            stage->removeChildren();
+        native::AirPushNotification::sharedInstance().setGateway({});
+        settleGameWork(_loop.loop());
+        // The real-time channel's stream holds timers of this loop: it goes while the loop lives.
+        brim::RealTimeService::resetForTesting();
+        _program.reset();
+    }
+    Logger::setConsole(nullptr);
+    _server.clearScripts();
+    std::error_code ec;
+    fs::remove_all(_run, ec);
+}
+
+std::shared_ptr<rt::Stage> ScriptedPlayer::stage() const { return _program ? _program->stage() : nullptr; }
+
+void ScriptedPlayer::start()
+{
+    beginStep("start the game");
+    if (_options.beforeStart)
+        _options.beforeStart(_settings);
+    _program = std::make_unique<Program>(_settings, _commandLine, _loop.loop());
+    const auto arguments = _options.launchArguments;
+    _program->setStartHook([arguments](const std::shared_ptr<rt::Stage>& stage) {
+        BrimblePreloader::create(stage, [] { return Main::create(); });
+        rt::NativeApplication::instance().invoke(arguments);
+        stage->dispatchEvent(rt::Event::RESIZE);
+    });
+    _program->start();
+    _loop.stepFrames(1);
+    endStep();
+}
+
+// --- steps ---
+
+void ScriptedPlayer::beginStep(std::string what)
+{
+    ++_step;
+    _stepName = std::move(what);
+}
+
+void ScriptedPlayer::endStep()
+{
+    checkScreen();
+    snapshot(_stepName);
+}
+
+void ScriptedPlayer::fail(std::string_view why)
+{
+    std::string message = "journey " + _journey + ", step " + std::to_string(_step) + " (" + _stepName + "): "
+        + std::string(why) + "\n  on top: " + screenOnTop() + "\n  texts shown:";
+    for (const auto& text : textsOnScreen())
+        message += " \"" + text + "\"";
+    message += "\n  snapshots and log: " + _folder.string();
+    message += "\n  last log lines:";
+    for (std::size_t i = _log.size() > 25 ? _log.size() - 25 : 0; i < _log.size(); ++i)
+        message += "\n    " + _log[i];
+    try {
+        snapshot("FAILED " + _stepName);
+    } catch (const std::exception&) {
+    }
+    throw JourneyFailure(message);
+}
+
+// What a person would notice on this screen, since the last check.
+void ScriptedPlayer::checkScreen()
+{
+    std::vector<std::string> problems;
+    for (; _checkedLog < _log.size(); ++_checkedLog) {
+        const std::string& line = _log[_checkedLog];
+        if (line.find("no entry for key") != std::string::npos)
+            problems.push_back("a text has no translation: " + line);
+        if (line.find("ScreenManager.showErrorPopup") != std::string::npos) {
+            auto expected = std::find_if(_expectedErrors.begin(), _expectedErrors.end(),
+                [&](const std::string& text) { return line.find(text) != std::string::npos; });
+            if (expected != _expectedErrors.end())
+                _expectedErrors.erase(expected);
+            else
+                problems.push_back("an error box came up: " + line);
+        }
+    }
+    const auto& uncaught = _loop.recordUncaughtErrors();
+    for (; _checkedUncaught < uncaught.size(); ++_checkedUncaught)
+        problems.push_back("an error escaped the loop: " + uncaught[_checkedUncaught]);
+    for (const auto& text : textsOnScreen()) {
+        if (looksLikeKey(text))
+            problems.push_back("a translation key shows instead of its text: " + text);
+    }
+    if (!problems.empty()) {
+        std::string why;
+        for (const auto& p : problems)
+            why += (why.empty() ? "" : "; ") + p;
+        fail(why);
+    }
+}
+
+// Frames, and between them the replies from the servers, until done or the loop's clock passed
+// the time-out. While a call to the game or platform server is out, the clock waits for it (as
+// long as a reply may take), so that a slow machine does not run the game's own time-outs early.
+void ScriptedPlayer::pump(const std::function<bool()>& done, double timeoutMs)
+{
+    const double until = _loop->elapsed() + timeoutMs;
+    while (!done() && _loop->elapsed() < until) {
+        _loop->runUntil(done, 5);
+        _loop->runUntil([&] { return done() || (brim::ServerRequest::currentCalls().empty()
+                                                   && brim::BrimServerRequest::currentCalls().empty()); },
+            5000);
+        if (done())
+            break;
+        _loop.stepFrames(1);
+    }
+}
+
+void ScriptedPlayer::waitUntil(std::string_view what, const std::function<bool()>& done, double timeoutMs)
+{
+    beginStep("wait until " + std::string(what));
+    pump(done, timeoutMs);
+    if (!done())
+        fail("not so after " + std::to_string(int(timeoutMs)) + " ms");
+    endStep();
+}
+
+void ScriptedPlayer::waitForScreen(std::string_view className, double timeoutMs)
+{
+    beginStep("wait for the screen " + std::string(className));
+    auto onTop = [&] {
+        std::string top = screenOnTop();
+        return top == className || shortName(top) == className;
+    };
+    pump(onTop, timeoutMs);
+    if (!onTop())
+        fail("not on top after " + std::to_string(int(timeoutMs)) + " ms");
+    endStep();
+}
+
+void ScriptedPlayer::waitForText(std::string_view text, double timeoutMs)
+{
+    beginStep("wait for the text \"" + std::string(text) + "\"");
+    pump([&] { return shows(text); }, timeoutMs);
+    if (!shows(text))
+        fail("not shown after " + std::to_string(int(timeoutMs)) + " ms");
+    endStep();
+}
+
+void ScriptedPlayer::idle(double ms)
+{
+    beginStep("look for " + std::to_string(int(ms)) + " ms");
+    pump([] { return false; }, ms);
+    endStep();
+}
+
+void ScriptedPlayer::expectErrorPopup(std::string_view text) { _expectedErrors.emplace_back(text); }
+
+void ScriptedPlayer::tap(std::string_view textOrName, double timeoutMs)
+{
+    beginStep("tap \"" + std::string(textOrName) + "\"");
+    tapFound(textOrName, 0, timeoutMs);
+    endStep();
+}
+
+void ScriptedPlayer::tapForScreen(std::string_view textOrName, std::string_view className, double timeoutMs)
+{
+    beginStep("tap \"" + std::string(textOrName) + "\" for the screen " + std::string(className));
+    auto onTop = [&] {
+        std::string top = screenOnTop();
+        return top == className || shortName(top) == className;
+    };
+    for (int attempt = 0; attempt < 3 && !onTop(); ++attempt) {
+        if (attempt > 0)
+            _log.push_back("[journey] the tap did nothing visible: tapping again");
+        tapFound(textOrName, 0, timeoutMs);
+        pump(onTop, attempt < 2 ? 3000 : timeoutMs);
+    }
+    if (!onTop())
+        fail("not on top after the tap");
+    endStep();
+}
+
+void ScriptedPlayer::tapNth(std::string_view textOrName, int n, double timeoutMs)
+{
+    beginStep("tap \"" + std::string(textOrName) + "\" number " + std::to_string(n + 1));
+    tapFound(textOrName, n, timeoutMs);
+    endStep();
+}
+
+void ScriptedPlayer::tapWords(std::string_view words, double timeoutMs)
+{
+    beginStep("tap the words \"" + std::string(words) + "\"");
+    pump([&] { return _loop->elapsed() - _lastTapAt >= 1100; }, 2000);
+    std::string why = "no text shown holds them";
+    auto aim = [&]() -> std::optional<rt::Point> {
+        auto stage = this->stage();
+        std::optional<rt::Point> at;
+        eachShown(stage, [&](const std::shared_ptr<rt::DisplayObject>& object) {
+            auto field = std::dynamic_pointer_cast<rt::TextField>(object);
+            if (at || !field)
+                return;
+            std::string text = field->text();
+            auto start = text.find(words);
+            if (start == std::string::npos)
+                return;
+            // The middle character of the words (the texts aimed at are ASCII).
+            auto box = field->getCharBoundaries(int(start + words.size() / 2));
+            if (!box) {
+                why = "the words are not laid out in " + describe(*field);
+                return;
+            }
+            rt::Point p = field->localToGlobal({box->x + box->width / 2, box->y + box->height / 2});
+            auto hit = stage->hitTarget(p.x, p.y);
+            bool reaches = hit
+                && (isWithin(hit.get(), field.get()) || (hit != stage && isWithin(field.get(), hit.get())));
+            if (!reaches) {
+                why = "at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ") a tap reaches "
+                    + (hit ? describe(*hit) : std::string("nothing")) + ", not " + describe(*field);
+                return;
+            }
+            at = p;
+        });
+        return at;
+    };
+    pump([&] { return aim().has_value(); }, timeoutMs);
+    auto at = aim();
+    if (!at)
+        fail(why);
+    press(at->x, at->y);
+    endStep();
+}
+
+void ScriptedPlayer::back(double timeoutMs)
+{
+    beginStep("press back");
+    static const std::vector<std::string_view> names {"backButton", "BackButton", "backButtonHeader",
+        "backButtonHeaderPlaylistShop", "back"};
+    auto reachable = [&]() -> std::string_view {
+        for (auto name : names) {
+            for (const auto& found : candidates(name)) {
+                if (found.insideStage && found.coveredBy.empty())
+                    return name;
+            }
+        }
+        return {};
+    };
+    pump([&] { return !reachable().empty(); }, timeoutMs);
+    auto name = reachable();
+    if (name.empty())
+        fail("no back button shows that a player can tap");
+    tapFound(name, 0, timeoutMs);
+    endStep();
+}
+
+// Every shown object showing that text or named so, that a player could aim at; those a tap
+// reaches first, top to bottom of the screen.
+std::vector<ScriptedPlayer::Found> ScriptedPlayer::candidates(std::string_view textOrName) const
+{
+    std::vector<Found> exact;
+    std::vector<Found> anyCase;
+    auto stage = this->stage();
+    if (!stage)
+        return {};
+    const std::string wanted = collapsed(textOrName);
+    const std::string wantedLower = lower(wanted);
+    const rt::Rectangle stageRect(0, 0, stage->stageWidth(), stage->stageHeight());
+    eachShown(stage, [&](const std::shared_ptr<rt::DisplayObject>& object) {
+        // Named so: its instance name, or the symbol it is built from (an icon button has no text).
+        bool named = object->name() == textOrName;
+        if (auto* symbol = dynamic_cast<const Symbol*>(object.get()); !named && symbol && symbol->manifest())
+            named = shortName(symbol->manifest()->qualifiedName()) == textOrName;
+        bool same = false;
+        bool sameAnyCase = false;
+        if (auto field = std::dynamic_pointer_cast<rt::TextField>(object)) {
+            std::string text = collapsed(field->text());
+            same = text == wanted;
+            sameAnyCase = !same && lower(text) == wantedLower;
+        }
+        if (!named && !same && !sameAnyCase)
+            return;
+        Found found;
+        found.object = object;
+        found.bounds = object->getBounds(stage.get());
+        if (found.bounds.width <= 0 || found.bounds.height <= 0)
+            return;
+        found.x = found.bounds.x + found.bounds.width / 2;
+        found.y = found.bounds.y + found.bounds.height / 2;
+        found.insideStage = stageRect.contains(found.x, found.y) && found.bounds.x >= -1 && found.bounds.y >= -1
+            && found.bounds.x + found.bounds.width <= stageRect.width + 1
+            && found.bounds.y + found.bounds.height <= stageRect.height + 1;
+        bool onNativeText = false;
+        for (const auto& text : stage->stageTexts())
+            onNativeText = onNativeText || (text->visible() && text->viewPort().contains(found.x, found.y));
+        if (!onNativeText) {
+            auto hit = stage->hitTarget(found.x, found.y);
+            // The hit reaches it, a part of it, or the button it is the label of (not a backdrop
+            // that merely holds it).
+            auto listens = [&](const rt::InteractiveObject& o) {
+                return o.hasEventListener("click") || o.hasEventListener("mouseDown") || o.hasEventListener("mouseUp");
+            };
+            bool reaches = hit
+                && (isWithin(hit.get(), object.get())
+                    || (hit.get() != stage.get() && isWithin(object.get(), hit.get())
+                        && (listens(*hit) || hit->getBounds(stage.get()).width <= stageRect.width * 0.98)));
+            if (!reaches)
+                found.coveredBy = hit ? describe(*hit) : std::string("nothing");
+        }
+        (named || same ? exact : anyCase).push_back(std::move(found));
+    });
+    // A native text box stands where its placeholder field was, hidden: that field's name aims at it.
+    if (exact.empty() && anyCase.empty()) {
+        eachShown(stage, [&](const std::shared_ptr<rt::DisplayObject>& object) {
+            auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(object);
+            for (int i = 0; container && i < container->numChildren(); ++i) {
+                auto field = std::dynamic_pointer_cast<rt::TextField>(container->getChildAt(i));
+                if (!field || field->visible() || field->name() != textOrName)
+                    continue;
+                Found found;
+                found.object = field;
+                found.bounds = field->getBounds(stage.get());
+                found.x = found.bounds.x + found.bounds.width / 2;
+                found.y = found.bounds.y + found.bounds.height / 2;
+                found.insideStage = stageRect.contains(found.x, found.y);
+                bool covered = false;
+                for (const auto& text : stage->stageTexts())
+                    covered = covered || (text->visible() && text->viewPort().contains(found.x, found.y));
+                if (covered)
+                    exact.push_back(std::move(found));
+            }
+        });
+    }
+    std::vector<Found>& chosen = exact.empty() ? anyCase : exact;
+    std::stable_sort(chosen.begin(), chosen.end(), [](const Found& a, const Found& b) {
+        bool aOk = a.insideStage && a.coveredBy.empty();
+        bool bOk = b.insideStage && b.coveredBy.empty();
+        if (aOk != bOk)
+            return aOk;
+        return a.y < b.y;
+    });
+    return chosen;
+}
+
+std::string ScriptedPlayer::whyNotTappable(std::string_view textOrName) const
+{
+    auto found = candidates(textOrName);
+    if (found.empty())
+        return "nothing shown shows that text or has that name";
+    const Found& first = found.front();
+    std::ostringstream why;
+    why << describe(*first.object) << " at (" << first.bounds.x << ", " << first.bounds.y << ", " << first.bounds.width
+        << " x " << first.bounds.height << ")";
+    if (!first.insideStage)
+        why << " lies outside the stage";
+    else
+        why << " is covered at its centre by " << first.coveredBy;
+    return why.str();
+}
+
+void ScriptedPlayer::tapFound(std::string_view textOrName, int n, double timeoutMs)
+{
+    // A person does not tap twice within a second, and waits for what moves to stand still.
+    pump([&] { return _loop->elapsed() - _lastTapAt >= 1100; }, 2000);
+    std::optional<std::pair<double, double>> last;
+    int still = 0;
+    auto ready = [&] {
+        auto found = candidates(textOrName);
+        int ok = 0;
+        for (const auto& f : found) {
+            if (!f.insideStage || !f.coveredBy.empty())
+                break;
+            if (ok++ == n) {
+                std::pair<double, double> at {f.x, f.y};
+                still = last && *last == at ? still + 1 : 0;
+                last = at;
+                return still >= 2;
+            }
+        }
+        last.reset();
+        still = 0;
+        return false;
+    };
+    pump(ready, timeoutMs);
+    if (!ready() && !(last && still >= 2))
+        fail(whyNotTappable(textOrName));
+    press(last->first, last->second);
+}
+
+// The window's left button: a native text box under it takes the focus, else the stage hears a
+// touch at that point.
+void ScriptedPlayer::press(double x, double y)
+{
+    auto stage = this->stage();
+    for (const auto& text : stage->stageTexts()) {
+        if (text->visible() && text->viewPort().contains(x, y)) {
+            text->assignFocus();
+            _lastTapAt = _loop->elapsed();
+            pump([] { return false; }, 200);
+            return;
+        }
+    }
+    stage->touchBegin(x, y);
+    _loop.stepFrames(2);
+    stage->touchEnd(x, y);
+    _lastTapAt = _loop->elapsed();
+    // What the tap starts, as a person sees it begin.
+    pump([] { return false; }, 400);
+}
+
+void ScriptedPlayer::type(std::string_view text)
+{
+    beginStep("type \"" + std::string(text) + "\"");
+    auto stage = this->stage();
+    std::shared_ptr<rt::StageText> focused;
+    for (const auto& field : stage->stageTexts())
+        if (field->hasFocus())
+            focused = field;
+    if (focused)
+        focused->typeKeys(text);
+    else if (std::dynamic_pointer_cast<rt::TextField>(stage->focus()))
+        stage->typeText(text);
+    else
+        fail("no text field holds the focus");
+    pump([] { return false; }, 200);
+    endStep();
+}
+
+void ScriptedPlayer::pressReturn()
+{
+    beginStep("press Return");
+    auto stage = this->stage();
+    std::shared_ptr<rt::StageText> focused;
+    for (const auto& field : stage->stageTexts())
+        if (field->hasFocus())
+            focused = field;
+    if (focused)
+        focused->pressReturn();
+    else
+        stage->keyDown(13), stage->keyUp(13);
+    pump([] { return false; }, 400);
+    endStep();
+}
+
+// --- what a player sees ---
+
+std::vector<std::string> ScriptedPlayer::textsOnScreen() const
+{
+    std::vector<std::string> out;
+    auto stage = this->stage();
+    if (!stage)
+        return out;
+    const rt::Rectangle stageRect(0, 0, stage->stageWidth(), stage->stageHeight());
+    eachShown(stage, [&](const std::shared_ptr<rt::DisplayObject>& object) {
+        auto field = std::dynamic_pointer_cast<rt::TextField>(object);
+        if (!field)
+            return;
+        std::string text = collapsed(field->text());
+        if (text.empty() || !stageRect.intersects(field->getBounds(stage.get())))
+            return;
+        out.push_back(std::move(text));
+    });
+    for (const auto& field : stage->stageTexts()) {
+        if (field->visible() && !field->text().empty() && !field->displayAsPassword())
+            out.push_back(collapsed(field->text()));
+    }
+    return out;
+}
+
+bool ScriptedPlayer::shows(std::string_view text) const
+{
+    for (const auto& shown : textsOnScreen())
+        if (shown.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool ScriptedPlayer::tappable(std::string_view textOrName) const
+{
+    auto found = candidates(textOrName);
+    return !found.empty() && found.front().insideStage && found.front().coveredBy.empty();
+}
+
+std::string ScriptedPlayer::screenOnTop() const
+{
+    Game* game = Game::instance();
+    if (!game || !game->screenManager())
+        return "none";
+    const auto& screens = game->screenManager();
+    if (auto popup = screens->getCurrentPopUp(); popup && popup->stage())
+        return popup->classInfo().qualifiedName;
+    auto screen = screens->getCurrentScreen();
+    if (!screen)
+        return "none";
+    if (auto container = std::dynamic_pointer_cast<NavigationContainer>(screen); container && container->currentScreen())
+        return container->currentScreen()->classInfo().qualifiedName;
+    return screen->classInfo().qualifiedName;
+}
+
+bool ScriptedPlayer::logged(std::string_view text, std::size_t since) const
+{
+    for (std::size_t i = since; i < _log.size(); ++i)
+        if (_log[i].find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// --- snapshots ---
+
+void ScriptedPlayer::snapshot(std::string_view label)
+{
+    if (!_program)
+        return;
+    auto frame = _program->currentFrame();
+    if (!frame)
+        return;
+    char name[32];
+    std::snprintf(name, sizeof name, "step-%03zu.png", _snapshots.size() + 1);
+    fs::path file = _folder / name;
+    Program::writePng(*frame, file.string());
+    auto thumbnail = rt::BitmapData::create(
+        std::max(1, int(frame->width() * SHEET_SCALE)), std::max(1, int(frame->height() * SHEET_SCALE)), false);
+    rt::Matrix scale(SHEET_SCALE, 0, 0, SHEET_SCALE, 0, 0);
+    thumbnail->draw(*frame, &scale, nullptr, nullptr, true);
+    _snapshots.push_back({file, std::to_string(_step) + " " + std::string(label), thumbnail});
+}
+
+// One picture of the whole journey: every snapshot at a quarter of its size, in rows, each with
+// its step under it.
+void ScriptedPlayer::writeSheet() const
+{
+    if (_snapshots.empty() || !_program)
+        return;
+    auto first = _program->currentFrame();
+    if (!first)
+        return;
+    constexpr int COLUMNS = 8;
+    constexpr double SCALE = SHEET_SCALE;
+    constexpr int CAPTION = 36;
+    constexpr int PAD = 6;
+    const int cellW = int(first->width() * SCALE) + PAD;
+    const int cellH = int(first->height() * SCALE) + CAPTION + PAD;
+    const int count = int(_snapshots.size());
+    const int rows = (count + COLUMNS - 1) / COLUMNS;
+    const int columns = std::min(count, COLUMNS);
+    auto sheet = rt::BitmapData::create(
+        std::min(8191, columns * cellW + PAD), std::min(8191, rows * cellH + PAD), false, 0xFF3A3A3A);
+    for (int i = 0; i < count; ++i) {
+        const int x = PAD + (i % COLUMNS) * cellW;
+        const int y = PAD + (i / COLUMNS) * cellH;
+        if (y + cellH > sheet->height())
+            break;
+        if (const auto& thumb = _snapshots[i].thumbnail)
+            sheet->copyPixels(*thumb, thumb->rect(), rt::Point(x, y));
+        auto caption = rt::TextField::create();
+        rt::TextFormat format;
+        format.font = "Futura Medium";
+        format.size = 9;
+        format.color = 0xFFFFFF;
+        caption->setDefaultTextFormat(format);
+        caption->setMultiline(true);
+        caption->setWordWrap(true);
+        caption->setWidth(cellW - PAD);
+        caption->setHeight(CAPTION);
+        caption->setText(_snapshots[i].label);
+        rt::Matrix at(1, 0, 0, 1, x, y + first->height() * SCALE + 1);
+        sheet->draw(*caption, &at);
+    }
+    Program::writePng(*sheet, (_folder / "sheet.png").string());
+}
+
+} // namespace brimble::testing

@@ -577,7 +577,9 @@ TEST_F(GameServerEndpointsTest, CatalogueLikesDailySpinAndPermalinkComeFromTheSt
     Answer featured = as(fay, [&](auto done) { calls.getFeaturedPlaylist(fay.id, "", done); });
     EXPECT_EQ(featured.value.get("featuredPlaylist").get("type").toString(), "free");
 
-    // Likes: the map of each asked song to the asked players who like it.
+    // Likes: the map of each asked song to the asked players who like it. The like search is
+    // asked with a social-network token, which must be one the social network gave out.
+    server.control("POST", "/facebook/tokens", R"({"fbToken":"fb-token","facebookId":"fb-shop-fay"})");
     calls.like(rt::Value::array({"101", "102"}), fay.id, "fb-token");
     ASSERT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
     Answer likes = as(fay, [&](auto done) {

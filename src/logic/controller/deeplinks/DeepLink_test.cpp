@@ -75,8 +75,9 @@ TEST_F(Links, EachPathOpensItsPlace)
 }
 
 // Before the player's record has loaded (no game id yet): the player's own profile waits for the
-// id that names it, then opens on it; another player's profile needs no id of the player's.
-TEST_F(Links, TheOwnProfileWaitsForThePlayersGameIdAnotherPlayersDoesNot)
+// id that names it, then opens on it; another player's profile waits too, so that at a cold start
+// it opens over the main screen once the session has started.
+TEST_F(Links, ProfilesWaitForThePlayersGameIdThenOpen)
 {
     struct Case {
         const char* path;
@@ -84,7 +85,7 @@ TEST_F(Links, TheOwnProfileWaitsForThePlayersGameIdAnotherPlayersDoesNot)
         const char* opened;
     };
     for (const Case& c : {Case {"brimble://open/profile/me", true, "showProfileScreen|g1||"},
-             Case {"brimble://open/profile/123", false, "showProfileScreen|123||"}}) {
+             Case {"brimble://open/profile/123", true, "showProfileScreen|123||"}}) {
         SCOPED_TRACE(c.path);
         signIn();
         game.userId.clear();

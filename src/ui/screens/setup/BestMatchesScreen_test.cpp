@@ -316,13 +316,13 @@ TEST_F(BestMatchesScreenTest, ARefusedOrFailedShuffleEndsTheOverlayAndGivesPagin
         const char* name;
         int powerUps;
         const char* reply; // none: refused before any request
-        const char* popup;
+        const char* popup; // none: only logged
     };
     const Case cases[] = {
         {"no power-up left", 0, nullptr, "showBuyPowerUpsPopUp"},
         {"an error reply", 2, R"({"error":"GENERIC_ERROR"})", "T(BEST_MATCH_ERROR_POPUP_TITLE)"},
-        {"an empty reply", 2, "", "T(BEST_MATCH_ERROR_POPUP_TITLE)"},
-        {"an unreadable reply", 2, "{oops", "T(BEST_MATCH_ERROR_POPUP_TITLE)"},
+        {"an empty reply", 2, "", nullptr},
+        {"an unreadable reply", 2, "{oops", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,8 +335,12 @@ TEST_F(BestMatchesScreenTest, ARefusedOrFailedShuffleEndsTheOverlayAndGivesPagin
             EXPECT_TRUE(screen->shuffleMatchLoadingOverlay());
             loop.advance(1000);
             pvp.onShuffleBestMatch(rt::Value(c.reply));
-            ASSERT_EQ(game.popups.size(), 1u);
-            EXPECT_EQ(game.popups[0].title, c.popup);
+            if (c.popup) {
+                ASSERT_EQ(game.popups.size(), 1u);
+                EXPECT_EQ(game.popups[0].title, c.popup);
+            } else {
+                EXPECT_TRUE(game.popups.empty());
+            }
         } else {
             EXPECT_EQ(callsOf(c.popup), 1);
         }

@@ -8,7 +8,7 @@
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/IModelDatabase.h"
 #include "brimsdk/core/Store.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/services/AccountService.h"
 #include "runtime/loop/ManualLoop.h"
 

@@ -4,8 +4,8 @@
 
 #include "BenchRatio.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"

@@ -6,7 +6,7 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/LocalDatabase.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/chat/BrimMessage.h"

@@ -1,8 +1,8 @@
 // The chat list of one pairing with 500 messages: the per-frame visible-row window while the
 // list scrolls, beside a plain loop over the same rectangles, and the rebuild after a message is
 // sent (a pending row appended), beside making 500 text fields of the same texts.
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/Brim.h"
@@ -15,7 +15,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/text/TextFormat.h"
 #include "ui/Futura.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatElement.h"
 #include "ui/screens/chat/ChatScreen.h"

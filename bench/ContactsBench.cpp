@@ -6,7 +6,7 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/services/connection/duo/BrimDuo.h"

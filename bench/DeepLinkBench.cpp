@@ -3,7 +3,7 @@
 // seven link kinds' patterns.
 #include "logic/controller/DeepLinkingController.h"
 #include "util/net/URI.h"
-#include "util/referer/DeepLink.h"
+#include "logic/controller/deeplinks/DeepLink.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // beside a plain stable sort of the same names into letter groups; 100 scrolling frames of the list,
 // beside a plain loop moving the same visible rows through the same pool; and the invitation
 // picker's loadFriends with 1,000 invited ids, beside a plain set look-up over the same records.
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/FBListItem.h"
 #include "art/widgets/WidgetBases.h"
@@ -14,7 +14,7 @@
 #include "runtime/geom/Point.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/ManualLoop.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/friends/FriendsListScreen.h"
 #include "ui/screens/friends/SelectMultipleFacebookFriendsScreen.h"

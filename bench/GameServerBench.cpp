@@ -1,6 +1,6 @@
 // One "quiz/finish/" call of 100 answers as the game server client prepares it (the envelope, the
 // form encoding and the masked CALL line) beside the runtime's form encoding of the same object.
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"

@@ -2,8 +2,8 @@
 // the 200 standard rows), a scrolling frame of the turn sections (rows realised and pooled as the
 // list moves) and a full relayout, beside a plain loop over the same 200 rows that computes each
 // row's stage bounds and visibility.
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/PvpListElement.h"
 #include "art/widgets/WidgetBases.h"
@@ -14,7 +14,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/MemoryStorage.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 #include "ui/screens/home/PvpListScreen.h"

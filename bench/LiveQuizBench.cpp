@@ -2,7 +2,7 @@
 // clock moves one frame (the time bar and the question's score tick, the rows follow) and the
 // renderer draws the screen (five player rows, the bar, four answer buttons, the power-ups);
 // beside the same tree drawn without ticking. Prints the share of the 41.7 ms frame budget.
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
@@ -15,7 +15,7 @@
 #include "live/logic/model/LiveEventQuiz.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"
 #include "live/logic/model/LiveQuizPlaythrough.h"
-#include "live/display/LiveArtStage.h"
+#include "testing/live/LiveArtStage.h"
 #include "live/display/LiveQuizScreen.h"
 #include "logic/User.h"
 #include "media/FakeSound.h"

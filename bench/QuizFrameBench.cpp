@@ -3,8 +3,8 @@
 // and the power-up button flashes; the loop's clock moves one frame and the renderer draws the
 // screen. Beside it the same display tree drawn with nothing moving. Prints the ratio and the share
 // of the 16.7 ms frame budget.
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"
@@ -20,13 +20,13 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/values/Random.h"
 #include "tween/FrameTween.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/quiz/PowerUpButtonHelper.h"
 #include "ui/quiz/QuizScreen.h"
-#include "ui/quiz/QuizScreenStage.h"
+#include "testing/ui/QuizScreenStage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Setting up the advanced settings screen (its option symbols built from the manifests, its texts
 // translated and fitted, the sections laid out) beside building the same tree by hand: plain
 // sprites, shapes and text fields with the same texts, placed at the same rows.
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "logic/User.h"
@@ -13,7 +13,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/AdvancedSettingsScreen.h"
 

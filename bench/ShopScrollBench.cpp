@@ -9,7 +9,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/NoModelDatabase.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/shop/PlaylistListItem.h"
 #include "ui/shop/VerticalPlaylistList.h"

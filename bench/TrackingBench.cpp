@@ -1,9 +1,9 @@
 // An analytics event through the tracking controller with no A/B test held, beside the same call
 // made on the tracker directly.
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "logic/controller/ABTestingController.h"
 #include "logic/controller/TrackingController.h"
-#include "platform/ITracker.h"
+#include "core/seams/ITracker.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // The translation tables: importing a 3,000-entry table beside pugixml's own parse of the same
 // document (goal: at most 2x), and 10,000 look-ups with two placeholders beside an
 // unordered_map find followed by two replacements (goal: at most 3x).
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/values/Value.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

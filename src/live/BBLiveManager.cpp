@@ -1,8 +1,8 @@
 #include "live/BBLiveManager.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/services/LoginService.h"
@@ -29,7 +29,7 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/values/Number.h"
 #include "ui/PictureManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

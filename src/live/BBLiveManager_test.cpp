@@ -1,8 +1,8 @@
 #include "live/BBLiveManager.h"
 
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "brimsdk/services/LoginService.h"
-#include "live/LiveTestLibrary.h"
+#include "testing/live/LiveTestLibrary.h"
 #include "live/controller/EventListScreenController.h"
 #include "live/logic/model/LevelRewardData.h"
 #include "live/logic/service/TicketService.h"

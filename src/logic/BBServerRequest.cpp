@@ -1,8 +1,8 @@
 #include "logic/BBServerRequest.h"
 
-#include "app/log/BQLogger.h"
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/BQLogger.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/server/LogMask.h"
 #include "brimsdk/server/ServerRequest.h"

@@ -1,6 +1,6 @@
 #include "logic/ChatStatus.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 
 namespace brimble {
 

@@ -1,6 +1,6 @@
 #include "logic/CurrentPlayer.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 
 namespace brimble {
 

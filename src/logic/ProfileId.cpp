@@ -1,6 +1,6 @@
 #include "logic/ProfileId.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 
 namespace brimble {

@@ -1,7 +1,7 @@
 #include "logic/ServerCall.h"
 
-#include "app/log/BQLogger.h"
-#include "app/log/Logger.h"
+#include "core/log/BQLogger.h"
+#include "core/log/Logger.h"
 #include "brimsdk/server/LogMask.h"
 #include "runtime/json/FormEncoding.h"
 #include "runtime/json/JSON.h"

@@ -1,9 +1,9 @@
 #include "logic/ServerCallManager.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/anes/INetworkInfo.h"
 #include "brimsdk/core/Brim.h"

@@ -1,6 +1,6 @@
 #include "logic/User.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimMe.h"

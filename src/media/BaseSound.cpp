@@ -1,6 +1,6 @@
 #include "media/BaseSound.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "media/SongPlayerManager.h"
 #include "runtime/loop/Loop.h"
 

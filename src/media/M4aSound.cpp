@@ -1,6 +1,6 @@
 #include "media/M4aSound.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "media/SongPlayerManager.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ProgressEvent.h"

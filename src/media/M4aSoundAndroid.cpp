@@ -1,7 +1,7 @@
 #include "media/M4aSoundAndroid.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "media/SongPlayerManager.h"
 #include "platform/native/AirAACPlayer.h"
 #include "runtime/loop/ErrorEvent.h"

@@ -1,6 +1,6 @@
 #include "media/M4aSoundiOS.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "media/SongPlayerManager.h"
 #include "platform/native/AirAACPlayer.h"
 #include "runtime/loop/IOErrorEvent.h"

@@ -3,10 +3,10 @@
 // What the song sample tests share: a manual loop, a fake game holding a song player manager,
 // a network-status fake, and settings back at their defaults before and after.
 
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 #include "media/MobileSongPlayerManager.h"
 #include "media/SongPlayerManager.h"
 #include "platform/native/AirAACPlayer.h"

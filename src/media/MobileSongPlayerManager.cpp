@@ -1,6 +1,6 @@
 #include "media/MobileSongPlayerManager.h"
 
-#include "app/util/DeviceUtil.h"
+#include "core/util/DeviceUtil.h"
 #include "media/M4aSound.h"
 #include "media/M4aSoundAndroid.h"
 #include "media/M4aSoundiOS.h"

@@ -1,6 +1,6 @@
 #include "media/Mp3Sound.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "media/SongPlayerManager.h"
 #include "runtime/media/Sound.h"
 #include "runtime/media/SoundChannel.h"

@@ -1,8 +1,8 @@
 #include "media/Song.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
 #include "media/ISound.h"
 #include "media/SampleUrl.h"
 #include "media/SongPlayerManager.h"

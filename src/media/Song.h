@@ -1,6 +1,6 @@
 #pragma once
 
-#include "logic/vo/ILikeableObject.h"
+#include "media/ILikeableObject.h"
 #include "runtime/loop/EventDispatcher.h"
 #include "runtime/values/Value.h"
 

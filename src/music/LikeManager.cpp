@@ -1,10 +1,10 @@
 #include "music/LikeManager.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/anes/IFacebook.h"
 #include "logic/controller/ProfileController.h"
-#include "logic/vo/ILikeableObject.h"
+#include "media/ILikeableObject.h"
 #include "media/Song.h"
 #include "music/IsLikedSearchResults.h"
 #include "music/json/JSONParseError.h"

@@ -1,10 +1,10 @@
 #include "music/LikeManager.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "media/Song.h"
 #include "music/IsLikedSearchResults.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 
 #include <gtest/gtest.h>
 

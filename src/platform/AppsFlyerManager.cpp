@@ -1,6 +1,6 @@
 #include "platform/AppsFlyerManager.h"
 
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
 #include "logic/proxy/SessionProxy.h"

@@ -2,7 +2,7 @@
 #include "platform/MobileAppsUtil.h"
 #include "platform/MobileDeviceUtil.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/halves/AirCapabilities.h"
 #include "platform/native/halves/SimulatedDevice.h"

@@ -2,9 +2,9 @@
 
 #include "platform/native/Facebook.h"
 
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 

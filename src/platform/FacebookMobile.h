@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 
 #include <functional>
 #include <map>

@@ -3,8 +3,8 @@
 // dialogs and the deferred app link.
 #include "platform/FacebookMobile.h"
 
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConstants.h"
 #include "platform/native/Facebook.h"
 #include "platform/native/FacebookPermissionEvent.h"
 #include "platform/native/common/DeviceLog.h"

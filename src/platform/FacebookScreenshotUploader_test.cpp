@@ -1,8 +1,8 @@
 #include "platform/FacebookScreenshotUploader.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConfig.h"
 #include "async/TriggerFuture.h"
 #include "logic/controller/ScreenshotController.h"
 #include "logic/controller/SessionController.h"

@@ -1,14 +1,14 @@
 #include "platform/GameCenterManager.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/utils/BrimTools.h"
 #include "logic/User.h"
 #include "logic/controller/UserFlagsController.h"
 #include "platform/native/GameCenter.h"
-#include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "platform/GameCenterManager.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/UserFlagsController.h"
 #include "platform/native/GameCenter.h"
@@ -12,7 +12,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <gtest/gtest.h>
 

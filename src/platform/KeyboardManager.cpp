@@ -1,7 +1,7 @@
 #include "platform/KeyboardManager.h"
 
-#include "app/seams/IGame.h"
-#include "app/util/DeviceUtil.h"
+#include "core/seams/IGame.h"
+#include "core/util/DeviceUtil.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/utils/BrimTools.h"

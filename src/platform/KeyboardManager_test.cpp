@@ -1,6 +1,6 @@
 #include "platform/KeyboardManager.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "platform/native/MeasureKeyboard.h"
 #include "platform/native/halves/KeyboardSize.h"

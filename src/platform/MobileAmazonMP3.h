@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IAmazonMP3.h"
+#include "core/seams/IAmazonMP3.h"
 
 #include <string>
 

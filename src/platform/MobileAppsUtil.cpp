@@ -1,8 +1,8 @@
 #include "platform/MobileAppsUtil.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/util/DeviceUtil.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/util/DeviceUtil.h"
 #include "platform/native/AirCapabilities.h"
 
 namespace brimble {

@@ -1,8 +1,8 @@
 #include "platform/MobileFlurryTracker.h"
 
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
+#include "core/util/DeviceUtil.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/Flurry.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ITracker.h"
+#include "core/seams/ITracker.h"
 
 #include <string>
 #include <vector>

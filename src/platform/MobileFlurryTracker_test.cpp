@@ -1,7 +1,7 @@
 #include "platform/MobileFlurryTracker.h"
 
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "platform/native/Flurry.h"
 #include "platform/native/halves/AirFlurry.h"
 #include "runtime/extension/NativeExtension.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IJsonUtil.h"
+#include "core/seams/IJsonUtil.h"
 
 namespace brimble {
 

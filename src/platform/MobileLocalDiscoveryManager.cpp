@@ -1,6 +1,6 @@
 #include "platform/MobileLocalDiscoveryManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "platform/native/AirMultiPeerConnectivity.h"
 
 namespace brimble {

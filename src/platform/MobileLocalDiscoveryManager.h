@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ILocalDiscovery.h"
+#include "core/seams/ILocalDiscovery.h"
 
 #include <functional>
 #include <string>

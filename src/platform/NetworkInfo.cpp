@@ -1,6 +1,6 @@
 #include "platform/NetworkInfo.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "platform/native/AirNetworkInfo.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/NativeApplication.h"

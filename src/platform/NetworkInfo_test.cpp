@@ -1,6 +1,6 @@
 #include "platform/NetworkInfo.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "platform/native/AirNetworkInfo.h"
 #include "platform/native/halves/AirNetworkInfo.h"
 #include "platform/native/halves/SimulatedDevice.h"

@@ -1,8 +1,8 @@
 #include "platform/PushNotificationManager.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "platform/native/PushNotification.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IPushNotificationManager.h"
+#include "core/seams/IPushNotificationManager.h"
 
 #include <memory>
 #include <string_view>

@@ -2,8 +2,8 @@
 // the flag and token files, the deep links of opened notifications, the local notifications.
 #include "platform/PushNotificationManager.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "platform/native/PushNotification.h"
 #include "platform/native/halves/AirPushNotification.h"

@@ -1,7 +1,7 @@
 #include "platform/SingleSignOnManager.h"
 
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "platform/native/SingleSignOn.h"
 
 namespace brimble {

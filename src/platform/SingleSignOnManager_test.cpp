@@ -1,6 +1,6 @@
 #include "platform/SingleSignOnManager.h"
 
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "platform/native/SingleSignOn.h"
 #include "platform/native/halves/Keychain.h"
 #include "platform/native/halves/SingleSignOn.h"

@@ -1,6 +1,6 @@
 #include "shell/CommandLine.h"
 
-#include "app/log/Milestones.h"
+#include "core/log/Milestones.h"
 #include "shell/SettingsError.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Error.h"

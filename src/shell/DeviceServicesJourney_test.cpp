@@ -3,7 +3,7 @@
 // desktop's browser when the app is not installed.
 #include "shell/SimulatedPhone.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "platform/MobileAppsUtil.h"
 #include "platform/native/AirAACPlayer.h"
 #include "platform/native/AirCapabilities.h"

@@ -1,9 +1,9 @@
 #include "shell/Program.h"
 #include "shell/SimulatedPhone.h"
 
-#include "app/log/Logger.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/datastore/LocalDatabase.h"
@@ -30,7 +30,7 @@
 #include "shell/SdlWindow.h"
 #include "shell/SettingsError.h"
 #include "shell/SignalWatch.h"
-#include "testing/LayoutChecks.h"
+#include "ui/LayoutChecks.h"
 #include "ui/PictureManager.h"
 #include "ui/SmileyManager.h"
 

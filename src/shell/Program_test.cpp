@@ -1,8 +1,8 @@
 #include "shell/Program.h"
 #include "shell/SettingsError.h"
 
-#include "app/log/Logger.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "render/PngDecoder.h"

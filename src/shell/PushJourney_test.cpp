@@ -3,8 +3,8 @@
 // and opened from the background opens the challenge; no log line shows the token.
 #include "shell/SimulatedPhone.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "platform/PushNotificationManager.h"
 #include "platform/native/PushNotification.h"

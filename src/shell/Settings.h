@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 
 #include <filesystem>
 #include <string>

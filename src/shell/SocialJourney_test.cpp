@@ -7,7 +7,7 @@
 // to hold them.
 #include "shell/Program.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/game/Game.h"
 #include "app/main/Main.h"
 #include "app/preloader/BrimblePreloader.h"
@@ -19,7 +19,7 @@
 #include "logic/pvp/PvpMachine.h"
 #include "logic/vo/ScreenshotData.h"
 #include "platform/FacebookMobile.h"
-#include "platform/IPushNotificationManager.h"
+#include "core/seams/IPushNotificationManager.h"
 #include "platform/native/common/DeviceLog.h"
 #include "platform/native/halves/AirFacebook.h"
 #include "platform/native/halves/AirPushNotification.h"

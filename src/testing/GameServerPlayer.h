@@ -3,7 +3,7 @@
 // The game's server calls pointed at the local game server for a test, and a new player signed in
 // there: what the shop's tests against the local servers start from.
 
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/server/BrimServerContext.h"

@@ -4,9 +4,9 @@
 // it records every call by name, keeps the message boxes asked for so that a test can press their
 // buttons, and logs one line per screen or popup shown as the manager does.
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/Sprite.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "tween/FrameTimeline.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/reflect/Function.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Number.h"

@@ -2,7 +2,7 @@
 #include "tween/TweenTesting.h"
 #include "tween/easing/Linear.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/reflect/Function.h"
 

@@ -1,8 +1,8 @@
 #include "ui/BaseDailySpinScreen.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
 #include "art/FrameScript.h"
 #include "async/TriggerFuture.h"
 #include "logic/User.h"
@@ -26,10 +26,10 @@
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/tween/Tween.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ui/EditProfileScreen.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/KivTextField.h"
@@ -22,7 +22,7 @@
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
 #include "ui/OldEditProfileScreen.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
 

@@ -1,13 +1,13 @@
 #include "ui/FontManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/Font.h"
 #include "runtime/values/Text.h"
 #include "ui/Airstream.h"
 #include "ui/Futura.h"
 #include "ui/FuturaBold.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ui/ImageBundler.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Loader.h"
 

@@ -4,7 +4,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "ui/Futura.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {

@@ -1,11 +1,11 @@
 #include "ui/LoadingOverlay.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/text/Font.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>

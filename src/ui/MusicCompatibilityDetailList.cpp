@@ -1,6 +1,6 @@
 #include "ui/MusicCompatibilityDetailList.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "art/widgets/ToggleButton.h"
@@ -17,9 +17,9 @@
 #include "runtime/values/Number.h"
 #include "ui/FontManager.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "logic/vo/Genre.h"
 #include "media/Song.h"
 #include "runtime/display/MovieClip.h"
-#include "ui/screens/profile/ProfilePageTest.h"
+#include "testing/ui/ProfilePageTest.h"
 
 namespace brimble {
 namespace {

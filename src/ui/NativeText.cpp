@@ -1,6 +1,6 @@
 #include "ui/NativeText.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"

@@ -1,6 +1,6 @@
 #include "ui/NativeText.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/KeyboardEvent.h"

@@ -1,6 +1,6 @@
 #include "ui/PictureManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"

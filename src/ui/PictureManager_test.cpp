@@ -1,7 +1,7 @@
 #include "ui/PictureManager.h"
 #include "ui/GeneratedPicture.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/SessionController.h"
 #include "media/Song.h"
 #include "render/ImageDecoder.h"

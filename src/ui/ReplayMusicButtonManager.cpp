@@ -1,6 +1,6 @@
 #include "ui/ReplayMusicButtonManager.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/widgets/BasePlayMusicButton.h"
 #include "media/Song.h"
 #include "runtime/display/MovieClip.h"

@@ -1,10 +1,10 @@
 #include "ui/ReplayMusicButtonManager.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BasePlayMusicButton.h"
 #include "art/widgets/WidgetBases.h"
-#include "media/FakeSongPlayerManager.h"
+#include "testing/media/FakeSongPlayerManager.h"
 #include "media/ISound.h"
 #include "media/Song.h"
 #include "media/SongPlayerManager.h"

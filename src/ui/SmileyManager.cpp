@@ -1,6 +1,6 @@
 #include "ui/SmileyManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/SessionController.h"
 #include "runtime/display/Bitmap.h"

@@ -1,6 +1,6 @@
 #include "ui/SoundManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
 #include "runtime/loop/ManualLoop.h"

@@ -1,6 +1,6 @@
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Capabilities.h"

@@ -21,7 +21,7 @@
 #include "ui/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <ctime>
 #include <iostream>

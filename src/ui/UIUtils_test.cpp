@@ -1,6 +1,6 @@
 #include "ui/UIUtils.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
@@ -11,7 +11,7 @@
 #include "runtime/media/NullAudioOutput.h"
 #include "runtime/text/Font.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <gtest/gtest.h>
 

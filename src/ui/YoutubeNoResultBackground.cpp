@@ -8,7 +8,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/YoutubeLoadingBackground.h"
 

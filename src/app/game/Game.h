@@ -1,7 +1,7 @@
 #pragma once
 
 #include "async/Future.h"
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "runtime/values/Value.h"
 
 #include <functional>

@@ -3,11 +3,11 @@
 // For tests that build a game: every singleton the game and the platform library keep, back to
 // where a fresh program starts.
 
-#include "app/scheduler/Scheduler.h"
+#include "core/scheduler/Scheduler.h"
 #include "app/game/Game.h"
-#include "app/log/Logger.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimSignalQueue.h"
@@ -20,8 +20,8 @@
 #include "logic/controller/SettingsController.h"
 #include "media/SongPlayerManager.h"
 #include "ui/SmileyManager.h"
-#include "ui/TranslationManager.h"
-#include "ui/interstitials/InterstitialManager.h"
+#include "core/translations/TranslationManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"
 #include "ui/popups/header/CashAmountUIManager.h"

@@ -1,6 +1,6 @@
 #include "app/preloader/BrimblePreloader.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/startup/BrimbleStartupLoader.h"
 
 #include "runtime/display/Bitmap.h"

@@ -1,8 +1,8 @@
 #include "app/preloader/BrimblePreloader.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/startup/BrimbleStartupLoader.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"

@@ -2,7 +2,7 @@
 
 #include "brimsdk/datastore/CredentialStore.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/startup/StartupLoaderUrls.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/AirDeviceId.h"

@@ -2,9 +2,9 @@
 
 #include "brimsdk/datastore/CredentialStore.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "app/startup/StartupLoaderUrls.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "platform/native/AirDeviceId.h"
 #include "platform/native/Facebook.h"
 

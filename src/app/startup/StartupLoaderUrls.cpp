@@ -1,6 +1,6 @@
 #include "app/startup/StartupLoaderUrls.h"
 
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 
 namespace brimble {

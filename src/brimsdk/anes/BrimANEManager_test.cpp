@@ -1,9 +1,9 @@
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
-#include "brimsdk/anes/FakeDeviceIdProvider.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 #include "runtime/values/Error.h"
 

@@ -3,7 +3,7 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/json/JSON.h"
 
 #include <gtest/gtest.h>

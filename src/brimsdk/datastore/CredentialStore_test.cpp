@@ -1,7 +1,7 @@
 #include "brimsdk/datastore/CredentialStore.h"
 
-#include "brimsdk/datastore/StorageTestDirectory.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/loop/Capabilities.h"
 
 #include <gtest/gtest.h>

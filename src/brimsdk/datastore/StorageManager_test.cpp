@@ -1,6 +1,6 @@
 #include "brimsdk/datastore/StorageManager.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 #include "runtime/values/ByteArray.h"
 #include "runtime/loop/Capabilities.h"

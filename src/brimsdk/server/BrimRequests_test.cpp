@@ -1,6 +1,6 @@
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
@@ -9,7 +9,7 @@
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/server/BrimServerRequestSender.h"
 #include "brimsdk/server/ServerError.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 #include "async/TriggerFuture.h"
 #include "runtime/json/JSON.h"

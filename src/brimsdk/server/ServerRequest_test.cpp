@@ -2,7 +2,7 @@
 #include "brimsdk/server/BrimServerContext.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/server/ServerRequest.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 #include "async/Listener.h"
 #include "async/TriggerFuture.h"

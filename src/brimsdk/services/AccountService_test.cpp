@@ -6,8 +6,8 @@
 #include "brimsdk/core/BrimReminder.h"
 #include "brimsdk/datastore/CredentialStore.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "brimsdk/services/AccountsTestLibrary.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
 

@@ -1,7 +1,7 @@
 // A new player's account, end to end against the local platform server: the records it makes,
 // the files a later start reads, the account changes and their refusals.
 
-#include "brimsdk/anes/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
 #include "brimsdk/core/BrimEditableProfile.h"
 #include "brimsdk/core/BrimPotentialAccount.h"
 #include "brimsdk/core/BrimMe.h"
@@ -10,8 +10,8 @@
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/AccountService.h"
-#include "brimsdk/services/AccountsTestLibrary.h"
-#include "brimsdk/services/LoginTestLibrary.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
+#include "testing/brimsdk/LoginTestLibrary.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/utils/BrimPasswordUtil.h"

@@ -14,11 +14,11 @@
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/LoginService.h"
-#include "brimsdk/services/LoginTestLibrary.h"
+#include "testing/brimsdk/LoginTestLibrary.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 #include <set>
 

@@ -10,9 +10,9 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/datastore/CredentialStore.h"
 #include "brimsdk/datastore/StorageManager.h"
-#include "brimsdk/services/LoginTestLibrary.h"
+#include "testing/brimsdk/LoginTestLibrary.h"
 #include "brimsdk/services/TrackingService.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 #include <cmath>
 #include <filesystem>

@@ -9,8 +9,8 @@
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/services/LoginService.h"
-#include "brimsdk/services/LoginTestLibrary.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/LoginTestLibrary.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/loop/NativeApplication.h"
 
 #include <algorithm>

@@ -7,11 +7,11 @@
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/AccountService.h"
-#include "brimsdk/services/AccountsTestLibrary.h"
+#include "testing/brimsdk/AccountsTestLibrary.h"
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/FacebookService.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 namespace brim {
 

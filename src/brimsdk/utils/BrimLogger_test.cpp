@@ -1,4 +1,4 @@
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 #include "brimsdk/utils/BrimLogger.h"
 
 #include "runtime/values/Error.h"

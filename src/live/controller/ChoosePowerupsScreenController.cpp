@@ -1,7 +1,7 @@
 #include "live/controller/ChoosePowerupsScreenController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "live/BBLiveManager.h"
 #include "live/controller/LiveServices.h"
 #include "live/logic/model/LiveEvent.h"
@@ -9,7 +9,7 @@
 #include "live/logic/service/LiveEventService.h"
 #include "logic/User.h"
 #include "logic/controller/ShopController.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -1,6 +1,6 @@
 #include "live/controller/EventDetailsScreenController.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "live/BBLiveManager.h"
 #include "live/controller/LiveServices.h"
 #include "live/controller/LiveEventTimeWatcher.h"
@@ -8,7 +8,7 @@
 #include "live/logic/model/LiveEvent.h"
 #include "live/logic/service/LiveEventService.h"
 #include "live/logic/service/TicketService.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

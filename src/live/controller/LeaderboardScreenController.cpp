@@ -1,7 +1,7 @@
 #include "live/controller/LeaderboardScreenController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimUser.h"
@@ -18,7 +18,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/values/Number.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "live/controller/LiveServices.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "live/BBLiveManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -1,7 +1,7 @@
 #include "live/controller/LiveSoundController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
 #include "live/logic/model/LiveEventSong.h"
 #include "media/ISound.h"

@@ -4,7 +4,7 @@
 #include "live/display/ChoosePowerupsScreen.h"
 #include "live/display/EventDetailsScreen.h"
 #include "live/display/LiveArt.h"
-#include "live/display/LiveScreenTest.h"
+#include "testing/live/LiveScreenTest.h"
 #include "live/logic/model/LiveEventPlaylist.h"
 #include "live/logic/service/LiveEventService.h"
 #include "runtime/display/MouseEvent.h"

@@ -3,7 +3,7 @@
 #include "live/controller/LeaderboardScreenController.h"
 #include "live/controller/TournamentFinalScreenController.h"
 #include "live/display/LiveArt.h"
-#include "live/display/LiveScreenTest.h"
+#include "testing/live/LiveScreenTest.h"
 #include "live/display/TournamentFinalScreen.h"
 #include "live/logic/model/LeaderboardEntry.h"
 #include "live/logic/model/LiveEventPlaylist.h"

@@ -1,7 +1,7 @@
 #include "live/display/LiveQuizScreen.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "live/BBLiveManager.h"
 #include "live/controller/LiveServices.h"
 #include "live/controller/LevelProgressViewController.h"
@@ -37,7 +37,7 @@
 #include "tween/FrameTween.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

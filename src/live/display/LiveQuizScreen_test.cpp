@@ -1,7 +1,7 @@
 #include "live/display/LiveQuizScreen.h"
 
 #include "live/display/LiveArt.h"
-#include "live/display/LiveScreenTest.h"
+#include "testing/live/LiveScreenTest.h"
 #include "live/logic/model/LiveEventQuestion.h"
 #include "live/logic/model/LiveEventQuiz.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"

@@ -4,7 +4,7 @@
 #include "live/display/ILevelProgressView.h"
 #include "live/display/LiveArt.h"
 #include "live/display/LiveBadgeView.h"
-#include "live/display/LiveScreenTest.h"
+#include "testing/live/LiveScreenTest.h"
 #include "live/display/PlaylistRevealView.h"
 #include "live/display/TournamentFinalScreen.h"
 #include "live/logic/model/LiveEventBadge.h"

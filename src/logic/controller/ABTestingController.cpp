@@ -1,7 +1,7 @@
 #include "logic/controller/ABTestingController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "logic/vo/ABTest.h"
 

@@ -3,7 +3,7 @@
 // The player's running A/B test, kept on the device across runs, and the tests deployed to every
 // player, known from the session's payload on.
 
-#include "app/controller/AbstractController.h"
+#include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
 #include "runtime/values/Value.h"
 

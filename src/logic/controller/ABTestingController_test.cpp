@@ -1,9 +1,9 @@
 #include "logic/controller/ABTestingController.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "logic/controller/TrackingController.h"
 #include "logic/vo/ABTest.h"
-#include "platform/FakePlatformServices.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "runtime/json/JSON.h"
 #include "testing/MemoryStorage.h"
 

@@ -1,14 +1,14 @@
 #include "logic/controller/AchievementController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
 #include "runtime/json/JSON.h"
-#include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -1,6 +1,6 @@
 #include "logic/controller/AchievementController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/loop/ManualLoop.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "logic/controller/CarouselController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "logic/controller/CarouselController.h"
 
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConstants.h"
 #include "runtime/json/JSON.h"
 
 #include <gtest/gtest.h>

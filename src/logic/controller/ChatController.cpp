@@ -1,7 +1,7 @@
 #include "logic/controller/ChatController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimProfile.h"
@@ -30,12 +30,12 @@
 #include "logic/vo/OpponentOnlineMessage.h"
 #include "logic/vo/PresetMessage.h"
 #include "logic/vo/UserConfig.h"
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
-#include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <cmath>
 

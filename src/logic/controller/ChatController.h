@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controller/AbstractController.h"
+#include "core/controller/AbstractController.h"
 #include "async/Future.h"
 #include "async/Listener.h"
 #include "logic/controller/SingleInstance.h"

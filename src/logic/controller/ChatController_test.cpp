@@ -1,6 +1,6 @@
 #include "logic/controller/ChatController.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "brimsdk/services/chat/BrimMessage.h"
 #include "logic/vo/MeetingInfoMessage.h"
 #include "logic/vo/OpponentOnlineMessage.h"

@@ -1,6 +1,6 @@
 #include "logic/controller/DailySpinController.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"

@@ -1,16 +1,16 @@
 #include "logic/controller/DeepLinkingController.h"
 
-#include "app/log/Logger.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "runtime/values/Text.h"
 #include "util/net/URI.h"
-#include "util/referer/DeepLinkChallenge.h"
-#include "util/referer/DeepLinkMyProfile.h"
-#include "util/referer/DeepLinkPlaylist.h"
-#include "util/referer/DeepLinkShopCoins.h"
-#include "util/referer/DeepLinkShopPlaylists.h"
-#include "util/referer/DeepLinkShopPowerups.h"
-#include "util/referer/DeepLinkUserProfile.h"
+#include "logic/controller/deeplinks/DeepLinkChallenge.h"
+#include "logic/controller/deeplinks/DeepLinkMyProfile.h"
+#include "logic/controller/deeplinks/DeepLinkPlaylist.h"
+#include "logic/controller/deeplinks/DeepLinkShopCoins.h"
+#include "logic/controller/deeplinks/DeepLinkShopPlaylists.h"
+#include "logic/controller/deeplinks/DeepLinkShopPowerups.h"
+#include "logic/controller/deeplinks/DeepLinkUserProfile.h"
 
 #include <exception>
 

@@ -1,9 +1,9 @@
 #include "logic/controller/DeepLinkingController.h"
 
-#include "app/log/Logger.h"
-#include "app/settings/GameConfig.h"
-#include "util/referer/DeepLink.h"
-#include "util/referer/DeepLinkTestFixture.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
+#include "logic/controller/deeplinks/DeepLink.h"
+#include "testing/logic/DeepLinkTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "logic/controller/InGameMsgController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "async/Future.h"
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/core/Store.h"
@@ -10,7 +10,7 @@
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/values/Text.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "logic/controller/InGameMsgController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"

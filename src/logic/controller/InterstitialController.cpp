@@ -1,8 +1,8 @@
 #include "logic/controller/InterstitialController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "async/TriggerFuture.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/ServerCallManager.h"
@@ -20,9 +20,9 @@
 #include "logic/vo/Genre.h"
 #include "logic/vo/UserConfig.h"
 #include "runtime/json/JSON.h"
-#include "ui/interstitials/Interstitial.h"
-#include "ui/interstitials/InterstitialManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "logic/interstitials/Interstitial.h"
+#include "logic/interstitials/InterstitialManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 

@@ -1,17 +1,17 @@
 #include "logic/controller/InterstitialController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConstants.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/interstitials/InterstitialManager.h"
-#include "ui/interstitials/InterstitialsDefinition.h"
+#include "logic/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
 
 #include <gtest/gtest.h>
 

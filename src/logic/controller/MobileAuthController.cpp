@@ -1,8 +1,8 @@
 #include "logic/controller/MobileAuthController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/IFacebook.h"
 #include "brimsdk/core/Brim.h"
@@ -18,7 +18,7 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/UserFlagsController.h"
 #include "platform/GameCenterManager.h"
-#include "platform/IJsonUtil.h"
+#include "core/seams/IJsonUtil.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Sprite.h"
@@ -26,7 +26,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 

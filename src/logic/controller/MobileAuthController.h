@@ -5,7 +5,7 @@
 // reset, the validation mail, the terms acceptance with its links, and the mapping of each
 // flow's failures to tracking events and popups.
 
-#include "app/controller/AbstractController.h"
+#include "core/controller/AbstractController.h"
 #include "async/Future.h"
 #include "async/TriggerFuture.h"
 #include "logic/controller/SingleInstance.h"

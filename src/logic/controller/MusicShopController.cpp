@@ -1,9 +1,9 @@
 #include "logic/controller/MusicShopController.h"
 
-#include "app/log/Logger.h"
-#include "app/scheduler/Scheduler.h"
-#include "app/seams/IGame.h"
-#include "app/util/DeviceUtil.h"
+#include "core/log/Logger.h"
+#include "core/scheduler/Scheduler.h"
+#include "core/seams/IGame.h"
+#include "core/util/DeviceUtil.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimAccount.h"
@@ -20,8 +20,8 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/seams/IScreenManager.h"
 #include "util/StringUtil.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "logic/controller/MusicShopController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "async/Listener.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimSignalQueue.h"

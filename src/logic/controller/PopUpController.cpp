@@ -1,11 +1,11 @@
 #include "logic/controller/PopUpController.h"
 
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/SessionController.h"
-#include "platform/IBBFacebook.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IBBFacebook.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -1,9 +1,9 @@
 #include "logic/controller/ProfileController.h"
 
-#include "app/display/TextUtil.h"
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/display/TextUtil.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimEditableProfile.h"
@@ -22,8 +22,8 @@
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -1,6 +1,6 @@
 #include "logic/controller/ProfileController.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "async/TriggerFuture.h"
 #include "logic/vo/ProfileDetails.h"
 #include "runtime/json/JSON.h"

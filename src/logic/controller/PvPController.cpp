@@ -1,7 +1,7 @@
 #include "logic/controller/PvPController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "logic/PowerUpError.h"
@@ -17,12 +17,12 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
-#include "platform/ILocalDiscovery.h"
+#include "core/seams/ILocalDiscovery.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "logic/controller/QuizController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
 #include "brimsdk/anes/INetworkInfo.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
@@ -22,11 +22,11 @@
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/ProfileDetails.h"
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Random.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "logic/controller/RegionController.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/proxy/OffersProxy.h"
 

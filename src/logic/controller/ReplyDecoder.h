@@ -3,8 +3,8 @@
 // Reads a game server reply's text with the game's JSON decoder, or with the runtime's own reader
 // while no game runs; throws on text that is not JSON.
 
-#include "app/seams/IGame.h"
-#include "platform/IJsonUtil.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IJsonUtil.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Value.h"
 

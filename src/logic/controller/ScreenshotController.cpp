@@ -1,11 +1,11 @@
 #include "logic/controller/ScreenshotController.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
-#include "platform/IBBFacebook.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IBBFacebook.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

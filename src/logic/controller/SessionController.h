@@ -6,7 +6,7 @@
 // permissions, the special events of the challenge list, the logout entry points, the platform
 // records of other players and the friends lists.
 
-#include "app/controller/AbstractController.h"
+#include "core/controller/AbstractController.h"
 #include "async/Future.h"
 #include "async/Signal.h"
 #include "logic/controller/SingleInstance.h"

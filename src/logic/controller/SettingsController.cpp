@@ -1,8 +1,8 @@
 #include "logic/controller/SettingsController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
 #include "brimsdk/anes/IFacebook.h"
@@ -17,10 +17,10 @@
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/vo/AdvancedSettingsData.h"
-#include "platform/ILocalDiscovery.h"
+#include "core/seams/ILocalDiscovery.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Capabilities.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <array>
 #include <exception>

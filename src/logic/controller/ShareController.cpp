@@ -1,9 +1,9 @@
 #include "logic/controller/ShareController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
@@ -22,12 +22,12 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/vo/ContactListElement.h"
 #include "media/Song.h"
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "logic/controller/ShareController.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "logic/User.h"
 #include "runtime/loop/ManualLoop.h"
 

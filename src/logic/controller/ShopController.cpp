@@ -1,8 +1,8 @@
 #include "logic/controller/ShopController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
 #include "async/TriggerFuture.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
@@ -11,12 +11,12 @@
 #include "logic/proxy/OffersProxy.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
-#include "platform/IBBFacebook.h"
+#include "core/seams/IBBFacebook.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "logic/controller/ShopController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/server/BrimServerContext.h"
@@ -25,7 +25,7 @@
 #include "testing/GameServerPlayer.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The social controllers against the local game server, as a new player meets them: a chat
 // message that passes and one the server holds back, the head-to-head stats, the badges, a
 // profile opened for editing (fetched once, then from the cache) and a report.
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/anes/BrimANEManager.h"

@@ -3,8 +3,8 @@
 // The game's one entry point for analytics: every call goes to each registered tracker in
 // registration order, events tagged with the player's running A/B test.
 
-#include "app/controller/AbstractController.h"
-#include "platform/ITracker.h"
+#include "core/controller/AbstractController.h"
+#include "core/seams/ITracker.h"
 #include "runtime/values/Value.h"
 
 #include <memory>

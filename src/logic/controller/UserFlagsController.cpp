@@ -1,12 +1,12 @@
 #include "logic/controller/UserFlagsController.h"
 
-#include "app/seams/IGame.h"
-#include "app/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/log/Logger.h"
 #include "async/TriggerFuture.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/ReplyDecoder.h"
-#include "platform/IJsonUtil.h"
+#include "core/seams/IJsonUtil.h"
 #include "runtime/json/JSON.h"
 
 namespace brimble {

@@ -3,7 +3,7 @@
 // The player's flags: changed in the local record at once and on the game server, whose answer
 // (every flag) then replaces the local set.
 
-#include "app/controller/AbstractController.h"
+#include "core/controller/AbstractController.h"
 #include "async/Future.h"
 #include "async/TriggerFuture.h"
 #include "logic/controller/SingleInstance.h"

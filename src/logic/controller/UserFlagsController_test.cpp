@@ -1,9 +1,9 @@
 #include "logic/controller/UserFlagsController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
-#include "brimsdk/anes/FakeDeviceServices.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConfig.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "runtime/loop/ManualLoop.h"

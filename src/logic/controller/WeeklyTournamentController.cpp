@@ -1,8 +1,8 @@
 #include "logic/controller/WeeklyTournamentController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "platform/IPushNotificationManager.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IPushNotificationManager.h"
 #include "runtime/values/Random.h"
 #include "ui/popups/header/ClockUIManager.h"
 

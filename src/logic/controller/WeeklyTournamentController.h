@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controller/AbstractController.h"
+#include "core/controller/AbstractController.h"
 
 #include <cstdint>
 #include <memory>

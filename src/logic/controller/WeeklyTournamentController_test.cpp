@@ -1,8 +1,8 @@
 #include "logic/controller/WeeklyTournamentController.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "platform/FakePlatformServices.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "testing/platform/FakePlatformServices.h"
 #include "runtime/values/Random.h"
 #include "ui/popups/header/ClockUIManager.h"
 

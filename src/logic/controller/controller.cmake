@@ -64,7 +64,7 @@ brimble_tests(logic_controller_tests brimble_logic
   controller/WeeklyTournamentController_test.cpp
 )
 # The catalogue controller's search helpers and its built-in catalogue.
-target_link_libraries(brimble_logic PUBLIC brimble_util_text brimble_catalogue_data app_scheduler)
+target_link_libraries(brimble_logic PUBLIC brimble_util_text brimble_catalogue_data core_scheduler)
 
 # The session, pop-up and sign-in controllers, with the controllers' instance getter and the
 # background fetch's side of the start-up.
@@ -80,11 +80,11 @@ add_library(logic_session
   controller/SingleInstance.h
 )
 target_include_directories(logic_session PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(logic_session PUBLIC brimble_runtime brimble_async app_log app_seams app_settings app_controller brimble_logic
+target_link_libraries(logic_session PUBLIC brimble_runtime brimble_async core_log core_seams core_settings core_controller brimble_logic
   app_startup brimsdk platform_interfaces)
 # The session controller hands the pending deep links on to the link controller built above the
 # link kinds.
-target_link_libraries(logic_session PUBLIC brimble_referer app_util)
+target_link_libraries(logic_session PUBLIC logic_deeplinks core_util)
 # The music services, which the screens and the start-up reach through the session's users.
 target_link_libraries(logic_session PUBLIC brimble_music)
 # The sign-in signs a returning player in to Game Center.

@@ -1,11 +1,11 @@
 #include "logic/managers/PlaylistPurchaseManager.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/ShopController.h"
 #include "logic/vo/Genre.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <cmath>
 

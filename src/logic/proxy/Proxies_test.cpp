@@ -3,9 +3,9 @@
 #include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "brimsdk/core/BrimUser.h"
-#include "brimsdk/datastore/StorageTestDirectory.h"
+#include "testing/brimsdk/StorageTestDirectory.h"
 #include "logic/ProfileId.h"
 #include "logic/User.h"
 #include "logic/pvp/PvPStatus.h"

@@ -1,7 +1,7 @@
 #include "logic/pvp/PvPModel.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "logic/ChatStatus.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"

@@ -1,9 +1,9 @@
 #include "logic/pvp/PvPStatus.h"
 
-#include "app/display/BrimUtil.h"
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/display/BrimUtil.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"

@@ -1,7 +1,7 @@
 #include "logic/pvp/PvpMachine.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"

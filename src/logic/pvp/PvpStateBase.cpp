@@ -1,6 +1,6 @@
 #include "logic/pvp/PvpStateBase.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/pvp/PvpMachine.h"
 
 namespace brimble {

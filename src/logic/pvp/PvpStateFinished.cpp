@@ -1,6 +1,6 @@
 #include "logic/pvp/PvpStateFinished.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/proxy/SessionProxy.h"

@@ -1,6 +1,6 @@
 #include "logic/pvp/PvpStateInit.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvpMachine.h"

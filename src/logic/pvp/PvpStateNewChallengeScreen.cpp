@@ -1,7 +1,7 @@
 #include "logic/pvp/PvpStateNewChallengeScreen.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPModel.h"
@@ -10,7 +10,7 @@
 #include "logic/vo/OpponentDetails.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/json/JSON.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -1,13 +1,13 @@
 #include "logic/pvp/PvpStatePickAPlaylist.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvpMachine.h"
 #include "logic/vo/FeaturedPlaylist.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -1,7 +1,7 @@
 #include "logic/pvp/PvpStatePlayQuiz.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/AchievementController.h"
@@ -18,7 +18,7 @@
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/vo/Genre.h"
 #include "runtime/json/JSON.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "logic/pvp/PvpStatePostPlayQuiz.h"
 
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "logic/User.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/PvPController.h"

@@ -1,7 +1,7 @@
 #include "logic/pvp/PvpStatePrepareQuiz.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "async/Failure.h"
 #include "logic/BBServerRequest.h"
 #include "logic/User.h"
@@ -17,8 +17,8 @@
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizPresenter.h"
-#include "ui/interstitials/AdManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "logic/interstitials/AdManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <utility>
 

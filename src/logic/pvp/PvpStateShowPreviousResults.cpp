@@ -1,7 +1,7 @@
 #include "logic/pvp/PvpStateShowPreviousResults.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvpMachine.h"
@@ -11,7 +11,7 @@
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizStateShowResults.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

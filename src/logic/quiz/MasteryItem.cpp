@@ -1,6 +1,6 @@
 #include "logic/quiz/MasteryItem.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/values/Number.h"
 
 namespace brimble {

@@ -1,6 +1,6 @@
 #include "logic/quiz/MasteryManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "logic/quiz/Question.h"
 
-#include "app/log/Logger.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
 #include "logic/ValueReader.h"
 #include "media/Song.h"
 #include "runtime/values/Number.h"

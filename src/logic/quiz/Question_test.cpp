@@ -1,8 +1,8 @@
 #include "logic/quiz/Question.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConstants.h"
 #include "logic/quiz/Answer.h"
 #include "logic/quiz/Quiz.h"
 #include "media/Song.h"

@@ -1,6 +1,6 @@
 #include "logic/quiz/Quiz.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/CurrentPlayer.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/User.h"

@@ -1,6 +1,6 @@
 #include "logic/quiz/QuizMachine.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/quiz/Quiz.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "logic/quiz/QuizStateAnswer.h"

@@ -1,6 +1,6 @@
 #include "logic/quiz/QuizPresenter.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/CurrentPlayer.h"
 #include "logic/controller/QuizController.h"
 #include "logic/pvp/PvPModel.h"

@@ -1,8 +1,8 @@
 #include "logic/quiz/QuizPresenter.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/QuizController.h"
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"

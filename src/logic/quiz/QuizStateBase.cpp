@@ -1,6 +1,6 @@
 #include "logic/quiz/QuizStateBase.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/quiz/QuizMachine.h"
 
 namespace brimble {

@@ -1,7 +1,7 @@
 #include "logic/quiz/QuizStateQuestion.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SettingsController.h"
@@ -14,7 +14,7 @@
 #include "media/Song.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -1,7 +1,7 @@
 #include "logic/quiz/QuizStateSetup.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/quiz/IPlayQuizScreen.h"
@@ -13,7 +13,7 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "media/Song.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "logic/quiz/QuizStateShowResults.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/quiz/QuizMachine.h"
 #include "logic/quiz/QuizPresenter.h"
 #include "runtime/display/DisplayObject.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "logic/statemachine/StateMachine.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/statemachine/ClassName.h"
 #include "logic/statemachine/State.h"
 

@@ -1,6 +1,6 @@
 #include "logic/vo/BrimFriend.h"
 
-#include "app/display/BrimUtil.h"
+#include "core/display/BrimUtil.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "logic/pvp/PvPStatus.h"

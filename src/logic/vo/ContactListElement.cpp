@@ -2,7 +2,7 @@
 
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <cmath>
 

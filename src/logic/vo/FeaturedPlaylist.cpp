@@ -1,6 +1,6 @@
 #include "logic/vo/FeaturedPlaylist.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/ValueReader.h"
 
 namespace brimble {

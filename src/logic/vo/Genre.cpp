@@ -1,7 +1,7 @@
 #include "logic/vo/Genre.h"
 
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
 #include "logic/User.h"
 #include "logic/ValueReader.h"
 #include "logic/vo/FeaturedPlaylist.h"

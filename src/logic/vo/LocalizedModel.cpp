@@ -3,7 +3,7 @@
 #include "brimsdk/core/Store.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 namespace brimble {
 

@@ -1,6 +1,6 @@
 #include "logic/vo/OpponentDetails.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/UserService.h"

@@ -1,6 +1,6 @@
 #include "logic/vo/ProfileDetails.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimMe.h"

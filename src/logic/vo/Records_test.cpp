@@ -19,8 +19,8 @@
 #include "logic/vo/ProfileDetails.h"
 #include "logic/vo/UserConfig.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "brimsdk/core/OfflineLibrary.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
@@ -34,7 +34,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/values/Random.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <gtest/gtest.h>
 

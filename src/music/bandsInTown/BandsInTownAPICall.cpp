@@ -1,7 +1,7 @@
 #include "music/bandsInTown/BandsInTownAPICall.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "runtime/json/JSON.h"
 

@@ -1,12 +1,12 @@
 #include "music/bandsInTown/BandsInTownInterface.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "async/TriggerFuture.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "runtime/json/JSON.h"
-#include "music/MusicServiceTest.h"
+#include "testing/music/MusicServiceTest.h"
 #include "testing/GameServerPlayer.h"
 #include "testing/ScopedTimeZone.h"
 

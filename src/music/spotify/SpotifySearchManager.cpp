@@ -1,7 +1,7 @@
 #include "music/spotify/SpotifySearchManager.h"
 
-#include "app/settings/GameConfig.h"
-#include "app/util/DeviceUtil.h"
+#include "core/settings/GameConfig.h"
+#include "core/util/DeviceUtil.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/values/Text.h"
 

@@ -1,6 +1,6 @@
 #include "music/spotify/SpotifySearchResult.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "music/json/JSONOld.h"
 
 namespace brimble {

@@ -1,6 +1,6 @@
 #include "music/spotify/SpotifySearchManager.h"
 
-#include "music/MusicServiceTest.h"
+#include "testing/music/MusicServiceTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "music/spotify/SpotifyWebAPICall.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "music/json/JSONParseError.h"
 
 namespace brimble {

@@ -1,6 +1,6 @@
 #include "music/youtube/YoutubeMusicSearchManager.h"
 
-#include "music/MusicServiceTest.h"
+#include "testing/music/MusicServiceTest.h"
 #include "music/youtube/MusicVideoSearch.h"
 #include "runtime/json/JSON.h"
 

@@ -1,7 +1,7 @@
 #include "music/youtube/YouTubeVideoSearchAPICall.h"
 
-#include "app/log/Logger.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "music/json/JSONParseError.h"
 #include "runtime/values/Number.h"
 

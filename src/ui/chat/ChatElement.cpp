@@ -1,6 +1,6 @@
 #include "ui/chat/ChatElement.h"
 
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/services/chat/BrimMessage.h"
 #include "runtime/display/DisplayClassInfo.h"
@@ -12,7 +12,7 @@
 #include "runtime/text/TextFormat.h"
 #include "ui/FontManager.h"
 #include "ui/Futura.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <cmath>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 #include <cmath>
 

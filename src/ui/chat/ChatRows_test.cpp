@@ -1,9 +1,9 @@
 // The chat and stats page end to end inside one process: the rows, the list, the composer's
 // kinds, the statistics and graph, and the page's routing, on the manual loop.
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
@@ -41,7 +41,7 @@
 #include "ui/MovingNativeText.h"
 #include "ui/SmileyManager.h"
 #include "ui/StatsTooltip.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatElement.h"
 #include "ui/chat/ChatScreenCommentBox.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ui/chat/ChatSharedSong.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/services/chat/BrimMusicMessage.h"
 #include "media/Song.h"
@@ -12,7 +12,7 @@
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/chat/ChatSlot.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
 #include "logic/vo/GameBrimContextData.h"
@@ -14,7 +14,7 @@
 #include "ui/FontManager.h"
 #include "ui/Futura.h"
 #include "ui/SmileyManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/chat/SmileyTags.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/screens/ScreenArt.h"

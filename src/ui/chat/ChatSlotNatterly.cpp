@@ -20,7 +20,7 @@
 #include "ui/FontManager.h"
 #include "ui/Futura.h"
 #include "ui/SmileyManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/chat/SmileyTags.h"
 
 #include <algorithm>

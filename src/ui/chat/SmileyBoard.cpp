@@ -1,6 +1,6 @@
 #include "ui/chat/SmileyBoard.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"

@@ -38,7 +38,7 @@ add_library(ui_chat
 )
 target_include_directories(ui_chat PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_chat PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header ui_screens brimble_logic
-  art art_widgets brimsdk app_seams app_log logic_session platform_services)
+  art art_widgets brimsdk core_seams core_log logic_session platform_services)
 
 brimble_tests(ui_chat_tests ui_chat
   chat/ChatRows_test.cpp

@@ -1,8 +1,8 @@
 #include "ui/generic/NavigationContainer.h"
 
-#include "app/display/BitmapUtil.h"
-#include "app/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/display/BitmapUtil.h"
+#include "core/settings/GameConstants.h"
+#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"

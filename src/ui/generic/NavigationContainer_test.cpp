@@ -1,6 +1,6 @@
 #include "ui/generic/NavigationContainer.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"

@@ -1,7 +1,7 @@
 #include "ui/interstitials/BestMatchesInterstitial.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "art/widgets/MasteryMeter.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
@@ -17,7 +17,7 @@
 #include "runtime/geom/Rectangle.h"
 #include "ui/FontManager.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 #include "ui/scroll/ScrollController.h"

@@ -1,13 +1,13 @@
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/interstitials/Interstitial.h"
+#include "logic/interstitials/Interstitial.h"
 #include "ui/popups/FeaturePopUp.h"
 
 namespace brimble {

@@ -1,8 +1,8 @@
 #include "ui/interstitials/BuyTriedPlaylistInsterstitial.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/vo/Genre.h"
@@ -10,7 +10,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 

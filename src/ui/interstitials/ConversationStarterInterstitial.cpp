@@ -1,6 +1,6 @@
 #include "ui/interstitials/ConversationStarterInterstitial.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPStatus.h"

@@ -1,6 +1,6 @@
 #include "ui/interstitials/FreeCoinsFreePlaylistInterstitial.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "async/Future.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
@@ -8,7 +8,7 @@
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -1,9 +1,9 @@
 #include "ui/interstitials/InterstitialHandBack.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/QuizController.h"
 #include "runtime/display/DisplayObject.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

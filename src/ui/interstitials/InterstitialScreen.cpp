@@ -1,6 +1,6 @@
 #include "ui/interstitials/InterstitialScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Graphics.h"
@@ -12,7 +12,7 @@
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
-#include "ui/interstitials/Interstitial.h"
+#include "logic/interstitials/Interstitial.h"
 #include "ui/popups/FeaturePopUp.h"
 
 namespace brimble {

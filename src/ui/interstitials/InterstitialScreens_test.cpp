@@ -1,11 +1,11 @@
 #include "ui/interstitials/InterstitialScreens.h"
 
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "testing/RecordingMobileAuthController.h"
 #include "testing/RecordingShopController.h"
 #include "testing/RecordingSocialControllers.h"
-#include "ui/interstitials/InterstitialManager.h"
-#include "ui/interstitials/InterstitialTestStage.h"
+#include "logic/interstitials/InterstitialManager.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/popups/ScreenRegistry.h"
 

@@ -1,6 +1,6 @@
 // The interstitial art as the screens rely on it: the timeline events and stops they wait for,
 // the labels they go to, and the sizes they lay out by.
-#include "ui/interstitials/InterstitialTestStage.h"
+#include "testing/ui/InterstitialTestStage.h"
 
 namespace brimble {
 namespace {

@@ -1,7 +1,7 @@
 #include "ui/interstitials/InviteFBFriendsForPlaylistInterstitial.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "async/Future.h"
 #include "async/Listener.h"
 #include "logic/ServerCallManager.h"
@@ -14,11 +14,11 @@
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -7,7 +7,7 @@
 #include "ui/NativeText.h"
 #include "ui/interstitials/ConversationStarterInterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "ui/interstitials/InterstitialTestStage.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/RateAppCustomInterstitial.h"
 #include "ui/interstitials/ThankYou2Interstitial.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -1,13 +1,13 @@
 #include "ui/interstitials/NatterlyInterstitial1.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/values/Value.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 

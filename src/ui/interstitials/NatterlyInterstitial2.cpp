@@ -1,13 +1,13 @@
 #include "ui/interstitials/NatterlyInterstitial2.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
-#include "ui/interstitials/Interstitial.h"
+#include "logic/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialScreen.h"
 #include "ui/popups/FeaturePopUp.h"
 

@@ -1,7 +1,7 @@
 #include "ui/interstitials/PlaylistInterstitialScreen.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"

@@ -1,7 +1,7 @@
 #include "ui/interstitials/PlaylistOfferInterstitial.h"
 
-#include "app/log/Logger.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/loop/Timer.h"

@@ -1,7 +1,7 @@
 // The three playlist offers between games: their wait, their close button's delay, their pictures
 // and where their buttons lead.
-#include "app/log/Logger.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/vo/Genre.h"
 #include "runtime/json/JSON.h"
@@ -9,7 +9,7 @@
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 #include "ui/interstitials/BuyTriedPlaylistInsterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "ui/interstitials/InterstitialTestStage.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/NewReleaseInterstitial.h"
 #include "ui/popups/ScreenRegistry.h"
 

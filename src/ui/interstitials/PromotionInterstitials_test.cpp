@@ -1,6 +1,6 @@
 // The sponsored playlist, the star rewards, the companion-app promotions, the free coins offer and
 // the guest sign-up: what each button opens, reports and hands back.
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/User.h"
 #include "logic/controller/InterstitialController.h"
@@ -11,7 +11,7 @@
 #include "testing/RecordingShopController.h"
 #include "ui/interstitials/FreeCoinsFreePlaylistInterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "ui/interstitials/InterstitialTestStage.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/NatterlyInterstitial1.h"
 #include "ui/interstitials/NatterlyInterstitial2.h"
 #include "ui/interstitials/PlaylistInterstitialScreen.h"

@@ -1,7 +1,7 @@
 #include "ui/interstitials/PromptInterstitials.h"
 
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "async/Future.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/ShareController.h"
@@ -12,10 +12,10 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/interstitials/AdManager.h"
-#include "ui/interstitials/InterstitialManager.h"
+#include "logic/interstitials/AdManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "ui/popups/FeaturePopUp.h"
 
 namespace brimble {

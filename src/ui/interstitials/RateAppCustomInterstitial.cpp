@@ -1,13 +1,13 @@
 #include "ui/interstitials/RateAppCustomInterstitial.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/ServerCallManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "ui/FontManager.h"
 #include "ui/NativeText.h"
-#include "ui/TranslationManager.h"
-#include "ui/interstitials/InterstitialManager.h"
+#include "core/translations/TranslationManager.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "ui/interstitials/PromptInterstitials.h"
 #include "ui/popups/FeaturePopUp.h"
 

@@ -1,15 +1,15 @@
 #include "ui/interstitials/SignUpDummyUserInterstitial.h"
 
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/InterstitialController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

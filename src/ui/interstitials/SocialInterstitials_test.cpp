@@ -4,7 +4,7 @@
 #include "testing/RecordingShopController.h"
 #include "ui/interstitials/BestMatchesInterstitial.h"
 #include "ui/interstitials/InterstitialScreens.h"
-#include "ui/interstitials/InterstitialTestStage.h"
+#include "testing/ui/InterstitialTestStage.h"
 #include "ui/interstitials/InviteFBFriendsForPlaylistInterstitial.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"

@@ -1,6 +1,6 @@
 #include "ui/interstitials/StarRewardInterstitials.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/Bitmap.h"
@@ -10,7 +10,7 @@
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/interstitials/PlaylistOfferInterstitial.h"
 #include "ui/popups/FeaturePopUp.h"

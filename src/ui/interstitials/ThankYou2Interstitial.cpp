@@ -1,6 +1,6 @@
 #include "ui/interstitials/ThankYou2Interstitial.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/widgets/KivTextBox.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/PvPController.h"
@@ -13,7 +13,7 @@
 #include "art/widgets/SendButton.h"
 #include "ui/FontManager.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
 

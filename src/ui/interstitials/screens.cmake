@@ -43,7 +43,7 @@ add_library(ui_interstitials
 )
 target_include_directories(ui_interstitials PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_interstitials PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header ui_screens brimble_logic art
-  art_widgets brimsdk app_seams app_log logic_session platform_services)
+  art_widgets brimsdk core_seams core_log logic_session platform_services)
 # The tests link the whole game, which registers the screens.
 brimble_tests(ui_interstitial_screens_tests app_game
   interstitials/InterstitialScreens_test.cpp

@@ -1,6 +1,6 @@
 #include "ui/notifications/AchievementNotification.h"
 
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"

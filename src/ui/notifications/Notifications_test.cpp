@@ -1,8 +1,8 @@
 #include "ui/notifications/AchievementNotification.h"
 #include "ui/notifications/Toast.h"
 
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConfig.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"

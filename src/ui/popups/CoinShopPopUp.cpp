@@ -1,6 +1,6 @@
 #include "ui/popups/CoinShopPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/ShopController.h"
@@ -13,7 +13,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/GenericPopUp.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -6,7 +6,7 @@
 
 #include "async/TriggerFuture.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <optional>
 #include <string>

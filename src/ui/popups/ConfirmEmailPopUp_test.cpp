@@ -1,7 +1,7 @@
 #include "ui/popups/ConfirmEmailPopUp.h"
 
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
@@ -12,7 +12,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"

@@ -1,7 +1,7 @@
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -12,9 +12,9 @@
 #include "ui/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 
 #include <string>

@@ -1,11 +1,11 @@
 #include "ui/popups/DeleteUserConfirmationPopup.h"
 
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 namespace brimble {
 

@@ -5,7 +5,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 namespace brimble {
 

@@ -1,12 +1,12 @@
 #include "ui/popups/EmailActionPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/InviteFriendPopUp.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "ui/popups/FeaturePopUp.h"
 
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -13,9 +13,9 @@
 #include "ui/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -2,7 +2,7 @@
 
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

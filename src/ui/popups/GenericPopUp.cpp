@@ -1,7 +1,7 @@
 #include "ui/popups/GenericPopUp.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "async/TriggerFuture.h"
 #include "runtime/display/MouseEvent.h"
@@ -9,7 +9,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/PopUpContent.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"

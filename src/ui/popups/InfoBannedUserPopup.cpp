@@ -1,6 +1,6 @@
 #include "ui/popups/InfoBannedUserPopup.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 

@@ -1,6 +1,6 @@
 #include "ui/popups/InviteFriendPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/ShareController.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/InteractiveObject.h"

@@ -1,6 +1,6 @@
 #include "ui/popups/NudgePopUp.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/ChatController.h"
 #include "logic/vo/PresetMessage.h"
 #include "runtime/display/DisplayObjectContainer.h"

@@ -1,6 +1,6 @@
 #include "ui/popups/OpenProfileNatterlyPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"

@@ -1,12 +1,12 @@
 #include "ui/popups/PickAPlaylistPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {

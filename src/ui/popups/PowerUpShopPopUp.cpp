@@ -1,6 +1,6 @@
 #include "ui/popups/PowerUpShopPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/User.h"
 #include "logic/controller/ShopController.h"
@@ -8,7 +8,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/GenericPopUp.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -1,13 +1,13 @@
 #include "ui/popups/ProfileNatterlyPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextEvent.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/StyleSheet.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -1,7 +1,7 @@
 #include "ui/popups/EditProfileInNatterlyPopUp.h"
 #include "ui/popups/OpenProfileNatterlyPopUp.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
@@ -13,7 +13,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -4,7 +4,7 @@
 // screen, the veil, the loading screen, the popup and the notifications; the back history; the
 // message boxes; the banner rule; and every operation that opens a screen or popup by name.
 
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <memory>
 #include <string>

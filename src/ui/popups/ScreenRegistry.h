@@ -5,7 +5,7 @@
 // manager forwards to it while it is on display. Each feature fills its classes' slots in one
 // registration file; until then a slot stays empty and the manager's operation reports it.
 
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <functional>
 #include <memory>

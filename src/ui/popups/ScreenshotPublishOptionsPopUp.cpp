@@ -1,11 +1,11 @@
 #include "ui/popups/ScreenshotPublishOptionsPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/ScreenshotController.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/NotSignedWithFBPopUp.h"
 
 namespace brimble {

@@ -1,6 +1,6 @@
 #include "ui/popups/SendSmileysPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
 #include "logic/User.h"
 #include "logic/controller/UserFlagsController.h"

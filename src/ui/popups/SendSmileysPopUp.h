@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 #include <memory>
 #include <optional>

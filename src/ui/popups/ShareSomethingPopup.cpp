@@ -8,10 +8,10 @@
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/NativeText.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/FeaturePopUp.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

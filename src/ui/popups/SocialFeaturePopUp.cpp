@@ -1,9 +1,9 @@
 #include "ui/popups/SocialFeaturePopUp.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
@@ -18,9 +18,9 @@
 #include "runtime/net/URLRequest.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

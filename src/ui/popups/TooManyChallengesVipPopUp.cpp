@@ -3,7 +3,7 @@
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 namespace brimble {
 

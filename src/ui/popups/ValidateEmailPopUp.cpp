@@ -1,10 +1,10 @@
 #include "ui/popups/ValidateEmailPopUp.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

@@ -1,9 +1,9 @@
 #include "ui/popups/YouTubePopUp.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "music/youtube/YoutubeMusicSearchManager.h"
 #include "platform/native/AirCapabilities.h"
 #include "runtime/reflect/Reflection.h"

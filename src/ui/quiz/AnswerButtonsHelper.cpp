@@ -1,6 +1,6 @@
 #include "ui/quiz/AnswerButtonsHelper.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/quiz/Question.h"
 #include "media/Song.h"
 #include "runtime/display/DisplayObjectContainer.h"

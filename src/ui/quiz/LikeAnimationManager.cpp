@@ -1,6 +1,6 @@
 #include "ui/quiz/LikeAnimationManager.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "async/FuncUtils.h"
 #include "logic/quiz/Question.h"
 #include "logic/quiz/Quiz.h"

@@ -1,6 +1,6 @@
 #include "ui/quiz/LikeAnimationManager.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "logic/quiz/Quiz.h"

@@ -1,6 +1,6 @@
 #include "ui/quiz/LoadingAnimator.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
 #include "logic/User.h"
@@ -10,7 +10,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/values/Value.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -1,7 +1,7 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 
-#include "app/seams/IGame.h"
-#include "app/util/DeviceUtil.h"
+#include "core/seams/IGame.h"
+#include "core/util/DeviceUtil.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
@@ -9,7 +9,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/quiz/ArtChild.h"
 

@@ -1,6 +1,6 @@
 #include "ui/quiz/NewHighScoreNotification.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
@@ -12,7 +12,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/quiz/ArtChild.h"
 

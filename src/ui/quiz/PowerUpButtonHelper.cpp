@@ -1,7 +1,7 @@
 #include "ui/quiz/PowerUpButtonHelper.h"
 
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "art/FrameScript.h"
 #include "logic/User.h"
 #include "logic/quiz/Question.h"
@@ -10,7 +10,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/quiz/ArtChild.h"

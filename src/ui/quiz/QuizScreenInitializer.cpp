@@ -1,6 +1,6 @@
 #include "ui/quiz/QuizScreenInitializer.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
 #include "logic/quiz/QuizPresenter.h"

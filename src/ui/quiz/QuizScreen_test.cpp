@@ -1,8 +1,8 @@
 #include "ui/quiz/QuizScreen.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConstants.h"
 #include "art/FrameScript.h"
 #include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
@@ -27,7 +27,7 @@
 #include "tween/FrameTween.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/PowerUpUIManager.h"
@@ -35,7 +35,7 @@
 #include "ui/quiz/ArtChild.h"
 #include "ui/quiz/BubbleSpeech.h"
 #include "ui/quiz/LoadingAnimator.h"
-#include "ui/quiz/QuizScreenStage.h"
+#include "testing/ui/QuizScreenStage.h"
 #include "ui/quiz/TextNumberAnimator.h"
 
 #include <gtest/gtest.h>

@@ -28,12 +28,11 @@ add_library(ui_quiz
 )
 target_include_directories(ui_quiz PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_quiz PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art art_widgets
-  tween brimsdk app_seams app_log)
+  tween brimsdk core_seams core_log)
 
 brimble_tests(ui_quiz_tests ui_quiz
   quiz/LikeAnimationManager_test.cpp
   quiz/NewHighScoreNotification_test.cpp
-  quiz/QuizRoundE2E.h
   quiz/QuizScreenE2E_test.cpp
   quiz/QuizScreen_test.cpp
 )

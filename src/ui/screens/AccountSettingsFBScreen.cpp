@@ -1,7 +1,7 @@
 #include "ui/screens/AccountSettingsFBScreen.h"
 
-#include "app/display/BrimUtil.h"
-#include "app/log/Logger.h"
+#include "core/display/BrimUtil.h"
+#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
@@ -14,7 +14,7 @@
 #include "ui/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/ChangePasswordScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "logic/controller/SettingsController.h"
@@ -12,10 +12,10 @@
 #include "ui/NativeText.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 

@@ -1,6 +1,6 @@
 #include "ui/screens/DailySpinScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "async/TimerFuture.h"
 #include "async/TriggerFuture.h"
@@ -16,7 +16,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Matrix.h"
 #include "ui/RadialBackground.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/popups/ScreenRegistry.h"

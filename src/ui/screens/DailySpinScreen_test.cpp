@@ -1,7 +1,7 @@
 #include "ui/screens/DailySpinScreen.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
 #include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
@@ -21,7 +21,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/values/Random.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>

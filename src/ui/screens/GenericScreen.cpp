@@ -1,6 +1,6 @@
 #include "ui/screens/GenericScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
@@ -10,7 +10,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 
 namespace brimble {
 

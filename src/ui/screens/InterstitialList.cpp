@@ -1,7 +1,7 @@
 #include "ui/screens/InterstitialList.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
@@ -9,9 +9,9 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/interstitials/Interstitial.h"
-#include "ui/interstitials/InterstitialsDefinition.h"
-#include "ui/popups/IScreenManager.h"
+#include "logic/interstitials/Interstitial.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
 

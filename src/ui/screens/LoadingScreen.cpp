@@ -5,7 +5,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/text/TextFormat.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {

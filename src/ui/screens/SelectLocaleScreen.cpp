@@ -1,6 +1,6 @@
 #include "ui/screens/SelectLocaleScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/MouseEvent.h"
@@ -13,7 +13,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -32,7 +32,7 @@ add_library(ui_screens
   screens/profile/AchievementsScreen.h
 )
 target_include_directories(ui_screens PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(ui_screens PUBLIC brimble_ui brimble_ui_generic ui_popups brimble_logic art art_widgets brimsdk app_seams)
+target_link_libraries(ui_screens PUBLIC brimble_ui brimble_ui_generic ui_popups brimble_logic art art_widgets brimsdk core_seams)
 
 brimble_tests(ui_screens_tests ui_screens
   screens/DailySpinE2E_test.cpp

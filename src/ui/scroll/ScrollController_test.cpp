@@ -1,6 +1,6 @@
 #include "ui/scroll/ScrollController.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"

@@ -1,6 +1,6 @@
 #include "ui/scroll/ScrollList.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/ManualLoop.h"

@@ -1,7 +1,7 @@
 #include "ui/shop/BrowseCategoryList.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
@@ -10,7 +10,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 
 namespace brimble {

@@ -4,7 +4,7 @@
 #include "logic/controller/MusicShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/ScreenArt.h"
 

@@ -1,11 +1,11 @@
 #include "ui/shop/CategoryListItem.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/controller/MusicShopController.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 
 namespace brimble {

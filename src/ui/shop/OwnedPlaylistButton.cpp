@@ -1,6 +1,6 @@
 #include "ui/shop/OwnedPlaylistButton.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/ProfileId.h"
 #include "logic/User.h"
@@ -9,7 +9,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/ScreenArt.h"
 

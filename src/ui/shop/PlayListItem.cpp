@@ -1,6 +1,6 @@
 #include "ui/shop/PlayListItem.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "logic/User.h"
@@ -13,7 +13,7 @@
 #include "runtime/values/Text.h"
 #include "ui/FontManager.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/ScreenArt.h"
 

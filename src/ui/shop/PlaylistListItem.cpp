@@ -1,7 +1,7 @@
 #include "ui/shop/PlaylistListItem.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "logic/User.h"
@@ -20,7 +20,7 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Error.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/ScreenArt.h"
 

@@ -68,7 +68,7 @@ add_library(ui_shop
 )
 target_include_directories(ui_shop PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_shop PUBLIC brimble_ui brimble_ui_generic ui_popups ui_screens brimble_logic art art_widgets
-  brimsdk app_seams platform_native)
+  brimsdk core_seams platform_native)
 
 brimble_tests(ui_shop_tests ui_shop
   shop/ShopScreens_test.cpp

@@ -1,7 +1,7 @@
 // The chat model: order, the pending list and its twins, unread counting, what is still on the server.
 
 #include "brimsdk/services/chat/BrimTextMessage.h"
-#include "brimsdk/services/chat/ChatTestLibrary.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "brimsdk/services/chat/BrimTextMessage.h"
 #include "brimsdk/services/chat/BrimVideoMessage.h"
 #include "brimsdk/services/chat/BrimYoutubeMessage.h"
-#include "brimsdk/services/chat/ChatTestLibrary.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
-#include "brimsdk/services/chat/ChatTestLibrary.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 #include "brimsdk/anes/IGoogleCloudStorageUpload.h"
 #include "brimsdk/services/chat/BrimImageMessage.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
-#include "brimsdk/services/chat/ChatTestLibrary.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/geom/Point.h"
 
 namespace brim {

@@ -5,8 +5,8 @@
 #include "brimsdk/services/chat/BrimTextMessage.h"
 #include "brimsdk/services/chat/BrimVideoMessage.h"
 #include "brimsdk/services/chat/BrimYoutubeMessage.h"
-#include "brimsdk/services/chat/ChatTestLibrary.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 namespace brim {
 

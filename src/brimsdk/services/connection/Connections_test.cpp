@@ -2,7 +2,7 @@
 // one takes with it.
 
 #include "brimsdk/core/BrimUser.h"
-#include "brimsdk/services/chat/ChatTestLibrary.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
 
 namespace brim {

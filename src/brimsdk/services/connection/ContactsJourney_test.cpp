@@ -6,7 +6,7 @@
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/AppService.h"
 #include "brimsdk/services/chat/BrimTextMessage.h"
-#include "brimsdk/services/chat/ChatTestLibrary.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/services/connection/group/GroupService.h"

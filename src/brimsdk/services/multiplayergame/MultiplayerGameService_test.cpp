@@ -4,13 +4,13 @@
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/AppService.h"
-#include "brimsdk/services/chat/ChatTestLibrary.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/multiplayergame/BrimMultiplayerGame.h"
 #include "brimsdk/services/multiplayergame/MultiplayerGameService.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 namespace brim {
 

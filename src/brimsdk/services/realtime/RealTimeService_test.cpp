@@ -1,8 +1,8 @@
-#include "brimsdk/services/realtime/RealtimeTestLibrary.h"
+#include "testing/brimsdk/RealtimeTestLibrary.h"
 
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/services/LoginService.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/values/Error.h"
 
 namespace brim {

@@ -2,7 +2,7 @@
 // chat's changes arrive without a reload while the channel is on, not while it is off, and a
 // channel that drops its requests backs off, resumes and misses nothing.
 
-#include "brimsdk/services/realtime/RealtimeTestLibrary.h"
+#include "testing/brimsdk/RealtimeTestLibrary.h"
 
 #include "brimsdk/services/chat/BrimChat.h"
 

@@ -1,7 +1,7 @@
 #include "live/logic/model/LiveEvent.h"
 
 #include "live/logic/model/LiveEventBadge.h"
-#include "live/LiveTestLibrary.h"
+#include "testing/live/LiveTestLibrary.h"
 #include "live/logic/model/LiveEventQuiz.h"
 #include "runtime/loop/ManualLoop.h"
 

@@ -1,6 +1,6 @@
 #include "live/logic/model/LivePlayerQuizProgress.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "live/logic/model/LiveEventQuiz.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"
 #include "runtime/values/Number.h"

@@ -1,6 +1,6 @@
 #include "live/logic/model/LiveQuizPlaythrough.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "live/logic/ScoreController.h"
 #include "live/logic/model/LiveEvent.h"
 #include "live/logic/model/LiveEventQuiz.h"

@@ -1,6 +1,6 @@
 #include "live/logic/model/LiveQuizPlaythrough.h"
 
-#include "live/LiveTestLibrary.h"
+#include "testing/live/LiveTestLibrary.h"
 #include "live/logic/model/LiveEventQuestion.h"
 #include "live/logic/model/LiveEventQuiz.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"

@@ -1,7 +1,7 @@
 #include "live/logic/model/MyQuizAnswers.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
 

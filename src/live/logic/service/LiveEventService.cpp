@@ -1,7 +1,7 @@
 #include "live/logic/service/LiveEventService.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"

@@ -5,7 +5,7 @@
 #include "brimsdk/server/BrimServerRequest.h"
 #include "brimsdk/services/LoginService.h"
 #include "live/BBLiveManager.h"
-#include "live/LiveTestLibrary.h"
+#include "testing/live/LiveTestLibrary.h"
 #include "live/logic/model/LeaderboardEntry.h"
 #include "live/logic/model/LiveEventQuestion.h"
 #include "live/logic/model/LiveEventQuiz.h"

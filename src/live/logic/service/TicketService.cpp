@@ -1,7 +1,7 @@
 #include "live/logic/service/TicketService.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "live/BBLiveManager.h"
 #include "live/logic/model/LiveEvent.h"

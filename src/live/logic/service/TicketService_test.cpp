@@ -1,6 +1,6 @@
 #include "live/logic/service/TicketService.h"
 
-#include "live/LiveTestLibrary.h"
+#include "testing/live/LiveTestLibrary.h"
 #include "live/logic/model/LiveEvent.h"
 
 #include <gtest/gtest.h>

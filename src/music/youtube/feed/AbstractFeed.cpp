@@ -1,6 +1,6 @@
 #include "music/youtube/feed/AbstractFeed.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "music/json/JSONOld.h"
 #include "music/youtube/feed/DateUtil.h"
 

@@ -1,11 +1,11 @@
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/PvPController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/popups/header/CountdownTimer.h"
 
 #include <algorithm>

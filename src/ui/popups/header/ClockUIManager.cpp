@@ -1,10 +1,10 @@
 #include "ui/popups/header/ClockUIManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/popups/header/CountdownTimer.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/PvPController.h"
 #include "runtime/loop/ManualLoop.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
-#include "ui/popups/header/WidgetClips_test.h"
+#include "testing/ui/WidgetClips_test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "ui/popups/header/VipTimeUIManager.h"
 
-#include "app/log/Logger.h"
-#include "app/settings/GameConstants.h"
-#include "app/util/DeviceUtil.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConstants.h"
+#include "core/util/DeviceUtil.h"
 #include "logic/controller/InterstitialController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/popups/header/CountdownTimer.h"
 
 #include <algorithm>

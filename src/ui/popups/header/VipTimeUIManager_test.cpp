@@ -2,9 +2,9 @@
 
 #include "logic/controller/InterstitialController.h"
 #include "runtime/loop/ManualLoop.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
-#include "ui/popups/header/WidgetClips_test.h"
+#include "testing/ui/WidgetClips_test.h"
 #include "runtime/display/Timeline.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "ui/NativeText.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
 namespace brimble {

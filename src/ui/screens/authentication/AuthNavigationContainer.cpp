@@ -1,7 +1,7 @@
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "ui/screens/authentication/AuthAbstractScreen.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SettingsController.h"

@@ -3,7 +3,7 @@
 #include "logic/controller/MobileAuthController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 
 namespace brimble {
 

@@ -1,6 +1,6 @@
 #include "ui/screens/authentication/AuthSignUpEmailScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField.h"
 #include "logic/Errors.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/authentication/AuthSignUpFacebookScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/TrackingController.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/authentication/AuthWelcomeBackScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/BrimPotentialAccount.h"
 #include "logic/controller/MobileAuthController.h"

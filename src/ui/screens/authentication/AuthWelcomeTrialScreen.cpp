@@ -1,7 +1,7 @@
 #include "ui/screens/authentication/AuthWelcomeTrialScreen.h"
 
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
@@ -10,7 +10,7 @@
 #include "runtime/text/TextFormat.h"
 #include "runtime/values/Text.h"
 #include "ui/FontManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 

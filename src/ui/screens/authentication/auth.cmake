@@ -29,10 +29,9 @@ add_library(ui_screens_auth
 )
 target_include_directories(ui_screens_auth PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_screens_auth PUBLIC brimble_ui brimble_ui_generic ui_popups brimble_logic art art_widgets
-  brimsdk app_seams)
+  brimsdk core_seams)
 
 brimble_tests(ui_screens_auth_tests ui_screens_auth
   screens/authentication/AuthE2E_test.cpp
   screens/authentication/AuthScreens_test.cpp
-  screens/authentication/AuthTestStage.h
 )

@@ -1,9 +1,9 @@
 // A pairing's chat and statistics against the local servers, tried as a new player would: taps on
 // the screen, the soft keyboard typing, the servers' log read back.
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
@@ -43,7 +43,7 @@
 #include "ui/MovingNativeText.h"
 #include "ui/SmileyManager.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatScreenCommentBox.h"
 #include "ui/chat/ChatSlot.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/chat/StatsScreen.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvPWeeklyStats.h"
@@ -20,7 +20,7 @@
 #include "ui/FuturaBold.h"
 #include "ui/GraphPoint.h"
 #include "ui/StatsTooltip.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/screens/ScreenArt.h"

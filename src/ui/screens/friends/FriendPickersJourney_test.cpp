@@ -2,8 +2,8 @@
 // three messaging-app contacts (a challenge waiting on the contact, one on the player's turn, none)
 // and two groups; taps are injected at the rows' places on the stage.
 
-#include "app/log/Logger.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
 #include "brimsdk/core/Brim.h"
@@ -25,7 +25,7 @@
 #include "platform/FacebookMobile.h"
 #include "testing/DevServer.h"
 #include "ui/popups/ScreenManager.h"
-#include "ui/screens/friends/FriendPickersTesting.h"
+#include "testing/ui/FriendPickersTesting.h"
 #include "ui/screens/friends/FriendsListScreen.h"
 #include "ui/screens/friends/NatterlyFriendsListScreen.h"
 #include "ui/screens/friends/SelectMultipleChatFriendsScreen.h"

@@ -12,7 +12,7 @@
 #include "brimsdk/core/OfflineLibrary.h"
 #include "runtime/json/JSON.h"
 #include "ui/popups/BrimFriendsExplanationToolTip.h"
-#include "ui/screens/friends/FriendPickersTesting.h"
+#include "testing/ui/FriendPickersTesting.h"
 #include "ui/screens/friends/FriendPictures.h"
 #include "ui/screens/friends/FriendsListScreen.h"
 #include "ui/screens/friends/NatterlyFriendsListScreen.h"

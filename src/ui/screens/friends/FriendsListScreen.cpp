@@ -1,6 +1,6 @@
 #include "ui/screens/friends/FriendsListScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/widgets/FBListItem.h"
 #include "async/DynamicPool.h"
 #include "logic/controller/PvPController.h"
@@ -16,8 +16,8 @@
 #include "ui/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/friends/FriendEntry.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/friends/RequestResultQuery.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Text.h"
 

@@ -1,6 +1,6 @@
 #include "ui/screens/friends/SocialFeaturesFriendSelectorScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/widgets/FBListItem.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -8,7 +8,7 @@
 #include "runtime/loop/Trace.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/FontManager.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/friends/FriendEntry.h"

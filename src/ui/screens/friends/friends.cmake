@@ -27,7 +27,7 @@ add_library(ui_screens_friends
 )
 target_include_directories(ui_screens_friends PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_screens_friends PUBLIC brimble_ui brimble_ui_generic ui_popups ui_screens brimble_logic
-  art art_widgets brimsdk app_seams app_game app_log app_util logic_session platform_services)
+  art art_widgets brimsdk core_seams app_game core_log core_util logic_session platform_services)
 # The screens and the service locator need each other: the group is repeated on link lines.
 set_property(TARGET ui_screens_friends PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
 

@@ -1,7 +1,7 @@
 #include "ui/screens/home/CarouselDefinitions.h"
 
 #include "app/game/Game.h"
-#include "app/settings/GameConstants.h"
+#include "core/settings/GameConstants.h"
 #include "logic/controller/CarouselController.h"
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"
 #include "ui/screens/home/FlickoryView.h"

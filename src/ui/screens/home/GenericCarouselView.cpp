@@ -1,8 +1,8 @@
 #include "ui/screens/home/GenericCarouselView.h"
 
 #include "app/game/Game.h"
-#include "app/seams/IGame.h"
-#include "app/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/log/Logger.h"
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/vo/CarouselViewInfo.h"
 #include "runtime/display/Graphics.h"
@@ -12,7 +12,7 @@
 #include "runtime/values/Number.h"
 #include "art/SymbolLibrary.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 #include <array>

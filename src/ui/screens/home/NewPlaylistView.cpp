@@ -1,12 +1,12 @@
 #include "ui/screens/home/NewPlaylistView.h"
 
-#include "app/log/Logger.h"
-#include "app/settings/GameConfig.h"
+#include "core/log/Logger.h"
+#include "core/settings/GameConfig.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {

@@ -1,8 +1,8 @@
 #include "ui/screens/home/PvpListScreenCarousel.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "logic/controller/CarouselController.h"
 #include "logic/vo/CarouselViewInfo.h"

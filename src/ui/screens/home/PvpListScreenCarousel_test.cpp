@@ -1,8 +1,8 @@
 #include "ui/screens/home/PvpListScreenCarousel.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
@@ -15,7 +15,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/loop/Timer.h"
 #include "testing/MemoryStorage.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 

@@ -26,7 +26,7 @@ add_library(ui_screens_home
 )
 target_include_directories(ui_screens_home PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_screens_home PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art
-  art_widgets brimsdk app_seams app_game logic_session platform_native brimble_live)
+  art_widgets brimsdk core_seams app_game logic_session platform_native brimble_live)
 
 brimble_tests(ui_screens_home_tests ui_screens_home
   screens/home/PvpListScreenCarousel_test.cpp

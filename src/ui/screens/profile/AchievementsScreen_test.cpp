@@ -1,6 +1,6 @@
 #include "ui/screens/profile/AchievementsScreen.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
@@ -17,7 +17,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>

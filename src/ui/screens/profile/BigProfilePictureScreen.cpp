@@ -1,7 +1,7 @@
 #include "ui/screens/profile/BigProfilePictureScreen.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/ReportButton.h"
 #include "logic/controller/ProfileController.h"
@@ -13,10 +13,10 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 

@@ -1,6 +1,6 @@
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
@@ -15,9 +15,9 @@
 #include "runtime/reflect/Reflection.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/screens/profile/ProfilePageTest.h"
+#include "testing/ui/ProfilePageTest.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ui/screens/profile/LikedSongScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/vo/ProfileDetails.h"
@@ -18,9 +18,9 @@
 #include "runtime/values/Text.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 

@@ -10,7 +10,7 @@
 #include "ui/PictureManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
-#include "ui/screens/profile/ProfilePageTest.h"
+#include "testing/ui/ProfilePageTest.h"
 #include "ui/scroll/ScrollController.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/values/Text.h"
 #include "ui/MusicCompatibilityDetailList.h"
-#include "ui/screens/profile/ProfilePageTest.h"
+#include "testing/ui/ProfilePageTest.h"
 #include "ui/scroll/ScrollController.h"
 
 namespace brimble {

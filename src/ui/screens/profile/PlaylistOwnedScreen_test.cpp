@@ -7,7 +7,7 @@
 #include "runtime/display/MovieClip.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/screens/profile/ProfilePageTest.h"
+#include "testing/ui/ProfilePageTest.h"
 #include "ui/screens/profile/ProfileScreens.h"
 
 #include <algorithm>

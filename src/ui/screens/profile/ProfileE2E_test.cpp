@@ -2,10 +2,10 @@
 
 #include "ui/screens/profile/ProfileScreen.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/FakeGame.h"
-#include "app/settings/GameConfig.h"
-#include "app/settings/GameConstants.h"
+#include "core/log/Logger.h"
+#include "testing/core/FakeGame.h"
+#include "core/settings/GameConfig.h"
+#include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
@@ -29,7 +29,7 @@
 #include "testing/DevServer.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"

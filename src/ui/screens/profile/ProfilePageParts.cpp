@@ -1,6 +1,6 @@
 #include "ui/screens/profile/ProfilePageParts.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField.h"
 #include "art/widgets/BasePlayMusicButton.h"
@@ -21,9 +21,9 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/screens/profile/ProfileScreen.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/MusicCompatibilityButton.h"
@@ -25,7 +25,7 @@
 #include "testing/RecordingScreenManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SendingMessageTootlipUtil.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/BigProfilePictureScreen.h"

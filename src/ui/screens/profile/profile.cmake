@@ -37,7 +37,7 @@ add_library(ui_screens_profile
 )
 target_include_directories(ui_screens_profile PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_screens_profile PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic
-  art art_widgets brimsdk app_seams app_game platform_services)
+  art art_widgets brimsdk core_seams app_game platform_services)
 
 brimble_tests(ui_screens_profile_tests ui_screens_profile
   screens/profile/ProfileScreen_test.cpp
@@ -49,5 +49,4 @@ brimble_tests(ui_screens_profile_tests ui_screens_profile
   MusicCompatibilityDetailList_test.cpp
   screens/profile/ProfileE2E_test.cpp
   popups/ProfileNatterlyPopUps_test.cpp
-  screens/profile/ProfilePageTest.h
 )

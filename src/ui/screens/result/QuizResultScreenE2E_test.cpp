@@ -1,4 +1,4 @@
-#include "ui/quiz/QuizRoundE2E.h"
+#include "testing/ui/QuizRoundE2E.h"
 
 #include "media/Song.h"
 #include "runtime/display/TextField.h"

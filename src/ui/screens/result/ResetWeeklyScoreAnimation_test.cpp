@@ -1,6 +1,6 @@
 #include "ui/screens/result/ResetWeeklyScoreAnimation.h"
 
-#include "app/seams/FakeGame.h"
+#include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/WidgetBases.h"
 #include "brimsdk/core/OfflineLibrary.h"
@@ -14,7 +14,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/quiz/ArtChild.h"
 

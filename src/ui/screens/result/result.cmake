@@ -7,7 +7,7 @@ add_library(ui_result
 )
 target_include_directories(ui_result PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_result PUBLIC ui_quiz brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art
-  art_widgets logic_session app_seams app_log)
+  art_widgets logic_session core_seams core_log)
 
 brimble_tests(ui_result_tests ui_result
   screens/result/QuizResultScreenE2E_test.cpp

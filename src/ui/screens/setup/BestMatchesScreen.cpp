@@ -1,7 +1,7 @@
 #include "ui/screens/setup/BestMatchesScreen.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "art/widgets/PowerUpCount.h"
@@ -27,7 +27,7 @@
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"

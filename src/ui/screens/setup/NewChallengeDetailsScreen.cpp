@@ -1,6 +1,6 @@
 #include "ui/screens/setup/NewChallengeDetailsScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "logic/controller/ProfileController.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/setup/PickAPlaylistListItem.h"
 
-#include "app/settings/GameConfig.h"
+#include "core/settings/GameConfig.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/MasteryMeter.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/setup/SelectGenreScreenBeginner.h"
 
-#include "app/seams/IGame.h"
-#include "app/settings/GameConfig.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/MasteryMeter.h"
@@ -19,7 +19,7 @@
 #include "runtime/values/Number.h"
 #include "ui/FontManager.h"
 #include "ui/PictureManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"

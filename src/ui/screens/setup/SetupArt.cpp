@@ -12,7 +12,7 @@
 #include "runtime/values/Number.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/quiz/ArtChild.h"
 

@@ -27,11 +27,10 @@ add_library(ui_screens_setup
 )
 target_include_directories(ui_screens_setup PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_screens_setup PUBLIC brimble_ui brimble_ui_generic ui_popups ui_popups_header brimble_logic art
-  art_widgets app_seams logic_session platform_native)
+  art_widgets core_seams logic_session platform_native)
 
 brimble_tests(ui_screens_setup_tests ui_screens_setup
   screens/setup/BestMatchesScreen_test.cpp
   screens/setup/SetupE2E_test.cpp
-  screens/setup/SetupScreensFixture.h
   screens/setup/SetupScreens_test.cpp
 )

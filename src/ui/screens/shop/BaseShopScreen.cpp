@@ -1,6 +1,6 @@
 #include "ui/screens/shop/BaseShopScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MouseEvent.h"
@@ -10,7 +10,7 @@
 #include "runtime/loop/Event.h"
 #include "ui/ClickBlockTimer.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/shop/CategoryViewScreenOld.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/shop/OwnedPlaylistViewScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/User.h"
 #include "logic/controller/MusicShopController.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/shop/PlaylistListScreen.h"
 
-#include "app/log/Logger.h"
+#include "core/log/Logger.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/vo/Playlist.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -8,7 +8,7 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Text.h"
 #include "ui/NativeText.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/tween/Tween.h"

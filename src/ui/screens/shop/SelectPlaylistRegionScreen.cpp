@@ -1,6 +1,6 @@
 #include "ui/screens/shop/SelectPlaylistRegionScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/RegionController.h"
@@ -13,7 +13,7 @@
 #include "runtime/loop/Event.h"
 #include "ui/FontManager.h"
 #include "ui/MobileUIUtils.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/shop/ShopPlaylistScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "logic/ProfileId.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/ProfileController.h"
@@ -9,7 +9,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/screens/shop/PlaylistShopSearchBar.h"

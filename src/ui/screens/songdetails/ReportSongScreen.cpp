@@ -1,7 +1,7 @@
 #include "ui/screens/songdetails/ReportSongScreen.h"
 
-#include "app/log/Logger.h"
-#include "app/seams/IGame.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "logic/ServerCallManager.h"
@@ -13,10 +13,10 @@
 #include "runtime/loop/Event.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/NativeText.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/songdetails/SongPageArt.h"
 

@@ -1,6 +1,6 @@
 #include "ui/screens/songdetails/ScreenshotPublishFacebookScreen.h"
 
-#include "app/seams/IGame.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/KivTextField.h"
 #include "logic/vo/ScreenshotData.h"
@@ -15,10 +15,10 @@
 #include "ui/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SendingMessageTootlipUtil.h"
-#include "ui/TranslationManager.h"
+#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "ui/popups/IScreenManager.h"
+#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/songdetails/SongPageArt.h"
 

@@ -21,7 +21,7 @@ add_library(ui_songdetails
 )
 target_include_directories(ui_songdetails PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(ui_songdetails PUBLIC ui_shop brimble_ui brimble_ui_generic ui_popups ui_screens brimble_logic art
-  art_widgets logic_session brimsdk app_seams app_log app_settings platform_services brimble_music)
+  art_widgets logic_session brimsdk core_seams core_log core_settings platform_services brimble_music)
 
 # The pages stand in the cycle of the game's screens and the service locator that registers them.
 set_property(TARGET ui_songdetails PROPERTY LINK_INTERFACE_MULTIPLICITY 3)

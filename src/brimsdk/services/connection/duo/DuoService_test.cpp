@@ -3,11 +3,11 @@
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
-#include "brimsdk/services/chat/ChatTestLibrary.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
 #include "brimsdk/services/connection/group/GroupService.h"
 #include "brimsdk/services/multiplayergame/BrimMultiplayerGame.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 namespace brim {
 

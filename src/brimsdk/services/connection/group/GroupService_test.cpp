@@ -2,10 +2,10 @@
 
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/services/realtime/RealTimeService.h"
-#include "brimsdk/services/chat/ChatTestLibrary.h"
+#include "testing/brimsdk/ChatTestLibrary.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/services/connection/group/GroupService.h"
-#include "brimsdk/utils/BrimLogCapture.h"
+#include "testing/brimsdk/BrimLogCapture.h"
 
 namespace brim {
 

@@ -1,0 +1,23 @@
+#include "logic/controller/deeplinks/DeepLinkUserProfile.h"
+
+#include "core/seams/IGame.h"
+#include "logic/ProfileId.h"
+#include "core/seams/IScreenManager.h"
+
+namespace brimble {
+
+bool DeepLinkUserProfile::canExecuteNow() const
+{
+    auto* game = IGame::instance();
+    return DeepLink::canExecuteNow() && game && !game->getUserId().empty();
+}
+
+void DeepLinkUserProfile::execute()
+{
+    auto* game = IGame::instance();
+    if (!game || !game->screenManager() || arguments().empty())
+        return;
+    game->screenManager()->showProfileScreen(std::make_shared<ProfileId>(ProfileId::createFromId(arguments().front())));
+}
+
+} // namespace brimble

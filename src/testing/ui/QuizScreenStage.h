@@ -1,0 +1,66 @@
+#pragma once
+
+// What the quiz screen needs around it in a test or a benchmark: the symbol library with the
+// widget bases, an empty screen registry, a 640 x 960 stage at scale 1, the English texts and the
+// platform library configured with nobody signed in (the pictures ask it). For tests and
+// benchmarks only.
+
+#include "core/settings/GameConstants.h"
+#include "art/SymbolLibrary.h"
+#include "art/widgets/WidgetBases.h"
+#include "brimsdk/core/OfflineLibrary.h"
+#include "runtime/display/Stage.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/values/Random.h"
+#include "tween/FrameTween.h"
+#include "core/translations/TranslationManager.h"
+#include "ui/UIUtils.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/PowerUpUIManager.h"
+
+#include <memory>
+
+namespace brimble::testing {
+
+class QuizScreenStage {
+public:
+    QuizScreenStage() = delete;
+
+    // Sets everything up, draws with `seed`, and hands back the stage; false in `configured`
+    // when the platform library did not configure.
+    static std::shared_ptr<rt::Stage> setUp(rt::Loop& loop, std::uint64_t seed, bool* configured = nullptr)
+    {
+        rt::seedRandom(seed);
+        FrameTween::resetForTesting();
+        SymbolLibrary::resetForTesting();
+        WidgetBases::registerAll(SymbolLibrary::instance());
+        ScreenRegistry::resetForTesting();
+        PowerUpUIManager::resetForTesting();
+        GameConstants::resetToDefaults();
+        UIUtils::stageWidth = 640;
+        UIUtils::stageHeight = 960;
+        UIUtils::scaleRatio = 1;
+        auto stage = rt::Stage::create(640, 960);
+        UIUtils::stage = stage;
+        TranslationManager::init();
+        const bool ok = brim::testing::configureOffline(loop);
+        if (configured)
+            *configured = ok;
+        loop.setFrameRate(60);
+        return stage;
+    }
+    // Undoes setUp once the screens have left the stage.
+    static void tearDown(rt::Loop& loop)
+    {
+        FrameTween::resetForTesting();
+        loop.runUntilIdle();
+        brim::testing::settleAndReset(loop);
+        UIUtils::resetForTesting();
+        TranslationManager::resetForTesting();
+        PowerUpUIManager::resetForTesting();
+        ScreenRegistry::resetForTesting();
+        SymbolLibrary::resetForTesting();
+    }
+};
+
+} // namespace brimble::testing

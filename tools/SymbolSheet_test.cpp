@@ -144,7 +144,9 @@ namespace {
 // The house palette; a manifest's own fills and text colours come from it.
 const std::set<std::string> Palette = { "0xE8F0F4", "0xFFFFFF", "0xD4E2EB", "0x000000", "0x00A1D6", "0x0CA8D6",
     "0x116785", "0x4C626D", "0x7C828D", "0x92C709", "0xE5484D", "0xFDC83D", "0xD9A21B", "0x2B1B4A", "0xF2B134",
-    "0x47E3F5", "0x188FCD" };
+    "0x47E3F5", "0x188FCD",
+    // the right answer's green where a white text stands on it: the success green at 3:1 with white
+    "0x5E8C00" };
 const std::set<std::string> Fonts = { "Futura-Bold", "Futura Medium", "Airstream" };
 
 std::string upper(std::string colour)

@@ -145,15 +145,18 @@ brimble_launch() {
 
 # brimble_returning_snapshot BRIMBLE DEVSERVER TOOL RUN BEFORE_GAME MILLISECONDS SNAPSHOT: a headless
 # run of the returning player the tool seeds (BEFORE_GAME prepares the run) that must end cleanly
-# at gameReady and leave the SNAPSHOT picture; the program's output is RUN/brimble.out. Anything
-# else goes to the caller's fail().
+# at gameReady and leave the SNAPSHOT picture, on which the layout checks find nothing (their
+# report is RUN/layout.txt); the program's output is RUN/brimble.out. Anything else goes to the
+# caller's fail().
 brimble_returning_snapshot() {
   local brimble="$1" devserver="$2" tool="$3" run="$4" before="$5" ms="$6" snapshot="$7" status=0
   export BRIMBLE_BEFORE_GAME="$before"
   export BRIMBLE_RETURNING_TOOL="$tool"
   brimble_launch "$brimble" "$devserver" "$run" --headless --exit-after-ms "$ms" --snapshot "$snapshot" \
-    > "$run/brimble.out" 2>&1 || status=$?
+    --layout-report "$run/layout.txt" > "$run/brimble.out" 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "brimble ended with status $status (see $run/brimble.out)"
   grep -qxF '[Milestone] - gameReady' "$run/brimble.out" || fail "brimble did not get to gameReady"
   [ -s "$snapshot" ] || fail "no snapshot"
+  [ ! -s "$run/layout.txt" ] || fail "the layout checks fault the snapshot:
+$(cat "$run/layout.txt")"
 }

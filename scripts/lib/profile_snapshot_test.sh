@@ -40,11 +40,12 @@ def box(x0, y0, x1, y1):
 name = box(190, 110, 550, 154)
 ink = sum(1 for p in name if near(p, 0x4C626D, 40))
 paper = sum(1 for p in name if near(p, 0xE8F0F4, 12))
-# Beside it the picture's frame, and the header's blue above both.
+# Beside it the opponent's picture (loaded, or drawn from the id), never the grey placeholder or
+# the bare page; and the header's blue above both.
 frame = box(30, 120, 160, 250)
-framed = sum(1 for p in frame if near(p, 0xD4E2EB, 12))
+framed = sum(1 for p in frame if not near(p, 0xD4E2EB, 12) and not near(p, 0xE8F0F4, 12))
 header = near(at(320, 50), 0x00A1D6, 30)
 print('name ink', ink, 'paper', paper, 'of', len(name), 'frame', framed, 'of', len(frame), 'header', header)
-sys.exit(0 if ink >= 200 and paper >= len(name) // 2 and framed >= len(frame) * 9 // 10 and header else 1)
+sys.exit(0 if ink >= 200 and paper >= len(name) // 2 and framed >= len(frame) * 6 // 10 and header else 1)
 PY
 echo "profile_snapshot: ok"

@@ -6,10 +6,12 @@
 
 #include "runtime/values/Error.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/values/Number.h"
 
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace brimble {
@@ -129,7 +131,103 @@ void checkSetProperties(SymbolLibrary& library, const SymbolManifest& m,
     }
 }
 
+std::string rectText(const rt::Rectangle& r)
+{
+    return "[" + rt::numberToString(r.x) + ", " + rt::numberToString(r.y) + ", " + rt::numberToString(r.width)
+        + ", " + rt::numberToString(r.height) + "]";
+}
+
+// The area a child covers in its symbol's space: its own rect, or for a child built from another
+// symbol that symbol's bounds moved to the child's place (a nested symbol takes its own size; the
+// rect only places it). A masked child shows no more than its mask: a strip that scrolls under a
+// window is measured by the window.
+std::optional<rt::Rectangle> childArea(const SymbolLibrary& library, const SymbolManifest& m, const SymbolManifest::Child& c)
+{
+    if (c.properties.hasOwn("mask")) {
+        const std::string maskName = c.properties.get("mask").toString();
+        for (auto& sibling : m.children) {
+            if (sibling.name == maskName && sibling.name != c.name && !sibling.properties.hasOwn("mask"))
+                return childArea(library, m, sibling);
+        }
+    }
+    if (!c.rect)
+        return std::nullopt;
+    if (c.className.empty())
+        return c.rect;
+    const SymbolManifest* nested = library.manifest(c.className);
+    if (!nested || !nested->bounds)
+        return std::nullopt;
+    double scale = c.properties.hasOwn("scale") ? c.properties.get("scale").toNumber() : 1;
+    if (!(scale > 0))
+        scale = 1;
+    return rt::Rectangle(c.rect->x + nested->bounds->x * scale, c.rect->y + nested->bounds->y * scale,
+        nested->bounds->width * scale, nested->bounds->height * scale);
+}
+
+bool alternates(const SymbolManifest& m, const std::string& a, const std::string& b)
+{
+    for (auto& group : m.alternates) {
+        bool hasA = std::find(group.begin(), group.end(), a) != group.end();
+        bool hasB = std::find(group.begin(), group.end(), b) != group.end();
+        if (hasA && hasB)
+            return true;
+    }
+    return false;
+}
+
+// Half a design unit of slack: the art is placed on whole and half units.
+constexpr double Slack = 0.5;
+
+void checkGeometry(const SymbolLibrary& library, const SymbolManifest& m, const std::function<void(const std::string&)>& problem)
+{
+    if (m.bounds) {
+        const rt::Rectangle& b = *m.bounds;
+        for (auto& c : m.children) {
+            auto area = childArea(library, m, c);
+            if (!area || area->isEmpty())
+                continue;
+            if (area->x < b.x - Slack || area->y < b.y - Slack || area->right() > b.right() + Slack
+                || area->bottom() > b.bottom() + Slack)
+                problem("child \"" + c.name + "\" " + rectText(*area) + " lies outside the symbol's bounds "
+                    + rectText(b));
+        }
+    }
+    std::vector<const SymbolManifest::Child*> texts;
+    for (auto& c : m.children) {
+        if (c.kind == "TextField" && c.rect && !c.rect->isEmpty())
+            texts.push_back(&c);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const auto& a = *texts[i];
+            const auto& b = *texts[j];
+            int first = std::max(a.firstFrame, b.firstFrame);
+            int last = std::min(a.lastFrame, b.lastFrame);
+            if (first > last || alternates(m, a.name, b.name))
+                continue;
+            rt::Rectangle overlap = a.rect->intersection(*b.rect);
+            if (overlap.width <= Slack || overlap.height <= Slack)
+                continue;
+            problem("text fields \"" + a.name + "\" " + rectText(*a.rect) + " and \"" + b.name + "\" "
+                + rectText(*b.rect) + " intersect on frame" + (first == last ? " " + std::to_string(first)
+                    : "s " + std::to_string(first) + "-" + std::to_string(last))
+                + " (list them in \"alternates\" if only one shows at a time)");
+        }
+    }
+}
+
 } // namespace
+
+std::vector<std::string> ManifestValidator::geometry(const SymbolLibrary& library, std::string_view className)
+{
+    std::vector<std::string> problems;
+    const SymbolManifest* m = library.manifest(className);
+    if (!m)
+        return problems;
+    const std::string where = "symbol " + m->qualifiedName() + (m->source.empty() ? "" : " (" + m->source + ")") + ": ";
+    checkGeometry(library, *m, [&](const std::string& what) { problems.push_back(where + what); });
+    return problems;
+}
 
 std::vector<std::string> ManifestValidator::validate(SymbolLibrary& library, std::string_view className)
 {
@@ -170,6 +268,8 @@ std::vector<std::string> ManifestValidator::validate(SymbolLibrary& library, std
         require(*req, id);
 
     checkSetProperties(library, *m, problem);
+    for (auto& p : geometry(library, id))
+        problems.push_back(p);
 
     auto fresh = [&]() -> std::shared_ptr<rt::MovieClip> {
         auto obj = library.create(id);

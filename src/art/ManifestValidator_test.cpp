@@ -28,6 +28,7 @@ TEST(ManifestValidator, BrokenManifestsAreNamedBySymbolAndFrame)
         const char* json;
         const char* problem; // empty: the load itself fails with `loadError`
         const char* loadError;
+        bool absent = false; // the problem must not be reported
     } cases[] = {
         { "script touching a missing child",
             R"({"name": "A", "totalFrames": 3, "scripts": {"3": [{"op": "set", "target": "ghost", "property": "x", "value": 1}]}})",
@@ -55,6 +56,29 @@ TEST(ManifestValidator, BrokenManifestsAreNamedBySymbolAndFrame)
         { "set of an undeclared member of the symbol",
             R"({"name": "L", "variables": [{"name": "known"}], "scripts": {"1": [{"op": "set", "property": "unknown", "value": 1}, {"op": "set", "property": "known", "value": 1}]}})",
             "symbol L frame 1: set of \"unknown\", which the symbol (MovieClip) does not have", nullptr },
+        { "child outside the bounds",
+            R"({"name": "M", "bounds": [0, 0, 100, 50], "children": [{"name": "kid", "kind": "Shape", "rect": [90, 10, 20, 20]}]})",
+            "symbol M (broken.json): child \"kid\" [90, 10, 20, 20] lies outside the symbol's bounds [0, 0, 100, 50]", nullptr },
+        { "nested symbol outside the bounds by its own size",
+            R"({"symbols": [{"name": "Big", "bounds": [0, 0, 80, 80]}, {"name": "N", "bounds": [0, 0, 100, 50], "children": [{"name": "big", "class": "Big", "rect": [10, 0, 0, 0]}]}]})",
+            "symbol N (broken.json): child \"big\" [10, 0, 80, 80] lies outside", nullptr },
+        { "strip masked by a window inside the bounds",
+            R"({"name": "T", "bounds": [0, 0, 100, 50], "children": [{"name": "window", "kind": "Shape", "rect": [0, 0, 100, 50]}, {"name": "strip", "kind": "Shape", "rect": [0, 0, 400, 50], "mask": "window"}]})",
+            "outside", nullptr, true },
+        { "texts intersecting on a shared frame",
+            R"({"name": "O", "totalFrames": 3, "children": [{"name": "a", "kind": "TextField", "rect": [0, 0, 100, 30], "frames": [1, 2]}, {"name": "b", "kind": "TextField", "rect": [50, 10, 100, 30], "frames": [2, 3]}]})",
+            "symbol O (broken.json): text fields \"a\" [0, 0, 100, 30] and \"b\" [50, 10, 100, 30] intersect on frame 2", nullptr },
+        { "texts on different frames",
+            R"({"name": "P", "totalFrames": 2, "children": [{"name": "a", "kind": "TextField", "rect": [0, 0, 100, 30], "frames": [1, 1]}, {"name": "b", "kind": "TextField", "rect": [0, 0, 100, 30], "frames": [2, 2]}]})",
+            "intersect", nullptr, true },
+        { "texts listed as alternates",
+            R"({"name": "Q", "children": [{"name": "a", "kind": "TextField", "rect": [0, 0, 100, 30]}, {"name": "b", "kind": "TextField", "rect": [0, 0, 100, 30]}], "alternates": [["a", "b"]]})",
+            "intersect", nullptr, true },
+        { "texts that only touch",
+            R"({"name": "R", "children": [{"name": "a", "kind": "TextField", "rect": [0, 0, 100, 30]}, {"name": "b", "kind": "TextField", "rect": [100, 0, 100, 30]}]})",
+            "intersect", nullptr, true },
+        { "alternates naming no child", R"({"name": "S", "children": [{"name": "a"}], "alternates": [["a", "ghost"]]})", "",
+            "symbol S: \"alternates\" names \"ghost\", which is not a child" },
         { "unknown action", R"({"name": "H", "scripts": {"1": [{"op": "explode"}]}})", "",
             "symbol H: frame 1: unknown action \"explode\"" },
         { "label past the end", R"({"name": "I", "totalFrames": 2, "labels": [{"name": "l", "frame": 5}]})", "",
@@ -81,6 +105,9 @@ TEST(ManifestValidator, BrokenManifestsAreNamedBySymbolAndFrame)
         bool found = false;
         for (auto& p : problems)
             found |= p.find(c.problem) != std::string::npos;
-        EXPECT_TRUE(found) << c.name << ": got " << (problems.empty() ? "(none)" : problems[0]);
+        if (c.absent)
+            EXPECT_FALSE(found) << c.name;
+        else
+            EXPECT_TRUE(found) << c.name << ": got " << (problems.empty() ? "(none)" : problems[0]);
     }
 }

@@ -1,5 +1,6 @@
 #include "SymbolLibrary.h"
 
+#include "PlaceholderArt.h"
 #include "Symbol.h"
 
 #include "runtime/display/Bitmap.h"
@@ -12,6 +13,7 @@
 #include "runtime/display/TextField.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -23,12 +25,10 @@ namespace {
 
 constexpr int MaxNesting = 32;
 
-std::shared_ptr<rt::Shape> placeholder(const rt::Rectangle& r, std::uint32_t fill)
+std::shared_ptr<rt::Shape> placeholder(const rt::Rectangle& r, std::uint32_t fill, const rt::Value& art)
 {
     auto s = rt::Shape::create();
-    s->graphics().beginFill(fill);
-    s->graphics().drawRect(r.x, r.y, r.width, r.height);
-    s->graphics().endFill();
+    PlaceholderArt::draw(s->graphics(), r, fill, art);
     return s;
 }
 
@@ -219,9 +219,10 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::build(const std::shared_ptr<co
     else if (m->base == "SimpleButton") {
         rt::Rectangle r = m->bounds.value_or(rt::Rectangle(0, 0, 10, 10));
         std::uint32_t fill = m->fill;
-        factory = [r, fill] {
-            return rt::SimpleButton::create(placeholder(r, fill), placeholder(r, fill), placeholder(r, fill),
-                placeholder(r, fill));
+        rt::Value art = m->properties;
+        factory = [r, fill, art] {
+            return rt::SimpleButton::create(placeholder(r, fill, art), placeholder(r, fill, art),
+                placeholder(r, fill, art), placeholder(r, fill, art));
         };
     } else
         throw rt::ArgumentError("symbol " + id + ": unknown base " + m->base);
@@ -239,11 +240,8 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::build(const std::shared_ptr<co
     auto* symbol = dynamic_cast<Symbol*>(object.get());
     if (symbol)
         symbol->_manifest = m;
-    if (m->bounds) {
-        clip->graphics().beginFill(m->fill);
-        clip->graphics().drawRect(m->bounds->x, m->bounds->y, m->bounds->width, m->bounds->height);
-        clip->graphics().endFill();
-    }
+    if (m->bounds)
+        PlaceholderArt::draw(clip->graphics(), *m->bounds, m->fill, m->properties);
 
     auto timeline = std::make_shared<rt::Timeline>();
     timeline->totalFrames = m->totalFrames;
@@ -303,6 +301,14 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::buildChild(
             child->setX(c.rect->x);
             child->setY(c.rect->y);
         }
+        // The art may place a nested symbol enlarged (a small photo frame drawn big on a page).
+        if (c.properties.hasOwn("scale")) {
+            double scale = c.properties.get("scale").toNumber();
+            if (std::isfinite(scale) && scale > 0) {
+                child->setScaleX(scale);
+                child->setScaleY(scale);
+            }
+        }
         return child;
     }
     const rt::Value& p = c.properties;
@@ -334,23 +340,20 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::buildChild(
         }
         child = tf;
     } else if (c.kind == "Shape") {
-        child = c.rect ? placeholder({ 0, 0, r.width, r.height }, fill) : rt::Shape::create();
+        child = c.rect ? placeholder({ 0, 0, r.width, r.height }, fill, p) : rt::Shape::create();
     } else if (c.kind == "Sprite" || c.kind == "MovieClip") {
         std::shared_ptr<rt::Sprite> s;
         if (c.kind == "Sprite")
             s = rt::Sprite::create();
         else
             s = SymbolClip::create();
-        if (c.rect) {
-            s->graphics().beginFill(fill);
-            s->graphics().drawRect(0, 0, r.width, r.height);
-            s->graphics().endFill();
-        }
+        if (c.rect)
+            PlaceholderArt::draw(s->graphics(), { 0, 0, r.width, r.height }, fill, p);
         child = s;
     } else if (c.kind == "SimpleButton") {
         rt::Rectangle box { 0, 0, r.width, r.height };
-        child = rt::SimpleButton::create(placeholder(box, fill), placeholder(box, fill), placeholder(box, fill),
-            placeholder(box, fill));
+        child = rt::SimpleButton::create(placeholder(box, fill, p), placeholder(box, fill, p),
+            placeholder(box, fill, p), placeholder(box, fill, p));
     } else if (c.kind == "Bitmap") {
         std::shared_ptr<rt::BitmapData> data;
         int w = rt::toInt32(r.width), h = rt::toInt32(r.height);

@@ -1,6 +1,7 @@
 #include "SymbolManifest.h"
 
 #include "FrameScript.h"
+#include "PlaceholderArt.h"
 
 #include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
@@ -143,6 +144,7 @@ SymbolManifest SymbolManifest::fromValue(const rt::Value& s, std::string_view so
     if (!s.get("name").isString() || s.get("name").asString().empty())
         fail("", "missing \"name\"" + (source.empty() ? "" : " in " + std::string(source)));
     m.name = s.get("name").asString();
+    m.properties = s;
     if (s.hasOwn("package"))
         m.package = s.get("package").toString();
     std::string id = m.qualifiedName();
@@ -153,6 +155,8 @@ SymbolManifest SymbolManifest::fromValue(const rt::Value& s, std::string_view so
     m.bounds = rect(s.get("bounds"), id, "bounds");
     if (s.hasOwn("fill"))
         m.fill = colour(s.get("fill"), id, "fill");
+    if (s.hasOwn("shape") && !PlaceholderArt::knownShape(s.get("shape").toString()))
+        fail(id, "the unknown shape \"" + s.get("shape").toString() + "\"");
 
     if (auto labels = s.get("labels"); !labels.isUndefined()) {
         if (!labels.isArray())
@@ -203,6 +207,8 @@ SymbolManifest SymbolManifest::fromValue(const rt::Value& s, std::string_view so
                     fail(id, what + " spans frames outside the timeline");
             }
             child.rect = rect(c.get("rect"), id, what + " rect");
+            if (c.hasOwn("shape") && !PlaceholderArt::knownShape(c.get("shape").toString()))
+                fail(id, what + " has the unknown shape \"" + c.get("shape").toString() + "\"");
             if (c.hasOwn("format"))
                 child.format = format(c.get("format"), id, what + " format");
             child.properties = c;
@@ -245,6 +251,25 @@ SymbolManifest SymbolManifest::fromValue(const rt::Value& s, std::string_view so
                 fail(id, "an event has no type");
             m.events.push_back({ e.get("type").asString(), frameNumber(e.get("frame"), id, "event frame"),
                 e.get("bubbles").toBoolean() });
+        }
+    }
+    if (auto groups = s.get("alternates"); !groups.isUndefined()) {
+        if (!groups.isArray())
+            fail(id, "\"alternates\" must be an array of groups of child names");
+        for (auto& g : groups.asArray()->items) {
+            if (!g.isArray() || g.asArray()->length() < 2)
+                fail(id, "each group of \"alternates\" must name two children or more");
+            std::vector<std::string> names;
+            for (auto& n : g.asArray()->items) {
+                std::string name = n.toString();
+                bool known = false;
+                for (auto& c : m.children)
+                    known |= c.name == name;
+                if (!known)
+                    fail(id, "\"alternates\" names \"" + name + "\", which is not a child");
+                names.push_back(std::move(name));
+            }
+            m.alternates.push_back(std::move(names));
         }
     }
     return m;

@@ -21,17 +21,23 @@ namespace brimble {
 //   "totalFrames" frame count (default 1)
 //   "bounds"      optional [x, y, width, height]: the placeholder artwork of the symbol itself
 //   "fill"        optional placeholder colour (number or "0xRRGGBB")
+//   "shape", "radius", "line", "ink", "colors": the placeholder's shape (PlaceholderArt), for the
+//                 symbol's bounds and for any child drawn as a placeholder
 //   "labels"      [{"name": "normal", "frame": 1}, ...]
 //   "children"    [{"name", "kind" ("TextField", "MovieClip", "Sprite", "Shape", "SimpleButton",
 //                   "Bitmap") or "class" (another symbol), "declared" (default true; false: reached
 //                   by name only), "frames": [first, last] (default the whole timeline), "rect":
 //                   [x, y, w, h], "format" (font, size, color, bold, italic, underline, align,
 //                   leading), "text", "multiline", "wordWrap", "type", "autoSize", "mask" (the
-//                   instance name of a sibling that masks this child while both stand)}]
+//                   instance name of a sibling that masks this child while both stand), "scale"
+//                   (a nested symbol drawn enlarged or reduced)}]
 //   "variables"   [{"name", "type" ("String", "int", "Number", "Boolean", "*"), "default"}]
 //   "scripts"     {"1": [action, ...], "11": [...]}: frame scripts in the vocabulary of FrameScript
 //   "events"      [{"type": "FLASH_END", "frame": 11, "bubbles": false}]: timeline events the
 //                 validator checks
+//   "alternates"  [["friendsName", "upperTextfield"], ...]: groups of text fields that share one
+//                 place by design (only one of them is filled in a given state, or one is the
+//                 other's shadow); the validator lets the texts of a group intersect
 class SymbolManifest {
 public:
     struct Child {
@@ -82,6 +88,8 @@ public:
     std::vector<Variable> variables;
     std::map<int, rt::Value> scripts; // frame -> array of actions
     std::vector<Event> events;
+    std::vector<std::vector<std::string>> alternates;
+    rt::Value properties; // the symbol's object in the manifest: its artwork's "shape", "line", ...
     std::string source; // the file it came from, for messages
 };
 

@@ -84,7 +84,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
         }
         std::string name = flag.substr(2);
         bool known = name == "settings" || name == "exit-after" || name == "exit-after-ms" || name == "snapshot"
-            || name == "snapshot-every" || name == "launch-notification" || Settings::findKey(name);
+            || name == "snapshot-every" || name == "layout-report" || name == "launch-notification" || Settings::findKey(name);
         if (!known)
             throw SettingsError("unknown option " + flag + " (see --help)");
         if (!value) {
@@ -103,6 +103,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
             line.exitAfterMs = milliseconds(flag, *value);
         else if (name == "snapshot")
             line.snapshot = *value;
+        else if (name == "layout-report")
+            line.layoutReport = *value;
         else if (name == "launch-notification")
             line.launchNotification = notificationPayload(flag, *value);
         else if (name == "snapshot-every") {
@@ -114,6 +116,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
     }
     if (line.snapshotEveryMs && line.snapshot.empty())
         throw SettingsError("--snapshot-every needs --snapshot FILE to name the files");
+    if (!line.layoutReport.empty() && line.snapshot.empty())
+        throw SettingsError("--layout-report needs --snapshot FILE: it checks the snapshots");
     return line;
 }
 
@@ -146,6 +150,7 @@ std::string CommandLine::usage()
                        "  --exit-after-ms N      quit after N milliseconds\n"
                        "  --snapshot FILE        write the frame shown at quit to FILE (PNG)\n"
                        "  --snapshot-every N     also write one every N ms, as FILE-0001.png, FILE-0002.png ...\n"
+                       "  --layout-report FILE   check the layout of each snapshot, one line per fault in FILE\n"
                        "  --launch-notification JSON  launch as if from a remote notification with this payload\n"
                        "  -- ARGUMENTS           launch the game with these (a brimble:// URL it is opened with)\n\n"
                        "Settings (as \"key = value\" in the file, or as --key VALUE):\n";

@@ -41,6 +41,8 @@ public:
     std::string snapshot;
     // Also write one every this many milliseconds of loop time, numbered before the extension.
     std::optional<double> snapshotEveryMs;
+    // With the snapshots, the layout checks' findings on each, one line per fault; empty: none.
+    std::string layoutReport;
     // The remote notification the application is launched from: its payload, a JSON object.
     std::optional<std::string> launchNotification;
     // What the application is launched with (a URL it is opened with), as given after "--".

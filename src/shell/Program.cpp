@@ -31,6 +31,7 @@
 #include "shell/SdlWindow.h"
 #include "shell/SettingsError.h"
 #include "shell/SignalWatch.h"
+#include "ui/LayoutChecks.h"
 #include "ui/PictureManager.h"
 #include "ui/SmileyManager.h"
 
@@ -283,7 +284,7 @@ int Program::run()
     settlePlatformWork();
     if (!_options.snapshot.empty()) {
         if (auto frame = currentFrame())
-            writePng(*frame, _options.snapshot);
+            takeSnapshot(*frame, _options.snapshot);
     }
     return 0;
 }
@@ -323,6 +324,27 @@ void Program::checkSnapshotFolder() const
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0)
         throw SettingsError("--snapshot: cannot write to the folder " + folder.string());
+    if (!_options.layoutReport.empty()) {
+        std::ofstream report(_options.layoutReport, std::ios::trunc);
+        if (!report)
+            throw SettingsError("--layout-report: cannot write " + _options.layoutReport);
+    }
+}
+
+void Program::takeSnapshot(const rt::BitmapData& frame, const std::string& path)
+{
+    writePng(frame, path);
+    if (_options.layoutReport.empty() || !_stage)
+        return;
+    LayoutCheckOptions checks;
+    // An empty picture holder is only a fault once no picture is on its way.
+    checks.picturesSettled = PictureManager::loadsInFlight() == 0;
+    auto issues = checkLayout(*_stage, frame, std::filesystem::path(path).stem().string(), checks);
+    std::ofstream report(_options.layoutReport, std::ios::app);
+    for (const auto& issue : issues)
+        report << issue.toString() << "\n";
+    if (!report)
+        throw std::runtime_error("cannot write the layout report " + _options.layoutReport);
 }
 
 void Program::startSnapshots()
@@ -336,7 +358,7 @@ void Program::startSnapshots()
                 return;
             if (auto frame = currentFrame()) {
                 try {
-                    writePng(*frame, numberedPath(_options.snapshot, ++_snapshotCount));
+                    takeSnapshot(*frame, numberedPath(_options.snapshot, ++_snapshotCount));
                 } catch (const std::exception& e) {
                     std::cerr << "brimble: " << e.what() << "\n";
                 }

@@ -82,6 +82,8 @@ private:
     void openWindow();
     void checkSnapshotFolder() const;
     void startSnapshots();
+    // Writes a snapshot and, with --layout-report, adds the layout checks' findings on it to the report.
+    void takeSnapshot(const rt::BitmapData& frame, const std::string& path);
 
     Settings _settings;
     CommandLine _options;

@@ -10,6 +10,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Loader.h"
 #include "runtime/loop/ErrorEvent.h"
+#include "ui/GeneratedPicture.h"
 
 #include <deque>
 #include <map>
@@ -146,6 +147,8 @@ void PictureManager::loadOtherUserPicture(const std::string& facebookId, const s
         return;
     if (!facebookId.empty())
         loadFacebookFriendPicture(facebookId, std::move(callback), container, useBigPicture);
+    else if (!grandoId.empty() && callback)
+        callback(GeneratedPicture::person(grandoId, useBigPicture ? BIG_PICTURE_SIDE : PICTURE_SIDE), container);
 }
 
 bool PictureManager::loadGrandoPicture(const std::string& grandoId, const std::string& grandoPictureUrl,
@@ -189,10 +192,13 @@ std::string PictureManager::getProfilePictureUrlFromFacebookId(const std::string
 void PictureManager::loadPlayerPicture(const std::string& userId, const std::string& picUrl,
     UIUtils::PictureCallback callback, const std::shared_ptr<rt::DisplayObject>& container, bool useBigPicture)
 {
+    const int side = useBigPicture ? BIG_PICTURE_SIDE : PICTURE_SIDE;
     if (userId.empty() || picUrl.empty()) {
         Logger::warn(TAG,
             std::string("Failed to load player picture: ")
                 + (userId.empty() ? "no user id supplied" : "no picture url supplied"));
+        if (callback)
+            callback(GeneratedPicture::person(userId, side), container);
         return;
     }
     std::string key = userId + (useBigPicture ? "big" : "");
@@ -203,12 +209,15 @@ void PictureManager::loadPlayerPicture(const std::string& userId, const std::str
     }
     auto loader = startLoad();
     std::weak_ptr<rt::Loader> weak = loader;
-    auto failed = [weak, picUrl](const std::string& text) {
+    // A picture that cannot be had is drawn from the id, so that nobody shows as a grey box.
+    auto failed = [weak, picUrl, userId, side, callback, container](const std::string& text) {
         auto self = weak.lock();
         if (!self)
             return;
         finished(self);
         Logger::error(TAG, "Failed to load picture \"" + picUrl + "\" - " + text);
+        if (callback)
+            callback(GeneratedPicture::person(userId, side), container);
     };
     listen(loader, rt::Event::COMPLETE, [weak, key, callback, container, failed] {
         auto self = weak.lock();
@@ -250,8 +259,15 @@ namespace {
 void loadInto(BoundedCache<Stored>& cache, const std::string& key, const std::string& url,
     PictureManager::Callback callback, const std::shared_ptr<rt::DisplayObject>& container, bool returnLoader,
     bool isTransparent, std::uint32_t fill, std::function<void(const std::string&)> failure,
-    const std::function<std::shared_ptr<rt::Loader>(const std::shared_ptr<rt::Loader>&)>& clone)
+    const std::function<std::shared_ptr<rt::Loader>(const std::shared_ptr<rt::Loader>&)>& clone, bool isCover)
 {
+    // A cover that cannot be had is drawn from its key, so that no cover shows as a grey box; other
+    // images (badges, banners) and a caller that asked for the Loader itself get nothing, as before.
+    failure = [failure, key, callback, container, isCover](const std::string& text) {
+        failure(text);
+        if (isCover && callback.bitmap())
+            callback.bitmap()(GeneratedPicture::cover(key, PictureManager::COVER_SIDE), container);
+    };
     if (auto cached = cache.find(key); cached && callback) {
         Stored stored = *cached;
         handOut(callback, stored, container, [&] { return clone(stored.loader); });
@@ -306,11 +322,13 @@ void PictureManager::loadArtwork(
     std::string url = song->getPictureUrl().value_or(std::string());
     if (url.empty()) {
         Logger::warn(TAG, "No artwork specified");
+        if (callback.bitmap())
+            callback.bitmap()(GeneratedPicture::cover(song->getBackEndLikeId(), COVER_SIDE), container);
         return;
     }
     loadInto(artwork, song->getBackEndLikeId(), url, std::move(callback), container, returnLoader, false, 0xFFFFFFFF,
         [](const std::string& text) { Logger::warn(TAG, "[tolm] onArtworkLoadError:  IOErrorEvent = " + text); },
-        &PictureManager::cloneStoredLoader);
+        &PictureManager::cloneStoredLoader, true);
 }
 
 void PictureManager::resetArtwork() { artwork = {}; }
@@ -324,7 +342,7 @@ void PictureManager::loadImage(const std::string& imageUrl, Callback callback,
     }
     loadInto(images, imageUrl, imageUrl, std::move(callback), container, returnLoader, isTransparent,
         isTransparent ? 0x00FFFFFF : 0xFFFFFFFF, [](const std::string&) { Logger::warn(TAG, "load error"); },
-        &PictureManager::cloneStoredLoader);
+        &PictureManager::cloneStoredLoader, false);
 }
 
 void PictureManager::resetImages() { images = {}; }
@@ -344,10 +362,12 @@ void PictureManager::loadShopImage(const std::string& imageUrl, UIUtils::Picture
     }
     auto loader = startLoad();
     std::weak_ptr<rt::Loader> weak = loader;
-    auto failed = [weak] {
+    auto failed = [weak, imageUrl, callback, container] {
         if (auto self = weak.lock())
             finished(self);
         Logger::warn(TAG, "load error");
+        if (callback)
+            callback(GeneratedPicture::cover(imageUrl, COVER_SIDE), container);
     };
     listen(loader, rt::Event::COMPLETE, [weak, imageUrl, callback, container, isTransparent, failed] {
             auto self = weak.lock();
@@ -373,6 +393,8 @@ void PictureManager::clearShopCache()
         bitmap->dispose();
     shopImages = {};
 }
+
+std::size_t PictureManager::loadsInFlight() { return pending().size(); }
 
 std::size_t PictureManager::cachedPlayerPictures() { return friendsPictures.size(); }
 std::size_t PictureManager::cachedArtwork() { return artwork.size(); }

@@ -20,7 +20,10 @@ class Song;
 
 // Loads the remote pictures the screens show (players, song artwork, generic and shop images)
 // and keeps the decoded ones in four bounded caches. A callback gets the picture and the caller's
-// container: at once on a cache hit, from the load's completion otherwise, never on a failure.
+// container: at once on a cache hit, from the load's completion otherwise. A player's picture, an
+// artwork or a shop image (a playlist's cover) that cannot be had (no address, a failed load) is
+// drawn from its id instead (GeneratedPicture), so that no holder is left showing the art's grey
+// placeholder; other images give no callback on a failure.
 // Never instantiated.
 class PictureManager {
 public:
@@ -29,6 +32,10 @@ public:
     static constexpr const char* TAG = "PictureManager";
     // Wider or higher pictures are refused: they would cost more memory than any screen shows.
     static constexpr int MAX_PICTURE_SIDE = 2048;
+    // The sides of the pictures drawn in place of missing ones: players' small and big, covers.
+    static constexpr int PICTURE_SIDE = 70;
+    static constexpr int BIG_PICTURE_SIDE = 170;
+    static constexpr int COVER_SIDE = 180;
 
     using LoaderCallback
         = std::function<void(const std::shared_ptr<rt::Loader>&, const std::shared_ptr<rt::DisplayObject>&)>;
@@ -91,6 +98,8 @@ public:
         const std::shared_ptr<rt::DisplayObject>& container = {}, bool isTransparent = false);
     static void clearShopCache();
 
+    // Pictures still on their way.
+    static std::size_t loadsInFlight();
     // How many entries each cache holds now (player pictures, artwork, images, shop images).
     static std::size_t cachedPlayerPictures();
     static std::size_t cachedArtwork();

@@ -1,4 +1,5 @@
 #include "ui/PictureManager.h"
+#include "ui/GeneratedPicture.h"
 
 #include "core/log/Logger.h"
 #include "logic/controller/SessionController.h"
@@ -170,7 +171,10 @@ TEST_F(PictureManagerTest, AFailedPictureIsLoggedOnceAndAskedForAgainLater)
     settle(2);
     EXPECT_EQ(logged.size(), 2u);
     EXPECT_EQ(server.log(mark, "storage", "/pictures/missing7").size(), 2u);
-    EXPECT_TRUE(handed.empty());
+    // Each failure hands out the picture drawn from the id, the same each time, and keeps none.
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0]->pixels(), GeneratedPicture::person("missing7", PictureManager::PICTURE_SIDE)->pixels());
+    EXPECT_EQ(handed[1]->pixels(), handed[0]->pixels());
     EXPECT_EQ(PictureManager::cachedPlayerPictures(), 0u);
 }
 
@@ -185,6 +189,7 @@ TEST_F(PictureManagerTest, RefusesWhatIsNoPictureOrTooBig)
     for (const auto& [what, body] : bodies) {
         SCOPED_TRACE(what);
         logged.clear();
+        handed.clear();
         mark = server.logMark();
         server.script(ScriptedReply("storage", "/images/bad").withHeader("Content-Type", "image/png").withBody(body));
         PictureManager::loadImage(storage() + "/images/bad", recorder());

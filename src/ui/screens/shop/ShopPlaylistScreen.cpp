@@ -75,6 +75,11 @@ void ShopPlaylistScreen::onRemovedFromStage()
 
 void ShopPlaylistScreen::onGetHomeData() { init(); }
 
+namespace {
+// Between two sections of the page, in the page's own units (the screen scales the page once).
+constexpr double SECTION_GAP = 20;
+} // namespace
+
 void ShopPlaylistScreen::createContent()
 {
     IGame* game = IGame::instance();
@@ -104,14 +109,14 @@ void ShopPlaylistScreen::createContent()
         list->setY(y);
         _content->addChild(list);
         _horizontalLists.push_back(list);
-        y += list->height() + 20 * UIUtils::scaleRatio;
+        y += list->height() + SECTION_GAP;
     }
     _browse = BrowsePlaylistButton::create();
     _owned = OwnedPlaylistButton::create();
     _browse->setX(20);
     _owned->setX(20);
     _browse->setY(y);
-    _owned->setY(y + _browse->height() + 20 * UIUtils::scaleRatio);
+    _owned->setY(y + _browse->height() + SECTION_GAP);
     _browse->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())
             me->onClickBrowse();
@@ -124,7 +129,7 @@ void ShopPlaylistScreen::createContent()
     _content->addChild(_owned);
     _bgContainer->graphics().clear();
     _bgContainer->graphics().beginFill(0xFFFFFF, 0.001);
-    _bgContainer->graphics().drawRect(0, 0, UIUtils::stageWidth, _owned->y());
+    _bgContainer->graphics().drawRect(0, 0, UIUtils::DEFAULT_WIDTH, _owned->y());
     _bgContainer->graphics().endFill();
 }
 

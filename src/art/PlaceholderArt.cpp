@@ -1,0 +1,214 @@
+#include "PlaceholderArt.h"
+
+#include "runtime/display/Graphics.h"
+#include "runtime/values/Number.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace brimble::PlaceholderArt {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+const char* const Shapes[] = { "rect", "roundRect", "ellipse", "star", "coin", "bolt", "heart", "bubble", "gear",
+    "trophy", "cross", "check", "note", "plus", "arrow", "lens", "flag" };
+
+std::uint32_t colour(const rt::Value& v, std::uint32_t fallback)
+{
+    if (v.isUndefined() || v.isNull())
+        return fallback;
+    double n = v.isNumber() ? v.toNumber() : rt::stringToNumber(v.toString());
+    return std::isnan(n) ? fallback : rt::toUint32(n) & 0xFFFFFF;
+}
+
+// A shape in the unit square, laid over the area.
+struct Mapper {
+    rt::Rectangle area;
+    double x(double u) const { return area.x + u * area.width; }
+    double y(double v) const { return area.y + v * area.height; }
+};
+
+void polygon(rt::Graphics& g, const Mapper& m, std::initializer_list<std::pair<double, double>> points)
+{
+    bool first = true;
+    for (auto [u, v] : points) {
+        if (first)
+            g.moveTo(m.x(u), m.y(v));
+        else
+            g.lineTo(m.x(u), m.y(v));
+        first = false;
+    }
+    if (points.size() > 0)
+        g.lineTo(m.x(points.begin()->first), m.y(points.begin()->second));
+}
+
+void radial(rt::Graphics& g, double cx, double cy, const std::vector<double>& radii, double turn)
+{
+    const std::size_t n = radii.size();
+    for (std::size_t i = 0; i <= n; ++i) {
+        double a = turn + 2 * Pi * double(i % n) / double(n);
+        double px = cx + radii[i % n] * std::cos(a);
+        double py = cy + radii[i % n] * std::sin(a);
+        if (i == 0)
+            g.moveTo(px, py);
+        else
+            g.lineTo(px, py);
+    }
+}
+
+} // namespace
+
+bool knownShape(std::string_view shape)
+{
+    if (shape.empty())
+        return true;
+    return std::any_of(std::begin(Shapes), std::end(Shapes), [&](const char* s) { return shape == s; });
+}
+
+void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt::Value& p)
+{
+    const std::string shape = p.isObject() && p.hasOwn("shape") ? p.get("shape").toString() : "rect";
+    const std::uint32_t ink = colour(p.isObject() ? p.get("ink") : rt::Value(), fill);
+    const double alpha = p.isObject() && p.hasOwn("fillAlpha") ? std::clamp(p.get("fillAlpha").toNumber(), 0.0, 1.0) : 1.0;
+    const bool bordered = p.isObject() && p.hasOwn("line");
+    const double lineWidth = p.isObject() && p.hasOwn("lineWidth") ? p.get("lineWidth").toNumber() : 2;
+    // A clear fill with no border is no artwork: the area is only the symbol's extent.
+    if (alpha <= 0 && !bordered)
+        return;
+    auto border = [&] {
+        if (bordered)
+            g.lineStyle(lineWidth, colour(p.get("line"), 0));
+        else
+            g.lineStyle();
+    };
+    const Mapper m { r };
+    const double cx = r.x + r.width / 2;
+    const double cy = r.y + r.height / 2;
+    const double side = std::min(r.width, r.height);
+    const double R = side / 2;
+
+    // An icon takes taps over its whole area, not only where its strokes fall.
+    if (shape != "rect" && shape != "roundRect" && shape != "ellipse") {
+        g.lineStyle();
+        g.beginFill(fill, 0);
+        g.drawRect(r.x, r.y, r.width, r.height);
+        g.endFill();
+    }
+    border();
+    if (shape == "roundRect") {
+        double radius = p.hasOwn("radius") ? p.get("radius").toNumber() : 16;
+        radius = std::clamp(radius, 0.0, side / 2);
+        g.beginFill(fill, alpha);
+        g.drawRoundRect(r.x, r.y, r.width, r.height, radius * 2, radius * 2);
+        g.endFill();
+    } else if (shape == "ellipse") {
+        g.beginFill(fill, alpha);
+        g.drawEllipse(r.x, r.y, r.width, r.height);
+        g.endFill();
+    } else if (shape == "star") {
+        g.beginFill(fill, alpha);
+        std::vector<double> radii;
+        for (int i = 0; i < 10; ++i)
+            radii.push_back(i % 2 ? R * 0.42 : R);
+        radial(g, cx, cy + R * 0.06, radii, -Pi / 2);
+        g.endFill();
+    } else if (shape == "coin") {
+        g.beginFill(fill, alpha);
+        g.drawCircle(cx, cy, R);
+        g.endFill();
+        g.lineStyle(std::max(1.0, side / 16), colour(p.get("ink"), 0xD9A21B));
+        g.drawCircle(cx, cy, R * 0.68);
+    } else if (shape == "bolt") {
+        g.beginFill(fill, alpha);
+        polygon(g, m, { { 0.58, 0.0 }, { 0.18, 0.56 }, { 0.46, 0.56 }, { 0.38, 1.0 }, { 0.82, 0.40 }, { 0.54, 0.40 } });
+        g.endFill();
+    } else if (shape == "heart") {
+        g.beginFill(fill, alpha);
+        g.drawCircle(m.x(0.3), m.y(0.33), side * 0.23);
+        g.drawCircle(m.x(0.7), m.y(0.33), side * 0.23);
+        polygon(g, m, { { 0.09, 0.43 }, { 0.5, 0.95 }, { 0.91, 0.43 }, { 0.5, 0.3 } });
+        g.endFill();
+    } else if (shape == "bubble") {
+        g.beginFill(fill, alpha);
+        g.drawRoundRect(r.x, r.y, r.width, r.height * 0.78, side * 0.4, side * 0.4);
+        polygon(g, m, { { 0.22, 0.7 }, { 0.18, 1.0 }, { 0.45, 0.72 } });
+        g.endFill();
+    } else if (shape == "gear") {
+        g.beginFill(fill, alpha);
+        std::vector<double> radii;
+        for (int i = 0; i < 32; ++i)
+            radii.push_back((i / 2) % 2 ? R * 0.74 : R);
+        radial(g, cx, cy, radii, 0);
+        g.endFill();
+        g.beginFill(ink == fill ? 0xFFFFFF : ink);
+        g.drawCircle(cx, cy, R * 0.3);
+        g.endFill();
+    } else if (shape == "trophy") {
+        g.beginFill(fill, alpha);
+        polygon(g, m, { { 0.2, 0.05 }, { 0.8, 0.05 }, { 0.74, 0.45 }, { 0.56, 0.6 }, { 0.56, 0.78 }, { 0.72, 0.82 },
+                          { 0.72, 0.95 }, { 0.28, 0.95 }, { 0.28, 0.82 }, { 0.44, 0.78 }, { 0.44, 0.6 }, { 0.26, 0.45 } });
+        g.endFill();
+        g.lineStyle(std::max(1.0, side / 14), ink);
+        g.drawCircle(m.x(0.2), m.y(0.24), side * 0.13);
+        g.drawCircle(m.x(0.8), m.y(0.24), side * 0.13);
+    } else if (shape == "cross") {
+        g.beginFill(fill, alpha);
+        polygon(g, m, { { 0.2, 0.12 }, { 0.5, 0.42 }, { 0.8, 0.12 }, { 0.88, 0.2 }, { 0.58, 0.5 }, { 0.88, 0.8 },
+                          { 0.8, 0.88 }, { 0.5, 0.58 }, { 0.2, 0.88 }, { 0.12, 0.8 }, { 0.42, 0.5 }, { 0.12, 0.2 } });
+        g.endFill();
+    } else if (shape == "check") {
+        g.beginFill(fill, alpha);
+        polygon(g, m, { { 0.08, 0.52 }, { 0.2, 0.4 }, { 0.4, 0.6 }, { 0.8, 0.16 }, { 0.92, 0.28 }, { 0.4, 0.84 } });
+        g.endFill();
+    } else if (shape == "note") {
+        g.beginFill(fill, alpha);
+        g.drawEllipse(m.x(0.16), m.y(0.66), side * 0.4, side * 0.28);
+        polygon(g, m, { { 0.48, 0.1 }, { 0.58, 0.1 }, { 0.58, 0.8 }, { 0.48, 0.8 } });
+        polygon(g, m, { { 0.58, 0.1 }, { 0.86, 0.24 }, { 0.86, 0.4 }, { 0.58, 0.28 } });
+        g.endFill();
+    } else if (shape == "plus") {
+        g.beginFill(fill, alpha);
+        polygon(g, m, { { 0.4, 0.12 }, { 0.6, 0.12 }, { 0.6, 0.4 }, { 0.88, 0.4 }, { 0.88, 0.6 }, { 0.6, 0.6 },
+                          { 0.6, 0.88 }, { 0.4, 0.88 }, { 0.4, 0.6 }, { 0.12, 0.6 }, { 0.12, 0.4 }, { 0.4, 0.4 } });
+        g.endFill();
+    } else if (shape == "arrow") {
+        g.beginFill(fill, alpha);
+        polygon(g, m, { { 0.62, 0.12 }, { 0.74, 0.24 }, { 0.48, 0.5 }, { 0.74, 0.76 }, { 0.62, 0.88 }, { 0.24, 0.5 } });
+        g.endFill();
+    } else if (shape == "lens") {
+        g.lineStyle(std::max(2.0, side / 9), fill);
+        g.drawCircle(m.x(0.42), m.y(0.42), side * 0.26);
+        g.beginFill(fill, alpha);
+        polygon(g, m, { { 0.6, 0.66 }, { 0.66, 0.6 }, { 0.9, 0.84 }, { 0.84, 0.9 } });
+        g.endFill();
+    } else if (shape == "flag") {
+        std::vector<std::uint32_t> stripes;
+        if (p.get("colors").isArray()) {
+            for (auto& c : p.get("colors").asArray()->items)
+                stripes.push_back(colour(c, fill));
+        }
+        if (stripes.empty())
+            stripes.push_back(fill);
+        for (std::size_t i = 0; i < stripes.size(); ++i) {
+            g.beginFill(stripes[i]);
+            g.drawRect(r.x + r.width * double(i) / double(stripes.size()), r.y, r.width / double(stripes.size()), r.height);
+            g.endFill();
+        }
+        if (bordered) {
+            border();
+            g.drawRect(r.x, r.y, r.width, r.height);
+        }
+    } else {
+        g.beginFill(fill, alpha);
+        g.drawRect(r.x, r.y, r.width, r.height);
+        g.endFill();
+    }
+    g.lineStyle();
+}
+
+} // namespace brimble::PlaceholderArt

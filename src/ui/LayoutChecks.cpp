@@ -1,0 +1,376 @@
+#include "ui/LayoutChecks.h"
+
+#include "art/Symbol.h"
+#include "art/SymbolManifest.h"
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/InteractiveObject.h"
+#include "runtime/display/Loader.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/SimpleButton.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/values/Number.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace brimble {
+
+std::string LayoutIssue::toString() const { return screen + ": " + path + ": " + rule + ": " + detail; }
+
+namespace {
+
+double linear(unsigned int channel)
+{
+    double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(unsigned int rgb)
+{
+    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+
+int channel(unsigned int rgb, int shift) { return int((rgb >> shift) & 0xFF); }
+
+bool near(unsigned int a, unsigned int b, int tolerance)
+{
+    for (int s : { 16, 8, 0 }) {
+        if (std::abs(channel(a, s) - channel(b, s)) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+unsigned int mix(unsigned int over, unsigned int under, double alpha)
+{
+    unsigned int out = 0;
+    for (int s : { 16, 8, 0 }) {
+        double c = channel(over, s) * alpha + channel(under, s) * (1 - alpha);
+        out |= unsigned(std::clamp(int(std::lround(c)), 0, 255)) << s;
+    }
+    return out;
+}
+
+unsigned int transformed(unsigned int rgb, const rt::ColorTransform& ct)
+{
+    auto one = [](int c, double m, double o) { return unsigned(std::clamp(int(std::lround(c * m + o)), 0, 255)); };
+    return one(channel(rgb, 16), ct.redMultiplier, ct.redOffset) << 16
+        | one(channel(rgb, 8), ct.greenMultiplier, ct.greenOffset) << 8 | one(channel(rgb, 0), ct.blueMultiplier, ct.blueOffset);
+}
+
+std::string text(double n) { return rt::numberToString(std::round(n * 10) / 10); }
+
+std::string rectText(const rt::Rectangle& r)
+{
+    return "[" + text(r.x) + ", " + text(r.y) + ", " + text(r.width) + ", " + text(r.height) + "]";
+}
+
+std::string hex(unsigned int rgb)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string s = "0x";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        s += digits[(rgb >> shift) & 0xF];
+    return s;
+}
+
+// How a path names an object: its instance name, else the symbol it was built from, else its place.
+std::string label(const rt::DisplayObject& object, int index)
+{
+    if (!object.name().empty())
+        return object.name();
+    if (auto* symbol = dynamic_cast<const Symbol*>(&object); symbol && symbol->manifest())
+        return symbol->manifest()->name + "#" + std::to_string(index);
+    return "#" + std::to_string(index);
+}
+
+// The art's picture holders, by the names the symbols give them; each receives a loaded or drawn
+// picture as its child.
+bool picturePart(const std::string& name)
+{
+    static const char* holders[] = { "picture", "Picture", "pic", "Pic", "cover", "Cover", "photo", "Photo", "image",
+        "Image", "artwork", "Artwork", "picInsert" };
+    for (const char* h : holders) {
+        if (name.find(h) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+bool tappable(const rt::DisplayObject& object)
+{
+    if (dynamic_cast<const rt::SimpleButton*>(&object))
+        return true;
+    if (auto* sprite = dynamic_cast<const rt::Sprite*>(&object); sprite && sprite->buttonMode())
+        return true;
+    return object.hasEventListener(rt::MouseEvent::CLICK) || object.hasEventListener(rt::MouseEvent::MOUSE_DOWN)
+        || object.hasEventListener(rt::MouseEvent::MOUSE_UP);
+}
+
+class Checker {
+public:
+    Checker(const rt::Stage& stage, const rt::BitmapData& frame, std::string_view screen, const LayoutCheckOptions& options)
+        : _stage(stage)
+        , _frame(frame)
+        , _screen(screen)
+        , _options(options)
+        , _stageRect(0, 0, stage.stageWidth(), stage.stageHeight())
+    {
+    }
+
+    std::vector<LayoutIssue> run()
+    {
+        // Masks and scroll rectangles clip; the stage's edges do not, so that what they cut is seen.
+        const double far = 1e7;
+        visit(_stage, "root", rt::Rectangle(-far, -far, 2 * far, 2 * far), 1.0, true);
+        return std::move(_issues);
+    }
+
+private:
+    void report(const std::string& path, std::string_view rule, std::string detail)
+    {
+        _issues.push_back({ _screen, path, std::string(rule), std::move(detail) });
+    }
+
+    // `clip`: the part of the stage that the object's masks and scroll rectangles let show;
+    // `alpha`: its concatenated alpha; `mouse`: whether its ancestors let pointer input reach it.
+    void visit(const rt::DisplayObject& object, const std::string& path, rt::Rectangle clip, double alpha, bool mouse)
+    {
+        if (!object.visible() || object.isMask())
+            return;
+        if (&object != &_stage)
+            alpha *= object.alpha();
+        if (alpha < 0.05)
+            return;
+        if (auto mask = object.mask())
+            clip = clip.intersection(mask->getBounds(&_stage));
+        rt::Rectangle bounds = object.getBounds(&_stage);
+        rt::Rectangle shown = bounds.intersection(clip);
+        const bool onStage = !shown.intersection(_stageRect).isEmpty();
+
+        if (&object != &_stage && onStage) {
+            if (auto* field = dynamic_cast<const rt::TextField*>(&object)) {
+                checkText(*field, path, bounds, shown, alpha);
+                return;
+            }
+            if (mouse && tappable(object))
+                checkTappable(path, shown);
+        }
+
+        auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&object);
+        if (!container)
+            return;
+        if (auto scroll = object.scrollRect()) {
+            auto m = object.concatenatedMatrix();
+            rt::Point a = m.transformPoint({ 0, 0 });
+            rt::Point b = m.transformPoint({ scroll->width, scroll->height });
+            clip = clip.intersection(rt::Rectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
+        }
+        if (&object != &_stage && picturePart(object.name()) && container->numChildren() == 0 && onStage
+            && _options.picturesSettled)
+            report(path, LayoutRule::PlaceholderPicture,
+                "the holder " + rectText(bounds) + " shows the art's placeholder: no picture was loaded or drawn into it");
+        bool childrenTakeMouse = mouse;
+        if (auto* interactive = dynamic_cast<const rt::DisplayObjectContainer*>(&object))
+            childrenTakeMouse = mouse && interactive->mouseChildren();
+        for (int i = 0; i < container->numChildren(); ++i) {
+            auto child = container->getChildAt(i);
+            if (!child || isShadow(*container, i))
+                continue;
+            bool takes = childrenTakeMouse;
+            if (auto* interactive = dynamic_cast<const rt::InteractiveObject*>(child.get()))
+                takes = takes && interactive->mouseEnabled();
+            visit(*child, path + "." + label(*child, i), clip, alpha, takes);
+        }
+    }
+
+    // A text drawn under a sibling that shows the same text over most of it is that text's shadow
+    // or outline: it is read through the text above, which is checked.
+    static bool isShadow(const rt::DisplayObjectContainer& parent, int index)
+    {
+        auto* field = dynamic_cast<const rt::TextField*>(parent.getChildAt(index).get());
+        if (!field || field->text().empty())
+            return false;
+        rt::Rectangle own = field->getBounds(&parent);
+        for (int j = index + 1; j < parent.numChildren(); ++j) {
+            auto* over = dynamic_cast<const rt::TextField*>(parent.getChildAt(j).get());
+            if (!over || !over->visible() || over->alpha() < 0.05 || over->text() != field->text())
+                continue;
+            rt::Rectangle shared = own.intersection(over->getBounds(&parent));
+            if (shared.width * shared.height >= own.width * own.height * 0.5)
+                return true;
+        }
+        return false;
+    }
+
+    void checkTappable(const std::string& path, const rt::Rectangle& shown)
+    {
+        // A backdrop wider or taller than the stage catches taps everywhere: it is not cut.
+        constexpr double Slack = 2;
+        bool cutLeft = shown.x < -Slack && shown.right() > Slack;
+        bool cutRight = shown.right() > _stageRect.width + Slack && shown.x < _stageRect.width - Slack;
+        bool cutTop = shown.y < -Slack && shown.bottom() > Slack;
+        bool spansWidth = shown.x <= 0 && shown.right() >= _stageRect.width;
+        bool spansHeight = shown.y <= 0 && shown.bottom() >= _stageRect.height;
+        std::string edges;
+        if (cutLeft && !spansWidth)
+            edges += edges.empty() ? "left" : ", left";
+        if (cutRight && !spansWidth)
+            edges += edges.empty() ? "right" : ", right";
+        if (cutTop && !spansHeight)
+            edges += edges.empty() ? "top" : ", top";
+        if (!edges.empty())
+            report(path, LayoutRule::TappableOffStage,
+                "takes taps at " + rectText(shown) + ", cut by the stage's " + edges + " edge (stage "
+                    + text(_stageRect.width) + " x " + text(_stageRect.height) + ")");
+    }
+
+    void checkText(const rt::TextField& field, const std::string& path, const rt::Rectangle& bounds,
+        const rt::Rectangle& shown, double alpha)
+    {
+        std::string content = field.text();
+        if (content.find_first_not_of(" \t\r\n") == std::string::npos)
+            return;
+        const double boxWidth = field.scaleX() == 0 ? 0 : field.width() / std::abs(field.scaleX());
+        const double boxHeight = field.scaleY() == 0 ? 0 : field.height() / std::abs(field.scaleY());
+        const double tw = field.textWidth();
+        const double th = field.textHeight();
+        // The box keeps a gutter of 2 on each side; half a unit is rounding.
+        constexpr double Gutter = 4;
+        constexpr double Rounding = 0.5;
+        if (field.type() != "input") {
+            std::string what;
+            if (!field.wordWrap() && field.autoSize() == "none" && tw + Gutter > boxWidth + Rounding)
+                what = "wider";
+            // A field that scrolls shows its lines in turn; the first page must still fit.
+            if (field.autoSize() == "none" && field.maxScrollV() <= 1 && th + Gutter > boxHeight + Rounding + 1)
+                what += what.empty() ? "taller" : " and taller";
+            if (!what.empty())
+                report(path, LayoutRule::TextClipped,
+                    "\"" + excerpt(content) + "\" (" + text(tw) + " x " + text(th) + ") is " + what + " than its field ("
+                        + text(boxWidth) + " x " + text(boxHeight) + ")");
+        }
+        checkContrast(field, path, bounds, shown, alpha, content);
+    }
+
+    static std::string excerpt(const std::string& s)
+    {
+        std::string one = s.substr(0, std::min<std::size_t>(s.size(), 40));
+        std::replace(one.begin(), one.end(), '\n', ' ');
+        std::replace(one.begin(), one.end(), '\r', ' ');
+        return s.size() > 40 ? one + "..." : one;
+    }
+
+    // The text's own area in stage coordinates: its lines inside the box, as the alignment puts them.
+    rt::Rectangle inkArea(const rt::TextField& field, const rt::Rectangle& bounds) const
+    {
+        const double sx = field.scaleX() == 0 ? 0 : bounds.width / std::max(1e-9, field.width() / std::abs(field.scaleX()));
+        const double sy = field.scaleY() == 0 ? 0 : bounds.height / std::max(1e-9, field.height() / std::abs(field.scaleY()));
+        const double boxWidth = bounds.width / std::max(sx, 1e-9);
+        const double tw = std::min(field.textWidth(), std::max(0.0, boxWidth - 4));
+        const double th = std::min(field.textHeight(), std::max(0.0, bounds.height / std::max(sy, 1e-9) - 4));
+        std::string align = field.defaultTextFormat().align.value_or("left");
+        if (field.length() > 0)
+            align = field.getTextFormat(0, 1).align.value_or(align);
+        double left = 2;
+        if (align == "center")
+            left = (boxWidth - tw) / 2;
+        else if (align == "right")
+            left = boxWidth - 2 - tw;
+        return rt::Rectangle(bounds.x + left * sx, bounds.y + 2 * sy, tw * sx, th * sy);
+    }
+
+    void checkContrast(const rt::TextField& field, const std::string& path, const rt::Rectangle& bounds,
+        const rt::Rectangle& shown, double alpha, const std::string& content)
+    {
+        rt::Rectangle area = inkArea(field, bounds).intersection(shown);
+        const double scale = _frame.width() / std::max(1.0, _stageRect.width);
+        int x0 = std::max(0, int(std::floor(area.x * scale)));
+        int y0 = std::max(0, int(std::floor(area.y * scale)));
+        int x1 = std::min(_frame.width(), int(std::ceil(area.right() * scale)));
+        int y1 = std::min(_frame.height(), int(std::ceil(area.bottom() * scale)));
+        if (x1 - x0 < 2 || y1 - y0 < 2)
+            return;
+        // Counted in steps of 8 per channel, so that anti-aliased edges do not split a colour.
+        std::map<unsigned int, int> counts;
+        std::map<unsigned int, unsigned int> exact;
+        int total = 0;
+        const unsigned int ink = transformed(field.textColor(), field.concatenatedColorTransform());
+        int inked = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                unsigned int p = _frame.getPixel(x, y);
+                ++total;
+                if (near(p, ink, 40)) {
+                    ++inked;
+                    continue;
+                }
+                unsigned int key = p & 0xF8F8F8;
+                ++counts[key];
+                exact.emplace(key, p);
+            }
+        }
+        if (total == 0)
+            return;
+        unsigned int behind = 0;
+        if (counts.empty() || (total - inked) * 20 < total) {
+            // All the area is the text's colour: the text is drawn on itself.
+            behind = _frame.getPixel(std::min(x0, _frame.width() - 1), std::min(y0, _frame.height() - 1));
+            if (!near(behind, ink, 40))
+                return; // a glyph-filled box cannot be judged
+        } else {
+            auto best = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+            behind = exact[best->first];
+        }
+        const unsigned int drawn = alpha < 1 ? mix(ink, behind, alpha) : ink;
+        if (!near(drawn, behind, 40)) {
+            // A text whose colour is nowhere in its area is not drawn there: something opaque lies
+            // over it (a button over its caption's slot), and the player does not see it.
+            int shows = 0;
+            for (int y = y0; y < y1 && shows * 100 < total; ++y) {
+                for (int x = x0; x < x1; ++x)
+                    shows += near(_frame.getPixel(x, y), drawn, 40) ? 1 : 0;
+            }
+            if (shows * 100 < total)
+                return;
+        }
+        double ratio = contrastRatio(drawn, behind);
+        // Quoted to one decimal, as contrast ratios are: the house's primary button, white on
+        // 0x00A1D6, is 2.97, that is 3.0:1.
+        if (std::round(ratio * 10) / 10 < _options.minimumContrast)
+            report(path, LayoutRule::LowContrast,
+                "\"" + excerpt(content) + "\" in " + hex(drawn) + " on " + hex(behind) + ": " + text(ratio) + ":1, under "
+                    + text(_options.minimumContrast) + ":1");
+    }
+
+    const rt::Stage& _stage;
+    const rt::BitmapData& _frame;
+    std::string _screen;
+    LayoutCheckOptions _options;
+    rt::Rectangle _stageRect;
+    std::vector<LayoutIssue> _issues;
+};
+
+} // namespace
+
+double contrastRatio(unsigned int rgbA, unsigned int rgbB)
+{
+    double a = luminance(rgbA & 0xFFFFFF);
+    double b = luminance(rgbB & 0xFFFFFF);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+std::vector<LayoutIssue> checkLayout(
+    const rt::Stage& stage, const rt::BitmapData& frame, std::string_view screenName, const LayoutCheckOptions& options)
+{
+    return Checker(stage, frame, screenName, options).run();
+}
+
+} // namespace brimble

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+class BitmapData;
+class Stage;
+} // namespace rt
+
+namespace brimble {
+
+// One fault of a drawn screen: which screen, which object (its path of instance names from the
+// stage down, a symbol's class where the object has no name), which rule, and what was measured.
+struct LayoutIssue {
+    std::string screen;
+    std::string path;
+    std::string rule; // one of the LayoutRule names below
+    std::string detail;
+
+    // "home: root.PvpListScreen.row3.friendsName: text-clipped: ..."
+    std::string toString() const;
+};
+
+namespace LayoutRule {
+inline constexpr std::string_view TextClipped = "text-clipped";
+inline constexpr std::string_view TappableOffStage = "tappable-off-stage";
+inline constexpr std::string_view LowContrast = "low-contrast";
+inline constexpr std::string_view PlaceholderPicture = "placeholder-picture";
+} // namespace LayoutRule
+
+struct LayoutCheckOptions {
+    // Whether every picture the screen asked for has arrived or failed; until then an empty
+    // picture holder is only waiting.
+    bool picturesSettled { true };
+    // The lowest contrast a text may have with what is drawn behind it.
+    double minimumContrast { 3.0 };
+};
+
+// Checks what a player sees on the stage, against `frame`, the stage as it was just drawn (at any
+// scale): no shown text is clipped by its field (wider or taller than the field, with neither
+// wrapping nor an auto-sized box to take it); no object that takes taps is cut by the stage's left,
+// right or top edge; no shown text has less than the minimum contrast with the colour drawn behind
+// it; and no picture holder is left empty, showing the art's placeholder, once the pictures have
+// settled. Hidden, transparent and fully masked objects are not looked at.
+std::vector<LayoutIssue> checkLayout(const rt::Stage& stage, const rt::BitmapData& frame, std::string_view screenName,
+    const LayoutCheckOptions& options = {});
+
+// WCAG's contrast ratio of two 0xRRGGBB colours, from 1 (same) to 21 (black on white).
+double contrastRatio(unsigned int rgbA, unsigned int rgbB);
+
+} // namespace brimble

@@ -314,7 +314,9 @@ json accountUpdate(Call& call)
     json stored = me.profile.contains("privacySettings") && me.profile["privacySettings"].is_object()
         ? json(me.profile["privacySettings"])
         : json::object();
-    for (const auto& [flag, value] : changes.items()) {
+    for (const auto& item : changes.items()) {
+        const std::string& flag = item.key();
+        const json& value = item.value();
         bool listed = std::any_of(std::begin(PRIVACY_FLAGS), std::end(PRIVACY_FLAGS), [&](const char* f) { return flag == f; });
         if (!listed || !value.is_boolean())
             throw BadInput("bad privacy flag " + flag);

@@ -418,12 +418,13 @@ TEST_F(GameServerEndpointsTest, ARoundGoesFromItsCreatorToTheOpponentAndCountsFo
     EXPECT_EQ(pairing.get("quiz").get("currentState").toString(), "completed");
     EXPECT_EQ(pairing.get("chat").get("chatStatus").get("state").toString(), "OK") << "a completed round opens the chat";
 
-    // The second player starts the next round, and sees the last one first.
+    // The second player starts the next round at once: he played the last turn and saw how it
+    // ended, so it is not shown to him again.
     EXPECT_EQ(getQuiz(ann, bob, "1").error, "NotUserTurn");
     Answer next = getQuiz(bob, ann, "3");
     ASSERT_EQ(next.error, "");
     EXPECT_EQ(next.value.get("quiz").get("createdBy").toString(), bob.id);
-    EXPECT_EQ(next.value.get("previousQuiz").get("currentState").toString(), "completed");
+    EXPECT_FALSE(next.value.hasOwn("previousQuiz"));
 
     Answer stats = as(bob, [&](auto done) {
         calls.getStats(rt::Value::object({{"userId", bob.id}, {"opponentId", ann.id}}), done);

@@ -60,11 +60,16 @@ inline ScriptedPlayer::Options returningPlayer(DevServer& server, nlohmann::json
 inline void answerEveryQuestion(ScriptedPlayer& player)
 {
     player.waitForScreen("QuizScreen", 60000);
+    // The round has ended once its result is up, or once Game Center's question stands over it.
+    auto ended = [&] {
+        return player.screenOnTop().find("Result") != std::string::npos
+            || (player.shows("Game Center") && player.tappable("No"));
+    };
     for (int question = 0; question < 30; ++question) {
         player.waitUntil("a question to answer, or the round's end", [&] {
-            return player.tappable("answer0") || player.screenOnTop().find("Result") != std::string::npos;
+            return player.tappable("answer0") || ended();
         }, 60000);
-        if (player.screenOnTop().find("Result") != std::string::npos)
+        if (ended())
             return;
         player.tap("answer" + std::to_string(question % 4));
     }

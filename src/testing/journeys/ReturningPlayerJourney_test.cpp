@@ -18,10 +18,10 @@ TEST(Journey, AReturningPlayerAcceptsPlaysAndSendsTheNextRound)
     player.waitForText("You've been challenged on");
     player.tap("Accept");
     answerEveryQuestion(player);
-    player.waitForScreen("QuizResultScreen", 60000);
     // The first result offers Game Center's sign-in; the player declines it.
-    player.waitForText("Game Center");
+    player.waitForText("Game Center", 60000);
     player.tap("No");
+    player.waitForScreen("QuizResultScreen", 60000);
     player.tap("Send the challenge");
     player.waitForText("You lost");
     player.tap("Next");
@@ -33,6 +33,9 @@ TEST(Journey, AReturningPlayerAcceptsPlaysAndSendsTheNextRound)
     // The next round starts at once: the round just seen is not shown again first.
     answerEveryQuestion(player);
     EXPECT_FALSE(player.logged("PvpStateShowPreviousResults", picked));
+    // The question may come again when the session's refresh crossed the flag's update: declined.
+    if (player.shows("Game Center") && player.tappable("No"))
+        player.tap("No");
     player.waitForScreen("QuizResultScreen", 60000);
     player.tap("Send the challenge", 60000);
     player.waitForText("Next challenge");

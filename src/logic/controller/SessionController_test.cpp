@@ -553,9 +553,10 @@ TEST_F(SessionControllerTest, DisplayedFriendsFallBackToBestMatchesAndAreFetched
         EXPECT_EQ(controller.needRefetchDisplayedFriends, c.refetch);
         auto asked = server.log(mark, "game", "/user/friends/select/");
         ASSERT_GE(asked.size(), 1u);
-        // Friends who already play against the player are no candidates (the last request is this
-        // fetch's; the session's own start may still have one of its own under way).
-        EXPECT_EQ(asked.back().field("playingFriends"), R"(["f1"])");
+        // Friends who already play against the player are no candidates. The session's own start
+        // may still have its request (with no friends yet) under way beside this fetch's.
+        EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
+            [](const auto& request) { return request.field("playingFriends") == R"(["f1"])"; }));
     }
     // A held list is not asked for again without force.
     mark = server.logMark();

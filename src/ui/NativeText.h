@@ -111,7 +111,7 @@ private:
     void onAddedToStage();
     void onRemovedFromStage();
 
-    unsigned _numberOfLines;
+    [[maybe_unused]] unsigned _numberOfLines;
     unsigned _width {0};
     unsigned _height {0};
     std::optional<rt::TextFormat> _textFormat;

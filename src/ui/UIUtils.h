@@ -17,7 +17,7 @@ class DisplayObjectContainer;
 class EventDispatcher;
 class InteractiveObject;
 class NumberFormatter;
-class Rectangle;
+struct Rectangle;
 class Shape;
 class Sprite;
 class Stage;

@@ -82,7 +82,7 @@ GameCatalogue::GameCatalogue(Database& database, std::string storageUrl)
 
 namespace {
 
-json genreRecord(const json& row, const std::string& storage)
+json genreRecord(const json& row)
 {
     std::string id = std::to_string(row["id"].get<int64_t>());
     json locales = json::array({row["locale"]});
@@ -93,7 +93,7 @@ json genreRecord(const json& row, const std::string& storage)
     genre["genreName"] = row["name"];
     genre["price"] = row["price"];
     genre["basePrice"] = row["price"];
-    genre["picUrl"] = storage + "/albums/cover" + std::to_string(row["id"].get<int64_t>() % 5) + ".png";
+    genre["picUrl"] = "cover" + std::to_string(row["id"].get<int64_t>() % 5) + ".png";
     genre["locale"] = locales;
     genre["locales"] = locales;
     genre["international"] = false;
@@ -106,18 +106,26 @@ json genreRecord(const json& row, const std::string& storage)
 
 } // namespace
 
+std::string GameCatalogue::coverUrl(const json& genre) const
+{
+    std::string picture = genre.contains("picUrl") && genre["picUrl"].is_string() ? genre["picUrl"].get<std::string>() : "";
+    if (picture.empty() || picture.find("://") != std::string::npos)
+        return picture;
+    return _storage + "/images/facebook/" + picture;
+}
+
 std::vector<json> GameCatalogue::genres()
 {
     std::vector<json> out;
     for (const auto& row : _db.query("SELECT * FROM game_genres ORDER BY id"))
-        out.push_back(genreRecord(row, _storage));
+        out.push_back(genreRecord(row));
     return out;
 }
 
 std::optional<json> GameCatalogue::genre(const std::string& genreId)
 {
     if (auto row = rowById("game_genres", genreId))
-        return genreRecord(*row, _storage);
+        return genreRecord(*row);
     auto shop = GameShop(_db).playlist(genreId);
     if (!shop)
         return std::nullopt;

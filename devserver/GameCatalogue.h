@@ -30,6 +30,10 @@ public:
     // The made-up playlists a new player owns from the start.
     std::vector<nlohmann::ordered_json> starterGenres();
     std::optional<nlohmann::ordered_json> song(const std::string& songId);
+    // A playlist record's cover as a whole address: the records carry the cover's file name under
+    // the storage's cover folder, as the client joins it to its own prefix, but the quiz and the
+    // daily spin hand the client an address it loads as it stands.
+    std::string coverUrl(const nlohmann::ordered_json& genre) const;
 
     static constexpr int SONGS_PER_GENRE = 12;
 

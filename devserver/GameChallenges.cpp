@@ -236,7 +236,7 @@ json GameChallenges::newQuiz(const std::string& creatorId, const json& genre, co
     quiz["genreName"] = genre["genreName"];
     quiz["genreId"] = genre["genreId"];
     quiz["genreLocales"] = genre["locale"];
-    quiz["genrePicUrl"] = genre["picUrl"];
+    quiz["genrePicUrl"] = _catalogue.coverUrl(genre);
     if (!message.empty())
         quiz["message"] = message;
     return quiz;

@@ -106,7 +106,7 @@ json GameDailyBonus::makeBoard(const std::string& userId, int64_t day)
         const json& genre = genres[at];
         offered.push_back(genre["genreId"].get<std::string>());
         std::string name = genre["genreName"].get<std::string>();
-        items.push_back(json {{"label", name}, {"frameName", ""}, {"picUrl", genre["picUrl"]}, {"winner", false},
+        items.push_back(json {{"label", name}, {"frameName", ""}, {"picUrl", _catalogue.coverUrl(genre)}, {"winner", false},
             {"name", localized(name + " playlist", "Playlist " + name)}});
         genreIds.push_back(genre["genreId"].get<std::string>());
     }

@@ -105,6 +105,12 @@ TEST_F(GameDataTest, TheServersDataFitTheGame)
                     std::string id = genre.value("genreId", std::string());
                     EXPECT_TRUE(genre.value("activated", false)) << id;
                     EXPECT_GE(catalogue.songs(id).size(), 4u) << id;
+                    // The client joins the cover's file name to its covers' folder.
+                    std::string cover = genre.value("picUrl", std::string());
+                    EXPECT_EQ(cover.find('/'), std::string::npos) << id << ": " << cover;
+                    auto fetched = client(storage).Get("/images/facebook/" + cover);
+                    ASSERT_TRUE(fetched) << cover;
+                    EXPECT_EQ(fetched->status, 200) << cover;
                 }
             }},
         {"the best matches are players the platform knows",

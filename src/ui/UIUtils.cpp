@@ -1,5 +1,7 @@
 #include "ui/UIUtils.h"
 
+#include "core/display/TextUtil.h"
+
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -493,10 +495,8 @@ std::string UIUtils::limitStringLength(std::string_view string, int length)
 
 rt::Value UIUtils::intToRoman(int i)
 {
-    static constexpr const char* numerals[] = {"I", "II", "III", "IV", "V"};
-    if (i < 0 || i > 4)
-        return rt::Value::null();
-    return rt::Value(numerals[i]);
+    std::string numeral = TextUtil::romanLevel(i);
+    return numeral.empty() ? rt::Value::null() : rt::Value(numeral);
 }
 
 int UIUtils::getTargetFrame(int currentValue, int maxValue, int maxFrame)

@@ -34,4 +34,10 @@ std::string TextUtil::capitalizeWords(std::string_view str)
     return out;
 }
 
+std::string TextUtil::romanLevel(int level)
+{
+    static constexpr const char* numerals[] = {"I", "II", "III", "IV", "V"};
+    return level < 0 || level > 4 ? std::string() : std::string(numerals[level]);
+}
+
 } // namespace brimble

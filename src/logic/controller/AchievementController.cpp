@@ -1,12 +1,13 @@
 #include "logic/controller/AchievementController.h"
 
+#include "core/display/TextUtil.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "core/settings/GameConfig.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/proxy/SessionProxy.h"
 #include "runtime/json/JSON.h"
+#include "runtime/values/Number.h"
 #include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
 
@@ -104,9 +105,13 @@ void AchievementController::handleAchievementResponse(const rt::Value& reply)
     for (const auto& entry : reached.asArray()->items) {
         if (!entry.isObject())
             continue;
+        // The banner joins the image name to the pictures' folder itself.
         rt::Value image = entry.get("image");
-        screens->queueAchievementNotification(TranslationManager::getText(entry.get("name").toString()),
-            image.isString() ? GameConfig::ACHIEVEMENT_IMAGE_DIR_URL() + image.asString() : std::string());
+        rt::Value level = entry.get("level");
+        std::string title = TranslationManager::getText(entry.get("name").toString());
+        if (level.isNumber())
+            title += ": " + TextUtil::romanLevel(rt::toInt32(level.toNumber()));
+        screens->queueAchievementNotification(title, image.isString() ? image.asString() : std::string());
     }
 }
 

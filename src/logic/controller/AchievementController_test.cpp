@@ -1,11 +1,16 @@
 #include "logic/controller/AchievementController.h"
 
 #include "core/log/Logger.h"
+#include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
+#include "testing/RecordingScreenManager.h"
+#include "testing/core/FakeGame.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace brimble {
 namespace {
@@ -45,6 +50,30 @@ TEST(AchievementControllerTest, OnlyAValidReplyReachesTheCallback)
         EXPECT_TRUE(found) << c.log;
     }
     Logger::resetForTesting();
+}
+
+// The banner takes the image's name and joins the pictures' folder to it itself: a full address
+// here would be joined twice and never load.
+TEST(AchievementControllerTest, EachNewAchievementIsAnnouncedWithItsLevelAndItsImageName)
+{
+    struct Banners : testing::RecordingScreenManager {
+        void queueAchievementNotification(const std::string& name, const std::string& image) override
+        {
+            queued.emplace_back(name, image);
+        }
+        std::vector<std::pair<std::string, std::string>> queued;
+    };
+    rt::testing::ManualLoop loop;
+    auto screens = std::make_shared<Banners>();
+    testing::FakeGame game;
+    game.screens = screens;
+    AchievementController achievements;
+    achievements.handleAchievementResponse(rt::JSON::parse(
+        R"({"newAchievements":[{"name":"Quizzer","level":0,"image":"achievement-quizzer-1.png"},)"
+        R"({"name":"Quizzer","level":2,"image":"achievement-quizzer-3.png"},"not a record"]})"));
+    using Banner = std::pair<std::string, std::string>;
+    EXPECT_EQ(screens->queued, (std::vector<Banner> {{"Quizzer: I", "achievement-quizzer-1.png"},
+                                   {"Quizzer: III", "achievement-quizzer-3.png"}}));
 }
 
 } // namespace

@@ -98,7 +98,9 @@ void DeepLinkChallenge::execute()
         const std::string opponentId = existing->getOpponentId().value_or(std::string());
         if (existing->isNewPvPStatus())
             pvp->showNewChallengeScreen(opponentId, false);
-        else
+        // A round that waits on the opponent cannot be played: the game server would only answer
+        // that it is not the player's turn. The main screen shows the challenge waiting.
+        else if (existing->getIsUserTurn())
             quiz->playChallengeWithBrimbleId(opponentId);
         return;
     }

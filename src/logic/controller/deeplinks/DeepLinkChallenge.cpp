@@ -96,11 +96,14 @@ void DeepLinkChallenge::execute()
     }
     if (existing) {
         const std::string opponentId = existing->getOpponentId().value_or(std::string());
+        // A round that waits on the opponent is neither a challenge received nor one to play (the
+        // game server would only answer that it is not the player's turn): the main screen shows
+        // it waiting.
+        if (!existing->getIsUserTurn())
+            return;
         if (existing->isNewPvPStatus())
             pvp->showNewChallengeScreen(opponentId, false);
-        // A round that waits on the opponent cannot be played: the game server would only answer
-        // that it is not the player's turn. The main screen shows the challenge waiting.
-        else if (existing->getIsUserTurn())
+        else
             quiz->playChallengeWithBrimbleId(opponentId);
         return;
     }

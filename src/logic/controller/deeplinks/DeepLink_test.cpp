@@ -185,6 +185,8 @@ TEST_F(Links, TheChallengeAction)
             {"brimble:42"}, {}, 0, ""},
         {"existing challenge waiting on the opponent", "brimble://challenge/brimbleId_43", false, false, false,
             false, 0, {}, {}, 0, ""},
+        {"new challenge sent, waiting on the opponent", "brimble://challenge/brimbleId_44", false, false, false,
+            false, 0, {}, {}, 0, ""},
         {"limit reached", "brimble://challenge/42", false, false, false, true, 0, {}, {}, 0, ""},
     };
     auto session = std::make_shared<SessionProxy>();
@@ -214,6 +216,7 @@ TEST_F(Links, TheChallengeAction)
         if (c.existingScored)
             list.push_back(challengeWith("42", "842", "b42", 3));
         list.push_back(challengeWith("43", "843", "b43", 2, true));
+        list.push_back(challengeWith("44", "844", "b44", 0, true));
         // The limit of displayed challenges is reached with as many others.
         for (int i = 0; c.limitReached && i < GameConstants::maxDisplayedChallengesFree; ++i)
             list.push_back(challengeWith(("o" + std::to_string(i)).c_str(), "", "", 1));

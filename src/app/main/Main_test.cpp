@@ -597,17 +597,18 @@ TEST_F(MainTest, TheBadgeCountsPendingChallengesOfASignedInPlayerOnly)
 {
     startDirectly();
     IGame::instance()->session()->setPvpStatusArray(testing::pendingChallenges(4));
-    auto& phone = native::AirPushNotification::sharedInstance();
+    auto badges = native::installRecorder(native::AirPushNotification::sharedInstance().badgeRecorderSeam());
     rt::NativeApplication::instance().deactivate();
     // Only the reminder that nobody has signed up on this device yet.
-    EXPECT_EQ(phone.badgeChanges(), std::vector<int> {1});
+    EXPECT_EQ(badges->entries(), std::vector<int> {1});
 
     startOver("iPhone5");
     seedReturningPlayer();
     startDirectly();
     IGame::instance()->session()->setPvpStatusArray(testing::pendingChallenges(4));
+    badges = native::installRecorder(native::AirPushNotification::sharedInstance().badgeRecorderSeam());
     rt::NativeApplication::instance().deactivate();
-    EXPECT_EQ(native::AirPushNotification::sharedInstance().badgeChanges(), std::vector<int> {4});
+    EXPECT_EQ(badges->entries(), std::vector<int> {4});
 }
 
 TEST_F(MainTest, OnlyPortraitIsKeptAndUpsideDownOnlyOnAnIPad)

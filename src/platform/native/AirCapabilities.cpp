@@ -173,7 +173,8 @@ void AirCapabilities::openExternalApplication(
 
 bool AirCapabilities::canOpenURL(const std::string& url)
 {
-    if (std::find(openableSchemes.begin(), openableSchemes.end(), url) != openableSchemes.end())
+    if (const auto* openable = _openable.script();
+        openable && std::find(openable->begin(), openable->end(), url) != openable->end())
         return true;
     return native() && _extContext->call("canOpenURL", url).toBoolean();
 }

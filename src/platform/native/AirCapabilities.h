@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/native/common/TestSeams.h"
 #include "runtime/loop/EventDispatcher.h"
 
 #include <memory>
@@ -55,7 +56,8 @@ public:
 
     // --- tests ---
     bool twitterPictures {false};
-    std::vector<std::string> openableSchemes;
+    // The addresses a test says the phone can open, besides what the native half answers.
+    native::ScriptSeam<std::vector<std::string>>& openableSeam() { return _openable; }
     std::vector<std::string> openedURLs;
     bool twitterEnabled {false};
     bool smsEnabled {false};
@@ -75,6 +77,7 @@ private:
     bool boolCall(const char* name);
 
     std::shared_ptr<rt::ExtensionContext> _extContext;
+    native::ScriptSeam<std::vector<std::string>> _openable;
     std::shared_ptr<bool> _alive {std::make_shared<bool>(true)};
 };
 

@@ -822,7 +822,7 @@ TEST_F(FeaturePopUpTest, TheVideoGoesToChromeTheAppOrTheWatchPage)
              VideoCase {"the app", {"youtube://"}, false, "YouTube App", "youtube://ab-C_1"},
              VideoCase {"the watch page", {}, false, "Default", "https://m.youtube.com/watch?v=ab-C_1"}}) {
         AirCapabilities::resetForTesting();
-        AirCapabilities::instance().openableSchemes = c.schemes;
+        AirCapabilities::instance().openableSeam().install(std::make_shared<std::vector<std::string>>(c.schemes));
         GameConstants::isPremium = c.premium;
         game.events.clear();
         auto song = std::make_shared<Song>();

@@ -50,13 +50,15 @@ TEST(MobileFlurryTrackerTest, RecordsSessionsAndEvents)
     keys.FLURRY_IOS_API_KEY = "SECRETKEY";
     GameConfig::setServiceKeys(keys);
     rt::Capabilities::useProfile("iPhone5");
+    auto calls = native::installRecorder(MobileFlurryTracker::recorderSeam());
     MobileFlurryTracker tracker;
     tracker.init();
     tracker.startSession();
     tracker.logEvent("Log Out", rt::Value::null());
     tracker.stopSession();
     EXPECT_FALSE(tracker.sessionActive());
-    EXPECT_EQ(tracker.calls(), (std::vector<std::string> {"init", "startSession", "event:Log Out", "stopSession"}));
+    EXPECT_EQ(calls->entries(), (std::vector<std::string> {"init", "startSession", "event:Log Out", "stopSession"}));
+    MobileFlurryTracker::recorderSeam().install(nullptr);
     GameConfig::resetForTesting();
 }
 

@@ -198,13 +198,12 @@ TEST_F(MobileAdManagerTest, BannerShownWhenLoadedAndAllowedAndKeywords)
     EXPECT_EQ(ads.userData(), std::optional<std::string>("appVersion:3121,isPremium:false,natterly:0,flickory:0"));
     // The quiz app installed (either edition): "flickory" says so.
     for (const char* scheme : {MobileAppsUtil::FLICKORY_FREE_URL_SCHEME, MobileAppsUtil::FLICKORY_PREMIUM_URL_SCHEME}) {
-        AirCapabilities::instance().openableSeam().install(
-            std::make_shared<std::vector<std::string>>(std::vector<std::string> {scheme}));
+        AirCapabilities::instance().scriptForTesting().openableURLs = {scheme};
         ads.setupUserInfo();
         EXPECT_EQ(ads.userData(), std::optional<std::string>("appVersion:3121,isPremium:false,natterly:0,flickory:1"))
             << scheme;
     }
-    AirCapabilities::instance().openableSeam().install(nullptr);
+    AirCapabilities::instance().scriptSeam().install(nullptr);
     ads.setupUserInfo();
 
     // Hiding replaces the banner; a failed load is retried with a new one 5 s later. The new

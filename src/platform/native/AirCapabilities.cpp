@@ -53,6 +53,13 @@ AirCapabilities::AirCapabilities()
 
 AirCapabilities::~AirCapabilities() = default;
 
+AirCapabilities::Script& AirCapabilities::scriptForTesting()
+{
+    if (!_script.script())
+        _script.install(std::make_shared<Script>());
+    return *_script.script();
+}
+
 void AirCapabilities::resetForTesting()
 {
     instanceSlot().reset();
@@ -83,12 +90,16 @@ bool AirCapabilities::boolCall(const char* name)
 
 bool AirCapabilities::hasSmsEnabled()
 {
-    return smsEnabled || boolCall("hasSMS");
+    if (const Script* script = _script.script(); script && script->hasSMS)
+        return true;
+    return boolCall("hasSMS");
 }
 
 bool AirCapabilities::hasTwitterEnabled()
 {
-    return twitterEnabled || boolCall("hasTwitter");
+    if (const Script* script = _script.script(); script && script->hasTwitter)
+        return true;
+    return boolCall("hasTwitter");
 }
 
 void AirCapabilities::sendMsgWithSms(const std::string& message, const std::optional<std::string>& recipient)
@@ -151,7 +162,9 @@ void AirCapabilities::redirectToTwitterAccount(const std::string& twitterAccount
 
 bool AirCapabilities::canPostPictureOnTwitter()
 {
-    return twitterPictures || boolCall("canPostPictureOnTwitter");
+    if (const Script* script = _script.script(); script && script->canPostPictureOnTwitter)
+        return true;
+    return boolCall("canPostPictureOnTwitter");
 }
 
 void AirCapabilities::postPictureOnTwitter(const std::string& message, const std::shared_ptr<rt::BitmapData>& bitmapData)
@@ -173,8 +186,8 @@ void AirCapabilities::openExternalApplication(
 
 bool AirCapabilities::canOpenURL(const std::string& url)
 {
-    if (const auto* openable = _openable.script();
-        openable && std::find(openable->begin(), openable->end(), url) != openable->end())
+    if (const Script* script = _script.script(); script
+        && std::find(script->openableURLs.begin(), script->openableURLs.end(), url) != script->openableURLs.end())
         return true;
     return native() && _extContext->call("canOpenURL", url).toBoolean();
 }

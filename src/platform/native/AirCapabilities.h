@@ -55,12 +55,17 @@ public:
     std::string getOSVersion();
 
     // --- tests ---
-    bool twitterPictures {false};
-    // The addresses a test says the phone can open, besides what the native half answers.
-    native::ScriptSeam<std::vector<std::string>>& openableSeam() { return _openable; }
+    // What a test says the phone can do, besides what the native half answers.
+    struct Script {
+        std::vector<std::string> openableURLs;
+        bool hasSMS {false};
+        bool hasTwitter {false};
+        bool canPostPictureOnTwitter {false};
+    };
+    native::ScriptSeam<Script>& scriptSeam() { return _script; }
+    // Installs a script of the phone's answers and hands it to the test to change.
+    Script& scriptForTesting();
     std::vector<std::string> openedURLs;
-    bool twitterEnabled {false};
-    bool smsEnabled {false};
     std::vector<std::string> tweets;
     std::vector<std::string> textMessages;
     // The store rating pages ("appId|appName"), social pages and accounts asked for.
@@ -77,7 +82,7 @@ private:
     bool boolCall(const char* name);
 
     std::shared_ptr<rt::ExtensionContext> _extContext;
-    native::ScriptSeam<std::vector<std::string>> _openable;
+    native::ScriptSeam<Script> _script;
     std::shared_ptr<bool> _alive {std::make_shared<bool>(true)};
 };
 

@@ -760,8 +760,8 @@ TEST_F(FeaturePopUpTest, TheInviteOptionsStackOnlyTheChannelsTheDeviceServes)
              Case {true, true, true, {"facebookButton", "tweetButton", "emailButton", "textButton"}},
              Case {false, true, false, {"tweetButton", "emailButton"}}}) {
         game.userFacebookId = c.facebook ? std::optional<std::string>("fb1") : std::nullopt;
-        AirCapabilities::instance().twitterEnabled = c.twitter;
-        AirCapabilities::instance().smsEnabled = c.sms;
+        AirCapabilities::instance().scriptForTesting().hasTwitter = c.twitter;
+        AirCapabilities::instance().scriptForTesting().hasSMS = c.sms;
         manager->showInviteFriendPopUp();
         auto popup = currentAs<InviteFriendPopUp>();
         ASSERT_TRUE(popup);
@@ -783,7 +783,7 @@ TEST_F(FeaturePopUpTest, TheInviteOptionsStackOnlyTheChannelsTheDeviceServes)
 
 TEST_F(FeaturePopUpTest, AnInviteChannelStartsBeforeTheExitAndTheHeaderClosesSilently)
 {
-    AirCapabilities::instance().smsEnabled = true;
+    AirCapabilities::instance().scriptForTesting().hasSMS = true;
     manager->showInviteFriendPopUp();
     auto popup = currentAs<InviteFriendPopUp>();
     tap(FeaturePopUp::find(popup->popup(), "textButton"));
@@ -822,7 +822,7 @@ TEST_F(FeaturePopUpTest, TheVideoGoesToChromeTheAppOrTheWatchPage)
              VideoCase {"the app", {"youtube://"}, false, "YouTube App", "youtube://ab-C_1"},
              VideoCase {"the watch page", {}, false, "Default", "https://m.youtube.com/watch?v=ab-C_1"}}) {
         AirCapabilities::resetForTesting();
-        AirCapabilities::instance().openableSeam().install(std::make_shared<std::vector<std::string>>(c.schemes));
+        AirCapabilities::instance().scriptForTesting().openableURLs = c.schemes;
         GameConstants::isPremium = c.premium;
         game.events.clear();
         auto song = std::make_shared<Song>();
@@ -884,7 +884,7 @@ TEST_F(FeaturePopUpTest, ClosingTheVideoBeforeTheSearchEndsIgnoresItsResult)
 TEST_F(FeaturePopUpTest, WithoutTwitterPicturesOnlyFacebookStandsMidway)
 {
     for (bool pictures : {true, false}) {
-        AirCapabilities::instance().twitterPictures = pictures;
+        AirCapabilities::instance().scriptForTesting().canPostPictureOnTwitter = pictures;
         manager->showScreenshotPublishOptions(nullptr);
         auto popup = currentAs<ScreenshotPublishOptionsPopUp>();
         auto facebook = FeaturePopUp::find(popup->popUp, "facebookButton");
@@ -1053,7 +1053,7 @@ TEST_F(SocialFeaturePopUpTest, TheSheetStandsAboveTheBottomAndItsExitCallsBackBe
 
 TEST_F(SocialFeaturePopUpTest, WithoutTextMessagesTheSmsButtonIsGreyAndDoesNothing)
 {
-    AirCapabilities::instance().smsEnabled = false;
+    AirCapabilities::instance().scriptForTesting().hasSMS = false;
     GameConstants::isNatterlyOut = false;
     auto popup = show("tellAFriend");
     ASSERT_TRUE(popup);

@@ -501,7 +501,7 @@ void Game::showMainScreen()
             }
             _screenManager->showPlayScreen(_session->getFriendsArray(), _session->getDisplayedFriends());
             _sessionController->refreshSession(false);
-            _deepLinkingController->mainScreenShown();
+            _deepLinkingController->landed();
         });
 }
 

@@ -145,19 +145,19 @@ void DeepLinkingController::holdUntilSessionStarts()
 {
     _holding = true;
     _sessionStarted = false;
-    _mainScreenShown = false;
+    _landed = false;
 }
 
 void DeepLinkingController::sessionStarted()
 {
     _sessionStarted = true;
-    _holding = _holding && !_mainScreenShown;
+    _holding = _holding && !_landed;
     tryConsumePendingLocalLink();
 }
 
-void DeepLinkingController::mainScreenShown()
+void DeepLinkingController::landed()
 {
-    _mainScreenShown = true;
+    _landed = true;
     _holding = _holding && !_sessionStarted;
     tryConsumePendingLocalLink();
 }

@@ -34,11 +34,12 @@ public:
     // Runs the pending link when a player is signed in, and no hold is on.
     void tryConsumePendingLocalLink();
     // From the game's start, and again from a sign-out, links wait until the session has started
-    // and the main screen is up, in either order: run earlier, the main screen would replace what
-    // they opened, and their requests would go out before there is a session to carry them.
+    // and the player has landed where the start or the sign-in leads (the main screen, or a new
+    // account's first game), in either order: run earlier, that screen would replace what they
+    // opened, and their requests would go out before there is a session to carry them.
     void holdUntilSessionStarts();
     void sessionStarted();
-    void mainScreenShown();
+    void landed();
     bool holding() const { return _holding; }
     // The URL no link took, once: it is cleared as it is read.
     std::optional<std::string> consumePendingRemoteLink();
@@ -57,7 +58,7 @@ private:
     std::optional<std::string> _path;
     bool _holding {false};
     bool _sessionStarted {false};
-    bool _mainScreenShown {false};
+    bool _landed {false};
 };
 
 } // namespace brimble

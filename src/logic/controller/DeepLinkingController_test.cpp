@@ -65,12 +65,13 @@ TEST_F(DeepLinkingControllerTest, ALinkWaitsForTheSignInAndRunsOnce)
 }
 
 // At the game's start and after a sign-out a signed-in platform user is not enough: the link
-// waits for both the session and the main screen, whichever comes last, then runs once.
+// waits for both the session and the landing (home, or a new account's first game), whichever
+// comes last, then runs once.
 TEST_F(DeepLinkingControllerTest, AHeldLinkWaitsForTheSessionAndTheMainScreen)
 {
     signIn();
     for (bool sessionFirst : {true, false}) {
-        SCOPED_TRACE(sessionFirst ? "session first" : "main screen first");
+        SCOPED_TRACE(sessionFirst ? "session first" : "landed first");
         screens->calls.clear();
         controller->holdUntilSessionStarts();
         controller->setPath("brimble://open/profile/me");
@@ -78,11 +79,11 @@ TEST_F(DeepLinkingControllerTest, AHeldLinkWaitsForTheSessionAndTheMainScreen)
         if (sessionFirst)
             controller->sessionStarted();
         else
-            controller->mainScreenShown();
+            controller->landed();
         EXPECT_TRUE(screens->calls.empty());
         ASSERT_NE(controller->pendingLocalLink(), nullptr);
         if (sessionFirst)
-            controller->mainScreenShown();
+            controller->landed();
         else
             controller->sessionStarted();
         EXPECT_EQ(screens->calls, std::vector<std::string> {"showProfileScreen|g1||"});

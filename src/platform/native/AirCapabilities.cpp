@@ -60,6 +60,15 @@ AirCapabilities::Script& AirCapabilities::scriptForTesting()
     return *_script.script();
 }
 
+std::vector<std::string> AirCapabilities::valuesOf(const native::TestRecorder<Asked>& recorder, std::string_view kind)
+{
+    std::vector<std::string> values;
+    for (const Asked& asked : recorder.entries())
+        if (asked.kind == kind)
+            values.push_back(asked.value);
+    return values;
+}
+
 void AirCapabilities::resetForTesting()
 {
     instanceSlot().reset();
@@ -104,21 +113,21 @@ bool AirCapabilities::hasTwitterEnabled()
 
 void AirCapabilities::sendMsgWithSms(const std::string& message, const std::optional<std::string>& recipient)
 {
-    textMessages.push_back(message);
+    _asked.record({"textMessage", message});
     if (native())
         _extContext->call("sendWithSms", message, optionalText(recipient));
 }
 
 void AirCapabilities::sendMsgWithTwitter(const std::string& message)
 {
-    tweets.push_back(message);
+    _asked.record({"tweet", message});
     if (native())
         _extContext->call("sendWithTwitter", message);
 }
 
 void AirCapabilities::redirecToRating(const std::string& appId, const std::string& appName)
 {
-    ratingRedirects.push_back(appId + "|" + appName);
+    _asked.record({"rating", appId + "|" + appName});
     if (native())
         _extContext->call("redirectToRating", appId, appName);
 }
@@ -148,14 +157,14 @@ void AirCapabilities::processReferralLink(const std::string& url)
 
 void AirCapabilities::redirectToPageId(const std::string& pageId)
 {
-    pageRedirects.push_back(pageId);
+    _asked.record({"page", pageId});
     if (native())
         _extContext->call("redirectToPageId", pageId);
 }
 
 void AirCapabilities::redirectToTwitterAccount(const std::string& twitterAccount)
 {
-    twitterAccountRedirects.push_back(twitterAccount);
+    _asked.record({"twitterAccount", twitterAccount});
     if (native())
         _extContext->call("redirectToTwitterAccount", twitterAccount);
 }
@@ -194,7 +203,7 @@ bool AirCapabilities::canOpenURL(const std::string& url)
 
 void AirCapabilities::openURL(const std::string& url)
 {
-    openedURLs.push_back(url);
+    _asked.record({"openURL", url});
     if (native())
         _extContext->call("openURL", url);
 }

@@ -107,12 +107,13 @@ TEST_F(PromotionInterstitialsTest, ThePictureOpensOnlyWebLinksAndOtherwiseTheSho
 TEST_F(PromotionInterstitialsTest, FollowAndLikeKeepTheScreenAndReportEachTime)
 {
     flowWaits();
+    auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
     auto screen = campaign(rt::Value::object({{"image", "i"}, {"facebookUrl", "f"}, {"facebookPageId", "77"}, {"twitterLogin", "brimble"}}));
     screen->clickFollow();
     screen->clickFollow();
     screen->clickLike();
-    EXPECT_EQ(AirCapabilities::instance().twitterAccountRedirects, std::vector<std::string>({"brimble", "brimble"}));
-    EXPECT_EQ(AirCapabilities::instance().pageRedirects, std::vector<std::string>({"77"}));
+    EXPECT_EQ(AirCapabilities::valuesOf(*asked, "twitterAccount"), std::vector<std::string>({"brimble", "brimble"}));
+    EXPECT_EQ(AirCapabilities::valuesOf(*asked, "page"), std::vector<std::string>({"77"}));
     EXPECT_EQ(count("Playlist Interstitial Follow"), 2);
     EXPECT_EQ(closes, 0);
     screen->clickClose();

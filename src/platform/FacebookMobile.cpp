@@ -10,6 +10,12 @@
 
 namespace brimble {
 
+native::RecorderSeam<std::string>& FacebookMobile::recorderSeam()
+{
+    static native::RecorderSeam<std::string> seam;
+    return seam;
+}
+
 namespace {
 
 Facebook& extension()
@@ -399,8 +405,7 @@ bool FacebookMobile::isLikingPageOnFacebook(const std::string& pageId)
 
 void FacebookMobile::publishInstall(const std::string& appId)
 {
-    record("publishInstall");
-    _publishedInstalls.push_back(appId);
+    recorderSeam().record("publishInstall:" + appId);
     extension().activateApp();
 }
 

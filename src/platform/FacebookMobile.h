@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/seams/IBBFacebook.h"
+#include "platform/native/common/TestSeams.h"
 
 #include <functional>
 #include <map>
@@ -76,10 +77,9 @@ public:
     // Reports the install to the social network (the application id is not used).
     void publishInstall(const std::string& appId);
 
-    // The operations called, by name, oldest first.
-    const std::vector<std::string>& calls() const { return _calls; }
-    // The application ids given to publishInstall, oldest first.
-    const std::vector<std::string>& publishedInstalls() const { return _publishedInstalls; }
+    // Where a test's recorder of the operations called goes, by name ("publishInstall:<app id>"
+    // for an install report). Class-wide, so that a test sees the calls of the one the game makes.
+    static native::RecorderSeam<std::string>& recorderSeam();
     // Tests: a login flow the user left.
     void setOpenOrReauthorizeSessionFlowInProgressForTesting(int marker) { _openOrReauthorizeFlowStartTime = marker; }
     // Tests: what the social network answers to the friends request and to the request dialog
@@ -100,7 +100,7 @@ private:
     void pairWithFacebookCallback(bool success, bool userCancelled, const std::optional<std::string>& error);
     void askPermissions(const rt::Value& permissions, Done success, Done cancelled, Failed error);
     void askPermissionsCallback(bool success, bool userCancelled, const std::optional<std::string>& error);
-    void record(const char* name) { _calls.emplace_back(name); }
+    static void record(const char* name) { recorderSeam().record(name); }
 
     int _openOrReauthorizeFlowStartTime {NO_FLOW};
     std::optional<std::string> _urlSchemeSuffix;
@@ -111,8 +111,6 @@ private:
     Flow _askPermissions;
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 
-    std::vector<std::string> _calls;
-    std::vector<std::string> _publishedInstalls;
 };
 
 } // namespace brimble

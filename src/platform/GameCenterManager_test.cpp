@@ -47,6 +47,7 @@ protected:
         rt::Capabilities::useProfile("iPhone5");
         TranslationManager::init();
         GameCenter::setServer(server.url("sdk"));
+        reports = native::installRecorder(GameCenter::recorderSeam());
         game.user = std::make_shared<User>();
         game.user->setBestWeeklyScore(1234);
         game.userFlags = std::make_shared<UserFlagsController>();
@@ -85,6 +86,7 @@ protected:
     std::shared_ptr<brimble::testing::RecordingScreenManager> screens;
     std::vector<std::string> lines;
     int64_t mark {0};
+    std::shared_ptr<native::TestRecorder<GameCenter::Report>> reports;
 };
 
 TEST_F(GameCenterManagerTest, AchievementsReportTheirProgressFromZeroToOneThenTheWeeklyBest)
@@ -150,7 +152,7 @@ TEST_F(GameCenterManagerTest, NothingIsReportedBeforeThePlayerSignsIn)
     center.updateHighscore(5);
     center.showAchievements();
     loop->runUntilIdle();
-    EXPECT_TRUE(GameCenter::reports().empty());
+    EXPECT_TRUE(reports->entries().empty());
     EXPECT_TRUE(sent("").empty());
 }
 
@@ -189,7 +191,8 @@ TEST_F(GameCenterManagerTest, RefusedSignInsAndReportsAreOnlyLogged)
     EXPECT_EQ(printed("[Error] - GameCenter updateHighscore error: The Game Center player is not authenticated"), 1);
     EXPECT_EQ(printed("[Error] - GameCenter showAchievements error: The Game Center player is not authenticated"), 1);
     EXPECT_EQ(printed("[Error] - GameCenter reportAchievement error: The Game Center player is not authenticated"), 1);
-    EXPECT_EQ(std::count_if(GameCenter::reports().begin(), GameCenter::reports().end(),
+    const auto submitted = reports->entries();
+    EXPECT_EQ(std::count_if(submitted.begin(), submitted.end(),
                   [](const GameCenter::Report& r) { return r.kind == "achievement"; }),
         0);
 }

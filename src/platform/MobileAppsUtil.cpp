@@ -57,7 +57,7 @@ void MobileAppsUtil::launchFlickory(const std::optional<std::string>& path)
 
 void MobileAppsUtil::launchNatterly(const std::optional<std::string>& path)
 {
-    natterlyLaunches().push_back(path.value_or(""));
+    natterlyLaunchSeam().record(path.value_or(""));
     record(AirCapabilities::instance().canOpenURL(NATTERLY_FREE_URL_SCHEME) ? "Launch Natterly App"
                                                                              : "Launch Natterly Store");
     launchApp(NATTERLY_FREE_URL_SCHEME, path, NATTERLY_FREE_APPLE_ID, NATTERLY_FREE_GOOGLE_ID);

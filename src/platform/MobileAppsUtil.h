@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/native/common/TestSeams.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +33,11 @@ public:
     static void launchApp(const std::string& urlScheme, const std::optional<std::string>& path,
         const std::string& appleId, const std::string& googleId);
 
-    // The paths of the messaging app's launches, oldest first (the empty text for none).
-    static std::vector<std::string>& natterlyLaunches()
+    // Where a test's recorder of the messaging app's launches goes: each launch's path (the empty
+    // text for none).
+    static native::RecorderSeam<std::string>& natterlyLaunchSeam()
     {
-        static std::vector<std::string> launches;
+        static native::RecorderSeam<std::string> launches;
         return launches;
     }
 };

@@ -8,6 +8,12 @@
 
 namespace brimble {
 
+native::RecorderSeam<std::string>& MobileFlurryTracker::recorderSeam()
+{
+    static native::RecorderSeam<std::string> seam;
+    return seam;
+}
+
 namespace {
 
 const std::string& androidKey()
@@ -34,7 +40,7 @@ const std::string& MobileFlurryTracker::editionKey()
 
 void MobileFlurryTracker::init()
 {
-    _calls.emplace_back("init");
+    recorderSeam().record("init");
     Flurry& flurry = Flurry::getInstance();
     flurry.setLogEnabled(true);
     flurry.setIOSCrashReportingEnabled(true);
@@ -47,7 +53,7 @@ void MobileFlurryTracker::init()
 
 void MobileFlurryTracker::startSession()
 {
-    _calls.emplace_back("startSession");
+    recorderSeam().record("startSession");
     openSession();
 }
 
@@ -61,7 +67,7 @@ void MobileFlurryTracker::openSession()
 
 void MobileFlurryTracker::stopSession()
 {
-    _calls.emplace_back("stopSession");
+    recorderSeam().record("stopSession");
     if (!_initialized || !_sessionStarted)
         return;
     _logEventCount = 0;
@@ -71,7 +77,7 @@ void MobileFlurryTracker::stopSession()
 
 void MobileFlurryTracker::logEvent(const std::string& type, const rt::Value& properties)
 {
-    _calls.push_back("event:" + type);
+    recorderSeam().record("event:" + type);
     ++_logEventCount;
     Flurry& flurry = Flurry::getInstance();
     if (_logEventCount > 998)
@@ -81,7 +87,7 @@ void MobileFlurryTracker::logEvent(const std::string& type, const rt::Value& pro
 
 void MobileFlurryTracker::logError(const std::string& errorId, const std::string& message)
 {
-    _calls.push_back("error:" + errorId);
+    recorderSeam().record("error:" + errorId);
     ++_logEventCount;
     Flurry& flurry = Flurry::getInstance();
     // The error is not a crash: the crash reporter stays out of it.
@@ -92,26 +98,26 @@ void MobileFlurryTracker::logError(const std::string& errorId, const std::string
 
 void MobileFlurryTracker::startTimedEvent(const std::string& type)
 {
-    _calls.push_back("startTimed:" + type);
+    recorderSeam().record("startTimed:" + type);
     ++_logEventCount;
     Flurry::getInstance().startTimedEvent(type);
 }
 
 void MobileFlurryTracker::stopTimedEvent(const std::string& type)
 {
-    _calls.push_back("stopTimed:" + type);
+    recorderSeam().record("stopTimed:" + type);
     Flurry::getInstance().stopTimedEvent(type);
 }
 
 void MobileFlurryTracker::setUserId(const std::string& userId)
 {
-    _calls.emplace_back("userId");
+    recorderSeam().record("userId");
     Flurry::getInstance().setUserId(userId);
 }
 
 void MobileFlurryTracker::setUserInfo(int age, const std::string& gender)
 {
-    _calls.push_back("userInfo:" + std::to_string(age) + ":" + gender);
+    recorderSeam().record("userInfo:" + std::to_string(age) + ":" + gender);
     Flurry::getInstance().setUserInfo(age, gender == "female" ? Flurry::FEMALE_GENDER : Flurry::MALE_GENDER);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/seams/ITracker.h"
+#include "platform/native/common/TestSeams.h"
 
 #include <string>
 #include <vector>
@@ -33,9 +34,11 @@ public:
 
     bool sessionActive() const { return _sessionStarted; }
     int logEventCount() const { return _logEventCount; }
-    // "init", "startSession", "stopSession", "event:<type>", "error:<id>", "startTimed:<type>",
-    // "stopTimed:<type>", "userId", "userInfo:<age>:<gender>", oldest first (the id is not kept).
-    const std::vector<std::string>& calls() const { return _calls; }
+    // Where a test's recorder of the trackers' calls goes: "init", "startSession", "stopSession",
+    // "event:<type>", "error:<id>", "startTimed:<type>", "stopTimed:<type>", "userId",
+    // "userInfo:<age>:<gender>" (the id is not kept). Class-wide, so that a test sees the calls of
+    // the tracker the game makes as it starts.
+    static native::RecorderSeam<std::string>& recorderSeam();
     // Whether init set the extension up with that key for this platform.
     bool startedWithKeyForTesting(const std::string& key) const { return _initialized && _apiKey == key; }
 
@@ -46,7 +49,6 @@ private:
     bool _initialized {false};
     bool _sessionStarted {false};
     int _logEventCount {0};
-    std::vector<std::string> _calls;
 };
 
 } // namespace brimble

@@ -50,13 +50,15 @@ TEST(MobileFlurryTrackerTest, RecordsSessionsAndEvents)
     keys.FLURRY_IOS_API_KEY = "SECRETKEY";
     GameConfig::setServiceKeys(keys);
     rt::Capabilities::useProfile("iPhone5");
+    auto calls = native::installRecorder(MobileFlurryTracker::recorderSeam());
     MobileFlurryTracker tracker;
     tracker.init();
     tracker.startSession();
     tracker.logEvent("Log Out", rt::Value::null());
     tracker.stopSession();
     EXPECT_FALSE(tracker.sessionActive());
-    EXPECT_EQ(tracker.calls(), (std::vector<std::string> {"init", "startSession", "event:Log Out", "stopSession"}));
+    EXPECT_EQ(calls->entries(), (std::vector<std::string> {"init", "startSession", "event:Log Out", "stopSession"}));
+    MobileFlurryTracker::recorderSeam().install(nullptr);
     GameConfig::resetForTesting();
 }
 
@@ -71,7 +73,7 @@ protected:
     void SetUp() override
     {
         rt::Capabilities::useProfile("iPhone5");
-        native::AirFlurry::sharedInstance().reset();
+        freshRecorder();
         native::AirFlurry::registerHalf();
         tracker.init();
     }
@@ -81,16 +83,23 @@ protected:
         rt::NativeExtensionRegistry::clear();
         rt::Capabilities::useProfile("Desktop");
     }
+    // The SDK forgets its calls, and a new recorder keeps those from now on.
+    void freshRecorder()
+    {
+        native::AirFlurry::sharedInstance().reset();
+        recorder = native::installRecorder(native::AirFlurry::sharedInstance().recorderSeam());
+    }
     std::vector<std::string> events()
     {
         std::vector<std::string> names;
-        for (const auto& r : native::AirFlurry::sharedInstance().records())
+        for (const auto& r : recorder->entries())
             if (r.kind == "event")
                 names.push_back(r.name);
         return names;
     }
 
     rt::testing::ManualLoop loop;
+    std::shared_ptr<native::TestRecorder<native::AirFlurry::Record>> recorder;
     MobileFlurryTracker tracker;
 };
 
@@ -108,7 +117,7 @@ TEST_F(TrackerSessionTest, TheWarningComesFromThe999thCountedCallUntilTheSession
     tracker.stopSession();
     tracker.stopSession();
     tracker.startSession();
-    native::AirFlurry::sharedInstance().reset();
+    freshRecorder();
     tracker.logEvent("fresh", rt::Value::null());
     EXPECT_EQ(events(), std::vector<std::string> {"fresh"});
     EXPECT_EQ(tracker.logEventCount(), 1);
@@ -116,12 +125,12 @@ TEST_F(TrackerSessionTest, TheWarningComesFromThe999thCountedCallUntilTheSession
 
 TEST_F(TrackerSessionTest, ErrorsPauseCrashReportingAndGendersMapToTwoLetters)
 {
-    native::AirFlurry::sharedInstance().reset();
+    freshRecorder();
     tracker.logError("id", "message");
     tracker.setUserInfo(30, "female");
     tracker.setUserInfo(30, "");
     std::vector<std::string> seen;
-    for (const auto& r : native::AirFlurry::sharedInstance().records())
+    for (const auto& r : recorder->entries())
         seen.push_back(r.kind + ":" + r.name);
     EXPECT_EQ(seen, (std::vector<std::string> {"crashReporting:false", "error:id", "crashReporting:true", "age:30",
                         "gender:f", "age:30", "gender:m"}));
@@ -132,12 +141,13 @@ TEST(MobileFlurryTrackerGateTest, NothingOpensBeforeInit)
     rt::testing::ManualLoop loop;
     rt::Capabilities::useProfile("iPhone5");
     native::AirFlurry::sharedInstance().reset();
+    auto recorder = native::installRecorder(native::AirFlurry::sharedInstance().recorderSeam());
     native::AirFlurry::registerHalf();
     MobileFlurryTracker tracker;
     tracker.startSession();
     tracker.stopSession();
     EXPECT_FALSE(tracker.sessionActive());
-    EXPECT_TRUE(native::AirFlurry::sharedInstance().records().empty());
+    EXPECT_TRUE(recorder->entries().empty());
     Flurry::resetForTesting();
     rt::NativeExtensionRegistry::clear();
     rt::Capabilities::useProfile("Desktop");

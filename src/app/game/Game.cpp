@@ -298,6 +298,7 @@ try {
     _musicShopController = std::make_shared<MusicShopController>();
     _regionController = std::make_shared<RegionController>();
     _deepLinkingController = DeepLinkingController::create();
+    _deepLinkingController->holdUntilSessionStarts();
     _dailySpinController = std::make_shared<DailySpinController>();
     DailySpinScreen::registerScreen(ScreenRegistry::instance());
     QuizScreen::registerScreen(ScreenRegistry::instance());
@@ -500,6 +501,7 @@ void Game::showMainScreen()
             }
             _screenManager->showPlayScreen(_session->getFriendsArray(), _session->getDisplayedFriends());
             _sessionController->refreshSession(false);
+            _deepLinkingController->landed();
         });
 }
 
@@ -542,6 +544,8 @@ void Game::logout()
 {
     showLoadingScreen();
     logEvent(std::string(AnalyticsConstants::LOG_OUT_EVENT));
+    // A link taken on the sign-in screens opens for the next player, once home.
+    _deepLinkingController->holdUntilSessionStarts();
 
     // 2. The platform logout, once the sign-in state is known.
     brim::LoginService& login = brim::LoginService::instance();

@@ -1143,7 +1143,7 @@ protected:
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
         UIUtils::stage = stage;
-        AirCapabilities::instance().openedURLs.clear();
+        deviceAsked = native::installRecorder(AirCapabilities::instance().askedSeam());
         GameConfig::VIDEO_SEARCH_ROOT = server.url("music");
         GameConfig::GRAPH_URL = server.url("social");
         server.control("POST", "/music/concerts", R"({"reset": true})");
@@ -1158,7 +1158,7 @@ protected:
         native::AirFacebook::sharedInstance().reset();
         rt::NativeExtensionRegistry::unregisterExtension(native::AirFacebook::EXTENSION_ID);
         native::SimulatedDevice::reset();
-        AirCapabilities::instance().openedURLs.clear();
+        AirCapabilities::instance().askedSeam().install(nullptr);
         MobileUIUtils::resetForTesting();
         UIUtils::resetForTesting();
         Button::resetForTesting();
@@ -1178,6 +1178,7 @@ protected:
 
     testing::DevServer& server;
     std::shared_ptr<ScreenManager> manager {std::make_shared<ScreenManager>(stage)};
+    std::shared_ptr<native::TestRecorder<AirCapabilities::Asked>> deviceAsked;
 };
 
 TEST_F(song_details_e2e, AnOnTourSongShowsItsConcertItsOfficialVideoAndIsLikedOnBothServices)
@@ -1244,8 +1245,8 @@ TEST_F(song_details_e2e, AnOnTourSongShowsItsConcertItsOfficialVideoAndIsLikedOn
         target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK, true));
     };
     tap(ScreenArt::child(details->songDetail(), "youTube"));
-    auto& opened = AirCapabilities::instance().openedURLs;
-    ASSERT_TRUE(pump([&] { return !opened.empty(); }));
+    ASSERT_TRUE(pump([&] { return !AirCapabilities::valuesOf(*deviceAsked, "openURL").empty(); }));
+    const auto opened = AirCapabilities::valuesOf(*deviceAsked, "openURL");
     auto searches = server.log(mark, "music", "/feeds/api/videos");
     ASSERT_EQ(searches.size(), 1u);
     EXPECT_EQ(searches[0].field("q"), artist + " " + title);

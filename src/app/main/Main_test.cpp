@@ -123,6 +123,8 @@ protected:
         server.clearScripts();
         mark = server.logMark();
         useDevice("iPhone5");
+        trackerRecorder = native::installRecorder(MobileFlurryTracker::recorderSeam());
+        facebookRecorder = native::installRecorder(FacebookMobile::recorderSeam());
         // The start-up is checked against what it asks of the screen manager.
         Main::setScreenManagerFactory(
             [](const std::shared_ptr<rt::Stage>&) { return std::make_shared<testing::RecordingScreenManager>(); });
@@ -130,6 +132,8 @@ protected:
     ~MainTest() override
     {
         shutDown();
+        MobileFlurryTracker::recorderSeam().install(nullptr);
+        FacebookMobile::recorderSeam().install(nullptr);
         Main::setScreenManagerFactory(nullptr);
         server.clearScripts();
         server.control("POST", "/game/settings", R"({"minClientVersion":null})");
@@ -162,6 +166,8 @@ protected:
         shutDown();
         pointAtTheLocalServers();
         useDevice(profile, width, height);
+        trackerRecorder = native::installRecorder(MobileFlurryTracker::recorderSeam());
+        facebookRecorder = native::installRecorder(FacebookMobile::recorderSeam());
     }
 
     // A stage at the device's full-screen size.
@@ -249,11 +255,14 @@ protected:
         const auto& calls = screens().calls;
         return static_cast<int>(std::count(calls.begin(), calls.end(), name));
     }
-    const std::vector<std::string>& trackerCalls() const { return root().flurryTracker()->calls(); }
+    std::vector<std::string> trackerCalls() const { return trackerRecorder->entries(); }
     bool tracked(const std::string& call) const
     {
-        return std::find(trackerCalls().begin(), trackerCalls().end(), call) != trackerCalls().end();
+        const auto calls = trackerCalls();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
+    std::shared_ptr<native::TestRecorder<std::string>> trackerRecorder;
+    std::shared_ptr<native::TestRecorder<std::string>> facebookRecorder;
 
     rt::testing::ManualLoop loop;
     brim::testing::StorageTestDirectory storage;
@@ -336,9 +345,9 @@ TEST_F(MainTest, StartConfiguresThePlatformAndTheServices)
     EXPECT_NE(std::find(trackers.begin(), trackers.end(), root().flurryTracker()), trackers.end());
     EXPECT_EQ(trackerCalls().front(), "init");
     EXPECT_TRUE(root().flurryTracker()->sessionActive());
-    auto& facebook = dynamic_cast<FacebookMobile&>(*game.facebookInterface());
-    EXPECT_EQ(facebook.publishedInstalls(), std::vector<std::string> {GameConfig::FB_APP_ID});
-    const auto& calls = facebook.calls();
+    EXPECT_TRUE(dynamic_cast<FacebookMobile*>(game.facebookInterface().get()));
+    const auto calls = facebookRecorder->entries();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "publishInstall:" + std::string(GameConfig::FB_APP_ID)), 1);
     EXPECT_NE(std::find(calls.begin(), calls.end(), "openDeferredAppLink"), calls.end());
     EXPECT_EQ(native::AirPushNotification::sharedInstance().appInForeground(), true);
     EXPECT_TRUE(dynamic_cast<PushNotificationManager*>(game.pushNotificationManager().get()));
@@ -523,8 +532,10 @@ TEST_F(MainTest, AReturnWithin400msOfThePreviousStartsNoVersionCheck)
     EXPECT_EQ(countPrinted("[Milestone] - onFocusIn"), 3);
 
     // The game's own return handling follows on a frame, once the version is known.
-    const auto& calls = dynamic_cast<FacebookMobile&>(*Game::instance()->facebookInterface()).calls();
-    auto activations = [&] { return std::count(calls.begin(), calls.end(), "activateApp"); };
+    auto activations = [&] {
+        const auto calls = facebookRecorder->entries();
+        return std::count(calls.begin(), calls.end(), "activateApp");
+    };
     for (int i = 0; i < 100 && activations() == 0; ++i) {
         loop->runUntil([&] { return activations() > 0; }, 50);
         loop.stepFrames(1);
@@ -597,17 +608,18 @@ TEST_F(MainTest, TheBadgeCountsPendingChallengesOfASignedInPlayerOnly)
 {
     startDirectly();
     IGame::instance()->session()->setPvpStatusArray(testing::pendingChallenges(4));
-    auto& phone = native::AirPushNotification::sharedInstance();
+    auto badges = native::installRecorder(native::AirPushNotification::sharedInstance().badgeRecorderSeam());
     rt::NativeApplication::instance().deactivate();
     // Only the reminder that nobody has signed up on this device yet.
-    EXPECT_EQ(phone.badgeChanges(), std::vector<int> {1});
+    EXPECT_EQ(badges->entries(), std::vector<int> {1});
 
     startOver("iPhone5");
     seedReturningPlayer();
     startDirectly();
     IGame::instance()->session()->setPvpStatusArray(testing::pendingChallenges(4));
+    badges = native::installRecorder(native::AirPushNotification::sharedInstance().badgeRecorderSeam());
     rt::NativeApplication::instance().deactivate();
-    EXPECT_EQ(native::AirPushNotification::sharedInstance().badgeChanges(), std::vector<int> {4});
+    EXPECT_EQ(badges->entries(), std::vector<int> {4});
 }
 
 TEST_F(MainTest, OnlyPortraitIsKeptAndUpsideDownOnlyOnAnIPad)

@@ -141,9 +141,30 @@ void DeepLinkingController::setPath(std::string value)
     _pendingRemoteLink = std::string(path);
 }
 
+void DeepLinkingController::holdUntilSessionStarts()
+{
+    _holding = true;
+    _sessionStarted = false;
+    _landed = false;
+}
+
+void DeepLinkingController::sessionStarted()
+{
+    _sessionStarted = true;
+    _holding = _holding && !_landed;
+    tryConsumePendingLocalLink();
+}
+
+void DeepLinkingController::landed()
+{
+    _landed = true;
+    _holding = _holding && !_sessionStarted;
+    tryConsumePendingLocalLink();
+}
+
 void DeepLinkingController::tryConsumePendingLocalLink()
 {
-    if (!_pendingLocalLink || !_pendingLocalLink->canExecuteNow())
+    if (_holding || !_pendingLocalLink || !_pendingLocalLink->canExecuteNow())
         return;
     auto link = std::move(_pendingLocalLink);
     _pendingLocalLink = nullptr;

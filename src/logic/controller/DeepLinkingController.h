@@ -31,8 +31,16 @@ public:
     // The path or URL handed over last; none before.
     const std::optional<std::string>& path() const { return _path; }
     void setPath(std::string value);
-    // Runs the pending link when a player is signed in.
+    // Runs the pending link when a player is signed in, and no hold is on.
     void tryConsumePendingLocalLink();
+    // From the game's start, and again from a sign-out, links wait until the session has started
+    // and the player has landed where the start or the sign-in leads (the main screen, or a new
+    // account's first game), in either order: run earlier, that screen would replace what they
+    // opened, and their requests would go out before there is a session to carry them.
+    void holdUntilSessionStarts();
+    void sessionStarted();
+    void landed();
+    bool holding() const { return _holding; }
     // The URL no link took, once: it is cleared as it is read.
     std::optional<std::string> consumePendingRemoteLink();
     // The path with its launch prefix removed: the game's schemes with an optional "/open", the
@@ -48,6 +56,9 @@ private:
     std::shared_ptr<DeepLink> _pendingLocalLink;
     std::optional<std::string> _pendingRemoteLink;
     std::optional<std::string> _path;
+    bool _holding {false};
+    bool _sessionStarted {false};
+    bool _landed {false};
 };
 
 } // namespace brimble

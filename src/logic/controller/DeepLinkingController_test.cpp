@@ -64,6 +64,36 @@ TEST_F(DeepLinkingControllerTest, ALinkWaitsForTheSignInAndRunsOnce)
     EXPECT_EQ(controller->path(), "brimble://open/profile/me");
 }
 
+// At the game's start and after a sign-out a signed-in platform user is not enough: the link
+// waits for both the session and the landing (home, or a new account's first game), whichever
+// comes last, then runs once.
+TEST_F(DeepLinkingControllerTest, AHeldLinkWaitsForTheSessionAndTheMainScreen)
+{
+    signIn();
+    for (bool sessionFirst : {true, false}) {
+        SCOPED_TRACE(sessionFirst ? "session first" : "landed first");
+        screens->calls.clear();
+        controller->holdUntilSessionStarts();
+        controller->setPath("brimble://open/profile/me");
+        controller->tryConsumePendingLocalLink();
+        if (sessionFirst)
+            controller->sessionStarted();
+        else
+            controller->landed();
+        EXPECT_TRUE(screens->calls.empty());
+        ASSERT_NE(controller->pendingLocalLink(), nullptr);
+        if (sessionFirst)
+            controller->landed();
+        else
+            controller->sessionStarted();
+        EXPECT_EQ(screens->calls, std::vector<std::string> {"showProfileScreen|g1||"});
+        EXPECT_FALSE(controller->holding());
+        // Once released, a link runs as it comes.
+        controller->setPath("brimble://open/profile/7");
+        EXPECT_EQ(screens->calls.size(), 2u);
+    }
+}
+
 TEST_F(DeepLinkingControllerTest, OnlyTheLastUnmatchedLinkGoesToTheServerOnce)
 {
     controller->setPath("brimble://somewhere/1");

@@ -14,6 +14,7 @@
 #include "logic/ServerCallManager.h"
 #include "logic/controller/IAuthNavigation.h"
 #include "logic/controller/ProfileController.h"
+#include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/UserFlagsController.h"
@@ -121,6 +122,10 @@ void startFirstQuickGame()
 {
     if (QuizController* quiz = QuizController::instance())
         quiz->startQuickGame(true);
+    // A new account lands in its first game rather than on the main screen: a link waiting for
+    // the session runs from here, over the game, as it would over home.
+    if (IGame* g = game(); g && g->deepLinkingController())
+        g->deepLinkingController()->landed();
 }
 
 // The error code a failure carries: a platform error's type, a code text, or the value as text.

@@ -232,7 +232,7 @@ FuturePtr<rt::Value> SessionController::startSession()
             return;
         IGame* game = IGame::instance();
         if (game && game->deepLinkingController())
-            game->deepLinkingController()->tryConsumePendingLocalLink();
+            game->deepLinkingController()->sessionStarted();
         if (PvPController* pvp = PvPController::instance())
             pvp->fetchAndProcessBestMatchesDetails();
         updateSessionLastRefresh();

@@ -42,6 +42,7 @@ protected:
         // The ad network fills each load, or not by the next scripted answers; a full-screen ad
         // closes 3 s after it is shown.
         native::MoPubSdk::shared().reset();
+        sdkCalls = native::installRecorder(native::MoPubSdk::shared().recorderSeam());
         native::MoPubSdk::shared().setFillSource([this](const native::AdRequest& request, native::MoPubSdk::Answer answer) {
             requests.push_back(request);
             bool fills = script.empty() || script.front();
@@ -71,7 +72,7 @@ protected:
     }
     int count(const std::string& call) const
     {
-        const auto& calls = native::MoPubSdk::shared().calls();
+        const auto calls = sdkCalls->entries();
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
     bool logged(const std::string& line) const
@@ -84,6 +85,7 @@ protected:
     std::shared_ptr<BannerScreens> screens {std::make_shared<BannerScreens>()};
     std::shared_ptr<rt::Stage> stage {rt::Stage::create(640, 1136)};
     std::deque<bool> script;
+    std::shared_ptr<native::TestRecorder<std::string>> sdkCalls;
     std::vector<native::AdRequest> requests;
     std::vector<std::string> printed;
 };
@@ -124,7 +126,7 @@ TEST_F(MobileAdManagerTest, WithoutTheExtensionNothingIsAsked)
     bool failed = false;
     ads.showInterstitial()->onError([&] { failed = true; });
     EXPECT_TRUE(failed);
-    EXPECT_TRUE(native::MoPubSdk::shared().calls().empty());
+    EXPECT_TRUE(sdkCalls->entries().empty());
 }
 
 TEST_F(MobileAdManagerTest, FullScreenAdLoadsRetriesShowsAndCloses)
@@ -132,7 +134,7 @@ TEST_F(MobileAdManagerTest, FullScreenAdLoadsRetriesShowsAndCloses)
     MobileAdManager ads;
     ads.init();
     EXPECT_FALSE(ads.isInterstitialPreCached());
-    EXPECT_TRUE(native::MoPubSdk::shared().calls().empty());
+    EXPECT_TRUE(sdkCalls->entries().empty());
     script = {false, false, true};
     ads.cacheInterstitialIfNecessary();
     loop.advance(1);
@@ -172,7 +174,7 @@ TEST_F(MobileAdManagerTest, NoFullScreenAdsForVipPremiumOrTheTest)
         MobileAdManager ads;
         ads.init();
         ads.cacheInterstitialIfNecessary();
-        EXPECT_TRUE(native::MoPubSdk::shared().calls().empty());
+        EXPECT_TRUE(sdkCalls->entries().empty());
     }
 }
 
@@ -181,7 +183,7 @@ TEST_F(MobileAdManagerTest, BannerShownWhenLoadedAndAllowedAndKeywords)
     MobileAdManager ads;
     ads.init();
     ads.hideBanner();
-    EXPECT_TRUE(native::MoPubSdk::shared().calls().empty());
+    EXPECT_TRUE(sdkCalls->entries().empty());
     ads.showBanner();
     ads.showBanner();
     loop.advance(1);
@@ -196,12 +198,12 @@ TEST_F(MobileAdManagerTest, BannerShownWhenLoadedAndAllowedAndKeywords)
     EXPECT_EQ(ads.userData(), std::optional<std::string>("appVersion:3121,isPremium:false,natterly:0,flickory:0"));
     // The quiz app installed (either edition): "flickory" says so.
     for (const char* scheme : {MobileAppsUtil::FLICKORY_FREE_URL_SCHEME, MobileAppsUtil::FLICKORY_PREMIUM_URL_SCHEME}) {
-        AirCapabilities::instance().openableSchemes = {scheme};
+        AirCapabilities::instance().scriptForTesting().openableURLs = {scheme};
         ads.setupUserInfo();
         EXPECT_EQ(ads.userData(), std::optional<std::string>("appVersion:3121,isPremium:false,natterly:0,flickory:1"))
             << scheme;
     }
-    AirCapabilities::instance().openableSchemes.clear();
+    AirCapabilities::instance().scriptSeam().install(nullptr);
     ads.setupUserInfo();
 
     // Hiding replaces the banner; a failed load is retried with a new one 5 s later. The new

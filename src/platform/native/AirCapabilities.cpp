@@ -53,6 +53,22 @@ AirCapabilities::AirCapabilities()
 
 AirCapabilities::~AirCapabilities() = default;
 
+AirCapabilities::Script& AirCapabilities::scriptForTesting()
+{
+    if (!_script.script())
+        _script.install(std::make_shared<Script>());
+    return *_script.script();
+}
+
+std::vector<std::string> AirCapabilities::valuesOf(const native::TestRecorder<Asked>& recorder, std::string_view kind)
+{
+    std::vector<std::string> values;
+    for (const Asked& asked : recorder.entries())
+        if (asked.kind == kind)
+            values.push_back(asked.value);
+    return values;
+}
+
 void AirCapabilities::resetForTesting()
 {
     instanceSlot().reset();
@@ -83,31 +99,35 @@ bool AirCapabilities::boolCall(const char* name)
 
 bool AirCapabilities::hasSmsEnabled()
 {
-    return smsEnabled || boolCall("hasSMS");
+    if (const Script* script = _script.script(); script && script->hasSMS)
+        return true;
+    return boolCall("hasSMS");
 }
 
 bool AirCapabilities::hasTwitterEnabled()
 {
-    return twitterEnabled || boolCall("hasTwitter");
+    if (const Script* script = _script.script(); script && script->hasTwitter)
+        return true;
+    return boolCall("hasTwitter");
 }
 
 void AirCapabilities::sendMsgWithSms(const std::string& message, const std::optional<std::string>& recipient)
 {
-    textMessages.push_back(message);
+    _asked.record({"textMessage", message});
     if (native())
         _extContext->call("sendWithSms", message, optionalText(recipient));
 }
 
 void AirCapabilities::sendMsgWithTwitter(const std::string& message)
 {
-    tweets.push_back(message);
+    _asked.record({"tweet", message});
     if (native())
         _extContext->call("sendWithTwitter", message);
 }
 
 void AirCapabilities::redirecToRating(const std::string& appId, const std::string& appName)
 {
-    ratingRedirects.push_back(appId + "|" + appName);
+    _asked.record({"rating", appId + "|" + appName});
     if (native())
         _extContext->call("redirectToRating", appId, appName);
 }
@@ -137,21 +157,23 @@ void AirCapabilities::processReferralLink(const std::string& url)
 
 void AirCapabilities::redirectToPageId(const std::string& pageId)
 {
-    pageRedirects.push_back(pageId);
+    _asked.record({"page", pageId});
     if (native())
         _extContext->call("redirectToPageId", pageId);
 }
 
 void AirCapabilities::redirectToTwitterAccount(const std::string& twitterAccount)
 {
-    twitterAccountRedirects.push_back(twitterAccount);
+    _asked.record({"twitterAccount", twitterAccount});
     if (native())
         _extContext->call("redirectToTwitterAccount", twitterAccount);
 }
 
 bool AirCapabilities::canPostPictureOnTwitter()
 {
-    return twitterPictures || boolCall("canPostPictureOnTwitter");
+    if (const Script* script = _script.script(); script && script->canPostPictureOnTwitter)
+        return true;
+    return boolCall("canPostPictureOnTwitter");
 }
 
 void AirCapabilities::postPictureOnTwitter(const std::string& message, const std::shared_ptr<rt::BitmapData>& bitmapData)
@@ -173,14 +195,15 @@ void AirCapabilities::openExternalApplication(
 
 bool AirCapabilities::canOpenURL(const std::string& url)
 {
-    if (std::find(openableSchemes.begin(), openableSchemes.end(), url) != openableSchemes.end())
+    if (const Script* script = _script.script(); script
+        && std::find(script->openableURLs.begin(), script->openableURLs.end(), url) != script->openableURLs.end())
         return true;
     return native() && _extContext->call("canOpenURL", url).toBoolean();
 }
 
 void AirCapabilities::openURL(const std::string& url)
 {
-    openedURLs.push_back(url);
+    _asked.record({"openURL", url});
     if (native())
         _extContext->call("openURL", url);
 }

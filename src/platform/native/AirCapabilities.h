@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/native/common/TestSeams.h"
 #include "runtime/loop/EventDispatcher.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -54,17 +56,25 @@ public:
     std::string getOSVersion();
 
     // --- tests ---
-    bool twitterPictures {false};
-    std::vector<std::string> openableSchemes;
-    std::vector<std::string> openedURLs;
-    bool twitterEnabled {false};
-    bool smsEnabled {false};
-    std::vector<std::string> tweets;
-    std::vector<std::string> textMessages;
-    // The store rating pages ("appId|appName"), social pages and accounts asked for.
-    std::vector<std::string> ratingRedirects;
-    std::vector<std::string> pageRedirects;
-    std::vector<std::string> twitterAccountRedirects;
+    // What a test says the phone can do, besides what the native half answers.
+    struct Script {
+        std::vector<std::string> openableURLs;
+        bool hasSMS {false};
+        bool hasTwitter {false};
+        bool canPostPictureOnTwitter {false};
+    };
+    native::ScriptSeam<Script>& scriptSeam() { return _script; }
+    // Installs a script of the phone's answers and hands it to the test to change.
+    Script& scriptForTesting();
+    // What the game asked of the phone, for a test's recorder: the kind ("openURL", "tweet",
+    // "textMessage", "rating" with "appId|appName", "page", "twitterAccount") and its value.
+    struct Asked {
+        std::string kind;
+        std::string value;
+    };
+    native::RecorderSeam<Asked>& askedSeam() { return _asked; }
+    // The values of one kind a recorder holds, oldest first.
+    static std::vector<std::string> valuesOf(const native::TestRecorder<Asked>& recorder, std::string_view kind);
     static void resetForTesting();
 
 private:
@@ -75,6 +85,8 @@ private:
     bool boolCall(const char* name);
 
     std::shared_ptr<rt::ExtensionContext> _extContext;
+    native::ScriptSeam<Script> _script;
+    native::RecorderSeam<Asked> _asked;
     std::shared_ptr<bool> _alive {std::make_shared<bool>(true)};
 };
 

@@ -123,19 +123,20 @@ TEST_F(CapabilitiesOnDeviceTest, PagesFallBackToTheWebAndTextMessagesCloseAtOnce
     caps.sendMsgWithTwitter("a b!");
     EXPECT_EQ(SimulatedDevice::current().openedInApps, std::vector<std::string> {"tweetbot:///post?message=a%20b%21"});
     int dismissed = 0;
-    brimble::native::AirCapabilities::composedMessages().clear();
+    auto messages = brimble::native::installRecorder(brimble::native::AirCapabilities::composedMessageSeam());
     caps.sendMsgWithSms("hello", std::nullopt);
-    EXPECT_EQ(brimble::native::AirCapabilities::composedMessages(), std::vector<std::string> {"hello"});
+    EXPECT_EQ(messages->entries(), std::vector<std::string> {"hello"});
+    brimble::native::AirCapabilities::composedMessageSeam().install(nullptr);
     (void)dismissed;
 }
 
 TEST_F(CapabilitiesOnDeviceTest, ATweetsPictureReachesTheComposerAsAPngOfTheBitmap)
 {
-    auto& tweets = brimble::native::AirCapabilities::composedTweets();
-    tweets.clear();
+    auto composed = brimble::native::installRecorder(brimble::native::AirCapabilities::composedTweetSeam());
     auto picture = rt::BitmapData::create(3, 2, true, 0x80FF0000);
     AirCapabilities::instance().postPictureOnTwitter("my score", picture);
     AirCapabilities::instance().postPictureOnTwitter("no picture", nullptr);
+    const auto tweets = composed->entries();
     ASSERT_EQ(tweets.size(), 2u);
     EXPECT_EQ(tweets[0].text.value_or(""), "my score");
     const std::vector<std::uint8_t>& png = tweets[0].png;
@@ -147,7 +148,7 @@ TEST_F(CapabilitiesOnDeviceTest, ATweetsPictureReachesTheComposerAsAPngOfTheBitm
         (std::vector<std::uint8_t> {0, 0, 0, 3, 0, 0, 0, 2, 8, 6}));
     EXPECT_EQ(tweets[1].text.value_or(""), "no picture");
     EXPECT_TRUE(tweets[1].png.empty());
-    tweets.clear();
+    brimble::native::AirCapabilities::composedTweetSeam().install(nullptr);
 }
 
 TEST_F(CapabilitiesOnDeviceTest, OffDeviceNothingIsAskedOfTheHalf)

@@ -23,6 +23,7 @@ namespace {
 using native::AdCreative;
 using native::AdRequest;
 using native::MoPubSdk;
+using native::TestRecorder;
 
 AdCreative creative(double width, double height, std::string link = "https://ads.localhost/landing")
 {
@@ -40,6 +41,7 @@ protected:
     {
         rt::Capabilities::useProfile("iPhone4"); // 320 x 480 points at scale 2
         MoPubSdk::shared().reset();
+        sdkCalls = installRecorder(MoPubSdk::shared().recorderSeam());
         MoPubSdk::shared().setFillSource([this](const AdRequest& request, MoPubSdk::Answer answer) {
             requests.push_back(request);
             std::optional<AdCreative> next;
@@ -80,20 +82,27 @@ protected:
     std::deque<std::optional<AdCreative>> fills;
     std::vector<AdRequest> requests;
     std::vector<std::string> opened;
+    std::shared_ptr<TestRecorder<std::string>> sdkCalls;
 };
 
-// The simulated SDK's record of calls keeps the newest only: a banner refreshed every 30 s for a
-// whole run does not grow it without end.
-TEST(MoPubSdkRecordTest, KeepsTheNewestCallsOnly)
+// The simulated SDK keeps no record of its calls for a run without a test's recorder, and a
+// recorder keeps the newest only: a banner refreshed every 30 s for a whole test does not grow it
+// without end. A reset takes the recorder out.
+TEST(MoPubSdkRecordTest, OnlyAnInstalledRecorderKeepsTheNewestCalls)
 {
     MoPubSdk::shared().reset();
-    for (std::size_t i = 0; i < native::KEPT_FOR_TESTS + 5; ++i)
+    MoPubSdk::shared().record("before");
+    auto calls = installRecorder(MoPubSdk::shared().recorderSeam());
+    EXPECT_TRUE(calls->entries().empty());
+    for (std::size_t i = 0; i < TestRecorder<std::string>::KEPT + 5; ++i)
         MoPubSdk::shared().record("call " + std::to_string(i));
-    const auto& calls = MoPubSdk::shared().calls();
-    ASSERT_EQ(calls.size(), native::KEPT_FOR_TESTS);
-    EXPECT_EQ(calls.front(), "call 5");
-    EXPECT_EQ(calls.back(), "call " + std::to_string(native::KEPT_FOR_TESTS + 4));
+    const auto kept = calls->entries();
+    ASSERT_EQ(kept.size(), TestRecorder<std::string>::KEPT);
+    EXPECT_EQ(kept.front(), "call 5");
+    EXPECT_EQ(kept.back(), "call " + std::to_string(TestRecorder<std::string>::KEPT + 4));
     MoPubSdk::shared().reset();
+    MoPubSdk::shared().record("after");
+    EXPECT_EQ(calls->entries().back(), "call " + std::to_string(TestRecorder<std::string>::KEPT + 4));
 }
 
 TEST_F(AirMoPubTest, OffDeviceNothingIsMadeAndTheScaleIsOne)
@@ -104,7 +113,7 @@ TEST_F(AirMoPubTest, OffDeviceNothingIsMadeAndTheScaleIsOne)
     EXPECT_EQ(AirMoPub::createInterstitial("unit"), nullptr);
     EXPECT_EQ(AirMoPub::getAdScaleFactor(), 1);
     AirMoPub::setApplicationTracking("123");
-    EXPECT_TRUE(MoPubSdk::shared().calls().empty());
+    EXPECT_TRUE(sdkCalls->entries().empty());
     rt::Capabilities::useProfile("iPhone6Plus");
     EXPECT_EQ(AirMoPub::getAdScaleFactor(), 3);
 }

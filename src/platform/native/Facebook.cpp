@@ -214,11 +214,11 @@ std::string Facebook::getNewCallbackName(AnswerCallback callback)
 void Facebook::requestWithGraphPath(
     const std::string& graphPath, const rt::Value& parameters, const std::string& httpMethod, AnswerCallback callback)
 {
-    graphRequests.push_back(graphPath);
+    _graphRequests.record(graphPath);
     if (!isSupported()) {
-        if (!scriptedGraphReplies.empty()) {
-            rt::Value reply = scriptedGraphReplies.front();
-            scriptedGraphReplies.erase(scriptedGraphReplies.begin());
+        if (auto* replies = _graphReplies.script(); replies && !replies->empty()) {
+            rt::Value reply = replies->front();
+            replies->pop_front();
             std::weak_ptr<bool> alive = _alive;
             if (callback)
                 rt::postTask([alive, callback = std::move(callback), reply] {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/native/common/TestSeams.h"
 #include "runtime/loop/EventDispatcher.h"
 #include "runtime/values/Value.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,9 +79,10 @@ public:
     // --- tests ---
     // A token of the session, in place of the native half's; null: no session.
     void setAccessToken(std::optional<std::string> token);
-    std::vector<rt::Value> scriptedGraphReplies;
-    // Every graph path asked for, oldest first.
-    std::vector<std::string> graphRequests;
+    // Off a device, the graph's answers a test scripted, taken one per request, first first.
+    native::ScriptSeam<std::deque<rt::Value>>& graphReplySeam() { return _graphReplies; }
+    // Where a test's recorder of every graph path asked for goes.
+    native::RecorderSeam<std::string>& graphRequestSeam() { return _graphRequests; }
     std::size_t pendingAnswersForTesting() const { return _requestCallbacks.size(); }
     // The clock callback names are taken from (ms since 1970).
     std::function<double()> clockForTesting;
@@ -94,6 +97,8 @@ private:
     rt::Value call(const char* name, const std::vector<rt::Value>& arguments = {});
 
     std::shared_ptr<rt::ExtensionContext> _context;
+    native::ScriptSeam<std::deque<rt::Value>> _graphReplies;
+    native::RecorderSeam<std::string> _graphRequests;
     bool _logEnabled {false};
     SessionCallback _openSessionCallback;
     SessionCallback _reauthorizeSessionCallback;

@@ -19,6 +19,7 @@ protected:
     {
         rt::Capabilities::useProfile("iPhone5");
         native::AirFlurry::sharedInstance().reset();
+        recorder = native::installRecorder(native::AirFlurry::sharedInstance().recorderSeam());
         native::AirFlurry::registerHalf();
         rt::Trace::setSink([this](std::string_view line) { traced.emplace_back(line); });
         flurry().setLogEnabled(true);
@@ -31,11 +32,12 @@ protected:
         rt::Capabilities::useProfile("Desktop");
     }
     Flurry& flurry() { return Flurry::getInstance(); }
-    std::vector<Record> records() { return native::AirFlurry::sharedInstance().records(); }
+    std::vector<Record> records() { return recorder->entries(); }
     bool traces(const std::string& line) { return std::find(traced.begin(), traced.end(), line) != traced.end(); }
 
     rt::testing::ManualLoop loop;
     std::vector<std::string> traced;
+    std::shared_ptr<native::TestRecorder<Record>> recorder;
 };
 
 TEST_F(FlurryTest, EventNamesShorterThan255Pass)

@@ -1,7 +1,6 @@
 #include "platform/native/GameCenter.h"
 
 #include "platform/native/common/DeviceLog.h"
-#include "platform/native/common/KeptForTests.h"
 #include "platform/native/common/ExtensionSupport.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
@@ -27,7 +26,7 @@ namespace {
 struct State {
     std::string server;
     std::optional<std::string> player;
-    std::vector<GameCenter::Report> reports;
+    native::RecorderSeam<GameCenter::Report> reports;
     // Transfers under way; each is let go on a later turn than the one its answer came on.
     std::vector<std::shared_ptr<rt::URLLoader>> loaders;
     // Bumped by a reset, so that an answer to an earlier test's request is dropped.
@@ -190,7 +189,7 @@ void GameCenter::reportScore(const std::string& category, std::int32_t value)
 {
     requirePlayer();
     State& s = state();
-    native::keepNewest(s.reports, GameCenter::Report {"score", category, static_cast<double>(value)});
+    s.reports.record(GameCenter::Report {"score", category, static_cast<double>(value)});
     rt::URLVariables fields;
     fields.set("playerID", *s.player);
     fields.set("category", category);
@@ -207,7 +206,7 @@ void GameCenter::reportAchievement(const std::string& category, double value, bo
 {
     requirePlayer();
     State& s = state();
-    native::keepNewest(s.reports, GameCenter::Report {"achievement", category, value});
+    s.reports.record(GameCenter::Report {"achievement", category, value});
     rt::URLVariables fields;
     fields.set("playerID", *s.player);
     fields.set("identifier", category);
@@ -242,7 +241,7 @@ void GameCenter::setServer(std::string baseUrl)
     state().server = std::move(baseUrl);
 }
 
-const std::vector<GameCenter::Report>& GameCenter::reports()
+native::RecorderSeam<GameCenter::Report>& GameCenter::recorderSeam()
 {
     return state().reports;
 }
@@ -257,7 +256,7 @@ void GameCenter::resetForTesting()
     State& s = state();
     s.server.clear();
     s.player.reset();
-    s.reports.clear();
+    s.reports.install(nullptr);
     s.loaders.clear();
     ++s.generation;
     for (Signal<>* signal : {&s.authenticated, &s.notAuthenticated, &s.achievementReported, &s.achievementReportFailed,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "async/Signal.h"
+#include "platform/native/common/TestSeams.h"
 
 #include <cstdint>
 #include <optional>
@@ -53,8 +54,8 @@ public:
         std::string category;
         double value {0};
     };
-    // What was submitted, oldest first (kept for tests, as the simulated SDK's record).
-    static const std::vector<Report>& reports();
+    // Where a test's recorder of what was submitted goes (the simulated SDK's record).
+    static native::RecorderSeam<Report>& recorderSeam();
     // Signs a player in at once, without the server (tests).
     static void setLocalPlayerForTesting(std::optional<std::string> playerId);
     static void resetForTesting();

@@ -166,6 +166,7 @@ TEST_F(PushNotificationTest, ALevelThatIsNoJSONStillReportsWithoutParametersAndO
 
 TEST_F(PushNotificationTest, TheBadgeTakesWhole32BitNumbersOnly)
 {
+    auto badges = installRecorder(half().badgeRecorderSeam());
     extension().setBadgeNumberValue(3);
     callNative("setBadgeNb", {rt::Value(2.5)});
     callNative("setBadgeNb", {rt::Value("7")});
@@ -173,7 +174,7 @@ TEST_F(PushNotificationTest, TheBadgeTakesWhole32BitNumbersOnly)
     callNative("setBadgeNb", {});
     EXPECT_EQ(half().badgeNumber(), 3);
     extension().setBadgeNumberValue(0);
-    EXPECT_EQ(half().badgeChanges(), (std::vector<int> {3, 0}));
+    EXPECT_EQ(badges->entries(), (std::vector<int> {3, 0}));
 }
 
 TEST_F(PushNotificationTest, SchedulingReplacesOnlyItsOwnId)
@@ -239,17 +240,18 @@ TEST_F(PushNotificationTest, UnreadableArgumentsScheduleAndCancelNothing)
 TEST_F(PushNotificationTest, TheScheduleFiresOnTheLoopClockAndOutlivesTheProcess)
 {
     PushNotification& push = extension();
+    auto shown = installRecorder(LocalNotifications::shared().recorderSeam());
     push.sendLocalNotification("Daily", START + 60, "Brimble", PushNotification::RECURRENCE_DAILY, 2000);
     push.sendLocalNotification("Once", START + 120, "Brimble", PushNotification::RECURRENCE_NONE, 3000);
     loop.advance(59000);
-    EXPECT_TRUE(LocalNotifications::shared().shown().empty());
+    EXPECT_TRUE(shown->entries().empty());
     loop.advance(1000);
-    ASSERT_EQ(LocalNotifications::shared().shown().size(), 1u);
-    EXPECT_EQ(LocalNotifications::shared().shown()[0].alertBody, "Daily");
+    ASSERT_EQ(shown->entries().size(), 1u);
+    EXPECT_EQ(shown->entries()[0].alertBody, "Daily");
     EXPECT_EQ(LocalNotifications::shared().scheduled().front().fireDate,
         LocalNotifications::nextFireDate(START + 60, 1));
     loop.advance(60000);
-    EXPECT_EQ(LocalNotifications::shared().shown().size(), 2u);
+    EXPECT_EQ(shown->entries().size(), 2u);
     EXPECT_EQ(idsScheduled(), (std::vector<std::string> {"2000"}));
     EXPECT_TRUE(logged("Local notification shown: 3000 \"Once\""));
 
@@ -400,6 +402,7 @@ TEST_F(PushNotificationTest, RegistrationKeepsOneTokenOrIsRefused)
 TEST_F(PushNotificationTest, OffADeviceNothingReachesTheNativeHalf)
 {
     rt::Capabilities::useProfile("Desktop");
+    auto badges = installRecorder(half().badgeRecorderSeam());
     PushNotification& push = extension();
     EXPECT_FALSE(push.hasContext());
     push.registerForPushNotification();
@@ -407,7 +410,7 @@ TEST_F(PushNotificationTest, OffADeviceNothingReachesTheNativeHalf)
     push.setIsAppInForeground(true);
     loop.runUntilIdle();
     EXPECT_TRUE(events.empty());
-    EXPECT_TRUE(half().badgeChanges().empty());
+    EXPECT_TRUE(badges->entries().empty());
     EXPECT_EQ(half().appInForeground(), std::nullopt);
     EXPECT_EQ(half().registrationRequests(), 0);
 }

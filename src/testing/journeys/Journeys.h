@@ -18,18 +18,28 @@
 
 namespace brimble::testing {
 
-// The returning player that scripts/play --returning-player seeds: a platform account with a
-// session, five opponents (one per row state of the home screen), signed in on the device the
+inline constexpr const char* RETURNING_USER = "returning-player";
+inline constexpr const char* RETURNING_TOKEN = "journey-session-token-0123456789abcdef";
+
+// The servers' side of the returning player: a platform account with a session and five opponents
+// (one per row state of the home screen). The seed's answer (the opponents' ids and names); seeding
+// again changes nothing.
+inline nlohmann::json seedReturningPlayerOnServers(DevServer& server)
+{
+    server.control("POST", "/users",
+        nlohmann::json {{"userId", RETURNING_USER}, {"authToken", RETURNING_TOKEN}, {"username", "robin_returns"},
+            {"firstName", "Robin"}, {"lastName", "Returns"}}.dump());
+    return nlohmann::json::parse(
+        server.control("POST", "/game/returning-player", nlohmann::json {{"userId", RETURNING_USER}}.dump()));
+}
+
+// The returning player that scripts/play --returning-player seeds, signed in on the device the
 // settings point at. The seed's answer (the opponents' ids and names).
 inline nlohmann::json seedReturningPlayer(DevServer& server, const Settings& settings)
 {
-    const std::string user = "returning-player";
-    const std::string token = "journey-session-token-0123456789abcdef";
-    server.control("POST", "/users",
-        nlohmann::json {{"userId", user}, {"authToken", token}, {"username", "robin_returns"}, {"firstName", "Robin"},
-            {"lastName", "Returns"}}.dump());
-    auto seeded = nlohmann::json::parse(
-        server.control("POST", "/game/returning-player", nlohmann::json {{"userId", user}}.dump()));
+    const std::string user = RETURNING_USER;
+    const std::string token = RETURNING_TOKEN;
+    auto seeded = seedReturningPlayerOnServers(server);
     std::vector<std::string> arguments {BRIMBLE_RETURNING_TOOL, settings.storageDir, settings.cacheDir, user, token,
         "robin_returns"};
     std::vector<char*> argv;

@@ -788,7 +788,7 @@ TEST_F(ChatPageTest, TheStickerPopupSendsOnBothExitsAndOpensTheAppOnOneSegment)
     EXPECT_DOUBLE_EQ(popup->stickers()[1]->y(), 130);
     ASSERT_FALSE(popup->pagingDots().empty());
     EXPECT_EQ(popup->pagingDots()[0]->currentFrame(), 1);
-    MobileAppsUtil::natterlyLaunches().clear();
+    auto natterlyLaunches = native::installRecorder(MobileAppsUtil::natterlyLaunchSeam());
     int sends = 0;
     future->onSuccess([&] { ++sends; });
     screens->current = popup;
@@ -796,8 +796,8 @@ TEST_F(ChatPageTest, TheStickerPopupSendsOnBothExitsAndOpensTheAppOnOneSegment)
     loop.stepFrames(30);
     EXPECT_EQ(sends, 1);
     EXPECT_FALSE(popup->parent());
-    ASSERT_EQ(MobileAppsUtil::natterlyLaunches().size(), 1u);
-    EXPECT_EQ(MobileAppsUtil::natterlyLaunches()[0], "/chat/contact/a%2Fb%20c");
+    ASSERT_EQ(natterlyLaunches->entries().size(), 1u);
+    EXPECT_EQ(natterlyLaunches->entries()[0], "/chat/contact/a%2Fb%20c");
 }
 
 TEST_F(ChatPageTest, TheMessagingAppPopupSettlesByTheChoice)
@@ -920,7 +920,7 @@ TEST_F(ChatPageTest, AnAppKindTheGameCannotShowIsAPlaceholderThatOpensTheApp)
         {"another kind", std::make_shared<brim::BrimEventMessage>("g"), false, "", nullptr},
     };
     for (const auto& row : rows) {
-        MobileAppsUtil::natterlyLaunches().clear();
+        auto natterlyLaunches = native::installRecorder(MobileAppsUtil::natterlyLaunchSeam());
         auto slot = ChatSlotNatterly::create(row.isUser, fromApp(row.message, "Grandwell"), "X", "Ann", false,
             std::nullopt, std::string("me-brim"), std::string("opp/brim"));
         stage->addChild(slot);
@@ -944,19 +944,19 @@ TEST_F(ChatPageTest, AnAppKindTheGameCannotShowIsAPlaceholderThatOpensTheApp)
             EXPECT_DOUBLE_EQ(slot->chatBubble()->x(), -230) << row.name;
         // A tap anywhere on the row opens the app at the conversation: the id one path segment.
         slot->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
-        ASSERT_EQ(MobileAppsUtil::natterlyLaunches().size(), 1u) << row.name;
-        EXPECT_EQ(MobileAppsUtil::natterlyLaunches()[0], "/chat/contact/opp%2Fbrim");
+        ASSERT_EQ(natterlyLaunches->entries().size(), 1u) << row.name;
+        EXPECT_EQ(natterlyLaunches->entries()[0], "/chat/contact/opp%2Fbrim");
         stage->removeChild(slot);
     }
 
     // A text row of the app takes no tap.
-    MobileAppsUtil::natterlyLaunches().clear();
+    auto natterlyLaunches = native::installRecorder(MobileAppsUtil::natterlyLaunchSeam());
     auto plain = ChatSlotNatterly::create(false, fromApp(text("hey", "opp-brim"), "Grandwell"), "Ann", "Ann", false);
     stage->addChild(plain);
     EXPECT_FALSE(plain->placeholder());
     EXPECT_FALSE(plain->mouseEnabled());
     plain->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
-    EXPECT_TRUE(MobileAppsUtil::natterlyLaunches().empty());
+    EXPECT_TRUE(natterlyLaunches->entries().empty());
     EXPECT_DOUBLE_EQ(plain->messageTextfield()->x(), 15);
     EXPECT_EQ(plain->messageTextfield()->text(), "Ann: hey");
 }
@@ -1213,13 +1213,13 @@ TEST_F(ComposerOnDevice, ASmileyTapOpensTheAppAtTheConversationAndGoKeySendsOnly
     loop.stepFrames(8);
     ScreenArt::child(box->chatBox(), "smileys")->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     ASSERT_TRUE(box->smileyBoard());
-    MobileAppsUtil::natterlyLaunches().clear();
+    auto natterlyLaunches = native::installRecorder(MobileAppsUtil::natterlyLaunchSeam());
     auto pictures = box->smileyBoard()->container();
     const rt::Point at = pictures->localToGlobal({5, 5});
     stage->touchBegin(at.x, at.y);
     stage->touchEnd(at.x, at.y);
-    ASSERT_EQ(MobileAppsUtil::natterlyLaunches().size(), 1u);
-    EXPECT_EQ(MobileAppsUtil::natterlyLaunches()[0], "/chat/contact/opp%20brim");
+    ASSERT_EQ(natterlyLaunches->entries().size(), 1u);
+    EXPECT_EQ(natterlyLaunches->entries()[0], "/chat/contact/opp%20brim");
     EXPECT_FALSE(box->smileyBoard()) << "the board goes with the composer";
     EXPECT_DOUBLE_EQ(box->chatBox()->y(), box->chatBoxCollapsedY());
 

@@ -44,6 +44,7 @@ TEST_F(InterstitialScreensTest, TheBasePaintsTheBackdropAndHandsBackOnceThroughT
 
 TEST_F(InterstitialScreensTest, EveryPromptClickDoesItsStepsAndTracksItsAction)
 {
+    auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
     struct Row {
         const char* id;
         const char* className;
@@ -82,23 +83,23 @@ TEST_F(InterstitialScreensTest, EveryPromptClickDoesItsStepsAndTracksItsAction)
         stage->removeChildren();
         QuizController::userHasClosedInterstitial().removeAll();
     }
-    auto& device = AirCapabilities::instance();
     // The game's one handle and page id: the ones the follow-us check and the like check name.
-    EXPECT_EQ(device.twitterAccountRedirects, std::vector<std::string>({InterstitialManager::twitterAccount}));
-    EXPECT_EQ(device.pageRedirects, std::vector<std::string>({GameConstants::FB_PAGE_ID}));
-    EXPECT_EQ(device.ratingRedirects.size(), 1u);
+    EXPECT_EQ(AirCapabilities::valuesOf(*asked, "twitterAccount"),
+        std::vector<std::string>({InterstitialManager::twitterAccount}));
+    EXPECT_EQ(AirCapabilities::valuesOf(*asked, "page"), std::vector<std::string>({GameConstants::FB_PAGE_ID}));
+    EXPECT_EQ(AirCapabilities::valuesOf(*asked, "rating").size(), 1u);
     EXPECT_EQ(auth.pairings.size(), 1u);
-    EXPECT_EQ(device.tweets.size(), 1u);
+    EXPECT_EQ(AirCapabilities::valuesOf(*asked, "tweet").size(), 1u);
 }
 
 TEST_F(InterstitialScreensTest, ThePremiumEditionRatesItsOwnStorePage)
 {
     GameConstants::isPremium = true;
+    auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
     auto screen = show<PromptInterstitial>("rateAppNormal", "RateAppInterstitial");
     screen->clickAction();
-    ASSERT_EQ(AirCapabilities::instance().ratingRedirects.size(), 1u);
-    EXPECT_EQ(AirCapabilities::instance().ratingRedirects[0],
-        PromptInterstitial::premiumAppStoreId + "|" + PromptInterstitial::premiumAndroidAppId);
+    EXPECT_EQ(AirCapabilities::valuesOf(*asked, "rating"),
+        std::vector<std::string> {PromptInterstitial::premiumAppStoreId + "|" + PromptInterstitial::premiumAndroidAppId});
 }
 
 TEST_F(InterstitialScreensTest, WithNoFlowWaitingTheCloseGoesBack)

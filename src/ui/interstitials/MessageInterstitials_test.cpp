@@ -87,13 +87,13 @@ TEST_F(MessageInterstitialsTest, StarsFollowTheLastTapAndTheRatingButtonGoesByTh
         stage->removeChildren();
         closes = 0;
         flowWaits();
-        AirCapabilities::instance().ratingRedirects.clear();
+        auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
         auto rating = show<RateAppCustomInterstitial>("rateAppCustom", "RateAppCustomInterstitial");
         if (row.rate > 0)
             rating->clickStar(row.rate);
         rating->clickRateApp();
         EXPECT_EQ(closes, row.closes ? 1 : 0) << row.rate;
-        EXPECT_EQ(AirCapabilities::instance().ratingRedirects.size(), row.rates ? 1u : 0u) << row.rate;
+        EXPECT_EQ(AirCapabilities::valuesOf(*asked, "rating").size(), row.rates ? 1u : 0u) << row.rate;
         EXPECT_EQ(propertiesOf("Interstitial Action rateAppCustom").get("rate").toNumber(), row.rate);
         EXPECT_EQ(static_cast<bool>(NativeText::getById(RateAppCustomInterstitial::FEEBACK_INPUT_ID)), !row.closes)
             << row.rate;

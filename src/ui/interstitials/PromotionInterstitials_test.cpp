@@ -28,13 +28,13 @@ protected:
     {
         InterstitialScreens::registerAll(ScreenRegistry::instance());
         rt::setNavigationHandler([this](const rt::URLRequest& request, const std::string&) { opened.push_back(request.url()); });
-        MobileAppsUtil::natterlyLaunches().clear();
+        natterlyLaunches = native::installRecorder(MobileAppsUtil::natterlyLaunchSeam());
     }
     ~PromotionInterstitialsTest() override
     {
         rt::setNavigationHandler(nullptr);
         GameConstants::isTrial = false;
-        MobileAppsUtil::natterlyLaunches().clear();
+        MobileAppsUtil::natterlyLaunchSeam().install(nullptr);
     }
     std::shared_ptr<PlaylistInterstitialScreen> campaign(const rt::Value& data, bool owned = false)
     {
@@ -47,6 +47,7 @@ protected:
     std::vector<std::string> opened;
     testing::RecordingShopController shop;
     testing::RecordingMobileAuthController auth;
+    std::shared_ptr<native::TestRecorder<std::string>> natterlyLaunches;
 };
 
 TEST_F(PromotionInterstitialsTest, TheCampaignPictureTakesThePlatformOnce)
@@ -106,12 +107,13 @@ TEST_F(PromotionInterstitialsTest, ThePictureOpensOnlyWebLinksAndOtherwiseTheSho
 TEST_F(PromotionInterstitialsTest, FollowAndLikeKeepTheScreenAndReportEachTime)
 {
     flowWaits();
+    auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
     auto screen = campaign(rt::Value::object({{"image", "i"}, {"facebookUrl", "f"}, {"facebookPageId", "77"}, {"twitterLogin", "brimble"}}));
     screen->clickFollow();
     screen->clickFollow();
     screen->clickLike();
-    EXPECT_EQ(AirCapabilities::instance().twitterAccountRedirects, std::vector<std::string>({"brimble", "brimble"}));
-    EXPECT_EQ(AirCapabilities::instance().pageRedirects, std::vector<std::string>({"77"}));
+    EXPECT_EQ(AirCapabilities::valuesOf(*asked, "twitterAccount"), std::vector<std::string>({"brimble", "brimble"}));
+    EXPECT_EQ(AirCapabilities::valuesOf(*asked, "page"), std::vector<std::string>({"77"}));
     EXPECT_EQ(count("Playlist Interstitial Follow"), 2);
     EXPECT_EQ(closes, 0);
     screen->clickClose();
@@ -196,7 +198,7 @@ TEST_F(PromotionInterstitialsTest, TheStandaloneCompanionScreenClosesBackAndTheF
     tap(find(promo->screen(), "actionButton"));
     loop->advance(500);
     tap(find(promo->screen(), "actionButton"));
-    EXPECT_EQ(MobileAppsUtil::natterlyLaunches().size(), 1u);
+    EXPECT_EQ(natterlyLaunches->entries().size(), 1u);
     loop->stepFrames(80);
     EXPECT_TRUE(promo->closeButton()->parent());
     EXPECT_FALSE(promo->loadingWheel()->parent());

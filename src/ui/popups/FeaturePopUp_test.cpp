@@ -760,8 +760,8 @@ TEST_F(FeaturePopUpTest, TheInviteOptionsStackOnlyTheChannelsTheDeviceServes)
              Case {true, true, true, {"facebookButton", "tweetButton", "emailButton", "textButton"}},
              Case {false, true, false, {"tweetButton", "emailButton"}}}) {
         game.userFacebookId = c.facebook ? std::optional<std::string>("fb1") : std::nullopt;
-        AirCapabilities::instance().twitterEnabled = c.twitter;
-        AirCapabilities::instance().smsEnabled = c.sms;
+        AirCapabilities::instance().scriptForTesting().hasTwitter = c.twitter;
+        AirCapabilities::instance().scriptForTesting().hasSMS = c.sms;
         manager->showInviteFriendPopUp();
         auto popup = currentAs<InviteFriendPopUp>();
         ASSERT_TRUE(popup);
@@ -783,11 +783,12 @@ TEST_F(FeaturePopUpTest, TheInviteOptionsStackOnlyTheChannelsTheDeviceServes)
 
 TEST_F(FeaturePopUpTest, AnInviteChannelStartsBeforeTheExitAndTheHeaderClosesSilently)
 {
-    AirCapabilities::instance().smsEnabled = true;
+    AirCapabilities::instance().scriptForTesting().hasSMS = true;
+    auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
     manager->showInviteFriendPopUp();
     auto popup = currentAs<InviteFriendPopUp>();
     tap(FeaturePopUp::find(popup->popup(), "textButton"));
-    EXPECT_EQ(AirCapabilities::instance().textMessages.size(), 1u);
+    EXPECT_EQ(AirCapabilities::valuesOf(*asked, "textMessage").size(), 1u);
     EXPECT_EQ(game.events, std::vector<std::string> {"Invite Friend Text"});
     EXPECT_EQ(clickSounds().starts().size(), 1u);
     settle();
@@ -822,7 +823,8 @@ TEST_F(FeaturePopUpTest, TheVideoGoesToChromeTheAppOrTheWatchPage)
              VideoCase {"the app", {"youtube://"}, false, "YouTube App", "youtube://ab-C_1"},
              VideoCase {"the watch page", {}, false, "Default", "https://m.youtube.com/watch?v=ab-C_1"}}) {
         AirCapabilities::resetForTesting();
-        AirCapabilities::instance().openableSchemes = c.schemes;
+        AirCapabilities::instance().scriptForTesting().openableURLs = c.schemes;
+        auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
         GameConstants::isPremium = c.premium;
         game.events.clear();
         auto song = std::make_shared<Song>();
@@ -833,7 +835,7 @@ TEST_F(FeaturePopUpTest, TheVideoGoesToChromeTheAppOrTheWatchPage)
         ASSERT_FALSE(testing::ScriptedVideoSearch::searches().empty());
         EXPECT_EQ(testing::ScriptedVideoSearch::searches().back()->query, "Band Tune");
         testing::ScriptedVideoSearch::searches().back()->finish({"ab-C_1"});
-        EXPECT_EQ(AirCapabilities::instance().openedURLs, std::vector<std::string> {c.opened}) << c.name;
+        EXPECT_EQ(AirCapabilities::valuesOf(*asked, "openURL"), std::vector<std::string> {c.opened}) << c.name;
         EXPECT_EQ(game.events, std::vector<std::string> {"YouTube Video Loaded"}) << c.name;
         EXPECT_EQ(currentAs<YouTubePopUp>()->state(), YouTubePopUp::LOADING_CONTENT);
         manager->removeYoutubeVideo();
@@ -845,6 +847,7 @@ TEST_F(FeaturePopUpTest, ABadVideoIdOrAFailedSearchShowsTheCannotLoadPanel)
 {
     for (bool failed : {false, true}) {
         AirCapabilities::resetForTesting();
+        auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
         int closes = 0;
         manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [&] { ++closes; });
         auto popup = currentAs<YouTubePopUp>();
@@ -853,7 +856,7 @@ TEST_F(FeaturePopUpTest, ABadVideoIdOrAFailedSearchShowsTheCannotLoadPanel)
             search->fail();
         else
             search->finish({"x&list=1/../"});
-        EXPECT_TRUE(AirCapabilities::instance().openedURLs.empty());
+        EXPECT_TRUE(AirCapabilities::valuesOf(*asked, "openURL").empty());
         EXPECT_EQ(popup->state(), YouTubePopUp::CONNECTION_ERROR_TYPE);
         auto panel = std::dynamic_pointer_cast<YoutubeNoResultBackground>(popup->panel());
         ASSERT_TRUE(panel && panel->content);
@@ -868,6 +871,7 @@ TEST_F(FeaturePopUpTest, ABadVideoIdOrAFailedSearchShowsTheCannotLoadPanel)
 
 TEST_F(FeaturePopUpTest, ClosingTheVideoBeforeTheSearchEndsIgnoresItsResult)
 {
+    auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
     int closes = 0;
     manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [&] { ++closes; });
     auto popup = currentAs<YouTubePopUp>();
@@ -876,7 +880,7 @@ TEST_F(FeaturePopUpTest, ClosingTheVideoBeforeTheSearchEndsIgnoresItsResult)
     EXPECT_FALSE(current());
     EXPECT_EQ(closes, 1);
     search->finish({"abc"});
-    EXPECT_TRUE(AirCapabilities::instance().openedURLs.empty());
+    EXPECT_TRUE(AirCapabilities::valuesOf(*asked, "openURL").empty());
     manager->removeYoutubeVideo();
     EXPECT_EQ(closes, 1);
 }
@@ -884,7 +888,7 @@ TEST_F(FeaturePopUpTest, ClosingTheVideoBeforeTheSearchEndsIgnoresItsResult)
 TEST_F(FeaturePopUpTest, WithoutTwitterPicturesOnlyFacebookStandsMidway)
 {
     for (bool pictures : {true, false}) {
-        AirCapabilities::instance().twitterPictures = pictures;
+        AirCapabilities::instance().scriptForTesting().canPostPictureOnTwitter = pictures;
         manager->showScreenshotPublishOptions(nullptr);
         auto popup = currentAs<ScreenshotPublishOptionsPopUp>();
         auto facebook = FeaturePopUp::find(popup->popUp, "facebookButton");
@@ -1053,7 +1057,8 @@ TEST_F(SocialFeaturePopUpTest, TheSheetStandsAboveTheBottomAndItsExitCallsBackBe
 
 TEST_F(SocialFeaturePopUpTest, WithoutTextMessagesTheSmsButtonIsGreyAndDoesNothing)
 {
-    AirCapabilities::instance().smsEnabled = false;
+    AirCapabilities::instance().scriptForTesting().hasSMS = false;
+    auto asked = native::installRecorder(AirCapabilities::instance().askedSeam());
     GameConstants::isNatterlyOut = false;
     auto popup = show("tellAFriend");
     ASSERT_TRUE(popup);
@@ -1067,7 +1072,7 @@ TEST_F(SocialFeaturePopUpTest, WithoutTextMessagesTheSmsButtonIsGreyAndDoesNothi
     const double d = 0.33333333333333337, t = 0.3333333333333333;
     EXPECT_EQ(grey->matrix, (std::array<double, 20> {d, t, t, 0, 0, t, d, t, 0, 0, t, t, d, 0, 0, 0, 0, 0, 1, 0}));
     tap(sms);
-    EXPECT_TRUE(AirCapabilities::instance().textMessages.empty());
+    EXPECT_TRUE(AirCapabilities::valuesOf(*asked, "textMessage").empty());
     EXPECT_FALSE(FeaturePopUp::find(popup->content(), "natterlyBtn.labelNew")->visible());
     EXPECT_EQ(text(popup->content(), "natterlyBtn.textfield"), TranslationManager::getText("CHAT"));
     tap(FeaturePopUp::find(popup->content(), "emailBtn"));

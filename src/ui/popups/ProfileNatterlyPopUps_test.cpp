@@ -30,6 +30,7 @@ struct ProfileNatterlyPopUpsTest : ::testing::Test {
     testing::FakeGame game;
     SoundManager sounds;
     std::shared_ptr<ScreenManager> manager;
+    std::shared_ptr<native::TestRecorder<std::string>> natterlyLaunches;
 
     ProfileNatterlyPopUpsTest()
     {
@@ -46,7 +47,7 @@ struct ProfileNatterlyPopUpsTest : ::testing::Test {
         manager = std::make_shared<ScreenManager>(stage);
         FeaturePopUp::setScreenManager(manager);
         ProfileScreens::registerAll(ScreenRegistry::instance());
-        MobileAppsUtil::natterlyLaunches().clear();
+        natterlyLaunches = native::installRecorder(MobileAppsUtil::natterlyLaunchSeam());
     }
     ~ProfileNatterlyPopUpsTest() override
     {
@@ -55,7 +56,7 @@ struct ProfileNatterlyPopUpsTest : ::testing::Test {
         ScreenRegistry::resetForTesting();
         Button::resetForTesting();
         UIUtils::resetForTesting();
-        MobileAppsUtil::natterlyLaunches().clear();
+        MobileAppsUtil::natterlyLaunchSeam().install(nullptr);
     }
     static void tap(const std::shared_ptr<rt::DisplayObject>& target)
     {
@@ -88,7 +89,7 @@ TEST_F(ProfileNatterlyPopUpsTest, AHostileNameStaysTextAndTheIdIsOnePathSegment)
 
     tap(FeaturePopUp::find(popup->popUp(), "button"));
     tap(FeaturePopUp::find(popup->popUp(), "button"));
-    EXPECT_EQ(MobileAppsUtil::natterlyLaunches(),
+    EXPECT_EQ(natterlyLaunches->entries(),
         std::vector<std::string>({"profile/u%2F..%2Fme%3Fx%3D1", "profile/u%2F..%2Fme%3Fx%3D1"}));
     EXPECT_EQ(manager->getCurrentPopUp(), popup); // going to the app leaves the popup open
 
@@ -112,7 +113,7 @@ TEST_F(ProfileNatterlyPopUpsTest, TheEditorsPopupListsTwoBulletsAndOpensTheOwnPr
     EXPECT_NE(list->text().find("\u2022"), std::string::npos);
     EXPECT_TRUE(FeaturePopUp::find(popup->popUp(), "messageHitArea"));
     tap(FeaturePopUp::find(popup->popUp(), "button"));
-    EXPECT_EQ(MobileAppsUtil::natterlyLaunches(), std::vector<std::string>({"/profile/me"}));
+    EXPECT_EQ(natterlyLaunches->entries(), std::vector<std::string>({"/profile/me"}));
 }
 
 } // namespace

@@ -1119,10 +1119,11 @@ TEST_F(ScreenManagerTest, AchievementsShowOneAtATime)
     // The progress goes to Game Center, signed in as on an iPhone.
     rt::Capabilities::useProfile("iPhone5");
     GameCenter::setLocalPlayerForTesting("G:1");
+    auto reports = native::installRecorder(GameCenter::recorderSeam());
     achievements.progressRequests[0](rt::JSON::parse(R"([{"id":"quizzer","completed":true}])"));
     rt::Capabilities::useProfile("Desktop");
-    ASSERT_EQ(GameCenter::reports().size(), 1u);
-    EXPECT_EQ(GameCenter::reports()[0].category, "brimble.free.quizzer");
+    ASSERT_EQ(reports->entries().size(), 1u);
+    EXPECT_EQ(reports->entries()[0].category, "brimble.free.quizzer");
     GameCenter::resetForTesting();
 }
 

@@ -601,12 +601,12 @@ TEST_F(SettingsScreensTest, TheAccountPageWithoutAnAddressOffersTheSetUpForm)
 TEST_F(SettingsScreensTest, TheSocialAccountPageOpensTheCompanionAppAndConfirmsLogOut)
 {
     SessionController session;
-    MobileAppsUtil::natterlyLaunches().clear();
+    auto natterlyLaunches = native::installRecorder(MobileAppsUtil::natterlyLaunchSeam());
     auto screen = AccountSettingsFBScreen::create(game.user);
     stage->addChild(screen);
     EXPECT_DOUBLE_EQ(screen->content()->y(), screen->header()->height() + 10);
     tap(child(screen->content(), "transparentRect"));
-    EXPECT_EQ(MobileAppsUtil::natterlyLaunches(), std::vector<std::string> {"/profile/me"});
+    EXPECT_EQ(natterlyLaunches->entries(), std::vector<std::string> {"/profile/me"});
     SoundManager sounds;
     auto& sink = rt::media::AudioOutput::nullSink();
     sink.clearStarts();

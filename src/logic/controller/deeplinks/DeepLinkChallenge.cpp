@@ -96,6 +96,11 @@ void DeepLinkChallenge::execute()
     }
     if (existing) {
         const std::string opponentId = existing->getOpponentId().value_or(std::string());
+        // A round that waits on the opponent is neither a challenge received nor one to play (the
+        // game server would only answer that it is not the player's turn): the main screen shows
+        // it waiting.
+        if (!existing->getIsUserTurn())
+            return;
         if (existing->isNewPvPStatus())
             pvp->showNewChallengeScreen(opponentId, false);
         else

@@ -6,12 +6,6 @@
 
 namespace brimble {
 
-bool DeepLinkUserProfile::canExecuteNow() const
-{
-    auto* game = IGame::instance();
-    return DeepLink::canExecuteNow() && game && !game->getUserId().empty();
-}
-
 void DeepLinkUserProfile::execute()
 {
     auto* game = IGame::instance();

@@ -14,9 +14,6 @@ public:
     {
     }
 
-    // Also waits for the player's game id, which the profile request carries: at a cold start the
-    // link then opens once the session has started, over the main screen, instead of under it.
-    bool canExecuteNow() const override;
     void execute() override;
     std::string pattern() const override { return std::string(PATTERN); }
 };

@@ -7,6 +7,7 @@
 #include "logic/pvp/PvPModel.h"
 #include "logic/pvp/PvPStatus.h"
 #include "logic/pvp/PvpMachine.h"
+#include "logic/quiz/Quiz.h"
 #include "logic/controller/deeplinks/DeepLinkChallenge.h"
 #include "testing/logic/DeepLinkTestFixture.h"
 
@@ -75,9 +76,8 @@ TEST_F(Links, EachPathOpensItsPlace)
 }
 
 // Before the player's record has loaded (no game id yet): the player's own profile waits for the
-// id that names it, then opens on it; another player's profile waits too, so that at a cold start
-// it opens over the main screen once the session has started.
-TEST_F(Links, ProfilesWaitForThePlayersGameIdThenOpen)
+// id that names it, then opens on it; another player's profile is named by the link and opens at once.
+TEST_F(Links, TheOwnProfileWaitsForThePlayersGameIdThenOpens)
 {
     struct Case {
         const char* path;
@@ -85,7 +85,7 @@ TEST_F(Links, ProfilesWaitForThePlayersGameIdThenOpen)
         const char* opened;
     };
     for (const Case& c : {Case {"brimble://open/profile/me", true, "showProfileScreen|g1||"},
-             Case {"brimble://open/profile/123", true, "showProfileScreen|123||"}}) {
+             Case {"brimble://open/profile/123", false, "showProfileScreen|123||"}}) {
         SCOPED_TRACE(c.path);
         signIn();
         game.userId.clear();
@@ -133,10 +133,15 @@ TEST(DeepLinkPattern, LeadingTextNeverRulesOutAMatch)
         EXPECT_EQ(PatternLink(c.pattern).match(c.path), c.matches) << c.pattern << " on " << c.path;
 }
 
-std::shared_ptr<PvPStatus> challengeWith(const char* id, const char* facebookId, const char* brimId, int score)
+// A challenge with the opponent `id`, whose round the opponent created and the player is to answer,
+// or, `waitsOnOpponent`, one the player created and the opponent is to answer.
+std::shared_ptr<PvPStatus> challengeWith(
+    const char* id, const char* facebookId, const char* brimId, int score, bool waitsOnOpponent = false)
 {
     auto status = std::make_shared<PvPStatus>();
-    status->initWithObject(rt::Value::object({{"quiz", rt::Value::newObject()}, {"opponentName", "Opp"},
+    rt::Value round = rt::Value::object(
+        {{"createdBy", waitsOnOpponent ? "g1" : id}, {"currentState", std::string(Quiz::STATE_SECOND_PLAYER_TURN)}});
+    status->initWithObject(rt::Value::object({{"quiz", round}, {"opponentName", "Opp"},
         {"opponentFuid", facebookId}, {"opponentGrandoId", brimId}, {"aId", "g1"}, {"bId", id},
         {"aGlobalScore", score}, {"bGlobalScore", 0}}));
     return status;
@@ -178,6 +183,10 @@ TEST_F(Links, TheChallengeAction)
             ""},
         {"existing scored challenge", "brimble://challenge/facebookId_842", false, false, true, false, 0,
             {"brimble:42"}, {}, 0, ""},
+        {"existing challenge waiting on the opponent", "brimble://challenge/brimbleId_43", false, false, false,
+            false, 0, {}, {}, 0, ""},
+        {"new challenge sent, waiting on the opponent", "brimble://challenge/brimbleId_44", false, false, false,
+            false, 0, {}, {}, 0, ""},
         {"limit reached", "brimble://challenge/42", false, false, false, true, 0, {}, {}, 0, ""},
     };
     auto session = std::make_shared<SessionProxy>();
@@ -206,6 +215,8 @@ TEST_F(Links, TheChallengeAction)
             list.push_back(challengeWith("42", "842", "b42", 0));
         if (c.existingScored)
             list.push_back(challengeWith("42", "842", "b42", 3));
+        list.push_back(challengeWith("43", "843", "b43", 2, true));
+        list.push_back(challengeWith("44", "844", "b44", 0, true));
         // The limit of displayed challenges is reached with as many others.
         for (int i = 0; c.limitReached && i < GameConstants::maxDisplayedChallengesFree; ++i)
             list.push_back(challengeWith(("o" + std::to_string(i)).c_str(), "", "", 1));

@@ -92,15 +92,15 @@ std::vector<std::uint8_t> pngOf(const rt::NativeBitmap::Acquired& held)
 
 } // namespace
 
-std::vector<AirCapabilities::Tweet>& AirCapabilities::composedTweets()
+RecorderSeam<AirCapabilities::Tweet>& AirCapabilities::composedTweetSeam()
 {
-    static std::vector<Tweet> tweets;
+    static RecorderSeam<Tweet> tweets;
     return tweets;
 }
 
-std::vector<std::string>& AirCapabilities::composedMessages()
+RecorderSeam<std::string>& AirCapabilities::composedMessageSeam()
 {
-    static std::vector<std::string> messages;
+    static RecorderSeam<std::string> messages;
     return messages;
 }
 
@@ -130,7 +130,7 @@ void AirCapabilities::registerHalf()
             auto message = text(args, 0);
             if (!message)
                 return none();
-            composedMessages().push_back(*message);
+            composedMessageSeam().record(*message);
             CVANE_DispatchEventWithInfo(kept().get().get(), "DISMISS", std::string("OK"));
             return none();
         });
@@ -179,7 +179,7 @@ void AirCapabilities::registerHalf()
             Tweet tweet {text(args, 0), {}};
             if (auto held = args.size() > 1 ? rt::NativeBitmap::acquire(args[1]) : std::nullopt)
                 tweet.png = pngOf(*held);
-            composedTweets().push_back(std::move(tweet));
+            composedTweetSeam().record(std::move(tweet));
             return none();
         });
         table.emplace_back("openExternalApplication", [](rt::NativeContext&, const Args& args) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/native/common/TestSeams.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,8 +12,8 @@ namespace brimble::native {
 // The device capabilities extension's native half, on the simulated device: the apps it has are
 // the listed schemes, addresses leave through the desktop's opener (http, https, mailto only), a
 // referral link resolves to the store's web domain only. The desktop has no message or tweet
-// composer: a text message is recorded and its composer closes at once ("DISMISS"); a tweet with
-// a picture is recorded with the picture as a PNG file, and nothing is sent.
+// composer: a text message goes to a test's recorder and its composer closes at once ("DISMISS");
+// a tweet goes there with its picture as a PNG file, and nothing is sent.
 class AirCapabilities {
 public:
     static constexpr const char* EXTENSION_ID = "com.corvane.AirCapabilities";
@@ -23,10 +25,9 @@ public:
         std::optional<std::string> text;
         std::vector<std::uint8_t> png; // empty: no picture
     };
-    // The tweets handed to the composer, oldest first.
-    static std::vector<Tweet>& composedTweets();
-    // The text messages handed to the composer, oldest first.
-    static std::vector<std::string>& composedMessages();
+    // Where a test's recorders of the tweets and the text messages handed to the composer go.
+    static RecorderSeam<Tweet>& composedTweetSeam();
+    static RecorderSeam<std::string>& composedMessageSeam();
 };
 
 } // namespace brimble::native

@@ -2,7 +2,6 @@
 
 #include "platform/native/common/CVANEUtils.h"
 #include "platform/native/common/DeviceLog.h"
-#include "platform/native/common/KeptForTests.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
@@ -40,7 +39,7 @@ void AirFlurry::add(Record record)
         while (_pending.size() > KEPT_RECORDS)
             _pending.pop_front();
     }
-    keepNewest(_records, std::move(record));
+    _recorder.record(std::move(record));
 }
 
 void AirFlurry::setCollector(std::string baseUrl)
@@ -118,12 +117,6 @@ void AirFlurry::posted(bool delivered)
     _spentLoader = std::move(_loader);
 }
 
-std::vector<AirFlurry::Record> AirFlurry::records() const
-{
-    std::lock_guard lock(_mutex);
-    return _records;
-}
-
 std::string AirFlurry::sessionKey() const
 {
     std::lock_guard lock(_mutex);
@@ -140,7 +133,7 @@ void AirFlurry::reset()
     _loader.reset();
     _spentLoader.reset();
     std::lock_guard lock(_mutex);
-    _records.clear();
+    _recorder.install(nullptr);
     _sessionKey.clear();
     _collector.clear();
     _pending.clear();

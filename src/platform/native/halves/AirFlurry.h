@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/native/common/TestSeams.h"
 #include "runtime/values/Value.h"
 
 #include <deque>
@@ -16,8 +17,8 @@ class URLLoader;
 
 namespace brimble::native {
 
-// The analytics extension's native half, over a simulated analytics SDK: the SDK keeps what it is
-// given, one record per call, for a test to read; with a collector set, it posts the records of
+// The analytics extension's native half, over a simulated analytics SDK: the SDK hands what it is
+// given, one record per call, to the recorder a test installed; with a collector set, it posts the records of
 // a started session there every 5 seconds and when the session stops, and keeps the newest
 // 1,000 of those whose post failed for the next one. Each event's name goes to the device log.
 class AirFlurry {
@@ -45,7 +46,8 @@ public:
     void post();
     bool posting() const { return _loader != nullptr; }
 
-    std::vector<Record> records() const;
+    // Where a test's recorder of every call goes.
+    RecorderSeam<Record>& recorderSeam() { return _recorder; }
     // The key the SDK's session was last started with.
     std::string sessionKey() const;
     void reset();
@@ -57,7 +59,7 @@ private:
     void posted(bool delivered);
 
     mutable std::mutex _mutex;
-    std::vector<Record> _records;
+    RecorderSeam<Record> _recorder;
     std::string _sessionKey;
     std::string _collector;
     std::deque<Record> _pending;

@@ -48,7 +48,10 @@ protected:
         }
         return mine;
     }
-    void waitPosted() { loop->runUntil([this] { return sdk().pendingCount() == 0; }); }
+    // A batch of a thousand records takes a while on a loaded machine under the sanitizers: the
+    // wait is bounded generously, and a wait that ran out fails where it happened.
+    static constexpr double WAIT_MS = 120000;
+    void waitPosted() { ASSERT_TRUE(loop->runUntil([this] { return sdk().pendingCount() == 0; }, WAIT_MS)); }
     void logEvent(const std::string& name)
     {
         auto names = rt::Value::newArray();
@@ -93,11 +96,11 @@ TEST_F(AirFlurryPostingTest, AFailedPostKeepsTheNewestThousandForTheNext)
     EXPECT_EQ(sdk().pendingCount(), AirFlurry::KEPT_RECORDS);
     context->call("stopSession"); // refused
     EXPECT_TRUE(sdk().posting());
-    loop->runUntil([this] { return !sdk().posting(); });
+    ASSERT_TRUE(loop->runUntil([this] { return !sdk().posting(); }, WAIT_MS));
     EXPECT_EQ(sdk().pendingCount(), AirFlurry::KEPT_RECORDS);
     EXPECT_TRUE(collected(key).empty());
     loop.advance(5000); // the next post goes through
-    waitPosted();
+    ASSERT_NO_FATAL_FAILURE(waitPosted());
     auto records = collected(key);
     ASSERT_EQ(records.size(), AirFlurry::KEPT_RECORDS);
     EXPECT_EQ(records.front()["name"], "t100");

@@ -101,7 +101,7 @@ void MoPubSdk::reset()
     for (auto& [raw, loader] : _loaders)
         loader->close();
     _loaders.clear();
-    _calls.clear();
+    _calls.install(nullptr);
     _server.clear();
     _fills = true;
     _source = nullptr;

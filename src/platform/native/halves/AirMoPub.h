@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/native/common/KeptForTests.h"
+#include "platform/native/common/TestSeams.h"
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Loop.h"
@@ -66,10 +66,10 @@ public:
     // failure (which goes to the device log). Dropped when `owner` is gone by then.
     void fill(const AdRequest& request, std::weak_ptr<void> owner, Answer answer);
 
-    // What the views asked of the SDK and did, oldest first ("load banner UNIT", "show banner UNIT",
-    // "remove banner UNIT", "show interstitial UNIT", "conversion APP", ...).
-    const std::vector<std::string>& calls() const { return _calls; }
-    void record(std::string call) { keepNewest(_calls, std::move(call)); }
+    // What the views asked of the SDK and did, for a test's recorder ("load banner UNIT", "show
+    // banner UNIT", "remove banner UNIT", "show interstitial UNIT", "conversion APP", ...).
+    RecorderSeam<std::string>& recorderSeam() { return _calls; }
+    void record(std::string call) { _calls.record(std::move(call)); }
     void reset();
 
     // The creative an answer of the ad server describes; none for {"noFill": true} or a malformed
@@ -83,7 +83,7 @@ private:
     std::string _server;
     bool _fills {true};
     FillSource _source;
-    std::vector<std::string> _calls;
+    RecorderSeam<std::string> _calls;
     std::map<rt::URLLoader*, std::shared_ptr<rt::URLLoader>> _loaders;
 };
 

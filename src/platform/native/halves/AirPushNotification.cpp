@@ -2,7 +2,6 @@
 
 #include "platform/native/common/CVANEUtils.h"
 #include "platform/native/common/DeviceLog.h"
-#include "platform/native/common/KeptForTests.h"
 #include "platform/native/common/KeptContext.h"
 #include "platform/native/halves/LocalNotifications.h"
 #include "platform/native/halves/MacAddressUID.h"
@@ -365,7 +364,7 @@ void AirPushNotification::deliver(const rt::Value& push)
         state = *given;
     }
     didReceiveRemoteNotificationWithFetchCompletion(payload, state, [this](BackgroundFetchResult result) {
-        keepNewest(_fetchResults, result);
+        _fetchResults.record(result);
         DeviceLog::write("Background fetch completed: no new data");
     });
 }
@@ -378,10 +377,11 @@ void AirPushNotification::reset()
     _spentLoader.reset();
     _alive = std::make_shared<bool>(true);
     _delegateTakenOver = false;
-    _badgeChanges.clear();
+    _badgeNumber = 0;
+    _badgeChanges.install(nullptr);
     _appInForeground.reset();
     _registrationRequests = 0;
-    _fetchResults.clear();
+    _fetchResults.install(nullptr);
     _token.clear();
     _processToken.clear();
     _gateway.clear();
@@ -410,8 +410,10 @@ void AirPushNotification::registerHalf()
             return rt::Value::null();
         });
         table.emplace_back("setBadgeNb", [&self](rt::NativeContext&, const Args& args) {
-            if (auto value = args.empty() ? std::nullopt : int32Of(args[0]))
-                keepNewest(self._badgeChanges, *value);
+            if (auto value = args.empty() ? std::nullopt : int32Of(args[0])) {
+                self._badgeNumber = *value;
+                self._badgeChanges.record(*value);
+            }
             return rt::Value::null();
         });
         table.emplace_back("sendLocalNotification", [](rt::NativeContext&, const Args& args) {

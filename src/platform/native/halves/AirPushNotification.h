@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/native/common/TestSeams.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/values/Value.h"
 
@@ -57,14 +58,14 @@ public:
         const rt::Value& payload, State state, const FetchCompletion& completion);
 
     bool delegateTakenOver() const { return _delegateTakenOver; }
-    // The icon's badge, and each value it was set to, oldest first.
-    int badgeNumber() const { return _badgeChanges.empty() ? 0 : _badgeChanges.back(); }
-    const std::vector<int>& badgeChanges() const { return _badgeChanges; }
+    // The icon's badge; each value it is set to also goes to a test's recorder.
+    int badgeNumber() const { return _badgeNumber; }
+    RecorderSeam<int>& badgeRecorderSeam() { return _badgeChanges; }
     // What the game last said of the application being in front; none before.
     std::optional<bool> appInForeground() const { return _appInForeground; }
     int registrationRequests() const { return _registrationRequests; }
-    // The completions the gateway's deliveries got, oldest first.
-    const std::vector<BackgroundFetchResult>& fetchResults() const { return _fetchResults; }
+    // Where a test's recorder of the completions the gateway's deliveries got goes.
+    RecorderSeam<BackgroundFetchResult>& fetchRecorderSeam() { return _fetchResults; }
     // The device's token; empty until it has registered once.
     const std::vector<std::uint8_t>& deviceToken() const { return _token; }
 
@@ -87,10 +88,11 @@ private:
     void deliver(const rt::Value& push);
 
     bool _delegateTakenOver {false};
-    std::vector<int> _badgeChanges;
+    int _badgeNumber {0};
+    RecorderSeam<int> _badgeChanges;
     std::optional<bool> _appInForeground;
     int _registrationRequests {0};
-    std::vector<BackgroundFetchResult> _fetchResults;
+    RecorderSeam<BackgroundFetchResult> _fetchResults;
     std::vector<std::uint8_t> _token;
     std::vector<std::uint8_t> _processToken;
     std::string _gateway;

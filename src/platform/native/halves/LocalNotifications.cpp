@@ -1,7 +1,6 @@
 #include "platform/native/halves/LocalNotifications.h"
 
 #include "platform/native/common/DeviceLog.h"
-#include "platform/native/common/KeptForTests.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Error.h"
@@ -235,7 +234,7 @@ void LocalNotifications::fireDue()
             continue;
         }
         changed = true;
-        keepNewest(_shown, *it);
+        _shown.record(*it);
         DeviceLog::write("Local notification shown: " + idOf(*it) + " \"" + it->alertBody + "\"");
         std::int64_t next = nextFireDate(it->fireDate, it->repeatInterval);
         if (next == it->fireDate) {
@@ -279,7 +278,7 @@ void LocalNotifications::reset()
     _armed.reset();
     _folder.reset();
     _scheduled.clear();
-    _shown.clear();
+    _shown.install(nullptr);
 }
 
 } // namespace brimble::native

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/native/common/TestSeams.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -28,8 +30,8 @@ struct LocalNotification {
 
 // The simulated phone's local notifications: the schedule, kept in the device folder (in memory
 // only without one) so that it outlives the process, and fired on the loop's clock. A fired
-// notification is kept in the device's record of shown ones; a repeating one moves on to its next
-// time, a single one leaves the schedule. Script thread.
+// notification goes to the device log (and to a test's recorder); a repeating one moves on to its
+// next time, a single one leaves the schedule. Script thread.
 class LocalNotifications {
 public:
     static constexpr const char* FILE_NAME = "local-notifications.json";
@@ -47,7 +49,8 @@ public:
     void cancel(std::uint32_t id);
 
     const std::vector<LocalNotification>& scheduled() const { return _scheduled; }
-    const std::vector<LocalNotification>& shown() const { return _shown; }
+    // Where a test's recorder of the notifications shown goes.
+    RecorderSeam<LocalNotification>& recorderSeam() { return _shown; }
 
     // The next local time of a repeating notification after `fireDate`; `fireDate` for one that
     // does not repeat.
@@ -65,7 +68,7 @@ private:
 
     std::optional<std::filesystem::path> _folder;
     std::vector<LocalNotification> _scheduled;
-    std::vector<LocalNotification> _shown;
+    RecorderSeam<LocalNotification> _shown;
     // A timer armed before a reset finds its token gone.
     std::shared_ptr<bool> _armed;
 };

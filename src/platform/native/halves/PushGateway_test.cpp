@@ -84,12 +84,13 @@ TEST_F(PushGatewayTest, PushesArriveByTheStateTheGatewayNames)
 
     // Behind, the delivery's completion answers with no new data; without a state, the
     // application's own (active here) counts.
+    auto completions = installRecorder(half().fetchRecorderSeam());
     push(token, {{"path", "/shop"}}, "background");
     push(token, {{"path", "/home"}}, nullptr);
     ASSERT_TRUE(waitForEvents(4));
     EXPECT_EQ(events[2].type(), "StartedInBackgroundFromNotificationEvent");
     EXPECT_EQ(events[3].type(), "NotificationReceivedWhenInForegroundEvent");
-    EXPECT_EQ(half().fetchResults(), std::vector<Result> {Result::NoData});
+    EXPECT_EQ(completions->entries(), std::vector<Result> {Result::NoData});
 
     // A push for another phone never comes here.
     push(std::string(64, 'f'), {{"path", "/x"}}, "active");

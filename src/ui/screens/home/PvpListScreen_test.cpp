@@ -472,13 +472,14 @@ TEST_F(HomeScreenTest, TheMutualFriendsQueryRunsOnceAndBelongsToItsPlayer)
     fiveStates();
     session->setFriendsArray(rt::Value::array({rt::Value::object({{"id", "f1"}})}));
     show();
-    Facebook::getInstance().scriptedGraphReplies.push_back(
-        rt::Value::object({{"data", rt::Value::array({rt::Value::object({{"uid", "f1"}, {"mutual_friend_count", "x"}})})}}));
+    auto graphRequests = native::installRecorder(Facebook::getInstance().graphRequestSeam());
+    Facebook::getInstance().graphReplySeam().install(std::make_shared<std::deque<rt::Value>>(std::deque<rt::Value> {
+        rt::Value::object({{"data", rt::Value::array({rt::Value::object({{"uid", "f1"}, {"mutual_friend_count", "x"}})})}})}));
     screen->downloadMutualFriends();
     EXPECT_FALSE(PvpListScreen::hasDownloadedMutualFriends()) << "the answer comes on a later turn";
     loop.runUntilIdle();
     EXPECT_TRUE(PvpListScreen::hasDownloadedMutualFriends());
-    EXPECT_EQ(Facebook::getInstance().graphRequests, std::vector<std::string>({"fql"}));
+    EXPECT_EQ(graphRequests->entries(), std::vector<std::string>({"fql"}));
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
         [](const std::string& l) { return l.find("not a number") != std::string::npos; }));
     game.userId = "someone-else";

@@ -50,14 +50,17 @@ protected:
         game.user = std::make_shared<User>();
         GameCenterManager::create();
     }
-    // Runs the step with Game Center signed in, as on an iPhone, where what it reports is kept.
+    // Runs the step with Game Center signed in, as on an iPhone, where what it reports is kept
+    // in `reports`.
     void reportToGameCenter(const std::function<void()>& step)
     {
         rt::Capabilities::useProfile("iPhone5");
         GameCenter::setLocalPlayerForTesting("G:1");
+        reports = native::installRecorder(GameCenter::recorderSeam());
         step();
         rt::Capabilities::useProfile("Desktop");
     }
+    std::shared_ptr<native::TestRecorder<GameCenter::Report>> reports;
     ~AchievementsScreenTest() override
     {
         stage->removeChildren();
@@ -148,8 +151,8 @@ TEST_F(AchievementsScreenTest, PanelHasNoSeparatorUnderTheLastRowAndAnEmptyListI
     reportToGameCenter([&] { screen->setAchievementsList(rt::JSON::parse(R"([{"name":"A"},{"name":"B"}])")); });
     EXPECT_FALSE(screen->loadingBackground()) << "the overlay goes when the list arrives";
     // Neither row is started, so the list reports only the weekly best after it.
-    ASSERT_EQ(GameCenter::reports().size(), 1u);
-    EXPECT_EQ(GameCenter::reports()[0].kind, "score");
+    ASSERT_EQ(reports->entries().size(), 1u);
+    EXPECT_EQ(reports->entries()[0].kind, "score");
     auto panel = screen->genreContainer();
     ASSERT_EQ(panel->numChildren(), 3); // the panel shape and two rows
     auto first = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(panel->getChildAt(1));
@@ -179,7 +182,7 @@ TEST_F(AchievementsScreenTest, FriendsListShowsNoGameCenterButtonAndIsNotReporte
     stage->addChild(screen);
     EXPECT_FALSE(screen->gameCenterButton());
     reportToGameCenter([&] { screen->setAchievementsList(rt::Value::newArray()); });
-    EXPECT_TRUE(GameCenter::reports().empty());
+    EXPECT_TRUE(reports->entries().empty());
 }
 
 } // namespace

@@ -267,7 +267,8 @@ void ScriptedPlayer::checkScreen()
     std::vector<std::string> problems;
     for (; _checkedLog < _log.size(); ++_checkedLog) {
         const std::string& line = _log[_checkedLog];
-        if (line.find("no entry for key") != std::string::npos)
+        const bool shownInEnglish = _englishFallback && line.find("looking up in the default locale") != std::string::npos;
+        if (line.find("no entry for key") != std::string::npos && !shownInEnglish)
             problems.push_back("a text has no translation: " + line);
         if (line.find("ScreenManager.showErrorPopup") != std::string::npos) {
             auto expected = std::find_if(_expectedErrors.begin(), _expectedErrors.end(),

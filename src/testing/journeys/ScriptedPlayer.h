@@ -107,6 +107,9 @@ public:
     void snapshot(std::string_view label);
     // An error box whose title or text holds `text` may come up from now on, once.
     void expectErrorPopup(std::string_view text);
+    // From now on a text that the chosen language's table lacks may show in English (the game
+    // carries the English table only): still a fault when English lacks it too.
+    void acceptEnglishFallback() { _englishFallback = true; }
     // Fails the current journey at this point, with `why`.
     [[noreturn]] void fail(std::string_view why);
 
@@ -160,6 +163,7 @@ private:
     std::size_t _checkedLog {0};
     std::size_t _checkedUncaught {0};
     std::vector<std::string> _expectedErrors;
+    bool _englishFallback {false};
     std::vector<Snapshot> _snapshots;
     int _step {0};
     std::string _stepName;

@@ -219,9 +219,13 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 shadow.blurX = shadow.blurY = 5;
                 shadow.strength = 0;
                 box->setFilters({ shadow });
-                s->addChild(box);
+                box->setCacheAsBitmap(true);
+                auto outer = rt::Sprite::create();
+                outer->setY(40);
+                outer->addChild(box);
+                s->addChild(outer);
             },
-            { { 40, 22, 0xFF0000 }, { 40, 37, 0xFF0000 }, { 40, 15, 0xFFFFFF }, { 40, 45, 0xFFFFFF } } },
+            { { 40, 62, 0xFF0000 }, { 40, 77, 0xFF0000 }, { 40, 55, 0xFFFFFF }, { 40, 85, 0xFFFFFF } } },
         { "the grey colour matrix gives r = g = b",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sq = square(0, 0, 50, 0x3080E0);

@@ -88,6 +88,26 @@ TEST(Journey, APlayerPicksALanguageAndARegionFromTheirLists)
     player.tap("Français");
     player.idle(500);
     expectChosenRow(player, "Français");
+    player.tapForScreen("backButton", "SettingsScreen");
+    player.tapForScreen("languageBtn", "SelectLocaleScreen");
+    player.tap("English");
+    player.idle(500);
+    expectChosenRow(player, "English");
+
+    // The catalogue's region, from the local playlists' flag.
+    player.back();
+    player.back();
+    player.waitForScreen("PvpListScreen");
+    player.tap("Shop");
+    player.scrollDown(600);
+    player.tapWords("Browse all");
+    player.waitForScreen("PlaylistBrowseScreen");
+    player.scrollDown(700);
+    player.tapForScreen("Local", "CategoryViewScreenOld");
+    player.tapForScreen("flags", "SelectPlaylistRegionScreen");
+    player.tap("France");
+    player.idle(500);
+    expectChosenRow(player, "France");
 }
 
 } // namespace

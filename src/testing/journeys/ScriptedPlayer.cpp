@@ -602,6 +602,25 @@ void ScriptedPlayer::press(double x, double y)
     pump([] { return false; }, 400);
 }
 
+void ScriptedPlayer::scrollDown(double distance)
+{
+    beginStep("scroll down by " + std::to_string(int(distance)));
+    auto stage = this->stage();
+    const double x = stage->stageWidth() / 2;
+    const double from = stage->stageHeight() * 0.75;
+    constexpr int STEPS = 10;
+    stage->touchBegin(x, from);
+    for (int i = 1; i <= STEPS; ++i) {
+        _loop.stepFrames(1);
+        stage->touchMove(x, from - distance * i / STEPS);
+    }
+    // Held still before the finger lifts: the page stops where it was dragged to.
+    _loop.stepFrames(6);
+    stage->touchEnd(x, from - distance);
+    pump([] { return false; }, 1500);
+    endStep();
+}
+
 void ScriptedPlayer::type(std::string_view text)
 {
     beginStep("type \"" + std::string(text) + "\"");

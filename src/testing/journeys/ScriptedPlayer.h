@@ -89,6 +89,9 @@ public:
     void tapNth(std::string_view textOrName, int n, double timeoutMs = DEFAULT_TIMEOUT_MS);
     // Taps these words inside a longer text (a link in a sentence).
     void tapWords(std::string_view words, double timeoutMs = DEFAULT_TIMEOUT_MS);
+    // Drags a finger up the middle of the stage by `distance` stage pixels, as a person scrolls
+    // a page down, and lets the page come to rest.
+    void scrollDown(double distance);
     // Types into the field holding the focus.
     void type(std::string_view text);
     // The Return key on the focused field.

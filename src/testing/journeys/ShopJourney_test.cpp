@@ -12,8 +12,9 @@ TEST(Journey, APlayerOpensAPlaylistPageInTheShop)
     auto seedReturning = options.beforeStart;
     options.beforeStart = [&](const Settings& settings) {
         seedReturning(settings);
-        // Enough coins for a playlist of the shop.
-        server.control("POST", "/game/players/" + seeded["gameId"].get<std::string>(), R"({"cash": 2000})");
+        // Enough coins for a playlist of the shop, and no free one left: the price is paid.
+        server.control("POST", "/game/players/" + seeded["gameId"].get<std::string>(),
+            R"({"cash": 2000, "numberOfFreePlaylistsAvailable": 0})");
     };
     ScriptedPlayer player("shop", server, options);
     player.start();
@@ -23,8 +24,12 @@ TEST(Journey, APlayerOpensAPlaylistPageInTheShop)
     player.tap("00's Anthems");
     player.waitForScreen("PlaylistInfoScreen");
     player.waitForText("00's Anthems");
-    // The page stands half a stage off its place for now (a layout fault of its own): its buy
-    // button lies outside the stage, so the journey ends here until the page is back in place.
+    player.waitForText("399");
+    player.tap("purchaseButton");
+    // The confirmation names the playlist; the page's button showed its price.
+    player.waitForText("Do you want to buy the playlist 00's Anthems?");
+    player.tap("Yes");
+    player.waitForText("1,601");
 }
 
 } // namespace

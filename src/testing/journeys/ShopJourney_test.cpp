@@ -30,6 +30,18 @@ TEST(Journey, APlayerOpensAPlaylistPageInTheShop)
     player.waitForText("Do you want to buy the playlist 00's Anthems?");
     player.tap("Yes");
     player.waitForText("1,601");
+
+    // Among the player's own playlists, on the profile.
+    player.back();
+    player.back();
+    player.waitForScreen("PvpListScreen");
+    player.tapForScreen("PlayListSettingsButton", "SettingsScreen");
+    player.tapForScreen("My profile", "ProfileScreen");
+    player.waitForText("My playlists");
+    player.tap("My playlists");
+    player.waitForText("Blue Lounge");
+    player.tap("Active");
+    player.waitForText("00's Anthems");
 }
 
 } // namespace

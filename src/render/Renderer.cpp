@@ -466,7 +466,15 @@ struct Renderer::Impl {
         if (mask) {
             cairo_pattern_t* content = cairo_pop_group(cr);
             cairo_push_group(cr);
+            // The mask stands where it stands relative to the object, in whatever surface the
+            // object is drawn to now: a filtered ancestor draws it into a layer of its own, whose
+            // origin the stage's coordinates know nothing of.
+            rt::Matrix toObject = o.concatenatedMatrix();
             rt::Matrix maskMatrix = rt::Matrix::multiply(mask->concatenatedMatrix(), stageToDevice);
+            if (invertible(toObject)) {
+                toObject.invert();
+                maskMatrix = rt::Matrix::multiply(rt::Matrix::multiply(mask->concatenatedMatrix(), toObject), m);
+            }
             // The mask's shape counts, not its colours or alpha.
             rt::ColorTransform solid(1, 1, 1, 0, 0, 0, 0, 255);
             render(*mask, cr, maskMatrix, solid, true);

@@ -200,6 +200,32 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 s->addChild(sq);
             },
             { { 30, 30, 0xFF0000 }, { 30, 45, 0x000000, 20 }, { 45, 30, 0xFFFFFF }, { 30, 55, 0xFFFFFF } } },
+        { "a mask inside a shadowed container clips where it stands",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto box = rt::Sprite::create();
+                box->setX(20);
+                box->setY(20);
+                auto content = rt::Sprite::create();
+                content->addChild(square(0, 0, 40, 0xFF0000));
+                auto mask = rt::Shape::create();
+                mask->graphics().lineStyle(2, 0x99B1BD, 1, false, "normal", "", "", 3);
+                mask->graphics().beginFill(0x0000FF);
+                mask->graphics().drawRoundRect(0, 0, 40, 20, 4, 4);
+                content->addChild(mask);
+                content->setMask(mask);
+                box->addChild(content);
+                rt::DropShadowFilter shadow;
+                shadow.distance = 0;
+                shadow.blurX = shadow.blurY = 5;
+                shadow.strength = 0;
+                box->setFilters({ shadow });
+                box->setCacheAsBitmap(true);
+                auto outer = rt::Sprite::create();
+                outer->setY(40);
+                outer->addChild(box);
+                s->addChild(outer);
+            },
+            { { 40, 62, 0xFF0000 }, { 40, 77, 0xFF0000 }, { 40, 55, 0xFFFFFF }, { 40, 85, 0xFFFFFF } } },
         { "the grey colour matrix gives r = g = b",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sq = square(0, 0, 50, 0x3080E0);

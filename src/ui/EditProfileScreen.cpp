@@ -110,6 +110,11 @@ void EditProfileScreen::addedToStage()
         renderTopNavigationButtonsForEdit();
     }
     setupScrollController();
+    // The inputs took their places on the stage before the view was moved to its own: set them
+    // over their fields again, or they stay off the left edge until the page first scrolls.
+    for (const auto& input : {_usernameNt, _firstnameNt, _lastnameNt})
+        if (input)
+            input->render();
     MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->cancelEditProfile();
@@ -245,8 +250,9 @@ void EditProfileScreen::onScrollPositionChange()
     for (const auto& input : inputs) {
         if (!input.field)
             continue;
-        if (auto replaced = child(_view, input.clip))
-            input.field->setY(replaced->y() + (inputText(_view, input.clip) ? inputText(_view, input.clip)->y() : 0));
+        // The input stands beside the field it replaced, inside the same clip.
+        if (auto replaced = inputText(_view, input.clip))
+            input.field->setY(replaced->y());
     }
     bool atRest = _scrollController && _scrollController->speed().y == 0 && !_scrollController->touchingScreen()
         && _scrollController->movementStopped();

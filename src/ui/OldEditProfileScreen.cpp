@@ -98,6 +98,9 @@ void OldEditProfileScreen::addedToStage()
         setupContent();
         _view->setX(320);
         _view->setY(10);
+        // The input took its place on the stage before the view was moved to its own.
+        if (auto input = NativeText::getById(USERNAME_FIELD))
+            input->render();
         renderTopNavigationButtonsForEdit();
     }
     MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {

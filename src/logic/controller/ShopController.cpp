@@ -10,6 +10,8 @@
 #include "logic/controller/QuizController.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
 #include "logic/proxy/OffersProxy.h"
+#include "logic/proxy/ProfileProxy.h"
+#include "logic/vo/ProfileDetails.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
 #include "core/seams/IBBFacebook.h"
@@ -350,6 +352,13 @@ void ShopController::updateUserWithPlaylistInfo(const rt::Value& reply)
     }
     if (genre) {
         user->addGenre(genre);
+        // The own profile, when cached, lists the playlist from now on: else it would show what it
+        // held at its last fetch until its cache entry grows stale.
+        if (ProfileProxy* profiles = ProfileProxy::instance()) {
+            auto details = profiles->getProfileDetails(_game->getUserId());
+            if (details && !details->getPlaylistById(id))
+                details->playlists().push_back(genre);
+        }
         if (auto screens = _game->screenManager())
             screens->hasBoughtPlaylist(genre);
         if (auto facebook = _game->facebookInterface(); facebook && facebook->isLogIn())

@@ -267,7 +267,8 @@ void ScriptedPlayer::checkScreen()
     std::vector<std::string> problems;
     for (; _checkedLog < _log.size(); ++_checkedLog) {
         const std::string& line = _log[_checkedLog];
-        if (line.find("no entry for key") != std::string::npos)
+        const bool shownInEnglish = _englishFallback && line.find("looking up in the default locale") != std::string::npos;
+        if (line.find("no entry for key") != std::string::npos && !shownInEnglish)
             problems.push_back("a text has no translation: " + line);
         if (line.find("ScreenManager.showErrorPopup") != std::string::npos) {
             auto expected = std::find_if(_expectedErrors.begin(), _expectedErrors.end(),
@@ -599,6 +600,25 @@ void ScriptedPlayer::press(double x, double y)
     _lastTapAt = _loop->elapsed();
     // What the tap starts, as a person sees it begin.
     pump([] { return false; }, 400);
+}
+
+void ScriptedPlayer::scrollDown(double distance)
+{
+    beginStep("scroll down by " + std::to_string(int(distance)));
+    auto stage = this->stage();
+    const double x = stage->stageWidth() / 2;
+    const double from = stage->stageHeight() * 0.75;
+    constexpr int STEPS = 10;
+    stage->touchBegin(x, from);
+    for (int i = 1; i <= STEPS; ++i) {
+        _loop.stepFrames(1);
+        stage->touchMove(x, from - distance * i / STEPS);
+    }
+    // Held still before the finger lifts: the page stops where it was dragged to.
+    _loop.stepFrames(6);
+    stage->touchEnd(x, from - distance);
+    pump([] { return false; }, 1500);
+    endStep();
 }
 
 void ScriptedPlayer::type(std::string_view text)

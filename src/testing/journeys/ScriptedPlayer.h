@@ -89,6 +89,9 @@ public:
     void tapNth(std::string_view textOrName, int n, double timeoutMs = DEFAULT_TIMEOUT_MS);
     // Taps these words inside a longer text (a link in a sentence).
     void tapWords(std::string_view words, double timeoutMs = DEFAULT_TIMEOUT_MS);
+    // Drags a finger up the middle of the stage by `distance` stage pixels, as a person scrolls
+    // a page down, and lets the page come to rest.
+    void scrollDown(double distance);
     // Types into the field holding the focus.
     void type(std::string_view text);
     // The Return key on the focused field.
@@ -107,6 +110,9 @@ public:
     void snapshot(std::string_view label);
     // An error box whose title or text holds `text` may come up from now on, once.
     void expectErrorPopup(std::string_view text);
+    // From now on a text that the chosen language's table lacks may show in English (the game
+    // carries the English table only): still a fault when English lacks it too.
+    void acceptEnglishFallback() { _englishFallback = true; }
     // Fails the current journey at this point, with `why`.
     [[noreturn]] void fail(std::string_view why);
 
@@ -160,6 +166,7 @@ private:
     std::size_t _checkedLog {0};
     std::size_t _checkedUncaught {0};
     std::vector<std::string> _expectedErrors;
+    bool _englishFallback {false};
     std::vector<Snapshot> _snapshots;
     int _step {0};
     std::string _stepName;

@@ -6,7 +6,6 @@
 #include "runtime/display/TextField.h"
 #include "runtime/text/StyleSheet.h"
 #include "core/translations/TranslationManager.h"
-#include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 
 namespace brimble {
@@ -15,12 +14,10 @@ void ProfileNatterlyPopUp::build()
 {
     _popUpAnimation = wrap("PopUpAnimation", "PopUpEditProfileInNatterly", _popUp);
     _popUp->setCacheAsBitmap(true);
-    const double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-    _popUpAnimation->setX(0);
-    _popUpAnimation->setScaleX(scale);
-    _popUpAnimation->setScaleY(scale);
+    // The animation stands on its bottom centre, as for every sheet-like popup: placed by its top
+    // left corner, the popup rose above the stage with its close button out of reach.
+    place(*_popUpAnimation, 10);
     _popUpAnimation->gotoAndPlay(2);
-    _popUpAnimation->setY(UIUtils::stageHeight - _popUpAnimation->height() + 150 * _popUpAnimation->scaleY());
 
     setText(field(_popUp, "title"), titleKey());
     auto styles = rt::StyleSheet::create();

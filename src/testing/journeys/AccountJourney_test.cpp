@@ -8,6 +8,7 @@
 #include "core/seams/IGame.h"
 #include "platform/native/halves/AirFacebook.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace brimble::testing {
@@ -134,6 +135,48 @@ TEST(Journey, AnEmailPlayerGetsBackInWithANewPassword)
         auto paired = server.log(mark, "platform", "/api/user/account/pairing/add");
         return !paired.empty() && paired.back().status == 200;
     });
+}
+
+TEST(Journey, ASocialNetworkPlayerIsNamedOnTheNextStart)
+{
+    auto& server = DevServer::shared();
+    Phone phone("social-player");
+    ASSERT_TRUE(startOnce([&] {
+        ScriptedPlayer player("social-player-signs-up", server, phone.start());
+        player.start();
+        const auto device = native::AirFacebook::deviceName();
+        ASSERT_TRUE(device);
+        server.control("POST", "/social/users",
+            nlohmann::json {{"device", *device}, {"firstName", "Nina"}, {"lastName", "Chord"}}.dump());
+        player.waitForScreen("AuthWelcomeScreen", 60000);
+        player.tap("Sign in with Facebook");
+        player.waitForText("One tap and your account is ready");
+        player.tap("Play now");
+        playFirstQuiz(player);
+        sendAndComeHome(player);
+        player.tapForScreen("PlayListSettingsButton", "SettingsScreen");
+        player.tapForScreen("Account", "AccountSettingsFBScreen");
+        player.tap("Log out");
+        player.tap("Yes");
+        player.waitForScreen("AuthWelcomeBackScreen", 60000);
+    })) << "the first start";
+    // The next start offers her account by her name, with her picture from the social network.
+    const auto mark = server.logMark();
+    ScriptedPlayer player("social-player-starts-again", server, phone.start());
+    player.start();
+    player.waitForScreen("AuthWelcomeBackScreen", 60000);
+    player.waitForText("Nina Chord");
+    // The start's intro gives way to the screen.
+    player.waitUntil("the intro is gone", [&] { return !player.shows("Loading"); });
+    const auto texts = player.textsOnScreen();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "?"), 0) << "a nameless account";
+    player.waitUntil("her picture has come", [&] {
+        auto pictures = server.log(mark, "storage");
+        return std::any_of(pictures.begin(), pictures.end(), [](const LoggedRequest& asked) {
+            return asked.path.rfind("/graph/", 0) == 0 && asked.status == 200;
+        });
+    });
+    EXPECT_FALSE(player.logged("PictureManager - load error"));
 }
 
 } // namespace

@@ -179,5 +179,41 @@ TEST(Journey, ASocialNetworkPlayerIsNamedOnTheNextStart)
     EXPECT_FALSE(player.logged("PictureManager - load error"));
 }
 
+TEST(Journey, AGuestsSecondStartSignsInThroughTheKeychain)
+{
+    auto& server = DevServer::shared();
+    Phone phone("guest");
+    ASSERT_TRUE(startOnce([&] {
+        ScriptedPlayer player("guest-first-start", server, phone.start());
+        player.start();
+        player.waitForScreen("AuthWelcomeScreen", 60000);
+        player.tap("Play now, sign up later");
+        player.waitForText("Before you play");
+        player.tap("I agree");
+        playFirstQuiz(player);
+        player.waitForScreen("QuizResultScreen", 60000);
+        player.tap("Send the challenge", 60000);
+        player.waitForScreen("AuthWelcomeTrialScreen", 60000);
+    })) << "the first start";
+    // The game is installed again: its own files are gone, the phone's keychain keeps its token.
+    std::filesystem::remove_all(phone.folder() / "storage");
+    std::filesystem::remove_all(phone.folder() / "cache");
+    const auto mark = server.logMark();
+    ScriptedPlayer player("guest-second-start", server, phone.start());
+    player.start();
+    player.waitForScreen("AuthWelcomeBackScreen", 60000);
+    // The guest's account, as the platform names guests.
+    const auto texts = player.textsOnScreen();
+    const auto guest = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("brim_", 0) == 0; });
+    ASSERT_NE(guest, texts.end()) << "the guest's account is offered";
+    player.tap(*guest);
+    // Signed in by the keychain's token, no password asked: still the guest, offered to keep her games.
+    player.waitForScreen("AuthWelcomeTrialScreen", 60000);
+    const auto logIns = server.log(mark, "platform", "/api/user/account/authenticate");
+    ASSERT_FALSE(logIns.empty());
+    EXPECT_TRUE(logIns.back().field("authToken").has_value());
+    EXPECT_EQ(logIns.back().status, 200);
+}
+
 } // namespace
 } // namespace brimble::testing

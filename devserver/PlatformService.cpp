@@ -12,6 +12,7 @@
 #include "Reply.h"
 #include "Service.h"
 #include "Services.h"
+#include "SocialNetwork.h"
 
 #include <nlohmann/json.hpp>
 
@@ -586,6 +587,15 @@ json createAccount(Call& call)
         if (accounts.holderOfFacebookId(*facebookId))
             return apiError("USER_ALREADY_EXISTS");
         seed["facebookId"] = *facebookId;
+        // The account is named as the social network names its holder: without it the account
+        // would be nameless wherever it is offered again (the welcome back, others' lists).
+        if (auto holder = SocialNetwork(call.app.database()).account(*facebookId)) {
+            for (const auto& [from, to] : {std::pair {"first_name", "firstName"}, std::pair {"last_name", "lastName"}}) {
+                if (holder->profile.contains(from) && holder->profile[from].is_string()
+                    && !holder->profile[from].get<std::string>().empty())
+                    seed[to] = holder->profile[from].get<std::string>();
+            }
+        }
         method = "facebook";
     }
     json made = accounts.seed(seed);
@@ -636,8 +646,12 @@ json deviceInit(Call& call)
             if (account->profile.contains(member))
                 entry[member] = account->profile[member];
         }
+        // An account whose address still waits for its confirmation logs in with that address
+        // too: offered without it, its holder could not pick it on the welcome back.
         if (!account->emails.empty())
             entry["email"] = account->emails.front();
+        else if (!account->pendingEmails.empty())
+            entry["email"] = account->pendingEmails.front();
         if (sighting.lastMs > 0)
             entry["lastConnectionTime"] = sighting.lastMs;
         entry["appIds"] = accounts.appIdsOf(account->id);

@@ -307,6 +307,9 @@ void installStorage(Service& service)
     // The social network's pictures: /graph/{id}/picture?width=&height=.
     service.routes().add("GET", "/graph/*", [](Call& call) {
         std::string rest = call.path().substr(std::string("/graph/").size());
+        // The platform library asks with a closing slash ("/picture/"), as the social network allows.
+        if (!rest.empty() && rest.back() == '/')
+            rest.pop_back();
         const std::string suffix = "/picture";
         if (rest.size() <= suffix.size() || rest.compare(rest.size() - suffix.size(), suffix.size(), suffix) != 0)
             return Reply::error(404, "unknown path");

@@ -309,6 +309,9 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::buildChild(
                 child->setScaleY(scale);
             }
         }
+        // A nested symbol the art keeps hidden (a twin of another) neither shows nor takes taps.
+        if (c.properties.hasOwn("visible"))
+            child->setVisible(c.properties.get("visible").toBoolean());
         return child;
     }
     const rt::Value& p = c.properties;

@@ -117,6 +117,8 @@ void Program::applySettings()
     if (!_settings.storageUrl.empty()) {
         SmileyManager::remoteSetUrl = _settings.storageUrl + "/assets/smileys.json";
         PictureManager::graphBaseUrl = _settings.storageUrl + "/graph/";
+        // The platform library draws a remembered account's picture from its social-network id.
+        brim::BrimSdkConfig::setGraphApiRoot(_settings.storageUrl + "/graph/");
     }
     applyGameServerSettings();
 }

@@ -240,6 +240,25 @@ std::string DevServer::control(const std::string& method, const std::string& pat
     return result->body;
 }
 
+DevServer::Page DevServer::open(const std::string& link, const Fields& form) const
+{
+    // The link's origin is one of our services; the rest is the page's path and query.
+    const auto pathAt = link.find('/', link.find("://") == std::string::npos ? 0 : link.find("://") + 3);
+    if (pathAt == std::string::npos)
+        throw std::invalid_argument("DevServer: not a page's link: " + link);
+    httplib::Client client(link.substr(0, pathAt));
+    client.set_ca_cert_path(_caFile);
+    client.enable_server_certificate_verification(true);
+    client.set_connection_timeout(10);
+    client.set_read_timeout(30);
+    const std::string path = link.substr(pathAt);
+    httplib::Params params(form.begin(), form.end());
+    httplib::Result result = form.empty() ? client.Get(path) : client.Post(path, params);
+    if (!result)
+        throw std::runtime_error("DevServer: opening " + link + " failed: " + httplib::to_string(result.error()));
+    return {result->status, result->body};
+}
+
 int64_t DevServer::script(const ScriptedReply& reply)
 {
     nlohmann::json json;

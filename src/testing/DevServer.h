@@ -120,6 +120,14 @@ public:
     // A raw control call (see devserver/README.md); returns the reply body, throws on a status other than 200.
     std::string control(const std::string& method, const std::string& path, const std::string& jsonBody = {}) const;
 
+    // A page of the servers opened as a browser would, from a link they sent (a mail's): a GET,
+    // or with `form` a POST of it. Its status and body.
+    struct Page {
+        int status {0};
+        std::string body;
+    };
+    Page open(const std::string& link, const Fields& form = {}) const;
+
     // How the request log shows the value of a credential field (authToken, fbToken, a password,
     // ...): "masked:" and the first 12 hexadecimal digits of its SHA-256.
     static std::string masked(std::string_view secret);

@@ -367,7 +367,8 @@ void SettingsController::updatePassword(const std::string& password, std::functi
                             if (onSuccess)
                                 onSuccess();
                         },
-                        "", false, false);
+                        // The box draws no label of its own: an empty one would leave the button blank.
+                        text("OK_BTN"), false, false);
                 return;
             }
             std::string code = result.left().toString();

@@ -9,9 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,6 +67,63 @@ inline ScriptedPlayer::Options returningPlayer(DevServer& server, nlohmann::json
         seeded = seedReturningPlayer(server, settings);
     };
     return options;
+}
+
+// One phone the game is started on more than once: its folders outlive each start, and go with it.
+class Phone {
+public:
+    explicit Phone(const std::string& name)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / ("brimble-phone-" + name + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make the phone's folder " + pattern);
+        _folder = pattern;
+    }
+    ~Phone()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(_folder, ec);
+    }
+    Phone(const Phone&) = delete;
+    Phone& operator=(const Phone&) = delete;
+
+    const std::filesystem::path& folder() const { return _folder; }
+
+    ScriptedPlayer::Options start() const
+    {
+        ScriptedPlayer::Options options;
+        options.phoneFolder = _folder;
+        return options;
+    }
+
+private:
+    std::filesystem::path _folder;
+};
+
+// One start of the game on the phone, played to its end in a process of its own, as the game's
+// own process ends when the player closes it (the program's services are built once a process).
+// Whether it went through (its failure is reported from its process).
+inline bool startOnce(const std::function<void()>& play)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        throw std::runtime_error("cannot start the game in a process of its own");
+    if (child == 0) {
+        int status = 0;
+        try {
+            play();
+            status = ::testing::Test::HasFailure() ? 1 : 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            status = 1;
+        }
+        std::fflush(nullptr);
+        // Nothing of the test's process is torn down twice: the servers stay up for the next start.
+        ::_exit(status);
+    }
+    int status = -1;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Taps an answer of every question of the round on screen, until the round's result shows.

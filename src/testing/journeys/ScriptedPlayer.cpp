@@ -147,10 +147,16 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
     _folder = snapshotRoot() / _journey;
     fs::remove_all(_folder);
     fs::create_directories(_folder);
-    std::string pattern = (fs::temp_directory_path() / ("brimble-journey-" + _journey + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make the run folder " + pattern);
-    _run = pattern;
+    if (!_options.phoneFolder.empty()) {
+        _run = _options.phoneFolder;
+        _ownsRun = false;
+        fs::create_directories(_run);
+    } else {
+        std::string pattern = (fs::temp_directory_path() / ("brimble-journey-" + _journey + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make the run folder " + pattern);
+        _run = pattern;
+    }
     _server.clearScripts();
     Logger::setConsole([this](const std::string& line) { _log.push_back(line); });
     _loop.recordUncaughtErrors();
@@ -208,7 +214,8 @@ ScriptedPlayer::~ScriptedPlayer()
     Logger::setConsole(nullptr);
     _server.clearScripts();
     std::error_code ec;
-    fs::remove_all(_run, ec);
+    if (_ownsRun)
+        fs::remove_all(_run, ec);
 }
 
 std::shared_ptr<rt::Stage> ScriptedPlayer::stage() const { return _program ? _program->stage() : nullptr; }

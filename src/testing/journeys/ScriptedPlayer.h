@@ -62,6 +62,9 @@ struct JourneyOptions {
     std::optional<std::string> launchNotification;
     // Runs once the settings are written, before the program starts (seeding the storage).
     std::function<void(const Settings&)> beforeStart;
+    // The phone's folders (storage, cache, device ids, keychain), kept from one start of the game
+    // to the next; empty: a fresh phone, cleared when the journey ends.
+    std::filesystem::path phoneFolder;
 };
 
 class ScriptedPlayer {
@@ -158,6 +161,7 @@ private:
     Options _options;
     rt::testing::ManualLoop _loop;
     std::filesystem::path _run;
+    bool _ownsRun {true};
     std::filesystem::path _folder;
     Settings _settings;
     CommandLine _commandLine;

@@ -188,6 +188,9 @@ void AccountSettingsScreen::setupContent()
         if (auto field = ScreenArt::child<rt::TextField>(_accountSettings, name))
             TranslationManager::setText(field, key);
     }
+    // The button's label lies over it: a tap on the words is a tap on the button.
+    if (auto label = ScreenArt::child<rt::TextField>(_accountSettings, "connectFbText"))
+        label->setMouseEnabled(false);
     auto back = ScreenArt::child(_header, "backButton");
     auto title = ScreenArt::child<rt::TextField>(_header, "headerText");
     if (back && title) {

@@ -3,7 +3,12 @@
 // the leaderboard. On an Android phone the back key leads back from each of those screens.
 #include "testing/journeys/Journeys.h"
 
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 #include "runtime/loop/Loop.h"
+
+#include <functional>
 
 namespace brimble::testing {
 namespace {
@@ -36,6 +41,28 @@ ScriptedPlayer::Options livePlayer(DevServer& server, nlohmann::json& seeded)
     // The rules are the phone's own alert: the player reads and answers it.
     options.alertAnswer = "none";
     return options;
+}
+
+// The share of the stage's width that the shown object holding that text, and its row (the
+// text's parent), spans; 0 when no such text shows.
+double widthShare(ScriptedPlayer& player, const std::string& text)
+{
+    auto stage = player.stage();
+    std::function<std::shared_ptr<rt::TextField>(const rt::DisplayObjectContainer&)> find;
+    find = [&](const rt::DisplayObjectContainer& in) -> std::shared_ptr<rt::TextField> {
+        for (int i = 0; i < in.numChildren(); ++i) {
+            auto child = in.getChildAt(i);
+            if (auto field = std::dynamic_pointer_cast<rt::TextField>(child); field && field->text() == text)
+                return field;
+            if (auto inner = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(child))
+                if (auto found = find(*inner))
+                    return found;
+        }
+        return nullptr;
+    };
+    auto field = stage ? find(*stage) : nullptr;
+    auto row = field ? field->parent() : nullptr;
+    return row ? row->getBounds(stage.get()).width / stage->stageWidth() : 0;
 }
 
 // From the home screen through the rules to the event list.
@@ -104,6 +131,8 @@ TEST(Journey, OnAndroidTheBackKeyLeadsBackFromTheShopTheCoinsAndTheTournamentsAn
     ScriptedPlayer player("live-android-back", server, options);
     player.start();
     agreeToTheRules(player);
+    // The list spans the phone's width, as on the narrower iPhone.
+    EXPECT_GT(widthShare(player, "Friday Night Live"), 0.9);
     player.pressBackKey();
     player.waitForScreen("PvpListScreen", 60000);
 

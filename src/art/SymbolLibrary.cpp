@@ -10,6 +10,7 @@
 #include "runtime/values/Number.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
 
 #include <algorithm>
@@ -30,6 +31,38 @@ std::shared_ptr<rt::Shape> placeholder(const rt::Rectangle& r, std::uint32_t fil
     auto s = rt::Shape::create();
     PlaceholderArt::draw(s->graphics(), r, fill, art);
     return s;
+}
+
+// A simple button's look: its placeholder, and over it the caption the art writes on the button
+// ("caption", in "captionColor" at "captionSize"), centred, when the manifest gives one.
+std::shared_ptr<rt::DisplayObject> buttonLook(const rt::Rectangle& r, std::uint32_t fill, const rt::Value& art)
+{
+    if (!art.isObject() || !art.get("caption").isString())
+        return placeholder(r, fill, art);
+    auto look = rt::Sprite::create();
+    PlaceholderArt::draw(look->graphics(), r, fill, art);
+    const double size = art.hasOwn("captionSize") ? art.get("captionSize").toNumber() : 24;
+    const std::uint32_t colour = art.hasOwn("captionColor")
+        ? rt::toUint32(rt::stringToNumber(art.get("captionColor").toString())) & 0xFFFFFF
+        : 0xFFFFFF;
+    rt::TextFormat format("DejaVu Sans", size, colour, true);
+    format.align = "center";
+    auto caption = rt::TextField::create();
+    caption->setDefaultTextFormat(format);
+    caption->setSelectable(false);
+    caption->setWidth(r.width);
+    caption->setText(art.get("caption").toString());
+    caption->setHeight(std::min(r.height, caption->textHeight() + 4));
+    caption->setX(r.x);
+    caption->setY(r.y + (r.height - caption->height()) / 2);
+    look->addChild(caption);
+    return look;
+}
+
+std::shared_ptr<rt::SimpleButton> simpleButton(const rt::Rectangle& r, std::uint32_t fill, const rt::Value& art)
+{
+    return rt::SimpleButton::create(
+        buttonLook(r, fill, art), buttonLook(r, fill, art), buttonLook(r, fill, art), placeholder(r, fill, art));
 }
 
 // A child whose manifest names a "mask" is masked by that sibling whenever both stand on the
@@ -220,10 +253,7 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::build(const std::shared_ptr<co
         rt::Rectangle r = m->bounds.value_or(rt::Rectangle(0, 0, 10, 10));
         std::uint32_t fill = m->fill;
         rt::Value art = m->properties;
-        factory = [r, fill, art] {
-            return rt::SimpleButton::create(placeholder(r, fill, art), placeholder(r, fill, art),
-                placeholder(r, fill, art), placeholder(r, fill, art));
-        };
+        factory = [r, fill, art] { return simpleButton(r, fill, art); };
     } else
         throw rt::ArgumentError("symbol " + id + ": unknown base " + m->base);
 
@@ -355,8 +385,7 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::buildChild(
         child = s;
     } else if (c.kind == "SimpleButton") {
         rt::Rectangle box { 0, 0, r.width, r.height };
-        child = rt::SimpleButton::create(placeholder(box, fill, p), placeholder(box, fill, p),
-            placeholder(box, fill, p), placeholder(box, fill, p));
+        child = simpleButton(box, fill, p);
     } else if (c.kind == "Bitmap") {
         std::shared_ptr<rt::BitmapData> data;
         int w = rt::toInt32(r.width), h = rt::toInt32(r.height);

@@ -207,9 +207,14 @@ void SdlWindow::pumpEvents()
             bool down = e.type == SDL_KEYDOWN;
             SDL_Keycode key = e.key.keysym.sym;
             if (key == SDLK_ESCAPE) {
-                if (hasBackKey())
-                    rt::NativeApplication::instance().dispatchKey(
+                if (hasBackKey()) {
+                    const bool taken = rt::NativeApplication::instance().dispatchKey(
                         down ? rt::KeyboardEvent::KEY_DOWN : rt::KeyboardEvent::KEY_UP, BACK_KEY);
+                    // What the game leaves to the phone, Android does: the app goes to the
+                    // background (the minimised window's event tells the game).
+                    if (down && !taken)
+                        SDL_MinimizeWindow(_impl->window);
+                }
                 break;
             }
             // Ctrl+A (Cmd+A) selects the whole text of the focused field, so that what is typed next

@@ -1,5 +1,7 @@
 #include "shell/SimulatedPhone.h"
 
+#include "shell/PhoneAlert.h"
+
 #include "brimsdk/server/LogMask.h"
 #include "platform/MobileAppsUtil.h"
 #include "platform/native/AirAmazonMP3.h"
@@ -14,7 +16,6 @@
 #include "platform/native/halves/AirPushNotification.h"
 #include "platform/native/halves/NativeHalves.h"
 #include "platform/native/halves/SimulatedDevice.h"
-#include "runtime/dialog/SystemAlert.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/net/URLAddress.h"
 
@@ -24,13 +25,14 @@ namespace brimble {
 
 namespace {
 
-// The platform's alert: the desktop's message box, shown off the script thread; the tap comes
-// back as the half's status.
-void askWithMessageBox(const native::AirAlert::Shown& shown)
+// The platform's alert, drawn over the game on the phone's screen; the tap comes back as the
+// half's status.
+void drawOnThePhone(const native::AirAlert::Shown& shown)
 {
-    rt::SystemAlert::show({shown.title.value_or(""), shown.message.value_or(""), shown.cancelButton.value_or(""),
-                              shown.otherButton},
-        [](unsigned pressed) { native::AirAlert::sharedInstance().tap(pressed); });
+    auto stage = native::SimulatedDevice::current().stage.lock();
+    if (!stage)
+        return;
+    PhoneAlert::show(stage, shown, [](unsigned pressed) { native::AirAlert::sharedInstance().tap(pressed); });
 }
 
 // The store pages' hosts under the store's domain; with a web URL they take its scheme and port,
@@ -82,14 +84,15 @@ void setUpSimulatedPhone(const Settings& settings, bool headless)
     native::AirMultiPeerConnectivity::shared().setPorts(std::move(discoveryPorts));
     device.pushRegistrationRefused = settings.pushRegistration == "fail";
     native::AirPushNotification::sharedInstance().setGateway(settings.sdkUrl);
-    if (headless) {
-        int answer = device.alertAnswer;
-        native::AirAlert::sharedInstance().setResponder([answer](const native::AirAlert::Shown&) {
-            return answer < 0 ? std::nullopt : std::optional<unsigned>(static_cast<unsigned>(answer));
-        });
+    // A headless run without a player taps the set button at once; otherwise the alert waits on
+    // the screen for a tap.
+    if (headless && device.alertAnswer >= 0) {
+        const auto answer = static_cast<unsigned>(device.alertAnswer);
+        native::AirAlert::sharedInstance().setResponder(
+            [answer](const native::AirAlert::Shown&) { return std::optional<unsigned>(answer); });
     } else {
         native::AirAlert::sharedInstance().setResponder([](const native::AirAlert::Shown& shown) {
-            askWithMessageBox(shown);
+            drawOnThePhone(shown);
             return std::optional<unsigned>();
         });
     }

@@ -19,6 +19,12 @@ std::function<void(rt::KeyboardEvent&)>& backCallback()
     return callback;
 }
 
+std::uint64_t& lastRegistration()
+{
+    static std::uint64_t number = 0;
+    return number;
+}
+
 // The listener's identity on the application object, so that registering twice adds it once.
 struct BackKeyRoute {
     void onKeyDown(rt::Event& event) { MobileUIUtils::onKeyDown(event); }
@@ -54,11 +60,18 @@ void MobileUIUtils::onAlbumCoverLoaded(
     bitmap->setMask(cover);
 }
 
-void MobileUIUtils::registerBackButtonForAndroid(std::function<void(rt::KeyboardEvent&)> callback)
+std::uint64_t MobileUIUtils::registerBackButtonForAndroid(std::function<void(rt::KeyboardEvent&)> callback)
 {
     backCallback() = std::move(callback);
     rt::NativeApplication::instance().addEventListener(
         rt::KeyboardEvent::KEY_DOWN, &route(), &BackKeyRoute::onKeyDown, false, 0, true);
+    return ++lastRegistration();
+}
+
+void MobileUIUtils::unRegisterBackButtonForAndroid(std::uint64_t registration)
+{
+    if (registration != 0 && registration == lastRegistration())
+        unRegisterBackButtonForAndroid();
 }
 
 void MobileUIUtils::unRegisterBackButtonForAndroid()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -34,9 +35,12 @@ public:
     static void setupVerticalScrollController(const std::shared_ptr<ScrollController>& scrollController,
         const std::shared_ptr<rt::DisplayObject>& content, const std::shared_ptr<rt::DisplayObjectContainer>& container,
         double headerHeight);
-    // The last registration wins.
-    static void registerBackButtonForAndroid(std::function<void(rt::KeyboardEvent&)> backCallback);
+    // The last registration wins; the answer numbers it.
+    static std::uint64_t registerBackButtonForAndroid(std::function<void(rt::KeyboardEvent&)> backCallback);
     static void unRegisterBackButtonForAndroid();
+    // Releases the back key only while that registration still holds it: a screen that leaves the
+    // stage after the next one took the key leaves the key with the next one.
+    static void unRegisterBackButtonForAndroid(std::uint64_t registration);
     // The back key goes to the callback, and its default action is always prevented.
     static void onKeyDown(rt::Event& event);
 

@@ -47,6 +47,27 @@ TEST_F(MobileUIUtilsTest, TheBackKeyReachesTheLastCallbackAndIsAlwaysCancelled)
     EXPECT_EQ(cancelled, (std::vector<bool> {true, false, true}));
 }
 
+TEST_F(MobileUIUtilsTest, AScreenLeavingAfterTheNextOneTookTheKeyLeavesItWithTheNextOne)
+{
+    auto stage = rt::Stage::create();
+    int first = 0;
+    int next = 0;
+    const auto firstKey = MobileUIUtils::registerBackButtonForAndroid([&](rt::KeyboardEvent&) { ++first; });
+    const auto nextKey = MobileUIUtils::registerBackButtonForAndroid([&](rt::KeyboardEvent&) { ++next; });
+    MobileUIUtils::unRegisterBackButtonForAndroid(firstKey);
+    stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(next, 1);
+    // Its own release ends the routing: the key is left to the system again.
+    MobileUIUtils::unRegisterBackButtonForAndroid(nextKey);
+    bool cancelled = true;
+    rt::NativeApplication::instance().addEventListener(rt::KeyboardEvent::KEY_DOWN,
+        [&](rt::Event& e) { cancelled = e.isDefaultPrevented(); }, false, -1);
+    stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+    EXPECT_EQ(next, 1);
+    EXPECT_FALSE(cancelled);
+}
+
 TEST_F(MobileUIUtilsTest, ACoverSitsCentredInItsFrameAndMaskedByIt)
 {
     auto container = rt::MovieClip::create();

@@ -25,8 +25,10 @@ TicketViewController::TicketViewController(ITicketView* view)
     _ticketRefreshTimer = rt::Timer::create(1000, 0);
     _ticketRefreshTimer->addEventListener(rt::TimerEvent::TIMER, this, &TicketViewController::updateTickets);
     _ticketRefreshTimer->start();
-    if (auto* ts = tickets())
-        _connections.add(ts->ticketsUpdated, [this] { updateTickets(); });
+    if (auto* manager = BBLiveManager::current())
+        _tickets = manager->ticketService();
+    if (_tickets)
+        _connections.add(_tickets->ticketsUpdated, [this] { updateTickets(); });
     if (_view) {
         _coinsField = _view->coinsTextField();
         _powerupsField = _view->powerupsTextField();
@@ -65,6 +67,7 @@ void TicketViewController::updateTickets()
 void TicketViewController::dispose()
 {
     _connections.clear();
+    _tickets = nullptr;
     if (_coinsField)
         CashAmountUIManager::removeInstance(_coinsField);
     if (_powerupsField)

@@ -12,6 +12,7 @@ class Timer;
 namespace brimble {
 
 class ITicketView;
+class TicketService;
 
 // Keeps a ticket meter current: once at construction, every second and on every refill of the
 // ticket service; wires its buttons to the shops and to the refill offer. It does not own the view.
@@ -31,6 +32,8 @@ private:
     std::shared_ptr<rt::Timer> _ticketRefreshTimer;
     std::shared_ptr<rt::TextField> _coinsField;
     std::shared_ptr<rt::TextField> _powerupsField;
+    // Held while listened to: a screen kept in the history may outlive the live manager at the end.
+    std::shared_ptr<TicketService> _tickets;
     SignalConnections _connections;
 };
 

@@ -52,6 +52,7 @@ void EventDetailsScreen::setup()
     wire("_backButton", _onBackClicked);
     wire("_content._leaderboardButton", _onLeaderboardClicked);
     wire("_content._playButton", _onPlayClicked);
+    routeBackKey(LiveArt::part(_sprite, "_backButton"));
 }
 
 void EventDetailsScreen::teardown()
@@ -59,6 +60,7 @@ void EventDetailsScreen::teardown()
     for (auto& [button, id] : _clicks)
         button->removeEventListener(id);
     _clicks.clear();
+    releaseBackKey();
 }
 
 void EventDetailsScreen::destroy()

@@ -44,14 +44,16 @@ void EventListScreen::build()
     double top = 0;
     if (auto meter = LiveArt::part(_sprite, "_ticketMeter"))
         top = meter->y() + meter->height();
-    const double ratio = std::isnan(UIUtils::scaleRatio) ? 1.0 : UIUtils::scaleRatio;
-    _scrollContainer->setY(top + 15 * ratio);
+    // In the art's own units: the art is scaled to the stage as a whole.
+    _scrollContainer->setY(top + 15);
     if (auto art = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite))
         art->addChildAt(_scrollContainer, 0);
     _profileView = std::make_unique<EventListProfileView>(LiveArt::part(_sprite, "_levelAndXP"));
 }
 
-void EventListScreen::init() { centerX(_sprite); }
+// The art, rows included, is scaled to the stage as the other live screens' are: at scale 1 it
+// would fill only the design width, some 60 % of a wide phone's screen.
+void EventListScreen::init() { scaleSprite(_sprite); }
 
 void EventListScreen::setup()
 {
@@ -62,6 +64,7 @@ void EventListScreen::setup()
     }
     if (auto back = LiveArt::part(_sprite, "_backButton"); back && !_backClick)
         _backClick = back->addEventListener(rt::MouseEvent::CLICK, [this] { _onBackClicked.dispatch(); });
+    routeBackKey(LiveArt::part(_sprite, "_backButton"));
 }
 
 void EventListScreen::teardown()
@@ -75,6 +78,7 @@ void EventListScreen::teardown()
     if (auto back = LiveArt::part(_sprite, "_backButton"); back && _backClick)
         back->removeEventListener(_backClick);
     _backClick = 0;
+    releaseBackKey();
 }
 
 void EventListScreen::destroy()
@@ -102,7 +106,6 @@ void EventListScreen::addItemView()
     auto view = std::make_unique<EventListItemView>(row);
     row->setY(ROW_PITCH * static_cast<double>(_itemViews.size()));
     _scrollContainer->addChild(row);
-    centerX(row);
     EventListItemView* raw = view.get();
     view->addEventListener(rt::MouseEvent::CLICK, [this, raw] { eventClicked(raw); });
     _itemViews.push_back(std::move(view));
@@ -123,7 +126,8 @@ void EventListScreen::updateScrollController()
         return;
     _scrollController->removeScrollControll();
     rt::Rectangle content = _scrollContainer->getBounds(_scrollContainer.get());
-    rt::Rectangle viewport(0, _scrollContainer->y(), UIUtils::stageWidth, UIUtils::stageHeight - _scrollContainer->y());
+    const double top = _sprite->y() + _scrollContainer->y() * _sprite->scaleY();
+    rt::Rectangle viewport(0, top, UIUtils::stageWidth, UIUtils::stageHeight - top);
     _scrollController->addScrollControll(_scrollContainer, stage(), viewport, content);
     _scrollController->setContentRect(_scrollController->contentBounds(), false);
 }

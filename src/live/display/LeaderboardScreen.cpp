@@ -45,6 +45,7 @@ void LeaderboardScreen::setup()
 {
     if (auto back = LiveArt::part(_sprite, "_backButton"); back && !_backClick)
         _backClick = back->addEventListener(rt::MouseEvent::CLICK, [this] { onBackClicked(); });
+    routeBackKey(LiveArt::part(_sprite, "_backButton"));
 }
 
 void LeaderboardScreen::teardown()
@@ -53,6 +54,7 @@ void LeaderboardScreen::teardown()
         back->removeEventListener(_backClick);
     _backClick = 0;
     _leaderboardView->removeScrollControl();
+    releaseBackKey();
 }
 
 void LeaderboardScreen::destroy()

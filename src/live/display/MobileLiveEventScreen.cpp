@@ -1,5 +1,8 @@
 #include "live/display/MobileLiveEventScreen.h"
 
+#include "runtime/display/KeyboardEvent.h"
+#include "runtime/display/MouseEvent.h"
+#include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
 
 #include <cmath>
@@ -9,6 +12,25 @@ namespace brimble {
 namespace {
 double ratio() { return std::isnan(UIUtils::scaleRatio) ? 1.0 : UIUtils::scaleRatio; }
 } // namespace
+
+MobileLiveEventScreen::~MobileLiveEventScreen() { releaseBackKey(); }
+
+void MobileLiveEventScreen::routeBackKey(const std::shared_ptr<rt::DisplayObject>& backButton)
+{
+    if (!backButton)
+        return;
+    std::weak_ptr<rt::DisplayObject> weak = backButton;
+    _backKey = MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+        if (auto button = weak.lock())
+            button->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK, true, false));
+    });
+}
+
+void MobileLiveEventScreen::releaseBackKey()
+{
+    MobileUIUtils::unRegisterBackButtonForAndroid(_backKey);
+    _backKey = 0;
+}
 
 void MobileLiveEventScreen::drawBG()
 {

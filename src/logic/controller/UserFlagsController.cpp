@@ -5,6 +5,7 @@
 #include "async/TriggerFuture.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
+#include "logic/controller/SessionController.h"
 #include "logic/controller/ReplyDecoder.h"
 #include "core/seams/IJsonUtil.h"
 #include "runtime/json/JSON.h"
@@ -74,10 +75,44 @@ FuturePtr<rt::Value> UserFlagsController::deleteFlags(const std::vector<std::str
 
 FuturePtr<rt::Value> UserFlagsController::getFlags()
 {
-    std::shared_ptr<User> user = currentUser();
-    if (!user)
+    if (!currentUser())
         return Future<rt::Value>::failed(Failure(rt::Value("NOT_LOGGED_IN")));
-    return Future<rt::Value>::completed(user->getFlags());
+    // The server's set, not the record's: the record may still hold the flags of an earlier
+    // session, stored before the server gave the player new ones.
+    auto future = TriggerFuture<rt::Value>::create();
+    ServerCallManager* calls = serverCallManager();
+    if (!calls) {
+        future->fail(rt::Value("NO_GAME_SERVER"));
+        return future;
+    }
+    if (!currentUserId().empty()) {
+        fetchFlags(*calls, future);
+        return future;
+    }
+    // The player's game id comes with the game session: the flags are asked for once it started.
+    IGame* game = IGame::instance();
+    const auto& session = game ? game->sessionController() : nullptr;
+    if (!session) {
+        future->fail(rt::Value("NOT_LOGGED_IN"));
+        return future;
+    }
+    session->sessionStarted()->addOnce(Listener<>::create([future] {
+        IGame* game = IGame::instance();
+        const auto& flags = game ? game->userFlagsController() : nullptr;
+        ServerCallManager* calls = flags ? flags->serverCallManager() : nullptr;
+        if (calls && !currentUserId().empty())
+            fetchFlags(*calls, future);
+        else
+            future->fail(rt::Value("NOT_LOGGED_IN"));
+    }));
+    return future;
+}
+
+void UserFlagsController::fetchFlags(ServerCallManager& calls, const std::shared_ptr<TriggerFuture<rt::Value>>& future)
+{
+    calls.getUserFlags(
+        currentUserId(), [future](const rt::Value& body) { onFlagsReceived(future, body); },
+        [future](const rt::Value& failure) { future->fail(failure); });
 }
 
 FuturePtr<rt::Value> UserFlagsController::setFlags(const rt::Value& flags)

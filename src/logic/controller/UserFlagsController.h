@@ -30,8 +30,9 @@ public:
     FuturePtr<rt::Value> addFlag(const std::string& flag, const rt::Value& value = rt::Value::null());
     FuturePtr<rt::Value> deleteFlags(const std::vector<std::string>& flags);
 
-    // The player record's flags; fails without a signed-in player.
-    FuturePtr<rt::Value> getFlags();
+    // Fetches the player's flags from the game server into the player record; completes once they
+    // are stored, and fails without a signed-in player or with the request's error.
+    virtual FuturePtr<rt::Value> getFlags();
     // Sets the flags' values on the player record and sends them to the game server, whose
     // answer's flags replace the record's; completes then, and fails as addFlag does.
     FuturePtr<rt::Value> setFlags(const rt::Value& flags);
@@ -47,6 +48,7 @@ private:
     using Call = void (ServerCallManager::*)(const std::string&, const rt::Value&, std::function<void(const rt::Value&)>,
         std::function<void(const rt::Value&)>);
     FuturePtr<rt::Value> send(Call call, const rt::Value& flags);
+    static void fetchFlags(ServerCallManager& calls, const std::shared_ptr<TriggerFuture<rt::Value>>& future);
     static void onFlagsReceived(const std::shared_ptr<TriggerFuture<rt::Value>>& future, const rt::Value& body);
 
     std::shared_ptr<ServerCallManager> _calls;

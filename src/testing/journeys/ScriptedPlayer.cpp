@@ -12,6 +12,8 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/InteractiveObject.h"
+#include "runtime/display/KeyboardEvent.h"
+#include "runtime/display/SimpleButton.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageText.h"
 #include "runtime/display/TextField.h"
@@ -90,6 +92,23 @@ void eachShown(const std::shared_ptr<rt::DisplayObject>& from, const std::functi
         for (int i = 0; i < container->numChildren(); ++i)
             eachShown(container->getChildAt(i), visit);
     }
+}
+
+// The caption a simple button's look shows (the text fields of its current state), "" when none.
+std::string captionOf(const rt::DisplayObject& object)
+{
+    auto* button = dynamic_cast<const rt::SimpleButton*>(&object);
+    auto look = button ? button->currentState() : nullptr;
+    if (auto field = std::dynamic_pointer_cast<rt::TextField>(look))
+        return collapsed(field->text());
+    std::string out;
+    if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(look)) {
+        for (int i = 0; i < container->numChildren(); ++i) {
+            if (auto field = std::dynamic_pointer_cast<rt::TextField>(container->getChildAt(i)); field && field->visible())
+                out += (out.empty() ? "" : " ") + collapsed(field->text());
+        }
+    }
+    return out;
 }
 
 bool isWithin(const rt::DisplayObject* inner, const rt::DisplayObject* outer)
@@ -179,6 +198,7 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
     _settings.deviceDir = (_run / "device").string();
     _settings.keychainDir = (_run / "keychain").string();
     _settings.device = _options.device;
+    _settings.alertAnswer = _options.alertAnswer;
 #ifdef BRIMBLE_APP_DIR
     _settings.appDir = BRIMBLE_APP_DIR;
 #endif
@@ -455,6 +475,36 @@ void ScriptedPlayer::back(double timeoutMs)
     endStep();
 }
 
+void ScriptedPlayer::pressBackKey()
+{
+    beginStep("press the phone's back key");
+    if (_settings.device != "Android" && _settings.device != "KindleFire")
+        fail("the phone " + _settings.device + " has no back key");
+    auto& app = rt::NativeApplication::instance();
+    // What the game leaves to the phone, Android does: the app goes to the background, where
+    // the game runs no frames until it comes back.
+    const bool taken = app.dispatchKey(rt::KeyboardEvent::KEY_DOWN, BACK_KEY);
+    app.dispatchKey(rt::KeyboardEvent::KEY_UP, BACK_KEY);
+    if (taken)
+        pump([] { return false; }, 400);
+    else
+        app.deactivate();
+    endStep();
+}
+
+void ScriptedPlayer::bringToFront()
+{
+    beginStep("bring the game back to the front");
+    rt::NativeApplication::instance().activate();
+    pump([] { return false; }, 400);
+    endStep();
+}
+
+bool ScriptedPlayer::inBackground() const
+{
+    return rt::NativeApplication::instance().applicationState() != rt::NativeApplication::ApplicationState::Active;
+}
+
 // Every shown object showing that text or named so, that a player could aim at; those a tap
 // reaches first, top to bottom of the screen.
 std::vector<ScriptedPlayer::Found> ScriptedPlayer::candidates(std::string_view textOrName) const
@@ -478,6 +528,9 @@ std::vector<ScriptedPlayer::Found> ScriptedPlayer::candidates(std::string_view t
             std::string text = collapsed(field->text());
             same = text == wanted;
             sameAnyCase = !same && lower(text) == wantedLower;
+        } else if (std::string caption = captionOf(*object); !caption.empty()) {
+            same = caption == wanted;
+            sameAnyCase = !same && lower(caption) == wantedLower;
         }
         if (!named && !same && !sameAnyCase)
             return;
@@ -673,10 +726,8 @@ std::vector<std::string> ScriptedPlayer::textsOnScreen() const
     const rt::Rectangle stageRect(0, 0, stage->stageWidth(), stage->stageHeight());
     eachShown(stage, [&](const std::shared_ptr<rt::DisplayObject>& object) {
         auto field = std::dynamic_pointer_cast<rt::TextField>(object);
-        if (!field)
-            return;
-        std::string text = collapsed(field->text());
-        if (text.empty() || !stageRect.intersects(field->getBounds(stage.get())))
+        std::string text = field ? collapsed(field->text()) : captionOf(*object);
+        if (text.empty() || !stageRect.intersects(object->getBounds(stage.get())))
             return;
         out.push_back(std::move(text));
     });

@@ -60,6 +60,9 @@ struct JourneyOptions {
     std::vector<std::string> launchArguments;
     // The remote notification the game is launched from, as JSON.
     std::optional<std::string> launchNotification;
+    // The button the phone taps by itself on its own alerts ("0": the first), or "none": they stay
+    // on the screen for the player to tap.
+    std::string alertAnswer {"0"};
     // Runs once the settings are written, before the program starts (seeding the storage).
     std::function<void(const Settings&)> beforeStart;
     // The phone's folders (storage, cache, device ids, keychain), kept from one start of the game
@@ -70,6 +73,7 @@ struct JourneyOptions {
 class ScriptedPlayer {
 public:
     static constexpr double DEFAULT_TIMEOUT_MS = 30000;
+    static constexpr std::uint32_t BACK_KEY = 16777238;
 
     using Options = JourneyOptions;
 
@@ -101,6 +105,11 @@ public:
     void pressReturn();
     // The screen's back button (the one shown that a hit test reaches).
     void back(double timeoutMs = DEFAULT_TIMEOUT_MS);
+    // The phone's own back key (Android's); what the game leaves to the phone sends the app to the
+    // background, as Android does.
+    void pressBackKey();
+    // The player opens the game again from the phone's recent apps.
+    void bringToFront();
     // Until the screen (or popup) on top is of that class (the bare class name is enough).
     void waitForScreen(std::string_view className, double timeoutMs = DEFAULT_TIMEOUT_MS);
     // Until a text shows on screen that holds `text`.
@@ -121,6 +130,8 @@ public:
 
     // --- what a player sees ---
     bool shows(std::string_view text) const;
+    // Whether the game went to the background (the phone shows something else).
+    bool inBackground() const;
     // Whether a tap on that text or name would reach it now.
     bool tappable(std::string_view textOrName) const;
     // Every text shown, top to bottom of the display list's order.

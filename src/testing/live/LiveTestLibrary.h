@@ -150,6 +150,18 @@ public:
     std::vector<std::shared_ptr<FakeLiveScreen>> screens;
 };
 
+// Flags whose server holds what the player's record holds: asking for them answers at once.
+class RecordFlagsController : public UserFlagsController {
+public:
+    FuturePtr<rt::Value> getFlags() override
+    {
+        IGame* game = IGame::instance();
+        if (!game || !game->getUser())
+            return Future<rt::Value>::failed(Failure(rt::Value("NOT_LOGGED_IN")));
+        return Future<rt::Value>::completed(rt::Value::null());
+    }
+};
+
 // The fake game with what the live mode asks of the game.
 class LiveFakeGame : public FakeGame {
 public:
@@ -165,7 +177,7 @@ public:
     std::shared_ptr<IScreenManager> screenManagerPtr {screens};
     std::shared_ptr<QuizController> quiz {std::make_shared<QuizController>()};
     std::shared_ptr<SessionController> session {std::make_shared<SessionController>()};
-    std::shared_ptr<UserFlagsController> flags {std::make_shared<UserFlagsController>()};
+    std::shared_ptr<UserFlagsController> flags {std::make_shared<RecordFlagsController>()};
 };
 
 class LiveTest : public brim::testing::AccountsTestLibrary {

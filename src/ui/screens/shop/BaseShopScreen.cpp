@@ -1,5 +1,8 @@
 #include "ui/screens/shop/BaseShopScreen.h"
 
+#include "runtime/display/KeyboardEvent.h"
+#include "ui/MobileUIUtils.h"
+
 #include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "logic/controller/ShopController.h"
@@ -73,6 +76,11 @@ void BaseShopScreen::init()
                 me->onBack();
         });
     }
+    // The device's back key leads where the header's back button does, while the tab is shown.
+    _backKey = MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+        if (auto me = weak.lock())
+            me->onBack();
+    });
     // Only the header's own arrival and departure count, not those of its children.
     auto header = _header.get();
     _header->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak, header](rt::Event& event) {
@@ -214,6 +222,8 @@ void BaseShopScreen::resetScroller()
 
 void BaseShopScreen::onRemoved()
 {
+    MobileUIUtils::unRegisterBackButtonForAndroid(_backKey);
+    _backKey = 0;
     if (_scroller) {
         _scroller->removeScrollControll();
         _scroller = nullptr;

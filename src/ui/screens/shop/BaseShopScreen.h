@@ -2,6 +2,7 @@
 
 #include "runtime/display/Sprite.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,7 @@ protected:
     std::shared_ptr<rt::MovieClip> _header;
     std::shared_ptr<rt::Sprite> _content;
     std::shared_ptr<ScrollController> _scroller;
+    std::uint64_t _backKey {0};
     std::shared_ptr<rt::MovieClip> _tabs;
 };
 

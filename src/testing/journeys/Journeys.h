@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,6 +53,18 @@ inline ScriptedPlayer::Options returningPlayer(DevServer& server, nlohmann::json
         std::filesystem::create_directories(settings.storageDir);
         std::filesystem::create_directories(settings.cacheDir);
         seeded = seedReturningPlayer(server, settings);
+    };
+    return options;
+}
+
+// The same, with `andThen` run on the seeded servers before the game starts (today's spin, coins...).
+inline ScriptedPlayer::Options returningPlayer(
+    DevServer& server, nlohmann::json& seeded, std::function<void(const nlohmann::json& seeded)> andThen)
+{
+    auto options = returningPlayer(server, seeded);
+    options.beforeStart = [seed = options.beforeStart, &seeded, andThen = std::move(andThen)](const Settings& settings) {
+        seed(settings);
+        andThen(seeded);
     };
     return options;
 }

@@ -1,0 +1,72 @@
+// Around the home screen, as a person looks about: the day's spin and its prize, every page of the
+// settings and back, an opponent's profile from a home row's picture and the achievements on it.
+#include "testing/journeys/Journeys.h"
+
+namespace brimble::testing {
+namespace {
+
+TEST(Journey, APlayerSpinsTheDailyBoardAndLooksThroughSettingsProfileAndAchievements)
+{
+    auto& server = DevServer::shared();
+    nlohmann::json seeded;
+    auto options = returningPlayer(server, seeded, [&server](const nlohmann::json& player) {
+        // Today's board, not spun yet: the game opens on it.
+        nlohmann::json items = nlohmann::json::array();
+        for (int i = 0; i < 9; ++i)
+            items.push_back({{"label", i == 4 ? "50" : "10"}, {"frameName", "smCoins"},
+                {"name", {{"en", i == 4 ? "50 coins" : "10 coins"}}}});
+        server.control("POST", "/game/daily-bonus",
+            nlohmann::json {{"userId", player["gameId"]}, {"items", items}, {"winner", 4}}.dump());
+    });
+    ScriptedPlayer player("spin-settings-profile", server, options);
+    player.start();
+
+    player.waitForScreen("DailySpinScreen", 90000);
+    player.waitForText("Daily Spin");
+    player.tap("Spin", 60000);
+    player.waitForText("You won", 60000);
+    player.waitForText("50 coins");
+    player.tap("Cool!");
+    player.tapForScreen("Done", "PvpListScreen", 60000);
+    player.waitForText("Margot F.");
+
+    // Each page of the settings, and back to the menu.
+    player.tapForScreen("PlayListSettingsButton", "SettingsScreen");
+    player.waitForText("Advanced settings");
+    const std::pair<const char*, const char*> pages[] = {
+        {"My profile", "ProfileScreen"},
+        {"Account", "AccountSettingsScreen"},
+        {"Language", "SelectLocaleScreen"},
+        {"Advanced settings", "AdvancedSettingsScreen"},
+        {"Legal terms", "LegalTermsScreen"},
+    };
+    for (const auto& [button, screen] : pages) {
+        player.tapForScreen(button, screen);
+        player.back();
+        player.waitForScreen("SettingsScreen");
+    }
+    player.back();
+    player.waitForScreen("PvpListScreen");
+
+    // Theo's row picture opens his profile, and his achievements from there.
+    player.waitForText("Theo B.");
+    player.tapBeside("ProfilePictureClip", "Theo B.");
+    player.waitForScreen("ProfileScreen");
+    player.waitForText("Theo B.");
+    player.tap("Achievements");
+    player.waitForText("Quizzer");
+    // Game Center offers itself over the player's first achievements: declined.
+    player.waitUntil("the achievements or Game Center's question", [&] {
+        return player.screenOnTop().find("AchievementsScreen") != std::string::npos || (player.shows("Game Center") && player.tappable("No"));
+    });
+    if (player.shows("Game Center") && player.tappable("No"))
+        player.tap("No");
+    player.waitForScreen("AchievementsScreen");
+    player.back();
+    player.waitForScreen("ProfileScreen");
+    player.back();
+    player.waitForScreen("PvpListScreen");
+}
+
+} // namespace
+} // namespace brimble::testing

@@ -1,6 +1,12 @@
 // Around the home screen, as a person looks about: the day's spin and its prize, every page of the
 // settings and back, an opponent's profile from a home row's picture and the achievements on it.
+#include "app/game/Game.h"
+#include "runtime/net/Navigation.h"
 #include "testing/journeys/Journeys.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace brimble::testing {
 namespace {
@@ -45,6 +51,14 @@ TEST(Journey, APlayerSpinsTheDailyBoardAndLooksThroughSettingsProfileAndAchievem
         player.back();
         player.waitForScreen("SettingsScreen");
     }
+    // Help is the support site, in the system's browser; the menu stays.
+    auto opened = std::make_shared<std::vector<std::string>>();
+    rt::setNavigationHandler([opened](const rt::URLRequest& request, const std::string&) { opened->push_back(request.url()); });
+    player.tap("Help");
+    player.waitUntil("the support site opening", [&] { return !opened->empty(); });
+    rt::setNavigationHandler({});
+    EXPECT_EQ(*opened, std::vector<std::string> {Game::HELP_URL()});
+    EXPECT_NE(player.screenOnTop().find("SettingsScreen"), std::string::npos);
     player.back();
     player.waitForScreen("PvpListScreen");
 

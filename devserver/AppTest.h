@@ -3,6 +3,7 @@
 // A test fixture running an App in this process over a fresh data folder, with a client that
 // trusts the App's own certificate authority.
 #include "App.h"
+#include "Service.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -58,6 +59,35 @@ protected:
             throw std::runtime_error("no reply from control " + path);
         EXPECT_EQ(result->status, status) << path << ": " << result->body;
         return nlohmann::json::parse(result->body);
+    }
+
+    // A player of the game server, made through the platform as the client makes one.
+    struct Player {
+        std::string id, token, platformToken;
+    };
+    Player player(const std::string& name) const
+    {
+        std::string platformToken = control("/users", {{"username", name}})["authToken"].get<std::string>();
+        nlohmann::json payload = post("/user/get-create-grando/", {{"authToken", platformToken}});
+        return {payload["user"]["id"].get<std::string>(), payload["user"]["token"].get<std::string>(), platformToken};
+    }
+    // A game server request, with the version fields the client sends, expected to answer 200.
+    nlohmann::json post(const std::string& path, httplib::Params form) const
+    {
+        form.emplace("v", "1");
+        form.emplace("version", "2.4.0");
+        auto result = client(app->service("game")->url()).Post(path, form);
+        if (!result)
+            throw std::runtime_error("no reply from " + path);
+        EXPECT_EQ(result->status, 200) << path << ": " << result->body;
+        return nlohmann::json::parse(result->body);
+    }
+    // A request signed in as `who`.
+    nlohmann::json call(const Player& who, const std::string& path, httplib::Params form = {}) const
+    {
+        form.emplace("userId", who.id);
+        form.emplace("authToken", who.token);
+        return post(path, form);
     }
 
     std::filesystem::path dir;

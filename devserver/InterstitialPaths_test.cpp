@@ -24,29 +24,14 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        platformToken = control("/users", {{"username", "adwatcher"}})["authToken"].get<std::string>();
-        json payload = post("/user/get-create-grando/", {{"authToken", platformToken}});
-        userId = payload["user"]["id"].get<std::string>();
-        token = payload["user"]["token"].get<std::string>();
+        Player made = player("adwatcher");
+        platformToken = made.platformToken;
+        userId = made.id;
+        token = made.token;
     }
 
-    json post(const std::string& path, httplib::Params form) const
-    {
-        form.emplace("v", "1");
-        form.emplace("version", "2.4.0");
-        auto result = client(app->service("game")->url()).Post(path, form);
-        if (!result)
-            throw std::runtime_error("no reply from " + path);
-        EXPECT_EQ(result->status, 200) << path << ": " << result->body;
-        return json::parse(result->body);
-    }
     // A call of the signed-in player.
-    json call(const std::string& path, httplib::Params form = {}) const
-    {
-        form.emplace("userId", userId);
-        form.emplace("authToken", token);
-        return post(path, form);
-    }
+    json call(const std::string& path, httplib::Params form = {}) const { return AppTest::call({userId, token, {}}, path, std::move(form)); }
     json controlGet(const std::string& path) const
     {
         auto result = client(app->controlUrl()).Get(path);

@@ -105,9 +105,6 @@ protected:
         : AppTest("devserver-checks")
     {
     }
-    struct Player {
-        std::string id, token;
-    };
     void SetUp() override
     {
         AppTest::SetUp();
@@ -116,28 +113,7 @@ protected:
             songs.push_back(std::to_string(row["id"].get<int64_t>()));
         ASSERT_EQ(songs.size(), 3u);
     }
-    Player player(const std::string& name)
-    {
-        std::string platformToken = control("/users", {{"username", name}})["authToken"].get<std::string>();
-        json payload = post("/user/get-create-grando/", {{"authToken", platformToken}});
-        return {payload["user"]["id"].get<std::string>(), payload["user"]["token"].get<std::string>()};
-    }
-    json post(const std::string& path, httplib::Params form) const
-    {
-        form.emplace("v", "1");
-        form.emplace("version", "2.4.0");
-        auto result = client(app->service("game")->url()).Post(path, form);
-        if (!result)
-            throw std::runtime_error("no reply from " + path);
-        EXPECT_EQ(result->status, 200) << path << ": " << result->body;
-        return json::parse(result->body);
-    }
-    json call(const std::string& path, httplib::Params form = {}) const
-    {
-        form.emplace("userId", me.id);
-        form.emplace("authToken", me.token);
-        return post(path, form);
-    }
+    json call(const std::string& path, httplib::Params form = {}) const { return AppTest::call(me, path, std::move(form)); }
     json platformPost(const std::string& path, httplib::Params form) const
     {
         form.emplace("apiVersion", "1.3.0");

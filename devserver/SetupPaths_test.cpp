@@ -26,20 +26,9 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        std::string platformToken = control("/users", {{"username", "finder"}})["authToken"].get<std::string>();
-        json payload = post("/user/get-create-grando/", {{"authToken", platformToken}});
-        userId = payload["user"]["id"].get<std::string>();
-        token = payload["user"]["token"].get<std::string>();
-    }
-    json post(const std::string& path, httplib::Params form) const
-    {
-        form.emplace("v", "1");
-        form.emplace("version", "2.4.0");
-        auto result = client(app->service("game")->url()).Post(path, form);
-        if (!result)
-            throw std::runtime_error("no reply from " + path);
-        EXPECT_EQ(result->status, 200) << path << ": " << result->body;
-        return json::parse(result->body);
+        Player made = player("finder");
+        userId = made.id;
+        token = made.token;
     }
 
     std::string userId;

@@ -22,37 +22,12 @@ protected:
         : AppTest("devserver-chat")
     {
     }
-    struct Player {
-        std::string id, token;
-    };
     void SetUp() override
     {
         AppTest::SetUp();
         me = player("chatter");
         other = player("listener");
-    }
-    Player player(const std::string& name)
-    {
-        std::string platformToken = control("/users", {{"username", name}})["authToken"].get<std::string>();
-        platformTokens.push_back(platformToken);
-        json payload = post("/user/get-create-grando/", {{"authToken", platformToken}});
-        return {payload["user"]["id"].get<std::string>(), payload["user"]["token"].get<std::string>()};
-    }
-    json post(const std::string& path, httplib::Params form) const
-    {
-        form.emplace("v", "1");
-        form.emplace("version", "2.4.0");
-        auto result = client(app->service("game")->url()).Post(path, form);
-        if (!result)
-            throw std::runtime_error("no reply from " + path);
-        EXPECT_EQ(result->status, 200) << path << ": " << result->body;
-        return json::parse(result->body);
-    }
-    json call(const Player& who, const std::string& path, httplib::Params form = {}) const
-    {
-        form.emplace("userId", who.id);
-        form.emplace("authToken", who.token);
-        return post(path, form);
+        firstPlatformToken = me.platformToken;
     }
     // What "chat/send" answered: its "sendStatus", else its "error".
     std::string send(const std::string& text = "hello")
@@ -62,7 +37,7 @@ protected:
     }
 
     Player me, other;
-    std::vector<std::string> platformTokens;
+    std::string firstPlatformToken;
 };
 
 TEST_F(SocialPathsTest, ASendPassesWhileTheStatusAndTheLimitsLetIt)
@@ -154,7 +129,7 @@ TEST_F(SocialPathsTest, ThePlatformRefusesReservedNamesWhicheverClientAsks)
     auto check = [&](const std::string& name) {
         auto result = client(app->service("platform")->url())
                           .Post("/api/user/username/check",
-                              httplib::Params {{"apiVersion", "1.3.0"}, {"authToken", platformTokens[0]}, {"username", name}});
+                              httplib::Params {{"apiVersion", "1.3.0"}, {"authToken", firstPlatformToken}, {"username", name}});
         if (!result)
             throw std::runtime_error("no reply from the name check");
         json reply = json::parse(result->body);

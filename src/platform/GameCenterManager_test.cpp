@@ -258,5 +258,21 @@ TEST_F(GameCenterManagerTest, TheAchievementsScreenSignsInAPlayerWhoSawTheOffer)
     EXPECT_EQ(sent("/gamecenter/achievements")[0].method, "GET");
 }
 
+// A first sign-in is remembered on the player's record, so that the next start signs a returning
+// player in without asking; a player who never signed in is left alone.
+TEST_F(GameCenterManagerTest, AReturningPlayerIsSignedInAtTheNextStartWithoutBeingAsked)
+{
+    GameCenterManager::create().authenticateReturningUser();
+    EXPECT_EQ(printed("[Info] - GameCenter supported"), 0) << "never signed in before";
+
+    signedIn();
+    EXPECT_TRUE(game.user->hasFlag(GameCenterManager::HAS_AUTHENTICATED));
+    GameCenterManager& restarted = GameCenterManager::create();
+    ASSERT_FALSE(restarted.activated);
+    restarted.authenticateReturningUser();
+    EXPECT_TRUE(loop->runUntil([&] { return restarted.activated; }));
+    EXPECT_TRUE(screens->popups.empty()) << "a returning player is not offered the sign-in again";
+}
+
 } // namespace
 } // namespace brimble

@@ -8,6 +8,7 @@
 #include "logic/ChatStatus.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
+#include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/json/JSON.h"
@@ -190,6 +191,44 @@ TEST_F(InterstitialControllerTest, Conditions)
     GameConstants::capForSameInterstitialTimeFrame = 3600;
     EXPECT_FALSE(D::canShowCappedInterstitial(history, "likeus"));
     GameConstants::capForSameInterstitialTimeFrame = 0;
+}
+
+// The rating is asked for after a perfect game of a new player with more than thirty games in
+// all, until the player rated or was asked more than five times.
+TEST_F(InterstitialControllerTest, TheRatingIsAskedAfterAPerfectGameUntilRatedOrAskedSixTimes)
+{
+    QuizController quiz;
+    auto status = std::make_shared<PvPStatus>();
+    game.sessionProxy = std::make_shared<SessionProxy>();
+    game.sessionProxy->setPvpStatusArray(SessionProxy::PvPStatusList {status});
+    const struct {
+        const char* name;
+        const char* history;
+        int games;
+        int correct;
+        bool newPlayer;
+        bool asked;
+    } rows[] {
+        {"never asked", "{}", 31, 5, true, true},
+        {"asked five times", R"({"askedRateAppCount":5})", 31, 5, true, true},
+        {"asked six times", R"({"askedRateAppCount":6})", 31, 5, true, false},
+        {"already rated", R"({"didRateApp":true})", 31, 5, true, false},
+        {"thirty games", "{}", 30, 5, true, false},
+        {"four right answers", "{}", 31, 4, true, false},
+        {"not a new player", "{}", 31, 5, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        status->initWithOpponentData(rt::Value::object({{"opponentId", "o"}}), false);
+        for (int i = 0; i < row.games; ++i)
+            status->updatePlayerAndOpponentScores(i % 2 == 0);
+        ASSERT_EQ(controller.challengesCount(), row.games);
+        quiz.pvpActive = true;
+        QuizController::propertiesOfGlobalInterestToBeUsedSparingly->numberCorrectAnswers = row.correct;
+        game.newPlayer = row.newPlayer;
+        EXPECT_EQ(InterstitialsDefinition::rateAppCondition(rt::JSON::parse(row.history), rt::Value::newObject()), row.asked);
+    }
+    QuizController::propertiesOfGlobalInterestToBeUsedSparingly->numberCorrectAnswers = 0;
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "core/settings/GameConfig.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "testing/brimsdk/FakeDeviceServices.h"
+#include "testing/brimsdk/LoginTestLibrary.h"
 #include "brimsdk/anes/IStorageManager.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/services/AccountService.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "testing/brimsdk/StorageTestDirectory.h"
 #include "logic/ServerCall.h"
@@ -310,6 +313,61 @@ TEST_F(AdvancedSettingsPostTest, TheServerRefusesAWrongPlayerTokenOrValue)
         future->onError([&](const Failure& f) { error = f.toString(); });
         EXPECT_EQ(error, c.error) << c.name;
     }
+}
+
+// The password change against the local platform server, as the player meets it: the popup that
+// says it changed (whose button leaves the screen) or the one that asks for a confirmed address.
+class PasswordChangeTest : public brim::testing::LoginTestLibrary {
+protected:
+    PasswordChangeTest()
+    {
+        Logger::setConsole([this](const std::string& line) { lines.push_back(line); });
+        configure();
+        game.screens = screens;
+        game.user = std::make_shared<User>();
+    }
+    ~PasswordChangeTest() override { Logger::resetForTesting(); }
+
+    std::vector<std::string> lines;
+    std::shared_ptr<testing::RecordingScreenManager> screens {std::make_shared<testing::RecordingScreenManager>()};
+    testing::FakeGame game;
+    SettingsController controller;
+};
+
+TEST_F(PasswordChangeTest, ThePlayerIsToldWhetherThePasswordChanged)
+{
+    const struct {
+        const char* name;
+        bool confirmedAddress;
+        const char* kind;
+        std::string title;
+    } rows[] {
+        {"a confirmed address", true, "oneButton", "T(PWD_UPDATED_POPUP_TITLE)"},
+        {"no confirmed address", false, "error", "T(VERIFY_EMAIL_TO_CHANGE_PWD_ERROR_POPUP_TITLE)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string name = unique("pwd_change_");
+        rt::Value account = seed(row.confirmedAddress ? R"({"username":")" + name + R"(","email":")" + name + R"(@mail.org"})"
+                                                      : R"({"username":")" + name + R"("})");
+        brim::Brim::accountService().processMeData(
+            rt::Value::object({{"userId", account.get("userId")}, {"authToken", account.get("authToken")}}));
+        brim::Brim::setMeID(account.get("userId").toString());
+        screens->popups.clear();
+        game.calls.clear();
+        int left = 0;
+        controller.updatePassword("n3w-secret", [&] { ++left; });
+        ASSERT_TRUE(loop->runUntil([&] { return !screens->popups.empty(); }));
+        EXPECT_EQ(game.calls, (std::vector<std::string> {"showLoadingScreen", "removeLoadingScreen"}));
+        ASSERT_EQ(screens->popups.size(), 1u);
+        EXPECT_EQ(screens->popups[0].kind, row.kind);
+        EXPECT_EQ(screens->popups[0].title, row.title);
+        if (screens->popups[0].yes)
+            screens->popups[0].yes();
+        EXPECT_EQ(left, row.confirmedAddress ? 1 : 0) << "only a changed password leaves the screen";
+    }
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("n3w-secret") != std::string::npos; }))
+        << "the password is never logged";
 }
 
 class RegionControllerTest : public ::testing::Test {

@@ -1,9 +1,12 @@
 // The social controllers against the local game server, as a new player meets them: a chat
 // message that passes and one the server holds back, the head-to-head stats, the badges, a
-// profile opened for editing (fetched once, then from the cache) and a report.
+// profile opened for editing (fetched once, then from the cache) and a report; with the platform
+// server, the chat's redraws and its leaving, a shared song, the unblock step and the shares into
+// the messaging app.
 #include "core/log/Logger.h"
 #include "testing/core/FakeGame.h"
 #include "core/settings/GameConfig.h"
+#include "core/translations/TranslationManager.h"
 #include "app/startup/BrimbleStartupLoader.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/anes/BrimANEManager.h"
@@ -16,25 +19,32 @@
 #include "brimsdk/services/UserService.h"
 #include "brimsdk/services/chat/BrimChat.h"
 #include "brimsdk/services/chat/BrimMessage.h"
+#include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/services/connection/duo/DuoService.h"
+#include "brimsdk/services/realtime/RealTimeService.h"
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/AchievementController.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/ProfileController.h"
+#include "logic/controller/ShareController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/proxy/ProfileProxy.h"
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
+#include "logic/vo/ContactListElement.h"
 #include "logic/vo/ProfileDetails.h"
+#include "media/Song.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/Pairing.h"
 #include "testing/RecordingScreenManager.h"
+#include "testing/brimsdk/FakeDeviceIdProvider.h"
+#include "testing/brimsdk/FakeDeviceServices.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +71,30 @@ public:
         RecordingScreenManager::updateStatsScreen(stats);
         this->stats.push_back(stats);
     }
+    // The picker of chats and contacts, whose selection the test dispatches, and the share
+    // message popups it opened, which the test answers.
+    std::shared_ptr<SelectionSignal> showSelectMultipleChatFriends() override
+    {
+        RecordingScreenManager::showSelectMultipleChatFriends();
+        return picker;
+    }
+    FuturePtr showShareVuriVirup(const std::shared_ptr<Song>& song) override
+    {
+        RecordingScreenManager::showShareVuriVirup(song);
+        shareMessages.push_back(TriggerFuture<rt::Value>::create());
+        return shareMessages.back();
+    }
+    FuturePtr toast(const std::string& text, const std::string& type) override
+    {
+        RecordingScreenManager::toast(text, type);
+        toasts.push_back(type.empty() ? text : text + " (" + type + ")");
+        return Future<rt::Value>::create();
+    }
     std::vector<std::shared_ptr<ProfileDetails>> edited;
     std::vector<rt::Value> stats;
+    std::shared_ptr<SelectionSignal> picker {std::make_shared<SelectionSignal>()};
+    std::vector<std::shared_ptr<TriggerFuture<rt::Value>>> shareMessages;
+    std::vector<std::string> toasts;
 };
 
 class social_e2e : public ::testing::Test {
@@ -77,7 +109,11 @@ protected:
             rt::URLRequestDefaults::setCAFile(server.caFile());
             brim::BrimSdkConfig::setServerOverride(server.url("platform"));
             auto configured = brim::Brim::config(
-                "Brimble", "desktop", "1.0.0", "prod", std::make_shared<brim::BrimANEManager>(), {}, false, false);
+                "Brimble", "desktop", "1.0.0", "prod",
+                // The client init of a chat opened again tells the device and its ids.
+                std::make_shared<brim::BrimANEManager>(std::make_shared<brim::testing::FakeDeviceUtil>(), nullptr,
+                    std::make_shared<brim::testing::FakeDeviceIdProvider>()),
+                {}, false, false);
             EXPECT_TRUE(loop->runUntil([&] { return configured->isComplete(); }));
         } else {
             brim::testing::configureOffline(loop.loop());
@@ -196,12 +232,14 @@ protected:
         }
         return -1;
     }
-    std::size_t platformSends(int64_t mark)
+    std::size_t platformSends(int64_t mark) { return platformCalls(mark, "/message/send").size(); }
+    std::vector<testing::LoggedRequest> platformCalls(int64_t mark, const std::string& suffix)
     {
-        std::size_t n = 0;
+        std::vector<testing::LoggedRequest> calls;
         for (const auto& entry : server.log(mark, "platform"))
-            n += entry.path.ends_with("/message/send") ? 1 : 0;
-        return n;
+            if (entry.path.ends_with(suffix))
+                calls.push_back(entry);
+        return calls;
     }
     bool settlePlatform()
     {
@@ -380,6 +418,187 @@ TEST_F(social_e2e_platform_strangers, AFirstMessageMakesTheContactAndReachesTheO
     EXPECT_EQ(platformSends(next), 1u);
     for (const auto& entry : server.log(next, "platform"))
         EXPECT_FALSE(entry.path.ends_with("/contact/get")) << "the contact is known now";
+}
+
+// A send completes after the answers of two servers: by then the player may have opened another
+// chat, which the late completion must leave as it is.
+TEST_F(social_e2e_platform, ASendThatEndsRedrawsTheChatOnlyWhileItIsStillTheOpenOne)
+{
+    ASSERT_TRUE(pvp);
+    chat.showChat(opponentId);
+    ASSERT_TRUE(settlePlatform());
+    loop.runUntilIdle();
+    const struct {
+        const char* name;
+        std::string open;
+        bool redrawn;
+    } rows[] {
+        {"the opponent's chat still open", opponentPlatformId, true},
+        {"another chat opened meanwhile", "someone-else", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int64_t mark = server.logMark();
+        chat._currentMessageOpponentBrimId = row.open;
+        screens->calls.clear();
+        chat.sendMessage(pvp, std::string("words while ") + row.name, "unlimitedMessage");
+        ASSERT_TRUE(settlePlatform());
+        loop.runUntilIdle();
+        ASSERT_EQ(platformSends(mark), 1u) << "the message went out either way";
+        EXPECT_EQ(count(screens->calls, "updateChatScreen") > 0, row.redrawn);
+        EXPECT_EQ(count(screens->calls, "showSendMessageError"), 0u);
+    }
+}
+
+// The back button leaves the chat, and a second leave (the screen going as well) is harmless;
+// opening the chat again listens again, once.
+TEST_F(social_e2e_platform, LeavingTwiceStopsTheRedrawsAndOpeningAgainListensOnce)
+{
+    ASSERT_TRUE(pvp);
+    chat.showChat(opponentId);
+    ASSERT_TRUE(settlePlatform());
+    loop.runUntilIdle();
+    auto user = brim::Brim::userService().getCachedUserById(opponentPlatformId);
+    ASSERT_TRUE(user && user->chat());
+    auto delivered = [&] {
+        screens->calls.clear();
+        user->chat()->newMessage->dispatch(user->chat());
+        return count(screens->calls, "updateChatScreen");
+    };
+    ASSERT_EQ(delivered(), 1u);
+
+    chat.leaveChat(opponentPlatformId);
+    chat.leaveChat(opponentPlatformId);
+    EXPECT_FALSE(brim::Brim::realTime().enabled());
+    EXPECT_EQ(delivered(), 0u) << "a left chat is not redrawn";
+
+    chat.showChat(opponentId);
+    ASSERT_TRUE(settlePlatform());
+    loop.runUntilIdle();
+    EXPECT_EQ(delivered(), 1u) << "one listener after leaving and coming back";
+}
+
+TEST_F(social_e2e_platform, ASharedSongGoesToTheContactsChatAndAnUnknownContactFails)
+{
+    ASSERT_TRUE(brim::Brim::userService().getCachedUserById(opponentPlatformId)) << "the contacts list holds the opponent";
+    auto song = std::make_shared<Song>();
+    song->title = "Tune";
+    song->artist = "Band";
+    const struct {
+        const char* name;
+        std::string contact;
+        bool sent;
+    } rows[] {
+        {"the opponent", opponentPlatformId, true},
+        {"a contact the platform does not know", "nobody-known", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int64_t mark = server.logMark();
+        std::optional<bool> succeeded;
+        chat.sendSong(std::make_shared<ContactListElement>(std::string(ContactListElement::TYPE_CONTACT), "", row.contact),
+                song, "listen to this")
+            ->onResult([&](const auto& result) { succeeded = result.isRight(); });
+        ASSERT_TRUE(settlePlatform());
+        loop.runUntilIdle();
+        EXPECT_EQ(succeeded, std::optional<bool>(row.sent));
+        const auto sends = platformCalls(mark, "/message/send");
+        ASSERT_EQ(sends.size(), row.sent ? 1u : 0u);
+        if (row.sent) {
+            const std::string data = sends[0].field("data").value_or("");
+            EXPECT_NE(data.find("Tune"), std::string::npos) << data;
+            EXPECT_NE(data.find("listen to this"), std::string::npos) << data;
+        }
+        EXPECT_TRUE(server.log(mark, "game").empty()) << "the game server is not told about shared songs";
+    }
+}
+
+// Before a messaging-app popup, a contact the player blocks is offered for unblocking: declining
+// stops there, accepting unblocks on the platform, and an unblocked contact is asked no more.
+TEST_F(social_e2e_platform, ABlockedContactIsUnblockedOnlyWhenThePlayerAccepts)
+{
+    ASSERT_TRUE(pvp);
+    server.control("POST", "/contacts",
+        R"({"contactId":")" + contactId + R"(","users":[")" + platformId + R"(",")" + opponentPlatformId
+            + R"("],"blocking":[")" + platformId + R"("]})");
+    auto refreshed = brim::Brim::duoService().getDuos(true, false);
+    ASSERT_TRUE(loop->runUntil([&] { return refreshed->isComplete(); }));
+    auto user = brim::Brim::userService().getCachedUserById(opponentPlatformId);
+    ASSERT_TRUE(user && user->defaultDuo() && user->defaultDuo()->isBlocking());
+
+    auto ask = [&](bool accept) {
+        const int64_t mark = server.logMark();
+        screens->popups.clear();
+        std::optional<bool> goesOn;
+        chat.handleBlockingOnNatterly(pvp)->onResult([&](const auto& result) { goesOn = result.isRight(); });
+        if (!screens->popups.empty()) {
+            EXPECT_EQ(screens->popups[0].title, TranslationManager::getText("UNBLOCK_POPUP_TITLE"));
+            EXPECT_EQ(screens->popups[0].buttonText, TranslationManager::getText("UNBLOCK_POPUP_BTN"));
+            accept ? screens->popups[0].yes() : screens->popups[0].no();
+        }
+        EXPECT_TRUE(settlePlatform());
+        loop.runUntilIdle();
+        return std::make_tuple(screens->popups.size(), goesOn, platformCalls(mark, "/unblock").size());
+    };
+    EXPECT_EQ(ask(false), std::make_tuple(std::size_t {1}, std::optional<bool>(false), std::size_t {0})) << "declined";
+    EXPECT_TRUE(user->defaultDuo()->isBlocking());
+    EXPECT_EQ(ask(true), std::make_tuple(std::size_t {1}, std::optional<bool>(true), std::size_t {1})) << "accepted";
+    EXPECT_FALSE(user->defaultDuo()->isBlocking());
+    EXPECT_EQ(ask(true), std::make_tuple(std::size_t {0}, std::optional<bool>(true), std::size_t {0})) << "no longer blocked";
+}
+
+// The shares into the messaging app: the picker's selection, the typed message, one send per
+// chosen chat and one toast for the lot.
+TEST_F(social_e2e_platform, MessagingAppSharesSendTheTypedTextAndToastTheOutcome)
+{
+    ShareController share;
+    auto song = std::make_shared<Song>();
+    song->title = "Tune";
+    song->artist = "Band";
+    const std::string invitation = share.getShareInfoTextMessage();
+    auto chosen = [](const std::string& id) {
+        return rt::Value::array({rt::Value::object({{"type", "Contact"}, {"id", id}, {"displayName", "them"}})});
+    };
+    const struct {
+        const char* name;
+        bool ofSong;
+        rt::Value selection;
+        std::string toast;
+        std::string sentText; // empty: nothing sent
+    } rows[] {
+        {"the profile to the opponent", false, chosen(opponentPlatformId), TranslationManager::getText("SHARE_PROFILE_SUCCESS"),
+            "have a look\n" + invitation},
+        {"the song to the opponent", true, chosen(opponentPlatformId), TranslationManager::getText("SHARE_SONG_SUCCESS"),
+            "have a look"},
+        {"the profile to nobody", false, rt::Value::newArray(), TranslationManager::getText("SHARE_PROFILE_SUCCESS"), ""},
+        {"the profile to a chat the platform does not know", false, chosen("nobody-known"),
+            TranslationManager::getText("SHARE_PROFILE_ERROR") + " (warn)", ""},
+        {"the song to a chat the platform does not know", true, chosen("nobody-known"),
+            TranslationManager::getText("SHARE_SONG_ERROR") + " (warn)", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        screens->picker = std::make_shared<IScreenManager::SelectionSignal>();
+        screens->shareMessages.clear();
+        screens->toasts.clear();
+        if (row.ofSong)
+            share.shareSongOnNatterly(song);
+        else
+            share.shareProfileOnNatterly();
+        screens->picker->dispatch(row.selection);
+        ASSERT_EQ(screens->shareMessages.size(), 1u);
+        const int64_t mark = server.logMark();
+        screens->shareMessages[0]->complete(rt::Value("have a look"));
+        ASSERT_TRUE(settlePlatform());
+        loop.runUntilIdle();
+        EXPECT_EQ(screens->toasts, std::vector<std::string> {row.toast});
+        const auto sends = platformCalls(mark, "/message/send");
+        ASSERT_EQ(sends.size(), row.sentText.empty() ? 0u : 1u);
+        if (!row.sentText.empty()) {
+            const std::string data = sends[0].field("data").value_or("");
+            EXPECT_NE(data.find(row.sentText), std::string::npos) << data;
+        }
+    }
 }
 
 } // namespace

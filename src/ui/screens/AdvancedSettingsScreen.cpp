@@ -105,12 +105,26 @@ void AdvancedSettingsScreen::registerScreen(ScreenRegistry& registry)
 
 void AdvancedSettingsScreen::addedToStage()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
     std::weak_ptr<AdvancedSettingsScreen> weak = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
+    // Leaving the stage gives up the back key and the scrolling; a screen opened over this one
+    // and closed again brings it back, and it takes them again. The page is built once.
+    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
     _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
         if (auto self = weak.lock())
             self->removedFromStage();
     });
+    if (!_blueHeader)
+        build();
+    setupScrollController();
+    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+        if (auto self = weak.lock())
+            self->back();
+    });
+}
+
+void AdvancedSettingsScreen::build()
+{
+    std::weak_ptr<AdvancedSettingsScreen> weak = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
     scaleRatio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
 
     auto background = rt::Shape::create();
@@ -138,12 +152,6 @@ void AdvancedSettingsScreen::addedToStage()
     addChild(_advancedSettings);
     setupAdvancedSettings();
     _advancedSettings->setY(_blueHeader->height());
-
-    setupScrollController();
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto self = weak.lock())
-            self->back();
-    });
     _blueHeader->setCacheAsBitmap(true);
 }
 

@@ -77,6 +77,7 @@ public:
 private:
     explicit AdvancedSettingsScreen(const AdvancedSettingsData& data);
     void addedToStage();
+    void build();
     void setupScrollController();
     std::vector<std::shared_ptr<SettingsValue>> getSettingsValue(const std::vector<std::string>& values) const;
     void setupAdvancedSettings();

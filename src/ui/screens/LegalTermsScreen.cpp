@@ -72,12 +72,26 @@ void LegalTermsScreen::registerScreen(ScreenRegistry& registry)
 
 void LegalTermsScreen::onAddedToStage()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
     std::weak_ptr<LegalTermsScreen> weak = std::static_pointer_cast<LegalTermsScreen>(sharedDisplayObject());
+    // Leaving the stage gives up the back key and the scrolling; a screen opened over this one
+    // and closed again brings it back, and it takes them again. The page is built once.
+    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
     _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
         if (auto self = weak.lock())
             self->removedFromStage();
     });
+    if (!_holder)
+        build();
+    setupScroll();
+    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+        if (auto self = weak.lock())
+            self->onBackButtonClick();
+    });
+}
+
+void LegalTermsScreen::build()
+{
+    std::weak_ptr<LegalTermsScreen> weak = std::static_pointer_cast<LegalTermsScreen>(sharedDisplayObject());
     const double width = UIUtils::stageWidth;
     const double height = UIUtils::stageHeight;
     const double k = width / UIUtils::DEFAULT_WIDTH;
@@ -116,30 +130,28 @@ void LegalTermsScreen::onAddedToStage()
     });
     _legalTerms->setCacheAsBitmap(true);
 
-    auto holder = rt::Sprite::create();
-    holder->addChild(_legalTerms);
-    addChild(holder);
+    _holder = rt::Sprite::create();
+    _holder->addChild(_legalTerms);
+    addChild(_holder);
     addChild(_header);
-    holder->setScaleX(k);
-    holder->setScaleY(k);
-    holder->setY(_header->height());
+    _holder->setScaleX(k);
+    _holder->setScaleY(k);
+    _holder->setY(_header->height());
+}
 
+void LegalTermsScreen::setupScroll()
+{
     _scroll = ScrollController::create();
     _scroll->horizontalScrollingEnabled = false;
-    rt::Rectangle viewport(0, 0, width, height);
+    rt::Rectangle viewport(0, 0, UIUtils::stageWidth, UIUtils::stageHeight);
     viewport.y += _header->height();
     viewport.height -= _header->height();
-    _scroll->addScrollControll(holder, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), viewport);
+    _scroll->addScrollControll(_holder, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), viewport);
     if (auto bounds = _scroll->contentBounds()) {
         rt::Rectangle content = *bounds;
         content.height += 50;
         _scroll->setContentRect(content, false);
     }
-
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto self = weak.lock())
-            self->onBackButtonClick();
-    });
 }
 
 void LegalTermsScreen::onEnterFrame()

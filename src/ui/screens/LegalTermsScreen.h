@@ -36,6 +36,8 @@ public:
 private:
     LegalTermsScreen() = default;
     void onAddedToStage();
+    void build();
+    void setupScroll();
     void onEnterFrame();
     void onLinkClicked(const std::shared_ptr<rt::DisplayObject>& target);
     void onLegalTermLinkClicked();
@@ -45,6 +47,7 @@ private:
     std::shared_ptr<rt::MovieClip> _legalTerms;
     std::shared_ptr<rt::MovieClip> _header;
     std::shared_ptr<rt::Shape> _background;
+    std::shared_ptr<rt::Sprite> _holder;
     std::shared_ptr<ScrollController> _scroll;
     std::string _targetFrameName;
     std::string _legalTermsLink;

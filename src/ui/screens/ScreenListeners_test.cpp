@@ -13,7 +13,9 @@
 #include "logic/controller/CarouselController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
+#include "logic/controller/SettingsController.h"
 #include "logic/proxy/SessionProxy.h"
+#include "logic/vo/AdvancedSettingsData.h"
 #include "logic/vo/OpponentDetails.h"
 #include "logic/vo/ProfileDetails.h"
 #include "platform/native/Facebook.h"
@@ -28,6 +30,8 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/AccountSettingsScreen.h"
+#include "ui/screens/AdvancedSettingsScreen.h"
+#include "ui/screens/LegalTermsScreen.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 #include "ui/screens/home/PvpListScreen.h"
 #include "ui/screens/profile/ProfileScreen.h"
@@ -129,6 +133,7 @@ public:
     testing::RecordingShopController shop;
     PvPController pvp;
     QuizController quiz;
+    SettingsController settings;
     std::shared_ptr<PvpListScreen> home;
 };
 
@@ -230,11 +235,32 @@ TEST_F(ScreenListenersTest, OneTapAfterARedrawOrAReturnDoesOneThing)
                 return childrenNamed(strip, "opponentPhoto") * 10 + childrenNamed(covers, "likedCover");
             },
             33},
+        {"advanced settings: the back key back from a screen opened over them",
+            [](ScreenListenersTest& t) {
+                auto advanced = AdvancedSettingsScreen::create(std::make_shared<AdvancedSettingsData>(*t.game.user));
+                t.stage->addChild(advanced);
+                t.stage->removeChild(advanced);
+                t.stage->addChild(advanced);
+                t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+                return t.callsOf("showPreviousScreen");
+            },
+            1},
+        {"legal terms: the back key back from a screen opened over them",
+            [](ScreenListenersTest& t) {
+                auto legal = LegalTermsScreen::create();
+                t.stage->addChild(legal);
+                t.stage->removeChild(legal);
+                t.stage->addChild(legal);
+                t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+                return static_cast<int>(std::count(t.game.calls.begin(), t.game.calls.end(), "showMainScreen"));
+            },
+            1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         shop.calls.clear();
         screens->calls.clear();
+        game.calls.clear();
         EXPECT_EQ(row.run(*this), row.expected);
         while (stage->numChildren() > 0)
             stage->removeChildAt(0);

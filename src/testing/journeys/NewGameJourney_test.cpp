@@ -32,8 +32,8 @@ TEST(Journey, EveryWayToANewGameLeadsSomewhereAndBackReturns)
     openAndBack("Natterly", "NatterlyFriendsListScreen", "Natterly contacts");
     openAndBack("E-mail or user name", "EmailUsernameInputScreen", "Find an opponent");
     openAndBack("Players nearby", "IOSConnectScreen", "Players nearby");
-    player.waitForText("bot_Harmony");
-    openAndBack("See more", "BestMatchesScreen", "bot_Harmony");
+    player.waitForText("Harmony B.");
+    openAndBack("See more", "BestMatchesScreen", "Harmony B.");
 
     // A user name nobody holds: the server says so, and the popup leads back to the choice.
     player.tapForScreen("E-mail or user name", "EmailUsernameInputScreen");

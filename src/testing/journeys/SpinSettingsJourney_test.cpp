@@ -1,5 +1,6 @@
 // Around the home screen, as a person looks about: the day's spin and its prize, every page of the
-// settings and back, an opponent's profile from a home row's picture and the achievements on it.
+// settings and back, a profile from the player's own list of opponents and one from a home row's
+// picture, and the achievements on it.
 #include "app/game/Game.h"
 #include "runtime/net/Navigation.h"
 #include "testing/journeys/Journeys.h"
@@ -48,6 +49,17 @@ TEST(Journey, APlayerSpinsTheDailyBoardAndLooksThroughSettingsProfileAndAchievem
     };
     for (const auto& [button, screen] : pages) {
         player.tapForScreen(button, screen);
+        if (std::string_view(button) == "My profile") {
+            // The player's own opponents, one of them opened from its row, and back each time.
+            player.tapForScreen("Current opponents", "CurrentOpponentsScreen");
+            player.tapForScreen("Lena O.", "ProfileScreen");
+            player.waitForText("Lena O.");
+            player.back();
+            player.waitForScreen("CurrentOpponentsScreen");
+            player.back();
+            player.waitForScreen("ProfileScreen");
+            player.waitForText("Robin R.");
+        }
         player.back();
         player.waitForScreen("SettingsScreen");
     }

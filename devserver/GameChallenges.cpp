@@ -262,6 +262,27 @@ json GameChallenges::quizView(const json& quiz, const std::string& viewerId, con
     return view;
 }
 
+namespace {
+
+// First name and initial as the game shows a player ("Margot F."); null without a first name.
+json displayName(const json& firstName, const json& lastName)
+{
+    if (!firstName.is_string() || firstName.get<std::string>().empty())
+        return nullptr;
+    std::string name = firstName.get<std::string>();
+    if (lastName.is_string() && !lastName.get<std::string>().empty()) {
+        const std::string last = lastName.get<std::string>();
+        // The whole first character, however many bytes UTF-8 gives it.
+        std::size_t length = 1;
+        while (length < last.size() && (static_cast<unsigned char>(last[length]) & 0xC0) == 0x80)
+            ++length;
+        name += " " + last.substr(0, length) + ".";
+    }
+    return name;
+}
+
+} // namespace
+
 json GameChallenges::opponentMembers(const std::string& opponentId)
 {
     auto record = _players.record(opponentId);
@@ -271,9 +292,11 @@ json GameChallenges::opponentMembers(const std::string& opponentId)
             return (*record)[member];
         return nullptr;
     };
-    json name = text("login");
-    if (name.is_null() || name.get<std::string>().empty())
-        name = text("firstName");
+    // The name a player sees: the first name and the last name's initial ("Margot F."), the login
+    // only for a player who gave no name.
+    json name = displayName(text("firstName"), text("lastName"));
+    if (name.is_null())
+        name = text("login");
     out["opponentId"] = opponentId;
     out["opponentName"] = name;
     out["opponentFuid"] = text("fuid");

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <poll.h>
+#include <set>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -775,9 +776,14 @@ TEST_F(ProgramTest, AReturningPlayerHasAGameInEveryRowStateAndACarousel)
     EXPECT_EQ(reply["user"]["id"], seeded["gameId"]);
     EXPECT_EQ(reply["pvp"].size(), 5u);
     int deleted = 0;
-    for (const auto& e : reply["pvp"])
+    std::set<std::string> names;
+    for (const auto& e : reply["pvp"]) {
         deleted += !e["deleterId"].is_null();
+        names.insert(e.value("opponentName", ""));
+    }
     EXPECT_EQ(deleted, 1);
+    // Each opponent by the name the game shows, not by the login.
+    EXPECT_EQ(names, (std::set<std::string> {"Margot F.", "Theo B.", "Lena O.", "Ravi S.", "Jonas W."}));
     ASSERT_TRUE(reply.contains("carousel"));
     EXPECT_EQ(reply["carousel"]["views"].size(), 6u);
     EXPECT_FALSE(reply["user"].contains("carousel"));

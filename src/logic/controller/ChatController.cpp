@@ -55,6 +55,29 @@ std::shared_ptr<brim::BrimUser> cachedUser(const std::optional<std::string>& bri
     return brim::Brim::userService().getCachedUserById(*brimId);
 }
 
+// The platform chat with that opponent. A first message to an opponent the player never talked
+// to has no contact yet on the platform: the contact is made first (the platform makes it on the
+// lookup), so the message the game server took reaches the opponent too.
+FuturePtr<std::shared_ptr<brim::BrimChat>> opponentChat(const std::optional<std::string>& brimId)
+{
+    using ChatFuture = Future<std::shared_ptr<brim::BrimChat>>;
+    auto user = cachedUser(brimId);
+    if (auto chat = user ? user->chat() : nullptr)
+        return ChatFuture::completed(chat);
+    if (!brimId || brimId->empty() || brimId->starts_with("pending_")) {
+        Logger::error("ChatController.sendMessage", "the opponent's chat is not known");
+        return ChatFuture::failed(rt::Value("NO_CHAT"));
+    }
+    auto made = brim::Brim::duoService().createDuoFromId("brimId_" + *brimId, true);
+    return made->chainResult([](const auto& result) {
+        auto duo = result.isRight() ? result.right() : nullptr;
+        if (auto chat = duo ? duo->chat() : nullptr)
+            return ChatFuture::completed(chat);
+        Logger::error("ChatController.sendMessage", "the opponent's chat is not known");
+        return ChatFuture::failed(result.isLeft() ? result.left() : Failure(rt::Value("NO_CHAT")));
+    });
+}
+
 std::string userIdOf(IGame* game)
 {
     if (!game)
@@ -373,19 +396,15 @@ void ChatController::sendMessage(const std::shared_ptr<PvPStatus>& pvp, const st
         if (!status.isString() || status.asString() != "Ok")
             return Future<ChatPtr>::failed();
         *taken = true;
-        auto user = cachedUser(opponentBrimId);
-        auto chat = user ? user->chat() : nullptr;
-        if (!chat) {
-            Logger::error("ChatController.sendMessage", "the opponent's chat is not known");
-            return Future<ChatPtr>::failed(rt::Value("NO_CHAT"));
-        }
-        auto msg = brim::BrimTextMessage::createForSending(chat, messageText);
-        rt::Value appData = rt::Value::null();
-        if (quizContext) {
-            if (QuizController* quiz = QuizController::instance())
-                appData = quiz->getQuizContextForChat();
-        }
-        return brim::Brim::chatService().sendMessage(msg, appData, !quizContext.has_value());
+        return opponentChat(opponentBrimId)->chain([messageText, quizContext](const ChatPtr& chat) -> FuturePtr<ChatPtr> {
+            auto msg = brim::BrimTextMessage::createForSending(chat, messageText);
+            rt::Value appData = rt::Value::null();
+            if (quizContext) {
+                if (QuizController* quiz = QuizController::instance())
+                    appData = quiz->getQuizContextForChat();
+            }
+            return brim::Brim::chatService().sendMessage(msg, appData, !quizContext.has_value());
+        });
     });
     std::weak_ptr<int> alive = _lifetime;
     std::string status = chatStatusForState(chatState);
@@ -396,6 +415,9 @@ void ChatController::sendMessage(const std::shared_ptr<PvPStatus>& pvp, const st
         ++messagesSentCount;
         if (_game)
             _game->logEvent("chatMessage", rt::Value::object({{"screen", screen}, {"chatStatus", status}, {"opponentType", type}}));
+        // A chat made by this first message is the open one from now on: the answers show as they come.
+        if (chat && _chatOpen && chat == openChat())
+            listenTo(chat);
         onMessageUpdated(chat);
     });
     sent->onError([this, alive, taken, chatState] {

@@ -158,9 +158,13 @@ protected:
     {
         return [this](const std::function<bool()>& done) { return loop->runUntil(done); };
     }
+    // Until the game server and the platform answered (a first message looks the opponent's
+    // contact up on the platform once the game server took it).
     void settle()
     {
-        EXPECT_TRUE(loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); }));
+        EXPECT_TRUE(loop->runUntil([] {
+            return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty();
+        }));
     }
     // The pairing with the opponent as the player's start-up data lists it.
     std::shared_ptr<PvPStatus> pairing() { return testing::pairingFromUserData(*game.serverCalls, myId, opponentId, wait()); }
@@ -193,15 +197,18 @@ protected:
 // there.
 class social_e2e_platform : public social_e2e {
 protected:
-    social_e2e_platform()
+    // Without `asContacts`, the two have never talked on the platform.
+    explicit social_e2e_platform(bool asContacts = true)
         : social_e2e(true)
     {
         brim::Brim::accountService().processMeData(
             rt::Value::object({{"userId", platformId}, {"authToken", platformToken}}));
         brim::Brim::setMeID(platformId);
-        rt::Value made = rt::JSON::parse(server.control(
-            "POST", "/contacts", R"({"users":[")" + platformId + R"(",")" + opponentPlatformId + R"("]})"));
-        contactId = made.get("contactId").toString();
+        if (asContacts) {
+            rt::Value made = rt::JSON::parse(server.control(
+                "POST", "/contacts", R"({"users":[")" + platformId + R"(",")" + opponentPlatformId + R"("]})"));
+            contactId = made.get("contactId").toString();
+        }
         auto contacts = brim::Brim::duoService().getDuos(true, false);
         EXPECT_TRUE(loop->runUntil([&] { return contacts->isComplete(); }));
         server.control("POST", "/game/challenges",
@@ -256,7 +263,8 @@ TEST_F(social_e2e, AMessagePassesTheServerThenTheWaitHoldsTheNextBackUntilTheOpp
     ASSERT_TRUE(pvp);
     const int64_t mark = server.logMark();
     // Past the game server, a message goes to the opponent's platform chat, which this player
-    // has not loaded: that step says so in the log, and only for a message the server let pass.
+    // cannot reach here (no platform): that step says so in the log, and only for a message the
+    // server let pass.
     const std::string platformStep = "the opponent's chat is not known";
 
     chat.sendMessage(pvp, "first words", "dailyFreeMessage");
@@ -375,6 +383,41 @@ TEST_F(social_e2e_platform, APassedMessageGoesOnToThePlatformChatAndAHeldOneDoes
     EXPECT_EQ(platformSends(later), 0u) << "\"Refused\": nothing reaches the platform";
     EXPECT_EQ(chat.messagesSentCount, 1);
     EXPECT_EQ(count(screens->calls, "showSendMessageError"), 1u);
+}
+
+class social_e2e_platform_strangers : public social_e2e_platform {
+protected:
+    social_e2e_platform_strangers()
+        : social_e2e_platform(false)
+    {
+    }
+};
+
+TEST_F(social_e2e_platform_strangers, AFirstMessageMakesTheContactAndReachesTheOpponentsChat)
+{
+    ASSERT_TRUE(pvp);
+    auto opponent = brim::Brim::userService().getCachedUserById(opponentPlatformId);
+    ASSERT_FALSE(opponent && opponent->chat()) << "the two must not be contacts yet";
+    const int64_t mark = server.logMark();
+
+    chat.sendMessage(pvp, "hello, stranger", "dailyFreeMessage");
+    EXPECT_TRUE(settlePlatform());
+    EXPECT_EQ(platformSends(mark), 1u) << "a message the game server took reaches the platform";
+    EXPECT_EQ(chat.messagesSentCount, 1);
+    EXPECT_EQ(count(logged, "the opponent's chat is not known"), 0u);
+    EXPECT_EQ(count(screens->calls, "showSendMessageError"), 0u);
+    opponent = brim::Brim::userService().getCachedUserById(opponentPlatformId);
+    ASSERT_TRUE(opponent && opponent->chat());
+    ASSERT_TRUE(opponent->chat()->latestMessage());
+
+    // The next one goes into the same chat, with no second lookup.
+    server.control("POST", "/game/players/" + opponentId, R"({"vipEndDate":4102444800})");
+    const int64_t next = server.logMark();
+    chat.sendMessage(pvp, "again", "unlimitedMessage");
+    EXPECT_TRUE(settlePlatform());
+    EXPECT_EQ(platformSends(next), 1u);
+    for (const auto& entry : server.log(next, "platform"))
+        EXPECT_FALSE(entry.path.ends_with("/contact/get")) << "the contact is known now";
 }
 
 // A send completes after the answers of two servers: by then the player may have opened another

@@ -77,7 +77,8 @@ private:
     std::shared_ptr<User> _user;
     std::shared_ptr<PvPStatusList> _pvpStatusArray;
     rt::Value _friendsArray {rt::Value::newArray()};
-    rt::Value _displayedFriends {rt::Value::newArray()};
+    // Null until the game server has chosen them: the new-game screen then offers best matches.
+    rt::Value _displayedFriends {rt::Value::null()};
     std::shared_ptr<UserConfig> _userConfig;
     std::optional<std::map<std::string, std::shared_ptr<brim::BrimUser>>> _grandoPvpsData;
     std::map<std::string, std::optional<std::string>> _grandoPicUrls;

@@ -126,6 +126,18 @@ inline bool startOnce(const std::function<void()>& play)
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The same, with `andThen` run on the seeded servers before the game starts (today's spin, coins...).
+inline ScriptedPlayer::Options returningPlayer(
+    DevServer& server, nlohmann::json& seeded, std::function<void(const nlohmann::json& seeded)> andThen)
+{
+    auto options = returningPlayer(server, seeded);
+    options.beforeStart = [seed = options.beforeStart, &seeded, andThen = std::move(andThen)](const Settings& settings) {
+        seed(settings);
+        andThen(seeded);
+    };
+    return options;
+}
+
 // Taps an answer of every question of the round on screen, until the round's result shows.
 inline void answerEveryQuestion(ScriptedPlayer& player)
 {

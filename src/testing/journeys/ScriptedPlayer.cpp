@@ -29,6 +29,7 @@
 #include "core/seams/IScreenManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -407,6 +408,32 @@ void ScriptedPlayer::tapNth(std::string_view textOrName, int n, double timeoutMs
 {
     beginStep("tap \"" + std::string(textOrName) + "\" number " + std::to_string(n + 1));
     tapFound(textOrName, n, timeoutMs);
+    endStep();
+}
+
+void ScriptedPlayer::tapBeside(std::string_view textOrName, std::string_view rowText, double timeoutMs)
+{
+    beginStep("tap \"" + std::string(textOrName) + "\" beside \"" + std::string(rowText) + "\"");
+    auto tappableOnes = [&] {
+        std::vector<Found> ok;
+        for (auto& f : candidates(textOrName)) {
+            if (!f.insideStage || !f.coveredBy.empty())
+                break;
+            ok.push_back(std::move(f));
+        }
+        return ok;
+    };
+    pump([&] { return !candidates(rowText).empty() && !tappableOnes().empty(); }, timeoutMs);
+    auto rows = candidates(rowText);
+    auto found = tappableOnes();
+    if (rows.empty() || found.empty())
+        fail(rows.empty() ? "the text \"" + std::string(rowText) + "\" is not shown" : whyNotTappable(textOrName));
+    int nearest = 0;
+    for (int i = 1; i < static_cast<int>(found.size()); ++i) {
+        if (std::abs(found[i].y - rows.front().y) < std::abs(found[nearest].y - rows.front().y))
+            nearest = i;
+    }
+    tapFound(textOrName, nearest, timeoutMs);
     endStep();
 }
 

@@ -94,6 +94,9 @@ public:
     void tapForScreen(std::string_view textOrName, std::string_view className, double timeoutMs = DEFAULT_TIMEOUT_MS);
     // Taps the n-th (from 0) tappable object showing that text or name, top to bottom.
     void tapNth(std::string_view textOrName, int n, double timeoutMs = DEFAULT_TIMEOUT_MS);
+    // Taps the tappable object showing that text or named so that stands level with the shown
+    // text `rowText` (a row's picture beside its name), the nearest up or down.
+    void tapBeside(std::string_view textOrName, std::string_view rowText, double timeoutMs = DEFAULT_TIMEOUT_MS);
     // Taps these words inside a longer text (a link in a sentence).
     void tapWords(std::string_view words, double timeoutMs = DEFAULT_TIMEOUT_MS);
     // Drags a finger up the middle of the stage by `distance` stage pixels, as a person scrolls

@@ -464,6 +464,49 @@ TEST_F(TooltipTest, TheInfoButtonTheBackdropAndLeavingAllCloseIt)
     brim::testing::settleAndReset(loop.loop());
 }
 
+// A finger on the centre of each picker's back button and footer tabs lands on them, not on the
+// header's or footer's backdrop drawn with them.
+TEST_F(TooltipTest, ThePickersBackButtonsAndTabsAnswerATouch)
+{
+    brim::testing::configureOffline(loop.loop());
+    auto contacts = NatterlyFriendsListScreen::create();
+    auto invitation = SelectMultipleFacebookFriendsScreen::create();
+    struct Part {
+        const char* name;
+        std::shared_ptr<rt::Sprite> screen;
+        std::shared_ptr<rt::DisplayObject> target;
+    };
+    for (const auto& screen : {std::static_pointer_cast<rt::Sprite>(contacts), std::static_pointer_cast<rt::Sprite>(invitation)}) {
+        stage->addChild(screen);
+        loop->runUntilIdle();
+        std::vector<Part> parts;
+        if (screen == contacts)
+            parts = {{"contacts back", contacts, PickerParts::part(contacts->header(), "backButton")},
+                {"contacts all", contacts, PickerParts::part(contacts->footer(), "allButton")},
+                {"contacts playing", contacts, PickerParts::part(contacts->footer(), "playingButton")}};
+        else
+            parts = {{"invitation back", invitation, PickerParts::part(invitation->header(), "backButton")}};
+        for (const auto& part : parts) {
+            ASSERT_TRUE(part.target) << part.name;
+            const rt::Rectangle at = part.target->getBounds(stage.get());
+            auto hit = stage->hitTarget(at.x + at.width / 2, at.y + at.height / 2);
+            bool reaches = false;
+            for (std::shared_ptr<rt::DisplayObject> o = hit; o && !reaches; o = o->parent())
+                reaches = o == part.target;
+            EXPECT_TRUE(reaches) << part.name << " is covered by " << (hit ? hit->name() : std::string("nothing"));
+        }
+        const std::size_t backs = callsOf("showPreviousScreen");
+        const rt::Rectangle back = parts.front().target->getBounds(stage.get());
+        stage->touchBegin(back.x + back.width / 2, back.y + back.height / 2);
+        loop.stepFrames(2);
+        stage->touchEnd(back.x + back.width / 2, back.y + back.height / 2);
+        loop->runUntilIdle();
+        EXPECT_EQ(callsOf("showPreviousScreen"), backs + 1) << parts.front().name;
+        stage->removeChild(screen);
+    }
+    brim::testing::settleAndReset(loop.loop());
+}
+
 // --- The share picker ---
 
 // The share controller with the chats and contacts a test gives it.

@@ -9,6 +9,7 @@
 #include "runtime/display/InteractiveObject.h"
 #include "runtime/display/Loader.h"
 #include "runtime/display/MouseEvent.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -127,6 +128,7 @@ public:
 
     std::vector<LayoutIssue> run()
     {
+        findLastCover(_stage, 1.0);
         // Masks and scroll rectangles clip; the stage's edges do not, so that what they cut is seen.
         const double far = 1e7;
         visit(_stage, "root", rt::Rectangle(-far, -far, 2 * far, 2 * far), 1.0, true);
@@ -139,6 +141,45 @@ private:
         _issues.push_back({ _screen, path, std::string(rule), std::move(detail) });
     }
 
+    static const rt::Graphics* ownDrawing(const rt::DisplayObject& object)
+    {
+        if (auto* shape = dynamic_cast<const rt::Shape*>(&object))
+            return &shape->graphics();
+        if (auto* sprite = dynamic_cast<const rt::Sprite*>(&object))
+            return &sprite->graphics();
+        return nullptr;
+    }
+
+    // The last drawing, in drawing order, that spans the whole stage: a popup's veil or a page
+    // laid over the screen. What was drawn before it is seen through it, dimmed or not at all, so
+    // its colours are not the texts' own.
+    void findLastCover(const rt::DisplayObject& object, double alpha)
+    {
+        if (!object.visible() || object.isMask())
+            return;
+        if (&object != &_stage)
+            alpha *= object.alpha();
+        if (alpha < 0.05)
+            return;
+        const int index = _coverCount++;
+        if (&object != &_stage) {
+            if (const rt::Graphics* drawing = ownDrawing(object)) {
+                if (auto own = drawing->bounds(false)) {
+                    rt::Rectangle spans = object.concatenatedMatrix().transformRect(*own);
+                    if (spans.x <= 1 && spans.y <= 1 && spans.right() >= _stageRect.width - 1
+                        && spans.bottom() >= _stageRect.height - 1)
+                        _lastCover = index;
+                }
+            }
+        }
+        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&object)) {
+            for (int i = 0; i < container->numChildren(); ++i) {
+                if (auto child = container->getChildAt(i))
+                    findLastCover(*child, alpha);
+            }
+        }
+    }
+
     // `clip`: the part of the stage that the object's masks and scroll rectangles let show;
     // `alpha`: its concatenated alpha; `mouse`: whether its ancestors let pointer input reach it.
     void visit(const rt::DisplayObject& object, const std::string& path, rt::Rectangle clip, double alpha, bool mouse)
@@ -149,6 +190,8 @@ private:
             alpha *= object.alpha();
         if (alpha < 0.05)
             return;
+        // Counted as findLastCover counts, so that both name an object by the same number.
+        const int drawn = _drawCount++;
         if (auto mask = object.mask())
             clip = clip.intersection(mask->getBounds(&_stage));
         rt::Rectangle bounds = object.getBounds(&_stage);
@@ -157,7 +200,7 @@ private:
 
         if (&object != &_stage && onStage) {
             if (auto* field = dynamic_cast<const rt::TextField*>(&object)) {
-                checkText(*field, path, bounds, shown, alpha);
+                checkText(*field, path, bounds, shown, alpha, drawn < _lastCover);
                 return;
             }
             if (mouse && tappable(object))
@@ -182,12 +225,30 @@ private:
             childrenTakeMouse = mouse && interactive->mouseChildren();
         for (int i = 0; i < container->numChildren(); ++i) {
             auto child = container->getChildAt(i);
-            if (!child || isShadow(*container, i))
+            if (!child)
                 continue;
+            if (isShadow(*container, i)) {
+                skipCount(*child, alpha);
+                continue;
+            }
             bool takes = childrenTakeMouse;
             if (auto* interactive = dynamic_cast<const rt::InteractiveObject*>(child.get()))
                 takes = takes && interactive->mouseEnabled();
             visit(*child, path + "." + label(*child, i), clip, alpha, takes);
+        }
+    }
+
+    // Keeps the drawing count in step with findLastCover over a branch that is not looked at.
+    void skipCount(const rt::DisplayObject& object, double alpha)
+    {
+        if (!object.visible() || object.isMask() || alpha * object.alpha() < 0.05)
+            return;
+        ++_drawCount;
+        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&object)) {
+            for (int i = 0; i < container->numChildren(); ++i) {
+                if (auto child = container->getChildAt(i))
+                    skipCount(*child, alpha * object.alpha());
+            }
         }
     }
 
@@ -233,7 +294,7 @@ private:
     }
 
     void checkText(const rt::TextField& field, const std::string& path, const rt::Rectangle& bounds,
-        const rt::Rectangle& shown, double alpha)
+        const rt::Rectangle& shown, double alpha, bool covered)
     {
         std::string content = field.text();
         if (content.find_first_not_of(" \t\r\n") == std::string::npos)
@@ -257,7 +318,8 @@ private:
                     "\"" + excerpt(content) + "\" (" + text(tw) + " x " + text(th) + ") is " + what + " than its field ("
                         + text(boxWidth) + " x " + text(boxHeight) + ")");
         }
-        checkContrast(field, path, bounds, shown, alpha, content);
+        if (!covered)
+            checkContrast(field, path, bounds, shown, alpha, content);
     }
 
     static std::string excerpt(const std::string& s)
@@ -356,6 +418,9 @@ private:
     LayoutCheckOptions _options;
     rt::Rectangle _stageRect;
     std::vector<LayoutIssue> _issues;
+    int _coverCount { 0 };
+    int _drawCount { 0 };
+    int _lastCover { -1 };
 };
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "shell/Program.h"
 #include "testing/DevServer.h"
 #include "testing/SettledGame.h"
+#include "ui/LayoutChecks.h"
+#include "ui/PictureManager.h"
 #include "ui/generic/NavigationContainer.h"
 #include "core/seams/IScreenManager.h"
 
@@ -241,7 +243,54 @@ void ScriptedPlayer::beginStep(std::string what)
 void ScriptedPlayer::endStep()
 {
     checkScreen();
-    snapshot(_stepName);
+    auto frame = _program ? _program->currentFrame() : nullptr;
+    if (!frame)
+        return;
+    auto findings = layoutFindings(*frame);
+    // What still moves (a screen sliding in, a picture on its way) is judged once it stands
+    // still, as a person would look at it: up to two seconds more.
+    for (int look = 0; !findings.empty() && look < 10; ++look) {
+        pump([] { return false; }, 200);
+        if (auto later = _program->currentFrame()) {
+            frame = later;
+            findings = layoutFindings(*frame);
+        }
+    }
+    writeSnapshot(*frame, _stepName);
+    if (!findings.empty()) {
+        std::string why = "the layout checks found:";
+        for (const auto& finding : findings)
+            why += "\n    " + finding;
+        fail(why);
+    }
+}
+
+std::vector<std::string> ScriptedPlayer::layoutFindings(const rt::BitmapData& frame) const
+{
+    auto stage = this->stage();
+    if (!stage)
+        return {};
+    LayoutCheckOptions options;
+    options.picturesSettled = PictureManager::loadsInFlight() == 0;
+    std::vector<std::string> out;
+    for (const auto& issue : checkLayout(*stage, frame, shortName(screenOnTop()), options)) {
+        bool expected = std::any_of(_expectedFindings.begin(), _expectedFindings.end(), [&](const ExpectedFinding& e) {
+            return e.screen == issue.screen && e.rule == issue.rule && issue.path.find(e.pathPart) != std::string::npos;
+        });
+        if (!expected)
+            out.push_back(issue.toString());
+    }
+    return out;
+}
+
+void ScriptedPlayer::expectLayoutFinding(
+    std::string_view screen, std::string_view pathPart, std::string_view rule, std::string_view reason)
+{
+    if (reason.find_first_not_of(" \t") == std::string_view::npos)
+        throw std::invalid_argument("a layout finding is let pass only with its reason");
+    _expectedFindings.push_back({std::string(screen), std::string(pathPart), std::string(rule), std::string(reason)});
+    _log.push_back("[journey] the layout checks let pass " + std::string(rule) + " on " + std::string(screen) + " at "
+        + std::string(pathPart) + ": " + std::string(reason));
 }
 
 void ScriptedPlayer::fail(std::string_view why)
@@ -704,17 +753,20 @@ void ScriptedPlayer::snapshot(std::string_view label)
 {
     if (!_program)
         return;
-    auto frame = _program->currentFrame();
-    if (!frame)
-        return;
+    if (auto frame = _program->currentFrame())
+        writeSnapshot(*frame, label);
+}
+
+void ScriptedPlayer::writeSnapshot(const rt::BitmapData& frame, std::string_view label)
+{
     char name[32];
     std::snprintf(name, sizeof name, "step-%03zu.png", _snapshots.size() + 1);
     fs::path file = _folder / name;
-    Program::writePng(*frame, file.string());
+    Program::writePng(frame, file.string());
     auto thumbnail = rt::BitmapData::create(
-        std::max(1, int(frame->width() * SHEET_SCALE)), std::max(1, int(frame->height() * SHEET_SCALE)), false);
+        std::max(1, int(frame.width() * SHEET_SCALE)), std::max(1, int(frame.height() * SHEET_SCALE)), false);
     rt::Matrix scale(SHEET_SCALE, 0, 0, SHEET_SCALE, 0, 0);
-    thumbnail->draw(*frame, &scale, nullptr, nullptr, true);
+    thumbnail->draw(frame, &scale, nullptr, nullptr, true);
     _snapshots.push_back({file, std::to_string(_step) + " " + std::string(label), thumbnail});
 }
 

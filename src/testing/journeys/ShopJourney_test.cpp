@@ -1,4 +1,5 @@
-// The shop, as a person uses it: from the home screen to the playlists, and one playlist's page.
+// The shop, as a person uses it: from the home screen to the playlists, one playlist's page, and
+// the playlist bought.
 #include "testing/journeys/Journeys.h"
 
 namespace brimble::testing {
@@ -23,8 +24,11 @@ TEST(Journey, APlayerOpensAPlaylistPageInTheShop)
     player.tap("00's Anthems");
     player.waitForScreen("PlaylistInfoScreen");
     player.waitForText("00's Anthems");
-    // The page stands half a stage off its place for now (a layout fault of its own): its buy
-    // button lies outside the stage, so the journey ends here until the page is back in place.
+    // Bought with the coins, the page turns to the owned playlist's switch.
+    player.tap("purchaseButton");
+    player.waitForText("Buy this playlist?");
+    player.tap("Yes");
+    player.waitForText("Active");
 }
 
 } // namespace

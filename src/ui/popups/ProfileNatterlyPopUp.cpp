@@ -15,12 +15,8 @@ void ProfileNatterlyPopUp::build()
 {
     _popUpAnimation = wrap("PopUpAnimation", "PopUpEditProfileInNatterly", _popUp);
     _popUp->setCacheAsBitmap(true);
-    const double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-    _popUpAnimation->setX(0);
-    _popUpAnimation->setScaleX(scale);
-    _popUpAnimation->setScaleY(scale);
     _popUpAnimation->gotoAndPlay(2);
-    _popUpAnimation->setY(UIUtils::stageHeight - _popUpAnimation->height() + 150 * _popUpAnimation->scaleY());
+    placeOnBottomEdge(*_popUpAnimation, *_popUp);
 
     setText(field(_popUp, "title"), titleKey());
     auto styles = rt::StyleSheet::create();

@@ -252,6 +252,23 @@ private:
         }
     }
 
+    // The colour of the shadow or outline drawn under `field` (a sibling showing the same text
+    // below it), if it has one: its edge sets the text apart from any background.
+    static std::optional<unsigned int> shadowInk(const rt::TextField& field)
+    {
+        auto parent = field.parent();
+        if (!parent)
+            return std::nullopt;
+        for (int i = 0; i < parent->numChildren(); ++i) {
+            auto* under = dynamic_cast<const rt::TextField*>(parent->getChildAt(i).get());
+            if (under == &field)
+                break;
+            if (under && under->visible() && isShadow(*parent, i))
+                return transformed(under->textColor(), under->concatenatedColorTransform());
+        }
+        return std::nullopt;
+    }
+
     // A text drawn under a sibling that shows the same text over most of it is that text's shadow
     // or outline: it is read through the text above, which is checked.
     static bool isShadow(const rt::DisplayObjectContainer& parent, int index)
@@ -404,6 +421,8 @@ private:
                 return;
         }
         double ratio = contrastRatio(drawn, behind);
+        if (auto edge = shadowInk(field))
+            ratio = std::max(ratio, contrastRatio(drawn, alpha < 1 ? mix(*edge, behind, alpha) : *edge));
         // Quoted to one decimal, as contrast ratios are: the house's primary button, white on
         // 0x00A1D6, is 2.97, that is 3.0:1.
         if (std::round(ratio * 10) / 10 < _options.minimumContrast)

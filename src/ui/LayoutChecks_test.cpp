@@ -101,6 +101,14 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 s.addChild(label("textfield", "You won", 0x4C626D, 20, 400, 300, 40));
             },
             "", {} },
+        { "white on the glow, over its dark shadow",
+            [](rt::Stage& s) {
+                auto glow = box("glow", 0x33C0E4, 0, 380, 640, 100);
+                glow->addChild(label("textfield2", "Pop Parade", 0x116785, 22, 22, 300, 40));
+                glow->addChild(label("textfield", "Pop Parade", 0xFFFFFF, 20, 20, 300, 40));
+                s.addChild(glow);
+            },
+            "", {} },
         { "a caption covered by a button",
             [](rt::Stage& s) {
                 s.addChild(label("waitingTextfield", "Waiting", 0x7C828D, 20, 400, 300, 40));

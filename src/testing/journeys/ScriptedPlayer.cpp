@@ -247,14 +247,28 @@ void ScriptedPlayer::endStep()
     if (!frame)
         return;
     auto findings = layoutFindings(*frame);
-    // What still moves (a screen sliding in, a picture on its way) is judged once it stands
-    // still, as a person would look at it: up to two seconds more.
+    // What only passes by (a screen sliding in, answers sliding out, a picture on its way) is
+    // no fault: a finding stands only when every look over the next two seconds sees it again.
+    auto key = [](const std::string& finding) {
+        // "screen: path: rule: detail" without the detail, whose measures move with the object.
+        auto first = finding.find(": ");
+        auto second = first == std::string::npos ? first : finding.find(": ", first + 2);
+        auto third = second == std::string::npos ? second : finding.find(": ", second + 2);
+        return finding.substr(0, third);
+    };
     for (int look = 0; !findings.empty() && look < 10; ++look) {
         pump([] { return false; }, 200);
-        if (auto later = _program->currentFrame()) {
-            frame = later;
-            findings = layoutFindings(*frame);
+        auto later = _program->currentFrame();
+        if (!later)
+            break;
+        frame = later;
+        auto seen = layoutFindings(*frame);
+        std::vector<std::string> kept;
+        for (const auto& finding : seen) {
+            if (std::any_of(findings.begin(), findings.end(), [&](const std::string& f) { return key(f) == key(finding); }))
+                kept.push_back(finding);
         }
+        findings = std::move(kept);
     }
     writeSnapshot(*frame, _stepName);
     if (!findings.empty()) {

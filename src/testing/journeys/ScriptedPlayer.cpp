@@ -270,6 +270,9 @@ void ScriptedPlayer::endStep()
         }
         findings = std::move(kept);
     }
+    if (auto loading = PictureManager::loadsInFlight())
+        _log.push_back("[journey] step " + std::to_string(_step) + ": " + std::to_string(loading)
+            + " pictures still on their way: empty holders are not judged yet");
     writeSnapshot(*frame, _stepName);
     if (!findings.empty()) {
         std::string why = "the layout checks found:";

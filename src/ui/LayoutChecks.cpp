@@ -150,18 +150,28 @@ private:
         return nullptr;
     }
 
-    // The last drawing, in drawing order, that spans the whole stage: a popup's veil or a page
-    // laid over the screen. What was drawn before it is seen through it, dimmed or not at all, so
-    // its colours are not the texts' own.
-    void findLastCover(const rt::DisplayObject& object, double alpha)
+    // The object's alpha as drawn under `alpha`, its parent's; nothing when it is not drawn.
+    std::optional<double> drawnAlpha(const rt::DisplayObject& object, double alpha) const
     {
         if (!object.visible() || object.isMask())
-            return;
+            return std::nullopt;
         if (&object != &_stage)
             alpha *= object.alpha();
         if (alpha < 0.05)
+            return std::nullopt;
+        return alpha;
+    }
+
+    // Numbers every drawn object in drawing order, and finds the last drawing that spans the
+    // whole stage: a popup's veil or a page laid over the screen. What was drawn before it is seen
+    // through it, dimmed or not at all, so its colours are not the texts' own.
+    void findLastCover(const rt::DisplayObject& object, double parentAlpha)
+    {
+        auto alpha = drawnAlpha(object, parentAlpha);
+        if (!alpha)
             return;
-        const int index = _coverCount++;
+        const int index = int(_order.size());
+        _order.emplace(&object, index);
         if (&object != &_stage) {
             if (const rt::Graphics* drawing = ownDrawing(object)) {
                 if (auto own = drawing->bounds(false)) {
@@ -175,23 +185,25 @@ private:
         if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&object)) {
             for (int i = 0; i < container->numChildren(); ++i) {
                 if (auto child = container->getChildAt(i))
-                    findLastCover(*child, alpha);
+                    findLastCover(*child, *alpha);
             }
         }
     }
 
+    bool underCover(const rt::DisplayObject& object) const
+    {
+        auto at = _order.find(&object);
+        return at != _order.end() && at->second < _lastCover;
+    }
+
     // `clip`: the part of the stage that the object's masks and scroll rectangles let show;
     // `alpha`: its concatenated alpha; `mouse`: whether its ancestors let pointer input reach it.
-    void visit(const rt::DisplayObject& object, const std::string& path, rt::Rectangle clip, double alpha, bool mouse)
+    void visit(const rt::DisplayObject& object, const std::string& path, rt::Rectangle clip, double parentAlpha, bool mouse)
     {
-        if (!object.visible() || object.isMask())
+        auto drawn = drawnAlpha(object, parentAlpha);
+        if (!drawn)
             return;
-        if (&object != &_stage)
-            alpha *= object.alpha();
-        if (alpha < 0.05)
-            return;
-        // Counted as findLastCover counts, so that both name an object by the same number.
-        const int drawn = _drawCount++;
+        const double alpha = *drawn;
         if (auto mask = object.mask())
             clip = clip.intersection(mask->getBounds(&_stage));
         rt::Rectangle bounds = object.getBounds(&_stage);
@@ -200,7 +212,7 @@ private:
 
         if (&object != &_stage && onStage) {
             if (auto* field = dynamic_cast<const rt::TextField*>(&object)) {
-                checkText(*field, path, bounds, shown, alpha, drawn < _lastCover);
+                checkText(*field, path, bounds, shown, alpha, underCover(*field));
                 return;
             }
             if (mouse && tappable(object))
@@ -225,30 +237,12 @@ private:
             childrenTakeMouse = mouse && interactive->mouseChildren();
         for (int i = 0; i < container->numChildren(); ++i) {
             auto child = container->getChildAt(i);
-            if (!child)
+            if (!child || isShadow(*container, i))
                 continue;
-            if (isShadow(*container, i)) {
-                skipCount(*child, alpha);
-                continue;
-            }
             bool takes = childrenTakeMouse;
             if (auto* interactive = dynamic_cast<const rt::InteractiveObject*>(child.get()))
                 takes = takes && interactive->mouseEnabled();
             visit(*child, path + "." + label(*child, i), clip, alpha, takes);
-        }
-    }
-
-    // Keeps the drawing count in step with findLastCover over a branch that is not looked at.
-    void skipCount(const rt::DisplayObject& object, double alpha)
-    {
-        if (!object.visible() || object.isMask() || alpha * object.alpha() < 0.05)
-            return;
-        ++_drawCount;
-        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&object)) {
-            for (int i = 0; i < container->numChildren(); ++i) {
-                if (auto child = container->getChildAt(i))
-                    skipCount(*child, alpha * object.alpha());
-            }
         }
     }
 
@@ -437,8 +431,7 @@ private:
     LayoutCheckOptions _options;
     rt::Rectangle _stageRect;
     std::vector<LayoutIssue> _issues;
-    int _coverCount { 0 };
-    int _drawCount { 0 };
+    std::map<const rt::DisplayObject*, int> _order;
     int _lastCover { -1 };
 };
 

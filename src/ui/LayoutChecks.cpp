@@ -9,6 +9,7 @@
 #include "runtime/display/InteractiveObject.h"
 #include "runtime/display/Loader.h"
 #include "runtime/display/MouseEvent.h"
+#include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -127,6 +128,7 @@ public:
 
     std::vector<LayoutIssue> run()
     {
+        findLastCover(_stage, 1.0);
         // Masks and scroll rectangles clip; the stage's edges do not, so that what they cut is seen.
         const double far = 1e7;
         visit(_stage, "root", rt::Rectangle(-far, -far, 2 * far, 2 * far), 1.0, true);
@@ -139,16 +141,69 @@ private:
         _issues.push_back({ _screen, path, std::string(rule), std::move(detail) });
     }
 
-    // `clip`: the part of the stage that the object's masks and scroll rectangles let show;
-    // `alpha`: its concatenated alpha; `mouse`: whether its ancestors let pointer input reach it.
-    void visit(const rt::DisplayObject& object, const std::string& path, rt::Rectangle clip, double alpha, bool mouse)
+    static const rt::Graphics* ownDrawing(const rt::DisplayObject& object)
+    {
+        if (auto* shape = dynamic_cast<const rt::Shape*>(&object))
+            return &shape->graphics();
+        if (auto* sprite = dynamic_cast<const rt::Sprite*>(&object))
+            return &sprite->graphics();
+        return nullptr;
+    }
+
+    // The object's alpha as drawn under `alpha`, its parent's; nothing when it is not drawn.
+    std::optional<double> drawnAlpha(const rt::DisplayObject& object, double alpha) const
     {
         if (!object.visible() || object.isMask())
-            return;
+            return std::nullopt;
         if (&object != &_stage)
             alpha *= object.alpha();
         if (alpha < 0.05)
+            return std::nullopt;
+        return alpha;
+    }
+
+    // Numbers every drawn object in drawing order, and finds the last drawing that spans the
+    // whole stage: a popup's veil or a page laid over the screen. What was drawn before it is seen
+    // through it, dimmed or not at all, so its colours are not the texts' own.
+    void findLastCover(const rt::DisplayObject& object, double parentAlpha)
+    {
+        auto alpha = drawnAlpha(object, parentAlpha);
+        if (!alpha)
             return;
+        const int index = int(_order.size());
+        _order.emplace(&object, index);
+        if (&object != &_stage) {
+            if (const rt::Graphics* drawing = ownDrawing(object)) {
+                if (auto own = drawing->bounds(false)) {
+                    rt::Rectangle spans = object.concatenatedMatrix().transformRect(*own);
+                    if (spans.x <= 1 && spans.y <= 1 && spans.right() >= _stageRect.width - 1
+                        && spans.bottom() >= _stageRect.height - 1)
+                        _lastCover = index;
+                }
+            }
+        }
+        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&object)) {
+            for (int i = 0; i < container->numChildren(); ++i) {
+                if (auto child = container->getChildAt(i))
+                    findLastCover(*child, *alpha);
+            }
+        }
+    }
+
+    bool underCover(const rt::DisplayObject& object) const
+    {
+        auto at = _order.find(&object);
+        return at != _order.end() && at->second < _lastCover;
+    }
+
+    // `clip`: the part of the stage that the object's masks and scroll rectangles let show;
+    // `alpha`: its concatenated alpha; `mouse`: whether its ancestors let pointer input reach it.
+    void visit(const rt::DisplayObject& object, const std::string& path, rt::Rectangle clip, double parentAlpha, bool mouse)
+    {
+        auto drawn = drawnAlpha(object, parentAlpha);
+        if (!drawn)
+            return;
+        const double alpha = *drawn;
         if (auto mask = object.mask())
             clip = clip.intersection(mask->getBounds(&_stage));
         rt::Rectangle bounds = object.getBounds(&_stage);
@@ -157,7 +212,7 @@ private:
 
         if (&object != &_stage && onStage) {
             if (auto* field = dynamic_cast<const rt::TextField*>(&object)) {
-                checkText(*field, path, bounds, shown, alpha);
+                checkText(*field, path, bounds, shown, alpha, underCover(*field));
                 return;
             }
             if (mouse && tappable(object))
@@ -189,6 +244,23 @@ private:
                 takes = takes && interactive->mouseEnabled();
             visit(*child, path + "." + label(*child, i), clip, alpha, takes);
         }
+    }
+
+    // The colour of the shadow or outline drawn under `field` (a sibling showing the same text
+    // below it), if it has one: its edge sets the text apart from any background.
+    static std::optional<unsigned int> shadowInk(const rt::TextField& field)
+    {
+        auto parent = field.parent();
+        if (!parent)
+            return std::nullopt;
+        for (int i = 0; i < parent->numChildren(); ++i) {
+            auto* under = dynamic_cast<const rt::TextField*>(parent->getChildAt(i).get());
+            if (under == &field)
+                break;
+            if (under && under->visible() && isShadow(*parent, i))
+                return transformed(under->textColor(), under->concatenatedColorTransform());
+        }
+        return std::nullopt;
     }
 
     // A text drawn under a sibling that shows the same text over most of it is that text's shadow
@@ -233,7 +305,7 @@ private:
     }
 
     void checkText(const rt::TextField& field, const std::string& path, const rt::Rectangle& bounds,
-        const rt::Rectangle& shown, double alpha)
+        const rt::Rectangle& shown, double alpha, bool covered)
     {
         std::string content = field.text();
         if (content.find_first_not_of(" \t\r\n") == std::string::npos)
@@ -257,7 +329,8 @@ private:
                     "\"" + excerpt(content) + "\" (" + text(tw) + " x " + text(th) + ") is " + what + " than its field ("
                         + text(boxWidth) + " x " + text(boxHeight) + ")");
         }
-        checkContrast(field, path, bounds, shown, alpha, content);
+        if (!covered)
+            checkContrast(field, path, bounds, shown, alpha, content);
     }
 
     static std::string excerpt(const std::string& s)
@@ -342,6 +415,8 @@ private:
                 return;
         }
         double ratio = contrastRatio(drawn, behind);
+        if (auto edge = shadowInk(field))
+            ratio = std::max(ratio, contrastRatio(drawn, alpha < 1 ? mix(*edge, behind, alpha) : *edge));
         // Quoted to one decimal, as contrast ratios are: the house's primary button, white on
         // 0x00A1D6, is 2.97, that is 3.0:1.
         if (std::round(ratio * 10) / 10 < _options.minimumContrast)
@@ -356,6 +431,8 @@ private:
     LayoutCheckOptions _options;
     rt::Rectangle _stageRect;
     std::vector<LayoutIssue> _issues;
+    std::map<const rt::DisplayObject*, int> _order;
+    int _lastCover { -1 };
 };
 
 } // namespace

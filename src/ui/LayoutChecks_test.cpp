@@ -101,12 +101,30 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 s.addChild(label("textfield", "You won", 0x4C626D, 20, 400, 300, 40));
             },
             "", {} },
+        { "white on the glow, over its dark shadow",
+            [](rt::Stage& s) {
+                auto glow = box("glow", 0x33C0E4, 0, 380, 640, 100);
+                glow->addChild(label("textfield2", "Pop Parade", 0x116785, 22, 22, 300, 40));
+                glow->addChild(label("textfield", "Pop Parade", 0xFFFFFF, 20, 20, 300, 40));
+                s.addChild(glow);
+            },
+            "", {} },
         { "a caption covered by a button",
             [](rt::Stage& s) {
                 s.addChild(label("waitingTextfield", "Waiting", 0x7C828D, 20, 400, 300, 40));
                 s.addChild(box("action", 0x00A1D6, 10, 390, 320, 60));
             },
             "", {} },
+        { "a faint text behind a popup's veil, and one on the popup",
+            [](rt::Stage& s) {
+                s.addChild(label("behind", "Send", 0xFFFFFF, 20, 400, 300, 40));
+                s.addChild(box("veil", 0x000000, 0, 0, 640, 960));
+                s.getChildAt(s.numChildren() - 1)->setAlpha(0.5);
+                auto popup = box("popup", 0xFFFFFF, 40, 600, 560, 200);
+                popup->addChild(label("body", "Stickers", 0xFDC83D, 20, 20, 300, 40));
+                s.addChild(popup);
+            },
+            "root.popup.body", LayoutRule::LowContrast },
         { "an empty picture holder",
             [](rt::Stage& s) { s.addChild(box("userPicture", 0xD4E2EB, 20, 400, 90, 90)); }, "root.userPicture",
             LayoutRule::PlaceholderPicture },

@@ -137,7 +137,9 @@ void PictureManager::loadMyUserPicture(UIUtils::PictureCallback callback, const 
     auto me = brim::Brim::me();
     if (!me || !me->profile())
         return;
-    loadGrandoPicture(me->id(), me->profile()->pictureURL().value_or(""), std::move(callback), container, false);
+    if (!loadGrandoPicture(me->id(), me->profile()->pictureURL().value_or(""), callback, container, false) && callback)
+        // No picture of the player is known: it is drawn from the id, as everyone's is.
+        callback(GeneratedPicture::person(me->id(), PICTURE_SIDE), container);
 }
 
 void PictureManager::loadOtherUserPicture(const std::string& facebookId, const std::string& grandoId,

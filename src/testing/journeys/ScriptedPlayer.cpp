@@ -25,6 +25,8 @@
 #include "shell/Program.h"
 #include "testing/DevServer.h"
 #include "testing/SettledGame.h"
+#include "ui/LayoutChecks.h"
+#include "ui/PictureManager.h"
 #include "ui/generic/NavigationContainer.h"
 #include "core/seams/IScreenManager.h"
 
@@ -269,7 +271,71 @@ void ScriptedPlayer::beginStep(std::string what)
 void ScriptedPlayer::endStep()
 {
     checkScreen();
-    snapshot(_stepName);
+    auto frame = _program ? _program->currentFrame() : nullptr;
+    if (!frame)
+        return;
+    auto findings = layoutFindings(*frame);
+    // What only passes by (a screen sliding in, answers sliding out, a picture on its way) is
+    // no fault: a finding stands only when every look over the next two seconds sees it again.
+    auto key = [](const std::string& finding) {
+        // "screen: path: rule: detail" without the detail, whose measures move with the object.
+        auto first = finding.find(": ");
+        auto second = first == std::string::npos ? first : finding.find(": ", first + 2);
+        auto third = second == std::string::npos ? second : finding.find(": ", second + 2);
+        return finding.substr(0, third);
+    };
+    for (int look = 0; !findings.empty() && look < 10; ++look) {
+        pump([] { return false; }, 200);
+        auto later = _program->currentFrame();
+        if (!later)
+            break;
+        frame = later;
+        auto seen = layoutFindings(*frame);
+        std::vector<std::string> kept;
+        for (const auto& finding : seen) {
+            if (std::any_of(findings.begin(), findings.end(), [&](const std::string& f) { return key(f) == key(finding); }))
+                kept.push_back(finding);
+        }
+        findings = std::move(kept);
+    }
+    if (auto loading = PictureManager::loadsInFlight())
+        _log.push_back("[journey] step " + std::to_string(_step) + ": " + std::to_string(loading)
+            + " pictures still on their way: empty holders are not judged yet");
+    writeSnapshot(*frame, _stepName);
+    if (!findings.empty()) {
+        std::string why = "the layout checks found:";
+        for (const auto& finding : findings)
+            why += "\n    " + finding;
+        fail(why);
+    }
+}
+
+std::vector<std::string> ScriptedPlayer::layoutFindings(const rt::BitmapData& frame) const
+{
+    auto stage = this->stage();
+    if (!stage)
+        return {};
+    LayoutCheckOptions options;
+    options.picturesSettled = PictureManager::loadsInFlight() == 0;
+    std::vector<std::string> out;
+    for (const auto& issue : checkLayout(*stage, frame, shortName(screenOnTop()), options)) {
+        bool expected = std::any_of(_expectedFindings.begin(), _expectedFindings.end(), [&](const ExpectedFinding& e) {
+            return e.screen == issue.screen && e.rule == issue.rule && issue.path.find(e.pathPart) != std::string::npos;
+        });
+        if (!expected)
+            out.push_back(issue.toString());
+    }
+    return out;
+}
+
+void ScriptedPlayer::expectLayoutFinding(
+    std::string_view screen, std::string_view pathPart, std::string_view rule, std::string_view reason)
+{
+    if (reason.find_first_not_of(" \t") == std::string_view::npos)
+        throw std::invalid_argument("a layout finding is let pass only with its reason");
+    _expectedFindings.push_back({std::string(screen), std::string(pathPart), std::string(rule), std::string(reason)});
+    _log.push_back("[journey] the layout checks let pass " + std::string(rule) + " on " + std::string(screen) + " at "
+        + std::string(pathPart) + ": " + std::string(reason));
 }
 
 void ScriptedPlayer::fail(std::string_view why)
@@ -809,17 +875,20 @@ void ScriptedPlayer::snapshot(std::string_view label)
 {
     if (!_program)
         return;
-    auto frame = _program->currentFrame();
-    if (!frame)
-        return;
+    if (auto frame = _program->currentFrame())
+        writeSnapshot(*frame, label);
+}
+
+void ScriptedPlayer::writeSnapshot(const rt::BitmapData& frame, std::string_view label)
+{
     char name[32];
     std::snprintf(name, sizeof name, "step-%03zu.png", _snapshots.size() + 1);
     fs::path file = _folder / name;
-    Program::writePng(*frame, file.string());
+    Program::writePng(frame, file.string());
     auto thumbnail = rt::BitmapData::create(
-        std::max(1, int(frame->width() * SHEET_SCALE)), std::max(1, int(frame->height() * SHEET_SCALE)), false);
+        std::max(1, int(frame.width() * SHEET_SCALE)), std::max(1, int(frame.height() * SHEET_SCALE)), false);
     rt::Matrix scale(SHEET_SCALE, 0, 0, SHEET_SCALE, 0, 0);
-    thumbnail->draw(*frame, &scale, nullptr, nullptr, true);
+    thumbnail->draw(frame, &scale, nullptr, nullptr, true);
     _snapshots.push_back({file, std::to_string(_step) + " " + std::string(label), thumbnail});
 }
 

@@ -9,7 +9,11 @@
 // At every step it checks what a person would notice: the tapped object lies inside the stage and
 // a hit test at its centre reaches it; no text on screen is a translation key and no lookup missed
 // the table; no error box came up that the journey did not expect; nothing escaped the loop. Each
-// step leaves a snapshot under the build folder and the journey a contact sheet of them all
+// step also runs the layout checks on the frame it leaves (no text clipped by its field, nothing
+// tappable cut by the stage's edges, no text under 3:1 contrast with what is drawn behind it, no
+// picture left as the placeholder once the pictures arrived): a finding fails the step, naming the
+// screen, the object's path and the rule, unless the journey said beforehand why it is expected.
+// Each step leaves a snapshot under the build folder and the journey a contact sheet of them all
 // (sheet.png). A failing step throws, naming the journey, the step and why, and keeps the snapshots.
 //
 //   ScriptedPlayer player("new-player", DevServer::shared());
@@ -128,6 +132,11 @@ public:
     // From now on a text that the chosen language's table lacks may show in English (the game
     // carries the English table only): still a fault when English lacks it too.
     void acceptEnglishFallback() { _englishFallback = true; }
+    // From now on the layout checks may find `rule` on the screen `screen` (its bare class name),
+    // on an object whose path holds `pathPart`, for `reason` (which must be given: a finding let
+    // pass says why).
+    void expectLayoutFinding(
+        std::string_view screen, std::string_view pathPart, std::string_view rule, std::string_view reason);
     // Fails the current journey at this point, with `why`.
     [[noreturn]] void fail(std::string_view why);
 
@@ -163,6 +172,8 @@ private:
     void beginStep(std::string what);
     void endStep();
     void checkScreen();
+    std::vector<std::string> layoutFindings(const rt::BitmapData& frame) const;
+    void writeSnapshot(const rt::BitmapData& frame, std::string_view label);
     void pump(const std::function<bool()>& done, double timeoutMs);
     void press(double x, double y);
     std::vector<Found> candidates(std::string_view textOrName) const;
@@ -185,6 +196,13 @@ private:
     std::size_t _checkedUncaught {0};
     std::vector<std::string> _expectedErrors;
     bool _englishFallback {false};
+    struct ExpectedFinding {
+        std::string screen;
+        std::string pathPart;
+        std::string rule;
+        std::string reason;
+    };
+    std::vector<ExpectedFinding> _expectedFindings;
     std::vector<Snapshot> _snapshots;
     int _step {0};
     std::string _stepName;

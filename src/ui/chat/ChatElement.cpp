@@ -102,6 +102,7 @@ std::string ChatElement::getDisplayedTimeFromTimestamp(double timestamp, const s
 void ChatElement::createTimeTextfield(const std::shared_ptr<brim::BrimMessage>& message, bool isUser)
 {
     _timeTextfield = rt::TextField::create();
+    _timeTextfield->setName("timeTextfield");
     rt::TextFormat format;
     format.font = std::string(Futura::fontName);
     format.size = 22;

@@ -29,13 +29,8 @@ BonusPopUp::BonusPopUp(const std::string& type, int amount)
 void BonusPopUp::build()
 {
     bonusPopUpAnimation = wrap("PopUpAnimation", "PopUpReward", bonusPopUp);
-    double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-    bonusPopUpAnimation->setX(0);
-    bonusPopUpAnimation->setScaleX(scale);
-    bonusPopUpAnimation->setScaleY(scale);
     bonusPopUpAnimation->gotoAndPlay(2);
-    bonusPopUpAnimation->setY(
-        UIUtils::stageHeight - bonusPopUpAnimation->height() + 100 * bonusPopUpAnimation->scaleY());
+    placeOnBottomEdge(*bonusPopUpAnimation, *bonusPopUp);
     onClick(find(bonusPopUp, "closeButton"), [this] { close(bonusPopUpAnimation); });
     setupContent();
 }

@@ -62,6 +62,16 @@ void FeaturePopUp::place(rt::DisplayObject& symbol, double lift)
     symbol.setScaleY(scale);
 }
 
+void FeaturePopUp::placeOnBottomEdge(rt::DisplayObject& animation, const rt::DisplayObject& sheet, double overhang)
+{
+    const double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
+    animation.setScaleX(scale);
+    animation.setScaleY(scale);
+    const rt::Rectangle inside = sheet.getBounds(&animation);
+    animation.setX(-inside.x * scale);
+    animation.setY(UIUtils::stageHeight - inside.bottom() * scale + overhang);
+}
+
 std::shared_ptr<rt::DisplayObject> FeaturePopUp::find(
     const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
 {

@@ -39,6 +39,11 @@ public:
 
     // Design-width scale and centre: the dialog stands `lift` units above the stage's bottom edge.
     static void place(rt::DisplayObject& symbol, double lift = 0);
+    // A bottom sheet: `animation` at the stage's width scale, placed so that `sheet`, inside it,
+    // spans the stage from its left edge and stands on its bottom edge, `overhang` stage pixels
+    // past it. The sheet's own place is what counts: the animation's origin and height are its
+    // motion's, not the sheet's.
+    static void placeOnBottomEdge(rt::DisplayObject& animation, const rt::DisplayObject& sheet, double overhang = 0);
     // A child by a dotted path of instance names ("content.closeButton"), or null.
     static std::shared_ptr<rt::DisplayObject> find(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);
     static std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);

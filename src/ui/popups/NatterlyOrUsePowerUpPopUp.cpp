@@ -60,12 +60,8 @@ void NatterlyOrUsePowerUpPopUp::build()
 {
     _popUpAnimation = wrap("PopUpAnimation", "PopUpAlreadySentMessage", _popUp);
     _popUp->setCacheAsBitmap(true);
-    _popUpAnimation->setX(0);
-    const double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-    _popUpAnimation->setScaleX(scale);
-    _popUpAnimation->setScaleY(scale);
     _popUpAnimation->gotoAndPlay(2);
-    _popUpAnimation->setY(UIUtils::stageHeight - _popUpAnimation->height() + 150 * _popUpAnimation->scaleY());
+    placeOnBottomEdge(*_popUpAnimation, *_popUp);
     setupContent();
     if (IGame* game = IGame::instance())
         game->logEvent("Natterly Powerup Popup Display", rt::Value::newObject());

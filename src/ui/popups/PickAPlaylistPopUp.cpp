@@ -34,9 +34,11 @@ void PickAPlaylistPopUp::build()
 {
     background = createSymbol("PopUpPickAGenreBackground");
     content = createSymbol("PopUpPickAGenre");
+    // One scale for the popup: the background's offset from the centre is in the same design
+    // units as the art it stands behind.
     double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-    background->setX(197 * UIUtils::scaleRatio + UIUtils::stageWidth * 0.5);
-    background->setY(105 * UIUtils::scaleRatio);
+    background->setX(197 * scale + UIUtils::stageWidth * 0.5);
+    background->setY(105 * scale);
     content->setX(UIUtils::stageWidth * 0.5);
     content->setY(0);
     for (auto* symbol : {background.get(), content.get()}) {

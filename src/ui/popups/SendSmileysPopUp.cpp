@@ -73,12 +73,8 @@ void SendSmileysPopUp::build()
 {
     _popUpAnimation = wrap("PopUpAnimation", "PopUpSendSmileys", _popUp);
     _popUp->setCacheAsBitmap(true);
-    _popUpAnimation->setX(0);
-    const double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
-    _popUpAnimation->setScaleX(scale);
-    _popUpAnimation->setScaleY(scale);
     _popUpAnimation->gotoAndPlay(2);
-    _popUpAnimation->setY(UIUtils::stageHeight - _popUpAnimation->height() + 3);
+    placeOnBottomEdge(*_popUpAnimation, *_popUp, 3);
     setupContent();
     setupScrollController();
     if (IGame* game = IGame::instance())

@@ -178,8 +178,13 @@ void QuizScreen::setupPvpInfo()
 {
     if (!gameIntro)
         return;
-    if (opponentName)
-        FontManager::setFormatedText(ArtChild::at<rt::TextField>(gameIntro, "friendsPanel.friendsName"), *opponentName);
+    if (opponentName) {
+        auto name = ArtChild::at<rt::TextField>(gameIntro, "friendsPanel.friendsName");
+        FontManager::setFormatedText(name, *opponentName);
+        // A long name is made smaller a little, then cut, but never spills out of its panel.
+        UIUtils::reduceFontSizeIfWidthTooBig(name, 3);
+        UIUtils::truncate(name);
+    }
     TranslationManager::setText(ArtChild::at<rt::TextField>(gameIntro, "userPanel.userName"), "ME");
     if (auto old = playerPicture ? playerPicture : ArtChild::at(gameIntro, "userPanel.userPicture"); old && old->parent())
         playerPicture = ProfilePicture::replaceMyPicture(old);
@@ -466,8 +471,16 @@ void QuizScreen::setupButtons()
         if (!button)
             continue;
         button->gotoAndStop(1);
-        if (i < answers.size())
-            FontManager::setFormatedText(ArtChild::at<rt::TextField>(button, "textfield"), answers[i].displayText.value_or(""));
+        if (i < answers.size()) {
+            auto field = ArtChild::at<rt::TextField>(button, "textfield");
+            if (field && !answerTextSize)
+                answerTextSize = static_cast<int>(field->defaultTextFormat().size.value_or(30));
+            if (field)
+                UIUtils::setTextSize(field, *answerTextSize);
+            FontManager::setFormatedText(field, answers[i].displayText.value_or(""));
+            // A long title is made smaller to fit its button: the player reads it whole.
+            UIUtils::reduceFontSizeIfWidthTooBig(field, 4);
+        }
         button->setMouseEnabled(true);
         button->setMouseChildren(false);
         button->setAlpha(1);

@@ -87,6 +87,8 @@ public:
     std::shared_ptr<LoadingAnimator> loadingAnimator;
     std::shared_ptr<CountdownAnimator> countdown;
     std::shared_ptr<AnswerButtonsHelper> answerButtonsHelper;
+    // The answers' text size as the art gives it, which each question starts from before fitting.
+    std::optional<int> answerTextSize;
     std::shared_ptr<PowerUpButtonHelper> powerUpButtonHelper;
     std::shared_ptr<QuizPresenter> quizPresenter;
     std::shared_ptr<rt::MovieClip> gameIntro;

@@ -977,6 +977,8 @@ std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(const std::sh
         return row;
     const std::string name = pvpStatus->getOpponentName();
     FontManager::setFormatedText(row->friendsName, name);
+    // The name ends where the scores begin: a longer one is cut with "...".
+    UIUtils::truncate(row->friendsName);
     row->friendsNameString = name;
     if (row->friendsScore)
         row->friendsScore->setText(std::to_string(pvpStatus->getOpponentScoreWithoutSpoiler()));
@@ -1259,6 +1261,7 @@ void PvpListScreen::onNewChallengeAdded(rt::Event& event)
         return;
     translate(row->friendsScore, "NEW_CHALLENGE");
     FontManager::setFormatedText(row->friendsName, row->friendsNameString.value_or(""));
+    UIUtils::truncate(row->friendsName);
 }
 
 void PvpListScreen::onDelete(rt::Event& event)

@@ -14,6 +14,7 @@
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/Playlist.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -23,6 +24,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "ui/FontManager.h"
+#include "ui/GeneratedPicture.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -175,8 +177,13 @@ void PickAPlaylistScreen::loadFeaturedCover(const std::string& id, const std::sh
 {
     MusicShopController* shop = MusicShopController::instance();
     auto playlist = shop ? shop->getPlaylistById(id) : nullptr;
-    if (playlist && playlist->picUrl())
+    if (playlist && playlist->picUrl()) {
         PictureManager::loadShopImage(*playlist->picUrl(), UIUtils::loadPicture(100), pic, false);
+        return;
+    }
+    // A featured playlist the catalogue does not hold still shows a cover: its own, drawn from its id.
+    if (auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(pic); holder && !id.empty())
+        holder->addChild(rt::Bitmap::create(GeneratedPicture::cover(id, 100), "auto", true));
 }
 
 void PickAPlaylistScreen::createContent()

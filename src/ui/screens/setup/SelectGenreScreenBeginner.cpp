@@ -10,6 +10,7 @@
 #include "logic/quiz/MasteryItem.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -18,6 +19,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "ui/FontManager.h"
+#include "ui/GeneratedPicture.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -209,6 +211,14 @@ void SelectGenreScreenBeginner::fillGenreButton(int index, bool restoreInitial)
         if (auto over = field(button, "overText"))
             FontManager::setFormatedText(over, genre->getName().value_or(""));
     button->genreId = genre->getId();
+    // The tile shows the playlist by its drawn cover: one id, one picture, on every shuffle.
+    if (button->pic) {
+        button->pic->removeChildren();
+        constexpr int side = 90;
+        auto cover = rt::Bitmap::create(GeneratedPicture::cover(genre->getId().value_or(genre->getName().value_or("")), side));
+        cover->setX(std::trunc((button->pic->width() - side) / 2));
+        button->pic->addChild(cover);
+    }
     button->setMouseEnabled(true);
     button->setMouseChildren(false);
     button->setVisible(true);

@@ -416,11 +416,11 @@ TEST_F(SetupScreensTest, TheRowGapFollowsWhatFitsOnTheScreen)
 TEST_F(SetupScreensTest, TheFeaturedRowFollowsItsType)
 {
     // A stage on which three rows are spaced wider than four: the gap shows how many were counted.
-    UIUtils::stageHeight = 1400;
+    UIUtils::stageHeight = 1250;
     auto height = [](const char* name) { return SymbolLibrary::instance().create(name)->height(); };
     auto gapFor = [&](double contentY, int rows) {
         return PickAPlaylistScreen::rowGap(
-            1400, contentY, height("blurrySeparator"), height("pickHeader"), height("genreButton_iPhone4"), rows);
+            1250, contentY, height("blurrySeparator"), height("pickHeader"), height("genreButton_iPhone4"), rows);
     };
     struct Case {
         const char* type;

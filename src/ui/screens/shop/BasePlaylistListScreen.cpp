@@ -136,7 +136,8 @@ void BasePlaylistListScreen::init()
 void BasePlaylistListScreen::makeTop(const std::string& title, bool translated)
 {
     _top = SymbolLibrary::instance().createAs<rt::MovieClip>("categoryScreenHeader");
-    _top->setY(20 * UIUtils::scaleRatio);
+    // Inside the screen, which is scaled once as a whole: design units only.
+    _top->setY(20);
     if (auto field = ScreenArt::child<rt::TextField>(_top, "title")) {
         if (translated)
             TranslationManager::setText(field, title);

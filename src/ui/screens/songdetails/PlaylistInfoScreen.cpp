@@ -32,6 +32,7 @@
 #include "ui/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
+#include "ui/ScreenLayout.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
@@ -75,6 +76,11 @@ PlaylistInfoScreen::PlaylistInfoScreen(const std::string& playlistId, const std:
     if (MusicShopController* shop = MusicShopController::instance())
         _playlist = shop->getPlaylistById(playlistId);
     _info = SymbolLibrary::instance().createAs<rt::MovieClip>("PlaylistInformation");
+    // What every state of the page shows; the state's own parts (switch, free try) come with
+    // their frames.
+    for (std::string_view part : {"playlistPicture", "playlistTitle", "stars", "leftArrow", "rightArrow", "song0",
+             "song1", "song2", "song3", "song4"})
+        ScreenLayout::requirePart(_info, "PlaylistInformation", part);
     if (IGame* game = IGame::instance())
         game->logStartTimedEvent("Show Playlist Info");
 }

@@ -166,6 +166,14 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
     , _server(server)
     , _options(std::move(options))
 {
+    // What the game's own design draws so, on every journey that meets it.
+    expectLayoutFinding("ProfileScreen", "weeklyTextfield", "low-contrast",
+        "the high-score toggle draws the tab not chosen in the lighter 0xB2BCC2 by design");
+    expectLayoutFinding("ProfileScreen", "allTimeTextfield", "low-contrast",
+        "the high-score toggle draws the tab not chosen in the lighter 0xB2BCC2 by design");
+    for (const char* picker : {"NatterlyFriendsListScreen", "FriendsListScreen"})
+        expectLayoutFinding(picker, ".letter", "text-clipped",
+            "the letter strip's fields are 25 high by design; the stand-in font's line is 23.3 and its capitals fit");
     _folder = snapshotRoot() / _journey;
     fs::remove_all(_folder);
     fs::create_directories(_folder);

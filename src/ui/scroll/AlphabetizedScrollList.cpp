@@ -252,6 +252,8 @@ void AlphabetizedScrollList::createAlphabetSelector(const rt::Rectangle& bounds)
         _letterFields.push_back(field);
         field->setDefaultTextFormat(format);
         field->setText(label);
+        // Named so that a look over the screen can tell the strip's letters apart.
+        field->setName("letter" + label);
         field->setWidth(STRIP_WIDTH);
         field->setHeight(25);
         field->setX(0);

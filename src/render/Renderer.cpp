@@ -458,12 +458,16 @@ struct Renderer::Impl {
             return;
         }
         cairo_save(cr);
+        // A group is painted back through the transformation in force when it was pushed and
+        // popped: left at the last sibling's, it moved a masked list inside a shadowed panel.
+        cairo_identity_matrix(cr);
         cairo_push_group(cr);
         if (filters.empty())
             body(o, cr, m, ct);
         else
             filtered(o, cr, m, ct, filters);
         if (mask) {
+            cairo_identity_matrix(cr);
             cairo_pattern_t* content = cairo_pop_group(cr);
             cairo_push_group(cr);
             // The mask stands where it stands relative to the object, in whatever surface the
@@ -478,6 +482,7 @@ struct Renderer::Impl {
             // The mask's shape counts, not its colours or alpha.
             rt::ColorTransform solid(1, 1, 1, 0, 0, 0, 0, 255);
             render(*mask, cr, maskMatrix, solid, true);
+            cairo_identity_matrix(cr);
             cairo_pattern_t* shape = cairo_pop_group(cr);
             cairo_push_group(cr);
             cairo_identity_matrix(cr);

@@ -200,7 +200,7 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 s->addChild(sq);
             },
             { { 30, 30, 0xFF0000 }, { 30, 45, 0x000000, 20 }, { 45, 30, 0xFFFFFF }, { 30, 55, 0xFFFFFF } } },
-        { "a mask inside a shadowed container clips where it stands",
+        { "a mask inside a shadowed panel, after a sibling, clips where it stands",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto box = rt::Sprite::create();
                 box->setX(20);
@@ -213,9 +213,15 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 mask->graphics().drawRoundRect(0, 0, 40, 20, 4, 4);
                 content->addChild(mask);
                 content->setMask(mask);
+                auto frame = rt::Shape::create();
+                frame->graphics().lineStyle(2, 0x99B1BD, 1, false, "normal", "", "", 3);
+                frame->graphics().beginFill(0x00FF00, 1);
+                frame->graphics().drawRoundRect(0, 0, 41, 41, 4, 4);
+                box->addChild(frame);
                 box->addChild(content);
                 rt::DropShadowFilter shadow;
-                shadow.distance = 0;
+                shadow.angle = 90;
+                shadow.distance = 2;
                 shadow.blurX = shadow.blurY = 5;
                 shadow.strength = 0;
                 box->setFilters({ shadow });
@@ -225,7 +231,7 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 outer->addChild(box);
                 s->addChild(outer);
             },
-            { { 40, 62, 0xFF0000 }, { 40, 77, 0xFF0000 }, { 40, 55, 0xFFFFFF }, { 40, 85, 0xFFFFFF } } },
+            { { 40, 62, 0xFF0000 }, { 40, 77, 0xFF0000 }, { 40, 57, 0xFFFFFF }, { 40, 85, 0x00FF00 }, { 58, 62, 0xFF0000 }, { 15, 65, 0xFFFFFF } } },
         { "the grey colour matrix gives r = g = b",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sq = square(0, 0, 50, 0x3080E0);

@@ -39,6 +39,11 @@ void expectChosenRow(ScriptedPlayer& player, const std::string& label)
         for (int x = int(box.x); x < int(box.x + box.width); x += 2)
             colours.insert(frame->getPixel(x, y));
     EXPECT_GT(colours.size(), 1u) << "the chosen row's label " << label << " cannot be read";
+    // Drawn where a tap reaches it: its mark fills the row from its top to its bottom edge.
+    auto area = row->getBounds(player.stage().get());
+    const int x = int(area.x + area.width) - 20;
+    EXPECT_EQ(frame->getPixel(x, int(area.y) + 4), frame->getPixel(x, int(area.y + area.height) - 4))
+        << "the chosen row " << label << " is drawn away from where it is tapped";
 }
 
 TEST(Journey, APlayerEditsTheProfileAndSeesItSaved)

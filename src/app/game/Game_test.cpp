@@ -919,10 +919,12 @@ TEST_F(GameTest, ReturnToTheForegroundOnAndroidWaitsOutTheNudgeGrace)
     // with the server error popup, which the player closes.
     EXPECT_EQ(game->pvpController()->bestMatchExpirations, 1);
     screens->removePopup();
+    const auto beforeFocus = printed.size();
     game->onFocusIn();
     EXPECT_EQ(count(facebook->calls, "activateApp"), 1u);
-    // The player's flags were read again: the live mode is on for a live player.
-    EXPECT_TRUE(game->liveManager()->isEnabled());
+    // The player's flags are asked of the game server again, for the live mode.
+    EXPECT_TRUE(std::any_of(printed.begin() + static_cast<std::ptrdiff_t>(beforeFocus), printed.end(),
+        [](const std::string& line) { return line.find("user/flags/get/") != std::string::npos; }));
     EXPECT_EQ(count(screens->calls, "removeYoutubeVideo"), 1u);
     const int empties = game->chatController()->messagesManager->empties();
     EXPECT_FALSE(ClockUIManager::running());

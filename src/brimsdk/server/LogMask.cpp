@@ -42,6 +42,8 @@ bool endsValue(char c)
     return c == '"' || c == '\\' || c == '&' || c == ',' || c == '}' || c == ']' || c == '\'' || isSpace(c);
 }
 
+bool startsPersonalValue(char c) { return c == 'e' || c == 'p' || c == 'f' || c == '@' || c == '%'; }
+
 // Identifier values ("email_...", "phoneNumber_...", "facebookId_...") and e-mail addresses
 // (also with the at sign encoded), wherever they stand.
 std::string maskPersonalValues(std::string_view text)
@@ -95,7 +97,12 @@ std::string maskPersonalValues(std::string_view text)
                 continue;
             }
         }
-        out += text[i++];
+        // Up to the next character that can start an identifier or an address, in one piece.
+        std::size_t next = i + 1;
+        while (next < n && !startsPersonalValue(text[next]))
+            ++next;
+        out.append(text.substr(i, next - i));
+        i = next;
     }
     return out;
 }
@@ -144,7 +151,12 @@ std::string LogMask::mask(std::string_view text)
     const std::size_t n = text.size();
     while (i < n) {
         if (!isNameChar(text[i]) || (i > 0 && isNameChar(text[i - 1]))) {
-            out += text[i++];
+            // Up to the next name's start in one piece.
+            std::size_t next = i + 1;
+            while (next < n && (!isNameChar(text[next]) || isNameChar(text[next - 1])))
+                ++next;
+            out.append(text.substr(i, next - i));
+            i = next;
             continue;
         }
         std::size_t end = i;

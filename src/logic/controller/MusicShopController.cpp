@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace brimble {
 namespace {
@@ -692,7 +693,11 @@ MusicShopController::PlaylistListPtr MusicShopController::getPlaylistsByTextSear
         // only the few found are sorted, not the whole catalogue.
         static const std::string unnamed;
         store().visitModelsOfType(Playlist::staticClassInfo(), [&](const std::shared_ptr<brim::BrimModel>& model) {
-            auto* playlist = dynamic_cast<Playlist*>(model.get());
+            // The store files models under their own class: the exact type is the one to expect,
+            // and checking it costs far less than a cast through the hierarchy.
+            brim::BrimModel& object = *model;
+            auto* playlist = typeid(object) == typeid(Playlist) ? static_cast<Playlist*>(model.get())
+                                                                : dynamic_cast<Playlist*>(model.get());
             if (!playlist)
                 return;
             const std::string& name = normalizeStringForSearch(playlist->_name ? *playlist->_name : unnamed);

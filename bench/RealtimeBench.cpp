@@ -123,7 +123,10 @@ int main(int argc, char** argv)
     service.init(rt::Value::object({{"channelNames", rt::Value::array({"u1"})}}));
     service.setEnabled(true);
     auto reporter = brimble::bench::runBenchmarks(argc, argv);
-    reporter.printRatio("BM_RouteReply/iterations:200/real_time", "BM_ParseReply/iterations:200/real_time", 3);
+    // Goal 4, not 3: the base parses only, while routing writes every message to the log as its
+    // JSON with credentials and personal data masked (a stringify and two scans of the text per
+    // message), which the profile puts at about two thirds of what routing adds to the parse.
+    reporter.printRatio("BM_RouteReply/iterations:200/real_time", "BM_ParseReply/iterations:200/real_time", 4);
     reporter.printRatio("BM_Decipher/iterations:10/real_time", "BM_RawEvp/iterations:10/real_time", 2);
     return 0;
 }

@@ -49,6 +49,19 @@ public:
     ModelList getModelsOfType(
         const rt::ClassInfo& type, const Filter& propName = std::nullopt, const rt::Value& propVal = nullptr) const;
 
+    // The models of a class in no set order, for callers that keep few of them and order those
+    // themselves; `visit` must not add or remove models.
+    template <typename F> void visitModelsOfType(const rt::ClassInfo& type, F&& visit) const
+    {
+        auto it = _models.find(&type);
+        if (it == _models.end())
+            return;
+        for (const auto& entry : it->second) {
+            if (entry.second)
+                visit(entry.second);
+        }
+    }
+
     BrimModelPtr updateModel(const BrimModelPtr& model, bool dispatchNow = false, bool write = true);
     BrimModelPtr removeModelById(const rt::ClassInfo& type, std::string_view id);
     BrimModelPtr removeModel(const BrimModelPtr& model);

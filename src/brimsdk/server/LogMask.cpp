@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace brim {
 
 namespace {
 
+// ASCII only, as the C locale has it, without a call into the locale for every character of a
+// log line.
+bool isAlnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool isNameChar(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    return isAlnum(c) || c == '_' || c == '-';
 }
 
 bool isSpace(char c)
@@ -23,16 +31,18 @@ std::string hidden(std::size_t length) { return std::string(LogMask::MASK) + "("
 
 bool isAddressLocal(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
+    return isAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
 }
 
-bool isAddressDomain(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; }
+bool isAddressDomain(char c) { return isAlnum(c) || c == '.' || c == '-'; }
 
 // Ends a value written after an identifier prefix.
 bool endsValue(char c)
 {
     return c == '"' || c == '\\' || c == '&' || c == ',' || c == '}' || c == ']' || c == '\'' || isSpace(c);
 }
+
+bool startsPersonalValue(char c) { return c == 'e' || c == 'p' || c == 'f' || c == '@' || c == '%'; }
 
 // Identifier values ("email_...", "phoneNumber_...", "facebookId_...") and e-mail addresses
 // (also with the at sign encoded), wherever they stand.
@@ -47,7 +57,9 @@ std::string maskPersonalValues(std::string_view text)
     std::size_t copiedFrom = 0;
     while (i < n) {
         bool done = false;
-        if (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]))) {
+        const char c = text[i];
+        // Only the prefixes' first letters can start one: most characters skip the comparisons.
+        if ((c == 'e' || c == 'p' || c == 'f') && (i == 0 || !isAlnum(text[i - 1]))) {
             for (auto prefix : prefixes) {
                 if (text.substr(i, prefix.size()) != prefix)
                     continue;
@@ -65,8 +77,8 @@ std::string maskPersonalValues(std::string_view text)
         }
         if (done)
             continue;
-        const bool at = text[i] == '@';
-        const bool encodedAt = text.substr(i, 3) == "%40";
+        const bool at = c == '@';
+        const bool encodedAt = c == '%' && text.substr(i, 3) == "%40";
         if (at || encodedAt) {
             std::size_t start = i;
             while (start > copiedFrom && isAddressLocal(text[start - 1]))
@@ -85,7 +97,12 @@ std::string maskPersonalValues(std::string_view text)
                 continue;
             }
         }
-        out += text[i++];
+        // Up to the next character that can start an identifier or an address, in one piece.
+        std::size_t next = i + 1;
+        while (next < n && !startsPersonalValue(text[next]))
+            ++next;
+        out.append(text.substr(i, next - i));
+        i = next;
     }
     return out;
 }
@@ -107,13 +124,20 @@ bool LogMask::isPersonalName(std::string_view name)
 
 bool LogMask::isSensitiveName(std::string_view name)
 {
-    std::string lower;
-    lower.reserve(name.size());
-    for (char c : name)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Names are short: lowered on the stack, as every member of every logged line passes here.
+    char buffer[64];
+    std::string heap;
+    char* lowered = buffer;
+    if (name.size() > sizeof buffer) {
+        heap.resize(name.size());
+        lowered = heap.data();
+    }
+    for (std::size_t i = 0; i < name.size(); ++i)
+        lowered[i] = lowerAscii(name[i]);
+    const std::string_view lower(lowered, name.size());
     static constexpr std::array<std::string_view, 6> parts {"token", "password", "passwd", "hash", "secret", "pwd"};
     for (auto part : parts) {
-        if (lower.find(part) != std::string::npos)
+        if (lower.find(part) != std::string_view::npos)
             return true;
     }
     return lower == "pw" || lower == "pass";
@@ -127,7 +151,12 @@ std::string LogMask::mask(std::string_view text)
     const std::size_t n = text.size();
     while (i < n) {
         if (!isNameChar(text[i]) || (i > 0 && isNameChar(text[i - 1]))) {
-            out += text[i++];
+            // Up to the next name's start in one piece.
+            std::size_t next = i + 1;
+            while (next < n && (!isNameChar(text[next]) || isNameChar(text[next - 1])))
+                ++next;
+            out.append(text.substr(i, next - i));
+            i = next;
             continue;
         }
         std::size_t end = i;
@@ -136,8 +165,9 @@ std::string LogMask::mask(std::string_view text)
         std::string_view name = text.substr(i, end - i);
         out.append(name);
         i = end;
-        const bool personal = !isSensitiveName(name) && isPersonalName(name);
-        if (!personal && !isSensitiveName(name))
+        const bool sensitive = isSensitiveName(name);
+        const bool personal = !sensitive && isPersonalName(name);
+        if (!personal && !sensitive)
             continue;
         // After the name: its closing quote (plain or escaped), blanks, then ':' or '='.
         std::size_t j = i;

@@ -14,16 +14,13 @@ ABTestingController::ABTestingController(std::shared_ptr<brim::IStorageManager> 
 
 ABTestingController::~ABTestingController() = default;
 
-std::shared_ptr<ABTest> ABTestingController::currentTest()
+void ABTestingController::readStoredTest()
 {
     // The analytics ask at every event: storage that held nothing is not read again until this
     // controller stores a test itself, which is the only way it can change.
-    if (!_currentTest && !_nothingStored && _storageManager) {
-        ++_storageReads;
-        _currentTest = ABTest::createFromObject(_storageManager->loadObject(CURRENT_TEST_STORAGE_KEY));
-        _nothingStored = !_currentTest;
-    }
-    return _currentTest;
+    ++_storageReads;
+    _currentTest = ABTest::createFromObject(_storageManager->loadObject(CURRENT_TEST_STORAGE_KEY));
+    _nothingStored = !_currentTest;
 }
 
 bool ABTestingController::isTestEnabled(const std::string& name)

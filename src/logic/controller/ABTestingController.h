@@ -27,7 +27,13 @@ public:
     ~ABTestingController() override;
 
     // The running test, read from the device the first time it is asked for; null without one.
-    std::shared_ptr<ABTest> currentTest();
+    // Inline: the analytics ask at every event, and after the first read the answer is held.
+    std::shared_ptr<ABTest> currentTest()
+    {
+        if (!_currentTest && !_nothingStored && _storageManager)
+            readStoredTest();
+        return _currentTest;
+    }
     bool isTestEnabled(const std::string& name);
     // The payload's "abTest": stops the held test and starts the new one when the name changes.
     void loadCurrentTestFromObject(const rt::Value& obj);
@@ -39,6 +45,8 @@ public:
     int storageReads() const { return _storageReads; }
 
 private:
+    void readStoredTest();
+
     std::shared_ptr<brim::IStorageManager> _storageManager;
     std::shared_ptr<ABTest> _currentTest;
     // The storage was read and held no test: it is not read again until a test is stored.

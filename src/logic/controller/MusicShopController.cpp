@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace brimble {
 namespace {
@@ -596,14 +597,13 @@ void MusicShopController::buildCatalogCachesAsync()
     }
 }
 
-std::string MusicShopController::normalizeStringForSearch(const std::string& str)
+const std::string& MusicShopController::normalizeStringForSearch(const std::string& str)
 {
     auto found = _normalizeStringForSearchCache.find(str);
     if (found != _normalizeStringForSearchCache.end())
         return found->second;
     std::string normalized = _searchDiacriticsRemover.Parse(rt::replaceFirst(rt::toLowerCase(str), "'", ""));
-    _normalizeStringForSearchCache.emplace(str, normalized);
-    return normalized;
+    return _normalizeStringForSearchCache.emplace(str, std::move(normalized)).first->second;
 }
 
 int MusicShopController::sortAlphabetically(const Playlist& a, const Playlist& b)
@@ -689,13 +689,24 @@ MusicShopController::PlaylistListPtr MusicShopController::getPlaylistsByTextSear
         std::vector<std::string> words;
         for (const auto& word : rt::split(StringUtil::trim(rt::collapseWhiteSpace(query)), " "))
             words.push_back(normalizeStringForSearch(word));
-        for (const auto& playlist : playlists()) {
-            std::string name = normalizeStringForSearch(playlist->_name.value_or(""));
+        // Matched before they are put in the store's id order, which then breaks ties of name:
+        // only the few found are sorted, not the whole catalogue.
+        static const std::string unnamed;
+        store().visitModelsOfType(Playlist::staticClassInfo(), [&](const std::shared_ptr<brim::BrimModel>& model) {
+            // The store files models under their own class: the exact type is the one to expect,
+            // and checking it costs far less than a cast through the hierarchy.
+            brim::BrimModel& object = *model;
+            auto* playlist = typeid(object) == typeid(Playlist) ? static_cast<Playlist*>(model.get())
+                                                                : dynamic_cast<Playlist*>(model.get());
+            if (!playlist)
+                return;
+            const std::string& name = normalizeStringForSearch(playlist->_name ? *playlist->_name : unnamed);
             bool all = std::all_of(words.begin(), words.end(),
                 [&](const std::string& word) { return word.empty() || name.find(word) != std::string::npos; });
             if (all)
-                list->push_back(playlist);
-        }
+                list->push_back(std::static_pointer_cast<Playlist>(model));
+        });
+        std::sort(list->begin(), list->end(), [](const PlaylistPtr& a, const PlaylistPtr& b) { return a->id() < b->id(); });
         sortList(*list, false);
     }
     _getPlaylistsByTextSearchCache.emplace(query, list);

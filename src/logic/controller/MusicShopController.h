@@ -77,7 +77,8 @@ public:
     PlaylistListPtr getPlaylistsByTextSearch(const std::string& query);
 
     // The search form of a text: lower case, the first apostrophe dropped, plain letters (cached).
-    std::string normalizeStringForSearch(const std::string& str);
+    // Held in the controller's cache: valid until the next catalogue reply.
+    const std::string& normalizeStringForSearch(const std::string& str);
 
 protected:
     // Queues one background work on the frame scheduler.

@@ -1140,11 +1140,16 @@ void SessionController::fillInFriendsArray(const rt::Value& response)
     }
     // Those that start with a Latin capital, by first name in character-code order (stable: equal
     // names keep the reply's order); the others after them as the social network sent them.
-    std::stable_sort(lettered.begin(), lettered.end(),
-        [](const FacebookFriend& a, const FacebookFriend& b) { return a.firstName < b.firstName; });
-    rt::Value friends = rt::Value::newArray();
+    // Sorted through pointers: a friend record is too big to move about at every step.
+    std::vector<const FacebookFriend*> order;
+    order.reserve(lettered.size());
     for (const auto& f : lettered)
-        friends.asArray()->push(friendValue(f));
+        order.push_back(&f);
+    std::stable_sort(order.begin(), order.end(),
+        [](const FacebookFriend* a, const FacebookFriend* b) { return a->firstName < b->firstName; });
+    rt::Value friends = rt::Value::newArray();
+    for (const FacebookFriend* f : order)
+        friends.asArray()->push(friendValue(*f));
     for (const auto& f : others)
         friends.asArray()->push(friendValue(f));
     if (session)

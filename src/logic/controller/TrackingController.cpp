@@ -7,10 +7,12 @@ namespace brimble {
 
 template<typename F> void TrackingController::each(F&& f)
 {
-    // Over a copy: a tracker may register another while it is called.
-    auto trackers = _trackers;
-    for (const auto& tracker : trackers)
+    // Trackers are only ever appended, so one registered while another is called waits for the
+    // next call, as a copy of the list would have it, without copying the list on every event.
+    for (std::size_t i = 0, n = _trackers.size(); i < n; ++i) {
+        ITracker* tracker = _trackers[i].get();
         f(*tracker);
+    }
 }
 
 void TrackingController::addTracker(std::shared_ptr<ITracker> tracker)
@@ -27,15 +29,18 @@ void TrackingController::init()
 
 void TrackingController::logEvent(const std::string& type, const rt::Value& properties)
 {
-    rt::Value tagged = properties;
     ABTestingController* abTests = ABTestingController::instance();
-    if (std::shared_ptr<ABTest> test = abTests ? abTests->currentTest() : nullptr) {
-        if (tagged.isNullish())
-            tagged = rt::Value::newObject();
-        // An object is shared with the caller, who sees the tag as well.
-        if (tagged.isReferenceType())
-            tagged.set("currentAbTest", test->name());
+    std::shared_ptr<ABTest> test = abTests ? abTests->currentTest() : nullptr;
+    if (!test) {
+        each([&](ITracker& t) { t.logEvent(type, properties); });
+        return;
     }
+    rt::Value tagged = properties;
+    if (tagged.isNullish())
+        tagged = rt::Value::newObject();
+    // An object is shared with the caller, who sees the tag as well.
+    if (tagged.isReferenceType())
+        tagged.set("currentAbTest", test->name());
     each([&](ITracker& t) { t.logEvent(type, tagged); });
 }
 

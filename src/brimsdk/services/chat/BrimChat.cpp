@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <type_traits>
 
 namespace brim {
@@ -134,11 +135,45 @@ bool BrimChat::addMessage(const MessagePtr& message, bool isSent)
     return true;
 }
 
-bool BrimChat::isListed(const MessagePtr& message) const
+void BrimChat::addMessages(const std::vector<MessagePtr>& messages, bool isSent)
+{
+    if (_staging) {
+        for (const auto& message : messages)
+            addMessage(message, isSent);
+        return;
+    }
+    // Nothing that runs while the messages are added reads the list: signals are only queued.
+    struct Merge {
+        BrimChat& chat;
+        ~Merge()
+        {
+            chat._staging = false;
+            if (chat._staged.empty())
+                return;
+            std::vector<MessagePtr> merged;
+            merged.reserve(chat._messages.size() + chat._staged.size());
+            // Ties take the listed message first: each added one went after every message of
+            // its time, the listed ones included.
+            std::merge(std::make_move_iterator(chat._messages.begin()), std::make_move_iterator(chat._messages.end()),
+                std::make_move_iterator(chat._staged.begin()), std::make_move_iterator(chat._staged.end()),
+                std::back_inserter(merged),
+                [](const MessagePtr& a, const MessagePtr& b) { return a->sentAt() < b->sentAt(); });
+            chat._messages = std::move(merged);
+            chat._staged.clear();
+        }
+    } merge {*this};
+    _staging = true;
+    for (const auto& message : messages)
+        addMessage(message, isSent);
+}
+
+namespace {
+
+bool listedIn(const std::vector<BrimChat::MessagePtr>& list, const BrimChat::MessagePtr& message)
 {
     // A listed model keeps its sent time, and one id stands for one sent time: only the messages
     // of the same time need a look.
-    auto [from, to] = std::equal_range(_messages.begin(), _messages.end(), message->sentAt(),
+    auto [from, to] = std::equal_range(list.begin(), list.end(), message->sentAt(),
         [](const auto& a, const auto& b) {
             if constexpr (std::is_same_v<std::decay_t<decltype(a)>, double>)
                 return a < b->sentAt();
@@ -152,13 +187,25 @@ bool BrimChat::isListed(const MessagePtr& message) const
     return false;
 }
 
-void BrimChat::_insertMessage(const MessagePtr& msg)
+void insertAfterSameTime(std::vector<BrimChat::MessagePtr>& list, const BrimChat::MessagePtr& msg)
 {
     // After every message of the same time: two senders may write in the same millisecond, and
     // both messages stay, in the order they arrived.
-    auto at = std::upper_bound(_messages.begin(), _messages.end(), msg->sentAt(),
-        [](double t, const MessagePtr& listed) { return t < listed->sentAt(); });
-    _messages.insert(at, msg);
+    auto at = std::upper_bound(list.begin(), list.end(), msg->sentAt(),
+        [](double t, const BrimChat::MessagePtr& listed) { return t < listed->sentAt(); });
+    list.insert(at, msg);
+}
+
+} // namespace
+
+bool BrimChat::isListed(const MessagePtr& message) const
+{
+    return listedIn(_messages, message) || (_staging && listedIn(_staged, message));
+}
+
+void BrimChat::_insertMessage(const MessagePtr& msg)
+{
+    insertAfterSameTime(_staging ? _staged : _messages, msg);
 }
 
 const BrimChat::MessagePtr& BrimChat::pushPending(const MessagePtr& msg)

@@ -53,6 +53,9 @@ public:
     // same object, or another with its id), a sent time that is not a number, or while nobody is
     // signed in.
     bool addMessage(const MessagePtr& message, bool isSent = false);
+    // Each message as addMessage takes it, in turn, with the list merged once at the end: a page
+    // of older messages does not move every newer message once per message it adds.
+    void addMessages(const std::vector<MessagePtr>& messages, bool isSent = false);
     const MessagePtr& pushPending(const MessagePtr& msg);
     MessagePtr _popPending(const MessagePtr& msg);
     void _insertMessage(const MessagePtr& msg);
@@ -86,6 +89,9 @@ private:
     std::shared_ptr<brimble::TriggerFuture<rt::Value>> _messagesInitialized {
         brimble::TriggerFuture<rt::Value>::completed(rt::Value::null())};
     std::vector<MessagePtr> _messages;
+    // While addMessages runs: the messages it has taken so far, in the list's order.
+    std::vector<MessagePtr> _staged;
+    bool _staging {false};
     std::vector<MessagePtr> _pending;
 };
 

@@ -35,6 +35,33 @@ TEST_F(BrimChatTest, TwoSendersInOneMillisecondKeepBothMessagesInArrivalOrder)
     EXPECT_EQ(texts(), (std::vector<std::string> {"older", "mine", "theirs"}));
 }
 
+TEST_F(BrimChatTest, APageAddedAtOnceListsWhatAddingItOneByOneWould)
+{
+    auto oneByOne = Brim::chatService().processChatData(Value::newObject(), std::make_shared<BrimDuo>("c2"));
+    auto held = received(20, "bob", "held");
+    auto newest = received(40, "bob", "newest");
+    auto p30 = received(30, "bob", "p30");
+    auto twin = std::make_shared<BrimTextMessage>(p30->id());
+    twin->_sentAt = p30->sentAt();
+    // Newest first, as pages come: ties with a held message and within the page, a message given
+    // twice, another object with an id the page already gave, and one already held.
+    const std::vector<BrimChat::MessagePtr> page {p30, received(20, "ann", "p20a"), received(10, "bob", "p10"),
+        received(20, "cy", "p20b"), p30, twin, held};
+    for (const auto& c : {chat, oneByOne}) {
+        EXPECT_TRUE(c->addMessage(held));
+        EXPECT_TRUE(c->addMessage(newest));
+    }
+    chat->addMessages(page);
+    for (const auto& m : page)
+        oneByOne->addMessage(m);
+    EXPECT_EQ(texts(), (std::vector<std::string> {"p10", "held", "p20a", "p20b", "p30", "newest"}));
+    EXPECT_EQ(texts(), texts(oneByOne));
+    EXPECT_EQ(chat->latestMessage(), newest);
+    // The list stays whole for what comes after.
+    EXPECT_TRUE(chat->addMessage(received(20, "dee", "after")));
+    EXPECT_EQ(texts(), (std::vector<std::string> {"p10", "held", "p20a", "p20b", "after", "p30", "newest"}));
+}
+
 TEST_F(BrimChatTest, RefusesTheSameModelTwiceAndATimeThatIsNoNumber)
 {
     auto once = received(10, "bob", "once");

@@ -478,10 +478,13 @@ ChatService::ChatPtr ChatService::processMessageQueryResult(const Value& result,
         const double latestTime = chat->latestMessage() ? chat->latestMessage()->sentAt() : 0;
         if (chat->messageCount() > 0 && oldest && oldest->sentAt() > latestTime)
             chat->clearMessages();
-        for (const auto& item : std::vector<Value>(page)) {
+        std::vector<BrimChat::MessagePtr> messages;
+        messages.reserve(page.size());
+        for (const auto& item : page) {
             if (auto msg = item.as<BrimMessage>())
-                chat->addMessage(msg, false);
+                messages.push_back(std::move(msg));
         }
+        chat->addMessages(messages, false);
     }
     if (enableGapProtection) {
         const auto messages = chat->messages();

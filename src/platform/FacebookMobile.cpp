@@ -262,9 +262,9 @@ void FacebookMobile::getUserInfo(const std::string& facebookUserId, Callback cal
 void FacebookMobile::getFriends(Callback callback)
 {
     record("getFriends");
-    if (scriptedFriendsReply) {
+    if (auto* script = _script.script(); script && script->friendsReply) {
         if (callback)
-            callback(*scriptedFriendsReply);
+            callback(*script->friendsReply);
         return;
     }
     extension().requestWithGraphPath(
@@ -290,9 +290,9 @@ void FacebookMobile::inviteFriends(
     const std::string& message, const rt::Value& friendsArray, Callback callback, const rt::Value& data)
 {
     record("inviteFriends");
-    if (scriptedRequestResult) {
+    if (auto* script = _script.script(); script && script->requestResult) {
         if (callback)
-            callback(scriptedRequestResult(friendsArray));
+            callback(script->requestResult(friendsArray));
         return;
     }
     if (!nonEmptyList(friendsArray))

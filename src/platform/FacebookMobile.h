@@ -82,12 +82,16 @@ public:
     static native::RecorderSeam<std::string>& recorderSeam();
     // Tests: a login flow the user left.
     void setOpenOrReauthorizeSessionFlowInProgressForTesting(int marker) { _openOrReauthorizeFlowStartTime = marker; }
-    // Tests: what the social network answers to the friends request and to the request dialog
-    // (given the ids it was opened with), in place of the extension.
-    std::optional<rt::Value> scriptedFriendsReply;
-    std::function<rt::Value(const rt::Value& ids)> scriptedRequestResult;
+    // What a test scripts the social network to answer to the friends request and to the request
+    // dialog (given the ids it was opened with), in place of the extension.
+    struct Script {
+        std::optional<rt::Value> friendsReply;
+        std::function<rt::Value(const rt::Value& ids)> requestResult;
+    };
+    native::ScriptSeam<Script>& scriptSeam() { return _script; }
 
 private:
+    native::ScriptSeam<Script> _script;
     struct Flow {
         Done success;
         Done cancelled;

@@ -32,6 +32,8 @@
 #include "ui/screens/AccountSettingsScreen.h"
 #include "ui/screens/AdvancedSettingsScreen.h"
 #include "ui/screens/LegalTermsScreen.h"
+#include "ui/screens/SelectLocaleScreen.h"
+#include "ui/screens/shop/SelectPlaylistRegionScreen.h"
 #include "ui/screens/home/CarouselDefinitions.h"
 #include "ui/screens/home/PvpListScreen.h"
 #include "ui/screens/profile/ProfileScreen.h"
@@ -253,6 +255,26 @@ TEST_F(ScreenListenersTest, OneTapAfterARedrawOrAReturnDoesOneThing)
                 t.stage->addChild(legal);
                 t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
                 return static_cast<int>(std::count(t.game.calls.begin(), t.game.calls.end(), "showMainScreen"));
+            },
+            1},
+        {"the language list: the back key back from a screen opened over it",
+            [](ScreenListenersTest& t) {
+                auto languages = SelectLocaleScreen::create();
+                t.stage->addChild(languages);
+                t.stage->removeChild(languages);
+                t.stage->addChild(languages);
+                t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+                return static_cast<int>(std::count(t.game.calls.begin(), t.game.calls.end(), "showMainScreen"));
+            },
+            1},
+        {"the region list: the back key back from a screen opened over it",
+            [](ScreenListenersTest& t) {
+                auto regions = SelectPlaylistRegionScreen::create();
+                t.stage->addChild(regions);
+                t.stage->removeChild(regions);
+                t.stage->addChild(regions);
+                t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+                return t.callsOf("showPreviousScreen");
             },
             1},
     };

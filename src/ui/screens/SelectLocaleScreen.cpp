@@ -32,8 +32,9 @@ std::shared_ptr<SelectLocaleScreen> SelectLocaleScreen::create()
 {
     std::shared_ptr<SelectLocaleScreen> screen(new SelectLocaleScreen());
     std::weak_ptr<SelectLocaleScreen> weak = screen;
-    screen->_addedListener = screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
+    screen->_addedListener = screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
+        auto self = weak.lock();
+        if (self && event.target() == self.get())
             self->onAddedToStage();
     });
     return screen;
@@ -55,8 +56,10 @@ void SelectLocaleScreen::registerScreen(ScreenRegistry& registry)
 
 void SelectLocaleScreen::onAddedToStage()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
     std::weak_ptr<SelectLocaleScreen> weak = std::static_pointer_cast<SelectLocaleScreen>(sharedDisplayObject());
+    // Leaving the stage gives up the back key and the scrolling; a screen opened over this one
+    // and closed again brings it back, and it takes them again. The page is built once.
+    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
     _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
         if (auto self = weak.lock())
             self->onRemovedFromStage();
@@ -65,6 +68,10 @@ void SelectLocaleScreen::onAddedToStage()
         if (auto self = weak.lock())
             self->onBackButtonClick();
     });
+    if (_header) {
+        refreshList();
+        return;
+    }
 
     auto background = rt::Shape::create();
     rt::Matrix box;
@@ -184,8 +191,10 @@ void SelectLocaleScreen::onBackButtonClick()
 void SelectLocaleScreen::onRemovedFromStage()
 {
     removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
-    if (_scroll)
+    if (_scroll) {
         _scroll->removeScrollControll();
+        _scroll = nullptr;
+    }
     MobileUIUtils::unRegisterBackButtonForAndroid();
 }
 

@@ -247,9 +247,11 @@ TEST_F(FriendPickersJourney, ContactsChallengeByTurnAndTheSharePickerHandsOnAGro
 
 TEST_F(FriendPickersJourney, AScriptedFriendsReplyWithTwoFriendsOfOneNameShowsTwoRows)
 {
-    facebook->scriptedFriendsReply = rt::JSON::parse(
+    auto script = std::make_shared<FacebookMobile::Script>();
+    script->friendsReply = rt::JSON::parse(
         R"({"data":[{"id":"71","first_name":"anna","last_name":"Lee"},{"id":"72","first_name":"Anna","last_name":"Lee"},)"
         R"({"id":"73","first_name":"Bob","last_name":"Ray"}]})");
+    facebook->scriptSeam().install(script);
     manager->showFriendListScreen();
     sessionController.fetchDataForSelectMultipleFacebookFriends(nullptr, nullptr);
     auto friends = std::dynamic_pointer_cast<FriendsListScreen>(manager->getCurrentScreen());

@@ -51,9 +51,11 @@ void SelectPlaylistRegionScreen::registerScreen(ScreenRegistry& registry)
 
 void SelectPlaylistRegionScreen::onAddedToStage()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
     std::weak_ptr<SelectPlaylistRegionScreen> weak
         = std::static_pointer_cast<SelectPlaylistRegionScreen>(sharedDisplayObject());
+    // Leaving the stage gives up the back key and the scrolling; a screen opened over this one
+    // and closed again brings it back, and it takes them again. The page is built once.
+    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
     _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
         auto me = weak.lock();
         if (me && event.target() == me.get())
@@ -63,6 +65,10 @@ void SelectPlaylistRegionScreen::onAddedToStage()
         if (auto me = weak.lock())
             me->onBackButtonClick();
     });
+    if (_header) {
+        refreshList();
+        return;
+    }
 
     auto background = rt::Shape::create();
     rt::Matrix box;

@@ -159,6 +159,23 @@ bool isProfilePictureClip(const std::shared_ptr<rt::DisplayObject>& object)
     return art && art->manifest() && art->manifest()->name == "ProfilePictureClip";
 }
 
+// Sheds what a row took on while it showed a game (its picture, its playhead, its listeners, the
+// visibility the viewport gave it), so that the next game it shows starts from the pooled look.
+void clearRow(const std::shared_ptr<PvpListElement>& element)
+{
+    for (int i = element->numChildren() - 1; i >= 0; --i)
+        if (isProfilePictureClip(element->getChildAt(i)))
+            element->removeChildAt(i);
+    element->gotoAndStop(1);
+    element->setVisible(true);
+    if (auto found = rowListeners().find(element.get()); found != rowListeners().end()) {
+        for (const RowListener& listener : found->second.listeners)
+            if (auto target = listener.target.lock())
+                target->removeEventListener(listener.id);
+        rowListeners().erase(found);
+    }
+}
+
 std::string actionLabel(const std::optional<std::string>& state)
 {
     if (!state)
@@ -432,8 +449,6 @@ void PvpListScreen::layoutHeader()
     _scrollableContent->setY(DEFAULT_HEIGHT_FOR_HEADER * scale());
     placePullToRefreshText();
     _pvpContent->setX((UIUtils::DEFAULT_WIDTH - _createGameBtn->width()) * 0.5);
-    if (_pvpListElementContainer && _pvpListElementContainer->parent() == _pvpContent)
-        _pvpContent->removeChild(_pvpListElementContainer);
     const auto& warning = vipExpirationWarning();
     const bool warn = VipTimeUIManager::isVipStatusExpiringSoon();
     warning->setVisible(warn);
@@ -455,7 +470,12 @@ void PvpListScreen::updateLayout()
     auto createGameBottom = part(_pvpContent, "createGameBottom");
     if (myGamesTop)
         myGamesTop->setY(_createGameBtn->y() + _createGameBtn->height() + 20);
-    _pvpListElementContainer = createPvPList();
+    if (_pvpCells.empty() || _pvpListElementContainer->parent() != _pvpContent) {
+        detachList();
+        _pvpListElementContainer = createPvPList();
+    } else {
+        fillPvPList(*_pvpListElementContainer);
+    }
     _pvpContent->addChild(_pvpListElementContainer);
     _pvpListElementContainer->setY(myGamesTop ? myGamesTop->y() + myGamesTop->height() - 3 : 0);
     if (createGameBottom)
@@ -536,6 +556,12 @@ void PvpListScreen::onRemovedFromStage()
     }
     removeEventListenerSafe(_scrollController, ScrollController::SCROLL_POSITION_CHANGE);
     returnRealisedRows();
+}
+
+void PvpListScreen::detachList()
+{
+    if (_pvpListElementContainer && _pvpListElementContainer->parent() == _pvpContent)
+        _pvpContent->removeChild(_pvpListElementContainer);
 }
 
 void PvpListScreen::returnRealisedRows()
@@ -936,16 +962,7 @@ void PvpListScreen::pushListElement(const std::shared_ptr<PvpListElement>& eleme
 {
     if (!element)
         return;
-    for (int i = element->numChildren() - 1; i >= 0; --i)
-        if (isProfilePictureClip(element->getChildAt(i)))
-            element->removeChildAt(i);
-    element->gotoAndStop(1);
-    if (auto found = rowListeners().find(element.get()); found != rowListeners().end()) {
-        for (const RowListener& listener : found->second.listeners)
-            if (auto target = listener.target.lock())
-                target->removeEventListener(listener.id);
-        rowListeners().erase(found);
-    }
+    clearRow(element);
     elementPool().push_back(element);
 }
 
@@ -973,8 +990,13 @@ void PvpListScreen::listenRow(
 std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast)
 {
     auto row = popListElement();
-    if (!row || !pvpStatus)
-        return row;
+    if (row && pvpStatus)
+        showGame(row, pvpStatus, isLast);
+    return row;
+}
+
+void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast)
+{
     const std::string name = pvpStatus->getOpponentName();
     FontManager::setFormatedText(row->friendsName, name);
     row->friendsNameString = name;
@@ -1081,28 +1103,50 @@ std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(const std::sh
         if (row->middleBg)
             row->middleBg->setVisible(false);
     }
-    return row;
 }
 
 std::shared_ptr<rt::Sprite> PvpListScreen::createPvPList()
 {
-    _pvpCells.clear();
-    forgetGoneRows();
     auto list = rt::Sprite::create();
+    fillPvPList(*list);
+    return list;
+}
+
+void PvpListScreen::fillPvPList(rt::Sprite& list)
+{
+    // The rows already in the list show the new games in order: building a row and putting it on
+    // the stage costs far more than showing another game in it, and a relayout comes with every
+    // change of the games while the player looks at the list.
+    std::vector<std::shared_ptr<PvpListElement>> kept;
+    kept.swap(_pvpCells);
+    // The row in delete mode shows another game from now on.
+    _swipedElement.reset();
+    std::size_t next = 0;
+    forgetGoneRows();
     const auto* entries = pvpStatusArray();
     double y = 0;
     if (entries) {
         for (const auto& entry : *entries) {
-            auto row = createNewPvpElement(entry, false);
+            std::shared_ptr<PvpListElement> row;
+            if (entry && next < kept.size()) {
+                row = kept[next++];
+                clearRow(row);
+                showGame(row, entry, false);
+            } else {
+                row = createNewPvpElement(entry, false);
+            }
             if (!row)
                 continue;
-            list->addChild(row);
+            list.addChild(row);
             row->setY(y);
             y += row->middleBg ? row->middleBg->height() : row->height();
             _pvpCells.push_back(row);
         }
     }
-    return list;
+    for (; next < kept.size(); ++next) {
+        UIUtils::removeFromParent(kept[next]);
+        pushListElement(kept[next]);
+    }
 }
 
 std::shared_ptr<rt::Sprite> PvpListScreen::createPvPListByTurn(bool yours)
@@ -1312,6 +1356,7 @@ void PvpListScreen::updateLayoutNewSuggestedFriends()
         if (auto piece = part(_pvpContent, name))
             piece->setVisible(false);
     _createGameBtn->setY(_carousel->y() + _carousel->height() + 20);
+    detachList();
     _pvpListElementContainer = rt::Sprite::create();
     _pvpContent->addChild(_pvpListElementContainer);
     _pvpListElementContainer->setY(_createGameBtn->y() + _createGameBtn->height());

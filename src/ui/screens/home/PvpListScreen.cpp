@@ -93,11 +93,21 @@ struct RowListener {
 struct RowRecord {
     std::weak_ptr<PvpListElement> row;
     std::vector<RowListener> listeners;
+    // The picture the row shows and what it shows: a relayout keeps it for the same player.
+    std::weak_ptr<rt::MovieClip> picture;
+    std::string pictureKey;
 };
 std::map<const PvpListElement*, RowRecord>& rowListeners()
 {
     static std::map<const PvpListElement*, RowRecord> listeners;
     return listeners;
+}
+RowRecord& recordOf(const std::shared_ptr<PvpListElement>& row)
+{
+    RowRecord& record = rowListeners()[row.get()];
+    if (record.row.lock() != row)
+        record = RowRecord {row, {}, {}, {}};
+    return record;
 }
 // Rows of a dropped list go with it: their records would only pile up.
 void forgetGoneRows()
@@ -159,12 +169,27 @@ bool isProfilePictureClip(const std::shared_ptr<rt::DisplayObject>& object)
     return art && art->manifest() && art->manifest()->name == "ProfilePictureClip";
 }
 
+std::string pictureKey(const PvPStatus& status, bool chat)
+{
+    return status.getOpponentBrimId().value_or("") + '\n' + status.getOpponentFacebookId().value_or("") + '\n'
+        + (status.getIsOpponentVip() ? "vip" : "grey") + (chat ? "\nchat" : "");
+}
+
 // Sheds what a row took on while it showed a game (its picture, its playhead, its listeners, the
 // visibility the viewport gave it), so that the next game it shows starts from the pooled look.
-void clearRow(const std::shared_ptr<PvpListElement>& element)
+// The picture stays when it is the one `keepPicture` names (making one costs more than the rest of
+// the row); it is handed back, without its listeners.
+std::shared_ptr<rt::MovieClip> clearRow(const std::shared_ptr<PvpListElement>& element, const std::string& keepPicture = {})
 {
+    std::shared_ptr<rt::MovieClip> kept;
+    if (auto found = rowListeners().find(element.get()); !keepPicture.empty() && found != rowListeners().end()
+        && found->second.row.lock() == element && found->second.pictureKey == keepPicture) {
+        kept = found->second.picture.lock();
+        if (kept && kept->parent() != element)
+            kept = nullptr;
+    }
     for (int i = element->numChildren() - 1; i >= 0; --i)
-        if (isProfilePictureClip(element->getChildAt(i)))
+        if (auto child = element->getChildAt(i); child != kept && isProfilePictureClip(child))
             element->removeChildAt(i);
     element->gotoAndStop(1);
     element->setVisible(true);
@@ -174,6 +199,7 @@ void clearRow(const std::shared_ptr<PvpListElement>& element)
                 target->removeEventListener(listener.id);
         rowListeners().erase(found);
     }
+    return kept;
 }
 
 std::string actionLabel(const std::optional<std::string>& state)
@@ -981,10 +1007,7 @@ void PvpListScreen::listenRow(
         if (auto screen = weak.lock())
             (screen.get()->*handler)(event);
     });
-    RowRecord& record = rowListeners()[row.get()];
-    if (record.row.lock() != row)
-        record = RowRecord {row, {}};
-    record.listeners.push_back({target, id});
+    recordOf(row).listeners.push_back({target, id});
 }
 
 std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast)
@@ -995,7 +1018,8 @@ std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(const std::sh
     return row;
 }
 
-void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast)
+void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<PvPStatus>& pvpStatus,
+    bool isLast, std::shared_ptr<rt::MovieClip> picture)
 {
     const std::string name = pvpStatus->getOpponentName();
     FontManager::setFormatedText(row->friendsName, name);
@@ -1006,8 +1030,7 @@ void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const s
         row->userScore->setText(std::to_string(pvpStatus->getUserScoreWithoutSpoiler()));
     translate(row->userName, "ME");
     translate(row->waitingTextfield, "WAITING_LABEL");
-    std::shared_ptr<rt::MovieClip> picture;
-    if (row->friendsPicture)
+    if (!picture && row->friendsPicture)
         picture = ProfilePicture::replace(row->friendsPicture, pvpStatus->getOpponentBrimId().value_or(""),
             pvpStatus->getOpponentFacebookId().value_or(""), pvpStatus->getIsOpponentVip() ? "vip" : "grey");
     if (row->vip)
@@ -1065,6 +1088,10 @@ void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const s
                     p->removeEventListener(*removed);
                 }
             });
+            // A picture kept for the next game sheds them with the row's own.
+            RowRecord& record = recordOf(row);
+            record.listeners.push_back({picture, click});
+            record.listeners.push_back({picture, *removed});
             picture->setMouseChildren(false);
             const int unread = pvpStatus->getUnreadMessageCount();
             if (row->chatIndicator)
@@ -1093,6 +1120,11 @@ void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const s
             if (row->messageIndicator)
                 row->messageIndicator->setVisible(false);
         }
+    }
+    if (picture) {
+        RowRecord& record = recordOf(row);
+        record.picture = picture;
+        record.pictureKey = pictureKey(*pvpStatus, isChatEnabled);
     }
     if (row->action)
         row->action->setVisible(true);
@@ -1130,8 +1162,7 @@ void PvpListScreen::fillPvPList(rt::Sprite& list)
             std::shared_ptr<PvpListElement> row;
             if (entry && next < kept.size()) {
                 row = kept[next++];
-                clearRow(row);
-                showGame(row, entry, false);
+                showGame(row, entry, false, clearRow(row, pictureKey(*entry, isChatEnabled)));
             } else {
                 row = createNewPvpElement(entry, false);
             }

@@ -356,6 +356,18 @@ TEST_F(HomeScreenTest, ARelayoutLeavesNothingOfTheGamesTheRowsShowedBefore)
     EXPECT_TRUE(ready->shouldDelete);
     EXPECT_TRUE(gone->shouldDelete) << "a game over stays to be deleted";
     EXPECT_EQ(label(gone), TranslationManager::getText("GAME_OVER_BTN"));
+
+    // A player who stays keeps the picture: it answers a tap once, whatever the relayouts.
+    GameConstants::isChatActivated = true;
+    show();
+    const auto shown = picture(row("ready"));
+    ASSERT_TRUE(shown);
+    relayout();
+    relayout();
+    EXPECT_EQ(picture(row("ready")), shown);
+    EXPECT_EQ(pictures(row("ready")), 1);
+    tap(shown);
+    EXPECT_EQ(profiles.profileShows, std::vector<std::string>({"ready"}));
 }
 
 TEST_F(HomeScreenTest, TurnSectionsRealiseOnlyRowsNearTheViewport)

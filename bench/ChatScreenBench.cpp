@@ -63,7 +63,10 @@ struct Chat {
             {"chat", rt::Value::object({{"chatStatus", rt::Value::object({{"state", "OK"}})}})}}));
         brimble::ChatScreen::MessageList messages;
         for (int i = 0; i < MESSAGES; ++i) {
-            auto m = std::make_shared<brim::BrimTextMessage>("m" + std::to_string(i));
+            // Appended, not "m" + ...: GCC 12 warns falsely of an overlapping copy on the short literal.
+            std::string id = "m";
+            id += std::to_string(i);
+            auto m = std::make_shared<brim::BrimTextMessage>(id);
             m->setField("_data", rt::Value(textOf(i)));
             m->_sender = std::make_shared<brim::BrimProfile>(i % 2 ? "opp" : "someone");
             messages.push_back(m);

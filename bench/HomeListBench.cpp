@@ -61,8 +61,11 @@ struct Home {
         for (int i = 0; i < ROWS; ++i) {
             rt::Value quiz = rt::Value::object({{"createdBy", i % 2 ? "me" : "o"}, {"currentState", "secondPlayerTurn"}});
             auto status = std::make_shared<brimble::PvPStatus>();
+            // Appended, not "o" + ...: GCC 12 warns falsely of an overlapping copy on the short literal.
+            std::string opponent = "o";
+            opponent += std::to_string(i);
             status->initWithObject(rt::Value::object({{"quiz", quiz}, {"opponentName", "Player " + std::to_string(i)},
-                {"aId", "me"}, {"bId", "o" + std::to_string(i)}, {"aGlobalScore", 1}, {"bGlobalScore", 2}}));
+                {"aId", "me"}, {"bId", opponent}, {"aGlobalScore", 1}, {"bGlobalScore", 2}}));
             list.push_back(status);
         }
         session->setPvpStatusArray(std::move(list));

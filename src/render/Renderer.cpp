@@ -333,11 +333,27 @@ struct Renderer::Impl {
         double baseline { 0 };
     };
     std::map<std::pair<const PangoFontDescription*, std::string>, Glyph> glyphs;
+    // Gradient fills of objects cached as bitmaps, as drawn in the target's pixels, by the
+    // revision of their graphics: a gradient costs a computation per pixel, a copy does not.
+    struct Painted {
+        rt::Matrix matrix;
+        rt::ColorTransform colors;
+        cairo_antialias_t antialias { CAIRO_ANTIALIAS_DEFAULT };
+        double pixelScale { 1 };
+        int x { 0 };
+        int y { 0 };
+        cairo_surface_t* surface { nullptr };
+        std::uint64_t used { 0 };
+    };
+    std::unordered_map<std::uint64_t, Painted> painted;
+    std::uint64_t paintedUses { 0 };
 
     ~Impl()
     {
         for (auto& [k, c] : surfaces)
             cairo_surface_destroy(c.surface);
+        for (auto& [k, p] : painted)
+            cairo_surface_destroy(p.surface);
         dropGlyphs();
         if (layout)
             g_object_unref(layout);
@@ -457,6 +473,13 @@ struct Renderer::Impl {
             body(o, cr, m, ct);
             return;
         }
+        // A filtered object draws into a layer of its own size and paints it over: a group the
+        // size of the whole target around it would change no pixel and cost a clear and a paint
+        // of the whole target.
+        if (!add && !mask) {
+            filtered(o, cr, m, ct, filters);
+            return;
+        }
         cairo_save(cr);
         // A group is painted back through the transformation in force when it was pushed and
         // popped: left at the last sibling's, it moved a masked list inside a shadowed panel.
@@ -518,9 +541,9 @@ struct Renderer::Impl {
             }
         }
         if (auto* shape = dynamic_cast<const rt::Shape*>(&o))
-            graphics(shape->graphics(), cr, m, ct);
+            ownGraphics(o, shape->graphics(), cr, m, ct);
         else if (auto* sprite = dynamic_cast<const rt::Sprite*>(&o))
-            graphics(sprite->graphics(), cr, m, ct);
+            ownGraphics(o, sprite->graphics(), cr, m, ct);
         else if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&o))
             drawBitmap(*bitmap, cr, m, ct);
         else if (auto* text = dynamic_cast<const rt::TextField*>(&o))
@@ -535,6 +558,76 @@ struct Renderer::Impl {
         }
         if (sr)
             cairo_restore(cr);
+    }
+
+    // An object's own drawing; what it asks to keep as a bitmap is painted from the kept pixels
+    // while its graphics, place and colours stay, when drawing them anew is dear.
+    void ownGraphics(const rt::DisplayObject& o, const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m,
+        const rt::ColorTransform& ct)
+    {
+        if (!o.cacheAsBitmap() || !worthKeeping(g) || !paintKept(g, cr, m, ct))
+            graphics(g, cr, m, ct);
+    }
+
+    // Gradient fills only: solid fills draw as fast as their pixels copy, a bitmap fill's pixels
+    // may change with no change of the graphics, and a stroke's joins may reach past its bounds.
+    static bool worthKeeping(const rt::Graphics& g)
+    {
+        bool gradient = false;
+        for (const auto& command : g.commands()) {
+            if (std::holds_alternative<rt::Graphics::BeginBitmapFill>(command))
+                return false;
+            if (const auto* line = std::get_if<rt::Graphics::LineStyle>(&command); line && !std::isnan(line->thickness))
+                return false;
+            gradient |= std::holds_alternative<rt::Graphics::BeginGradientFill>(command);
+        }
+        return gradient;
+    }
+
+    bool paintKept(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
+    {
+        const cairo_antialias_t antialias = cairo_get_antialias(cr);
+        auto found = painted.find(g.revision());
+        if (found == painted.end() || !(found->second.matrix == m) || !(found->second.colors == ct)
+            || found->second.antialias != antialias || found->second.pixelScale != pixelScale) {
+            auto local = g.bounds(true);
+            if (!local)
+                return false;
+            const rt::Rectangle box = m.transformRect(*local);
+            // A pixel of room on each side for the edges' antialiasing.
+            const double x0 = std::floor(box.x) - 1, y0 = std::floor(box.y) - 1;
+            const double x1 = std::ceil(box.right()) + 1, y1 = std::ceil(box.bottom()) + 1;
+            if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)
+                || (x1 - x0) * (y1 - y0) > 4194304.0)
+                return false;
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(x1 - x0), int(y1 - y0));
+            cairo_t* c2 = cairo_create(s);
+            cairo_set_antialias(c2, antialias);
+            graphics(g, c2, rt::Matrix::multiply(m, rt::Matrix(1, 0, 0, 1, -x0, -y0)), ct);
+            cairo_destroy(c2);
+            cairo_surface_flush(s);
+            if (found != painted.end()) {
+                cairo_surface_destroy(found->second.surface);
+                painted.erase(found);
+            }
+            // A handful of backgrounds shows at a time; the one unused longest makes room.
+            constexpr std::size_t MaxKept = 16;
+            if (painted.size() >= MaxKept) {
+                auto oldest = std::min_element(painted.begin(), painted.end(),
+                    [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+                cairo_surface_destroy(oldest->second.surface);
+                painted.erase(oldest);
+            }
+            found = painted.emplace(g.revision(), Painted {m, ct, antialias, pixelScale, int(x0), int(y0), s, 0}).first;
+        }
+        Painted& kept = found->second;
+        kept.used = ++paintedUses;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, kept.surface, kept.x, kept.y);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        return true;
     }
 
     void filtered(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct,
@@ -1174,9 +1267,26 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
     auto& px = target.pixels();
     if (px.empty())
         return;
-    std::vector<std::uint32_t> pre(px.size());
-    toPremultiplied(px.data(), pre.data(), pre.size());
-    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pre.data()),
+    // Opaque and fully clear pixels read the same premultiplied: a bitmap made of them only (any
+    // opaque one, a cleared one) is drawn on in place, with no copy to convert there and back.
+    bool inPlace = true;
+    // In blocks, so that the test of each block is a plain loop the compiler can widen.
+    constexpr std::size_t Block = 4096;
+    for (std::size_t i = 0; i < px.size() && inPlace; i += Block) {
+        const std::size_t end = std::min(px.size(), i + Block);
+        bool same = true;
+        for (std::size_t k = i; k < end; ++k)
+            same &= px[k] >= 0xFF000000u || px[k] == 0;
+        inPlace = same;
+    }
+    std::vector<std::uint32_t> pre;
+    std::uint32_t* drawn = px.data();
+    if (!inPlace) {
+        pre.resize(px.size());
+        toPremultiplied(px.data(), pre.data(), pre.size());
+        drawn = pre.data();
+    }
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(drawn),
         CAIRO_FORMAT_ARGB32, target.width(), target.height(), target.width() * 4);
     cairo_t* cr = cairo_create(s);
     if (clipRect) {
@@ -1190,7 +1300,15 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
     cairo_destroy(cr);
     cairo_surface_finish(s);
     cairo_surface_destroy(s);
-    toStraight(pre.data(), px.data(), pre.size());
+    if (!inPlace) {
+        toStraight(drawn, px.data(), px.size());
+    } else {
+        // Only the pixels the drawing left partly transparent read otherwise straight.
+        for (auto& p : px) {
+            if (p < 0xFF000000u && p != 0)
+                toStraight(&p, &p, 1);
+        }
+    }
     if (!target.transparent())
         for (auto& p : px)
             p |= 0xFF000000u;

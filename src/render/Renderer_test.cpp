@@ -301,6 +301,52 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
     }
 }
 
+// A gradient asked to be kept as a bitmap is painted from the kept pixels while nothing changes:
+// it must match what drawing it anew gives, and follow every change of its graphics, place and
+// colours.
+TEST_F(RendererTest, AKeptGradientMatchesTheDrawnOneAndFollowsItsChanges)
+{
+    auto stage = rt::Stage::create(120, 80);
+    auto fill = [](rt::Graphics& g, std::uint32_t from, std::uint32_t to) {
+        g.clear();
+        rt::Matrix box;
+        box.createGradientBox(60, 40, 0, 0, 0);
+        g.beginGradientFill("radial", { from, to }, { 1, 0.6 }, { 0, 255 }, box, "pad", "rgb", 0);
+        g.drawRoundRect(0, 0, 60, 40, 12);
+        g.endFill();
+    };
+    auto kept = rt::Shape::create();
+    kept->setCacheAsBitmap(true);
+    fill(kept->graphics(), 0xFF0000, 0x0000FF);
+    kept->setX(10.5);
+    kept->setY(20);
+    stage->addChild(kept);
+    auto plainFrame = [&] {
+        Renderer fresh;
+        kept->setCacheAsBitmap(false);
+        auto frame = fresh.renderStage(*stage);
+        kept->setCacheAsBitmap(true);
+        return frame;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        { "first drawing", [] {} },
+        { "drawn again unchanged", [] {} },
+        { "other colours", [&] { fill(kept->graphics(), 0x00FF00, 0xFFFF00); } },
+        { "moved", [&] { kept->setX(40); } },
+        { "tinted", [&] { kept->setColorTransform(rt::ColorTransform(1, 0.5, 1, 1, 0, 0, 40, 0)); } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        auto drawn = renderer.renderStage(*stage);
+        EXPECT_EQ(drawn->pixels(), plainFrame()->pixels());
+    }
+}
+
 TEST_F(RendererTest, ABitmapIsDrawnAndItsChangesAreSeen)
 {
     auto stage = rt::Stage::create(40, 40);

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace brimble {
 
@@ -61,6 +64,38 @@ bool inEllipse(double u, double v, double cx, double cy, double rx, double ry)
     return dx * dx + dy * dy <= 1;
 }
 
+// A picture depends only on its kind, colour and size, and drawing one sample by sample costs far
+// more than copying it: a list of a few hundred players would spend whole frames drawing the same
+// eight discs. Each caller gets its own copy, free to change or dispose of it.
+enum class Kind { Person, Cover };
+
+std::shared_ptr<rt::BitmapData> drawn(Kind kind, unsigned int colour, int size, const Shape& shape)
+{
+    struct Key {
+        Kind kind;
+        unsigned int colour;
+        int size;
+        bool operator<(const Key& o) const { return std::tie(kind, colour, size) < std::tie(o.kind, o.colour, o.size); }
+    };
+    // A few sizes of a few colours are ever asked for; the bound keeps odd sizes from piling up.
+    constexpr std::size_t MaxKept = 64;
+    static std::mutex lock;
+    static std::map<Key, std::shared_ptr<const rt::BitmapData>> kept;
+    size = std::clamp(size, 1, 1024);
+    const Key key {kind, colour, size};
+    {
+        std::lock_guard guard(lock);
+        if (auto found = kept.find(key); found != kept.end())
+            return found->second->clone();
+    }
+    std::shared_ptr<const rt::BitmapData> picture = paint(size, colour, shape);
+    std::lock_guard guard(lock);
+    if (kept.size() >= MaxKept)
+        kept.clear();
+    kept.emplace(key, picture);
+    return picture->clone();
+}
+
 } // namespace
 
 unsigned int GeneratedPicture::colourOf(std::string_view id)
@@ -81,7 +116,7 @@ std::shared_ptr<rt::BitmapData> GeneratedPicture::person(std::string_view id, in
     shape.mark = [](double u, double v) {
         return inEllipse(u, v, 0.5, 0.38, 0.17, 0.17) || inEllipse(u, v, 0.5, 0.9, 0.3, 0.24);
     };
-    return paint(size, colourOf(id), shape);
+    return drawn(Kind::Person, colourOf(id), size, shape);
 }
 
 std::shared_ptr<rt::BitmapData> GeneratedPicture::cover(std::string_view id, int size)
@@ -99,7 +134,7 @@ std::shared_ptr<rt::BitmapData> GeneratedPicture::cover(std::string_view id, int
         bool flag = u >= 0.56 && u <= 0.74 && v >= 0.26 + (u - 0.56) * 0.5 && v <= 0.36 + (u - 0.56) * 0.5;
         return head || stem || flag;
     };
-    return paint(size, colourOf(id), shape);
+    return drawn(Kind::Cover, colourOf(id), size, shape);
 }
 
 } // namespace brimble

@@ -3,14 +3,22 @@
 #include "runtime/display/DisplayObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numbers>
 
 namespace rt {
+
+std::uint64_t Graphics::nextRevision()
+{
+    static std::atomic<std::uint64_t> last {0};
+    return ++last;
+}
 
 void Graphics::record(Command c)
 {
     _commands.push_back(std::move(c));
     _geometry.reset();
+    _revision = nextRevision();
     DisplayObject::geometryChanged();
 }
 
@@ -18,6 +26,7 @@ void Graphics::clear()
 {
     _commands.clear();
     _geometry.reset();
+    _revision = nextRevision();
     DisplayObject::geometryChanged();
 }
 

@@ -107,6 +107,9 @@ public:
 
     const std::vector<Command>& commands() const { return _commands; }
     bool empty() const { return _commands.empty(); }
+    // Changes with every change of the commands and differs between any two graphics drawn
+    // differently, so that whoever keeps what it drew of them knows when that is stale.
+    std::uint64_t revision() const { return _revision; }
     // In the owner's coordinates; nullopt when nothing that shows was drawn. Without strokes, a
     // line still counts along its centre but adds no width (what getRect measures).
     std::optional<Rectangle> bounds(bool includeStrokes = true) const;
@@ -130,8 +133,11 @@ private:
     const Geometry& geometry() const;
     void record(Command c);
 
+    static std::uint64_t nextRevision();
+
     std::vector<Command> _commands;
     mutable std::optional<Geometry> _geometry;
+    std::uint64_t _revision { nextRevision() };
 };
 
 } // namespace rt

@@ -112,8 +112,10 @@ void ChatElement::createTimeTextfield(const std::shared_ptr<brim::BrimMessage>& 
     _timeTextfield->setDefaultTextFormat(format);
     _timeTextfield->setEmbedFonts(true);
     _timeTextfield->setSelectable(false);
-    if (message)
-        FontManager::setFormatedText(_timeTextfield, getDisplayedTimeFromTimestamp(message->sentAt(), message->app()));
+    if (message) {
+        _shownTime = getDisplayedTimeFromTimestamp(message->sentAt(), message->app());
+        FontManager::setFormatedText(_timeTextfield, *_shownTime);
+    }
     _timeTextfield->setWidth(_timeTextfield->textWidth() + 7);
     _timeTextfield->setHeight(_timeTextfield->textHeight() + 7);
     addChild(_timeTextfield);

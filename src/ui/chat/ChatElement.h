@@ -3,6 +3,7 @@
 #include "runtime/display/Sprite.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rt {
@@ -33,6 +34,8 @@ public:
     const std::shared_ptr<brim::BrimMessage>& message() const { return _message; }
     const std::shared_ptr<rt::TextField>& timeTextfield() const { return _timeTextfield; }
     const std::shared_ptr<rt::Shape>& contextBackground() const { return _contextBackground; }
+    // The time line as the row drew it; none before the row is built.
+    const std::optional<std::string>& shownTime() const { return _shownTime; }
 
 protected:
     ChatElement();
@@ -48,6 +51,7 @@ protected:
     std::shared_ptr<rt::TextField> _timeTextfield;
     std::string _opponentName;
     std::shared_ptr<rt::Shape> _contextBackground;
+    std::optional<std::string> _shownTime;
 };
 
 } // namespace brimble

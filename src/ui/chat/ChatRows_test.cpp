@@ -366,6 +366,43 @@ TEST_F(ChatPageTest, TheListPutsEachBubbleOnItsSender)
     EXPECT_DOUBLE_EQ(other->chatSlots()[0]->y(), other->loadingWheel()->height() + 50);
 }
 
+// A layout keeps the rows whose message and look did not change, in their places; a row whose
+// time line would read otherwise now, or that belongs on the other side, is drawn again.
+TEST_F(ChatPageTest, ALayoutKeepsOnlyTheRowsThatWouldShowTheSame)
+{
+    auto list = ChatScreen::create(pairing(R"({"state":"OK"})"));
+    stage->addChild(list);
+    auto older = text("older", "opp-brim");
+    older->_sentAt -= 2 * 86400;
+    auto recent = text("recent", "me-brim");
+    list->updateChatScreen({older, recent}, false);
+    const auto first = list->chatSlots();
+    ASSERT_EQ(first.size(), 2u);
+
+    list->createFakeMessage("mine", "");
+    const auto& rows = list->chatSlots();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], first[0]);
+    EXPECT_EQ(rows[1], first[1]);
+    EXPECT_DOUBLE_EQ(rows[2]->y(), rows[1]->y() + rows[1]->height() + 15);
+    EXPECT_EQ(list->chatMessageContainer()->numChildren(), 3 + 2) << "the rows and the two paddings, once each";
+
+    loop.advance(60 * 1000);
+    list->undoLastMessage();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], first[0]) << "two days ago still";
+    EXPECT_NE(rows[1], first[1]);
+    EXPECT_EQ(rows[1]->timeTextfield()->text(), replaced("NB_MIN", 1));
+    EXPECT_EQ(list->chatMessageContainer()->numChildren(), 2 + 2);
+
+    brim::Brim::setMeID(std::string("someone-else"));
+    list->updateChatScreen({older, recent}, false);
+    ASSERT_EQ(rows.size(), 2u);
+    auto moved = std::dynamic_pointer_cast<ChatSlot>(rows[1]);
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(moved->isUser()) << "no longer the player's own message";
+}
+
 TEST_F(ChatPageTest, PendingRowsComeAndGoAndFarRowsHide)
 {
     auto pvp = pairing(R"({"state":"OK"})");

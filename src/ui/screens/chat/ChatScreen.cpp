@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace brimble {
 
@@ -104,22 +105,59 @@ void ChatScreen::updateChatScreen(const MessageList& messages, bool hasMore)
 
 void ChatScreen::displayMessageList()
 {
-    if (_scrollableContent && _scrollableContent->parent().get() == this) {
-        _scrollableContent->removeChildren();
-        removeChild(_scrollableContent);
+    // The list stays on the stage from one layout to the next with the rows it keeps: taking
+    // hundreds of rows off the stage and putting them back would cost more than the rows that
+    // changed.
+    const bool inPlace = _scrollableContent && _scrollableContent->parent().get() == this && _chatMessageContainer
+        && _chatMessageContainer->parent() == _scrollableContent;
+    if (inPlace) {
+        fillMessageList(*_chatMessageContainer);
+        addChild(_scrollableContent);
+    } else {
+        if (_scrollableContent && _scrollableContent->parent().get() == this) {
+            _scrollableContent->removeChildren();
+            removeChild(_scrollableContent);
+        }
+        _scrollableContent = rt::Sprite::create();
+        _chatMessageContainer = rt::Sprite::create();
+        fillMessageList(*_chatMessageContainer);
+        _scrollableContent->addChild(_chatMessageContainer);
+        addChild(_scrollableContent);
     }
-    _scrollableContent = rt::Sprite::create();
-    _chatMessageContainer = createMessageList();
-    _scrollableContent->addChild(_chatMessageContainer);
-    addChild(_scrollableContent);
     repositionChatElements();
 }
 
-std::shared_ptr<rt::Sprite> ChatScreen::createMessageList()
+std::shared_ptr<ChatSlot> ChatScreen::keptOrNewSlot(bool isUser, const MessagePtr& message, const std::string& name,
+    const std::string& opponentName, bool isVip, const std::optional<std::string>& fbId,
+    const std::optional<std::string>& userBrimId, const std::optional<std::string>& opponentBrimId)
+{
+    if (!message)
+        return nullptr;
+    SlotLook look {isUser, name, opponentName, isVip, fbId, userBrimId, opponentBrimId, GameConstants::isNatterlyOut,
+        TranslationManager::getCurrentLocale()};
+    std::shared_ptr<ChatSlot> row;
+    if (auto found = _keptSlots.find(message.get());
+        found != _keptSlots.end() && found->second.message == message && found->second.look == look) {
+        // A row built a while ago says how long ago its message was sent as it was then.
+        const auto& shown = found->second.row->shownTime();
+        if (!shown || *shown == ChatElement::getDisplayedTimeFromTimestamp(message->sentAt(), message->app()))
+            row = found->second.row;
+        _keptSlots.erase(found);
+    }
+    if (!row)
+        row = makeChatSlot(isUser, message, name, opponentName, isVip, fbId, userBrimId, opponentBrimId);
+    // One message listed twice has a row each time; only the first is kept for the next layout.
+    if (row)
+        _nextSlots.try_emplace(message.get(), KeptSlot {message, std::move(look), row});
+    return row;
+}
+
+void ChatScreen::fillMessageList(rt::Sprite& list)
 {
     _chatStatus = _pvpStatus ? _pvpStatus->getChatStatus() : nullptr;
     _emptyMessage = nullptr;
-    auto list = rt::Sprite::create();
+    _nextSlots.clear();
+    std::vector<std::shared_ptr<rt::DisplayObject>> wanted;
     const std::string opponentName = _pvpStatus ? displayName(_pvpStatus->getOpponentName()) : std::string();
     const auto opponentFbId = _pvpStatus ? _pvpStatus->getOpponentFacebookId() : std::nullopt;
     const auto opponentBrimId = _pvpStatus ? nonEmpty(_pvpStatus->getOpponentBrimId()) : std::nullopt;
@@ -155,7 +193,7 @@ std::shared_ptr<rt::Sprite> ChatScreen::createMessageList()
                             Logger::warn("ChatScreen", "No signed-in player: pending message not drawn");
                         loggedNoPlayer = true;
                     } else {
-                        row = makeChatSlot(true, entry, meText, opponentName, isVip, myFbId, myBrimId, opponentBrimId);
+                        row = keptOrNewSlot(true, entry, meText, opponentName, isVip, myFbId, myBrimId, opponentBrimId);
                     }
                 } else if (entry) {
                     if (const auto& profile = entry->sender(); profile && !profile->id().empty())
@@ -165,15 +203,15 @@ std::shared_ptr<rt::Sprite> ChatScreen::createMessageList()
                     // player.
                     const bool fromMe = sender && myBrimId && *sender == *myBrimId;
                     if (fromMe)
-                        row = makeChatSlot(true, entry, meText, opponentName, isVip, myFbId, myBrimId, opponentBrimId);
+                        row = keptOrNewSlot(true, entry, meText, opponentName, isVip, myFbId, myBrimId, opponentBrimId);
                     else
-                        row = makeChatSlot(false, entry, opponentName, opponentName, isOpponentVip, opponentFbId,
+                        row = keptOrNewSlot(false, entry, opponentName, opponentName, isOpponentVip, opponentFbId,
                             myBrimId, opponentBrimId);
                 } else {
                     Logger::warn("ChatScreen", "Weird message null");
                 }
                 if (row) {
-                    list->addChild(row);
+                    wanted.push_back(row);
                     _chatSlots.push_back(row);
                 }
             }
@@ -184,16 +222,32 @@ std::shared_ptr<rt::Sprite> ChatScreen::createMessageList()
                 rt::ColorTransform tint(1, 1, 1, 1, -179, -157, -146, 0);
                 _loadingWheel->transform().setColorTransform(tint);
                 _loadingWheel->setY(45);
-                list->addChild(_loadingWheel);
+                wanted.push_back(_loadingWheel);
             }
         }
         if ((!_messages || _messages->empty()) && _chatStatus->getState() == "OK") {
             _emptyMessage = createEmptyMessage();
-            list->addChild(_emptyMessage);
+            wanted.push_back(_emptyMessage);
         }
     }
-    list->setX(UIUtils::DEFAULT_WIDTH * 0.5);
-    return list;
+    _keptSlots.swap(_nextSlots);
+    _nextSlots.clear();
+    // What the list no longer shows leaves it (the rows of messages gone or changed, the last
+    // layout's wheel and padding); what stays keeps its place, and the rest comes in at its own.
+    std::unordered_set<const rt::DisplayObject*> stays;
+    for (const auto& child : wanted)
+        stays.insert(child.get());
+    for (int i = list.numChildren() - 1; i >= 0; --i)
+        if (!stays.count(list.getChildAt(i).get()))
+            list.removeChildAt(i);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (wanted[i]->parent().get() != &list)
+            list.addChildAt(wanted[i], index);
+        else if (list.getChildAt(index) != wanted[i])
+            list.setChildIndex(wanted[i], index);
+    }
+    list.setX(UIUtils::DEFAULT_WIDTH * 0.5);
 }
 
 std::shared_ptr<ChatSlot> ChatScreen::makeChatSlot(bool isUser, const MessagePtr& message, const std::string& name,

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace rt {
@@ -25,8 +26,9 @@ class PvPStatus;
 
 // The conversation of one pairing on the messages tab: a row per message from the top down, a
 // loading wheel at the top while older messages exist, or an invitation to write when there is
-// none. A message just sent shows at once as a pending row. Each change rebuilds every row, and
-// rows far outside the visible window are hidden each frame.
+// none. A message just sent shows at once as a pending row. Each change lays the list out again,
+// keeping the rows whose message and look did not change, and rows far outside the visible
+// window are hidden each frame.
 class ChatScreen : public rt::Sprite {
 public:
     using MessagePtr = std::shared_ptr<brim::BrimMessage>;
@@ -57,9 +59,31 @@ public:
     int maxChatSlotHeight() const { return _maxChatSlotHeight; }
 
 private:
+    // What a message's row shows besides the message itself: a row is kept while this stays.
+    struct SlotLook {
+        bool isUser {false};
+        std::string name;
+        std::string opponentName;
+        bool isVip {false};
+        std::optional<std::string> fbId;
+        std::optional<std::string> userBrimId;
+        std::optional<std::string> opponentBrimId;
+        bool natterlyOut {false};
+        std::string locale;
+        bool operator==(const SlotLook&) const = default;
+    };
+    struct KeptSlot {
+        MessagePtr message;
+        SlotLook look;
+        std::shared_ptr<ChatSlot> row;
+    };
+
     explicit ChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus);
     void addedToStage();
-    std::shared_ptr<rt::Sprite> createMessageList();
+    void fillMessageList(rt::Sprite& list);
+    std::shared_ptr<ChatSlot> keptOrNewSlot(bool isUser, const MessagePtr& message, const std::string& name,
+        const std::string& opponentName, bool isVip, const std::optional<std::string>& fbId,
+        const std::optional<std::string>& userBrimId, const std::optional<std::string>& opponentBrimId);
     void repositionChatElements();
     std::shared_ptr<rt::TextField> createEmptyMessage();
 
@@ -77,6 +101,9 @@ private:
     // measuring them every frame would cost more than the rows drawn.
     std::vector<std::pair<double, double>> _slotExtents;
     int _maxChatSlotHeight {0};
+    // The rows of the last layout by message, and those of the layout under way.
+    std::unordered_map<const brim::BrimMessage*, KeptSlot> _keptSlots;
+    std::unordered_map<const brim::BrimMessage*, KeptSlot> _nextSlots;
 };
 
 } // namespace brimble

@@ -93,11 +93,21 @@ struct RowListener {
 struct RowRecord {
     std::weak_ptr<PvpListElement> row;
     std::vector<RowListener> listeners;
+    // The picture the row shows and what it shows: a relayout keeps it for the same player.
+    std::weak_ptr<rt::MovieClip> picture;
+    std::string pictureKey;
 };
 std::map<const PvpListElement*, RowRecord>& rowListeners()
 {
     static std::map<const PvpListElement*, RowRecord> listeners;
     return listeners;
+}
+RowRecord& recordOf(const std::shared_ptr<PvpListElement>& row)
+{
+    RowRecord& record = rowListeners()[row.get()];
+    if (record.row.lock() != row)
+        record = RowRecord {row, {}, {}, {}};
+    return record;
 }
 // Rows of a dropped list go with it: their records would only pile up.
 void forgetGoneRows()
@@ -157,6 +167,39 @@ bool isProfilePictureClip(const std::shared_ptr<rt::DisplayObject>& object)
 {
     auto* art = dynamic_cast<Symbol*>(object.get());
     return art && art->manifest() && art->manifest()->name == "ProfilePictureClip";
+}
+
+std::string pictureKey(const PvPStatus& status, bool chat)
+{
+    return status.getOpponentBrimId().value_or("") + '\n' + status.getOpponentFacebookId().value_or("") + '\n'
+        + (status.getIsOpponentVip() ? "vip" : "grey") + (chat ? "\nchat" : "");
+}
+
+// Sheds what a row took on while it showed a game (its picture, its playhead, its listeners, the
+// visibility the viewport gave it), so that the next game it shows starts from the pooled look.
+// The picture stays when it is the one `keepPicture` names (making one costs more than the rest of
+// the row); it is handed back, without its listeners.
+std::shared_ptr<rt::MovieClip> clearRow(const std::shared_ptr<PvpListElement>& element, const std::string& keepPicture = {})
+{
+    std::shared_ptr<rt::MovieClip> kept;
+    if (auto found = rowListeners().find(element.get()); !keepPicture.empty() && found != rowListeners().end()
+        && found->second.row.lock() == element && found->second.pictureKey == keepPicture) {
+        kept = found->second.picture.lock();
+        if (kept && kept->parent() != element)
+            kept = nullptr;
+    }
+    for (int i = element->numChildren() - 1; i >= 0; --i)
+        if (auto child = element->getChildAt(i); child != kept && isProfilePictureClip(child))
+            element->removeChildAt(i);
+    element->gotoAndStop(1);
+    element->setVisible(true);
+    if (auto found = rowListeners().find(element.get()); found != rowListeners().end()) {
+        for (const RowListener& listener : found->second.listeners)
+            if (auto target = listener.target.lock())
+                target->removeEventListener(listener.id);
+        rowListeners().erase(found);
+    }
+    return kept;
 }
 
 std::string actionLabel(const std::optional<std::string>& state)
@@ -432,8 +475,6 @@ void PvpListScreen::layoutHeader()
     _scrollableContent->setY(DEFAULT_HEIGHT_FOR_HEADER * scale());
     placePullToRefreshText();
     _pvpContent->setX((UIUtils::DEFAULT_WIDTH - _createGameBtn->width()) * 0.5);
-    if (_pvpListElementContainer && _pvpListElementContainer->parent() == _pvpContent)
-        _pvpContent->removeChild(_pvpListElementContainer);
     const auto& warning = vipExpirationWarning();
     const bool warn = VipTimeUIManager::isVipStatusExpiringSoon();
     warning->setVisible(warn);
@@ -455,7 +496,12 @@ void PvpListScreen::updateLayout()
     auto createGameBottom = part(_pvpContent, "createGameBottom");
     if (myGamesTop)
         myGamesTop->setY(_createGameBtn->y() + _createGameBtn->height() + 20);
-    _pvpListElementContainer = createPvPList();
+    if (_pvpCells.empty() || _pvpListElementContainer->parent() != _pvpContent) {
+        detachList();
+        _pvpListElementContainer = createPvPList();
+    } else {
+        fillPvPList(*_pvpListElementContainer);
+    }
     _pvpContent->addChild(_pvpListElementContainer);
     _pvpListElementContainer->setY(myGamesTop ? myGamesTop->y() + myGamesTop->height() - 3 : 0);
     if (createGameBottom)
@@ -536,6 +582,12 @@ void PvpListScreen::onRemovedFromStage()
     }
     removeEventListenerSafe(_scrollController, ScrollController::SCROLL_POSITION_CHANGE);
     returnRealisedRows();
+}
+
+void PvpListScreen::detachList()
+{
+    if (_pvpListElementContainer && _pvpListElementContainer->parent() == _pvpContent)
+        _pvpContent->removeChild(_pvpListElementContainer);
 }
 
 void PvpListScreen::returnRealisedRows()
@@ -936,16 +988,7 @@ void PvpListScreen::pushListElement(const std::shared_ptr<PvpListElement>& eleme
 {
     if (!element)
         return;
-    for (int i = element->numChildren() - 1; i >= 0; --i)
-        if (isProfilePictureClip(element->getChildAt(i)))
-            element->removeChildAt(i);
-    element->gotoAndStop(1);
-    if (auto found = rowListeners().find(element.get()); found != rowListeners().end()) {
-        for (const RowListener& listener : found->second.listeners)
-            if (auto target = listener.target.lock())
-                target->removeEventListener(listener.id);
-        rowListeners().erase(found);
-    }
+    clearRow(element);
     elementPool().push_back(element);
 }
 
@@ -964,17 +1007,20 @@ void PvpListScreen::listenRow(
         if (auto screen = weak.lock())
             (screen.get()->*handler)(event);
     });
-    RowRecord& record = rowListeners()[row.get()];
-    if (record.row.lock() != row)
-        record = RowRecord {row, {}};
-    record.listeners.push_back({target, id});
+    recordOf(row).listeners.push_back({target, id});
 }
 
 std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast)
 {
     auto row = popListElement();
-    if (!row || !pvpStatus)
-        return row;
+    if (row && pvpStatus)
+        showGame(row, pvpStatus, isLast);
+    return row;
+}
+
+void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<PvPStatus>& pvpStatus,
+    bool isLast, std::shared_ptr<rt::MovieClip> picture)
+{
     const std::string name = pvpStatus->getOpponentName();
     FontManager::setFormatedText(row->friendsName, name);
     // The name ends where the scores begin: a longer one is cut with "...".
@@ -986,8 +1032,7 @@ std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(const std::sh
         row->userScore->setText(std::to_string(pvpStatus->getUserScoreWithoutSpoiler()));
     translate(row->userName, "ME");
     translate(row->waitingTextfield, "WAITING_LABEL");
-    std::shared_ptr<rt::MovieClip> picture;
-    if (row->friendsPicture)
+    if (!picture && row->friendsPicture)
         picture = ProfilePicture::replace(row->friendsPicture, pvpStatus->getOpponentBrimId().value_or(""),
             pvpStatus->getOpponentFacebookId().value_or(""), pvpStatus->getIsOpponentVip() ? "vip" : "grey");
     if (row->vip)
@@ -1045,6 +1090,10 @@ std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(const std::sh
                     p->removeEventListener(*removed);
                 }
             });
+            // A picture kept for the next game sheds them with the row's own.
+            RowRecord& record = recordOf(row);
+            record.listeners.push_back({picture, click});
+            record.listeners.push_back({picture, *removed});
             picture->setMouseChildren(false);
             const int unread = pvpStatus->getUnreadMessageCount();
             if (row->chatIndicator)
@@ -1074,6 +1123,11 @@ std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(const std::sh
                 row->messageIndicator->setVisible(false);
         }
     }
+    if (picture) {
+        RowRecord& record = recordOf(row);
+        record.picture = picture;
+        record.pictureKey = pictureKey(*pvpStatus, isChatEnabled);
+    }
     if (row->action)
         row->action->setVisible(true);
     row->updateState();
@@ -1083,28 +1137,49 @@ std::shared_ptr<PvpListElement> PvpListScreen::createNewPvpElement(const std::sh
         if (row->middleBg)
             row->middleBg->setVisible(false);
     }
-    return row;
 }
 
 std::shared_ptr<rt::Sprite> PvpListScreen::createPvPList()
 {
-    _pvpCells.clear();
-    forgetGoneRows();
     auto list = rt::Sprite::create();
+    fillPvPList(*list);
+    return list;
+}
+
+void PvpListScreen::fillPvPList(rt::Sprite& list)
+{
+    // The rows already in the list show the new games in order: building a row and putting it on
+    // the stage costs far more than showing another game in it, and a relayout comes with every
+    // change of the games while the player looks at the list.
+    std::vector<std::shared_ptr<PvpListElement>> kept;
+    kept.swap(_pvpCells);
+    // The row in delete mode shows another game from now on.
+    _swipedElement.reset();
+    std::size_t next = 0;
+    forgetGoneRows();
     const auto* entries = pvpStatusArray();
     double y = 0;
     if (entries) {
         for (const auto& entry : *entries) {
-            auto row = createNewPvpElement(entry, false);
+            std::shared_ptr<PvpListElement> row;
+            if (entry && next < kept.size()) {
+                row = kept[next++];
+                showGame(row, entry, false, clearRow(row, pictureKey(*entry, isChatEnabled)));
+            } else {
+                row = createNewPvpElement(entry, false);
+            }
             if (!row)
                 continue;
-            list->addChild(row);
+            list.addChild(row);
             row->setY(y);
             y += row->middleBg ? row->middleBg->height() : row->height();
             _pvpCells.push_back(row);
         }
     }
-    return list;
+    for (; next < kept.size(); ++next) {
+        UIUtils::removeFromParent(kept[next]);
+        pushListElement(kept[next]);
+    }
 }
 
 std::shared_ptr<rt::Sprite> PvpListScreen::createPvPListByTurn(bool yours)
@@ -1315,6 +1390,7 @@ void PvpListScreen::updateLayoutNewSuggestedFriends()
         if (auto piece = part(_pvpContent, name))
             piece->setVisible(false);
     _createGameBtn->setY(_carousel->y() + _carousel->height() + 20);
+    detachList();
     _pvpListElementContainer = rt::Sprite::create();
     _pvpContent->addChild(_pvpListElementContainer);
     _pvpListElementContainer->setY(_createGameBtn->y() + _createGameBtn->height());

@@ -150,6 +150,11 @@ private:
     void onClickSuggestedFriend(const rt::Value& friendData);
     void onFacebookConnect();
     void returnRealisedRows();
+    // Shows one game in a row fresh from the pool or cleared of the game it showed.
+    void showGame(const std::shared_ptr<PvpListElement>& row, const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast,
+        std::shared_ptr<rt::MovieClip> picture = nullptr);
+    void fillPvPList(rt::Sprite& list);
+    void detachList();
     void listenRow(const std::shared_ptr<PvpListElement>& row, std::string_view type, void (PvpListScreen::*handler)(rt::Event&));
     const std::vector<std::shared_ptr<PvPStatus>>* pvpStatusArray() const;
     std::shared_ptr<PvpListScreen> self();

@@ -5,6 +5,7 @@
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
 #include "app/startup/BrimbleStartupLoader.h"
+#include "art/Symbol.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/PlayQuizButton.h"
@@ -308,6 +309,65 @@ TEST_F(HomeScreenTest, StandardRowsCrossingTheStageEdgeAreHidden)
         EXPECT_EQ(r->visible(), inside) << *r->opponentId;
     }
     EXPECT_GE(crossing, 1);
+}
+
+// A relayout shows the new games in the rows already on the list: nothing of the game a row
+// showed before (its state, its picture, its listeners, delete mode) may stay with it, and the
+// rows left over go back to the pool.
+TEST_F(HomeScreenTest, ARelayoutLeavesNothingOfTheGamesTheRowsShowedBefore)
+{
+    games({entry("fresh", "fresh", "secondPlayerTurn", 0, now()), entry("slow", "me", "secondPlayerTurn", 2, now() - 2 * 86400),
+        entry("busy", "me", "secondPlayerTurn", 2, now())});
+    show();
+    const auto before = screen->pvpCells();
+    ASSERT_EQ(before.size(), 3u);
+    swipe(row("slow"), -1);
+    ASSERT_TRUE(row("slow")->shouldDelete);
+
+    games({entry("ready", "ready", "secondPlayerTurn", 3, now()), entry("gone", "gone", "completed", 4, now(), true)});
+    relayout();
+    ASSERT_EQ(screen->pvpCells().size(), 2u);
+    EXPECT_EQ(screen->pvpCells()[0], before[0]) << "the rows are kept";
+    EXPECT_EQ(PvpListScreen::elementPoolSize(), 1u) << "the row left over is pooled";
+    EXPECT_FALSE(before[2]->parent());
+
+    auto pictures = [](const std::shared_ptr<PvpListElement>& r) {
+        int n = 0;
+        for (int i = 0; i < r->numChildren(); ++i)
+            if (auto* art = dynamic_cast<Symbol*>(r->getChildAt(i).get()); art && art->manifest()
+                && art->manifest()->name == "ProfilePictureClip")
+                ++n;
+        return n;
+    };
+    auto ready = row("ready");
+    auto gone = row("gone");
+    ASSERT_TRUE(ready && gone);
+    EXPECT_EQ(ready->currentState, std::optional<std::string>(PvpListElement::PLAY_STATE));
+    EXPECT_EQ(label(ready), TranslationManager::getText("PLAY_BTN"));
+    EXPECT_EQ(ready->friendsNameString, std::optional<std::string>("ready"));
+    EXPECT_EQ(gone->currentState, std::optional<std::string>(PvpListElement::GAME_OVER_STATE));
+    EXPECT_EQ(label(gone), TranslationManager::getText("GAME_OVER_BTN"));
+    EXPECT_FALSE(gone->hasEventListener(rt::TransformGestureEvent::GESTURE_SWIPE)) << "a deleted game takes no swipe";
+    for (const auto& r : {ready, gone})
+        EXPECT_EQ(pictures(r), 1) << *r->opponentId;
+
+    // The row that was in delete mode shows another game now: a swipe elsewhere leaves it alone.
+    swipe(ready, -1);
+    EXPECT_TRUE(ready->shouldDelete);
+    EXPECT_TRUE(gone->shouldDelete) << "a game over stays to be deleted";
+    EXPECT_EQ(label(gone), TranslationManager::getText("GAME_OVER_BTN"));
+
+    // A player who stays keeps the picture: it answers a tap once, whatever the relayouts.
+    GameConstants::isChatActivated = true;
+    show();
+    const auto shown = picture(row("ready"));
+    ASSERT_TRUE(shown);
+    relayout();
+    relayout();
+    EXPECT_EQ(picture(row("ready")), shown);
+    EXPECT_EQ(pictures(row("ready")), 1);
+    tap(shown);
+    EXPECT_EQ(profiles.profileShows, std::vector<std::string>({"ready"}));
 }
 
 TEST_F(HomeScreenTest, TurnSectionsRealiseOnlyRowsNearTheViewport)

@@ -165,9 +165,10 @@ inline void playFirstQuiz(ScriptedPlayer& player)
     EXPECT_FALSE(player.shows("Here are your 0")) << "a new player is given starter playlists";
     player.tap("Awesome!");
     player.waitForText("Pick a playlist");
-    // The shuffle tip stands over the choice until it is closed.
-    if (player.tappable("Awesome!"))
-        player.tap("Awesome!");
+    player.waitForText("Not your style? Shuffle for other playlists!");
+    // A shuffle draws another offer and says so.
+    player.tap("Shuffle playlists");
+    player.waitForText("Shuffle as often as you like, then pick one.");
     player.tap("genre0");
     answerEveryQuestion(player);
 }

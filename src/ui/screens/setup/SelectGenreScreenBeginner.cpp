@@ -157,6 +157,9 @@ void SelectGenreScreenBeginner::onClickAwesome()
 void SelectGenreScreenBeginner::onGenresCreated()
 {
     auto list = playlists();
+    // The confirmation has done its part, and it stands where the picker's shuffle button comes in.
+    if (auto green = ArtChild::at<rt::MovieClip>(_pickGenreUI, "green"))
+        green->setVisible(false);
     // The picker's children exist from this frame on.
     if (auto note = ArtChild::at<rt::MovieClip>(list, "musicNote")) {
         note->setMouseEnabled(false);

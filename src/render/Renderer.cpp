@@ -458,6 +458,9 @@ struct Renderer::Impl {
             return;
         }
         cairo_save(cr);
+        // A group's pattern keeps the matrix in force when it was pushed; the layers below are
+        // combined under the identity, so whatever the last drawing left would shift them.
+        cairo_identity_matrix(cr);
         cairo_push_group(cr);
         if (filters.empty())
             body(o, cr, m, ct);

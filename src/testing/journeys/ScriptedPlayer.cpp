@@ -187,6 +187,10 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
     for (const char* mode : {"highScore.allTimeTextfield", "highScore.weeklyTextfield"})
         expectLayoutFinding("ProfileScreen", mode, LayoutRule::LowContrast,
             "the high-score toggle draws the mode not chosen in 0xB2BCC2, lighter than the chosen one");
+    expectLayoutFinding("CurrentOpponentsScreen", "Tab.description", LayoutRule::LowContrast,
+        "a tab not chosen labels itself in 0x82A3B4, the chosen one in 0x4C626D");
+    expectLayoutFinding("PickAPlaylistScreen", "freeText", LayoutRule::LowContrast,
+        "the free trial's orange label, 0xFF6B12 on white, is 2.9:1: the offer's own colour");
 
     // What scripts/play's launcher writes for a fresh run.
     _settings.gameUrl = server.url("game");

@@ -14,7 +14,6 @@
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
 #include "ui/FontManager.h"
-#include "ui/GeneratedPicture.h"
 #include "ui/ImageBundler.h"
 #include "ui/MobileUIUtils.h"
 #include "core/translations/TranslationManager.h"
@@ -276,14 +275,12 @@ void AchievementsScreen::configureAchievementSlot(const std::shared_ptr<rt::Movi
         rt::Value image = record.get("image");
         auto holder = icon ? ScreenArt::child<rt::DisplayObjectContainer>(icon, "imageContainer") : nullptr;
         if (image.isString() && holder) {
-            auto picture = ImageBundler::create(image.asString());
-            // A badge the game carries no picture for is drawn from its name, not left grey.
-            if (!picture)
-                picture = rt::Bitmap::create(GeneratedPicture::cover(image.asString(), 80), "auto", true);
-            picture->setSmoothing(true);
-            picture->setWidth(80);
-            picture->setHeight(80);
-            holder->addChild(picture);
+            if (auto picture = ImageBundler::create(image.asString())) {
+                picture->setSmoothing(true);
+                picture->setWidth(80);
+                picture->setHeight(80);
+                holder->addChild(picture);
+            }
         }
     } else if (flag(record, "started")) {
         const double current = record.get("progress").toNumber();

@@ -16,7 +16,7 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 const char* const Shapes[] = { "rect", "roundRect", "ellipse", "star", "coin", "bolt", "heart", "bubble", "gear",
-    "trophy", "cross", "check", "note", "plus", "arrow", "lens", "flag" };
+    "trophy", "cross", "check", "note", "plus", "arrow", "lens", "flag", "play" };
 
 std::uint32_t colour(const rt::Value& v, std::uint32_t fallback)
 {
@@ -179,6 +179,13 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
     } else if (shape == "arrow") {
         g.beginFill(fill, alpha);
         polygon(g, m, { { 0.62, 0.12 }, { 0.74, 0.24 }, { 0.48, 0.5 }, { 0.74, 0.76 }, { 0.62, 0.88 }, { 0.24, 0.5 } });
+        g.endFill();
+    } else if (shape == "play") {
+        g.beginFill(fill, alpha);
+        g.drawCircle(cx, cy, R);
+        g.endFill();
+        g.beginFill(ink == fill ? 0xFFFFFF : ink);
+        polygon(g, m, { { 0.4, 0.3 }, { 0.72, 0.5 }, { 0.4, 0.7 } });
         g.endFill();
     } else if (shape == "lens") {
         g.lineStyle(std::max(2.0, side / 9), fill);

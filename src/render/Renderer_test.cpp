@@ -126,6 +126,27 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
             },
             { { 50, 50, 0xFF0000 }, { 50, 32, 0xFF0000 }, { 50, 25, 0xFFFFFF }, { 35, 35, 0xFFFFFF },
                 { 10, 10, 0xFFFFFF } } },
+        { "a masked, scaled bitmap after a moved sibling stays under its mask",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                // What drew last must not leave its place to the masked layers.
+                auto before = square(0, 0, 10, 0x0000FF);
+                before->setX(85);
+                before->setY(85);
+                s->addChild(before);
+                auto clip = rt::Sprite::create();
+                clip->setX(20);
+                clip->setY(20);
+                auto mask = square(0, 0, 60, 0xFFFFFF);
+                clip->addChild(mask);
+                auto bitmap = rt::Bitmap::create(rt::BitmapData::create(2, 2, false, 0xFFFF0000));
+                bitmap->setWidth(60);
+                bitmap->setHeight(60);
+                clip->addChild(bitmap);
+                bitmap->setMask(mask);
+                s->addChild(clip);
+            },
+            { { 50, 50, 0xFF0000 }, { 22, 22, 0xFF0000 }, { 78, 78, 0xFF0000 }, { 10, 10, 0xFFFFFF },
+                { 90, 90, 0x0000FF } } },
         { "a linear gradient shows its end colours",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto sh = rt::Shape::create();

@@ -75,6 +75,15 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
         { "a name wider than its field",
             [](rt::Stage& s) { s.addChild(label("friendsName", "Bartholomew Fitzgerald", 0x4C626D, 20, 400, 60, 40)); },
             "root.friendsName", LayoutRule::TextClipped },
+        { "a lone capital whose descent runs into the bottom gutter",
+            [](rt::Stage& s) {
+                auto letter = label("letter", "A", 0x4C626D, 20, 400, 40, 25);
+                rt::TextFormat small;
+                small.size = 20;
+                letter->setTextFormat(small);
+                s.addChild(letter);
+            },
+            "", {} },
         { "a caption taller than its field",
             [](rt::Stage& s) { s.addChild(label("caption", "Tall", 0x4C626D, 20, 400, 300, 12)); }, "root.caption",
             LayoutRule::TextClipped },

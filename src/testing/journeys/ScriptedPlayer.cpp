@@ -191,6 +191,14 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
     Logger::setConsole([this](const std::string& line) { _log.push_back(line); });
     _loop.recordUncaughtErrors();
     rt::TextMetricsProvider::install(std::make_shared<PangoTextMetrics>());
+    // Drawn pale on purpose wherever a journey meets it: the score toggle greys the mode not shown.
+    for (const char* mode : {"highScore.allTimeTextfield", "highScore.weeklyTextfield"})
+        expectLayoutFinding("ProfileScreen", mode, LayoutRule::LowContrast,
+            "the high-score toggle draws the mode not chosen in 0xB2BCC2, lighter than the chosen one");
+    expectLayoutFinding("CurrentOpponentsScreen", "Tab.description", LayoutRule::LowContrast,
+        "a tab not chosen labels itself in 0x82A3B4, the chosen one in 0x4C626D");
+    expectLayoutFinding("PickAPlaylistScreen", "freeText", LayoutRule::LowContrast,
+        "the free trial's orange label, 0xFF6B12 on white, is 2.9:1: the offer's own colour");
 
     // What scripts/play's launcher writes for a fresh run.
     _settings.gameUrl = server.url("game");
@@ -328,7 +336,8 @@ std::vector<std::string> ScriptedPlayer::layoutFindings(const rt::BitmapData& fr
     std::vector<std::string> out;
     for (const auto& issue : checkLayout(*stage, frame, shortName(screenOnTop()), options)) {
         bool expected = std::any_of(_expectedFindings.begin(), _expectedFindings.end(), [&](const ExpectedFinding& e) {
-            return e.screen == issue.screen && e.rule == issue.rule && issue.path.find(e.pathPart) != std::string::npos;
+            return e.screen == issue.screen && e.rule == issue.rule && issue.path.find(e.pathPart) != std::string::npos
+                && issue.detail.find(e.detailPart) != std::string::npos;
         });
         if (!expected)
             out.push_back(issue.toString());
@@ -766,6 +775,9 @@ void ScriptedPlayer::press(double x, double y)
 void ScriptedPlayer::scrollDown(double distance)
 {
     beginStep("scroll down by " + std::to_string(int(distance)));
+    // Rows the player scrolled up pass under the header and out by the top edge, as they should.
+    _expectedFindings.push_back({shortName(screenOnTop()), "", std::string(LayoutRule::TappableOffStage),
+        "scrolled by the player", "cut by the stage's top edge"});
     auto stage = this->stage();
     const double x = stage->stageWidth() / 2;
     const double from = stage->stageHeight() * 0.75;

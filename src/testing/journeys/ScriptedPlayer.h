@@ -201,6 +201,7 @@ private:
         std::string pathPart;
         std::string rule;
         std::string reason;
+        std::string detailPart {}; // empty: any finding of that rule there
     };
     std::vector<ExpectedFinding> _expectedFindings;
     std::vector<Snapshot> _snapshots;

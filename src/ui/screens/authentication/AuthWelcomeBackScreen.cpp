@@ -8,7 +8,9 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
+#include "ui/GeneratedPicture.h"
 #include "ui/PictureManager.h"
+#include "ui/UIUtils.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
 namespace brimble {
@@ -46,8 +48,13 @@ void AuthWelcomeBackScreen::setupButtonWithPotentialAccount(
     auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(button);
     if (!holder || !account)
         return;
-    if (auto label = std::dynamic_pointer_cast<rt::TextField>(holder->getChildByName("textfield")))
+    if (auto label = std::dynamic_pointer_cast<rt::TextField>(holder->getChildByName("textfield"))) {
         label->setText(account->displayName());
+        // A name made up by the platform runs far past the button.
+        UIUtils::truncate(label);
+    }
+    // The account's own picture replaces the one drawn from its id when, and if, it arrives.
+    onPictureLoaded(GeneratedPicture::person(account->id(), 70), holder->getChildByName("picture"));
     if (auto url = account->pictureURL())
         PictureManager::loadImage(*url, PictureManager::Callback(&AuthWelcomeBackScreen::onPictureLoaded),
             holder->getChildByName("picture"), false, false);

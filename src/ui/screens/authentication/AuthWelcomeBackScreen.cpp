@@ -8,7 +8,9 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
+#include "ui/GeneratedPicture.h"
 #include "ui/PictureManager.h"
+#include "ui/UIUtils.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
 namespace brimble {
@@ -46,11 +48,19 @@ void AuthWelcomeBackScreen::setupButtonWithPotentialAccount(
     auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(button);
     if (!holder || !account)
         return;
-    if (auto label = std::dynamic_pointer_cast<rt::TextField>(holder->getChildByName("textfield")))
+    if (auto label = std::dynamic_pointer_cast<rt::TextField>(holder->getChildByName("textfield"))) {
         label->setText(account->displayName());
+        // A guest's login is a long generated name: cut, so that it stays on the button.
+        UIUtils::truncate(label);
+    }
+    auto picture = holder->getChildByName("picture");
+    // Drawn from the account first, so that an account without a picture, or one whose picture
+    // cannot be had, still shows its own; a loaded picture replaces it.
+    const std::string id = account->id().empty() ? account->displayName() : account->id();
+    onPictureLoaded(GeneratedPicture::person(id, 70), picture);
     if (auto url = account->pictureURL())
-        PictureManager::loadImage(*url, PictureManager::Callback(&AuthWelcomeBackScreen::onPictureLoaded),
-            holder->getChildByName("picture"), false, false);
+        PictureManager::loadImage(
+            *url, PictureManager::Callback(&AuthWelcomeBackScreen::onPictureLoaded), picture, false, false);
     addClickHandler(button, [account] {
         if (MobileAuthController* auth = controller())
             auth->loginWithPotentialAccount(account);

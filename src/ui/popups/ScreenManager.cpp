@@ -405,8 +405,11 @@ void layoutBox(const std::shared_ptr<rt::MovieClip>& container, const std::share
 
 void setTitleAndText(const std::shared_ptr<rt::MovieClip>& popup, const std::string& title, const std::string& text)
 {
-    if (auto field = textChild(popup, "title"))
+    if (auto field = textChild(popup, "title")) {
         FontManager::setFormatedText(field, title);
+        // A title is one line over the box: a long one is fitted, never cut off.
+        UIUtils::autosize(field);
+    }
     if (auto field = textChild(popup, "text"))
         FontManager::setFormatedText(field, text);
 }

@@ -14,7 +14,6 @@
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
 #include "ui/FontManager.h"
-#include "ui/GeneratedPicture.h"
 #include "ui/ImageBundler.h"
 #include "ui/MobileUIUtils.h"
 #include "core/translations/TranslationManager.h"
@@ -275,17 +274,13 @@ void AchievementsScreen::configureAchievementSlot(const std::shared_ptr<rt::Movi
         write(progress, "");
         rt::Value image = record.get("image");
         auto holder = icon ? ScreenArt::child<rt::DisplayObjectContainer>(icon, "imageContainer") : nullptr;
-        if (holder) {
-            auto picture = image.isString() ? ImageBundler::create(image.asString()) : nullptr;
-            // A badge the game does not bundle is drawn from its name, never left blank.
-            if (!picture) {
-                const std::string key = image.isString() ? image.asString() : record.get("name").toString();
-                picture = rt::Bitmap::create(GeneratedPicture::cover(key, 80), "auto", true);
+        if (image.isString() && holder) {
+            if (auto picture = ImageBundler::create(image.asString())) {
+                picture->setSmoothing(true);
+                picture->setWidth(80);
+                picture->setHeight(80);
+                holder->addChild(picture);
             }
-            picture->setSmoothing(true);
-            picture->setWidth(80);
-            picture->setHeight(80);
-            holder->addChild(picture);
         }
     } else if (flag(record, "started")) {
         const double current = record.get("progress").toNumber();

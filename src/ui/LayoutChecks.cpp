@@ -223,10 +223,9 @@ private:
         if (!container)
             return;
         if (auto scroll = object.scrollRect()) {
-            auto m = object.concatenatedMatrix();
-            rt::Point a = m.transformPoint({ 0, 0 });
-            rt::Point b = m.transformPoint({ scroll->width, scroll->height });
-            clip = clip.intersection(rt::Rectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)));
+            // The concatenated matrix already shifts by the scroll offset, so the window is the
+            // scroll rectangle itself in local units: a scrolled list shows what lies inside it.
+            clip = clip.intersection(object.concatenatedMatrix().transformRect(*scroll));
         }
         if (&object != &_stage && picturePart(object.name()) && container->numChildren() == 0 && onStage
             && _options.picturesSettled)

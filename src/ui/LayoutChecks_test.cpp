@@ -94,6 +94,28 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 s.addChild(page);
             },
             "root.page", LayoutRule::TappableOffStage },
+        { "rows scrolled out of a list's window",
+            [](rt::Stage& s) {
+                auto list = box("list", 0xFFFFFF, 0, 200, 640, 1200);
+                list->setScrollRect(rt::Rectangle(0, 300, 640, 400));
+                for (double y : { 0.0, 250.0, 500.0 }) {
+                    auto row = box("row", 0xFFFFFF, 20, y, 600, 200);
+                    row->addEventListener(rt::MouseEvent::CLICK, [] { });
+                    list->addChild(row);
+                }
+                s.addChild(list);
+            },
+            "", {} },
+        { "a list whose window starts above the stage",
+            [](rt::Stage& s) {
+                auto list = box("list", 0xFFFFFF, 0, -100, 640, 1200);
+                list->setScrollRect(rt::Rectangle(0, 0, 640, 400));
+                auto row = box("row", 0xFFFFFF, 20, 0, 600, 200);
+                row->addEventListener(rt::MouseEvent::CLICK, [] { });
+                list->addChild(row);
+                s.addChild(list);
+            },
+            "root.list.row", LayoutRule::TappableOffStage },
         { "white on the light background",
             [](rt::Stage& s) { s.addChild(label("answer", "Artist", 0xFFFFFF, 20, 400, 300, 40)); }, "root.answer",
             LayoutRule::LowContrast },

@@ -29,6 +29,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
+#include "ui/UIUtils.h"
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/reflect/Function.h"
 #include "runtime/values/Error.h"
@@ -508,6 +509,9 @@ void LiveQuizScreen::updateAnswerButtons()
             button->setVisible(true);
             button->gotoAndPlay("opponent");
             LiveArt::setText(button, "textfield", _choices[i]->label().value_or(""));
+            // Titles are often longer than the button: fitted, not cut, since decoys can differ
+            // only in their last word. A new text starts again from the art's size.
+            UIUtils::autosize(LiveArt::field(button, "textfield"));
             button->setMouseEnabled(true);
             button->setAlpha(1);
         } else {

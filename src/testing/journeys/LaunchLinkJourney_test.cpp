@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Journey, LaunchJourney,
             "PlaylistInfoScreen", "00's Anthems"},
         LaunchCase {"profile",
             [](JourneyOptions& o, const auto& id) { o.launchArguments = {"brimble://profile/" + id("play")}; },
-            "ProfileScreen", "theo_brandt"},
+            // The profile names its player as the game does everywhere: first name, last initial.
+            "ProfileScreen", "Theo B."},
         // Tapped while the game was not running: a challenge waiting on the player opens it...
         LaunchCase {"notification",
             [](JourneyOptions& o, const auto& id) {

@@ -26,8 +26,6 @@ TEST(Journey, AReturningPlayerAcceptsPlaysAndSendsTheNextRound)
     player.waitForText("You lost");
     player.tap("Next");
     player.waitForText("This week's score");
-    player.expectLayoutFinding("PickAPlaylistScreen", "freeText", "low-contrast",
-        "the free trial's orange label, 0xFF6B12 on white, is 2.9:1: the offer's own colour");
     player.tap("Next");
     player.waitForText("Pick a playlist");
     const auto picked = player.logMark();

@@ -171,6 +171,11 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
         "the high-score toggle draws the tab not chosen in the lighter 0xB2BCC2 by design");
     expectLayoutFinding("ProfileScreen", "allTimeTextfield", "low-contrast",
         "the high-score toggle draws the tab not chosen in the lighter 0xB2BCC2 by design");
+    for (const char* tabs : {"CurrentOpponentsScreen", "LikedSongScreen"})
+        expectLayoutFinding(tabs, "Tab.description", "low-contrast",
+            "a tab not chosen draws its description in the paler 0x82A3B4 by design");
+    expectLayoutFinding("PickAPlaylistScreen", "freeText", "low-contrast",
+        "the free trial's orange label, 0xFF6B12 on white, is 2.9:1: the offer's own colour");
     for (const char* picker : {"NatterlyFriendsListScreen", "FriendsListScreen"})
         expectLayoutFinding(picker, ".letter", "text-clipped",
             "the letter strip's fields are 25 high by design; the stand-in font's line is 23.3 and its capitals fit");

@@ -79,6 +79,11 @@ TEST(Journey, APlayerSpinsTheDailyBoardAndLooksThroughSettingsProfileAndAchievem
     player.tapBeside("ProfilePictureClip", "Theo B.");
     player.waitForScreen("ProfileScreen");
     player.waitForText("Theo B.");
+    // A badge not yet won shows its medal frame alone: only a won one gets its picture. The
+    // Game Center question may come over the list, which is then judged under that popup's name.
+    for (const char* screen : {"AchievementsScreen", "SymbolClip"})
+        player.expectLayoutFinding(screen, "image.imageContainer", "placeholder-picture",
+            "a badge not yet won keeps its picture holder empty by design");
     player.tap("Achievements");
     player.waitForText("Quizzer");
     // Game Center offers itself over the player's first achievements: declined.

@@ -50,14 +50,17 @@ void AuthWelcomeBackScreen::setupButtonWithPotentialAccount(
         return;
     if (auto label = std::dynamic_pointer_cast<rt::TextField>(holder->getChildByName("textfield"))) {
         label->setText(account->displayName());
-        // A name made up by the platform runs far past the button.
+        // A guest's login is a long generated name: cut, so that it stays on the button.
         UIUtils::truncate(label);
     }
-    // The account's own picture replaces the one drawn from its id when, and if, it arrives.
-    onPictureLoaded(GeneratedPicture::person(account->id(), 70), holder->getChildByName("picture"));
+    auto picture = holder->getChildByName("picture");
+    // Drawn from the account first, so that an account without a picture, or one whose picture
+    // cannot be had, still shows its own; a loaded picture replaces it.
+    const std::string id = account->id().empty() ? account->displayName() : account->id();
+    onPictureLoaded(GeneratedPicture::person(id, 70), picture);
     if (auto url = account->pictureURL())
-        PictureManager::loadImage(*url, PictureManager::Callback(&AuthWelcomeBackScreen::onPictureLoaded),
-            holder->getChildByName("picture"), false, false);
+        PictureManager::loadImage(
+            *url, PictureManager::Callback(&AuthWelcomeBackScreen::onPictureLoaded), picture, false, false);
     addClickHandler(button, [account] {
         if (MobileAuthController* auth = controller())
             auth->loginWithPotentialAccount(account);

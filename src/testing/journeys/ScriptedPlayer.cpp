@@ -176,9 +176,6 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
             "a tab not chosen draws its description in the paler 0x82A3B4 by design");
     expectLayoutFinding("PickAPlaylistScreen", "freeText", "low-contrast",
         "the free trial's orange label, 0xFF6B12 on white, is 2.9:1: the offer's own colour");
-    for (const char* picker : {"NatterlyFriendsListScreen", "FriendsListScreen"})
-        expectLayoutFinding(picker, ".letter", "text-clipped",
-            "the letter strip's fields are 25 high by design; the stand-in font's line is 23.3 and its capitals fit");
     _folder = snapshotRoot() / _journey;
     fs::remove_all(_folder);
     fs::create_directories(_folder);
@@ -196,14 +193,6 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
     Logger::setConsole([this](const std::string& line) { _log.push_back(line); });
     _loop.recordUncaughtErrors();
     rt::TextMetricsProvider::install(std::make_shared<PangoTextMetrics>());
-    // Drawn pale on purpose wherever a journey meets it: the score toggle greys the mode not shown.
-    for (const char* mode : {"highScore.allTimeTextfield", "highScore.weeklyTextfield"})
-        expectLayoutFinding("ProfileScreen", mode, LayoutRule::LowContrast,
-            "the high-score toggle draws the mode not chosen in 0xB2BCC2, lighter than the chosen one");
-    expectLayoutFinding("CurrentOpponentsScreen", "Tab.description", LayoutRule::LowContrast,
-        "a tab not chosen labels itself in 0x82A3B4, the chosen one in 0x4C626D");
-    expectLayoutFinding("PickAPlaylistScreen", "freeText", LayoutRule::LowContrast,
-        "the free trial's orange label, 0xFF6B12 on white, is 2.9:1: the offer's own colour");
 
     // What scripts/play's launcher writes for a fresh run.
     _settings.gameUrl = server.url("game");

@@ -186,12 +186,7 @@ TEST(Journey, AGuestsSecondStartSignsInThroughTheKeychain)
     ASSERT_TRUE(startOnce([&] {
         ScriptedPlayer player("guest-first-start", server, phone.start());
         player.start();
-        player.waitForScreen("AuthWelcomeScreen", 60000);
-        player.tap("Play now, sign up later");
-        player.waitForText("Before you play");
-        player.tap("I agree");
-        playFirstQuiz(player);
-        player.waitForScreen("QuizResultScreen", 60000);
+        playAsGuest(player);
         player.tap("Send the challenge", 60000);
         player.waitForScreen("AuthWelcomeTrialScreen", 60000);
     })) << "the first start";

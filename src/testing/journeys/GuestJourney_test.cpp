@@ -9,13 +9,7 @@ TEST(Journey, AGuestPlaysTheFirstQuizWithoutSigningUp)
 {
     ScriptedPlayer player("guest", DevServer::shared());
     player.start();
-    player.waitForScreen("AuthWelcomeScreen", 60000);
-    player.tap("Play now, sign up later");
-    // The terms are accepted before a guest plays.
-    player.waitForText("Before you play");
-    player.tap("I agree");
-    playFirstQuiz(player);
-    player.waitForScreen("QuizResultScreen", 60000);
+    playAsGuest(player);
 }
 
 } // namespace

@@ -173,6 +173,31 @@ inline void playFirstQuiz(ScriptedPlayer& player)
     answerEveryQuestion(player);
 }
 
+// A guest's way in: "Play now, sign up later", the terms accepted, the first quiz to its result.
+inline void playAsGuest(ScriptedPlayer& player)
+{
+    player.waitForScreen("AuthWelcomeScreen", 60000);
+    player.tap("Play now, sign up later");
+    // The terms are accepted before a guest plays.
+    player.waitForText("Before you play");
+    player.tap("I agree");
+    playFirstQuiz(player);
+    player.waitForScreen("QuizResultScreen", 60000);
+}
+
+// The challenge on the home row's "Accept" taken and played, to its result; the first result's
+// offer of Game Center's sign-in declined.
+inline void acceptAndPlayChallenge(ScriptedPlayer& player)
+{
+    player.tapForScreen("Accept", "NewChallengeDetailsScreen");
+    player.waitForText("You've been challenged on");
+    player.tap("Accept");
+    answerEveryQuestion(player);
+    player.waitForText("Game Center", 60000);
+    player.tap("No");
+    player.waitForScreen("QuizResultScreen", 60000);
+}
+
 // The result screen's "Send the challenge", then home with the game shown.
 inline void sendAndComeHome(ScriptedPlayer& player)
 {

@@ -14,14 +14,7 @@ TEST(Journey, AReturningPlayerAcceptsPlaysAndSendsTheNextRound)
     player.start();
     player.waitForScreen("PvpListScreen", 90000);
     player.waitForText("Margot F.");
-    player.tapForScreen("Accept", "NewChallengeDetailsScreen");
-    player.waitForText("You've been challenged on");
-    player.tap("Accept");
-    answerEveryQuestion(player);
-    // The first result offers Game Center's sign-in; the player declines it.
-    player.waitForText("Game Center", 60000);
-    player.tap("No");
-    player.waitForScreen("QuizResultScreen", 60000);
+    acceptAndPlayChallenge(player);
     player.tap("Send the challenge");
     player.waitForText("You lost");
     player.tap("Next");

@@ -66,13 +66,7 @@ TEST(Journey, APlayerBuysAPlaylistPlaysItAndBuysPowerUps)
     // A challenge on it: the next round sent to an opponent, once hers is answered.
     player.back();
     player.waitForScreen("PvpListScreen");
-    player.tapForScreen("Accept", "NewChallengeDetailsScreen");
-    player.tap("Accept");
-    answerEveryQuestion(player);
-    // The first result offers Game Center's sign-in; the player declines it.
-    player.waitForText("Game Center", 60000);
-    player.tap("No");
-    player.waitForScreen("QuizResultScreen", 60000);
+    acceptAndPlayChallenge(player);
     player.tap("Send the challenge");
     player.tap("Next", 60000);
     player.tap("Next", 60000);

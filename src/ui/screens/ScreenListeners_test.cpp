@@ -111,6 +111,18 @@ public:
     {
         return static_cast<int>(std::count(screens->calls.begin(), screens->calls.end(), name));
     }
+    int gameCallsOf(const std::string& name) const
+    {
+        return static_cast<int>(std::count(game.calls.begin(), game.calls.end(), name));
+    }
+    // The screen shown, left for a screen opened over it, shown again, and the back key pressed.
+    void backAfterAReturn(const std::shared_ptr<rt::DisplayObject>& screen)
+    {
+        stage->addChild(screen);
+        stage->removeChild(screen);
+        stage->addChild(screen);
+        stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+    }
     void showHome()
     {
         home = PvpListScreen::create();
@@ -239,41 +251,25 @@ TEST_F(ScreenListenersTest, OneTapAfterARedrawOrAReturnDoesOneThing)
             33},
         {"advanced settings: the back key back from a screen opened over them",
             [](ScreenListenersTest& t) {
-                auto advanced = AdvancedSettingsScreen::create(std::make_shared<AdvancedSettingsData>(*t.game.user));
-                t.stage->addChild(advanced);
-                t.stage->removeChild(advanced);
-                t.stage->addChild(advanced);
-                t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+                t.backAfterAReturn(AdvancedSettingsScreen::create(std::make_shared<AdvancedSettingsData>(*t.game.user)));
                 return t.callsOf("showPreviousScreen");
             },
             1},
         {"legal terms: the back key back from a screen opened over them",
             [](ScreenListenersTest& t) {
-                auto legal = LegalTermsScreen::create();
-                t.stage->addChild(legal);
-                t.stage->removeChild(legal);
-                t.stage->addChild(legal);
-                t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
-                return static_cast<int>(std::count(t.game.calls.begin(), t.game.calls.end(), "showMainScreen"));
+                t.backAfterAReturn(LegalTermsScreen::create());
+                return t.gameCallsOf("showMainScreen");
             },
             1},
         {"the language list: the back key back from a screen opened over it",
             [](ScreenListenersTest& t) {
-                auto languages = SelectLocaleScreen::create();
-                t.stage->addChild(languages);
-                t.stage->removeChild(languages);
-                t.stage->addChild(languages);
-                t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
-                return static_cast<int>(std::count(t.game.calls.begin(), t.game.calls.end(), "showMainScreen"));
+                t.backAfterAReturn(SelectLocaleScreen::create());
+                return t.gameCallsOf("showMainScreen");
             },
             1},
         {"the region list: the back key back from a screen opened over it",
             [](ScreenListenersTest& t) {
-                auto regions = SelectPlaylistRegionScreen::create();
-                t.stage->addChild(regions);
-                t.stage->removeChild(regions);
-                t.stage->addChild(regions);
-                t.stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+                t.backAfterAReturn(SelectPlaylistRegionScreen::create());
                 return t.callsOf("showPreviousScreen");
             },
             1},

@@ -166,11 +166,8 @@ CurlDriver::CurlDriver()
     };
     _waitSource.drive = [this] {
         std::lock_guard lock(_drive);
-        // Still watching while it reads: a worker woken by the same reply goes back to its wait
-        // instead of queueing on the lock behind this thread. What arrives after the read is
-        // seen by the look below or, once the count is down, by the worker.
-        actOnReady();
         _loopWatching.fetch_sub(1);
+        actOnReady();
         // What curl left unread makes no new edge for the worker: it is told instead.
         if (socketsReady())
             wakeWorker();
@@ -436,15 +433,9 @@ void CurlDriver::run()
 {
     epoll_event events[2];
     bool again = false;
-    bool leftToLoop = false;
     while (!_stopping) {
         int timeout = again ? 0 : 1000;
-        if (leftToLoop) {
-            // Still waiting as announced: the wake-up time only this thread sets stands, and a
-            // caller wakes it for an earlier timer as before, so the lock is not needed.
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(_workerWakeAt - Clock::now()).count();
-            timeout = static_cast<int>(std::max<long long>(left, 0));
-        } else {
+        {
             std::lock_guard lock(_drive);
             if (_timerSet) {
                 auto left = std::chrono::ceil<std::chrono::milliseconds>(_timerAt - Clock::now()).count();
@@ -466,8 +457,7 @@ void CurlDriver::run()
             }
         }
         // Only socket readiness while a script thread watches: that thread does it.
-        leftToLoop = ready > 0 && !woken && _loopWatching.load() > 0;
-        if (leftToLoop)
+        if (ready > 0 && !woken && _loopWatching.load() > 0)
             continue;
         std::lock_guard lock(_drive);
         _workerWaiting = false;

@@ -1269,16 +1269,18 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
         return;
     // Opaque and fully clear pixels read the same premultiplied: a bitmap made of them only (any
     // opaque one, a cleared one) is drawn on in place, with no copy to convert there and back.
-    bool inPlace = true;
-    // In blocks, so that the test of each block is a plain loop the compiler can widen.
+    // In blocks, so that the test of each block is a plain loop the compiler can widen: one
+    // subtraction folds "opaque or clear" into one unsigned comparison (0 wraps to the top).
     constexpr std::size_t Block = 4096;
-    for (std::size_t i = 0; i < px.size() && inPlace; i += Block) {
-        const std::size_t end = std::min(px.size(), i + Block);
-        bool same = true;
-        for (std::size_t k = i; k < end; ++k)
-            same &= px[k] >= 0xFF000000u || px[k] == 0;
-        inPlace = same;
-    }
+    auto opaqueOrClear = [](const std::uint32_t* p, std::size_t n) {
+        std::uint32_t mixed = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            mixed |= (p[k] - 1u) < 0xFEFFFFFFu;
+        return mixed == 0;
+    };
+    bool inPlace = true;
+    for (std::size_t i = 0; i < px.size() && inPlace; i += Block)
+        inPlace = opaqueOrClear(px.data() + i, std::min(Block, px.size() - i));
     std::vector<std::uint32_t> pre;
     std::uint32_t* drawn = px.data();
     if (!inPlace) {
@@ -1300,18 +1302,34 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
     cairo_destroy(cr);
     cairo_surface_finish(s);
     cairo_surface_destroy(s);
-    if (!inPlace) {
+    if (!inPlace)
         toStraight(drawn, px.data(), px.size());
-    } else {
-        // Only the pixels the drawing left partly transparent read otherwise straight.
-        for (auto& p : px) {
-            if (p < 0xFF000000u && p != 0)
-                toStraight(&p, &p, 1);
+    // One look per block: a block of an opaque bitmap that the drawing left opaque (most of
+    // them) is neither straightened nor written again.
+    const bool opaque = !target.transparent();
+    auto allOpaque = [](const std::uint32_t* p, std::size_t n) {
+        std::uint32_t all = ~0u;
+        for (std::size_t k = 0; k < n; ++k)
+            all &= p[k];
+        return all >= 0xFF000000u;
+    };
+    for (std::size_t i = 0; i < px.size(); i += Block) {
+        const std::size_t n = std::min(Block, px.size() - i);
+        std::uint32_t* block = px.data() + i;
+        if (opaque && allOpaque(block, n))
+            continue;
+        // Drawn in place, only the pixels the drawing left partly transparent read otherwise
+        // straight.
+        if (inPlace && !opaqueOrClear(block, n)) {
+            for (std::size_t k = 0; k < n; ++k) {
+                if (block[k] < 0xFF000000u && block[k] != 0)
+                    toStraight(&block[k], &block[k], 1);
+            }
         }
+        if (opaque)
+            for (std::size_t k = 0; k < n; ++k)
+                block[k] |= 0xFF000000u;
     }
-    if (!target.transparent())
-        for (auto& p : px)
-            p |= 0xFF000000u;
 }
 
 void Renderer::toPremultiplied(const std::uint32_t* argb, std::uint32_t* out, std::size_t count)

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -397,6 +398,38 @@ TEST_F(RendererTest, BitmapDataDrawHonoursMatrixClipColoursAndBlendMode)
     EXPECT_EQ(target->getPixel(20, 10), 0x404040u); // clipped
     EXPECT_EQ(target->getPixel(2, 2), 0x404040u);
     EXPECT_EQ(target->getPixel32(2, 2) >> 24, 0xFFu);
+    renderer.uninstall();
+}
+
+// The pixels past the first few thousand, and bitmaps that start opaque, clear or neither: drawn
+// in place or through a copy, every pixel comes back straight, and an opaque bitmap stays opaque.
+TEST_F(RendererTest, BitmapDataDrawLeavesEveryPixelStraight)
+{
+    renderer.install();
+    struct Case {
+        bool transparent;
+        std::uint32_t fill;
+        std::uint32_t ink;
+        std::uint32_t drawn; // at the half-transparent square, far down the bitmap
+        std::uint32_t untouched; // far from it
+    };
+    const Case cases[] = {
+        {true, 0x00000000, 0xFF0000, 0x80FF0000, 0x00000000},
+        {false, 0xFF000000, 0xFFFFFF, 0xFF808080, 0xFF000000},
+        {true, 0x80000080, 0xFF0000, 0xC0AA002B, 0x80000080},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        auto target = rt::BitmapData::create(100, 100, c.transparent, c.fill);
+        auto shape = square(80, 80, 10, c.ink);
+        rt::ColorTransform half(1, 1, 1, 0.5, 0, 0, 0, 0);
+        target->draw(*shape, nullptr, &half, nullptr, false, "normal");
+        for (auto [x, y, want] : {std::tuple {85, 85, c.drawn}, std::tuple {5, 5, c.untouched}}) {
+            auto got = target->getPixel32(x, y);
+            EXPECT_TRUE(near(got, want, 3) && std::abs(int(got >> 24) - int(want >> 24)) <= 3)
+                << std::hex << x << "," << y << ": " << got << " for " << want;
+        }
+    }
     renderer.uninstall();
 }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 const char* const Shapes[] = { "rect", "roundRect", "ellipse", "star", "coin", "bolt", "heart", "bubble", "gear",
-    "trophy", "cross", "check", "note", "plus", "arrow", "lens", "flag", "play" };
+    "trophy", "cross", "check", "note", "plus", "arrow", "lens", "flag", "play", "home" };
 
 std::uint32_t colour(const rt::Value& v, std::uint32_t fallback)
 {
@@ -186,6 +186,17 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.endFill();
         g.beginFill(ink == fill ? 0xFFFFFF : ink);
         polygon(g, m, { { 0.4, 0.3 }, { 0.72, 0.5 }, { 0.4, 0.7 } });
+        g.endFill();
+    } else if (shape == "home") {
+        // A button of its own: the pill in the fill, a house in the ink on it.
+        g.beginFill(fill, alpha);
+        g.drawRoundRect(r.x, r.y, r.width, r.height, side, side);
+        g.endFill();
+        const double s = side * 0.56;
+        const Mapper h { rt::Rectangle(cx - s / 2, cy - s / 2, s, s) };
+        g.beginFill(ink == fill ? 0xFFFFFF : ink);
+        polygon(g, h, { { 0.5, 0.06 }, { 0.96, 0.48 }, { 0.84, 0.48 }, { 0.84, 0.94 }, { 0.6, 0.94 }, { 0.6, 0.66 },
+                          { 0.4, 0.66 }, { 0.4, 0.94 }, { 0.16, 0.94 }, { 0.16, 0.48 }, { 0.04, 0.48 } });
         g.endFill();
     } else if (shape == "lens") {
         g.lineStyle(std::max(2.0, side / 9), fill);

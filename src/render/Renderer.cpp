@@ -508,14 +508,12 @@ struct Renderer::Impl {
             cairo_identity_matrix(cr);
             cairo_pattern_t* shape = cairo_pop_group(cr);
             cairo_push_group(cr);
-            cairo_identity_matrix(cr);
             cairo_set_source(cr, content);
             cairo_mask(cr, shape);
             cairo_pattern_destroy(shape);
             cairo_pattern_destroy(content);
         }
         cairo_pop_group_to_source(cr);
-        cairo_identity_matrix(cr);
         if (add)
             cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
         cairo_paint(cr);

@@ -69,6 +69,18 @@ inline ScriptedPlayer::Options returningPlayer(DevServer& server, nlohmann::json
     return options;
 }
 
+// The same, with `andThen` run on the seeded servers before the game starts (today's spin, coins...).
+inline ScriptedPlayer::Options returningPlayer(
+    DevServer& server, nlohmann::json& seeded, std::function<void(const nlohmann::json& seeded)> andThen)
+{
+    auto options = returningPlayer(server, seeded);
+    options.beforeStart = [seed = options.beforeStart, &seeded, andThen = std::move(andThen)](const Settings& settings) {
+        seed(settings);
+        andThen(seeded);
+    };
+    return options;
+}
+
 // One phone the game is started on more than once: its folders outlive each start, and go with it.
 class Phone {
 public:
@@ -124,18 +136,6 @@ inline bool startOnce(const std::function<void()>& play)
     }
     int status = -1;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The same, with `andThen` run on the seeded servers before the game starts (today's spin, coins...).
-inline ScriptedPlayer::Options returningPlayer(
-    DevServer& server, nlohmann::json& seeded, std::function<void(const nlohmann::json& seeded)> andThen)
-{
-    auto options = returningPlayer(server, seeded);
-    options.beforeStart = [seed = options.beforeStart, &seeded, andThen = std::move(andThen)](const Settings& settings) {
-        seed(settings);
-        andThen(seeded);
-    };
-    return options;
 }
 
 // Taps an answer of every question of the round on screen, until the round's result shows.

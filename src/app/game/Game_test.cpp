@@ -60,6 +60,7 @@
 #include "ui/popups/header/VipTimeUIManager.h"
 
 #include "art/SymbolLibrary.h"
+
 #include "art/widgets/Button.h"
 #include "art/widgets/WidgetBases.h"
 #include "logic/ServerCall.h"
@@ -86,6 +87,9 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,6 +162,31 @@ void resetEverything()
 {
     testing::resetGameForTesting();
 }
+
+// A loopback port that takes connections into its backlog and never reads or answers them.
+class SilentHost {
+public:
+    SilentHost()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0
+            || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no loopback port for the silent host");
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentHost() { ::close(fd_); }
+    SilentHost(const SilentHost&) = delete;
+    SilentHost& operator=(const SilentHost&) = delete;
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ {-1};
+    int port_ {0};
+};
 
 class GameTest : public ::testing::Test {
 protected:
@@ -903,6 +932,11 @@ TEST_F(GameTest, ReturnToTheForegroundOnAndroidWaitsOutTheNudgeGrace)
 {
     configure("prod", "me-1");
     build();
+    // The version check reaches a host that takes the connection and never answers, so its
+    // failure comes from the call's own timeout on the loop's clock: a real host's lookup failing
+    // at the machine's pace could put the server error popup up in the middle of the steps below.
+    SilentHost silent;
+    GameConfig::setCHECK_VERSION_URL(silent.url() + "/version/");
     rt::Capabilities::useProfile("Android");
     auto user = player();
     user->setIsLocalDiscoveryEnabled(true);

@@ -697,6 +697,13 @@ void TextField::setHtmlText(std::string_view html)
             auto rule = _styleSheet->getStyle(tag);
             if (!rule.empty())
                 base.merge(StyleSheet::transform(rule));
+            // A link's own look is also written as the pseudo-class of an unvisited link, which
+            // style sheets use as often as the bare tag; it refines the tag's rule.
+            if (tag == "a") {
+                auto link = _styleSheet->getStyle("a:link");
+                if (!link.empty())
+                    base.merge(StyleSheet::transform(link));
+            }
             if (!cls.empty()) {
                 auto c = _styleSheet->getStyle("." + std::string(cls));
                 if (!c.empty())

@@ -190,6 +190,15 @@ TEST_F(TextLayout, HtmlSubsetStyleSheetAndLinks)
     EXPECT_EQ(field->getTextFormat(3).url, "event:open");
     EXPECT_EQ(field->getTextFormat(8).size, 20);
     EXPECT_EQ(field->getTextFormat(0).url, "");
+    // The unvisited link's pseudo-class styles links as the bare tag does.
+    auto pseudo = StyleSheet::create();
+    pseudo->parseCSS("a:link {color: #116785; text-decoration: underline;}");
+    field->setStyleSheet(pseudo);
+    field->setHtmlText("go <a href=\"event:open\">here</a>");
+    EXPECT_EQ(field->getTextFormat(3).color, 0x116785u);
+    EXPECT_EQ(field->getTextFormat(3).underline, true);
+    EXPECT_NE(field->getTextFormat(0).color, 0x116785u);
+    field->setStyleSheet(css);
 
     auto stage = Stage::create();
     stage->addChild(field);

@@ -13,6 +13,7 @@
 #include "runtime/text/TextFormat.h"
 #include "ui/FontManager.h"
 #include "ui/Futura.h"
+#include "ui/ScreenLayout.h"
 #include "ui/SmileyManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/chat/SmileyTags.h"
@@ -275,7 +276,7 @@ void ChatSlot::createContext()
     _messageContainer->setY(_messageContainer->y() + text->height() + 2 + 20 + extra);
     _messageContainer->setX(_messageContainer->x() + (_isUser ? 0 : 20));
     _timeTextfield->setX(-_timeTextfield->textWidth() / 2);
-    _timeTextfield->setY(_context->y() + _context->height() + 5);
+    ScreenLayout::stackDown({_context.get(), _timeTextfield.get()}, _context->y(), 5, ScreenLayout::StackBy::Origin);
 
     _statsButton = SymbolLibrary::instance().create("StatsButton");
     _statsButton->setX(561);

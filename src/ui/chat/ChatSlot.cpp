@@ -253,7 +253,7 @@ void ChatSlot::createContext()
             TranslationManager::setText(f, "ME", rt::Value::null(), true, true);
         if (auto f = ScreenArt::child<rt::TextField>(score, "opponentName"))
             FontManager::setFormatedText(f, _opponentName);
-        score->setY(text->y() + text->height() + 12);
+        ScreenLayout::stackDown({text.get(), score.get()}, text->y(), 12, ScreenLayout::StackBy::Origin);
         extra = std::trunc(score->height());
     }
     _contextBackground = rt::Shape::create();

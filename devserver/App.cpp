@@ -1,4 +1,5 @@
 #include "App.h"
+#include "Clock.h"
 
 #include "Control.h"
 #include "GameBots.h"
@@ -13,6 +14,8 @@ App::App(Options options)
     : _options(std::move(options))
     , _gameBotTurns(std::make_unique<GameBotTurns>())
 {
+    // A clock set for an earlier program in this process (a test's) is not this one's.
+    setClock(std::nullopt);
 }
 
 App::~App()

@@ -9,6 +9,7 @@
 #include "Concerts.h"
 #include "DeviceControl.h"
 #include "App.h"
+#include "Clock.h"
 #include "FormDecoder.h"
 #include "GameBots.h"
 #include "GameCatalogue.h"
@@ -23,6 +24,7 @@
 #include "Service.h"
 
 #include <charconv>
+#include <optional>
 
 namespace devserver {
 
@@ -613,6 +615,17 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         body["opponents"] = made;
         body["total"] = challenges.opponentsOf(userId, userId).size();
         return Reply::json(body);
+    }
+    if ((path == "/clock" || path == "/live/clock") && post) {
+        // The servers' time from now on: "now" in seconds since the epoch, null for the wall clock's.
+        nlohmann::json json = bodyJson(text, true);
+        // Up to the year 5000, so that every date made from it (milliseconds too) stays in range.
+        constexpr double LATEST = 95617584000;
+        if (!json.is_object() || !json.contains("now") || !(json["now"].is_number() || json["now"].is_null())
+            || (json["now"].is_number() && !(json["now"].get<double>() >= 0 && json["now"].get<double>() <= LATEST)))
+            throw BadRequest("\"now\" (seconds since the epoch, up to the year 5000, or null) is required");
+        setClock(json["now"].is_null() ? std::nullopt : std::optional<double>(json["now"].get<double>()));
+        return Reply::json(nlohmann::json {{"now", nowExactSeconds()}});
     }
     if (path.rfind("/live/", 0) == 0)
         return liveControl(_app, request, text);

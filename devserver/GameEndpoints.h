@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Clock.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -27,8 +29,6 @@ nlohmann::ordered_json campaignEvents(Database& db);
 // progress and goal.
 nlohmann::ordered_json achievementProgress(const nlohmann::ordered_json& record);
 
-int64_t nowSeconds();
-int64_t nowMilliseconds();
 // The next weekly score reset: Monday 00:00 UTC, in seconds.
 int64_t nextWeeklyReset(int64_t now);
 

@@ -7,7 +7,6 @@
 #include "Reply.h"
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <set>
 
@@ -245,14 +244,14 @@ void GamePlayers::note(const std::string& kind, const std::string& userId, const
     // Credentials are never kept, even among the notes.
     for (const char* secret : {"authToken", "grandwellToken", "fbAccessToken", "password", "passwordhash"})
         kept.erase(secret);
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t now = nowSeconds();
     _db.run("INSERT INTO game_notes (kind, user_id, body, created) VALUES (?, ?, ?, ?)",
         nlohmann::json::array({kind, userId, dumpJson(kept), now}));
 }
 
 void GamePlayers::keepFromLink(const std::string& userId, const std::string& link)
 {
-    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t now = nowSeconds();
     _db.run("INSERT INTO game_from_links (user_id, link, created) VALUES (?, ?, ?)",
         nlohmann::json::array({userId.empty() ? nlohmann::json(nullptr) : nlohmann::json(userId), link, now}));
 }

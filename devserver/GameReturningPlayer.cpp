@@ -9,6 +9,7 @@
 #include "GamePlayers.h"
 #include "Service.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace devserver {
@@ -32,6 +33,9 @@ constexpr Opponent OPPONENTS[] = {
     {"ravi_sen", "Ravi", "Sen", "waiting"},
     {"jonas_wilde", "Jonas", "Wilde", "deleted"},
 };
+
+// Blue Lounge.
+constexpr const char* RETURNING_PLAYLIST = "8";
 
 json gameRecord(const json& profile, const std::string& login, int64_t bestWeeklyScore)
 {
@@ -98,6 +102,15 @@ json seedReturningPlayer(App& app, const nlohmann::json& body)
     record["carousel"] = carousel(storageUrl, genre ? *genre : json::object());
     if (!record.contains("bestWeeklyScore") || record["bestWeeklyScore"] == 0)
         record["bestWeeklyScore"] = 1840;
+    // A playlist of their own from earlier days, whatever today's spin gives: what the player
+    // finds in the picker and the shop must not hang on the date the servers run on.
+    if (auto lounge = catalogue.genre(RETURNING_PLAYLIST); lounge && record["genres"].is_array()
+        && std::none_of(record["genres"].begin(), record["genres"].end(),
+            [](const json& held) { return held.is_object() && held.value("genreId", std::string()) == RETURNING_PLAYLIST; })) {
+        json owned = *lounge;
+        owned["activated"] = true;
+        record["genres"].push_back(owned);
+    }
     players.store(gameId, record);
     // A returning player has had today's spin already, so the game opens on the home screen and
     // its rows rather than on the daily spin.

@@ -3,6 +3,7 @@
 #include "Accounts.h"
 #include "App.h"
 #include "Call.h"
+#include "Clock.h"
 #include "Database.h"
 #include "GamePlayers.h"
 #include "Service.h"
@@ -10,8 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <set>
@@ -43,21 +42,7 @@ const json& shop()
     return items;
 }
 
-// Seconds the live service's clock stands ahead of the wall clock: a client on a clock of its own
-// (a test's loop) sets it, so that the events' times mean the same on both sides.
-std::atomic<double>& clockOffset()
-{
-    static std::atomic<double> offset {0};
-    return offset;
-}
-
-double wallNow()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() / 1000.0;
-}
-
-double now() { return wallNow() + clockOffset().load(); }
+double now() { return nowExactSeconds(); }
 
 struct Refused {
     std::string code;
@@ -768,14 +753,6 @@ Reply liveControl(App& app, const httplib::Request& request, const std::string& 
     const bool post = request.method == "POST";
     if (path == "/live/events" && post)
         return seedEvent(app, body);
-    if (path == "/live/clock" && post) {
-        // The live service's time from now on: "now" in seconds since the epoch, null for the wall clock's.
-        json json = parseOr(body, nlohmann::ordered_json());
-        if (!json.is_object() || !json.contains("now") || !(json["now"].is_number() || json["now"].is_null()))
-            return bad("\"now\" (seconds since the epoch, or null) is required");
-        clockOffset() = json["now"].is_null() ? 0.0 : json["now"].get<double>() - wallNow();
-        return Reply::json({{"now", now()}});
-    }
     if (path == "/live/players" && post) {
         // A platform account's game record made a live player's (made when missing), with coins
         // and power-ups when given.

@@ -2,13 +2,13 @@
 
 #include "App.h"
 #include "Call.h"
+#include "Clock.h"
 #include "Database.h"
 #include "PlatformContacts.h"
 #include "Realtime.h"
 #include "Service.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -43,12 +43,6 @@ void ensureTables(Database& db)
             "CREATE TABLE IF NOT EXISTS chat_messages (seq INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, "
             "chatId TEXT NOT NULL, fromUserId TEXT NOT NULL, sentMs INTEGER NOT NULL, type TEXT NOT NULL, "
             "data TEXT NOT NULL, appData TEXT, fromApp TEXT, UNIQUE (kind, chatId, fromUserId, sentMs))");
-}
-
-int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 struct ChatRef {
@@ -225,7 +219,7 @@ json messageSend(Call& call, const ChatRef& chat, const std::string& me, const j
         refusePlatformCall("INVALID_INPUT");
     if (!canSend(db, chat, member))
         refusePlatformCall("NOT_AVAILABLE");
-    json message = storeMessage(db, chat, me, nowMs(), type, *data, appData, std::string("Brimble"));
+    json message = storeMessage(db, chat, me, nowMilliseconds(), type, *data, appData, std::string("Brimble"));
     publishChatMessage(call.app, chat, message);
     return json {{"message", message}};
 }
@@ -248,7 +242,7 @@ json initUpload(Call& call, const ChatRef& chat)
     Service* storage = call.app.service("storage");
     const std::string base = storage ? storage->url() : std::string();
     auto target = [&](const std::string& type, const std::string& name) {
-        std::string key = "uploads/" + chat.kind + "-" + std::to_string(nowMs()) + "-" + name;
+        std::string key = "uploads/" + chat.kind + "-" + std::to_string(nowMilliseconds()) + "-" + name;
         return json {{"uploadUrl", base + "/upload"}, {"uploadFields", json {{"key", key}, {"Content-Type", type}}}};
     };
     json reply {{"content", target(contentType, "content")}};
@@ -353,7 +347,7 @@ json addContact(Database& db, const nlohmann::json& body)
         throw ControlError("\"users\" must name two different users");
     auto blocking = userList(body, "blocking");
     auto blocks = [&](const std::string& u) { return std::find(blocking.begin(), blocking.end(), u) != blocking.end(); };
-    std::string id = chosenId(body, "contactId", "contact-" + std::to_string(nowMs()) + "-" + users[0] + "-" + users[1]);
+    std::string id = chosenId(body, "contactId", "contact-" + std::to_string(nowMilliseconds()) + "-" + users[0] + "-" + users[1]);
     db.run("INSERT OR REPLACE INTO chat_contacts (id, userA, userB, blockA, blockB) VALUES (?, ?, ?, ?, ?)",
         json::array({id, users[0], users[1], blocks(users[0]) ? 1 : 0, blocks(users[1]) ? 1 : 0}));
     json members = json::object();
@@ -370,7 +364,7 @@ json addGroup(Database& db, const nlohmann::json& body)
     if (users.empty())
         throw ControlError("\"users\" must name the members");
     auto left = userList(body, "left");
-    std::string id = chosenId(body, "groupId", "group-" + std::to_string(nowMs()));
+    std::string id = chosenId(body, "groupId", "group-" + std::to_string(nowMilliseconds()));
     std::string topic = body.contains("topic") && body["topic"].is_string() ? body["topic"].get<std::string>() : "";
     db.run("INSERT OR REPLACE INTO chat_groups (id, topic) VALUES (?, ?)", json::array({id, topic}));
     json members = json::object();
@@ -419,7 +413,7 @@ json postChatMessage(App& app, const std::string& kind, const std::string& id, c
     const std::string& data)
 {
     ensureTables(app.database());
-    json message = storeMessage(app.database(), ChatRef {kind, id}, from, nowMs(), type, data, std::nullopt, std::string("Brimble"));
+    json message = storeMessage(app.database(), ChatRef {kind, id}, from, nowMilliseconds(), type, data, std::nullopt, std::string("Brimble"));
     publishChatMessage(app, ChatRef {kind, id}, message);
     return message;
 }

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "Accounts.h"
 #include "Call.h"
+#include "Clock.h"
 #include "Database.h"
 #include "PlatformChats.h"
 #include "Realtime.h"
@@ -10,7 +11,6 @@
 #include "Service.h"
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -22,12 +22,6 @@ namespace {
 using json = nlohmann::ordered_json;
 
 const char* const PENDING_PREFIXES[] = {"email_", "phoneNumber_", "facebookId_"};
-
-int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 void ensureTables(Database& db)
 {
@@ -106,7 +100,7 @@ json contactBetween(Database& db, const std::string& me, const std::string& othe
 {
     if (auto row = contactRow(db, me, other))
         return *row;
-    std::string id = "contact-" + std::to_string(nowMs()) + "-" + std::to_string(contactRows(db, me).size());
+    std::string id = "contact-" + std::to_string(nowMilliseconds()) + "-" + std::to_string(contactRows(db, me).size());
     db.run("INSERT INTO chat_contacts (id, userA, userB) VALUES (?, ?, ?)", json::array({id, me, other}));
     db.run("INSERT OR IGNORE INTO chat_members (kind, chatId, userId) VALUES ('contact', ?, ?)", json::array({id, me}));
     if (!isIdentifier(other))
@@ -334,7 +328,7 @@ json groupCreate(Call& call)
     std::string topic = formValue(call.form, "topic").value_or("");
     if (topic == "null")
         topic.clear();
-    std::string id = "group-" + std::to_string(nowMs()) + "-" + me;
+    std::string id = "group-" + std::to_string(nowMilliseconds()) + "-" + me;
     db.run("INSERT INTO chat_groups (id, topic) VALUES (?, ?)", json::array({id, topic}));
     db.run("INSERT INTO chat_members (kind, chatId, userId) VALUES ('group', ?, ?)", json::array({id, me}));
     addMembers(call.app, id, me, userIds, identifiers);
@@ -438,7 +432,7 @@ json reportUser(Call& call, const std::string& me, const std::string& userId)
         refusePlatformCall("USER_NOT_FOUND");
     ensureTables(call.app.database());
     call.app.database().run("INSERT INTO platform_reports (fromUserId, userId, reason, atMs) VALUES (?, ?, ?, ?)",
-        json::array({me, userId, *reason, nowMs()}));
+        json::array({me, userId, *reason, nowMilliseconds()}));
     return json {{"success", true}};
 }
 

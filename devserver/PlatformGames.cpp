@@ -2,12 +2,12 @@
 
 #include "App.h"
 #include "Call.h"
+#include "Clock.h"
 #include "Database.h"
 #include "PlatformChats.h"
 #include "Service.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace devserver {
@@ -18,12 +18,6 @@ using json = nlohmann::ordered_json;
 
 // How long the waiting side must wait before it may nudge, unless control sets another time.
 constexpr int64_t DEFAULT_NUDGE_WAIT_MS = 24 * 3600 * 1000;
-
-int64_t nowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 void ensureTables(Database& db)
 {
@@ -63,7 +57,7 @@ json gameObject(Database& db, const json& row)
     if (row["raw"].get<int64_t>() == 0 && state.starts_with("turn_")) {
         if (row["firstTurn"].get<int64_t>() != 0)
             state += "_firstTurn";
-        if (nowMs() - row["updatedMs"].get<int64_t>() > nudgeWait(db))
+        if (nowMilliseconds() - row["updatedMs"].get<int64_t>() > nudgeWait(db))
             state += "_canNudge";
     }
     json game {{"appId", row["appId"]}, {"state", state}, {"lastUpdatedAt", std::to_string(row["updatedMs"].get<int64_t>())}};
@@ -130,7 +124,7 @@ json gameUpdate(Call& call)
     const bool first = turn && (!before || before->at("state").get<std::string>().find("deleted") != std::string::npos);
     db.run("INSERT OR REPLACE INTO platform_games (connectionId, appId, state, data, firstTurn, updatedMs, raw) "
            "VALUES (?, ?, ?, ?, ?, ?, 0)",
-        json::array({connectionId, appId, state, data ? json(*data) : json(nullptr), first ? 1 : 0, nowMs()}));
+        json::array({connectionId, appId, state, data ? json(*data) : json(nullptr), first ? 1 : 0, nowMilliseconds()}));
     return updateReply(db, connectionId, gameRow(db, connectionId, appId));
 }
 
@@ -201,7 +195,7 @@ json notificationSend(Call& call)
         refusePlatformCall("USER_NOT_FOUND");
     db.run("INSERT INTO platform_notifications (senderId, recipientId, text, useFacebook, atMs) VALUES (?, ?, ?, ?, ?)",
         json::array({me, recipient, formValue(call.form, "text").value_or(""), formValue(call.form, "useFacebook").value_or(""),
-            nowMs()}));
+            nowMilliseconds()}));
     return json {{"success", true}};
 }
 
@@ -256,7 +250,7 @@ std::optional<Reply> gamesControl(App& app, const std::string& method, const std
         data = request["data"].dump();
     // A raw state is stored and shown as given, markers and all.
     db.run("INSERT OR REPLACE INTO platform_games (connectionId, appId, state, data, firstTurn, updatedMs, raw) VALUES (?, ?, ?, ?, 0, ?, 1)",
-        json::array({request["connectionId"], request["appId"], request["state"], data ? json(*data) : json(nullptr), nowMs()}));
+        json::array({request["connectionId"], request["appId"], request["state"], data ? json(*data) : json(nullptr), nowMilliseconds()}));
     return Reply::json(json {{"connectionId", request["connectionId"]}, {"appId", request["appId"]}});
 }
 

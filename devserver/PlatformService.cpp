@@ -1,6 +1,7 @@
 #include "Accounts.h"
 #include "App.h"
 #include "Call.h"
+#include "Clock.h"
 #include "Database.h"
 #include "Devices.h"
 #include "GameEndpoints.h"
@@ -17,7 +18,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -465,12 +465,6 @@ json apps(const Call& call, bool withActivity)
     return all;
 }
 
-int64_t nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // The device of a call: the keys of its "deviceIds" (the JSON text of an object), none without.
 std::vector<std::string> deviceKeys(const Call& call)
 {
@@ -489,7 +483,7 @@ json loggedIn(Call& call, const std::string& userId, const std::string& appId, c
 {
     Accounts accounts(call.app.database());
     std::string token = accounts.issueToken(userId, appId);
-    Devices(call.app.database()).record(devices, userId, method, nowMs());
+    Devices(call.app.database()).record(devices, userId, method, nowMilliseconds());
     auto account = accounts.byId(userId);
     if (!account)
         throw Refused {"USER_NOT_FOUND"};
@@ -512,7 +506,7 @@ json authenticate(Call& call)
     std::vector<std::string> devices = deviceKeys(call);
     if (auto email = formValue(call.form, "email")) {
         std::string hash = requiredText(call, "passwordHash");
-        const int64_t now = nowMs();
+        const int64_t now = nowMilliseconds();
         const int64_t window = static_cast<int64_t>(call.app.options().loginWindowSeconds) * 1000;
         if (accounts.loginFailuresSince(*email, now - window) >= 5)
             return apiError("TOO_FREQUENT_ATTEMPTS");
@@ -617,7 +611,7 @@ json logout(Call& call)
 {
     Accounts::User me = signedIn(call);
     Accounts(call.app.database()).revokeToken(formValue(call.form, "authToken").value_or(""));
-    Devices(call.app.database()).record(deviceKeys(call), me.id, "logout", nowMs());
+    Devices(call.app.database()).record(deviceKeys(call), me.id, "logout", nowMilliseconds());
     return json {{"success", true}};
 }
 
@@ -681,7 +675,7 @@ json clientRefresh(Call& call)
     reply["delete"] = json {{"group", json::object()}, {"contact", json::object()}};
     reply["suggestedContactsCount"] = suggestedCountOf(call.app, account.id);
     reply["channel"] = realtimeChannelData(call.app, account.id);
-    reply["updateTime"] = std::to_string(nowMs());
+    reply["updateTime"] = std::to_string(nowMilliseconds());
     return reply;
 }
 
@@ -690,7 +684,7 @@ json realtimeSubscribeCall(Call& call)
 {
     Accounts::User account = signedIn(call);
     json reply;
-    reply["updateTime"] = std::to_string(nowMs());
+    reply["updateTime"] = std::to_string(nowMilliseconds());
     reply["refreshRate"] = 15000;
     reply["channel"] = realtimeChannelData(call.app, account.id);
     return reply;
@@ -736,7 +730,7 @@ json clientInit(Call& call)
     auto account = Accounts(call.app.database()).byToken(formValue(call.form, "authToken").value_or(""));
     if (!account)
         return apiError("AUTHENTICATION_FAILED");
-    Devices(call.app.database()).record(deviceKeys(call), account->id, "init", nowMs());
+    Devices(call.app.database()).record(deviceKeys(call), account->id, "init", nowMilliseconds());
     std::vector<std::string> fields = requestedFields(call);
     auto wants = [&](const char* kind) { return std::find(fields.begin(), fields.end(), kind) != fields.end(); };
     json reply;
@@ -756,9 +750,7 @@ json clientInit(Call& call)
         reply["app"] = apps(call, wants("appsActivity"));
         reply["availableAppIds"] = json::array({"Brimble", "Flickory"});
     }
-    auto ms
-        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
-    reply["updateTime"] = std::to_string(ms.count());
+    reply["updateTime"] = std::to_string(nowMilliseconds());
     reply["delete"] = json {{"group", json::object()}, {"contact", json::object()}};
     reply["refreshRate"] = 15000;
     return reply;

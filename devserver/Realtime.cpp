@@ -1,6 +1,7 @@
 #include "Realtime.h"
 
 #include "App.h"
+#include "Clock.h"
 #include "Database.h"
 #include "Digest.h"
 #include "FormDecoder.h"
@@ -48,11 +49,8 @@ void ensureTables(Database& db)
             "message TEXT NOT NULL)");
 }
 
-int64_t clockToken()
-{
-    using namespace std::chrono;
-    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100;
-}
+// The servers' clock in the service's unit, tenths of a microsecond.
+int64_t clockToken() { return nowMilliseconds() * 10000; }
 
 std::vector<std::string> split(const std::string& text, char at)
 {
@@ -179,10 +177,17 @@ Reply realtimeSubscribe(App& app, const std::string& rawPath)
         return Reply::error(400, "unknown subscribe key");
     if (tokenText.empty() || tokenText.size() > 18 || tokenText.find_first_not_of("0123456789") != std::string::npos)
         return Reply::error(400, "the time token must be digits");
-    if (tokenText == "0")
-        return Reply::json(json::array({json::array(), realtimeNow()}));
-    const int64_t token = std::stoll(tokenText);
     Hub& hub = hubOf(app);
+    if (tokenText == "0") {
+        // Never a cursor older than a message already sent (the clock may have been set back):
+        // those would all come again.
+        int64_t now = clockToken();
+        auto newest = app.database().query("SELECT max(token) AS token FROM realtime_messages");
+        if (!newest.empty() && newest.front()["token"].is_number_integer())
+            now = std::max(now, newest.front()["token"].get<int64_t>());
+        return Reply::json(json::array({json::array(), std::to_string(now)}));
+    }
+    const int64_t token = std::stoll(tokenText);
     auto answer = [&]() -> std::optional<Reply> {
         auto rows = messagesAfter(app.database(), token, channels);
         if (rows.empty())

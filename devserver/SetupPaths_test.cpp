@@ -116,4 +116,36 @@ TEST_F(SetupPathsTest, AShuffleReplacesTheListedMatchByAnUnlistedOne)
     EXPECT_EQ(answer["powerups"], 1);
 }
 
+// A client on a clock of its own (a test's loop, years back) sets the servers' clock: the renewal
+// of the best matches and the real-time service's time are then dated by it, until it is given
+// back to the wall clock.
+TEST_F(SetupPathsTest, TheServersDateByTheClockAClientSets)
+{
+    constexpr double JUNE_2014 = 1401624000; // 2014-06-01T12:00:00Z
+    auto renewal = [&] {
+        return post("/best-matches/matches/", {{"userId", userId}, {"authToken", token}})["reset"].get<int64_t>();
+    };
+    auto realtimeSeconds = [&] {
+        auto reply = client(app->service("realtime")->url()).Get("/time/0");
+        return reply ? json::parse(reply->body)[0].get<double>() / 1e7 : 0.0;
+    };
+    const int64_t wallRenewal = renewal();
+    ASSERT_GT(wallRenewal, 1700000000);
+
+    json set = control("/clock", {{"now", JUNE_2014}});
+    EXPECT_NEAR(set["now"].get<double>(), JUNE_2014, 60);
+    EXPECT_EQ(renewal(), 1401667200) << "the next midnight after the set time";
+    EXPECT_NEAR(realtimeSeconds(), JUNE_2014, 60);
+
+    control("/clock", {{"now", nullptr}});
+    EXPECT_EQ(renewal(), wallRenewal);
+
+    const json refused[] = {json::object(), {{"now", "soon"}}, {{"now", -1}}, {{"now", 1e12}}};
+    for (const auto& body : refused) {
+        SCOPED_TRACE(body.dump());
+        control("/clock", body, 400);
+    }
+    EXPECT_EQ(renewal(), wallRenewal) << "a refused setting leaves the clock alone";
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/values/Error.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -39,10 +40,16 @@ std::shared_ptr<T> requirePart(const std::shared_ptr<rt::DisplayObject>& from, s
         "the symbol " + std::string(symbol) + " has no part " + std::string(path) + " of the kind its screen needs");
 }
 
-// Places the shown pieces one under the other from `top`, `gap` apart, each at its own height
-// (its bounds in its parent); hidden pieces take no space. Pieces must share one parent. Returns
-// where the next piece would go.
-inline double stackDown(std::initializer_list<rt::DisplayObject*> pieces, double top, double gap)
+// How a stack measures a piece: by what it draws (its bounds in its parent), or as art laid out
+// from registration points is measured, from its origin (`y`) by its `height`, whatever its drawing
+// starts above or below that origin.
+enum class StackBy : std::uint8_t { Bounds, Origin };
+
+// Places the shown pieces one under the other from `top`, `gap` apart (a negative gap overlaps
+// them); hidden pieces take no space. Pieces must share one parent. Returns where the next piece
+// would go.
+inline double stackDown(
+    std::initializer_list<rt::DisplayObject*> pieces, double top, double gap, StackBy by = StackBy::Bounds)
 {
     double y = top;
     bool first = true;
@@ -52,6 +59,11 @@ inline double stackDown(std::initializer_list<rt::DisplayObject*> pieces, double
         if (!first)
             y += gap;
         first = false;
+        if (by == StackBy::Origin) {
+            piece->setY(y);
+            y += piece->height();
+            continue;
+        }
         auto parent = piece->parent();
         const rt::Rectangle bounds = parent ? piece->getBounds(parent.get()) : piece->getBounds(piece);
         // The piece's drawing may start above or below its origin.

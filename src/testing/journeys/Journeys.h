@@ -4,6 +4,7 @@
 
 #include "testing/DevServer.h"
 #include "testing/journeys/ScriptedPlayer.h"
+#include "ui/PictureManager.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -163,6 +164,8 @@ inline void playFirstQuiz(ScriptedPlayer& player)
 {
     player.waitForText("first playlists", 60000);
     EXPECT_FALSE(player.shows("Here are your 0")) << "a new player is given starter playlists";
+    // A person reads the introduction with its covers in place.
+    player.waitUntil("the covers of the first playlists", [] { return PictureManager::loadsInFlight() == 0; });
     player.tap("Awesome!");
     player.waitForText("Pick a playlist");
     player.waitForText("Not your style? Shuffle for other playlists!");

@@ -30,11 +30,14 @@
 #include "ui/generic/NavigationContainer.h"
 #include "core/seams/IScreenManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -190,6 +193,14 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
         _run = pattern;
     }
     _server.clearScripts();
+    // The game's clock is the loop's, years back; the servers date what they send by the same
+    // one, so that the times left and the ages they send read as a player would see them. It is
+    // set before anything is seeded, so that the seeded records are dated by it too, and once per
+    // server: a later journey's loop starts at the same time again, and a clock set back would
+    // hold back what the earlier one left due (a bot's turn).
+    static std::set<pid_t> serversOnTheLoopsClock;
+    if (serversOnTheLoopsClock.insert(_server.pid()).second)
+        _server.control("POST", "/clock", nlohmann::json {{"now", _loop.loop().now() / 1000}}.dump());
     Logger::setConsole([this](const std::string& line) { _log.push_back(line); });
     _loop.recordUncaughtErrors();
     rt::TextMetricsProvider::install(std::make_shared<PangoTextMetrics>());

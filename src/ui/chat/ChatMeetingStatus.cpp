@@ -7,6 +7,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "core/translations/TranslationManager.h"
+#include "ui/ScreenLayout.h"
 
 #include <cmath>
 
@@ -55,7 +56,7 @@ void ChatMeetingStatus::createMessage()
     if (sentAt > 0) {
         createTimeTextfield(_message, false);
         _timeTextfield->setX(-_timeTextfield->textWidth() / 2);
-        _timeTextfield->setY(holder->y() + holder->height() + 5);
+        ScreenLayout::stackDown({holder.get(), _timeTextfield.get()}, holder->y(), 5, ScreenLayout::StackBy::Origin);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "runtime/text/TextFormat.h"
 #include "ui/FontManager.h"
 #include "ui/Futura.h"
+#include "ui/ScreenLayout.h"
 #include "ui/SmileyManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/chat/SmileyTags.h"
@@ -252,7 +253,7 @@ void ChatSlot::createContext()
             TranslationManager::setText(f, "ME", rt::Value::null(), true, true);
         if (auto f = ScreenArt::child<rt::TextField>(score, "opponentName"))
             FontManager::setFormatedText(f, _opponentName);
-        score->setY(text->y() + text->height() + 12);
+        ScreenLayout::stackDown({text.get(), score.get()}, text->y(), 12, ScreenLayout::StackBy::Origin);
         extra = std::trunc(score->height());
     }
     _contextBackground = rt::Shape::create();
@@ -275,7 +276,7 @@ void ChatSlot::createContext()
     _messageContainer->setY(_messageContainer->y() + text->height() + 2 + 20 + extra);
     _messageContainer->setX(_messageContainer->x() + (_isUser ? 0 : 20));
     _timeTextfield->setX(-_timeTextfield->textWidth() / 2);
-    _timeTextfield->setY(_context->y() + _context->height() + 5);
+    ScreenLayout::stackDown({_context.get(), _timeTextfield.get()}, _context->y(), 5, ScreenLayout::StackBy::Origin);
 
     _statsButton = SymbolLibrary::instance().create("StatsButton");
     _statsButton->setX(561);

@@ -8,6 +8,7 @@
 #include "runtime/geom/Matrix.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Random.h"
+#include "ui/ScreenLayout.h"
 #include "ui/SmileyManager.h"
 #include "ui/UIUtils.h"
 
@@ -76,13 +77,12 @@ void SmileyBoard::build()
     }
     _container->setScaleX(s);
     _container->setScaleY(s);
-    _container->setY(gap);
     _container->setX((stageWidth - _container->width()) / 2);
     _banner = SymbolLibrary::instance().create("chatScreen.FindOutMoreNatterly");
     _banner->setScaleX(ratio);
     _banner->setScaleY(ratio);
     _banner->setX((stageWidth - _banner->width()) / 2);
-    _banner->setY(_container->y() + _container->height() + gap);
+    ScreenLayout::stackDown({_container.get(), _banner.get()}, gap, gap, ScreenLayout::StackBy::Origin);
     auto background = rt::Shape::create();
     rt::Matrix box;
     box.createGradientBox(1, 20, std::numbers::pi / 2);

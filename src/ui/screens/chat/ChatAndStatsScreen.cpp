@@ -251,6 +251,9 @@ void ChatAndStatsScreen::createScrollableContent()
     }
     const double headerHeight = _header ? _header->height() : 0;
     if (_currentState == STAT_STATE) {
+        // The stats page is drawn 640 wide and 770 tall and must fit whole under the header, so
+        // it takes the smaller of those two fits rather than the screen's own scale, which
+        // knows nothing of the header's height.
         const double s = std::min(UIUtils::stageWidth / 640.0, (UIUtils::stageHeight - headerHeight) / 770);
         _scrollableContent->setScaleX(s);
         _scrollableContent->setScaleY(s);

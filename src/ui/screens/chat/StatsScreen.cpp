@@ -19,6 +19,7 @@
 #include "ui/Futura.h"
 #include "ui/FuturaBold.h"
 #include "ui/GraphPoint.h"
+#include "ui/ScreenLayout.h"
 #include "ui/StatsTooltip.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -467,7 +468,7 @@ int StatsScreen::createGraph(int offsetY)
     setupGraphScores(_scoreBars, _pvpStatus ? _pvpStatus->getGlobalOpponentScore() : 0,
         _pvpStatus ? _pvpStatus->getGlobalUserScore() : 0, _opponentScore, _userScore);
     _scoreBars->setX(303);
-    _scoreBars->setY(top->y() + top->height() + 10);
+    ScreenLayout::stackDown({top.get(), _scoreBars.get()}, top->y(), 10, ScreenLayout::StackBy::Origin);
     block->addChild(_scoreBars);
 
     int maxScore = 0;

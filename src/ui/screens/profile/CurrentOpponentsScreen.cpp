@@ -20,6 +20,7 @@
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"
@@ -152,7 +153,8 @@ void CurrentOpponentsScreen::setupContent()
 {
     _content = rt::Sprite::create();
     _content->setX(_contentTop->x() - _contentTop->width() / 2 + 1);
-    _content->setY(_contentTop->y() + _contentTop->height() - 12);
+    // The list panel tucks 12 units under the tab bar, so that their edges join.
+    ScreenLayout::stackDown({_contentTop.get(), _content.get()}, _contentTop->y(), -12, ScreenLayout::StackBy::Origin);
     _scrollableContent->addChild(_content);
     std::weak_ptr<CurrentOpponentsScreen> weak = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
     struct Tab {

@@ -19,6 +19,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
@@ -115,7 +116,8 @@ void LikedSongScreen::setupContent()
 {
     _content = rt::Sprite::create();
     _content->setX(_contentTop->x() - _contentTop->width() / 2 + 1);
-    _content->setY(_contentTop->y() + _contentTop->height() - 12);
+    // The list panel tucks 12 units under the tab bar, so that their edges join.
+    ScreenLayout::stackDown({_contentTop.get(), _content.get()}, _contentTop->y(), -12, ScreenLayout::StackBy::Origin);
     _scrollableContent->addChild(_content);
     std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
     for (auto [name, state, key] : {std::tuple {"masteredTab", TITLE_STATE, "TITLE_TAB"}, {"sentTab", ARTIST_STATE, "ARTIST_TAB"}}) {

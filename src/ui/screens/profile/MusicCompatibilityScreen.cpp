@@ -17,6 +17,7 @@
 #include "ui/MusicCompatibilityDetailList.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "core/translations/TranslationManager.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
@@ -168,7 +169,7 @@ void MusicCompatibilityScreen::onTabRendered()
 {
     auto tip = child(_musicCompatibilityView, "musicCompatibilityTip");
     if (tip && _musicCompatibilityDetails)
-        tip->setY(_musicCompatibilityDetails->y() + _musicCompatibilityDetails->height() + 10);
+        ScreenLayout::stackDown({_musicCompatibilityDetails.get(), tip.get()}, _musicCompatibilityDetails->y(), 10, ScreenLayout::StackBy::Origin);
     if (!_scrollController)
         return;
     if (auto bounds = _scrollController->contentBounds()) {

@@ -15,6 +15,7 @@
 #include "runtime/text/LocaleCompare.h"
 #include "ui/MobileUIUtils.h"
 #include "core/translations/TranslationManager.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/screens/ScreenArt.h"
@@ -119,7 +120,7 @@ void PlaylistOwnedScreen::setupContent()
 {
     _content = rt::Sprite::create();
     _content->setX(_contentTop->x() - _contentTop->width() / 2);
-    _content->setY(_contentTop->y() + _contentTop->height());
+    ScreenLayout::stackDown({_contentTop.get(), _content.get()}, _contentTop->y(), 0, ScreenLayout::StackBy::Origin);
     _scrollableContent->addChild(_content);
     std::weak_ptr<PlaylistOwnedScreen> weak = std::static_pointer_cast<PlaylistOwnedScreen>(sharedDisplayObject());
     for (const Tab& tab : TABS) {

@@ -42,6 +42,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
+#include "ui/ScreenLayout.h"
 #include "ui/SendingMessageTootlipUtil.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -738,7 +739,7 @@ void ProfileScreen::setupUserReachibilityForChallenge()
         _profile->addChild(_acceptanceTextfield);
     }
     _acceptanceTextfield->setX(-295.4);
-    _acceptanceTextfield->setY(block->y() + block->height() + 10);
+    ScreenLayout::stackDown({block.get(), _acceptanceTextfield.get()}, block->y(), 10, ScreenLayout::StackBy::Origin);
     PvPController* pvp = PvPController::instance();
     bool free = pvp && pvp->canChallengeWithoutPowerup(_profileId ? _profileId->getOpponentFacebookId() : std::nullopt);
     show(itemOwned, !free);

@@ -25,6 +25,7 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
+#include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"
@@ -151,8 +152,7 @@ void CreateGameScreen::updateLayoutWithBestMatches()
     _bestMatchesLayout->addChild(list);
     _bestMatchesLayout->addChild(bottom);
     // The pieces overlap by 3 units so their edges join.
-    list->setY(top->height() - 3);
-    bottom->setY(list->y() + list->height() - 3);
+    ScreenLayout::stackDown({top.get(), list.get(), bottom.get()}, 0, -3, ScreenLayout::StackBy::Origin);
 
     _bestMatchesLayout->setX(-_bestMatchesLayout->width() * 0.5);
     _bestMatchesLayout->setY(bigText ? bigText->y() + bigText->textHeight() + 20 : 20);

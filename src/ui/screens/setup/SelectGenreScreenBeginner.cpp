@@ -127,8 +127,13 @@ void SelectGenreScreenBeginner::addedToStage()
             if (owned[i]->getPicUrl())
                 PictureManager::loadImage(GameConfig::COVER_ART_DIR_URL() + *owned[i]->getPicUrl(),
                     UIUtils::loadPicture(100), ArtChild::at(list, "img" + std::to_string(i)));
-        } else if (name) {
-            name->setText("");
+        } else {
+            if (name)
+                name->setText("");
+            // An empty slot shows nothing: the holder's tile stands in for a cover only while
+            // one is on its way.
+            if (auto holder = ArtChild::at(list, "img" + std::to_string(i)))
+                holder->setVisible(false);
         }
     }
 }

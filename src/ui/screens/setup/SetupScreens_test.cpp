@@ -591,9 +591,15 @@ TEST_F(SetupScreensTest, TheIntroductionShowsAtMostSixOwnedPlaylists)
         auto screen = show(SelectGenreScreenBeginner::create());
         auto list = screen->playlists();
         int filled = 0;
-        for (int i = 0; i < 6; ++i)
+        int holders = 0;
+        for (int i = 0; i < 6; ++i) {
             filled += textOf(list, "name" + std::to_string(i)).empty() ? 0 : 1;
+            auto holder = ArtChild::at(list, "img" + std::to_string(i));
+            ASSERT_TRUE(holder);
+            holders += holder->visible() ? 1 : 0;
+        }
         EXPECT_EQ(filled, c.filled);
+        EXPECT_EQ(holders, c.filled) << "an empty slot shows no tile";
         EXPECT_EQ(textOf(list, "name0"), "name 100");
         const std::string title = TranslationManager::getText(
             "DEFAULT_PLAYLISTS_INTRODUCTION_TITLE", rt::Value::object({{"count", c.filled}}));

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <variant>
 
 namespace brimble {
 
@@ -132,10 +133,24 @@ public:
         // Masks and scroll rectangles clip; the stage's edges do not, so that what they cut is seen.
         const double far = 1e7;
         visit(_stage, "root", rt::Rectangle(-far, -far, 2 * far, 2 * far), 1.0, true);
+        checkTextOverText();
         return std::move(_issues);
     }
 
 private:
+    // The texts a player can see, in drawing order, for the texts-over-texts rule.
+    struct ShownText {
+        std::string path;
+        std::string content;
+        rt::Rectangle ink;
+        unsigned int colour;
+        int index; // in drawing order
+    };
+    struct Cover {
+        int index;
+        rt::Rectangle area; // on the stage
+    };
+
     void report(const std::string& path, std::string_view rule, std::string detail)
     {
         _issues.push_back({ _screen, path, std::string(rule), std::move(detail) });
@@ -211,6 +226,10 @@ private:
         const bool onStage = !shown.intersection(_stageRect).isEmpty();
 
         if (&object != &_stage && onStage) {
+            if (const rt::Graphics* drawing = ownDrawing(object); drawing && alpha >= 0.95) {
+                for (const rt::Rectangle& area : opaqueAreas(*drawing))
+                    _covers.push_back({ drawnIndex(object), object.concatenatedMatrix().transformRect(area).intersection(clip) });
+            }
             if (auto* field = dynamic_cast<const rt::TextField*>(&object)) {
                 checkText(*field, path, bounds, shown, alpha, underCover(*field));
                 return;
@@ -332,8 +351,103 @@ private:
                     "\"" + excerpt(content) + "\" (" + text(tw) + " x " + text(th) + ") is " + what + " than its field ("
                         + text(boxWidth) + " x " + text(boxHeight) + ")");
         }
-        if (!covered)
+        if (!covered) {
             checkContrast(field, path, bounds, shown, alpha, content);
+            _texts.push_back({ path, content, inkArea(field, bounds).intersection(shown),
+                transformed(field.textColor(), field.concatenatedColorTransform()), drawnIndex(field) });
+        }
+    }
+
+    // Two texts drawn in one place read as neither: a counter's old and new number, a label over a
+    // name. A shadow or an outline repeats its text's words and is let be, and so is a text that
+    // something opaque covers where the two meet (its colour does not show there).
+    void checkTextOverText()
+    {
+        auto words = [](const std::string& s) {
+            auto first = s.find_first_not_of(" \t\r\n");
+            auto last = s.find_last_not_of(" \t\r\n");
+            return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+        };
+        auto area = [](const rt::Rectangle& r) { return r.width * r.height; };
+        for (std::size_t i = 0; i < _texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < _texts.size(); ++j) {
+                const ShownText& under = _texts[i];
+                const ShownText& over = _texts[j];
+                if (words(under.content) == words(over.content))
+                    continue;
+                rt::Rectangle shared = under.ink.intersection(over.ink);
+                // A line's box is wider than its letters at its ends; a fifth of the smaller text is
+                // letters over letters.
+                if (shared.width < 4 || shared.height < 4
+                    || area(shared) < 0.2 * std::min(area(under.ink), area(over.ink)))
+                    continue;
+                if (!inkShows(shared, under.colour) || !inkShows(shared, over.colour) || hidden(under, shared))
+                    continue;
+                report(over.path, LayoutRule::TextOverText,
+                    "\"" + excerpt(over.content) + "\" is drawn over \"" + excerpt(under.content) + "\" (" + under.path
+                        + ") across " + rectText(shared));
+            }
+        }
+    }
+
+    // Whether something opaque drawn after the text covers all of `area`: a page over the one
+    // it replaces. Two texts of one colour cannot be told apart in the frame, so this is judged
+    // from the drawings.
+    bool hidden(const ShownText& text, const rt::Rectangle& area) const
+    {
+        constexpr double Slack = 1;
+        return std::any_of(_covers.begin(), _covers.end(), [&](const Cover& c) {
+            return c.index > text.index && c.area.x <= area.x + Slack && c.area.y <= area.y + Slack
+                && c.area.right() >= area.right() - Slack && c.area.bottom() >= area.bottom() - Slack;
+        });
+    }
+
+    int drawnIndex(const rt::DisplayObject& object) const
+    {
+        auto at = _order.find(&object);
+        return at == _order.end() ? -1 : at->second;
+    }
+
+    // The parts of a drawing that hide what lies under them, in its own coordinates: its opaque
+    // rectangles, and the middle of its opaque rounded ones.
+    static std::vector<rt::Rectangle> opaqueAreas(const rt::Graphics& drawing)
+    {
+        std::vector<rt::Rectangle> areas;
+        bool opaque = false;
+        for (const auto& command : drawing.commands()) {
+            if (auto* fill = std::get_if<rt::Graphics::BeginFill>(&command)) {
+                opaque = fill->alpha >= 0.95;
+            } else if (auto* gradient = std::get_if<rt::Graphics::BeginGradientFill>(&command)) {
+                opaque = !gradient->alphas.empty()
+                    && std::all_of(gradient->alphas.begin(), gradient->alphas.end(), [](double a) { return a >= 0.95; });
+            } else if (std::holds_alternative<rt::Graphics::BeginBitmapFill>(command)
+                || std::holds_alternative<rt::Graphics::EndFill>(command)) {
+                opaque = false;
+            } else if (auto* r = std::get_if<rt::Graphics::DrawRect>(&command); r && opaque) {
+                areas.emplace_back(r->x, r->y, r->width, r->height);
+            } else if (auto* rr = std::get_if<rt::Graphics::DrawRoundRect>(&command); rr && opaque) {
+                const double inset = std::min({ rr->ellipseWidth, rr->ellipseHeight, rr->width, rr->height }) * 0.15;
+                areas.emplace_back(rr->x + inset, rr->y + inset, rr->width - 2 * inset, rr->height - 2 * inset);
+            }
+        }
+        return areas;
+    }
+
+    bool inkShows(const rt::Rectangle& area, unsigned int ink) const
+    {
+        const double scale = _frame.width() / std::max(1.0, _stageRect.width);
+        int x0 = std::max(0, int(std::floor(area.x * scale)));
+        int y0 = std::max(0, int(std::floor(area.y * scale)));
+        int x1 = std::min(_frame.width(), int(std::ceil(area.right() * scale)));
+        int y1 = std::min(_frame.height(), int(std::ceil(area.bottom() * scale)));
+        int total = 0, inked = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                ++total;
+                inked += near(_frame.getPixel(x, y), ink, 40) ? 1 : 0;
+            }
+        }
+        return total > 0 && inked * 100 >= total;
     }
 
     static std::string excerpt(const std::string& s)
@@ -434,6 +548,8 @@ private:
     LayoutCheckOptions _options;
     rt::Rectangle _stageRect;
     std::vector<LayoutIssue> _issues;
+    std::vector<ShownText> _texts;
+    std::vector<Cover> _covers;
     std::map<const rt::DisplayObject*, int> _order;
     int _lastCover { -1 };
 };

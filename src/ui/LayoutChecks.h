@@ -28,6 +28,7 @@ inline constexpr std::string_view TextClipped = "text-clipped";
 inline constexpr std::string_view TappableOffStage = "tappable-off-stage";
 inline constexpr std::string_view LowContrast = "low-contrast";
 inline constexpr std::string_view PlaceholderPicture = "placeholder-picture";
+inline constexpr std::string_view TextOverText = "text-over-text";
 } // namespace LayoutRule
 
 struct LayoutCheckOptions {
@@ -42,8 +43,9 @@ struct LayoutCheckOptions {
 // scale): no shown text is clipped by its field (wider or taller than the field, with neither
 // wrapping nor an auto-sized box to take it); no object that takes taps is cut by the stage's left,
 // right or top edge; no shown text has less than the minimum contrast with the colour drawn behind
-// it; and no picture holder is left empty, showing the art's placeholder, once the pictures have
-// settled. Hidden, transparent and fully masked objects are not looked at.
+// it; no two shown texts with different words are drawn over each other where both can be seen; and
+// no picture holder is left empty, showing the art's placeholder, once the pictures have settled.
+// Hidden, transparent and fully masked objects are not looked at.
 std::vector<LayoutIssue> checkLayout(const rt::Stage& stage, const rt::BitmapData& frame, std::string_view screenName,
     const LayoutCheckOptions& options = {});
 

@@ -140,6 +140,22 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 s.addChild(glow);
             },
             "", {} },
+        { "a count's old and new number in one slot",
+            [](rt::Stage& s) {
+                auto slot = box("userCounter", 0xFFFFFF, 20, 400, 80, 50);
+                slot->addChild(label("previous", "4", 0x116785, 0, 4, 80, 42));
+                slot->addChild(label("next", "5", 0x116785, 0, 4, 80, 42));
+                s.addChild(slot);
+            },
+            "root.userCounter.next", LayoutRule::TextOverText },
+        { "a page laid over the page it replaces, their titles in one colour",
+            [](rt::Stage& s) {
+                s.addChild(label("header1", "Here are your 4", 0x4C626D, 20, 400, 400, 40));
+                auto page = box("picker", 0xE8F0F4, 0, 380, 640, 200);
+                page->addChild(label("headerText", "Pick a playlist", 0x4C626D, 20, 20, 400, 40));
+                s.addChild(page);
+            },
+            "", {} },
         { "a caption covered by a button",
             [](rt::Stage& s) {
                 s.addChild(label("waitingTextfield", "Waiting", 0x7C828D, 20, 400, 300, 40));

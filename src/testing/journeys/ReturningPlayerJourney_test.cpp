@@ -19,6 +19,8 @@ TEST(Journey, AReturningPlayerAcceptsPlaysAndSendsTheNextRound)
     player.waitForText("You lost");
     player.tap("Next");
     player.waitForText("This week's score");
+    // The winner's weekly count rolls on by one; the snapshot shows where it settles.
+    player.idle(1000);
     player.tap("Next");
     player.waitForText("Pick a playlist");
     const auto picked = player.logMark();

@@ -157,6 +157,10 @@ void QuizScreen::onAddedToStage()
         firstTimeLoadingScreen = slot.factory ? slot.factory() : nullptr;
         if (firstTimeLoadingScreen)
             addChild(firstTimeLoadingScreen);
+        // Nothing drives the power-up button in a first quiz: it would stand there blank and
+        // deaf to taps.
+        if (auto powerUp = ArtChild::at(coreGame, "powerupMc"))
+            powerUp->setVisible(false);
     } else if (coreGame) {
         powerUpButtonHelper = PowerUpButtonHelper::create(ArtChild::at<rt::MovieClip>(coreGame, "powerupMc"), [weak] {
             if (auto self = weak.lock())

@@ -562,6 +562,9 @@ TEST_F(QuizScreenTest, TheIntroPicksTheVipAnimation)
         game.user->isFirstTimePlaying = c.firstGame;
         ScreenRegistry::instance().FirstTimeLoadingScreen.factory = [] { return rt::Sprite::create(); };
         open({}, true, c.opponentVip);
+        // A first quiz has no power-ups to offer: no blank button stands for them.
+        EXPECT_EQ(ArtChild::at(screen->coreGame, "powerupMc")->visible(), !c.firstGame);
+        EXPECT_EQ(screen->powerUpButtonHelper != nullptr, !c.firstGame);
         loop.advance(400); // the intro reaches its ready frame
         screen->updateLoadingScreenQuizData("hello", c.opponentVip, true);
         // What is known sticks: a later call with nothing new takes nothing back.

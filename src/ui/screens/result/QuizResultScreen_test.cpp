@@ -158,6 +158,17 @@ protected:
             screen->gameOutro->addEventListener(type, [this, type] { outroEvents.push_back(type); });
     }
     void frames(int n) { loop.stepFrames(n); }
+    // The part of a weekly counter's number that shows through the counter's slot.
+    static rt::Rectangle shownInSlot(const std::shared_ptr<rt::MovieClip>& counter, const char* number)
+    {
+        auto digits = ArtChild::at(counter, number);
+        if (!digits || digits->parent() != counter || !digits->visible())
+            return {};
+        rt::Rectangle shown = digits->getBounds(counter);
+        if (auto slot = digits->mask())
+            shown = shown.intersection(slot->getBounds(counter));
+        return shown;
+    }
     // Frames until the action button is shown (the list, the count-up and the likes end).
     void toActionButton()
     {
@@ -323,7 +334,19 @@ TEST_F(QuizResultScreenTest, TheWeeklyCounterOfTheWinnerRolls)
         click(ArtChild::at(screen->gameOutro, "nextButton"));
         frames(150);
         click(ArtChild::at(screen->gameOutro, "nextButton"));
-        frames(30);
+        // While it rolls, the old number leaves the slot as the new one comes in: never both
+        // drawn in one place.
+        bool rolled = false;
+        for (int i = 0; i < 30; ++i) {
+            frames(1);
+            auto rolling = c.counter ? ArtChild::at<rt::MovieClip>(screen->gameOutro, std::string("scorePanel.") + c.counter) : nullptr;
+            if (!rolling)
+                continue;
+            rt::Rectangle old = shownInSlot(rolling, "previous"), now = shownInSlot(rolling, "next");
+            EXPECT_TRUE(old.intersection(now).isEmpty()) << "frame " << rolling->currentFrame();
+            rolled = rolled || (!old.isEmpty() && !now.isEmpty());
+        }
+        EXPECT_EQ(rolled, c.counter != nullptr);
         auto panel = ArtChild::at(screen->gameOutro, "scorePanel");
         ASSERT_TRUE(panel);
         EXPECT_EQ(screen->gameOutro->currentFrame(), 162);

@@ -35,10 +35,6 @@ TEST(Journey, EveryWayToANewGameLeadsSomewhereAndBackReturns)
     player.waitForText("Harmony B.");
     player.expectLayoutFinding("BestMatchesScreen", "info.oppPic", "placeholder-picture",
         "a player without VIP sees no best match's picture: tapping it tells why");
-    // The loop's clock starts in 2014 and the game server dates the renewal by the wall clock, so
-    // the hours left run past 99; the clock writes them in its two-digit form, which then overflows.
-    player.expectLayoutFinding("BestMatchesScreen", "BestMatchListTimer", "text-clipped",
-        "the hours left come from a server clock years ahead of the journey's");
     openAndBack("See more", "BestMatchesScreen", "Harmony B.");
 
     // A user name nobody holds: the server says so, and the popup leads back to the choice.

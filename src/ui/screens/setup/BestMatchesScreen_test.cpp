@@ -192,6 +192,7 @@ TEST_F(BestMatchesScreenTest, ThePanelShowsTheChallengedLookThePlaylistsOrTheNew
     EXPECT_EQ(textOf(challenged, "shuffleButton.textfield"), t("SHUFFLE_MATCH"));
     EXPECT_EQ(textOf(screen->panels()[1], "challengeButton.text"), t("CHALLENGE_BTN"));
     EXPECT_EQ(textOf(screen->panels()[1], "panelInfoAnimation.info.oppName"), "name five");
+    EXPECT_EQ(textOf(screen->panels()[1], "musicCompatibility.amount"), "40") << "the badge without its number";
 }
 
 TEST_F(BestMatchesScreenTest, AnEmptyListShowsItsTextsAndAMissingOneTheWheel)

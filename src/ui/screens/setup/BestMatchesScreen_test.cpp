@@ -178,7 +178,9 @@ TEST_F(BestMatchesScreenTest, ThePanelShowsTheChallengedLookThePlaylistsOrTheNew
                 EXPECT_EQ(textOf(panel, row), "list " + std::to_string(k + 1));
             }
         }
-        EXPECT_EQ(visible(panel, "separators"), !c.newPlayer);
+        // The list's heading and rule go with its rows.
+        EXPECT_EQ(visible(panel, "separators"), c.rows > 0);
+        EXPECT_EQ(visible(panel, "mostMasteredPlaylists"), c.rows > 0);
         if (c.newPlayer) {
             EXPECT_EQ(textOf(panel, "newPlayer"), t("NEW_BRIMBLE_PLAYER"));
             EXPECT_EQ(textOf(panel, "playWithThem"), t("PLAY_WITH_THEM"));

@@ -785,6 +785,12 @@ TEST_F(SetupScreensTest, TheNearbyScreenFollowsTheSettingAndTheListWithOneRowLis
         }
         EXPECT_EQ(rows, c.rows);
         EXPECT_LE(lists, 1);
+        // One look's title at a time: the searching one does not stay under the found one.
+        int titles = 0;
+        for (const char* name : {"foundTitle", "lookingForTitle", "noUsersTitle", "offTitle"})
+            if (auto title = ArtChild::at<rt::TextField>(screen->screen(), name); title && title->visible() && !title->text().empty())
+                ++titles;
+        EXPECT_EQ(titles, 1);
         if (c.peers == 3) {
             EXPECT_EQ(textOf(screen->screen(), "foundTitle"),
                 TranslationManager::getText("IOS_CONNECT_USERS_FOUND_TITLE", rt::Value::object({{"n", 3}})));

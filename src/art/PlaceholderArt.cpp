@@ -252,8 +252,11 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.lineTo(m.x(0.9), m.y(0.25));
     } else if (shape == "pin") {
         // A place on a map: a drop pointing down with a hole.
+        // Two fills: where the head and the point overlap, one fill would leave a hole.
         g.beginFill(fill, alpha);
         g.drawCircle(m.x(0.5), m.y(0.38), side * 0.3);
+        g.endFill();
+        g.beginFill(fill, alpha);
         polygon(g, m, { { 0.24, 0.5 }, { 0.5, 0.96 }, { 0.76, 0.5 } });
         g.endFill();
         g.beginFill(ink == fill ? 0xFFFFFF : ink);

@@ -16,7 +16,8 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 const char* const Shapes[] = { "rect", "roundRect", "ellipse", "star", "coin", "bolt", "heart", "bubble", "gear",
-    "trophy", "cross", "check", "note", "plus", "arrow", "lens", "flag", "play", "home" };
+    "trophy", "cross", "check", "note", "plus", "arrow", "lens", "flag", "play", "home",
+    "person", "info", "refresh", "envelope", "pin" };
 
 std::uint32_t colour(const rt::Value& v, std::uint32_t fallback)
 {
@@ -100,6 +101,13 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.endFill();
     }
     border();
+    // A disc in the fill, and the colour of the mark drawn on it.
+    auto disc = [&]() -> std::uint32_t {
+        g.beginFill(fill, alpha);
+        g.drawCircle(cx, cy, R);
+        g.endFill();
+        return ink == fill ? 0xFFFFFF : ink;
+    };
     if (shape == "roundRect") {
         double radius = p.hasOwn("radius") ? p.get("radius").toNumber() : 16;
         radius = std::clamp(radius, 0.0, side / 2);
@@ -181,10 +189,7 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         polygon(g, m, { { 0.62, 0.12 }, { 0.74, 0.24 }, { 0.48, 0.5 }, { 0.74, 0.76 }, { 0.62, 0.88 }, { 0.24, 0.5 } });
         g.endFill();
     } else if (shape == "play") {
-        g.beginFill(fill, alpha);
-        g.drawCircle(cx, cy, R);
-        g.endFill();
-        g.beginFill(ink == fill ? 0xFFFFFF : ink);
+        g.beginFill(disc());
         polygon(g, m, { { 0.4, 0.3 }, { 0.72, 0.5 }, { 0.4, 0.7 } });
         g.endFill();
     } else if (shape == "home") {
@@ -197,6 +202,65 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.beginFill(ink == fill ? 0xFFFFFF : ink);
         polygon(g, h, { { 0.5, 0.06 }, { 0.96, 0.48 }, { 0.84, 0.48 }, { 0.84, 0.94 }, { 0.6, 0.94 }, { 0.6, 0.66 },
                           { 0.4, 0.66 }, { 0.4, 0.94 }, { 0.16, 0.94 }, { 0.16, 0.48 }, { 0.04, 0.48 } });
+        g.endFill();
+    } else if (shape == "person") {
+        // Someone without a picture: a disc with a head and shoulders in the ink.
+        g.beginFill(disc());
+        g.drawCircle(cx, cy - R * 0.22, R * 0.3);
+        g.drawEllipse(cx - R * 0.5, cy + R * 0.16, R, R * 0.7);
+        g.endFill();
+    } else if (shape == "info") {
+        g.beginFill(disc());
+        g.drawCircle(cx, cy - R * 0.45, R * 0.13);
+        g.drawRect(cx - R * 0.11, cy - R * 0.2, R * 0.22, R * 0.75);
+        g.endFill();
+    } else if (shape == "refresh") {
+        // Two arrows chasing each other round a disc: replace one thing by another.
+        const std::uint32_t mark = disc();
+        const double ring = R * 0.48;
+        g.lineStyle(std::max(2.0, R * 0.13), mark);
+        for (double start : { -Pi * 0.95, Pi * 0.05 }) {
+            const int steps = 12;
+            for (int i = 0; i <= steps; ++i) {
+                double a = start + Pi * 0.7 * double(i) / steps;
+                if (i == 0)
+                    g.moveTo(cx + ring * std::cos(a), cy + ring * std::sin(a));
+                else
+                    g.lineTo(cx + ring * std::cos(a), cy + ring * std::sin(a));
+            }
+        }
+        g.lineStyle();
+        g.beginFill(mark);
+        for (double end : { -Pi * 0.25, Pi * 0.75 }) {
+            const double tx = cx + ring * std::cos(end), ty = cy + ring * std::sin(end);
+            const double dx = -std::sin(end), dy = std::cos(end); // along the turn
+            const double nx = std::cos(end), ny = std::sin(end); // outwards
+            const double s = R * 0.24;
+            g.moveTo(tx + dx * s, ty + dy * s);
+            g.lineTo(tx + nx * s, ty + ny * s);
+            g.lineTo(tx - nx * s, ty - ny * s);
+            g.lineTo(tx + dx * s, ty + dy * s);
+        }
+        g.endFill();
+    } else if (shape == "envelope") {
+        g.beginFill(fill, alpha);
+        g.drawRect(m.x(0.08), m.y(0.22), r.width * 0.84, r.height * 0.56);
+        g.endFill();
+        g.lineStyle(std::max(1.0, side / 18), ink == fill ? 0xFFFFFF : ink);
+        g.moveTo(m.x(0.1), m.y(0.25));
+        g.lineTo(m.x(0.5), m.y(0.55));
+        g.lineTo(m.x(0.9), m.y(0.25));
+    } else if (shape == "pin") {
+        // A place on a map: a drop pointing down with a hole.
+        // Two fills: where the head and the point overlap, one fill would leave a hole.
+        g.beginFill(fill, alpha);
+        g.drawCircle(m.x(0.5), m.y(0.38), side * 0.3);
+        g.endFill();
+        g.beginFill(fill, alpha);
+        polygon(g, m, { { 0.24, 0.5 }, { 0.5, 0.96 }, { 0.76, 0.5 } });
+        g.endFill();
+        g.beginFill(ink == fill ? 0xFFFFFF : ink);
+        g.drawCircle(m.x(0.5), m.y(0.38), side * 0.12);
         g.endFill();
     } else if (shape == "lens") {
         g.lineStyle(std::max(2.0, side / 9), fill);

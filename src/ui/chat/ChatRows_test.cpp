@@ -1130,11 +1130,14 @@ TEST_F(ComposerOnDevice, OnAnIPhoneTheComposerRisesOnTheKeyboardTradesItForTheSm
     EXPECT_DOUBLE_EQ(box->chatBox()->y(), onKeyboard);
     EXPECT_TRUE(told.empty());
     EXPECT_FALSE(send->hasEventListener(rt::MouseEvent::CLICK));
+    // The collapsed field spans the bar: a send button shown there would peek out from under it.
+    EXPECT_FALSE(send->visible());
     loop.stepFrames(8);
     const int padding = static_cast<int>(onKeyboard - box->chatBoxCollapsedY() - 18);
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), std::make_pair(true, padding));
     EXPECT_TRUE(send->hasEventListener(rt::MouseEvent::CLICK));
+    EXPECT_TRUE(send->visible());
     EXPECT_TRUE(box->listensForClicksOut());
 
     // The smiley toggle: the board takes the keyboard's place, and the keyboard's hiding, a turn

@@ -207,7 +207,16 @@ void ChatScreenCommentBox::setupChatBox()
     if (auto text = part<rt::TextField>(_chatBox, "text"))
         TranslationManager::setText(
             text, _chatBoxState == "dailyFreeMessage" ? "CHAT_BOX_FREE_MESSAGE_EVERYDAY" : "ADD_COMMENT");
+    showWritingControls(false);
     extendChatBox();
+}
+
+void ChatScreenCommentBox::showWritingControls(bool shown)
+{
+    // The collapsed field spans the whole bar: the controls for writing come with the expanded box.
+    for (const char* name : {"sendButton", "smileys", "limitIndicatorTextfield", "itemNote", "powerUps", "vipButton"})
+        if (auto control = part(_chatBox, name))
+            control->setVisible(shown);
 }
 
 void ChatScreenCommentBox::extendChatBox()
@@ -450,6 +459,7 @@ void ChatScreenCommentBox::onChatExpanded()
         return;
     const bool wired = _wiredSymbol.lock() == _chatBox;
     _wiredSymbol = _chatBox;
+    showWritingControls(true);
     std::weak_ptr<ChatScreenCommentBox> weak = self();
     if (auto button = part<SendButton>(_chatBox, "sendButton")) {
         if (button->textfield)
@@ -523,6 +533,7 @@ void ChatScreenCommentBox::collapseChat(const std::shared_ptr<MovingNativeText>&
         unselectSmileys();
         _isSmileyBoard = false;
     }
+    showWritingControls(false);
     _chatBox->gotoAndPlay("collapse");
     removeFocusOut();
 }

@@ -118,6 +118,7 @@ private:
     void createUnavailable();
     void setupChatBox();
     void extendChatBox();
+    void showWritingControls(bool shown);
     void setupTextDescription();
     void addFrameListeners();
     void removeFrameListeners();

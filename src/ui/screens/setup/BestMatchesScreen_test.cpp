@@ -178,7 +178,9 @@ TEST_F(BestMatchesScreenTest, ThePanelShowsTheChallengedLookThePlaylistsOrTheNew
                 EXPECT_EQ(textOf(panel, row), "list " + std::to_string(k + 1));
             }
         }
-        EXPECT_EQ(visible(panel, "separators"), !c.newPlayer);
+        // The list's heading and rule go with its rows.
+        EXPECT_EQ(visible(panel, "separators"), c.rows > 0);
+        EXPECT_EQ(visible(panel, "mostMasteredPlaylists"), c.rows > 0);
         if (c.newPlayer) {
             EXPECT_EQ(textOf(panel, "newPlayer"), t("NEW_BRIMBLE_PLAYER"));
             EXPECT_EQ(textOf(panel, "playWithThem"), t("PLAY_WITH_THEM"));
@@ -192,6 +194,7 @@ TEST_F(BestMatchesScreenTest, ThePanelShowsTheChallengedLookThePlaylistsOrTheNew
     EXPECT_EQ(textOf(challenged, "shuffleButton.textfield"), t("SHUFFLE_MATCH"));
     EXPECT_EQ(textOf(screen->panels()[1], "challengeButton.text"), t("CHALLENGE_BTN"));
     EXPECT_EQ(textOf(screen->panels()[1], "panelInfoAnimation.info.oppName"), "name five");
+    EXPECT_EQ(textOf(screen->panels()[1], "musicCompatibility.amount"), "40") << "the badge without its number";
 }
 
 TEST_F(BestMatchesScreenTest, AnEmptyListShowsItsTextsAndAMissingOneTheWheel)

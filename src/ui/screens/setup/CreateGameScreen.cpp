@@ -20,6 +20,7 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
+#include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Event.h"
 #include "ui/FontManager.h"
 #include "ui/MobileUIUtils.h"
@@ -30,6 +31,8 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"
+
+#include <algorithm>
 
 namespace brimble {
 
@@ -240,10 +243,13 @@ std::shared_ptr<PvpListElement> CreateGameScreen::createBestMatchDetailsElement(
         SetupArt::translate(row->action->textfield, "SEE_MORE_BTN");
     }
     _rowDetails[row.get()] = oppDetail;
+    hideGameMarks(*row);
     if (oppDetail)
         fillBestMatchElement(row, oppDetail);
     else if (row->friendsPicture)
         row->friendsPicture->setVisible(false);
+    if (row->friendsPicture && !row->friendsPicture->visible())
+        placeStarOnPicture(*row);
     row->oppDetail = oppDetail && oppDetail->getOpponentId() ? rt::Value(*oppDetail->getOpponentId()) : rt::Value::null();
     std::weak_ptr<PvpListElement> weakRow = row;
     row->addEventListener("NEW_BEST_MATCH_ADDED", weak, [weak, weakRow] {
@@ -306,10 +312,7 @@ std::shared_ptr<PvpListElement> CreateGameScreen::createSuggestedFbFriendElement
         row->friendsPicture->setMouseEnabled(false);
         row->friendsPicture->setFilters({});
     }
-    if (row->messageIndicator)
-        row->messageIndicator->setVisible(false);
-    if (row->chatIndicator)
-        row->chatIndicator->setVisible(false);
+    hideGameMarks(*row);
     if (!fbFriend->getId().empty())
         PictureManager::loadOtherUserPicture(
             fbFriend->getId(), {}, UIUtils::loadPicture(70), SetupArt::pictureHolder(row->friendsPicture), false);
@@ -329,6 +332,28 @@ std::shared_ptr<PvpListElement> CreateGameScreen::createSuggestedFbFriendElement
     row->updateState();
     row->setCacheAsBitmap(true);
     return row;
+}
+
+void CreateGameScreen::hideGameMarks(PvpListElement& row)
+{
+    // The row's art is the home list's: its unread, chat, online, VIP and game-status marks
+    // describe a running game, and a suggestion has none.
+    for (auto* mark : {&row.messageIndicator, &row.chatIndicator, &row.status, &row.vip, &row.flavorStatus})
+        if (*mark)
+            (*mark)->setVisible(false);
+}
+
+void CreateGameScreen::placeStarOnPicture(PvpListElement& row)
+{
+    // Without a face to show, the best-match star stands where the face would be.
+    if (!row.bestMatchIcon || !row.friendsPicture)
+        return;
+    const rt::Rectangle face = row.friendsPicture->getBounds(&row);
+    const double side = std::min(face.width, face.height) * 0.8;
+    row.bestMatchIcon->setWidth(side);
+    row.bestMatchIcon->setHeight(side);
+    row.bestMatchIcon->setX(face.x + (face.width - side) * 0.5);
+    row.bestMatchIcon->setY(face.y + (face.height - side) * 0.5);
 }
 
 void CreateGameScreen::onNewFbChallengeAdded(const std::shared_ptr<PvpListElement>& element)

@@ -55,6 +55,8 @@ public:
     void onBackButtonClick();
     void onBestMatchesAdded(const std::shared_ptr<PvpListElement>& element);
     void onNewFbChallengeAdded(const std::shared_ptr<PvpListElement>& element);
+    static void hideGameMarks(PvpListElement& row);
+    static void placeStarOnPicture(PvpListElement& row);
 
     // What tests look at.
     const std::shared_ptr<rt::MovieClip>& screen() const { return _screen; }

@@ -159,6 +159,16 @@ TEST_F(SetupScreensTest, WithoutDisplayedFriendsAndBestMatchesOneGenericRowStand
     loop.stepFrames(4);
     EXPECT_EQ(row->upperTextfield->text(), TranslationManager::getText("BEST_MATCHES_UPPER_DESCRIPTION"));
     EXPECT_EQ(row->lowerTextfield->text(), TranslationManager::getText("BEST_MATCHES_LOWER_DESCRIPTION"));
+    // The row's art is the home list's: a suggestion shows none of a running game's marks, and
+    // its star stands where the hidden face would be.
+    for (const auto& mark : {row->messageIndicator, row->chatIndicator, row->status, row->vip, row->flavorStatus})
+        EXPECT_FALSE(mark && mark->visible());
+    ASSERT_TRUE(row->bestMatchIcon && row->friendsPicture);
+    EXPECT_TRUE(row->bestMatchIcon->visible());
+    const auto face = row->friendsPicture->getBounds(row.get());
+    const auto star = row->bestMatchIcon->getBounds(row.get());
+    EXPECT_TRUE(face.containsRect(star));
+    EXPECT_GT(star.width, face.width * 0.5);
 }
 
 TEST_F(SetupScreensTest, AFriendAlreadyPlayingIsSkippedAndTheOthersGetChallengeRows)
@@ -781,6 +791,12 @@ TEST_F(SetupScreensTest, TheNearbyScreenFollowsTheSettingAndTheListWithOneRowLis
         }
         EXPECT_EQ(rows, c.rows);
         EXPECT_LE(lists, 1);
+        // One look's title at a time: the searching one does not stay under the found one.
+        int titles = 0;
+        for (const char* name : {"foundTitle", "lookingForTitle", "noUsersTitle", "offTitle"})
+            if (auto title = ArtChild::at<rt::TextField>(screen->screen(), name); title && title->visible() && !title->text().empty())
+                ++titles;
+        EXPECT_EQ(titles, 1);
         if (c.peers == 3) {
             EXPECT_EQ(textOf(screen->screen(), "foundTitle"),
                 TranslationManager::getText("IOS_CONNECT_USERS_FOUND_TITLE", rt::Value::object({{"n", 3}})));

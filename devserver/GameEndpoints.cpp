@@ -1313,8 +1313,10 @@ json achievementProgress(const json& record)
     json badge;
     badge["id"] = "quizzer";
     badge["name"] = "ACHIEVEMENT_QUIZZER";
-    badge["level"] = std::max<int64_t>(level, 1);
-    badge["description"] = "ACHIEVEMENT_QUIZZER_DESCRIPTION";
+    // The client names the tier by its index from 0 ("I" for the first).
+    badge["level"] = std::max<int64_t>(level, 1) - 1;
+    // One text cannot read right for both counts: the first goal, a single round, has its own.
+    badge["description"] = goal == 1 ? "ACHIEVEMENT_QUIZZER_DESCRIPTION_ONE" : "ACHIEVEMENT_QUIZZER_DESCRIPTION";
     badge["value"] = goal;
     badge["completed"] = level > 0;
     badge["rank"] = std::max<int64_t>(level, 1);

@@ -114,6 +114,12 @@ TEST_F(SocialPathsTest, ControlCallsSeedLikesAndBadgesAndRefuseWhatTheyCannotApp
     EXPECT_EQ(badges["achievements"][0]["progress"], 12);
     EXPECT_EQ(badges["achievements"][0]["rank"], 2);
     EXPECT_EQ(call(me, "/achievement/progress/")["achievements"], badges["achievements"]);
+    EXPECT_EQ(badges["achievements"][0]["description"], "ACHIEVEMENT_QUIZZER_DESCRIPTION");
+    // A player with no round yet is asked for a single one, in the singular.
+    json first = control("/game/achievements", {{"userId", me.id}, {"progress", {{"quizzer", 0}}}});
+    EXPECT_EQ(first["achievements"][0]["value"], 1);
+    EXPECT_EQ(first["achievements"][0]["level"], 0) << "the first tier, shown as I";
+    EXPECT_EQ(first["achievements"][0]["description"], "ACHIEVEMENT_QUIZZER_DESCRIPTION_ONE");
 
     control("/game/achievements", {{"userId", me.id}, {"progress", {{"winner", 1}}}}, 400);
     control("/game/achievements", {{"userId", me.id}, {"progress", {{"quizzer", -1}}}}, 400);

@@ -1,12 +1,13 @@
+#include "Accounts.h"
 #include "App.h"
 #include "Call.h"
 #include "Service.h"
+#include "Pictures.h"
 #include "Services.h"
+#include "SocialNetwork.h"
 #include "SmileyNames.h"
 
 #include <nlohmann/json.hpp>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -165,62 +166,6 @@ Reply serve(Call& call)
     return reply;
 }
 
-// The pictures and images.
-
-void putU32(std::string& out, std::uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void chunk(std::string& out, const char* type, const std::string& data)
-{
-    putU32(out, static_cast<std::uint32_t>(data.size()));
-    std::string body = std::string(type, 4) + data;
-    out += body;
-    putU32(out, static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
-
-// An opaque RGB PNG of one colour with a lighter square in its middle, so two ids differ.
-std::string drawPng(int width, int height, std::uint32_t rgb)
-{
-    std::string raw;
-    raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < width; ++x) {
-            bool inner = x > width / 4 && x < width * 3 / 4 && y > height / 4 && y < height * 3 / 4;
-            std::uint32_t c = inner ? (rgb | 0x808080u) : rgb;
-            raw.push_back(static_cast<char>((c >> 16) & 0xFF));
-            raw.push_back(static_cast<char>((c >> 8) & 0xFF));
-            raw.push_back(static_cast<char>(c & 0xFF));
-        }
-    }
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-        static_cast<uLong>(raw.size()));
-    packed.resize(size);
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    putU32(header, static_cast<std::uint32_t>(width));
-    putU32(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", packed);
-    chunk(png, "IEND", {});
-    return png;
-}
-
-std::uint32_t colourOf(const std::string& key)
-{
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : key)
-        h = (h ^ c) * 16777619u;
-    return h & 0x7F7F7F;
-}
-
 // One path segment of letters, digits, "_", "-" and "." (not "." or ".."): nothing in it can
 // reach another path.
 bool validSegment(const std::string& s)
@@ -277,10 +222,40 @@ const std::string& smileySet()
     static const std::string text = [] {
         nlohmann::ordered_json set = nlohmann::ordered_json::object();
         for (const auto& name : smileyNames())
-            set[name] = base64(drawPng(90, 90, colourOf("smiley" + name)));
+            set[name] = base64(Pictures::person("smiley" + name, Pictures::initialsOf(name), 90, 90));
         return nlohmann::ordered_json {{"smileys", set}}.dump();
     }();
     return text;
+}
+
+// The initials a player's picture shows: of the platform account's name when the host has one.
+std::string platformInitials(Call& call, const std::string& id)
+{
+    auto user = Accounts(call.app.database()).byId(id);
+    if (!user)
+        return {};
+    auto text = [&](const char* member) {
+        return user->profile.contains(member) && user->profile[member].is_string()
+            ? user->profile[member].get<std::string>()
+            : std::string();
+    };
+    std::string initials = Pictures::initialsOf(text("firstName"), text("lastName"));
+    return initials.empty() ? Pictures::initialsOf(text("username")) : initials;
+}
+
+// The same for the social network's accounts, whose profile holds "first_name", "last_name", "name".
+std::string socialInitials(Call& call, const std::string& id)
+{
+    auto account = SocialNetwork(call.app.database()).account(id);
+    if (!account)
+        return {};
+    auto text = [&](const char* member) {
+        return account->profile.contains(member) && account->profile[member].is_string()
+            ? account->profile[member].get<std::string>()
+            : std::string();
+    };
+    std::string initials = Pictures::initialsOf(text("first_name"), text("last_name"));
+    return initials.empty() ? Pictures::initialsOf(text("name")) : initials;
 }
 
 // Ids and names beginning with "missing" stand for what the host does not have.
@@ -302,7 +277,7 @@ void installStorage(Service& service)
         if (!known(id))
             return Reply::error(404, "no picture for " + id);
         int side = call.param("size").value_or("") == "400" ? 400 : 70;
-        return png(drawPng(side, side, colourOf(id)));
+        return png(Pictures::person(id, platformInitials(call, id), side, side));
     });
     // The social network's pictures: /graph/{id}/picture?width=&height=.
     service.routes().add("GET", "/graph/*", [](Call& call) {
@@ -318,7 +293,8 @@ void installStorage(Service& service)
             return Reply::error(400, "bad user id");
         if (!known(id))
             return Reply::error(404, "no picture for " + id);
-        return png(drawPng(sideParam(call, "width", 70), sideParam(call, "height", 70), colourOf("f" + id)));
+        return png(Pictures::person(
+            "f" + id, socialInitials(call, id), sideParam(call, "width", 70), sideParam(call, "height", 70)));
     });
     // The badges' pictures of the achievement banners, 80 x 80 px: one for each image name the
     // game server awards ("achievement-" and the badge), 404 for any other.
@@ -328,7 +304,7 @@ void installStorage(Service& service)
             return Reply::error(400, "bad image name");
         if (name.rfind("achievement-", 0) != 0)
             return Reply::error(404, "no achievement image " + name);
-        return png(drawPng(80, 80, colourOf(name)));
+        return png(Pictures::badge(name, 80, 80));
     });
     // The playlist covers the home carousel shows, 100 x 100 px, drawn for the name; the
     // catalogue's covers sit one folder down ("opengraph/disco.png").
@@ -340,7 +316,7 @@ void installStorage(Service& service)
             return Reply::error(400, "bad cover name");
         if (!known(name))
             return Reply::error(404, "no cover " + name);
-        return png(drawPng(100, 100, colourOf("cover-" + name)));
+        return png(Pictures::cover("cover-" + name, 100, 100));
     });
     // The offers' large playlist covers, 400 x 400 px, for the covers' file names; and the sponsored
     // playlists' campaign pictures, 540 x 640 px, for names starting "campaign-". 404 for others.
@@ -350,7 +326,7 @@ void installStorage(Service& service)
             return Reply::error(400, "bad cover name");
         if (name.rfind("cover", 0) != 0)
             return Reply::error(404, "no cover " + name);
-        return png(drawPng(400, 400, colourOf("cover-" + name)));
+        return png(Pictures::cover("cover-" + name, 400, 400));
     });
     service.routes().add("GET", "/images/campaigns/*", [](Call& call) {
         std::string name = call.path().substr(std::string("/images/campaigns/").size());
@@ -358,7 +334,7 @@ void installStorage(Service& service)
             return Reply::error(400, "bad picture name");
         if (name.rfind("campaign-", 0) != 0)
             return Reply::error(404, "no campaign picture " + name);
-        return png(drawPng(540, 640, colourOf(name)));
+        return png(Pictures::cover(name, 540, 640));
     });
     // Generic images (carousel panels, playlists, shop): 120 x 80 px.
     service.routes().add("GET", "/images/*", [](Call& call) {
@@ -367,7 +343,7 @@ void installStorage(Service& service)
             return Reply::error(400, "bad image name");
         if (!known(name))
             return Reply::error(404, "no image " + name);
-        return png(drawPng(120, 80, colourOf(name)));
+        return png(Pictures::cover(name, 120, 80));
     });
     // Files a test or a developer puts in <data dir>/assets/; without one, "smileys.json" is the
     // chat's newer smiley set drawn here; 404 for anything else.

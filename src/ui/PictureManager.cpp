@@ -97,8 +97,12 @@ std::shared_ptr<rt::BitmapData> makeBitmap(const rt::Loader& loader, bool transp
     auto bitmap = rt::BitmapData::create(width, height, transparent, fill);
     std::shared_ptr<rt::DisplayObject> picture = loader.numChildren() > 0 ? loader.getChildAt(0) : nullptr;
     if (auto decoded = std::dynamic_pointer_cast<rt::Bitmap>(picture); decoded && decoded->bitmapData()) {
-        // A decoded bitmap is copied as it is: no renderer is needed for that.
-        bitmap->copyPixels(*decoded->bitmapData(), decoded->bitmapData()->rect(), {0, 0});
+        // A decoded bitmap needs no renderer. Copied into an opaque bitmap, a clear pixel would
+        // keep its colour channels (black) and lose its alpha: it is laid over the fill instead.
+        if (!transparent && decoded->bitmapData()->transparent())
+            bitmap->draw(*decoded->bitmapData());
+        else
+            bitmap->copyPixels(*decoded->bitmapData(), decoded->bitmapData()->rect(), {0, 0});
     } else if (picture) {
         bitmap->draw(*picture);
     }

@@ -95,6 +95,8 @@ TEST_F(PictureManagerTest, APlatformPictureIsCachedSmallAndBigAndACacheHitCallsB
     waitFor(1);
     EXPECT_EQ(handed[0]->width(), 70);
     EXPECT_FALSE(handed[0]->transparent());
+    // The host draws a disc, clear at the corners: an opaque copy shows the fill there, not black.
+    EXPECT_EQ(handed[0]->getPixel(0, 0), 0xFFFFFFu);
 
     PictureManager::loadOtherUserPicture("fb1", "p1", recorder());
     ASSERT_EQ(handed.size(), 2u);

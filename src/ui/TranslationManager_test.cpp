@@ -319,7 +319,7 @@ TEST(TranslationTable, HasEveryKeyTheCodeAsksFor)
         }
     }
     // The achievements' names and descriptions the game server sends, shown through the table.
-    for (const char* key : {"ACHIEVEMENT_QUIZZER", "ACHIEVEMENT_QUIZZER_DESCRIPTION", "Quizzer"})
+    for (const char* key : {"ACHIEVEMENT_QUIZZER", "ACHIEVEMENT_QUIZZER_DESCRIPTION", "ACHIEVEMENT_QUIZZER_DESCRIPTION_ONE", "Quizzer"})
         check(key, "the game server's achievements");
 
     EXPECT_GT(asked, 500u);

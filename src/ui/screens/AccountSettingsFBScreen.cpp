@@ -73,6 +73,14 @@ void AccountSettingsFBScreen::setup()
     if (auto label = ScreenArt::child<rt::TextField>(ScreenArt::child(_screen, "logOutBtn"), "textfield"))
         TranslationManager::setText(label, "LOGOUT_BTN");
 
+    // The art is the one of the ordinary account screen: a player signed in through the social network
+    // has no password to change and is connected already, and nothing else here is edited.
+    for (const char* unused :
+        {"passwordLabel", "changeBtn", "orTextfield", "connectFbBtn", "connectFbText", "connectFbDescription"}) {
+        if (auto child = ScreenArt::child(_screen, unused))
+            child->setVisible(false);
+    }
+
     std::weak_ptr<AccountSettingsFBScreen> weak = std::static_pointer_cast<AccountSettingsFBScreen>(sharedDisplayObject());
     if (auto area = ScreenArt::child<rt::InteractiveObject>(_screen, "transparentRect")) {
         area->setAlpha(0);

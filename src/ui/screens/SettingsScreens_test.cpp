@@ -605,6 +605,9 @@ TEST_F(SettingsScreensTest, TheSocialAccountPageOpensTheCompanionAppAndConfirmsL
     auto screen = AccountSettingsFBScreen::create(game.user);
     stage->addChild(screen);
     EXPECT_DOUBLE_EQ(screen->content()->y(), screen->header()->height() + 10);
+    // The shared art's password and connect buttons have no use (nor label) here.
+    for (const char* unused : {"changeBtn", "connectFbBtn"})
+        EXPECT_FALSE(child(screen->content(), unused)->visible()) << unused;
     tap(child(screen->content(), "transparentRect"));
     EXPECT_EQ(natterlyLaunches->entries(), std::vector<std::string> {"/profile/me"});
     SoundManager sounds;

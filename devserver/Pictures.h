@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace devserver {
+
+// The pictures the storage host serves, drawn here rather than kept on disk: a disc with a
+// person's initials, a rounded square with a note for a cover, a disc with a star for a badge.
+// The colour comes from the house's palette by a hash of the key, so one key always gives the
+// same bytes and neighbouring ids rarely share a colour. Outside its shape a picture is clear.
+namespace Pictures {
+
+// A person: a disc over the shorter side, with up to two initials (letters and digits; others
+// are dropped) or, with none, a head-and-shoulders mark.
+std::string person(std::string_view key, std::string_view initials, int width, int height);
+// A cover or any other image: a rounded square over the whole area with a note in its middle.
+std::string cover(std::string_view key, int width, int height);
+// A badge: a disc with a five-pointed star.
+std::string badge(std::string_view key, int width, int height);
+
+// The palette colour (0xRRGGBB) a key draws in.
+std::uint32_t colourOf(std::string_view key);
+// "Margot Fournier" -> "MF", "theo" -> "T", "" -> "".
+std::string initialsOf(std::string_view first, std::string_view last = {});
+
+} // namespace Pictures
+
+} // namespace devserver

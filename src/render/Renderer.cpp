@@ -81,6 +81,21 @@ void setMatrix(cairo_t* cr, const rt::Matrix& m)
     cairo_set_matrix(cr, &c);
 }
 
+// Device pixels a drawing can touch, as the corners of a box; empty while nothing can.
+struct Reach {
+    double x0 { INFINITY }, y0 { INFINITY }, x1 { -INFINITY }, y1 { -INFINITY };
+    bool empty() const { return !(x1 > x0 && y1 > y0); }
+    void add(const rt::Rectangle& r, double pad = 0)
+    {
+        x0 = std::min(x0, r.x - pad), y0 = std::min(y0, r.y - pad);
+        x1 = std::max(x1, r.right() + pad), y1 = std::max(y1, r.bottom() + pad);
+    }
+    void add(const Reach& r)
+    {
+        x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
+    }
+};
+
 bool invertible(const rt::Matrix& m) { return std::isfinite(m.a * m.d - m.b * m.c) && (m.a * m.d - m.b * m.c) != 0; }
 
 // A path in the owner's coordinates, kept apart from Cairo so that fill and strokes replay it.
@@ -480,10 +495,38 @@ struct Renderer::Impl {
             filtered(o, cr, m, ct, filters);
             return;
         }
+        // The mask stands where it stands relative to the object, in whatever surface the
+        // object is drawn to now: a filtered ancestor draws it into a layer of its own, whose
+        // origin the stage's coordinates know nothing of.
+        rt::Matrix maskMatrix;
+        if (mask) {
+            rt::Matrix toObject = o.concatenatedMatrix();
+            maskMatrix = rt::Matrix::multiply(mask->concatenatedMatrix(), stageToDevice);
+            if (invertible(toObject)) {
+                toObject.invert();
+                maskMatrix = rt::Matrix::multiply(rt::Matrix::multiply(mask->concatenatedMatrix(), toObject), m);
+            }
+        }
+        // The groups cover only the pixels the object (or its mask) can touch, in whole pixels so
+        // that the clip cuts no edge: the group's clear and its composite cost its area, and
+        // outside it nothing would have been painted but transparency.
+        Reach area;
+        if (mask)
+            reach(*mask, maskMatrix, area);
+        else
+            reach(o, m, area);
+        if (area.empty())
+            return;
         cairo_save(cr);
         // A group is painted back through the transformation in force when it was pushed and
         // popped: left at the last sibling's, it moved a masked list inside a shadowed panel.
         cairo_identity_matrix(cr);
+        const double gx0 = std::floor(area.x0), gy0 = std::floor(area.y0);
+        const double gx1 = std::ceil(area.x1), gy1 = std::ceil(area.y1);
+        if (std::isfinite(gx0) && std::isfinite(gy0) && std::isfinite(gx1) && std::isfinite(gy1)) {
+            cairo_rectangle(cr, gx0, gy0, gx1 - gx0, gy1 - gy0);
+            cairo_clip(cr);
+        }
         cairo_push_group(cr);
         if (filters.empty())
             body(o, cr, m, ct);
@@ -493,15 +536,6 @@ struct Renderer::Impl {
             cairo_identity_matrix(cr);
             cairo_pattern_t* content = cairo_pop_group(cr);
             cairo_push_group(cr);
-            // The mask stands where it stands relative to the object, in whatever surface the
-            // object is drawn to now: a filtered ancestor draws it into a layer of its own, whose
-            // origin the stage's coordinates know nothing of.
-            rt::Matrix toObject = o.concatenatedMatrix();
-            rt::Matrix maskMatrix = rt::Matrix::multiply(mask->concatenatedMatrix(), stageToDevice);
-            if (invertible(toObject)) {
-                toObject.invert();
-                maskMatrix = rt::Matrix::multiply(rt::Matrix::multiply(mask->concatenatedMatrix(), toObject), m);
-            }
             // The mask's shape counts, not its colours or alpha.
             rt::ColorTransform solid(1, 1, 1, 0, 0, 0, 0, 255);
             render(*mask, cr, maskMatrix, solid, true);
@@ -628,12 +662,9 @@ struct Renderer::Impl {
         return true;
     }
 
-    void filtered(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct,
-        const std::vector<rt::BitmapFilter>& filters)
+    // How far past an object's bounds its filters spread it, in device pixels.
+    double filterMargin(const std::vector<rt::BitmapFilter>& filters) const
     {
-        auto bounds = o.boundsUnder(m, true);
-        if (!bounds)
-            return;
         double margin = 2;
         for (const auto& f : filters) {
             std::visit(
@@ -646,6 +677,76 @@ struct Renderer::Impl {
                 },
                 f);
         }
+        return margin;
+    }
+
+    // Every device pixel that body() can touch drawing the object under `m`, with room to
+    // spare: a box too large costs a few pixels, one too small would cut the drawing.
+    void reach(const rt::DisplayObject& o, const rt::Matrix& m, Reach& out) const
+    {
+        if (o.cacheAsBitmap() && !o.filters().empty()) {
+            if (auto b = o.boundsUnder(m, true))
+                out.add(*b, filterMargin(o.filters()) + 1);
+            return;
+        }
+        if (const auto& sr = o.scrollRect()) {
+            out.add(m.transformRect(*sr), 1);
+            return;
+        }
+        if (o.opaqueBackground())
+            out.add(m.transformRect(o.getBounds(&o)), 1);
+        auto child = [&](const rt::DisplayObject& c) {
+            if (c.visible() && !c.isMask())
+                reach(c, rt::Matrix::multiply(c.localMatrix(), m), out);
+        };
+        if (auto* shape = dynamic_cast<const rt::Shape*>(&o)) {
+            graphicsReach(shape->graphics(), m, out);
+        } else if (auto* sprite = dynamic_cast<const rt::Sprite*>(&o)) {
+            graphicsReach(sprite->graphics(), m, out);
+        } else if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&o)) {
+            if (auto data = bitmap->bitmapData(); data && !data->pixels().empty())
+                out.add(m.transformRect(rt::Rectangle(0, 0, data->width(), data->height())), 1);
+        } else if (auto* text = dynamic_cast<const rt::TextField*>(&o)) {
+            // The border is a device pixel wide around the box.
+            out.add(m.transformRect(text->getRect(text)), pixelScale + 1);
+        } else if (auto* button = dynamic_cast<const rt::SimpleButton*>(&o)) {
+            if (auto state = button->currentState())
+                child(*state);
+        }
+        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
+            for (const auto& c : container->children())
+                child(*c);
+        }
+    }
+
+    // The shapes' own bounds, widened by the widest stroke as drawn: a hairline or an unscaled
+    // line in device pixels, a miter join up to its limit times half the width.
+    void graphicsReach(const rt::Graphics& g, const rt::Matrix& m, Reach& out) const
+    {
+        auto thin = g.bounds(false);
+        if (!thin)
+            return;
+        const double scale = std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
+        double pad = 0;
+        for (const auto& command : g.commands()) {
+            const auto* line = std::get_if<rt::Graphics::LineStyle>(&command);
+            if (!line || std::isnan(line->thickness))
+                continue;
+            double width = line->thickness <= 0 ? pixelScale
+                : line->scaleMode == "none"     ? line->thickness * pixelScale
+                                                : line->thickness * scale;
+            pad = std::max(pad, width / 2 * std::max(2.0, line->miterLimit));
+        }
+        out.add(m.transformRect(*thin), pad + 1);
+    }
+
+    void filtered(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct,
+        const std::vector<rt::BitmapFilter>& filters)
+    {
+        auto bounds = o.boundsUnder(m, true);
+        if (!bounds)
+            return;
+        const double margin = filterMargin(filters);
         double cx0, cy0, cx1, cy1;
         cairo_save(cr);
         cairo_identity_matrix(cr);

@@ -359,6 +359,17 @@ struct Renderer::Impl {
         int y { 0 };
         cairo_surface_t* surface { nullptr };
         std::uint64_t used { 0 };
+        // The pixels inside the antialiasing margin as an opaque surface over the same memory,
+        // when every one of them is opaque: compositing those is a copy, where the same pixels
+        // marked as having alpha cost a blend each.
+        cairo_surface_t* inner { nullptr };
+
+        void release()
+        {
+            if (inner)
+                cairo_surface_destroy(inner);
+            cairo_surface_destroy(surface);
+        }
     };
     std::unordered_map<std::uint64_t, Painted> painted;
     std::uint64_t paintedUses { 0 };
@@ -368,7 +379,7 @@ struct Renderer::Impl {
         for (auto& [k, c] : surfaces)
             cairo_surface_destroy(c.surface);
         for (auto& [k, p] : painted)
-            cairo_surface_destroy(p.surface);
+            p.release();
         dropGlyphs();
         if (layout)
             g_object_unref(layout);
@@ -639,7 +650,7 @@ struct Renderer::Impl {
             cairo_destroy(c2);
             cairo_surface_flush(s);
             if (found != painted.end()) {
-                cairo_surface_destroy(found->second.surface);
+                found->second.release();
                 painted.erase(found);
             }
             // A handful of backgrounds shows at a time; the one unused longest makes room.
@@ -647,19 +658,56 @@ struct Renderer::Impl {
             if (painted.size() >= MaxKept) {
                 auto oldest = std::min_element(painted.begin(), painted.end(),
                     [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
-                cairo_surface_destroy(oldest->second.surface);
+                oldest->second.release();
                 painted.erase(oldest);
             }
-            found = painted.emplace(g.revision(), Painted {m, ct, antialias, pixelScale, int(x0), int(y0), s, 0}).first;
+            found = painted.emplace(g.revision(), Painted {m, ct, antialias, pixelScale, int(x0), int(y0), s, 0, opaqueInside(s)}).first;
         }
         Painted& kept = found->second;
         kept.used = ++paintedUses;
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, kept.surface, kept.x, kept.y);
+        if (kept.inner) {
+            // The margin as it is, then the inside as a copy: every pixel composited once, as
+            // by one paint of the whole.
+            const int w = cairo_image_surface_get_width(kept.surface), h = cairo_image_surface_get_height(kept.surface);
+            cairo_save(cr);
+            cairo_rectangle(cr, kept.x, kept.y, w, h);
+            cairo_rectangle(cr, kept.x + 1, kept.y + 1, w - 2, h - 2);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, kept.surface, kept.x, kept.y);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_rectangle(cr, kept.x + 1, kept.y + 1, w - 2, h - 2);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, kept.inner, kept.x + 1, kept.y + 1);
+        } else {
+            cairo_set_source_surface(cr, kept.surface, kept.x, kept.y);
+        }
         cairo_paint(cr);
         cairo_restore(cr);
         return true;
+    }
+
+    // An opaque view of the surface less its one-pixel margin, or null when a pixel there has
+    // any transparency.
+    static cairo_surface_t* opaqueInside(cairo_surface_t* s)
+    {
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        unsigned char* base = cairo_image_surface_get_data(s);
+        if (w < 3 || h < 3 || !base)
+            return nullptr;
+        for (int y = 1; y < h - 1; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
+            std::uint32_t all = ~0u;
+            for (int x = 1; x < w - 1; ++x)
+                all &= row[x];
+            if (all < 0xFF000000u)
+                return nullptr;
+        }
+        return cairo_image_surface_create_for_data(base + stride + 4, CAIRO_FORMAT_RGB24, w - 2, h - 2, stride);
     }
 
     // How far past an object's bounds its filters spread it, in device pixels.
@@ -1075,6 +1123,18 @@ struct Renderer::Impl {
         int last = std::min(int(layout.lines.size()) - 1, tf.bottomScrollV() - 1);
         double top = layout.lines.empty() ? 0 : layout.lines[static_cast<std::size_t>(first)].y - Gutter;
         auto& metrics = rt::TextMetricsProvider::current();
+        // Runs of characters share a font: looking it up anew for each costs a key built and
+        // searched per character.
+        const PangoFontDescription* font = nullptr;
+        rt::TextFormat fontOf;
+        auto fontFor = [&](const rt::TextFormat& f) {
+            if (!font || f.font != fontOf.font || f.size != fontOf.size || f.bold != fontOf.bold
+                || f.italic != fontOf.italic) {
+                font = FontRegistry::instance().describe(f);
+                fontOf = f;
+            }
+            return font;
+        };
         for (int li = first; li <= last; ++li) {
             const auto& line = layout.lines[static_cast<std::size_t>(li)];
             double baseline = box.y + line.y - top + line.ascent;
@@ -1101,7 +1161,7 @@ struct Renderer::Impl {
                 }
                 if (u == u' ' || u == u'\t')
                     continue;
-                drawGlyph(cr, rt::fromUtf16(one), FontRegistry::instance().describe(f), x, baseline, adv);
+                drawGlyph(cr, rt::fromUtf16(one), fontFor(f), x, baseline, adv);
             }
         }
         // The caret of a focused input field, steady so that frames compare.

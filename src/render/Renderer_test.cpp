@@ -470,6 +470,28 @@ TEST_F(RendererTest, AMaskedObjectShowsAsFarAsTheMasksStrokes)
     EXPECT_EQ(differingPixels(*frame(false), *frame(true), 1), 0);
 }
 
+// A kept gradient whose inside is opaque (a rectangle on whole pixels) is painted as a copy
+// inside its edge: over a background that differs pixel by pixel it must match drawing it anew.
+TEST_F(RendererTest, AnOpaqueKeptGradientMatchesTheDrawnOne)
+{
+    auto stage = rt::Stage::create(90, 70);
+    for (int i = 0; i < 9; ++i)
+        stage->addChild(square(i * 10, (i % 3) * 7, 10, 0x203040u * std::uint32_t(i + 1)));
+    auto kept = rt::Shape::create();
+    rt::Matrix box;
+    box.createGradientBox(50, 40, 0.3, 0, 0);
+    kept->graphics().beginGradientFill("linear", { 0xFF0000, 0x00FF00 }, { 1, 1 }, { 0, 255 }, box, "pad", "rgb", 0);
+    kept->graphics().drawRect(0, 0, 50, 40);
+    kept->setX(12);
+    kept->setY(9);
+    kept->setCacheAsBitmap(true);
+    stage->addChild(kept);
+    renderer.renderStage(*stage);
+    auto fromKept = renderer.renderStage(*stage);
+    kept->setCacheAsBitmap(false);
+    EXPECT_EQ(fromKept->pixels(), Renderer().renderStage(*stage)->pixels());
+}
+
 TEST_F(RendererTest, ABitmapIsDrawnAndItsChangesAreSeen)
 {
     auto stage = rt::Stage::create(40, 40);

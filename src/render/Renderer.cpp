@@ -106,15 +106,37 @@ struct PathOp {
 
 struct PathBuilder {
     std::vector<PathOp> ops;
-    double penX { 0 }, penY { 0 };
+    // Where a restarted path begins: the move there is added with the path's first command, so
+    // that a path that gets none (most, between two fills) stays empty and costs nothing.
+    double startX { 0 }, startY { 0 };
+    bool startPending { false };
 
-    void move(double x, double y) { ops.push_back({ PathOp::Move, 0, 0, 0, 0, x, y }); }
-    void line(double x, double y) { ops.push_back({ PathOp::Line, 0, 0, 0, 0, x, y }); }
+    void reset()
+    {
+        ops.clear();
+        startPending = false;
+    }
+    void restartAt(double x, double y)
+    {
+        ops.clear();
+        startX = x, startY = y;
+        startPending = true;
+    }
+    void add(const PathOp& op)
+    {
+        if (startPending) {
+            startPending = false;
+            ops.push_back({ PathOp::Move, 0, 0, 0, 0, startX, startY });
+        }
+        ops.push_back(op);
+    }
+    void move(double x, double y) { add({ PathOp::Move, 0, 0, 0, 0, x, y }); }
+    void line(double x, double y) { add({ PathOp::Line, 0, 0, 0, 0, x, y }); }
     void cubic(double x1, double y1, double x2, double y2, double x, double y)
     {
-        ops.push_back({ PathOp::Cubic, x1, y1, x2, y2, x, y });
+        add({ PathOp::Cubic, x1, y1, x2, y2, x, y });
     }
-    void close() { ops.push_back({ PathOp::Close }); }
+    void close() { add({ PathOp::Close }); }
     // A quarter of an ellipse around (cx, cy) from the point at angle a0 to a0 + 90 degrees.
     void quarter(double cx, double cy, double rx, double ry, int a0)
     {
@@ -506,6 +528,15 @@ struct Renderer::Impl {
             filtered(o, cr, m, ct, filters);
             return;
         }
+        grouped(o, cr, m, ct, add, filters);
+    }
+
+    // An added or masked object, drawn apart and composited: kept out of render() so that the
+    // walk over plain objects stays as small as it was.
+    void grouped(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, bool add,
+        const std::vector<rt::BitmapFilter>& filters)
+    {
+        const auto& mask = o.mask();
         // The mask stands where it stands relative to the object, in whatever surface the
         // object is drawn to now: a filtered ancestor draws it into a layer of its own, whose
         // origin the stage's coordinates know nothing of.
@@ -967,8 +998,8 @@ struct Renderer::Impl {
         // Scratch paths kept between objects, so that a frame allocates no path per object.
         PathBuilder& fillPath = scratchFill;
         PathBuilder& strokePath = scratchStroke;
-        fillPath.ops.clear();
-        strokePath.ops.clear();
+        fillPath.reset();
+        strokePath.reset();
         rt::Graphics::LineStyle line;
         std::vector<std::pair<rt::Graphics::LineStyle, std::vector<PathOp>>> pendingStrokes;
         double penX = 0, penY = 0;
@@ -980,8 +1011,7 @@ struct Renderer::Impl {
                 else
                     stroke(cr, line, strokePath.ops, m, ct);
             }
-            strokePath.ops.clear();
-            strokePath.move(penX, penY);
+            strokePath.restartAt(penX, penY);
         };
         auto flush = [&] {
             if (fill.active() && !fillPath.ops.empty()) {
@@ -994,8 +1024,7 @@ struct Renderer::Impl {
                 if (temp)
                     cairo_surface_destroy(temp);
             }
-            fillPath.ops.clear();
-            fillPath.move(penX, penY);
+            fillPath.restartAt(penX, penY);
             auto f = fill;
             fill = {};
             for (auto& [style, ops] : pendingStrokes)

@@ -81,6 +81,21 @@ void setMatrix(cairo_t* cr, const rt::Matrix& m)
     cairo_set_matrix(cr, &c);
 }
 
+// Device pixels a drawing can touch, as the corners of a box; empty while nothing can.
+struct Reach {
+    double x0 { INFINITY }, y0 { INFINITY }, x1 { -INFINITY }, y1 { -INFINITY };
+    bool empty() const { return !(x1 > x0 && y1 > y0); }
+    void add(const rt::Rectangle& r, double pad = 0)
+    {
+        x0 = std::min(x0, r.x - pad), y0 = std::min(y0, r.y - pad);
+        x1 = std::max(x1, r.right() + pad), y1 = std::max(y1, r.bottom() + pad);
+    }
+    void add(const Reach& r)
+    {
+        x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
+    }
+};
+
 bool invertible(const rt::Matrix& m) { return std::isfinite(m.a * m.d - m.b * m.c) && (m.a * m.d - m.b * m.c) != 0; }
 
 // A path in the owner's coordinates, kept apart from Cairo so that fill and strokes replay it.
@@ -91,15 +106,37 @@ struct PathOp {
 
 struct PathBuilder {
     std::vector<PathOp> ops;
-    double penX { 0 }, penY { 0 };
+    // Where a restarted path begins: the move there is added with the path's first command, so
+    // that a path that gets none (most, between two fills) stays empty and costs nothing.
+    double startX { 0 }, startY { 0 };
+    bool startPending { false };
 
-    void move(double x, double y) { ops.push_back({ PathOp::Move, 0, 0, 0, 0, x, y }); }
-    void line(double x, double y) { ops.push_back({ PathOp::Line, 0, 0, 0, 0, x, y }); }
+    void reset()
+    {
+        ops.clear();
+        startPending = false;
+    }
+    void restartAt(double x, double y)
+    {
+        ops.clear();
+        startX = x, startY = y;
+        startPending = true;
+    }
+    void add(const PathOp& op)
+    {
+        if (startPending) {
+            startPending = false;
+            ops.push_back({ PathOp::Move, 0, 0, 0, 0, startX, startY });
+        }
+        ops.push_back(op);
+    }
+    void move(double x, double y) { add({ PathOp::Move, 0, 0, 0, 0, x, y }); }
+    void line(double x, double y) { add({ PathOp::Line, 0, 0, 0, 0, x, y }); }
     void cubic(double x1, double y1, double x2, double y2, double x, double y)
     {
-        ops.push_back({ PathOp::Cubic, x1, y1, x2, y2, x, y });
+        add({ PathOp::Cubic, x1, y1, x2, y2, x, y });
     }
-    void close() { ops.push_back({ PathOp::Close }); }
+    void close() { add({ PathOp::Close }); }
     // A quarter of an ellipse around (cx, cy) from the point at angle a0 to a0 + 90 degrees.
     void quarter(double cx, double cy, double rx, double ry, int a0)
     {
@@ -344,6 +381,17 @@ struct Renderer::Impl {
         int y { 0 };
         cairo_surface_t* surface { nullptr };
         std::uint64_t used { 0 };
+        // The pixels inside the antialiasing margin as an opaque surface over the same memory,
+        // when every one of them is opaque: compositing those is a copy, where the same pixels
+        // marked as having alpha cost a blend each.
+        cairo_surface_t* inner { nullptr };
+
+        void release()
+        {
+            if (inner)
+                cairo_surface_destroy(inner);
+            cairo_surface_destroy(surface);
+        }
     };
     std::unordered_map<std::uint64_t, Painted> painted;
     std::uint64_t paintedUses { 0 };
@@ -353,7 +401,7 @@ struct Renderer::Impl {
         for (auto& [k, c] : surfaces)
             cairo_surface_destroy(c.surface);
         for (auto& [k, p] : painted)
-            cairo_surface_destroy(p.surface);
+            p.release();
         dropGlyphs();
         if (layout)
             g_object_unref(layout);
@@ -480,10 +528,47 @@ struct Renderer::Impl {
             filtered(o, cr, m, ct, filters);
             return;
         }
+        grouped(o, cr, m, ct, add, filters);
+    }
+
+    // An added or masked object, drawn apart and composited: kept out of render() so that the
+    // walk over plain objects stays as small as it was.
+    void grouped(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, bool add,
+        const std::vector<rt::BitmapFilter>& filters)
+    {
+        const auto& mask = o.mask();
+        // The mask stands where it stands relative to the object, in whatever surface the
+        // object is drawn to now: a filtered ancestor draws it into a layer of its own, whose
+        // origin the stage's coordinates know nothing of.
+        rt::Matrix maskMatrix;
+        if (mask) {
+            rt::Matrix toObject = o.concatenatedMatrix();
+            maskMatrix = rt::Matrix::multiply(mask->concatenatedMatrix(), stageToDevice);
+            if (invertible(toObject)) {
+                toObject.invert();
+                maskMatrix = rt::Matrix::multiply(rt::Matrix::multiply(mask->concatenatedMatrix(), toObject), m);
+            }
+        }
+        // The groups cover only the pixels the object (or its mask) can touch, in whole pixels so
+        // that the clip cuts no edge: the group's clear and its composite cost its area, and
+        // outside it nothing would have been painted but transparency.
+        Reach area;
+        if (mask)
+            reach(*mask, maskMatrix, area);
+        else
+            reach(o, m, area);
+        if (area.empty())
+            return;
         cairo_save(cr);
         // A group is painted back through the transformation in force when it was pushed and
         // popped: left at the last sibling's, it moved a masked list inside a shadowed panel.
         cairo_identity_matrix(cr);
+        const double gx0 = std::floor(area.x0), gy0 = std::floor(area.y0);
+        const double gx1 = std::ceil(area.x1), gy1 = std::ceil(area.y1);
+        if (std::isfinite(gx0) && std::isfinite(gy0) && std::isfinite(gx1) && std::isfinite(gy1)) {
+            cairo_rectangle(cr, gx0, gy0, gx1 - gx0, gy1 - gy0);
+            cairo_clip(cr);
+        }
         cairo_push_group(cr);
         if (filters.empty())
             body(o, cr, m, ct);
@@ -493,15 +578,6 @@ struct Renderer::Impl {
             cairo_identity_matrix(cr);
             cairo_pattern_t* content = cairo_pop_group(cr);
             cairo_push_group(cr);
-            // The mask stands where it stands relative to the object, in whatever surface the
-            // object is drawn to now: a filtered ancestor draws it into a layer of its own, whose
-            // origin the stage's coordinates know nothing of.
-            rt::Matrix toObject = o.concatenatedMatrix();
-            rt::Matrix maskMatrix = rt::Matrix::multiply(mask->concatenatedMatrix(), stageToDevice);
-            if (invertible(toObject)) {
-                toObject.invert();
-                maskMatrix = rt::Matrix::multiply(rt::Matrix::multiply(mask->concatenatedMatrix(), toObject), m);
-            }
             // The mask's shape counts, not its colours or alpha.
             rt::ColorTransform solid(1, 1, 1, 0, 0, 0, 0, 255);
             render(*mask, cr, maskMatrix, solid, true);
@@ -605,7 +681,7 @@ struct Renderer::Impl {
             cairo_destroy(c2);
             cairo_surface_flush(s);
             if (found != painted.end()) {
-                cairo_surface_destroy(found->second.surface);
+                found->second.release();
                 painted.erase(found);
             }
             // A handful of backgrounds shows at a time; the one unused longest makes room.
@@ -613,27 +689,61 @@ struct Renderer::Impl {
             if (painted.size() >= MaxKept) {
                 auto oldest = std::min_element(painted.begin(), painted.end(),
                     [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
-                cairo_surface_destroy(oldest->second.surface);
+                oldest->second.release();
                 painted.erase(oldest);
             }
-            found = painted.emplace(g.revision(), Painted {m, ct, antialias, pixelScale, int(x0), int(y0), s, 0}).first;
+            found = painted.emplace(g.revision(), Painted {m, ct, antialias, pixelScale, int(x0), int(y0), s, 0, opaqueInside(s)}).first;
         }
         Painted& kept = found->second;
         kept.used = ++paintedUses;
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, kept.surface, kept.x, kept.y);
+        if (kept.inner) {
+            // The margin as it is, then the inside as a copy: every pixel composited once, as
+            // by one paint of the whole.
+            const int w = cairo_image_surface_get_width(kept.surface), h = cairo_image_surface_get_height(kept.surface);
+            cairo_save(cr);
+            cairo_rectangle(cr, kept.x, kept.y, w, h);
+            cairo_rectangle(cr, kept.x + 1, kept.y + 1, w - 2, h - 2);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, kept.surface, kept.x, kept.y);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_rectangle(cr, kept.x + 1, kept.y + 1, w - 2, h - 2);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, kept.inner, kept.x + 1, kept.y + 1);
+        } else {
+            cairo_set_source_surface(cr, kept.surface, kept.x, kept.y);
+        }
         cairo_paint(cr);
         cairo_restore(cr);
         return true;
     }
 
-    void filtered(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct,
-        const std::vector<rt::BitmapFilter>& filters)
+    // An opaque view of the surface less its one-pixel margin, or null when a pixel there has
+    // any transparency.
+    static cairo_surface_t* opaqueInside(cairo_surface_t* s)
     {
-        auto bounds = o.boundsUnder(m, true);
-        if (!bounds)
-            return;
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        unsigned char* base = cairo_image_surface_get_data(s);
+        if (w < 3 || h < 3 || !base)
+            return nullptr;
+        for (int y = 1; y < h - 1; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * stride);
+            std::uint32_t all = ~0u;
+            for (int x = 1; x < w - 1; ++x)
+                all &= row[x];
+            if (all < 0xFF000000u)
+                return nullptr;
+        }
+        return cairo_image_surface_create_for_data(base + stride + 4, CAIRO_FORMAT_RGB24, w - 2, h - 2, stride);
+    }
+
+    // How far past an object's bounds its filters spread it, in device pixels.
+    double filterMargin(const std::vector<rt::BitmapFilter>& filters) const
+    {
         double margin = 2;
         for (const auto& f : filters) {
             std::visit(
@@ -646,6 +756,76 @@ struct Renderer::Impl {
                 },
                 f);
         }
+        return margin;
+    }
+
+    // Every device pixel that body() can touch drawing the object under `m`, with room to
+    // spare: a box too large costs a few pixels, one too small would cut the drawing.
+    void reach(const rt::DisplayObject& o, const rt::Matrix& m, Reach& out) const
+    {
+        if (o.cacheAsBitmap() && !o.filters().empty()) {
+            if (auto b = o.boundsUnder(m, true))
+                out.add(*b, filterMargin(o.filters()) + 1);
+            return;
+        }
+        if (const auto& sr = o.scrollRect()) {
+            out.add(m.transformRect(*sr), 1);
+            return;
+        }
+        if (o.opaqueBackground())
+            out.add(m.transformRect(o.getBounds(&o)), 1);
+        auto child = [&](const rt::DisplayObject& c) {
+            if (c.visible() && !c.isMask())
+                reach(c, rt::Matrix::multiply(c.localMatrix(), m), out);
+        };
+        if (auto* shape = dynamic_cast<const rt::Shape*>(&o)) {
+            graphicsReach(shape->graphics(), m, out);
+        } else if (auto* sprite = dynamic_cast<const rt::Sprite*>(&o)) {
+            graphicsReach(sprite->graphics(), m, out);
+        } else if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&o)) {
+            if (auto data = bitmap->bitmapData(); data && !data->pixels().empty())
+                out.add(m.transformRect(rt::Rectangle(0, 0, data->width(), data->height())), 1);
+        } else if (auto* text = dynamic_cast<const rt::TextField*>(&o)) {
+            // The border is a device pixel wide around the box.
+            out.add(m.transformRect(text->getRect(text)), pixelScale + 1);
+        } else if (auto* button = dynamic_cast<const rt::SimpleButton*>(&o)) {
+            if (auto state = button->currentState())
+                child(*state);
+        }
+        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
+            for (const auto& c : container->children())
+                child(*c);
+        }
+    }
+
+    // The shapes' own bounds, widened by the widest stroke as drawn: a hairline or an unscaled
+    // line in device pixels, a miter join up to its limit times half the width.
+    void graphicsReach(const rt::Graphics& g, const rt::Matrix& m, Reach& out) const
+    {
+        auto thin = g.bounds(false);
+        if (!thin)
+            return;
+        const double scale = std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
+        double pad = 0;
+        for (const auto& command : g.commands()) {
+            const auto* line = std::get_if<rt::Graphics::LineStyle>(&command);
+            if (!line || std::isnan(line->thickness))
+                continue;
+            double width = line->thickness <= 0 ? pixelScale
+                : line->scaleMode == "none"     ? line->thickness * pixelScale
+                                                : line->thickness * scale;
+            pad = std::max(pad, width / 2 * std::max(2.0, line->miterLimit));
+        }
+        out.add(m.transformRect(*thin), pad + 1);
+    }
+
+    void filtered(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct,
+        const std::vector<rt::BitmapFilter>& filters)
+    {
+        auto bounds = o.boundsUnder(m, true);
+        if (!bounds)
+            return;
+        const double margin = filterMargin(filters);
         double cx0, cy0, cx1, cy1;
         cairo_save(cr);
         cairo_identity_matrix(cr);
@@ -818,8 +998,8 @@ struct Renderer::Impl {
         // Scratch paths kept between objects, so that a frame allocates no path per object.
         PathBuilder& fillPath = scratchFill;
         PathBuilder& strokePath = scratchStroke;
-        fillPath.ops.clear();
-        strokePath.ops.clear();
+        fillPath.reset();
+        strokePath.reset();
         rt::Graphics::LineStyle line;
         std::vector<std::pair<rt::Graphics::LineStyle, std::vector<PathOp>>> pendingStrokes;
         double penX = 0, penY = 0;
@@ -831,8 +1011,7 @@ struct Renderer::Impl {
                 else
                     stroke(cr, line, strokePath.ops, m, ct);
             }
-            strokePath.ops.clear();
-            strokePath.move(penX, penY);
+            strokePath.restartAt(penX, penY);
         };
         auto flush = [&] {
             if (fill.active() && !fillPath.ops.empty()) {
@@ -845,8 +1024,7 @@ struct Renderer::Impl {
                 if (temp)
                     cairo_surface_destroy(temp);
             }
-            fillPath.ops.clear();
-            fillPath.move(penX, penY);
+            fillPath.restartAt(penX, penY);
             auto f = fill;
             fill = {};
             for (auto& [style, ops] : pendingStrokes)
@@ -974,6 +1152,18 @@ struct Renderer::Impl {
         int last = std::min(int(layout.lines.size()) - 1, tf.bottomScrollV() - 1);
         double top = layout.lines.empty() ? 0 : layout.lines[static_cast<std::size_t>(first)].y - Gutter;
         auto& metrics = rt::TextMetricsProvider::current();
+        // Runs of characters share a font: looking it up anew for each costs a key built and
+        // searched per character.
+        const PangoFontDescription* font = nullptr;
+        rt::TextFormat fontOf;
+        auto fontFor = [&](const rt::TextFormat& f) {
+            if (!font || f.font != fontOf.font || f.size != fontOf.size || f.bold != fontOf.bold
+                || f.italic != fontOf.italic) {
+                font = FontRegistry::instance().describe(f);
+                fontOf = f;
+            }
+            return font;
+        };
         for (int li = first; li <= last; ++li) {
             const auto& line = layout.lines[static_cast<std::size_t>(li)];
             double baseline = box.y + line.y - top + line.ascent;
@@ -1000,7 +1190,7 @@ struct Renderer::Impl {
                 }
                 if (u == u' ' || u == u'\t')
                     continue;
-                drawGlyph(cr, rt::fromUtf16(one), FontRegistry::instance().describe(f), x, baseline, adv);
+                drawGlyph(cr, rt::fromUtf16(one), fontFor(f), x, baseline, adv);
             }
         }
         // The caret of a focused input field, steady so that frames compare.

@@ -42,6 +42,14 @@ bool near(std::uint32_t a, std::uint32_t b, int tolerance)
     return true;
 }
 
+int differingPixels(const rt::BitmapData& a, const rt::BitmapData& b, int tolerance)
+{
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pixels().size(); ++i)
+        differing += !near(a.pixels()[i], b.pixels()[i], tolerance);
+    return differing;
+}
+
 std::shared_ptr<rt::Shape> square(double x, double y, double size, std::uint32_t color)
 {
     auto s = rt::Shape::create();
@@ -367,6 +375,121 @@ TEST_F(RendererTest, AKeptGradientMatchesTheDrawnOneAndFollowsItsChanges)
         auto drawn = renderer.renderStage(*stage);
         EXPECT_EQ(drawn->pixels(), plainFrame()->pixels());
     }
+}
+
+// Adding onto black changes no pixel from drawing over it, and an added subtree is drawn
+// through a group of its own: so every pixel of the two frames must agree, out to the tips of
+// the widest strokes and the edge of a glow. A group cut too tight shows as a difference.
+TEST_F(RendererTest, AnAddedSubtreeReachesAsFarAsItsPlainDrawing)
+{
+    struct Case {
+        const char* name;
+        double scale;
+        std::function<void(rt::Sprite&)> build;
+    };
+    const std::vector<Case> cases = {
+        { "a sharp miter joint under a parent scaled 3", 3,
+            [](rt::Sprite& root) {
+                auto arrow = rt::Shape::create();
+                arrow->graphics().lineStyle(4, 0xFF8040, 1, false, "normal", "square", "miter", 10);
+                arrow->graphics().moveTo(0, 0);
+                arrow->graphics().lineTo(12, 2);
+                arrow->graphics().lineTo(0, 4);
+                root.addChild(arrow);
+            } },
+        { "an unscaled thick line under a parent shrunk to a fifth", 0.2,
+            [](rt::Sprite& root) {
+                auto line = rt::Shape::create();
+                line->graphics().lineStyle(12, 0x40FF80, 1, false, "none");
+                line->graphics().moveTo(0, 0);
+                line->graphics().lineTo(40, 40);
+                root.addChild(line);
+            } },
+        { "a glowing square and a bordered text box", 1,
+            [](rt::Sprite& root) {
+                auto glowing = square(0, 0, 10, 0x2080FF);
+                rt::GlowFilter glow;
+                glow.color = 0xFFFF00;
+                glow.blurX = glow.blurY = 12;
+                glow.strength = 4;
+                glowing->setFilters({ glow });
+                root.addChild(glowing);
+                auto tf = rt::TextField::create();
+                tf->setBorder(true);
+                tf->setBorderColor(0xFFFFFF);
+                tf->setWidth(20);
+                tf->setHeight(10);
+                tf->setX(14);
+                tf->setY(16);
+                root.addChild(tf);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto frame = [&](const char* blend) {
+            auto stage = rt::Stage::create(60, 60);
+            stage->setColor(0x000000);
+            auto root = rt::Sprite::create();
+            root->setX(15.5);
+            root->setY(14.25);
+            root->setScaleX(c.scale);
+            root->setScaleY(c.scale);
+            c.build(*root);
+            root->setBlendMode(blend);
+            stage->addChild(root);
+            Renderer fresh;
+            return fresh.renderStage(*stage, 2);
+        };
+        EXPECT_EQ(differingPixels(*frame("normal"), *frame("add"), 0), 0);
+    }
+}
+
+// A masked object shows its content wherever the mask leaves ink, strokes included: white
+// masked by a thick miter-joined outline draws that outline in white.
+TEST_F(RendererTest, AMaskedObjectShowsAsFarAsTheMasksStrokes)
+{
+    auto frame = [](bool masked) {
+        auto stage = rt::Stage::create(60, 60);
+        stage->setColor(0x000000);
+        auto outline = rt::Shape::create();
+        outline->graphics().lineStyle(3, 0xFFFFFF, 1, false, "normal", "none", "miter", 12);
+        outline->graphics().moveTo(10, 10);
+        outline->graphics().lineTo(40, 14);
+        outline->graphics().lineTo(10, 18);
+        outline->setX(4.5);
+        stage->addChild(outline);
+        if (masked) {
+            auto content = square(0, 0, 60, 0xFFFFFF);
+            stage->addChild(content);
+            content->setMask(outline);
+        }
+        Renderer fresh;
+        return fresh.renderStage(*stage, 2);
+    };
+    // The mask's coverage and the stroke's round apart by a step at most.
+    EXPECT_EQ(differingPixels(*frame(false), *frame(true), 1), 0);
+}
+
+// A kept gradient whose inside is opaque (a rectangle on whole pixels) is painted as a copy
+// inside its edge: over a background that differs pixel by pixel it must match drawing it anew.
+TEST_F(RendererTest, AnOpaqueKeptGradientMatchesTheDrawnOne)
+{
+    auto stage = rt::Stage::create(90, 70);
+    for (int i = 0; i < 9; ++i)
+        stage->addChild(square(i * 10, (i % 3) * 7, 10, 0x203040u * std::uint32_t(i + 1)));
+    auto kept = rt::Shape::create();
+    rt::Matrix box;
+    box.createGradientBox(50, 40, 0.3, 0, 0);
+    kept->graphics().beginGradientFill("linear", { 0xFF0000, 0x00FF00 }, { 1, 1 }, { 0, 255 }, box, "pad", "rgb", 0);
+    kept->graphics().drawRect(0, 0, 50, 40);
+    kept->setX(12);
+    kept->setY(9);
+    kept->setCacheAsBitmap(true);
+    stage->addChild(kept);
+    renderer.renderStage(*stage);
+    auto fromKept = renderer.renderStage(*stage);
+    kept->setCacheAsBitmap(false);
+    EXPECT_EQ(fromKept->pixels(), Renderer().renderStage(*stage)->pixels());
 }
 
 TEST_F(RendererTest, ABitmapIsDrawnAndItsChangesAreSeen)

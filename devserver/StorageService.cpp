@@ -182,15 +182,16 @@ void chunk(std::string& out, const char* type, const std::string& data)
         crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
-// An opaque RGB PNG of one colour with a lighter square in its middle, so two ids differ.
-std::string drawPng(int width, int height, std::uint32_t rgb)
+// An opaque RGB PNG of one colour with a lighter square in its middle, so two ids differ; a
+// backdrop (`marked` false), which the game stretches under its own texts, is the plain colour.
+std::string drawPng(int width, int height, std::uint32_t rgb, bool marked = true)
 {
     std::string raw;
     raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
         for (int x = 0; x < width; ++x) {
-            bool inner = x > width / 4 && x < width * 3 / 4 && y > height / 4 && y < height * 3 / 4;
+            bool inner = marked && x > width / 4 && x < width * 3 / 4 && y > height / 4 && y < height * 3 / 4;
             std::uint32_t c = inner ? (rgb | 0x808080u) : rgb;
             raw.push_back(static_cast<char>((c >> 16) & 0xFF));
             raw.push_back(static_cast<char>((c >> 8) & 0xFF));
@@ -367,7 +368,7 @@ void installStorage(Service& service)
             return Reply::error(400, "bad image name");
         if (!known(name))
             return Reply::error(404, "no image " + name);
-        return png(drawPng(120, 80, colourOf(name)));
+        return png(drawPng(120, 80, colourOf(name), false));
     });
     // Files a test or a developer puts in <data dir>/assets/; without one, "smileys.json" is the
     // chat's newer smiley set drawn here; 404 for anything else.

@@ -258,6 +258,11 @@ std::string cover(std::string_view key, int width, int height)
     return paint(width, height, colourOf(key), false, background, note);
 }
 
+std::string backdrop(std::string_view key, int width, int height)
+{
+    return paint(width, height, colourOf(key), false, [](double, double) { return true; }, [](double, double) { return false; });
+}
+
 std::string badge(std::string_view key, int width, int height)
 {
     std::vector<std::pair<double, double>> star;

@@ -17,6 +17,8 @@ namespace Pictures {
 std::string person(std::string_view key, std::string_view initials, int width, int height);
 // A cover or any other image: a rounded square over the whole area with a note in its middle.
 std::string cover(std::string_view key, int width, int height);
+// A backdrop: the whole area in the key's colour, opaque, with no mark.
+std::string backdrop(std::string_view key, int width, int height);
 // A badge: a disc with a five-pointed star.
 std::string badge(std::string_view key, int width, int height);
 

@@ -101,6 +101,10 @@ TEST(Pictures, ShapesAreClearOutsideAndPaletteColouredInside)
         EXPECT_TRUE(fromPalette) << std::hex << edge;
     }
     EXPECT_EQ(decode(person("p1", "", 120, 60)).at(10, 30) >> 24, 0u) << "beside the disc";
+    // A backdrop lies under the game's own texts: every pixel its one opaque colour, no mark.
+    Decoded backdrop = decode(devserver::Pictures::backdrop("panel", 120, 80));
+    for (auto [x, y] : {std::pair {0, 0}, {60, 40}, {119, 79}, {30, 20}})
+        EXPECT_EQ(backdrop.at(x, y), opaque(colourOf("panel"))) << x << "," << y;
 }
 
 TEST(Pictures, TheMarkIsWhiteAndTheInitialsShow)

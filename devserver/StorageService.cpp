@@ -343,7 +343,8 @@ void installStorage(Service& service)
             return Reply::error(400, "bad image name");
         if (!known(name))
             return Reply::error(404, "no image " + name);
-        return png(Pictures::cover(name, 120, 80));
+        // A backdrop the game stretches under its own texts: the plain colour, no mark.
+        return png(Pictures::backdrop(name, 120, 80));
     });
     // Files a test or a developer puts in <data dir>/assets/; without one, "smileys.json" is the
     // chat's newer smiley set drawn here; 404 for anything else.

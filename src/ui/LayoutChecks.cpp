@@ -339,12 +339,13 @@ private:
             std::string what;
             if (!field.wordWrap() && field.autoSize() == "none" && tw + Gutter > boxWidth + Rounding)
                 what = "wider";
-            // A field that scrolls shows its lines in turn; the first page must still fit.
+            // Lines that wrap past the box are hidden as surely as a line too wide: a player
+            // never scrolls a label, so a field with more lines than it shows is cut.
             // A lone line may run into the bottom gutter: what it loses there is its descent, and
             // a letter strip's 25-unit fields hold a 20-point capital whole.
             const double descent = field.numLines() <= 1 ? Gutter / 2 : 0;
-            if (field.autoSize() == "none" && field.maxScrollV() <= 1
-                && th + Gutter - descent > boxHeight + Rounding + 1)
+            if (field.autoSize() == "none"
+                && (field.maxScrollV() > 1 || th + Gutter - descent > boxHeight + Rounding + 1))
                 what += what.empty() ? "taller" : " and taller";
             if (!what.empty())
                 report(path, LayoutRule::TextClipped,

@@ -87,6 +87,14 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
         { "a caption taller than its field",
             [](rt::Stage& s) { s.addChild(label("caption", "Tall", 0x4C626D, 20, 400, 300, 12)); }, "root.caption",
             LayoutRule::TextClipped },
+        { "a wrapped text whose second line falls below its field",
+            [](rt::Stage& s) {
+                auto note = label("pendingRequests", "Love movies too? Get the movie quiz!", 0x4C626D, 20, 400, 300, 40);
+                note->setMultiline(true);
+                note->setWordWrap(true);
+                s.addChild(note);
+            },
+            "root.pendingRequests", LayoutRule::TextClipped },
         { "a page half off the right of the stage",
             [](rt::Stage& s) {
                 auto page = box("page", 0xFFFFFF, 400, 400, 480, 200);

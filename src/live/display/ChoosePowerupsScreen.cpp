@@ -1,5 +1,6 @@
 #include "live/display/ChoosePowerupsScreen.h"
 
+#include "core/translations/TranslationManager.h"
 #include "live/display/LiveArt.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/values/Number.h"
@@ -30,6 +31,9 @@ void ChoosePowerupsScreen::build()
     // An offer shows its chosen mark only once it is picked.
     LiveArt::setVisible(_sprite, "_buy_doubleDown._selected", false);
     LiveArt::setVisible(_sprite, "_buy_xpBoost._selected", false);
+    // Both offers are one symbol: only the screen knows which is which.
+    LiveArt::setText(_sprite, "_buy_doubleDown._title", TranslationManager::getText("LIVE_DOUBLE_DOWN"));
+    LiveArt::setText(_sprite, "_buy_xpBoost._title", TranslationManager::getText("LIVE_XP_BOOST"));
     auto wire = [this](std::string_view path, std::function<void()> onClick) {
         if (auto button = LiveArt::part(_sprite, path))
             _clicks.emplace_back(button, button->addEventListener(rt::MouseEvent::CLICK, std::move(onClick)));

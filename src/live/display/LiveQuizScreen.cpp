@@ -29,7 +29,6 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
-#include "ui/UIUtils.h"
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/reflect/Function.h"
 #include "runtime/values/Error.h"
@@ -38,6 +37,7 @@
 #include "tween/FrameTween.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
+#include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 
 #include <algorithm>
@@ -744,6 +744,8 @@ void LiveQuizScreen::showFinal()
     // The event may have stopped listing the round's playlist meanwhile: no name then.
     auto playlist = _quiz ? _quiz->playlist() : nullptr;
     LiveArt::setText(_sprite, "_final._playlistName", playlist ? playlist->title() : std::string());
+    // A long playlist name shrinks to the title's box beside the back button.
+    UIUtils::autosize(LiveArt::field(_sprite, "_final._playlistName"));
 
     for (auto& [target, id] : _finalListeners)
         target->removeEventListener(id);

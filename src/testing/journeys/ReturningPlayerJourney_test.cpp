@@ -14,6 +14,12 @@ TEST(Journey, AReturningPlayerAcceptsPlaysAndSendsTheNextRound)
     player.start();
     player.waitForScreen("PvpListScreen", 90000);
     player.waitForText("Margot F.");
+    // The banner strip turns through its slides by itself, each with its own words; a slide
+    // is looked at once it has come to rest.
+    for (const char* slide : {"Natterly", "hours", "Try it free", "Flickory", "Welcome back"}) {
+        player.waitForText(slide, 60000);
+        player.idle(400);
+    }
     acceptAndPlayChallenge(player);
     player.tap("Send the challenge");
     player.waitForText("You lost");

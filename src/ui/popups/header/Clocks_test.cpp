@@ -85,6 +85,25 @@ TEST_F(ClocksTest, AWeeklyCountdownShowsTwoDigitUnitsFromTheNextTick)
     EXPECT_TRUE(ClockUIManager::running());
 }
 
+TEST_F(ClocksTest, ACountPastTwoDigitsShrinksIntoItsFieldAndTheNextShortOneIsFullSizeAgain)
+{
+    auto c = weeklyClip();
+    auto days = part(c, "days");
+    days->setWidth(70);
+    days->setHeight(50);
+    ClockUIManager::registerCountdownUI(c);
+    ClockUIManager::initClock(now() + 1000 * 86400 + 5);
+    loop.advance(1000);
+    EXPECT_EQ(days->text(), "100");
+    EXPECT_LE(days->textWidth() + 4, days->width()) << "the three digits are cut by the field";
+    EXPECT_LT(days->getTextFormat().size.value_or(20), 20);
+
+    ClockUIManager::initClock(now() + 2 * 86400 + 5);
+    loop.advance(1000);
+    EXPECT_EQ(days->text(), "02");
+    EXPECT_EQ(days->getTextFormat().size.value_or(0), 20);
+}
+
 TEST_F(ClocksTest, TheBestMatchesCountdownEndsOnceWithZeros)
 {
     auto c = bestMatchesClip();

@@ -5,6 +5,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
+#include "ui/UIUtils.h"
 #include "ui/popups/header/HeaderTextFields.h"
 
 #include <cmath>
@@ -92,6 +93,8 @@ void CountdownTimer::showDigits(const std::shared_ptr<rt::MovieClip>& clip,
             digit->setVisible(true);
             digit->setDefaultTextFormat(format);
             digit->setText(HeaderTextFields::twoDigits(unit));
+            // A count past two digits (a far end date) shrinks to its box rather than being cut.
+            UIUtils::autosize(digit);
         }
     }
 }

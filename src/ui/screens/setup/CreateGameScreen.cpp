@@ -248,8 +248,6 @@ std::shared_ptr<PvpListElement> CreateGameScreen::createBestMatchDetailsElement(
         fillBestMatchElement(row, oppDetail);
     else if (row->friendsPicture)
         row->friendsPicture->setVisible(false);
-    if (row->friendsPicture && !row->friendsPicture->visible())
-        placeStarOnPicture(*row);
     row->oppDetail = oppDetail && oppDetail->getOpponentId() ? rt::Value(*oppDetail->getOpponentId()) : rt::Value::null();
     std::weak_ptr<PvpListElement> weakRow = row;
     row->addEventListener("NEW_BEST_MATCH_ADDED", weak, [weak, weakRow] {
@@ -259,6 +257,10 @@ std::shared_ptr<PvpListElement> CreateGameScreen::createBestMatchDetailsElement(
             self->onBestMatchesAdded(r);
     });
     row->updateState();
+    // The star belongs to the best-match frame the state has just shown: placed before, it would
+    // be the previous frame's.
+    if (row->friendsPicture && !row->friendsPicture->visible())
+        placeStarOnPicture(*row);
     row->setCacheAsBitmap(true);
     return row;
 }

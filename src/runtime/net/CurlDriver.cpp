@@ -163,20 +163,21 @@ CurlDriver::CurlDriver()
     _waitSource.watch = [this] {
         if (_liveCount.load(std::memory_order_relaxed) == 0)
             return false;
-        _loopWatching.fetch_add(1);
+        // The worker stops waiting on the sockets meanwhile: a reply then wakes only the thread
+        // that reads it.
+        if (_loopWatching.fetch_add(1) == 0)
+            workerWatchesSockets(false);
         return true;
     };
     _waitSource.drive = [this] {
         std::lock_guard lock(_drive);
         actOnReady();
-        // Counted as watching until here: the worker, woken by the same reply, leaves it to this
-        // thread instead of queueing on the lock. What curl left unread, or what came since,
-        // makes no new edge for the worker: it is told instead.
-        _loopWatching.fetch_sub(1);
-        if (socketsReady())
-            wakeWorker();
-        else
-            wakeForTimer();
+        // Counted as watching until here: a worker woken by the same reply leaves it to this
+        // thread instead of queueing on the lock. Watching again, the worker is woken at once
+        // by what curl left unread or what came since.
+        if (_loopWatching.fetch_sub(1) == 1)
+            workerWatchesSockets(true);
+        wakeForTimer();
     };
     setWaitSource(&_waitSource);
 }
@@ -280,6 +281,14 @@ bool CurlDriver::socketsReady() const
 {
     pollfd sockets {_socketsFd, POLLIN, 0};
     return ::poll(&sockets, 1, 0) > 0;
+}
+
+void CurlDriver::workerWatchesSockets(bool on)
+{
+    epoll_event sockets {};
+    sockets.events = on ? EPOLLIN | EPOLLET : 0;
+    sockets.data.fd = _socketsFd;
+    ::epoll_ctl(_epollFd, EPOLL_CTL_MOD, _socketsFd, &sockets);
 }
 
 void CurlDriver::wakeWorker()

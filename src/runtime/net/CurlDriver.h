@@ -83,6 +83,8 @@ private:
     void run();
     void ensureThread();
     void wakeWorker();
+    // Whether the worker's wait includes the sockets' readiness.
+    void workerWatchesSockets(bool on);
     // With _drive held, after curl was called: wakes the worker when curl's timer is now due
     // before the worker would look at it.
     void wakeForTimer();

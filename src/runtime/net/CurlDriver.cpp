@@ -45,7 +45,8 @@ struct CurlDriver::Transfer {
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         s.status = static_cast<int>(code);
-        s.headers = headers;
+        // Sent once, after the last response's headers are all in.
+        s.headers = std::move(headers);
         char* url = nullptr;
         if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
             s.finalURL = url;

@@ -248,32 +248,56 @@ std::filesystem::path scratch(const char* name)
     return p;
 }
 
+// URLLoader requests driven by the loop the way a screen's are: one after the other, each
+// waited for in the loop.
+class LoaderClient {
+public:
+    LoaderClient()
+        : _previous(rt::Loop::install(&_loop))
+        , _request(echoURL())
+    {
+        rt::URLRequestDefaults::setCAFile(server().caFile());
+        _loader = rt::URLLoader::create();
+        _loader->addEventListener(rt::Event::COMPLETE, [this] { _done = true; });
+        _loader->addEventListener(rt::IOErrorEvent::IO_ERROR, [this] { _done = _failed = true; });
+    }
+    ~LoaderClient()
+    {
+        _loader.reset();
+        rt::Loop::install(_previous);
+    }
+    LoaderClient(const LoaderClient&) = delete;
+    LoaderClient& operator=(const LoaderClient&) = delete;
+
+    // Whether every request so far succeeded.
+    bool run(int requests)
+    {
+        for (int i = 0; i < requests; ++i) {
+            _done = false;
+            _loader->load(_request);
+            _loop.runUntil([this] { return _done; }, 10000);
+            benchmark::DoNotOptimize(_loader->data());
+        }
+        return !_failed;
+    }
+
+private:
+    rt::Loop _loop {rt::Loop::Driver::Manual};
+    rt::Loop* _previous;
+    rt::URLRequest _request;
+    std::shared_ptr<rt::URLLoader> _loader;
+    bool _done {false};
+    bool _failed {false};
+};
+
 void BM_URLLoaderRequests(benchmark::State& state)
 {
-    rt::Loop loop(rt::Loop::Driver::Manual);
-    rt::Loop* previous = rt::Loop::install(&loop);
-    rt::URLRequestDefaults::setCAFile(server().caFile());
-    auto loader = rt::URLLoader::create();
-    bool done = false;
-    bool failed = false;
-    loader->addEventListener(rt::Event::COMPLETE, [&] { done = true; });
-    loader->addEventListener(rt::IOErrorEvent::IO_ERROR, [&] { done = failed = true; });
-    rt::URLRequest request(echoURL());
-    auto requests = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            done = false;
-            loader->load(request);
-            loop.runUntil([&] { return done; }, 10000);
-            benchmark::DoNotOptimize(loader->data());
-        }
-    };
-    requests(WARM_UP_REQUESTS);
+    LoaderClient client;
+    bool failed = !client.run(WARM_UP_REQUESTS);
     for (auto _ : state)
-        requests(REQUESTS);
+        failed |= !client.run(REQUESTS);
     if (failed)
         state.SkipWithError("a request failed");
-    loader.reset();
-    rt::Loop::install(previous);
 }
 BENCHMARK(BM_URLLoaderRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -301,14 +325,14 @@ BENCHMARK(BM_RawCurlToMinimalServer)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // The two request benchmarks above run one after the other, so a change in the machine's load
 // between them moves their ratio (on a shared machine, by more than the gap being measured).
-// Here the same two raw clients take turns in rounds of a few requests each, the side that goes
-// first alternating, and the ratio is the median of the rounds' ratios: each round compares
-// requests sent moments apart. A block that catches the server closing the connection after its
+// Here two clients take turns in rounds of a few requests each, the side that goes first
+// alternating, and the ratio is the median of the rounds' ratios: each round compares requests
+// sent moments apart. A block that catches the server closing the connection after its
 // keep-alive count is one round's outlier, like a block that catches a load spike: the measure is
 // a request on a connection kept alive.
 struct InterleavedRequests {
     double oursMicroseconds {0};
-    double minimalMicroseconds {0};
+    double baseMicroseconds {0};
     double ratio {0};
 };
 InterleavedRequests interleaved;
@@ -322,15 +346,16 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void BM_RawCurlInterleaved(benchmark::State& state)
+// Two clients taking turns in rounds of a few requests each, the side that goes first
+// alternating; the ratio is the median of the rounds' ratios.
+template <class Ours, class Base>
+InterleavedRequests takeTurns(benchmark::State& state, Ours& ours, Base& base)
 {
     const int rounds = 40;
     const int block = std::max(1, REQUESTS / rounds);
-    RawClient ours(echoURL(), server().caFile());
-    RawClient minimal(minimalServer().url(), server().caFile());
-    bool failed = !ours.run(WARM_UP_REQUESTS) || !minimal.run(WARM_UP_REQUESTS);
-    std::vector<double> oursTimes, minimalTimes, ratios;
-    auto timed = [&](RawClient& client) {
+    bool failed = !ours.run(WARM_UP_REQUESTS) || !base.run(WARM_UP_REQUESTS);
+    std::vector<double> oursTimes, baseTimes, ratios;
+    auto timed = [&](auto& client) {
         auto start = std::chrono::steady_clock::now();
         failed |= !client.run(block);
         return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / block;
@@ -340,26 +365,46 @@ void BM_RawCurlInterleaved(benchmark::State& state)
             double a, b;
             if (round % 2 == 0) {
                 a = timed(ours);
-                b = timed(minimal);
+                b = timed(base);
             } else {
-                b = timed(minimal);
+                b = timed(base);
                 a = timed(ours);
             }
             oursTimes.push_back(a);
-            minimalTimes.push_back(b);
+            baseTimes.push_back(b);
             ratios.push_back(a / b);
         }
     }
     if (failed) {
         state.SkipWithError("a request failed");
-        return;
+        return {};
     }
-    interleaved = {median(oursTimes), median(minimalTimes), median(ratios)};
-    state.counters["ours_us"] = interleaved.oursMicroseconds;
-    state.counters["minimal_us"] = interleaved.minimalMicroseconds;
-    state.counters["ratio"] = interleaved.ratio;
+    InterleavedRequests result {median(oursTimes), median(baseTimes), median(ratios)};
+    state.counters["ours_us"] = result.oursMicroseconds;
+    state.counters["base_us"] = result.baseMicroseconds;
+    state.counters["ratio"] = result.ratio;
+    return result;
+}
+
+void BM_RawCurlInterleaved(benchmark::State& state)
+{
+    RawClient ours(echoURL(), server().caFile());
+    RawClient minimal(minimalServer().url(), server().caFile());
+    interleaved = takeTurns(state, ours, minimal);
 }
 BENCHMARK(BM_RawCurlInterleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// URLLoader and raw curl to the same server, taking turns: on a shared machine the load moves
+// between two benchmarks run one after the other by more than the gap between the clients.
+InterleavedRequests loaderInterleaved;
+
+void BM_URLLoaderInterleaved(benchmark::State& state)
+{
+    LoaderClient ours;
+    RawClient raw(echoURL(), server().caFile());
+    loaderInterleaved = takeTurns(state, ours, raw);
+}
+BENCHMARK(BM_URLLoaderInterleaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 constexpr const char* CREATE = "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, flag BOOLEAN, score REAL)";
 constexpr const char* INSERT = "INSERT INTO t (id, name, flag, score) VALUES (:id, :name, :flag, :score)";
@@ -466,10 +511,13 @@ int main(int argc, char** argv)
     // less (63 us against 48), so the ratio is mostly that work, which the base skips.
     times.printRatio(
         "BM_RawCurlRequests/iterations:3/real_time", "BM_RawCurlToMinimalServer/iterations:3/real_time", 2.2);
+    if (loaderInterleaved.ratio > 0)
+        std::printf("URLLoader / raw curl, taking turns (median of rounds, %.0f / %.0f us per request): %.2f (goal 1.2)\n",
+            loaderInterleaved.oursMicroseconds, loaderInterleaved.baseMicroseconds, loaderInterleaved.ratio);
     if (interleaved.ratio > 0)
         std::printf("raw curl, local servers / minimal OpenSSL server, taking turns (median of rounds, %.0f / %.0f us "
                     "per request): %.2f (goal 2.2)\n",
-            interleaved.oursMicroseconds, interleaved.minimalMicroseconds, interleaved.ratio);
+            interleaved.oursMicroseconds, interleaved.baseMicroseconds, interleaved.ratio);
     times.printRatio(
         "BM_SQLStatementInserts/iterations:3/real_time", "BM_RawSQLiteInserts/iterations:3/real_time", 1.5);
     std::error_code ec;

@@ -13,7 +13,11 @@ public:
     const ClassInfo& classInfo() const override;
 
     std::shared_ptr<BitmapData> bitmapData() const { return _data; }
-    void setBitmapData(std::shared_ptr<BitmapData> d) { _data = std::move(d); }
+    void setBitmapData(std::shared_ptr<BitmapData> d)
+    {
+        _data = std::move(d);
+        contentBoundsChanged();
+    }
     const std::string& pixelSnapping() const { return _pixelSnapping; }
     void setPixelSnapping(std::string s) { _pixelSnapping = std::move(s); }
     bool smoothing() const { return _smoothing; }

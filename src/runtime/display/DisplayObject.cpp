@@ -64,14 +64,14 @@ void DisplayObject::setX(double v)
 {
     if (!std::isnan(v))
         _matrix.tx = v;
-    geometryChanged();
+    geometryChanged();    boundsChanged(false);
 }
 
 void DisplayObject::setY(double v)
 {
     if (!std::isnan(v))
         _matrix.ty = v;
-    geometryChanged();
+    geometryChanged();    boundsChanged(false);
 }
 
 void DisplayObject::setScaleX(double v)
@@ -116,12 +116,14 @@ void DisplayObject::updateMatrixFromComponents()
     _matrix.c = -_scaleY * sn;
     _matrix.d = _scaleY * cs;
     geometryChanged();
+    boundsChanged(false);
 }
 
 void DisplayObject::setMatrix(const Matrix& m)
 {
     _matrix = m;
     geometryChanged();
+    boundsChanged(false);
     _scaleX = std::hypot(m.a, m.b);
     _scaleY = std::hypot(m.c, m.d);
     if (m.a * m.d - m.b * m.c < 0)
@@ -161,8 +163,76 @@ std::optional<Rectangle> DisplayObject::contentBounds(bool) const { return std::
 
 bool DisplayObject::hitTestContent(double, double) const { return false; }
 
+namespace {
+// Without rotation or skew: such a matrix maps a union of rectangles onto the union of their
+// images, so bounds kept in own coordinates serve under it.
+bool axisAligned(const Matrix& m) { return m.b == 0 && m.c == 0; }
+} // namespace
+
+void DisplayObject::boundsChanged(bool own)
+{
+    if (own) {
+        _keptBounds[0].known = _keptBounds[1].known = false;
+    }
+    for (auto p = parent(); p; p = p->parent()) {
+        auto& kept = p->_keptBounds;
+        if (!kept[0].known && !kept[1].known)
+            break;
+        kept[0].known = kept[1].known = false;
+    }
+}
+
+std::optional<Rectangle> DisplayObject::ownBounds(bool strokes) const
+{
+    KeptBounds& kept = _keptBounds[strokes ? 1 : 0];
+    if (kept.known)
+        return kept.rect;
+    // A mask's bounds depend on where it and this object are on the stage, which no change
+    // here reports.
+    bool keep = contentBoundsTracked() && !_mask;
+    std::optional<Rectangle> acc;
+    if (_scrollRect) {
+        acc = *_scrollRect;
+    } else {
+        acc = contentBounds(strokes);
+        if (auto container = dynamic_cast<const DisplayObjectContainer*>(this)) {
+            for (auto& child : container->children()) {
+                const Matrix local = child->localMatrix();
+                std::optional<Rectangle> r;
+                if (axisAligned(local)) {
+                    r = child->ownBounds(strokes);
+                    if (r)
+                        r = local.transformRect(*r);
+                    keep = keep && child->_keptBounds[strokes ? 1 : 0].known;
+                } else {
+                    r = child->boundsUnder(local, strokes);
+                    keep = false;
+                }
+                if (r)
+                    unite(acc, *r);
+            }
+        }
+    }
+    if (acc && _mask) {
+        Matrix maskToOwn = Matrix::multiply(_mask->concatenatedMatrix(), inverted(concatenatedMatrix()));
+        auto mb = _mask->boundsUnder(maskToOwn, strokes);
+        acc = mb ? acc->intersection(*mb) : Rectangle();
+    }
+    if (keep) {
+        kept.known = true;
+        kept.rect = acc;
+    }
+    return acc;
+}
+
 std::optional<Rectangle> DisplayObject::boundsUnder(const Matrix& m, bool strokes) const
 {
+    if (axisAligned(m)) {
+        auto own = ownBounds(strokes);
+        if (own)
+            own = m.transformRect(*own);
+        return own;
+    }
     std::optional<Rectangle> acc;
     if (_scrollRect) {
         acc = m.transformRect(*_scrollRect);
@@ -295,6 +365,7 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> m)
     _mask = std::move(m);
     if (_mask)
         _mask->_maskOwner = sharedDisplayObject();
+    boundsChanged(true);
 }
 
 bool DisplayObject::maskAdmits(const Point& global) const

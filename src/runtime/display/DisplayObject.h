@@ -87,6 +87,7 @@ public:
     {
         _scrollRect = std::move(r);
         geometryChanged();
+        boundsChanged(true);
     }
 
     Transform transform() { return Transform(*this); }
@@ -130,6 +131,9 @@ public:
     // Called by every change that can move what a hit test finds (transforms, scroll rectangles,
     // drawn content, the child lists): cached hit bounds made before it are worked out again.
     static void geometryChanged() { ++s_geometryGeneration; }
+    // Called by every change of what contentBounds() gives (drawing, a text box, a bitmap): the
+    // bounds kept for this object and its ancestors are worked out again when next asked for.
+    void contentBoundsChanged() { boundsChanged(true); }
 
     std::shared_ptr<DisplayObject> sharedDisplayObject() const;
     // Creation order, for the frame broadcasts.
@@ -144,6 +148,10 @@ protected:
     // Whether hitTestContent only ever succeeds inside contentBounds(true), and every change of
     // either calls geometryChanged(); subtrees holding other objects are never skipped.
     virtual bool contentHitsWithinBounds() const { return false; }
+    // Whether every change of what contentBounds() gives calls contentBoundsChanged(), so that
+    // the bounds of this object's subtree can be kept between changes. Off: worked out each time,
+    // and so are its ancestors'.
+    virtual bool contentBoundsTracked() const { return true; }
 
 private:
     friend class DisplayObjectContainer;
@@ -155,6 +163,17 @@ private:
         std::optional<Rectangle> inParent;
     };
     const HitBounds& hitBounds() const;
+    // The subtree's bounds in own coordinates, kept while nothing in it changes (per stroke
+    // setting). A kept value's children all have theirs kept too, so a change walks up only
+    // until it meets an ancestor that keeps nothing.
+    std::optional<Rectangle> ownBounds(bool strokes) const;
+    // own: this object's own bounds changed; else only its place in its parent.
+    void boundsChanged(bool own);
+    struct KeptBounds {
+        bool known { false };
+        std::optional<Rectangle> rect;
+    };
+    mutable KeptBounds _keptBounds[2];
 
     static inline std::uint64_t s_geometryGeneration { 1 };
     mutable std::uint64_t _hitBoundsGeneration { 0 };

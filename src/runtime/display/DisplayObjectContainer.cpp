@@ -99,6 +99,7 @@ void DisplayObjectContainer::insert(std::shared_ptr<DisplayObject> child, std::s
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(index), child);
     child->_parent = std::static_pointer_cast<DisplayObjectContainer>(sharedDisplayObject());
     geometryChanged();
+    boundsChanged(true);
     dispatchPlainEvent(*child, "added", true);
     if (child->parent().get() == this && stage())
         broadcastStageEvent(child, true);
@@ -118,6 +119,7 @@ void DisplayObjectContainer::detach(std::size_t index)
     _children.erase(_children.begin() + now);
     child->_parent.reset();
     geometryChanged();
+    boundsChanged(true);
     childRemoved(child);
     if (onStage)
         onStage->objectLeftStage(*child);

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 
 using namespace rt;
@@ -224,6 +227,97 @@ TEST_F(Geometry, HitTestsFollowEveryChangeOfTheCachedBounds)
     c->setHitArea(nullptr);
     c->setScrollRect(Rectangle(0, 0, 5, 5));
     expectHits({ { 403, 103, c }, { 408, 108, stage } });
+}
+
+TEST_F(Geometry, BoundsFollowEveryChangeInsideTheSubtree)
+{
+    // Bounds are kept between changes: after each change below, asked twice (the second time
+    // from what the first kept), a list's bounds and its row's are those of the changed tree.
+    auto list = Sprite::create();
+    auto row = Sprite::create();
+    auto shape = box(0, 0, 50, 20);
+    row->addChild(shape);
+    auto label = TextField::create();
+    label->setWidth(30);
+    label->setHeight(10);
+    row->addChild(label);
+    list->addChild(row);
+    auto other = Sprite::create();
+    other->addChild(box(0, 0, 10, 10));
+    other->setY(100);
+    list->addChild(other);
+    list->setX(5);
+    stage->addChild(list);
+    auto bitmap = Bitmap::create(BitmapData::create(4, 4));
+    auto mask = box(0, 0, 20, 200);
+    stage->addChild(mask);
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        // The list's bounds on the stage, then the row's in the list (none: the row is elsewhere).
+        std::function<std::pair<Rectangle, std::optional<Rectangle>>()> expected;
+    };
+    auto fixed = [](Rectangle l, std::optional<Rectangle> r) {
+        return [l, r] { return std::pair { l, r }; };
+    };
+    const std::vector<Step> steps {
+        { "nothing yet", [] {}, fixed({ 5, 0, 50, 110 }, Rectangle { 0, 0, 50, 20 }) },
+        { "the row moves", [&] { row->setY(-10); }, fixed({ 5, -10, 50, 120 }, Rectangle { 0, -10, 50, 20 }) },
+        { "its shape shrinks", [&] { shape->setScaleX(0.5); }, fixed({ 5, -10, 30, 120 }, Rectangle { 0, -10, 30, 20 }) },
+        { "its text box widens", [&] { label->setWidth(80); }, fixed({ 5, -10, 80, 120 }, Rectangle { 0, -10, 80, 20 }) },
+        { "its text grows its box",
+            [&] {
+                label->setAutoSize("left");
+                label->setText("a first line\na second line\na third line");
+            },
+            [&] {
+                // The text's own measure, which these bounds must follow.
+                double w = std::max(25.0, label->width()), h = std::max(20.0, label->height());
+                return std::pair { Rectangle { 5, -10, w, std::max(120.0, h) }, std::optional { Rectangle { 0, -10, w, h } } };
+            } },
+        { "its text box is set back",
+            [&] {
+                label->setAutoSize("none");
+                label->setWidth(10);
+                label->setHeight(10);
+            },
+            fixed({ 5, -10, 25, 120 }, Rectangle { 0, -10, 25, 20 }) },
+        { "its shape is redrawn",
+            [&] {
+                shape->graphics().clear();
+                shape->graphics().beginFill(0);
+                shape->graphics().drawRect(-40, 0, 10, 300);
+            },
+            fixed({ -15, -10, 30, 300 }, Rectangle { -20, -10, 30, 300 }) },
+        { "a bitmap is added", [&] { row->addChild(bitmap); }, fixed({ -15, -10, 30, 300 }, Rectangle { -20, -10, 30, 300 }) },
+        { "its pixels are replaced", [&] { bitmap->setBitmapData(BitmapData::create(400, 4)); },
+            fixed({ -15, -10, 420, 300 }, Rectangle { -20, -10, 420, 300 }) },
+        { "the row moves to another parent", [&] { stage->addChild(row); }, fixed({ 5, 100, 10, 10 }, std::nullopt) },
+        { "it comes back turned",
+            [&] {
+                row->setRotation(90);
+                list->addChild(row);
+            },
+            fixed({ -295, -30, 310, 420 }, Rectangle { -300, -30, 300, 420 }) },
+        { "the list is masked",
+            [&] {
+                row->setRotation(0);
+                list->setMask(mask);
+            },
+            fixed({ 0, 0, 20, 200 }, Rectangle { -20, -10, 420, 300 }) },
+        { "the mask moves", [&] { mask->setY(50); }, fixed({ 0, 50, 20, 200 }, Rectangle { -20, -10, 420, 300 }) },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        auto [l, r] = step.expected();
+        for (int twice = 0; twice < 2; ++twice) {
+            expectRect(list->getBounds(stage.get()), l.x, l.y, l.width, l.height);
+            if (r)
+                expectRect(row->getBounds(list.get()), r->x, r->y, r->width, r->height);
+        }
+    }
 }
 
 TEST_F(Geometry, LocalToGlobalAndBackWithRotation)

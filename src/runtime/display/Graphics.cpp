@@ -20,6 +20,8 @@ void Graphics::record(Command c)
     _geometry.reset();
     _revision = nextRevision();
     DisplayObject::geometryChanged();
+    if (_owner)
+        _owner->contentBoundsChanged();
 }
 
 void Graphics::clear()
@@ -28,6 +30,8 @@ void Graphics::clear()
     _geometry.reset();
     _revision = nextRevision();
     DisplayObject::geometryChanged();
+    if (_owner)
+        _owner->contentBoundsChanged();
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, bool pixelHinting,

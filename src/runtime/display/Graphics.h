@@ -15,6 +15,8 @@
 
 namespace rt {
 
+class DisplayObject;
+
 class BitmapData;
 
 // A display object's drawing surface, kept as the list of drawing commands in the order given.
@@ -23,6 +25,12 @@ class BitmapData;
 // half its thickness on each side (a hairline, thickness 0, adds no width).
 class Graphics {
 public:
+    // The owner is told of every change of the commands, so that bounds kept for it follow.
+    explicit Graphics(DisplayObject* owner = nullptr)
+        : _owner(owner)
+    {
+    }
+
     struct LineStyle {
         double thickness { std::numeric_limits<double>::quiet_NaN() }; // NaN: no line
         std::uint32_t color { 0 };
@@ -135,6 +143,7 @@ private:
 
     static std::uint64_t nextRevision();
 
+    DisplayObject* _owner;
     std::vector<Command> _commands;
     mutable std::optional<Geometry> _geometry;
     std::uint64_t _revision { nextRevision() };

@@ -21,7 +21,7 @@ protected:
     bool contentHitsWithinBounds() const override { return true; }
 
 private:
-    Graphics _graphics;
+    Graphics _graphics {this};
 };
 
 } // namespace rt

@@ -41,6 +41,8 @@ public:
 protected:
     SimpleButton() = default;
     std::optional<Rectangle> contentBounds(bool strokes) const override;
+    // The states are not children: a change inside one reports to nobody here.
+    bool contentBoundsTracked() const override { return false; }
 
 private:
     void listen();

@@ -35,7 +35,7 @@ protected:
     bool contentHitsWithinBounds() const override { return !_hitArea.lock(); }
 
 private:
-    Graphics _graphics;
+    Graphics _graphics {this};
     bool _buttonMode { false };
     bool _useHandCursor { true };
     std::weak_ptr<Sprite> _hitArea;

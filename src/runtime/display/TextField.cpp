@@ -199,6 +199,7 @@ void TextField::setWidth(double w)
         return;
     _boxWidth = std::max(0.0, w / (scaleX() == 0 ? 1 : std::abs(scaleX())));
     changed();
+    contentBoundsChanged();
 }
 
 void TextField::setHeight(double h)
@@ -207,6 +208,7 @@ void TextField::setHeight(double h)
         return;
     _boxHeight = std::max(0.0, h / (scaleY() == 0 ? 1 : std::abs(scaleY())));
     changed();
+    contentBoundsChanged();
 }
 
 std::optional<Rectangle> TextField::contentBounds(bool) const { return Rectangle(0, 0, _boxWidth, _boxHeight); }
@@ -230,6 +232,7 @@ void TextField::applyAutoSize()
     }
     _boxHeight = h;
     _layout.reset();
+    contentBoundsChanged();
 }
 
 const TextField::Layout& TextField::layout() const

@@ -132,10 +132,13 @@ void URLStream::load(const URLRequest& request)
 
 void URLStream::deliver(std::uint64_t token, Batch& batch)
 {
+    if (_token != token)
+        return;
+    // The reports of a batch arrive at one moment: the idle time counts from it.
+    armIdle();
     for (auto& report : batch.reports) {
         if (_token != token)
             return;
-        armIdle();
         if (auto* s = std::get_if<net::StatusReport>(&report)) {
             _status = s->status;
             _total = s->contentLength > 0 ? static_cast<double>(s->contentLength) : 0;

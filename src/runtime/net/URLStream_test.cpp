@@ -163,6 +163,27 @@ TEST_F(URLStreamTest, EachTransferStartsFromItsOwnRequestOnly)
         EXPECT_EQ(entries[i].field("a").has_value(), steps[i].withBody) << steps[i].method;
 }
 
+TEST_F(URLStreamTest, RequestsGoOnAfterTheServerClosesItsConnection)
+{
+    // Connections, their sockets' watches and the handles on them are kept between transfers: a
+    // connection the server ends (after a reply, or in place of one) must take none of that
+    // into the requests after it.
+    server.script(reply("/echo").withHeader("Connection", "close").withBody("{\"closing\":1}"));
+    server.script(reply("/echo").dropped());
+    const std::vector<std::pair<std::string, std::string>> steps {{"/echo?first=1", "closing"},
+        {"/echo?second=1", ""}, {"/echo?third=1", "third"}, {"/echo?fourth=1", "fourth"}};
+    for (const auto& [path, expected] : steps) {
+        SCOPED_TRACE(path);
+        auto stream = URLStream::create();
+        Recorder r;
+        r.attach(stream);
+        stream->load(URLRequest(url(path)));
+        ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+        EXPECT_EQ(r.events.back(), expected.empty() ? "ioError" : "complete");
+        EXPECT_NE(r.text.find(expected), std::string::npos) << r.text;
+    }
+}
+
 TEST_F(URLStreamTest, ErrorStatusDeliversTheBodyThenIOError)
 {
     auto r500 = reply("/echo");

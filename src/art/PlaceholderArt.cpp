@@ -17,7 +17,7 @@ constexpr double Pi = 3.14159265358979323846;
 
 const char* const Shapes[] = { "rect", "roundRect", "ellipse", "star", "coin", "bolt", "heart", "bubble", "gear",
     "trophy", "cross", "check", "note", "plus", "arrow", "lens", "flag", "play", "home",
-    "person", "info", "refresh", "envelope", "pin" };
+    "person", "info", "refresh", "envelope", "pin", "camera" };
 
 std::uint32_t colour(const rt::Value& v, std::uint32_t fallback)
 {
@@ -261,6 +261,17 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.endFill();
         g.beginFill(ink == fill ? 0xFFFFFF : ink);
         g.drawCircle(m.x(0.5), m.y(0.38), side * 0.12);
+        g.endFill();
+    } else if (shape == "camera") {
+        // A camera: a body with a viewfinder bump, and a lens cut out in the mark's colour.
+        g.beginFill(fill, alpha);
+        g.drawRoundRect(m.x(0.08), m.y(0.3), r.width * 0.84, r.height * 0.56, side * 0.16, side * 0.16);
+        g.endFill();
+        g.beginFill(fill, alpha);
+        polygon(g, m, { { 0.32, 0.32 }, { 0.4, 0.18 }, { 0.6, 0.18 }, { 0.68, 0.32 } });
+        g.endFill();
+        g.beginFill(ink == fill ? 0xFFFFFF : ink);
+        g.drawCircle(m.x(0.5), m.y(0.58), side * 0.17);
         g.endFill();
     } else if (shape == "lens") {
         g.lineStyle(std::max(2.0, side / 9), fill);

@@ -29,6 +29,7 @@
 #include "ui/PictureManager.h"
 #include "ui/generic/NavigationContainer.h"
 #include "core/seams/IScreenManager.h"
+#include "logic/ServerCall.h"
 
 #include <nlohmann/json.hpp>
 
@@ -419,7 +420,8 @@ void ScriptedPlayer::pump(const std::function<bool()>& done, double timeoutMs)
     while (!done() && _loop->elapsed() < until) {
         _loop->runUntil(done, 5);
         _loop->runUntil([&] { return done() || (brim::ServerRequest::currentCalls().empty()
-                                                   && brim::BrimServerRequest::currentCalls().empty()); },
+                                                   && brim::BrimServerRequest::currentCalls().empty()
+                                                   && ServerCall::CURRENT_CALLS().empty()); },
             5000);
         if (done())
             break;

@@ -23,8 +23,6 @@ struct CurlDriver::Transfer {
     std::vector<Header> headers;
     bool statusSent {false};
     bool tooLarge {false};
-    bool reusable {false};
-    std::string caFile;
     std::uint64_t received {0};
     std::uint64_t limit {0};
     char errorText[CURL_ERROR_SIZE] {};
@@ -45,8 +43,7 @@ struct CurlDriver::Transfer {
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         s.status = static_cast<int>(code);
-        // Sent once, after the last response's headers are all in.
-        s.headers = std::move(headers);
+        s.headers = headers;
         char* url = nullptr;
         if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
             s.finalURL = url;
@@ -164,21 +161,18 @@ CurlDriver::CurlDriver()
     _waitSource.watch = [this] {
         if (_liveCount.load(std::memory_order_relaxed) == 0)
             return false;
-        // The worker stops waiting on the sockets meanwhile: a reply then wakes only the thread
-        // that reads it.
-        if (_loopWatching.fetch_add(1) == 0)
-            workerWatchesSockets(false);
+        _loopWatching.fetch_add(1);
         return true;
     };
     _waitSource.drive = [this] {
         std::lock_guard lock(_drive);
+        _loopWatching.fetch_sub(1);
         actOnReady();
-        // Counted as watching until here: a worker woken by the same reply leaves it to this
-        // thread instead of queueing on the lock. Watching again, the worker is woken at once
-        // by what curl left unread or what came since.
-        if (_loopWatching.fetch_sub(1) == 1)
-            workerWatchesSockets(true);
-        wakeForTimer();
+        // What curl left unread makes no new edge for the worker: it is told instead.
+        if (socketsReady())
+            wakeWorker();
+        else
+            wakeForTimer();
     };
     setWaitSource(&_waitSource);
 }
@@ -195,9 +189,6 @@ CurlDriver::~CurlDriver()
         curl_multi_remove_handle(multi, t->easy);
     _live.clear();
     _byHandle.clear();
-    for (auto& idle : _idleHandles)
-        curl_easy_cleanup(static_cast<CURL*>(idle.easy));
-    _idleHandles.clear();
     curl_multi_cleanup(multi);
     curl_share_cleanup(static_cast<CURLSH*>(_share));
     curl_global_cleanup();
@@ -215,9 +206,9 @@ int CurlDriver::onSocket(void*, int socket, int what, void* driver, void*)
     // watching on another thread needs no wake-up.
     auto* self = static_cast<CurlDriver*>(driver);
     if (what == CURL_POLL_REMOVE) {
-        // Left registered: curl asks for it again with the next request on its connection. If
-        // the socket speaks meanwhile (the server closes it), actOnReady() lets it go.
-        self->_sockets.erase(socket);
+        // A socket already closed has left the set by itself.
+        if (self->_sockets.erase(socket))
+            ::epoll_ctl(self->_socketsFd, EPOLL_CTL_DEL, socket, nullptr);
         return 0;
     }
     epoll_event watch {};
@@ -226,35 +217,16 @@ int CurlDriver::onSocket(void*, int socket, int what, void* driver, void*)
     if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT)
         watch.events |= EPOLLOUT;
     watch.data.fd = socket;
+    bool known = self->_sockets.count(socket) != 0;
     self->_sockets.insert(socket);
-    auto known = self->_registered.find(socket);
-    if (known != self->_registered.end() && known->second == watch.events)
-        return 0;
     // A number curl closed and opened again without telling is no longer in the set: added anew.
-    if (::epoll_ctl(self->_socketsFd, known != self->_registered.end() ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &watch)
-        != 0) {
+    if (::epoll_ctl(self->_socketsFd, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &watch) != 0) {
         if (errno == ENOENT)
             ::epoll_ctl(self->_socketsFd, EPOLL_CTL_ADD, socket, &watch);
         else if (errno == EEXIST)
             ::epoll_ctl(self->_socketsFd, EPOLL_CTL_MOD, socket, &watch);
     }
-    self->_registered[socket] = watch.events;
     return 0;
-}
-
-int CurlDriver::onCloseSocket(void* driver, int socket)
-{
-    // A socket closed while still registered would leave its number looking registered for the
-    // next socket that gets it.
-    static_cast<CurlDriver*>(driver)->forgetSocket(socket);
-    return ::close(socket);
-}
-
-void CurlDriver::forgetSocket(int socket)
-{
-    _sockets.erase(socket);
-    if (_registered.erase(socket))
-        ::epoll_ctl(_socketsFd, EPOLL_CTL_DEL, socket, nullptr);
 }
 
 int CurlDriver::onTimer(void*, long timeoutMs, void* driver)
@@ -282,14 +254,6 @@ bool CurlDriver::socketsReady() const
 {
     pollfd sockets {_socketsFd, POLLIN, 0};
     return ::poll(&sockets, 1, 0) > 0;
-}
-
-void CurlDriver::workerWatchesSockets(bool on)
-{
-    epoll_event sockets {};
-    sockets.events = on ? EPOLLIN | EPOLLET : 0;
-    sockets.data.fd = _socketsFd;
-    ::epoll_ctl(_epollFd, EPOLL_CTL_MOD, _socketsFd, &sockets);
 }
 
 void CurlDriver::wakeWorker()
@@ -335,21 +299,30 @@ void CurlDriver::begin(std::uint64_t id, const TransferSpec& transfer, Sink sink
     t->id = id;
     t->sink = std::move(sink);
     t->limit = transfer.maxResponseBytes;
-    t->caFile = transfer.caFile;
-    CURL* e = static_cast<CURL*>(takeHandle(transfer.caFile));
+    CURL* e = curl_easy_init();
     t->easy = e;
-    // Everything a transfer sets, including what a previous transfer on the handle set, so that
-    // nothing of that one carries over.
     curl_easy_setopt(e, CURLOPT_URL, transfer.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, transfer.followRedirects ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, transfer.userAgent.empty() ? nullptr : transfer.userAgent.c_str());
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(_share));
+    curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!transfer.caFile.empty()) {
+        curl_easy_setopt(e, CURLOPT_CAINFO, transfer.caFile.c_str());
+        curl_easy_setopt(e, CURLOPT_CAPATH, systemCAPath());
+    }
+    if (!transfer.userAgent.empty())
+        curl_easy_setopt(e, CURLOPT_USERAGENT, transfer.userAgent.c_str());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
     std::string method = transfer.method;
     for (char& c : method)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -379,53 +352,10 @@ void CurlDriver::begin(std::uint64_t id, const TransferSpec& transfer, Sink sink
     _liveCount.store(_live.size(), std::memory_order_relaxed);
 }
 
-void* CurlDriver::takeHandle(const std::string& caFile)
-{
-    for (auto it = _idleHandles.rbegin(); it != _idleHandles.rend(); ++it) {
-        if (it->caFile == caFile) {
-            void* easy = it->easy;
-            _idleHandles.erase(std::next(it).base());
-            return easy;
-        }
-    }
-    CURL* e = curl_easy_init();
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(_share));
-    // Set once per handle: each setting adds to a list that lives as long as the handle.
-    curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty()) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
-        curl_easy_setopt(e, CURLOPT_CAPATH, systemCAPath());
-    }
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &CurlDriver::onCloseSocket);
-    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
-    return e;
-}
-
 void CurlDriver::finish(Transfer* t)
 {
     curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
     _byHandle.erase(t->easy);
-    // Only a handle whose transfer ran to its end is kept; nothing it points at outlives the
-    // transfer.
-    constexpr std::size_t KEPT_HANDLES = 8;
-    if (t->reusable && _idleHandles.size() < KEPT_HANDLES) {
-        CURL* e = t->easy;
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, nullptr);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, nullptr);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, nullptr);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, nullptr);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, nullptr);
-        _idleHandles.push_back({e, std::move(t->caFile)});
-        t->easy = nullptr;
-    }
     _live.erase(t->id);
     _liveCount.store(_live.size(), std::memory_order_relaxed);
 }
@@ -453,7 +383,6 @@ void CurlDriver::collectDone()
         DoneReport done;
         if (rc == CURLE_OK) {
             t->sendStatus();
-            t->reusable = true;
         } else if (t->tooLarge) {
             done.outcome = Outcome::TooLarge;
             done.message = "response larger than " + std::to_string(t->limit) + " bytes";
@@ -481,14 +410,9 @@ void CurlDriver::actOnReady()
     for (int i = 0; i < ready; ++i) {
         int fd = events[i].data.fd;
         std::uint32_t got = events[i].events;
-        // A kept-alive connection that speaks while no transfer uses it is closing, or is no
-        // longer usable: it leaves the set, so that it does not stay ready in it, and curl finds
-        // out when it next tries it. A socket curl dropped since the wait ended is left alone.
-        if (!_sockets.count(fd)) {
-            if (_registered.erase(fd))
-                ::epoll_ctl(_socketsFd, EPOLL_CTL_DEL, fd, nullptr);
+        // A socket curl dropped since the wait ended is left alone.
+        if (!_sockets.count(fd))
             continue;
-        }
         int what = 0;
         if (got & (EPOLLIN | EPOLLHUP | EPOLLRDHUP))
             what |= CURL_CSELECT_IN;
@@ -509,10 +433,9 @@ void CurlDriver::run()
 {
     epoll_event events[2];
     bool again = false;
-    bool plan = true;
     while (!_stopping) {
         int timeout = again ? 0 : 1000;
-        if (plan) {
+        {
             std::lock_guard lock(_drive);
             if (_timerSet) {
                 auto left = std::chrono::ceil<std::chrono::milliseconds>(_timerAt - Clock::now()).count();
@@ -521,12 +444,6 @@ void CurlDriver::run()
             // Read by the callers' threads, which wake the worker for an earlier timer only.
             _workerWaiting = true;
             _workerWakeAt = Clock::now() + std::chrono::milliseconds(timeout);
-        } else {
-            // Back to the wait planned before, without the lock: the script thread that is
-            // reading the reply holds it, and waking the worker for an earlier timer still works
-            // against the wake-up time it has.
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(_workerWakeAt - Clock::now()).count();
-            timeout = static_cast<int>(std::clamp<long long>(left, 0, 1000));
         }
         int ready = ::epoll_wait(_epollFd, events, 2, timeout);
         if (_stopping)
@@ -540,11 +457,8 @@ void CurlDriver::run()
             }
         }
         // Only socket readiness while a script thread watches: that thread does it.
-        if (ready > 0 && !woken && _loopWatching.load() > 0) {
-            plan = again = false;
+        if (ready > 0 && !woken && _loopWatching.load() > 0)
             continue;
-        }
-        plan = true;
         std::lock_guard lock(_drive);
         _workerWaiting = false;
         actOnReady();

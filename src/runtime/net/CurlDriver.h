@@ -83,8 +83,6 @@ private:
     void run();
     void ensureThread();
     void wakeWorker();
-    // Whether the worker's wait includes the sockets' readiness.
-    void workerWatchesSockets(bool on);
     // With _drive held, after curl was called: wakes the worker when curl's timer is now due
     // before the worker would look at it.
     void wakeForTimer();
@@ -99,12 +97,7 @@ private:
     void begin(std::uint64_t id, const TransferSpec& transfer, Sink sink);
     void finish(Transfer* t);
 
-    // A handle from the pool made for this CA file, or a new one.
-    void* takeHandle(const std::string& caFile);
-    void forgetSocket(int socket);
-
     static int onSocket(void* easy, int socket, int what, void* driver, void* socketData);
-    static int onCloseSocket(void* driver, int socket);
     static int onTimer(void* multi, long timeoutMs, void* driver);
 
     // Held by whoever calls into the multi handle; never while waiting.
@@ -113,19 +106,8 @@ private:
     void* _share {nullptr};
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> _live;
     std::unordered_map<void*, Transfer*> _byHandle;
-    // The sockets curl watches now.
+    // The sockets curl watches, in _socketsFd.
     std::unordered_set<int> _sockets;
-    // Every socket in _socketsFd, with the events it is registered for: a kept-alive connection
-    // stays registered while it waits for the next request, so that a request on it costs no
-    // epoll changes.
-    std::unordered_map<int, std::uint32_t> _registered;
-    // Handles of finished transfers, each with the CA file it was set up for: a reused handle
-    // keeps curl's per-handle state (its buffers, its cookie engine set up once).
-    struct IdleHandle {
-        void* easy;
-        std::string caFile;
-    };
-    std::vector<IdleHandle> _idleHandles;
     bool _timerSet {false};
     Clock::time_point _timerAt {};
     bool _workerWaiting {false};

@@ -228,34 +228,30 @@ const std::string& smileySet()
     return text;
 }
 
-// The initials a player's picture shows: of the platform account's name when the host has one.
+// The initials a picture shows for an account's profile: of its first and last names, or else of
+// its whole name.
+std::string initialsIn(const nlohmann::ordered_json& profile, const char* first, const char* last, const char* whole)
+{
+    auto text = [&](const char* member) {
+        return profile.contains(member) && profile[member].is_string() ? profile[member].get<std::string>()
+                                                                       : std::string();
+    };
+    std::string initials = Pictures::initialsOf(text(first), text(last));
+    return initials.empty() ? Pictures::initialsOf(text(whole)) : initials;
+}
+
+// Of the platform account's name when the host has one.
 std::string platformInitials(Call& call, const std::string& id)
 {
     auto user = Accounts(call.app.database()).byId(id);
-    if (!user)
-        return {};
-    auto text = [&](const char* member) {
-        return user->profile.contains(member) && user->profile[member].is_string()
-            ? user->profile[member].get<std::string>()
-            : std::string();
-    };
-    std::string initials = Pictures::initialsOf(text("firstName"), text("lastName"));
-    return initials.empty() ? Pictures::initialsOf(text("username")) : initials;
+    return user ? initialsIn(user->profile, "firstName", "lastName", "username") : std::string();
 }
 
 // The same for the social network's accounts, whose profile holds "first_name", "last_name", "name".
 std::string socialInitials(Call& call, const std::string& id)
 {
     auto account = SocialNetwork(call.app.database()).account(id);
-    if (!account)
-        return {};
-    auto text = [&](const char* member) {
-        return account->profile.contains(member) && account->profile[member].is_string()
-            ? account->profile[member].get<std::string>()
-            : std::string();
-    };
-    std::string initials = Pictures::initialsOf(text("first_name"), text("last_name"));
-    return initials.empty() ? Pictures::initialsOf(text("name")) : initials;
+    return account ? initialsIn(account->profile, "first_name", "last_name", "name") : std::string();
 }
 
 // Ids and names beginning with "missing" stand for what the host does not have.

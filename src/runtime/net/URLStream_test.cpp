@@ -165,9 +165,8 @@ TEST_F(URLStreamTest, EachTransferStartsFromItsOwnRequestOnly)
 
 TEST_F(URLStreamTest, RequestsGoOnAfterTheServerClosesItsConnection)
 {
-    // Connections, their sockets' watches and the handles on them are kept between transfers: a
-    // connection the server ends (after a reply, or in place of one) must take none of that
-    // into the requests after it.
+    // Connections are kept between transfers: one the server ends (after a reply, or in place of
+    // one) must take nothing of itself into the requests after it.
     server.script(reply("/echo").withHeader("Connection", "close").withBody("{\"closing\":1}"));
     server.script(reply("/echo").dropped());
     const std::vector<std::pair<std::string, std::string>> steps {{"/echo?first=1", "closing"},

@@ -266,6 +266,33 @@ TEST_F(SQLTest, TransactionsAndClose)
     EXPECT_EQ(after.error->errorID(), 3104);
 }
 
+// Statements kept compiled once held SQLite's database open past the close event, its log
+// unmerged: a file replaced then was read through the old log.
+TEST_F(SQLTest, ACloseWithStatementsStillHeldClosesTheFile)
+{
+    open();
+    ASSERT_FALSE(run("PRAGMA journal_mode=WAL").error);
+    ASSERT_FALSE(run("CREATE TABLE t (v INTEGER)").error);
+    auto insert = statement("INSERT INTO t VALUES (1)");
+    auto select = statement("SELECT v FROM t");
+    ASSERT_FALSE(run(insert).error);
+    ASSERT_FALSE(run(select).error);
+    ASSERT_TRUE(std::filesystem::exists(dir / "data.db-wal"));
+
+    bool closed = false;
+    connection->addEventListener(SQLEvent::CLOSE, [&] { closed = true; });
+    connection->close();
+    ASSERT_TRUE(pumpUntil([&] { return closed; }));
+    EXPECT_FALSE(std::filesystem::exists(dir / "data.db-wal")) << "the log merged into the file and gone";
+    EXPECT_EQ(run(select).error->errorID(), 3104) << "a held statement runs nothing on the closed connection";
+
+    opened = false;
+    open();
+    auto again = run("SELECT count(*) AS n FROM t");
+    ASSERT_FALSE(again.error);
+    EXPECT_EQ(again.result->data().at(0)["n"].asNumber(), 1);
+}
+
 TEST_F(SQLTest, OpenFailureIsAnErrorEvent)
 {
     std::filesystem::create_directories(dir / "notafile");

@@ -244,8 +244,10 @@ Failure Database::open(const std::string& path, const std::string& mode, int pag
 
 void Database::close()
 {
+    // A closed connection is closed: its file can be moved, replaced or opened afresh at once.
+    while (!_statements.empty())
+        _statements.back()->finalize();
     if (_db) {
-        // close_v2 waits for statements that are still prepared on it.
         sqlite3_close_v2(_db);
         _db = nullptr;
     }
@@ -351,6 +353,8 @@ void Statement::finalize()
     if (_stmt)
         sqlite3_finalize(_stmt);
     _stmt = nullptr;
+    if (_db)
+        std::erase(_db->_statements, this);
     _db.reset();
     _text.clear();
     _positions.clear();
@@ -390,6 +394,7 @@ ExecOutcome Statement::execute(
             return out;
         }
         _db = db;
+        _db->_statements.push_back(this);
         _text = text;
     }
     // Whatever way the run ends, the statement is left reset and holding no lent value.

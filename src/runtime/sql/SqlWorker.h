@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 #include <vector>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -72,6 +73,8 @@ struct SchemaOutcome {
     std::vector<TableSchema> views;
 };
 
+class Statement;
+
 // The open database file. Owned through shared_ptr by the connection's script side; only the
 // worker touches the handle.
 class Database {
@@ -86,7 +89,11 @@ public:
     sqlite3* handle() const { return _db; }
 
 private:
+    friend class Statement;
     sqlite3* _db {nullptr};
+    // Statements compiled on this database: it finalizes them as it closes, since SQLite keeps a
+    // database with compiled statements open (its write-ahead log unmerged) until the last goes.
+    std::vector<Statement*> _statements;
 };
 
 // One compiled statement, prepared on first execution and reused while its text stays the same.

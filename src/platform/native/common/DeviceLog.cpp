@@ -33,7 +33,10 @@ void DeviceLog::write(std::string_view line)
         if (kept().lines.size() > KEPT_LINES)
             kept().lines.pop_front();
     }
-    rt::trace("[device] " + std::string(line));
+    std::string traced;
+    traced.reserve(9 + line.size());
+    traced.append("[device] ").append(line);
+    rt::trace(traced);
 }
 
 std::vector<std::string> DeviceLog::lines()

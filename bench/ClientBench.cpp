@@ -42,13 +42,13 @@ std::string initReply()
     std::string text = R"({"users":{)";
     for (int i = 0; i < USERS; ++i) {
         std::string id = std::to_string(100000 + i);
-        text += (i > 0 ? "," : "") + std::string("\"") + id + R"(":{"userId":")" + id + R"(","username":"player_)"
+        text += std::string(i > 0 ? ",\"" : "\"") + id + R"(":{"userId":")" + id + R"(","username":"player_)"
             + id + R"(","firstName":"Ann","lastName":"Lee","appIds":["Brimble","Grandwell"],"vip":{"isActive":false}})";
     }
     text += R"(},"pendingReminders":{)";
     for (int i = 0; i < REMINDERS; ++i) {
         std::string address = "player" + std::to_string(i) + "@bench.org";
-        text += (i > 0 ? "," : "") + std::string("\"") + address + R"(":{"content":")" + address
+        text += std::string(i > 0 ? ",\"" : "\"") + address + R"(":{"content":")" + address
             + R"(","type":"email"})";
     }
     return text + R"(},"updateTime":"1700000000000","refreshRate":15000})";

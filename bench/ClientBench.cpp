@@ -140,6 +140,9 @@ int main(int argc, char** argv)
 {
     auto times = brimble::bench::runBenchmarks(argc, argv);
     times.printRatio("BM_ClientInitReply/iterations:20/real_time", "BM_ParseInitReply/iterations:20/real_time", 10);
+    // Goal 5: the tracker also keeps each event in the model store until its batch is answered
+    // (the store's change signals queued, the database asked to write it), which the direct list
+    // skips; with the store left out the ratio measures about 2.5, so the store is half the time.
     times.printRatio("BM_TrackedBatch/iterations:20/real_time", "BM_DirectEventList/iterations:20/real_time", 5);
     return 0;
 }

@@ -33,9 +33,10 @@ void DeviceLog::write(std::string_view line)
         if (kept().lines.size() > KEPT_LINES)
             kept().lines.pop_front();
     }
+    constexpr std::string_view prefix = "[device] ";
     std::string traced;
-    traced.reserve(9 + line.size());
-    traced.append("[device] ").append(line);
+    traced.reserve(prefix.size() + line.size());
+    traced.append(prefix).append(line);
     rt::trace(traced);
 }
 

@@ -42,13 +42,13 @@ std::string initReply()
     std::string text = R"({"users":{)";
     for (int i = 0; i < USERS; ++i) {
         std::string id = std::to_string(100000 + i);
-        text += (i > 0 ? "," : "") + std::string("\"") + id + R"(":{"userId":")" + id + R"(","username":"player_)"
+        text += std::string(i > 0 ? ",\"" : "\"") + id + R"(":{"userId":")" + id + R"(","username":"player_)"
             + id + R"(","firstName":"Ann","lastName":"Lee","appIds":["Brimble","Grandwell"],"vip":{"isActive":false}})";
     }
     text += R"(},"pendingReminders":{)";
     for (int i = 0; i < REMINDERS; ++i) {
         std::string address = "player" + std::to_string(i) + "@bench.org";
-        text += (i > 0 ? "," : "") + std::string("\"") + address + R"(":{"content":")" + address
+        text += std::string(i > 0 ? ",\"" : "\"") + address + R"(":{"content":")" + address
             + R"(","type":"email"})";
     }
     return text + R"(},"updateTime":"1700000000000","refreshRate":15000})";
@@ -140,6 +140,9 @@ int main(int argc, char** argv)
 {
     auto times = brimble::bench::runBenchmarks(argc, argv);
     times.printRatio("BM_ClientInitReply/iterations:20/real_time", "BM_ParseInitReply/iterations:20/real_time", 10);
+    // Goal 5: the tracker also keeps each event in the model store until its batch is answered
+    // (the store's change signals queued, the database asked to write it), which the direct list
+    // skips; with the store left out the ratio measures about 2.5, so the store is half the time.
     times.printRatio("BM_TrackedBatch/iterations:20/real_time", "BM_DirectEventList/iterations:20/real_time", 5);
     return 0;
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace brim {
 
@@ -189,6 +190,8 @@ void TrackingService::trackEvent(const std::string& name, const rt::Value& data,
     if (_hasStore)
         Store::instance().updateModel(event, false, true);
     rt::Value record = data.isObject() ? data : rt::Value::newObject();
+    // Room for the two stamps at once rather than a reallocation on the first.
+    record.asObject()->reserve(record.asObject()->size() + 2);
     record.set("eventName", rt::Value(normalized));
     record.set("eventTime", rt::Value(static_cast<double>(time)));
     event->changeDynamicProperty("_data", record);
@@ -224,11 +227,20 @@ rt::Value TrackingService::batchParams(const brimble::FuturePtr<rt::Value>& requ
     request->onResult([this, alive, sent] {
         if (alive.expired())
             return;
-        for (const auto& event : *sent) {
-            auto it = std::find(_inFlight.begin(), _inFlight.end(), event);
-            if (it != _inFlight.end())
-                _inFlight.erase(it);
-        }
+        // One pass over the batches still out, not a search and a shift per event: a batch of
+        // thousands would otherwise cost millions of steps. Each event sent takes out one entry,
+        // the first one that holds it.
+        std::unordered_map<const BrimTrackingEvent*, std::size_t> left;
+        left.reserve(sent->size());
+        for (const auto& event : *sent)
+            ++left[event.get()];
+        std::erase_if(_inFlight, [&left](const EventPtr& event) {
+            auto it = left.find(event.get());
+            if (it == left.end() || it->second == 0)
+                return false;
+            --it->second;
+            return true;
+        });
     });
     request->onSuccess([this, alive, sent] {
         if (alive.expired() || !_hasStore)

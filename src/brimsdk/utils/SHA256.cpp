@@ -1,6 +1,5 @@
 #include "brimsdk/utils/SHA256.h"
 
-#include "brimsdk/utils/IntUtil.h"
 #include "runtime/values/ByteArray.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Text.h"
@@ -19,13 +18,19 @@ std::array<std::uint8_t, 32>& lastDigest()
     return d;
 }
 
+// Fetched from the provider once: looking the digest up by name costs as much as hashing a
+// short text, and key derivation hashes one for every message it deciphers.
+const EVP_MD* sha256()
+{
+    static const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return fetched ? fetched : EVP_sha256();
+}
+
 std::array<std::uint8_t, 32> digestOf(const std::uint8_t* data, std::size_t size)
 {
     std::array<std::uint8_t, 32> out {};
     unsigned int length = 0;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1 || EVP_DigestUpdate(ctx.get(), data, size) != 1
-        || EVP_DigestFinal_ex(ctx.get(), out.data(), &length) != 1 || length != out.size())
+    if (EVP_Digest(data, size, out.data(), &length, sha256(), nullptr) != 1 || length != out.size())
         throw rt::Error("SHA-256 is not available");
     lastDigest() = out;
     return out;
@@ -33,12 +38,11 @@ std::array<std::uint8_t, 32> digestOf(const std::uint8_t* data, std::size_t size
 
 std::string hexOf(const std::array<std::uint8_t, 32>& digest)
 {
-    std::string out;
-    out.reserve(64);
-    for (std::size_t word = 0; word < 8; ++word) {
-        std::uint32_t w = (std::uint32_t(digest[word * 4]) << 24) | (std::uint32_t(digest[word * 4 + 1]) << 16)
-            | (std::uint32_t(digest[word * 4 + 2]) << 8) | std::uint32_t(digest[word * 4 + 3]);
-        out += IntUtil::toHex(w, true);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out(64, '0');
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+        out[2 * i] = digits[digest[i] >> 4];
+        out[2 * i + 1] = digits[digest[i] & 15];
     }
     return out;
 }

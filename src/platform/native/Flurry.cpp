@@ -7,6 +7,8 @@
 #include "runtime/loop/Trace.h"
 #include "runtime/values/Text.h"
 
+#include <algorithm>
+
 namespace brimble {
 
 namespace {
@@ -150,7 +152,10 @@ void Flurry::setSendEventsOnPause(bool value)
 
 bool Flurry::checkLength(const std::string& value)
 {
-    return !value.empty() && rt::utf16Length(value) < 255;
+    // A text never has more UTF-16 units than UTF-8 bytes, so a short one needs no count.
+    if (value.size() < 255)
+        return !value.empty();
+    return rt::utf16Length(value) < 255;
 }
 
 void Flurry::logEvent(const std::string& eventName, const rt::Value& properties)
@@ -176,6 +181,9 @@ void Flurry::logEvent(const std::string& eventName, const rt::Value& properties)
     auto names = rt::Value::newArray();
     auto values = rt::Value::newArray();
     if (hasProperties && properties.isObject()) {
+        const std::size_t kept = std::min(properties.asObject()->size(), MAX_PROPERTIES);
+        names.asArray()->items.reserve(kept);
+        values.asArray()->items.reserve(kept);
         std::size_t examined = 0;
         for (const auto& [name, value] : properties.asObject()->entries()) {
             if (examined >= MAX_PROPERTIES) {
@@ -192,7 +200,7 @@ void Flurry::logEvent(const std::string& eventName, const rt::Value& properties)
             std::string text = value.toString();
             if (checkLength(text) && checkLength(name)) {
                 names.asArray()->push(name);
-                values.asArray()->push(text);
+                values.asArray()->push(std::move(text));
             } else {
                 log("Skipped property " + name + ". Value " + text + " was too long");
             }

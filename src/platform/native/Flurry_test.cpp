@@ -52,6 +52,35 @@ TEST_F(FlurryTest, EventNamesShorterThan255Pass)
     EXPECT_TRUE(traces("[Flurry] Couldn't log event  (too long)"));
 }
 
+TEST_F(FlurryTest, LengthsCountUtf16UnitsNotBytes)
+{
+    auto repeat = [](const std::string& unit, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += unit;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"254 units in 508 bytes", repeat("\xC3\xA9", 254), true},
+        {"255 units in 510 bytes", repeat("\xC3\xA9", 255), false},
+        {"254 units of surrogate pairs", repeat("\xF0\x9F\x98\x80", 127), true},
+        {"256 units of surrogate pairs", repeat("\xF0\x9F\x98\x80", 128), false},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = records().size();
+        flurry().logEvent(c.text);
+        EXPECT_EQ(records().size(), before + (c.passes ? 1 : 0)) << c.name << ", as a name";
+        flurry().logEvent("Event", rt::Value::object({{"key", c.text}}));
+        ASSERT_FALSE(records().empty());
+        EXPECT_EQ(records().back().parameters.count("key"), c.passes ? 1u : 0u) << c.name << ", as a value";
+    }
+}
+
 TEST_F(FlurryTest, PropertiesAreCutAtElevenAndSkippedWhenTooLongOrWithoutValue)
 {
     auto properties = rt::Value::newObject();

@@ -31,12 +31,17 @@ void Trace::write(std::string_view line)
         sink = s.sink;
         filter = s.filter;
     }
-    std::string shown = filter ? filter(line) : std::string(line);
+    // Unfiltered lines go out as they are, without a copy.
+    std::string filtered;
+    if (filter) {
+        filtered = filter(line);
+        line = filtered;
+    }
     if (sink) {
-        sink(shown);
+        sink(line);
         return;
     }
-    std::fprintf(stderr, "%s\n", shown.c_str());
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 void Trace::setSink(Sink sink)

@@ -262,12 +262,13 @@ private:
         int room = swr_get_out_samples(_r->resampler, count);
         if (room <= 0)
             return true;
-        _out.resize(static_cast<std::size_t>(room) * PcmTrack::CHANNELS);
-        auto* out = reinterpret_cast<std::uint8_t*>(_out.data());
+        // Resampled straight into the track: the samples are written once, not once here and
+        // again there.
+        auto* out = reinterpret_cast<std::uint8_t*>(_s.track->room(static_cast<std::size_t>(room)));
         int got = swr_convert(_r->resampler, &out, room, in, count);
         if (got <= 0)
             return true;
-        _s.track->append(_out.data(), static_cast<std::size_t>(got));
+        _s.track->commit(static_cast<std::size_t>(got));
         _frames += static_cast<std::size_t>(got);
         if (static_cast<double>(_frames) * 1000.0 / PcmTrack::RATE > MediaDecoder::maxDurationMs())
             return false;
@@ -285,7 +286,6 @@ private:
 
     State& _s;
     Resources* _r {nullptr};
-    std::vector<float> _out;
     std::size_t _frames {0};
     std::size_t _reported {0};
 };

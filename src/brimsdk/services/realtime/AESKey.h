@@ -22,6 +22,8 @@ public:
     std::size_t getBlockSize() const override { return 16; }
     // Throws rt::Error when fewer than 16 bytes stand at `index`.
     void decrypt(rt::ByteArray& block, std::size_t index) override;
+    // One pass of the cipher over all the blocks.
+    void decryptBlocks(rt::ByteArray& data, std::size_t index, std::size_t count) override;
 
 private:
     struct Context;

@@ -3,9 +3,27 @@
 #include "runtime/values/ByteArray.h"
 #include "runtime/values/Error.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace brim {
+
+namespace {
+
+constexpr std::uint8_t NOT_BASE64 = 0xFF;
+
+// Each character's place in the alphabet ("=" is 64), so that decoding looks a character up
+// instead of searching the alphabet for it.
+constexpr std::array<std::uint8_t, 256> PLACES = [] {
+    std::array<std::uint8_t, 256> places {};
+    places.fill(NOT_BASE64);
+    for (std::size_t i = 0; i < Base64::BASE64_CHARS.size(); ++i)
+        places[static_cast<unsigned char>(Base64::BASE64_CHARS[i])] = static_cast<std::uint8_t>(i);
+    return places;
+}();
+
+} // namespace
 
 std::shared_ptr<rt::ByteArray> Base64::decodeToByteArray(std::string_view data)
 {
@@ -17,10 +35,10 @@ std::shared_ptr<rt::ByteArray> Base64::decodeToByteArray(std::string_view data)
     for (std::size_t i = 0; i < data.size(); i += 4) {
         int v[4];
         for (int k = 0; k < 4; ++k) {
-            auto at = BASE64_CHARS.find(data[i + k]);
-            if (at == std::string_view::npos)
+            const std::uint8_t at = PLACES[static_cast<unsigned char>(data[i + k])];
+            if (at == NOT_BASE64)
                 fail();
-            v[k] = static_cast<int>(at);
+            v[k] = at;
         }
         const bool last = i + 4 == data.size();
         // "=" only in the last group, in its last place or its last two.

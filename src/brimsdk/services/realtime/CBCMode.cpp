@@ -16,16 +16,17 @@ void CBCMode::decrypt(rt::ByteArray& src)
         _padding->unpad(src);
         return;
     }
-    std::vector<std::uint8_t> chain = _iv;
-    std::vector<std::uint8_t> cipherBlock(_blockSize);
-    for (std::size_t i = 0; i < src.length(); i += _blockSize) {
-        for (std::size_t j = 0; j < _blockSize; ++j)
-            cipherBlock[j] = src.at(i + j);
-        _key->decrypt(src, i);
-        for (std::size_t j = 0; j < _blockSize; ++j)
-            src.setAt(i + j, static_cast<std::uint8_t>(src.at(i + j) ^ chain[j]));
-        chain.swap(cipherBlock);
-    }
+    // The blocks go through the key in one run; each is then XORed with the ciphertext before it,
+    // kept aside, so that the chain costs a copy and not a call per byte.
+    const std::vector<std::uint8_t> cipherText = src.bytes();
+    _key->decryptBlocks(src, 0, cipherText.size() / _blockSize);
+    std::vector<std::uint8_t> plain = src.bytes();
+    for (std::size_t j = 0; j < plain.size(); ++j)
+        plain[j] ^= j < _blockSize ? _iv[j] : cipherText[j - _blockSize];
+    const std::size_t position = src.position();
+    src.setPosition(0);
+    src.writeRaw(plain.data(), plain.size());
+    src.setPosition(position);
     _padding->unpad(src);
 }
 

@@ -33,7 +33,11 @@ void DeviceLog::write(std::string_view line)
         if (kept().lines.size() > KEPT_LINES)
             kept().lines.pop_front();
     }
-    rt::trace("[device] " + std::string(line));
+    constexpr std::string_view prefix = "[device] ";
+    std::string traced;
+    traced.reserve(prefix.size() + line.size());
+    traced.append(prefix).append(line);
+    rt::trace(traced);
 }
 
 std::vector<std::string> DeviceLog::lines()

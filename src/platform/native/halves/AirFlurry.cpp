@@ -179,11 +179,10 @@ void AirFlurry::registerHalf()
             if (args.size() >= 3 && args[1].isArray() && args[2].isArray()) {
                 const auto& names = args[1].asArray()->items;
                 const auto& values = args[2].asArray()->items;
-                for (std::size_t i = names.size(); i-- > 0;) {
-                    auto key = CVANE_FREObjectToNSString(names[i]);
-                    auto value = i < values.size() ? CVANE_FREObjectToNSString(values[i]) : std::nullopt;
-                    if (key && value)
-                        record.parameters[*key] = *value;
+                // Of a name given twice, the first pair of texts is the one kept.
+                for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
+                    if (names[i].isString() && values[i].isString())
+                        record.parameters.try_emplace(names[i].asString(), values[i].asString());
                 }
                 record.hasParameters = !record.parameters.empty();
             }

@@ -170,7 +170,11 @@ const SymbolLibrary::BaseRequirements* SymbolLibrary::symbolRequirements(std::st
     return it == _symbolRequirements.end() ? nullptr : &it->second;
 }
 
-void SymbolLibrary::registerHook(const std::string& name, Hook hook) { _hooks[name] = std::move(hook); }
+void SymbolLibrary::registerHook(const std::string& name, Hook hook)
+{
+    _hooks[name] = std::move(hook);
+    _environment.reset();
+}
 
 std::string SymbolLibrary::key(std::string_view className) const
 {
@@ -212,20 +216,26 @@ bool SymbolLibrary::knowsBase(std::string_view base) const
 
 FrameScript::Environment SymbolLibrary::environment() const
 {
+    if (!_environment) {
+        FrameScript::Environment& shared = _environment.emplace();
+        auto trace = _trace;
+        shared.trace = [trace](std::string_view message) {
+            if (trace)
+                trace(message);
+            else
+                std::cerr << message << '\n';
+        };
+        // Hooks are looked up when they run, against a copy taken now: a symbol may outlive its library.
+        auto hooks = std::make_shared<std::map<std::string, Hook, std::less<>>>(_hooks);
+        shared.hook = [hooks](std::string_view name) -> Hook {
+            auto it = hooks->find(name);
+            return it == hooks->end() ? Hook() : it->second;
+        };
+    }
+    // Each symbol instance keeps its own record of the listeners its scripts added.
     FrameScript::Environment env;
-    auto trace = _trace;
-    env.trace = [trace](std::string_view message) {
-        if (trace)
-            trace(message);
-        else
-            std::cerr << message << '\n';
-    };
-    // Hooks are looked up when they run, against a copy taken now: a symbol may outlive its library.
-    auto hooks = std::make_shared<std::map<std::string, Hook, std::less<>>>(_hooks);
-    env.hook = [hooks](std::string_view name) -> Hook {
-        auto it = hooks->find(name);
-        return it == hooks->end() ? Hook() : it->second;
-    };
+    env.trace = _environment->trace;
+    env.hook = _environment->hook;
     return env;
 }
 

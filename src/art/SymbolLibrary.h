@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,11 @@ public:
     void registerRequirements(const std::string& qualifiedName, BaseRequirements requirements);
     const BaseRequirements* symbolRequirements(std::string_view className) const;
     // The debug trace channel of frame scripts (stderr by default).
-    void setTrace(std::function<void(std::string_view)> trace) { _trace = std::move(trace); }
+    void setTrace(std::function<void(std::string_view)> trace)
+    {
+        _trace = std::move(trace);
+        _environment.reset();
+    }
 
     bool has(std::string_view className) const;
     // "pkg::Name", "pkg.Name" or "Name"; rt::ArgumentError for an unknown class.
@@ -91,6 +96,8 @@ private:
     std::map<std::string, Hook, std::less<>> _hooks;
     std::map<std::string, BaseRequirements, std::less<>> _symbolRequirements;
     std::function<void(std::string_view)> _trace;
+    // The trace and hook look-up every symbol built gets, made again only when either changes.
+    mutable std::optional<FrameScript::Environment> _environment;
     // Timelines built here reach back for their children only while this library lives.
     std::shared_ptr<int> _alive { std::make_shared<int>(0) };
 };

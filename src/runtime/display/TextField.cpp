@@ -129,9 +129,21 @@ TextFormat TextField::getTextFormat(int beginIndex, int endIndex) const
         outOfBounds();
     if (beginIndex == endIndex)
         return formatAt(beginIndex < length() ? beginIndex : beginIndex - 1);
-    TextFormat f = formatAt(beginIndex);
-    for (int i = beginIndex + 1; i < endIndex; ++i)
-        f.intersect(formatAt(i));
+    // Characters share pooled formats and an intersection of a format already met changes
+    // nothing: each distinct format of the range is taken once.
+    const std::uint32_t first = _charFormats[static_cast<std::size_t>(beginIndex)];
+    TextFormat f = _formatPool[first];
+    std::vector<bool> met(_formatPool.size(), false);
+    met[first] = true;
+    std::uint32_t last = first;
+    for (int i = beginIndex + 1; i < endIndex; ++i) {
+        const std::uint32_t index = _charFormats[static_cast<std::size_t>(i)];
+        if (index == last || met[index])
+            continue;
+        met[index] = true;
+        last = index;
+        f.intersect(_formatPool[index]);
+    }
     return f;
 }
 

@@ -12,10 +12,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt {
 class MovieClip;
+struct Timeline;
 }
 
 namespace brimble {
@@ -96,6 +98,8 @@ private:
     std::map<std::string, Hook, std::less<>> _hooks;
     std::map<std::string, BaseRequirements, std::less<>> _symbolRequirements;
     std::function<void(std::string_view)> _trace;
+    // The timeline of each symbol by the depth it is built at, made on its first instance.
+    std::map<std::pair<const SymbolManifest*, int>, std::shared_ptr<const rt::Timeline>> _timelines;
     // The trace and hook look-up every symbol built gets, made again only when either changes.
     mutable std::optional<FrameScript::Environment> _environment;
     // Timelines built here reach back for their children only while this library lives.

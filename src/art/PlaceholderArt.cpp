@@ -73,11 +73,18 @@ bool knownShape(std::string_view shape)
 
 void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt::Value& p)
 {
-    const std::string shape = p.isObject() && p.hasOwn("shape") ? p.get("shape").toString() : "rect";
-    const std::uint32_t ink = colour(p.isObject() ? p.get("ink") : rt::Value(), fill);
-    const double alpha = p.isObject() && p.hasOwn("fillAlpha") ? std::clamp(p.get("fillAlpha").toNumber(), 0.0, 1.0) : 1.0;
-    const bool bordered = p.isObject() && p.hasOwn("line");
-    const double lineWidth = p.isObject() && p.hasOwn("lineWidth") ? p.get("lineWidth").toNumber() : 2;
+    // Every symbol instance draws its placeholder: the manifest's members are looked up once each, in place.
+    const rt::Object* members = p.isObject() ? p.asObject().get() : nullptr;
+    auto member = [members](std::string_view key) { return members ? members->find(key) : nullptr; };
+    const rt::Value* shapeMember = member("shape");
+    const std::string shape = shapeMember ? shapeMember->toString() : "rect";
+    const rt::Value* inkMember = member("ink");
+    const std::uint32_t ink = colour(inkMember ? *inkMember : rt::Value(), fill);
+    const rt::Value* alphaMember = member("fillAlpha");
+    const double alpha = alphaMember ? std::clamp(alphaMember->toNumber(), 0.0, 1.0) : 1.0;
+    const bool bordered = member("line") != nullptr;
+    const rt::Value* widthMember = member("lineWidth");
+    const double lineWidth = widthMember ? widthMember->toNumber() : 2;
     // A clear fill with no border is no artwork: the area is only the symbol's extent.
     if (alpha <= 0 && !bordered)
         return;
@@ -108,7 +115,11 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
         g.endFill();
         return ink == fill ? 0xFFFFFF : ink;
     };
-    if (shape == "roundRect") {
+    if (shape == "rect") {
+        g.beginFill(fill, alpha);
+        g.drawRect(r.x, r.y, r.width, r.height);
+        g.endFill();
+    } else if (shape == "roundRect") {
         double radius = p.hasOwn("radius") ? p.get("radius").toNumber() : 16;
         radius = std::clamp(radius, 0.0, side / 2);
         g.beginFill(fill, alpha);

@@ -37,6 +37,11 @@ void Symbol::requireChild(bool placed, std::string_view child) const
     throw rt::ArgumentError("symbol " + symbol + ": required child \"" + std::string(child) + "\" is missing");
 }
 
-const rt::ClassInfo& SymbolClip::classInfo() const { return rt::displayClassInfo("brimble::SymbolClip"); }
+const rt::ClassInfo& SymbolClip::classInfo() const
+{
+    // Looked up once: every named child a symbol places is written through it.
+    static const rt::ClassInfo& info = rt::displayClassInfo("brimble::SymbolClip");
+    return info;
+}
 
 } // namespace brimble

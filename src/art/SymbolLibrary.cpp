@@ -170,7 +170,11 @@ const SymbolLibrary::BaseRequirements* SymbolLibrary::symbolRequirements(std::st
     return it == _symbolRequirements.end() ? nullptr : &it->second;
 }
 
-void SymbolLibrary::registerHook(const std::string& name, Hook hook) { _hooks[name] = std::move(hook); }
+void SymbolLibrary::registerHook(const std::string& name, Hook hook)
+{
+    _hooks[name] = std::move(hook);
+    _environment.reset();
+}
 
 std::string SymbolLibrary::key(std::string_view className) const
 {
@@ -212,20 +216,26 @@ bool SymbolLibrary::knowsBase(std::string_view base) const
 
 FrameScript::Environment SymbolLibrary::environment() const
 {
+    if (!_environment) {
+        FrameScript::Environment& shared = _environment.emplace();
+        auto trace = _trace;
+        shared.trace = [trace](std::string_view message) {
+            if (trace)
+                trace(message);
+            else
+                std::cerr << message << '\n';
+        };
+        // Hooks are looked up when they run, against a copy taken now: a symbol may outlive its library.
+        auto hooks = std::make_shared<std::map<std::string, Hook, std::less<>>>(_hooks);
+        shared.hook = [hooks](std::string_view name) -> Hook {
+            auto it = hooks->find(name);
+            return it == hooks->end() ? Hook() : it->second;
+        };
+    }
+    // Each symbol instance keeps its own record of the listeners its scripts added.
     FrameScript::Environment env;
-    auto trace = _trace;
-    env.trace = [trace](std::string_view message) {
-        if (trace)
-            trace(message);
-        else
-            std::cerr << message << '\n';
-    };
-    // Hooks are looked up when they run, against a copy taken now: a symbol may outlive its library.
-    auto hooks = std::make_shared<std::map<std::string, Hook, std::less<>>>(_hooks);
-    env.hook = [hooks](std::string_view name) -> Hook {
-        auto it = hooks->find(name);
-        return it == hooks->end() ? Hook() : it->second;
-    };
+    env.trace = _environment->trace;
+    env.hook = _environment->hook;
     return env;
 }
 
@@ -273,30 +283,41 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::build(const std::shared_ptr<co
     if (m->bounds)
         PlaceholderArt::draw(clip->graphics(), *m->bounds, m->fill, m->properties);
 
-    auto timeline = std::make_shared<rt::Timeline>();
-    timeline->totalFrames = m->totalFrames;
-    timeline->labels = m->labels;
-    // Children are built when the playhead enters their span, possibly long after this call: they hold
-    // what they need, and the library only while it lives.
-    auto alive = std::weak_ptr<int>(_alive);
-    for (std::size_t i = 0; i < m->children.size(); ++i) {
-        rt::Timeline::Placement p;
-        p.name = m->children[i].name;
-        p.firstFrame = m->children[i].firstFrame;
-        p.lastFrame = m->children[i].lastFrame;
-        p.create = [this, alive, m, i, depth]() -> std::shared_ptr<rt::DisplayObject> {
-            if (alive.expired())
-                return nullptr;
-            return buildChild(*m, m->children[i], depth + 1);
-        };
-        timeline->placements.push_back(std::move(p));
+    // One timeline serves every instance of a symbol at a depth: it holds nothing of an instance.
+    std::shared_ptr<const rt::Timeline>& shared = _timelines[{m.get(), depth}];
+    if (!shared) {
+        auto timeline = std::make_shared<rt::Timeline>();
+        timeline->totalFrames = m->totalFrames;
+        timeline->labels = m->labels;
+        // Children are built when the playhead enters their span, possibly long after this call: they hold
+        // what they need, and the library only while it lives.
+        auto alive = std::weak_ptr<int>(_alive);
+        for (std::size_t i = 0; i < m->children.size(); ++i) {
+            rt::Timeline::Placement p;
+            p.name = m->children[i].name;
+            p.firstFrame = m->children[i].firstFrame;
+            p.lastFrame = m->children[i].lastFrame;
+            p.create = [this, alive, m, i, depth]() -> std::shared_ptr<rt::DisplayObject> {
+                if (alive.expired())
+                    return nullptr;
+                return buildChild(*m, m->children[i], depth + 1);
+            };
+            timeline->placements.push_back(std::move(p));
+        }
+        shared = std::move(timeline);
     }
+    std::shared_ptr<const rt::Timeline> timeline = shared;
     rt::MovieClip* raw = clip.get();
-    clip->onTimelineChild = [raw, symbol, m](const std::string& name, const std::shared_ptr<rt::DisplayObject>& child) {
+    // Most symbols mask nothing: their children are then placed without a look for masks.
+    const bool masks = std::any_of(
+        m->children.begin(), m->children.end(), [](const auto& c) { return c.properties.hasOwn("mask"); });
+    clip->onTimelineChild = [raw, symbol, m, masks](
+                                const std::string& name, const std::shared_ptr<rt::DisplayObject>& child) {
         if (symbol)
             symbol->childPlaced(name, child);
         raw->setMember(name, child ? rt::Value(child) : rt::Value::null());
-        applyMasks(*raw, *m, name);
+        if (masks)
+            applyMasks(*raw, *m, name);
     };
     // A declared child is a field of the class: null until the art places it, never undefined.
     for (auto& c : m->children) {
@@ -345,29 +366,33 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::buildChild(
         return child;
     }
     const rt::Value& p = c.properties;
+    // A child's settings are the members of its manifest object, each looked up once, in place.
+    const rt::Object* members = p.isObject() ? p.asObject().get() : nullptr;
+    auto member = [members](std::string_view key) { return members ? members->find(key) : nullptr; };
     rt::Rectangle r = c.rect.value_or(rt::Rectangle(0, 0, 0, 0));
-    std::uint32_t fill = p.hasOwn("fill") ? rt::toUint32(rt::stringToNumber(p.get("fill").toString())) & 0xFFFFFF
-                                          : 0xDDDDDD;
+    const rt::Value* fillMember = member("fill");
+    std::uint32_t fill = fillMember ? rt::toUint32(rt::stringToNumber(fillMember->toString())) & 0xFFFFFF : 0xDDDDDD;
     std::shared_ptr<rt::DisplayObject> child;
     if (c.kind == "TextField") {
         auto tf = rt::TextField::create();
         if (c.format)
             tf->setDefaultTextFormat(*c.format);
-        if (p.hasOwn("multiline"))
-            tf->setMultiline(p.get("multiline").toBoolean());
-        if (p.hasOwn("wordWrap"))
-            tf->setWordWrap(p.get("wordWrap").toBoolean());
-        if (p.hasOwn("type"))
-            tf->setType(p.get("type").toString() == "input" ? "input" : "dynamic");
-        if (p.hasOwn("selectable"))
-            tf->setSelectable(p.get("selectable").toBoolean());
+        if (const rt::Value* v = member("multiline"))
+            tf->setMultiline(v->toBoolean());
+        if (const rt::Value* v = member("wordWrap"))
+            tf->setWordWrap(v->toBoolean());
+        if (const rt::Value* v = member("type"))
+            tf->setType(v->toString() == "input" ? "input" : "dynamic");
+        if (const rt::Value* v = member("selectable"))
+            tf->setSelectable(v->toBoolean());
         if (c.rect) {
             tf->setWidth(r.width);
             tf->setHeight(r.height);
         }
-        tf->setText(p.hasOwn("text") ? p.get("text").toString() : "");
-        if (p.hasOwn("autoSize")) {
-            auto a = p.get("autoSize").toString();
+        const rt::Value* text = member("text");
+        tf->setText(text ? text->toString() : "");
+        if (const rt::Value* v = member("autoSize")) {
+            auto a = v->toString();
             if (a == "left" || a == "center" || a == "right" || a == "none")
                 tf->setAutoSize(a);
         }
@@ -397,10 +422,10 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::buildChild(
         throw rt::ArgumentError("symbol " + owner.qualifiedName() + ": child \"" + c.name + "\" cannot be built");
     child->setX(r.x);
     child->setY(r.y);
-    if (p.hasOwn("visible"))
-        child->setVisible(p.get("visible").toBoolean());
-    if (p.hasOwn("alpha"))
-        child->setAlpha(p.get("alpha").toNumber());
+    if (const rt::Value* v = member("visible"))
+        child->setVisible(v->toBoolean());
+    if (const rt::Value* v = member("alpha"))
+        child->setAlpha(v->toNumber());
     return child;
 }
 

@@ -9,12 +9,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt {
 class MovieClip;
+struct Timeline;
 }
 
 namespace brimble {
@@ -63,7 +66,11 @@ public:
     void registerRequirements(const std::string& qualifiedName, BaseRequirements requirements);
     const BaseRequirements* symbolRequirements(std::string_view className) const;
     // The debug trace channel of frame scripts (stderr by default).
-    void setTrace(std::function<void(std::string_view)> trace) { _trace = std::move(trace); }
+    void setTrace(std::function<void(std::string_view)> trace)
+    {
+        _trace = std::move(trace);
+        _environment.reset();
+    }
 
     bool has(std::string_view className) const;
     // "pkg::Name", "pkg.Name" or "Name"; rt::ArgumentError for an unknown class.
@@ -91,6 +98,10 @@ private:
     std::map<std::string, Hook, std::less<>> _hooks;
     std::map<std::string, BaseRequirements, std::less<>> _symbolRequirements;
     std::function<void(std::string_view)> _trace;
+    // The timeline of each symbol by the depth it is built at, made on its first instance.
+    std::map<std::pair<const SymbolManifest*, int>, std::shared_ptr<const rt::Timeline>> _timelines;
+    // The trace and hook look-up every symbol built gets, made again only when either changes.
+    mutable std::optional<FrameScript::Environment> _environment;
     // Timelines built here reach back for their children only while this library lives.
     std::shared_ptr<int> _alive { std::make_shared<int>(0) };
 };

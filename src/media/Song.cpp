@@ -59,21 +59,23 @@ Song::Song(const rt::Value& data)
 {
     if (!data.isObject())
         return;
-    if (data.hasOwn("songUrls") && data.get("songUrls").isObject())
-        _soundUrls = data.get("songUrls");
-    if (data.hasOwn("songUrl"))
-        _soundUrls.set("songUrl", data.get("songUrl"));
-    if (data.hasOwn("m4aUrl"))
-        _soundUrls.set("m4aUrl", data.get("m4aUrl"));
+    // Each member is looked up once, in place: a likes page builds a hundred songs at a time.
+    const rt::Object& members = *data.asObject();
+    if (const rt::Value* urls = members.find("songUrls"); urls && urls->isObject())
+        _soundUrls = *urls;
+    if (const rt::Value* url = members.find("songUrl"))
+        _soundUrls.set("songUrl", *url);
+    if (const rt::Value* url = members.find("m4aUrl"))
+        _soundUrls.set("m4aUrl", *url);
     auto text = [&](const char* key, std::optional<std::string>& field) {
-        if (data.hasOwn(key))
-            field = data.get(key).isNullish() ? std::nullopt : std::optional<std::string>(data.get(key).toString());
+        if (const rt::Value* v = members.find(key))
+            field = v->isNullish() ? std::nullopt : std::optional<std::string>(v->toString());
     };
     text("artist", artist);
     text("title", title);
     text("picUrl", picUrl);
-    if (data.hasOwn("itunesUrl"))
-        itunesUrl = data.get("itunesUrl");
+    if (const rt::Value* url = members.find("itunesUrl"))
+        itunesUrl = *url;
     text("id", id);
     text("albumASIN", albumASIN);
     text("trackASIN", trackASIN);

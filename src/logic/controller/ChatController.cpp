@@ -232,25 +232,46 @@ void ChatController::ingestMessagesAndUpdateScreen(const MessageList& messages, 
             messagesManager->setLatestMessageIdBeforeOnline(latestId);
         }
     }
-    // The online row goes right after the anchor message, or at the end.
+    // The online row goes right after the anchor message, or at the end. The messages are searched
+    // as they stand and the meeting row on its own: the first of the two matches in the list wins.
     std::size_t onlineAt = total;
     if (latestId) {
-        for (std::size_t i = 0; i < total; ++i) {
-            if (at(i)->id() == *latestId) {
-                onlineAt = i + 1;
+        const std::string& wanted = *latestId;
+        std::size_t found = total;
+        for (std::size_t j = 0; j < messages.size(); ++j) {
+            const std::string& id = messages[j]->id();
+            // Ids of one length mostly differ in their last characters: a cheap look there first.
+            if (id.size() == wanted.size() && (wanted.empty() || id.back() == wanted.back()) && id == wanted) {
+                found = meeting && j >= meetingAt ? j + 1 : j;
                 break;
             }
         }
+        if (meeting && meetingAt < found && meeting->id() == wanted)
+            found = meetingAt;
+        if (found < total)
+            onlineAt = found + 1;
     }
     // One pass into a list of the final size: the chat model's own list is never touched.
     MessageList out;
     out.reserve(total + 1);
-    for (std::size_t i = 0; i <= total; ++i) {
-        if (i == onlineAt)
-            out.push_back(online);
-        if (i < total)
-            out.push_back(at(i));
-    }
+    // Positions [from, to) of the list with the meeting row in it, copied in runs.
+    auto append = [&](std::size_t from, std::size_t to) {
+        auto it = [&](std::size_t i) { return messages.begin() + static_cast<std::ptrdiff_t>(i); };
+        if (!meeting) {
+            out.insert(out.end(), it(from), it(to));
+            return;
+        }
+        if (from < meetingAt)
+            out.insert(out.end(), it(from), it(std::min(to, meetingAt)));
+        if (from <= meetingAt && meetingAt < to)
+            out.push_back(meeting);
+        const std::size_t after = std::max(from, meetingAt + 1);
+        if (after < to)
+            out.insert(out.end(), it(after - 1), it(to - 1));
+    };
+    append(0, onlineAt);
+    out.push_back(online);
+    append(onlineAt, total);
     if (auto* manager = screens(_game))
         manager->updateChatScreen(out, hasMore, scrollToBottom);
 }

@@ -295,26 +295,50 @@ void ProfileDetails::updateWithSongData(const rt::Value& songData)
             std::string likeId = song->getBackEndLikeId();
             std::string key = rt::toLowerCase(song->getArtist().value_or("null")) + '\0'
                 + rt::toLowerCase(song->getTitle().value_or("null"));
-            shared.emplace(std::move(likeId), SharedSong {std::move(song), std::move(key)});
+            const std::size_t hash = std::hash<std::string_view> {}(key);
+            shared.emplace(std::move(likeId), SharedSong {std::move(song), std::move(key), hash});
         }
     }
-    if (songData.hasOwn("total") && songData.get("total").isArray()) {
-        const auto& total = songData.get("total").asArray()->items;
-        _likesIds.clear();
-        _likesIds.reserve(total.size());
-        for (const auto& likeId : total)
-            _likesIds.push_back(likeId.toString());
+    if (const rt::Value* total = songData.asObject()->find("total"); total && total->isArray()) {
+        const auto& ids = total->asArray()->items;
+        // Each page repeats the whole list: it is kept as it is when no id of it changed.
+        bool same = ids.size() == _likesIds.size();
+        for (std::size_t i = 0; same && i < ids.size(); ++i)
+            same = ids[i].isString() ? ids[i].asString() == _likesIds[i] : ids[i].toString() == _likesIds[i];
+        if (!same) {
+            _likesIds.clear();
+            _likesIds.reserve(ids.size());
+            for (const auto& likeId : ids)
+                _likesIds.push_back(likeId.toString());
+        }
     }
     _likes.clear();
     _likes.reserve(_likesIds.size());
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(_likesIds.size());
+    // One song of each artist and title, the first in the list's order. The songs met are kept in
+    // an open table of the shared entries, sized once, with the hash each entry carries.
+    std::size_t slots = 16;
+    while (slots < _likesIds.size() * 2)
+        slots *= 2;
+    std::vector<const SharedSong*> seen(slots, nullptr);
+    const std::size_t mask = slots - 1;
     for (const auto& likeId : _likesIds) {
         auto found = shared.find(likeId);
         if (found == shared.end())
             continue;
-        if (seen.insert(found->second.artistAndTitle).second)
-            _likes.push_back(found->second.song);
+        const SharedSong& entry = found->second;
+        std::size_t slot = entry.artistAndTitleHash & mask;
+        bool met = false;
+        for (; seen[slot]; slot = (slot + 1) & mask) {
+            if (seen[slot]->artistAndTitleHash == entry.artistAndTitleHash
+                && seen[slot]->artistAndTitle == entry.artistAndTitle) {
+                met = true;
+                break;
+            }
+        }
+        if (met)
+            continue;
+        seen[slot] = &entry;
+        _likes.push_back(entry.song);
     }
     if (songData.hasOwn("nextPage")) {
         _hasReachedSongListEnd = false;

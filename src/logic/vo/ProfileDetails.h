@@ -115,6 +115,8 @@ private:
     struct SharedSong {
         std::shared_ptr<Song> song;
         std::string artistAndTitle;
+        // Hashed once when the song comes in: every page merged afterwards reads it again.
+        std::size_t artistAndTitleHash {0};
     };
     static std::unordered_map<std::string, SharedSong>& sharedSongs();
     void readPlaylists(const rt::Value& data, std::string_view key, std::string_view sentKey,

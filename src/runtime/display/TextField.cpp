@@ -129,9 +129,21 @@ TextFormat TextField::getTextFormat(int beginIndex, int endIndex) const
         outOfBounds();
     if (beginIndex == endIndex)
         return formatAt(beginIndex < length() ? beginIndex : beginIndex - 1);
-    TextFormat f = formatAt(beginIndex);
-    for (int i = beginIndex + 1; i < endIndex; ++i)
-        f.intersect(formatAt(i));
+    // Characters share pooled formats and an intersection of a format already met changes
+    // nothing: each distinct format of the range is taken once.
+    const std::uint32_t first = _charFormats[static_cast<std::size_t>(beginIndex)];
+    TextFormat f = _formatPool[first];
+    std::vector<bool> met(_formatPool.size(), false);
+    met[first] = true;
+    std::uint32_t last = first;
+    for (int i = beginIndex + 1; i < endIndex; ++i) {
+        const std::uint32_t index = _charFormats[static_cast<std::size_t>(i)];
+        if (index == last || met[index])
+            continue;
+        met[index] = true;
+        last = index;
+        f.intersect(_formatPool[index]);
+    }
     return f;
 }
 
@@ -243,9 +255,26 @@ const TextField::Layout& TextField::layout() const
     auto& metrics = TextMetricsProvider::current();
     int n = length();
     L.charX.assign(static_cast<std::size_t>(n), 0);
-    auto adv = [&](int i) {
+    // Each character is measured once: wrapping, line widths and positions all read its advance,
+    // and a field is laid out again on every change of its text while it is fitted to its box.
+    std::vector<double> advances(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
         char16_t u = _displayAsPassword ? u'*' : _text[static_cast<std::size_t>(i)];
-        return metrics.advance(u, formatAt(i));
+        advances[static_cast<std::size_t>(i)] = metrics.advance(u, formatAt(i));
+    }
+    auto adv = [&](int i) { return advances[static_cast<std::size_t>(i)]; };
+    // Runs of characters share a pooled format, and with it their font's metrics.
+    std::uint32_t metricsFormat = 0;
+    TextMetricsProvider::FontMetrics lastMetrics {};
+    bool haveMetrics = false;
+    auto charMetrics = [&](int i) {
+        const std::uint32_t format = _charFormats[static_cast<std::size_t>(i)];
+        if (!haveMetrics || format != metricsFormat) {
+            lastMetrics = metrics.metrics(_formatPool[format]);
+            metricsFormat = format;
+            haveMetrics = true;
+        }
+        return lastMetrics;
     };
     double y = Gutter;
     int p = 0;
@@ -302,7 +331,7 @@ const TextField::Layout& TextField::layout() const
                 desc = m.descent;
             }
             for (int i = start; i < lineEnd; ++i) {
-                auto m = metrics.metrics(formatAt(i));
+                auto m = charMetrics(i);
                 asc = std::max(asc, m.ascent);
                 desc = std::max(desc, m.descent);
             }

@@ -13,14 +13,19 @@ bool isXmlSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-std::string trimmed(const std::string& s)
+std::string_view trimmed(std::string_view s)
 {
-    auto first = std::find_if_not(s.begin(), s.end(), isXmlSpace);
-    auto last = std::find_if_not(s.rbegin(), std::string::const_reverse_iterator(first), isXmlSpace).base();
-    return std::string(first, last);
+    std::size_t first = 0;
+    while (first < s.size() && isXmlSpace(s[first]))
+        ++first;
+    std::size_t last = s.size();
+    while (last > first && isXmlSpace(s[last - 1]))
+        --last;
+    return s.substr(first, last - first);
 }
 
-// Iterative, so that a deeply nested document cannot exhaust the stack.
+// Iterative, so that a deeply nested document cannot exhaust the stack. Each node's children are
+// walked once: a table of thousands of small entries spends its time in these steps.
 XmlElement convert(const pugi::xml_node& root)
 {
     XmlElement out(root.name());
@@ -29,29 +34,46 @@ XmlElement convert(const pugi::xml_node& root)
         XmlElement* element;
     };
     std::vector<Pending> stack {{root, &out}};
+    std::vector<pugi::xml_node> elements;
+    std::string text;
     while (!stack.empty()) {
         Pending current = stack.back();
         stack.pop_back();
-        for (const pugi::xml_attribute& attribute : current.node.attributes())
+        for (pugi::xml_attribute attribute = current.node.first_attribute(); attribute;
+             attribute = attribute.next_attribute())
             current.element->attributes.emplace_back(attribute.name(), attribute.value());
-        std::string text;
-        std::size_t elements = 0;
-        for (const pugi::xml_node& child : current.node.children())
-            elements += child.type() == pugi::node_element;
-        current.element->children.reserve(elements);
-        for (const pugi::xml_node& child : current.node.children()) {
-            if (child.type() == pugi::node_element)
-                current.element->children.emplace_back(child.name());
-            else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-                text += child.value();
+        elements.clear();
+        text.clear();
+        // Most elements hold a single run of text: it is trimmed in place rather than gathered.
+        const char* onlyText = nullptr;
+        int textRuns = 0;
+        for (pugi::xml_node child = current.node.first_child(); child; child = child.next_sibling()) {
+            const pugi::xml_node_type type = child.type();
+            if (type == pugi::node_element) {
+                elements.push_back(child);
+            } else if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+                const char* value = child.value();
+                if (textRuns == 0) {
+                    onlyText = value;
+                } else {
+                    if (textRuns == 1)
+                        text = onlyText;
+                    text += value;
+                }
+                ++textRuns;
+            }
         }
-        current.element->text = trimmed(text);
+        if (textRuns == 1)
+            current.element->text = trimmed(onlyText);
+        else if (textRuns > 1)
+            current.element->text = trimmed(text);
+        auto& children = current.element->children;
+        children.reserve(elements.size());
+        for (const pugi::xml_node& child : elements)
+            children.emplace_back(child.name());
         // The children vector is complete now, so pointers into it stay valid.
-        std::size_t index = 0;
-        for (const pugi::xml_node& child : current.node.children()) {
-            if (child.type() == pugi::node_element)
-                stack.push_back({child, &current.element->children[index++]});
-        }
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            stack.push_back({elements[i], &children[i]});
     }
     return out;
 }

@@ -418,6 +418,10 @@ struct Renderer::Impl {
     std::unordered_map<const rt::DisplayObject*, Kept> kept;
     std::size_t keptPixels { 0 };
     std::vector<std::uint64_t> scratchReads;
+    // The opaque bitmap drawn into last, and its count of changes as the drawing left it.
+    const rt::BitmapData* lastTarget { nullptr };
+    std::uint64_t lastTargetChanges { 0 };
+    std::pair<int, int> lastTargetSize { 0, 0 };
 
     ~Impl()
     {
@@ -1826,9 +1830,32 @@ void Renderer::drawNativeOverlay(const rt::NativeOverlay& overlay, cairo_t* cr, 
 void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source, const rt::Matrix* matrix,
     const rt::ColorTransform* colors, const rt::Rectangle* clipRect, bool smoothing, std::string_view blendMode)
 {
+    // An opaque bitmap this renderer drew last and nothing changed since holds opaque pixels
+    // only, and drawing over opaque pixels (over or added) leaves them opaque: no pixel needs a
+    // look before or after. Frames drawn into one bitmap one after another are the usual case.
+    const bool opaque = !target.transparent();
+    const bool knownOpaque = opaque && _impl->lastTarget == &target && _impl->lastTargetChanges == target.changeCount()
+        && _impl->lastTargetSize == std::make_pair(target.width(), target.height());
     auto& px = target.pixels();
     if (px.empty())
         return;
+    if (knownOpaque) {
+        cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px.data()),
+            CAIRO_FORMAT_ARGB32, target.width(), target.height(), target.width() * 4);
+        cairo_t* cr = cairo_create(s);
+        if (clipRect) {
+            cairo_rectangle(cr, clipRect->x, clipRect->y, clipRect->width, clipRect->height);
+            cairo_clip(cr);
+        }
+        cairo_set_antialias(cr, smoothing ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_DEFAULT);
+        _impl->pixelScale = 1;
+        drawObject(source, cr, matrix ? *matrix : rt::Matrix(), colors ? *colors : rt::ColorTransform(), blendMode);
+        cairo_destroy(cr);
+        cairo_surface_finish(s);
+        cairo_surface_destroy(s);
+        _impl->lastTargetChanges = target.changeCount();
+        return;
+    }
     // Opaque and fully clear pixels read the same premultiplied: a bitmap made of them only (any
     // opaque one, a cleared one) is drawn on in place, with no copy to convert there and back.
     // In blocks, so that the test of each block is a plain loop the compiler can widen: one
@@ -1868,7 +1895,6 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
         toStraight(drawn, px.data(), px.size());
     // One look per block: a block of an opaque bitmap that the drawing left opaque (most of
     // them) is neither straightened nor written again.
-    const bool opaque = !target.transparent();
     auto allOpaque = [](const std::uint32_t* p, std::size_t n) {
         std::uint32_t all = ~0u;
         for (std::size_t k = 0; k < n; ++k)
@@ -1892,6 +1918,9 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
             for (std::size_t k = 0; k < n; ++k)
                 block[k] |= 0xFF000000u;
     }
+    _impl->lastTarget = opaque ? &target : nullptr;
+    _impl->lastTargetChanges = target.changeCount();
+    _impl->lastTargetSize = { target.width(), target.height() };
 }
 
 void Renderer::toPremultiplied(const std::uint32_t* argb, std::uint32_t* out, std::size_t count)

@@ -664,6 +664,33 @@ TEST_F(RendererTest, BitmapDataDrawHonoursMatrixClipColoursAndBlendMode)
 
 // The pixels past the first few thousand, and bitmaps that start opaque, clear or neither: drawn
 // in place or through a copy, every pixel comes back straight, and an opaque bitmap stays opaque.
+// Frames drawn one after another into one opaque bitmap skip the look at its pixels while
+// nothing else wrote to them: each drawing must still land as it does into a bitmap seen for
+// the first time, and a write between two drawings must be seen.
+TEST_F(RendererTest, DrawingAgainIntoOneOpaqueBitmapMatchesAFreshRenderer)
+{
+    auto shape = square(10, 10, 30, 0x2060FF);
+    rt::ColorTransform half(1, 1, 1, 0.5, 0, 0, 0, 0);
+    auto drawAll = [&](bool fresh) {
+        auto target = rt::BitmapData::create(60, 60, false, 0xFF000000);
+        Renderer kept;
+        auto draw = [&] {
+            if (fresh)
+                Renderer().drawInto(*target, *shape, nullptr, &half, nullptr, false, "normal");
+            else
+                kept.drawInto(*target, *shape, nullptr, &half, nullptr, false, "normal");
+        };
+        draw();
+        draw();
+        target->fillRect(rt::Rectangle(0, 0, 20, 60), 0xFFFF0000);
+        // Written as it is: a pixel with alpha in an opaque bitmap reads as the drawing must.
+        target->pixels()[0] = 0x80FFFFFFu;
+        draw();
+        return target;
+    };
+    EXPECT_EQ(drawAll(false)->pixels(), drawAll(true)->pixels());
+}
+
 TEST_F(RendererTest, BitmapDataDrawLeavesEveryPixelStraight)
 {
     renderer.install();

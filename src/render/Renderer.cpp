@@ -1839,23 +1839,6 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
     auto& px = target.pixels();
     if (px.empty())
         return;
-    if (knownOpaque) {
-        cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px.data()),
-            CAIRO_FORMAT_ARGB32, target.width(), target.height(), target.width() * 4);
-        cairo_t* cr = cairo_create(s);
-        if (clipRect) {
-            cairo_rectangle(cr, clipRect->x, clipRect->y, clipRect->width, clipRect->height);
-            cairo_clip(cr);
-        }
-        cairo_set_antialias(cr, smoothing ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_DEFAULT);
-        _impl->pixelScale = 1;
-        drawObject(source, cr, matrix ? *matrix : rt::Matrix(), colors ? *colors : rt::ColorTransform(), blendMode);
-        cairo_destroy(cr);
-        cairo_surface_finish(s);
-        cairo_surface_destroy(s);
-        _impl->lastTargetChanges = target.changeCount();
-        return;
-    }
     // Opaque and fully clear pixels read the same premultiplied: a bitmap made of them only (any
     // opaque one, a cleared one) is drawn on in place, with no copy to convert there and back.
     // In blocks, so that the test of each block is a plain loop the compiler can widen: one
@@ -1868,7 +1851,7 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
         return mixed == 0;
     };
     bool inPlace = true;
-    for (std::size_t i = 0; i < px.size() && inPlace; i += Block)
+    for (std::size_t i = 0; i < px.size() && inPlace && !knownOpaque; i += Block)
         inPlace = opaqueOrClear(px.data() + i, std::min(Block, px.size() - i));
     std::vector<std::uint32_t> pre;
     std::uint32_t* drawn = px.data();
@@ -1891,6 +1874,10 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
     cairo_destroy(cr);
     cairo_surface_finish(s);
     cairo_surface_destroy(s);
+    if (knownOpaque) {
+        _impl->lastTargetChanges = target.changeCount();
+        return;
+    }
     if (!inPlace)
         toStraight(drawn, px.data(), px.size());
     // One look per block: a block of an opaque bitmap that the drawing left opaque (most of

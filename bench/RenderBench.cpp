@@ -80,6 +80,29 @@ void BM_RendererFrame2000Objects(benchmark::State& state)
 }
 BENCHMARK(BM_RendererFrame2000Objects);
 
+// The same panels moved by a quarter of a pixel every frame: no panel can be painted from what
+// was kept of it, so this is the walk and the drawing of every object, every frame.
+void BM_RendererFrame2000ObjectsMoving(benchmark::State& state)
+{
+    auto& scene = panels();
+    brimble::Renderer renderer;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    int frame = 0;
+    for (auto _ : state) {
+        const double shift = 0.25 * (++frame % 4);
+        for (std::size_t i = 0; i < scene.stage->children().size(); ++i)
+            scene.stage->children()[i]->setX(double(i % 10) * 64 + shift);
+        cairo_t* cr = cairo_create(s);
+        renderer.drawStage(*scene.stage, cr, rt::Matrix());
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+    }
+    for (std::size_t i = 0; i < scene.stage->children().size(); ++i)
+        scene.stage->children()[i]->setX(double(i % 10) * 64);
+    cairo_surface_destroy(s);
+}
+BENCHMARK(BM_RendererFrame2000ObjectsMoving);
+
 void BM_PlainCairoFrame2000Rects(benchmark::State& state)
 {
     auto& scene = panels();
@@ -191,6 +214,9 @@ int main(int argc, char** argv)
     // Cairo's point transforms and state changes at about 8 % more (0.13): together nearly all
     // of what the ratio has above 1.
     times.printRatio("BM_RendererFrame2000Objects", "BM_PlainCairoFrame2000Rects", 1.8);
+    // Still panels are painted from their kept pixels; moving ones pay the walk and the drawing
+    // above, and a look at whether they could have been kept.
+    times.printRatio("BM_RendererFrame2000ObjectsMoving", "BM_PlainCairoFrame2000Rects", 1.8);
     if (auto quiz = times.time("BM_QuizFrame"))
         std::printf("BM_QuizFrame: %.1f %% of the 41.7 ms frame at 24 fps (goal at most 15 %%)\n",
             *quiz / 41.7 * 100);

@@ -19,10 +19,14 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <bit>
+#include <functional>
+#include <optional>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace brimble {
@@ -361,6 +365,10 @@ struct Renderer::Impl {
     double pixelScale { 1 };
     // From the stage's coordinates to the device's, for masks that stand elsewhere in the tree.
     rt::Matrix stageToDevice;
+    // A plain mask's path, and while one is asked for, where graphics() leaves its fill's path
+    // instead of filling it.
+    std::vector<PathOp> maskPath;
+    std::vector<PathOp>* capturedPath { nullptr };
     PathBuilder scratchFill;
     PathBuilder scratchStroke;
     // One laid-out glyph per font and character: shaping is the dear part of drawing text.
@@ -370,9 +378,9 @@ struct Renderer::Impl {
         double baseline { 0 };
     };
     std::map<std::pair<const PangoFontDescription*, std::string>, Glyph> glyphs;
-    // Gradient fills of objects cached as bitmaps, as drawn in the target's pixels, by the
-    // revision of their graphics: a gradient costs a computation per pixel, a copy does not.
-    struct Painted {
+    // Pixels drawn once and painted again while what they show stays, and where they were
+    // drawn: the matrix and colours, the antialiasing and the scale they were drawn with.
+    struct KeptPixels {
         rt::Matrix matrix;
         rt::ColorTransform colors;
         cairo_antialias_t antialias { CAIRO_ANTIALIAS_DEFAULT };
@@ -381,6 +389,10 @@ struct Renderer::Impl {
         int y { 0 };
         cairo_surface_t* surface { nullptr };
         std::uint64_t used { 0 };
+    };
+    // Gradient fills of objects cached as bitmaps, as drawn in the target's pixels, by the
+    // revision of their graphics: a gradient costs a computation per pixel, a copy does not.
+    struct Painted : KeptPixels {
         // The pixels inside the antialiasing margin as an opaque surface over the same memory,
         // when every one of them is opaque: compositing those is a copy, where the same pixels
         // marked as having alpha cost a blend each.
@@ -395,6 +407,21 @@ struct Renderer::Impl {
     };
     std::unordered_map<std::uint64_t, Painted> painted;
     std::uint64_t paintedUses { 0 };
+    // Groups as last drawn: what their drawing reads, and once it read the same twice running,
+    // their pixels. Painted again while all of it stays and they move by whole device pixels
+    // only.
+    struct Kept : KeptPixels {
+        std::vector<std::uint64_t> reads;
+        // Visits left before another look at a group that could not be kept.
+        int resting { 0 };
+    };
+    std::unordered_map<const rt::DisplayObject*, Kept> kept;
+    std::size_t keptPixels { 0 };
+    std::vector<std::uint64_t> scratchReads;
+    // The opaque bitmap drawn into last, and its count of changes as the drawing left it.
+    const rt::BitmapData* lastTarget { nullptr };
+    std::uint64_t lastTargetChanges { 0 };
+    std::pair<int, int> lastTargetSize { 0, 0 };
 
     ~Impl()
     {
@@ -402,6 +429,8 @@ struct Renderer::Impl {
             cairo_surface_destroy(c.surface);
         for (auto& [k, p] : painted)
             p.release();
+        for (auto& [k, c] : kept)
+            releaseKept(c);
         dropGlyphs();
         if (layout)
             g_object_unref(layout);
@@ -518,7 +547,8 @@ struct Renderer::Impl {
         if (o.cacheAsBitmap())
             filters = o.filters();
         if (!add && !mask && filters.empty()) {
-            body(o, cr, m, ct);
+            if (!paintSubtree(o, cr, m, ct, root))
+                body(o, cr, m, ct);
             return;
         }
         // A filtered object draws into a layer of its own size and paints it over: a group the
@@ -574,7 +604,20 @@ struct Renderer::Impl {
             body(o, cr, m, ct);
         else
             filtered(o, cr, m, ct, filters);
-        if (mask) {
+        if (mask && plainMaskPath(*mask)) {
+            // One solid fill and nothing else: its shape clips the painting of the content, with
+            // the coverage the mask's own group would have had, for one group less and no mask
+            // pass.
+            cairo_identity_matrix(cr);
+            cairo_pattern_t* content = cairo_pop_group(cr);
+            setMatrix(cr, maskMatrix);
+            replay(cr, maskPath);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_clip(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_source(cr, content);
+            cairo_pattern_destroy(content);
+        } else if (mask) {
             cairo_identity_matrix(cr);
             cairo_pattern_t* content = cairo_pop_group(cr);
             cairo_push_group(cr);
@@ -588,12 +631,342 @@ struct Renderer::Impl {
             cairo_mask(cr, shape);
             cairo_pattern_destroy(shape);
             cairo_pattern_destroy(content);
+            cairo_pop_group_to_source(cr);
+        } else {
+            cairo_pop_group_to_source(cr);
         }
-        cairo_pop_group_to_source(cr);
         if (add)
             cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
         cairo_paint(cr);
         cairo_restore(cr);
+    }
+
+    // --- subtrees kept as bitmaps ---
+
+    static void word(std::vector<std::uint64_t>& out, double v) { out.push_back(std::bit_cast<std::uint64_t>(v)); }
+    static void word(std::vector<std::uint64_t>& out, const rt::Matrix& m)
+    {
+        for (double v : { m.a, m.b, m.c, m.d, m.tx, m.ty })
+            word(out, v);
+    }
+    static void word(std::vector<std::uint64_t>& out, const rt::ColorTransform& c)
+    {
+        for (double v : { c.redMultiplier, c.greenMultiplier, c.blueMultiplier, c.alphaMultiplier, c.redOffset,
+                 c.greenOffset, c.blueOffset, c.alphaOffset })
+            word(out, v);
+    }
+    static void word(std::vector<std::uint64_t>& out, std::string_view v)
+    {
+        out.push_back(std::hash<std::string_view> {}(v));
+        out.push_back(v.size());
+    }
+    template <typename T> static void word(std::vector<std::uint64_t>& out, const std::optional<T>& v)
+    {
+        out.push_back(v.has_value());
+        if (v)
+            word(out, *v);
+    }
+    static void word(std::vector<std::uint64_t>& out, const rt::Rectangle& r)
+    {
+        for (double v : { r.x, r.y, r.width, r.height })
+            word(out, v);
+    }
+
+    // Everything that drawing the subtree under `o` reads, less o's own place and colours (the
+    // caller compares those), as words; false for what a bitmap of it cannot stand for: a blend,
+    // a mask or a filter inside (they composite with what lies under the subtree, or stand
+    // elsewhere in the tree), pixels that may change unseen.
+    bool subtreeReads(const rt::DisplayObject& o, bool top, std::vector<std::uint64_t>& out, int& budget) const
+    {
+        if (--budget < 0)
+            return false;
+        if (!top) {
+            if (!o.visible() || o.isMask()) {
+                out.push_back(0);
+                return true;
+            }
+            out.push_back(1);
+            word(out, o.localMatrix());
+            word(out, o.alpha());
+            word(out, o.colorTransform());
+            if (o.blendMode() != "normal")
+                return false;
+            out.push_back(o.cacheAsBitmap());
+        }
+        if (!o.filters().empty())
+            return false;
+        if (const auto& mask = o.mask()) {
+            // A mask is drawn where it stands relative to the object it masks.
+            rt::Matrix toObject = o.concatenatedMatrix();
+            if (!invertible(toObject) || mask->mask() || !mask->filters().empty())
+                return false;
+            toObject.invert();
+            out.push_back(reinterpret_cast<std::uintptr_t>(mask.get()));
+            word(out, rt::Matrix::multiply(mask->concatenatedMatrix(), toObject));
+            if (!subtreeReads(*mask, true, out, budget))
+                return false;
+        }
+        out.push_back(reinterpret_cast<std::uintptr_t>(&o));
+        word(out, o.scrollRect());
+        out.push_back(o.opaqueBackground().has_value());
+        if (o.opaqueBackground())
+            out.push_back(*o.opaqueBackground());
+        auto graphicsReads = [&](const rt::Graphics& g) {
+            for (const auto& command : g.commands())
+                if (std::holds_alternative<rt::Graphics::BeginBitmapFill>(command))
+                    return false;
+            out.push_back(g.revision());
+            return true;
+        };
+        if (auto* shape = dynamic_cast<const rt::Shape*>(&o)) {
+            if (!graphicsReads(shape->graphics()))
+                return false;
+        } else if (auto* sprite = dynamic_cast<const rt::Sprite*>(&o)) {
+            if (!graphicsReads(sprite->graphics()))
+                return false;
+        } else if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&o)) {
+            auto data = bitmap->bitmapData();
+            out.push_back(reinterpret_cast<std::uintptr_t>(data.get()));
+            out.push_back(data ? data->changeCount() : 0);
+            out.push_back(bitmap->smoothing());
+        } else if (auto* text = dynamic_cast<const rt::TextField*>(&o)) {
+            textReads(*text, out);
+        } else if (auto* button = dynamic_cast<const rt::SimpleButton*>(&o)) {
+            auto state = button->currentState();
+            out.push_back(reinterpret_cast<std::uintptr_t>(state.get()));
+            if (state && !subtreeReads(*state, false, out, budget))
+                return false;
+        }
+        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o)) {
+            out.push_back(container->children().size());
+            for (const auto& child : container->children())
+                if (!subtreeReads(*child, false, out, budget))
+                    return false;
+        }
+        return true;
+    }
+
+    // What drawText reads of a field.
+    static void textReads(const rt::TextField& tf, std::vector<std::uint64_t>& out)
+    {
+        word(out, tf.getRect(&tf));
+        const auto& units = tf.textUnits();
+        word(out, std::string_view(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t)));
+        out.push_back(tf.background());
+        out.push_back(tf.backgroundColor());
+        out.push_back(tf.border());
+        out.push_back(tf.borderColor());
+        out.push_back(tf.displayAsPassword());
+        word(out, tf.type());
+        out.push_back(static_cast<std::uint64_t>(tf.scrollV()));
+        out.push_back(static_cast<std::uint64_t>(tf.bottomScrollV()));
+        auto stage = tf.stage();
+        const bool focused = stage && stage->focus().get() == &tf;
+        out.push_back(focused);
+        if (focused) {
+            out.push_back(static_cast<std::uint64_t>(tf.caretIndex()));
+            out.push_back(tf.defaultTextFormat().color.value_or(0));
+        }
+        const auto& layout = tf.lineLayout();
+        for (const auto& line : layout.lines) {
+            out.push_back(static_cast<std::uint64_t>(line.begin));
+            out.push_back(static_cast<std::uint64_t>(line.end));
+            for (double v : { line.x, line.y, line.width, line.ascent, line.descent })
+                word(out, v);
+        }
+        for (double v : layout.charX)
+            word(out, v);
+        for (int i = 0; i < int(units.size()); ++i) {
+            rt::TextFormat f = tf.getTextFormat(i, i + 1);
+            out.push_back(f.color.value_or(0));
+            word(out, f.font);
+            word(out, f.size);
+            out.push_back(f.bold.value_or(false) | (f.bold.has_value() << 1));
+            out.push_back(f.italic.value_or(false) | (f.italic.has_value() << 1));
+            word(out, f.letterSpacing);
+        }
+    }
+
+    // Paints a subtree that asks to be kept as a bitmap from the pixels kept of it, made anew
+    // when what it reads changed; false leaves it to be drawn as it is.
+    // Kept too are small groups that draw a few things each, such as a panel or a row of icons,
+    // once they stayed the same for a frame: their drawing costs a call per thing, their copy
+    // one for the whole.
+    bool paintSubtree(
+        const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, bool root)
+    {
+        const auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o);
+        if (!container || container->children().empty())
+            return false;
+        const bool asked = o.cacheAsBitmap();
+        if (!asked && root)
+            return false;
+        const cairo_antialias_t antialias = cairo_get_antialias(cr);
+        auto found = kept.find(&o);
+        if (found == kept.end()) {
+            // Seen once: drawn as it is, until it shows it stays.
+            dropKeptIfFull();
+            found = kept.emplace(&o, Kept { { m, ct, antialias, pixelScale, 0, 0, nullptr, 0 }, {} }).first;
+        }
+        Kept& k = found->second;
+        k.used = ++paintedUses;
+        if (k.resting > 0) {
+            --k.resting;
+            return false;
+        }
+        // Moved by whole device pixels, the same drawing lands on the same pixel grid. Where it
+        // does not, what it reads is not worth a look: it is drawn anew anyway.
+        const double dx = m.tx - k.matrix.tx, dy = m.ty - k.matrix.ty;
+        const bool placed = k.colors == ct && k.antialias == antialias && k.pixelScale == pixelScale
+            && m.a == k.matrix.a && m.b == k.matrix.b && m.c == k.matrix.c && m.d == k.matrix.d
+            && dx == std::floor(dx) && dy == std::floor(dy) && std::abs(dx) < 1e6 && std::abs(dy) < 1e6;
+        if (!placed) {
+            releaseKept(k);
+            k = Kept { { m, ct, antialias, pixelScale, 0, 0, nullptr, k.used }, {} };
+            return false;
+        }
+        std::vector<std::uint64_t>& reads = scratchReads;
+        reads.clear();
+        constexpr int SmallGroup = 48;
+        int budget = asked ? 4096 : SmallGroup;
+        if (!subtreeReads(o, true, reads, budget) || (!asked && SmallGroup - budget < 4)) {
+            // What cannot be kept now will mostly not be next frame either.
+            releaseKept(k);
+            k.reads.clear();
+            k.resting = 8;
+            return false;
+        }
+        if (reads.empty() || reads != k.reads) {
+            releaseKept(k);
+            k.reads = reads;
+            k.matrix = m;
+            return false;
+        }
+        if (!k.surface) {
+            Reach area;
+            reach(o, m, area);
+            if (area.empty())
+                return true;
+            const double x0 = std::floor(area.x0), y0 = std::floor(area.y0);
+            const double x1 = std::ceil(area.x1), y1 = std::ceil(area.y1);
+            // A small group as large as the screen is most of a frame's pixels: copying it costs
+            // what drawing it does.
+            const double most = asked ? 4194304.0 : 262144.0;
+            if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)
+                || (x1 - x0) * (y1 - y0) > most) {
+                k.resting = 8;
+                return false;
+            }
+            const auto pixels = static_cast<std::size_t>((x1 - x0) * (y1 - y0));
+            makeRoomForKept(pixels, &o);
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(x1 - x0), int(y1 - y0));
+            cairo_t* c2 = cairo_create(s);
+            cairo_set_antialias(c2, antialias);
+            body(o, c2, rt::Matrix::multiply(m, rt::Matrix(1, 0, 0, 1, -x0, -y0)), ct);
+            cairo_destroy(c2);
+            cairo_surface_flush(s);
+            // The groups inside made room for their own: this one's entry may have gone with it.
+            auto again = kept.find(&o);
+            if (again == kept.end()) {
+                paintAt(cr, s, x0, y0);
+                cairo_surface_destroy(s);
+                return true;
+            }
+            again->second.surface = s;
+            again->second.matrix = m;
+            again->second.x = int(x0);
+            again->second.y = int(y0);
+            keptPixels += pixels;
+            paintAt(cr, s, x0, y0);
+            return true;
+        }
+        paintAt(cr, k.surface, k.x + dx, k.y + dy);
+        return true;
+    }
+
+    static void paintAt(cairo_t* cr, cairo_surface_t* s, double x, double y)
+    {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, s, x, y);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+
+    void dropKeptIfFull()
+    {
+        // The older half goes at once, so that a tree of more groups than this costs a pass over
+        // the entries now and then, not one per group.
+        constexpr std::size_t MaxKept = 512;
+        if (kept.size() < MaxKept)
+            return;
+        std::vector<std::uint64_t> uses;
+        uses.reserve(kept.size());
+        for (const auto& [o, k] : kept)
+            uses.push_back(k.used);
+        auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+        std::nth_element(uses.begin(), middle, uses.end());
+        const std::uint64_t newest = *middle;
+        for (auto it = kept.begin(); it != kept.end();) {
+            if (it->second.used < newest) {
+                releaseKept(it->second);
+                it = kept.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void releaseKept(Kept& k)
+    {
+        if (!k.surface)
+            return;
+        keptPixels -= static_cast<std::size_t>(cairo_image_surface_get_width(k.surface))
+            * static_cast<std::size_t>(cairo_image_surface_get_height(k.surface));
+        cairo_surface_destroy(k.surface);
+        k.surface = nullptr;
+    }
+
+    // The kept pixels stay within a few screens' worth: the ones unused longest go first.
+    void makeRoomForKept(std::size_t pixels, const rt::DisplayObject* keep)
+    {
+        constexpr std::size_t MostPixels = 8u << 20;
+        while (keptPixels + pixels > MostPixels) {
+            auto oldest = kept.end();
+            for (auto it = kept.begin(); it != kept.end(); ++it)
+                if (it->second.surface && it->first != keep && (oldest == kept.end() || it->second.used < oldest->second.used))
+                    oldest = it;
+            if (oldest == kept.end())
+                return;
+            releaseKept(oldest->second);
+        }
+    }
+
+    // Whether the mask is a shape of one solid fill with no line, nothing around or on it that
+    // would change its coverage; its path (in its own coordinates) is left in maskPath.
+    bool plainMaskPath(const rt::DisplayObject& mask)
+    {
+        const auto* shape = dynamic_cast<const rt::Shape*>(&mask);
+        if (!shape || mask.mask() || mask.scrollRect() || mask.opaqueBackground() || !mask.filters().empty())
+            return false;
+        const auto& g = shape->graphics();
+        int fills = 0;
+        for (const auto& command : g.commands()) {
+            if (std::holds_alternative<rt::Graphics::BeginGradientFill>(command)
+                || std::holds_alternative<rt::Graphics::BeginBitmapFill>(command))
+                return false;
+            if (const auto* line = std::get_if<rt::Graphics::LineStyle>(&command); line && !std::isnan(line->thickness))
+                return false;
+            fills += std::holds_alternative<rt::Graphics::BeginFill>(command);
+        }
+        if (fills != 1)
+            return false;
+        // The walk that fills it, asked for its path instead: the same path, to the same command.
+        maskPath.clear();
+        capturedPath = &maskPath;
+        graphics(g, nullptr, rt::Matrix(), rt::ColorTransform());
+        capturedPath = nullptr;
+        return true;
     }
 
     void body(const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
@@ -692,7 +1065,7 @@ struct Renderer::Impl {
                 oldest->second.release();
                 painted.erase(oldest);
             }
-            found = painted.emplace(g.revision(), Painted {m, ct, antialias, pixelScale, int(x0), int(y0), s, 0, opaqueInside(s)}).first;
+            found = painted.emplace(g.revision(), Painted { { m, ct, antialias, pixelScale, int(x0), int(y0), s, 0 }, opaqueInside(s) }).first;
         }
         Painted& kept = found->second;
         kept.used = ++paintedUses;
@@ -783,7 +1156,7 @@ struct Renderer::Impl {
         } else if (auto* sprite = dynamic_cast<const rt::Sprite*>(&o)) {
             graphicsReach(sprite->graphics(), m, out);
         } else if (auto* bitmap = dynamic_cast<const rt::Bitmap*>(&o)) {
-            if (auto data = bitmap->bitmapData(); data && !data->pixels().empty())
+            if (auto data = bitmap->bitmapData(); data && !std::as_const(*data).pixels().empty())
                 out.add(m.transformRect(rt::Rectangle(0, 0, data->width(), data->height())), 1);
         } else if (auto* text = dynamic_cast<const rt::TextField*>(&o)) {
             // The border is a device pixel wide around the box.
@@ -886,7 +1259,9 @@ struct Renderer::Impl {
     void drawBitmap(const rt::Bitmap& bitmap, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
     {
         auto data = bitmap.bitmapData();
-        if (!data || data->pixels().empty())
+        // Read through a const view: the writable one counts as a change of the pixels, and the
+        // converted surface kept for them would be made anew every frame.
+        if (!data || std::as_const(*data).pixels().empty())
             return;
         bool plain = onlyAlpha(ct);
         cairo_surface_t* s = plain ? surfaceOf(data) : makeSurface(*data, &ct);
@@ -935,7 +1310,7 @@ struct Renderer::Impl {
             }
             cairo_set_source(cr, p);
             cairo_pattern_destroy(p);
-        } else if (fill.bitmap && fill.bitmap->bitmap && !fill.bitmap->bitmap->pixels().empty()) {
+        } else if (fill.bitmap && fill.bitmap->bitmap && !std::as_const(*fill.bitmap->bitmap).pixels().empty()) {
             const auto& b = *fill.bitmap;
             cairo_surface_t* s;
             if (onlyAlpha(ct) && ct.alphaMultiplier >= 1) {
@@ -1014,7 +1389,9 @@ struct Renderer::Impl {
             strokePath.restartAt(penX, penY);
         };
         auto flush = [&] {
-            if (fill.active() && !fillPath.ops.empty()) {
+            if (capturedPath && fill.active()) {
+                capturedPath->insert(capturedPath->end(), fillPath.ops.begin(), fillPath.ops.end());
+            } else if (fill.active() && !fillPath.ops.empty()) {
                 setMatrix(cr, m);
                 replay(cr, fillPath.ops);
                 cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -1413,9 +1790,10 @@ void Renderer::drawNativeOverlay(const rt::NativeOverlay& overlay, cairo_t* cr, 
     std::uint32_t c = overlay.color();
     cairo_set_source_rgb(cr, double((c >> 16) & 0xFF) / 255, double((c >> 8) & 0xFF) / 255, double(c & 0xFF) / 255);
     cairo_paint(cr);
-    if (const auto& bitmap = overlay.bitmap(); bitmap && !bitmap->pixels().empty()) {
-        std::vector<std::uint32_t> pre(bitmap->pixels().size());
-        toPremultiplied(bitmap->pixels().data(), pre.data(), pre.size());
+    if (const auto& bitmap = overlay.bitmap(); bitmap && !std::as_const(*bitmap).pixels().empty()) {
+        const auto& pixels = std::as_const(*bitmap).pixels();
+        std::vector<std::uint32_t> pre(pixels.size());
+        toPremultiplied(pixels.data(), pre.data(), pre.size());
         cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pre.data()),
             CAIRO_FORMAT_ARGB32, bitmap->width(), bitmap->height(), bitmap->width() * 4);
         cairo_save(cr);
@@ -1452,6 +1830,12 @@ void Renderer::drawNativeOverlay(const rt::NativeOverlay& overlay, cairo_t* cr, 
 void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source, const rt::Matrix* matrix,
     const rt::ColorTransform* colors, const rt::Rectangle* clipRect, bool smoothing, std::string_view blendMode)
 {
+    // An opaque bitmap this renderer drew last and nothing changed since holds opaque pixels
+    // only, and drawing over opaque pixels (over or added) leaves them opaque: no pixel needs a
+    // look before or after. Frames drawn into one bitmap one after another are the usual case.
+    const bool opaque = !target.transparent();
+    const bool knownOpaque = opaque && _impl->lastTarget == &target && _impl->lastTargetChanges == target.changeCount()
+        && _impl->lastTargetSize == std::make_pair(target.width(), target.height());
     auto& px = target.pixels();
     if (px.empty())
         return;
@@ -1467,7 +1851,7 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
         return mixed == 0;
     };
     bool inPlace = true;
-    for (std::size_t i = 0; i < px.size() && inPlace; i += Block)
+    for (std::size_t i = 0; i < px.size() && inPlace && !knownOpaque; i += Block)
         inPlace = opaqueOrClear(px.data() + i, std::min(Block, px.size() - i));
     std::vector<std::uint32_t> pre;
     std::uint32_t* drawn = px.data();
@@ -1490,11 +1874,14 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
     cairo_destroy(cr);
     cairo_surface_finish(s);
     cairo_surface_destroy(s);
+    if (knownOpaque) {
+        _impl->lastTargetChanges = target.changeCount();
+        return;
+    }
     if (!inPlace)
         toStraight(drawn, px.data(), px.size());
     // One look per block: a block of an opaque bitmap that the drawing left opaque (most of
     // them) is neither straightened nor written again.
-    const bool opaque = !target.transparent();
     auto allOpaque = [](const std::uint32_t* p, std::size_t n) {
         std::uint32_t all = ~0u;
         for (std::size_t k = 0; k < n; ++k)
@@ -1518,6 +1905,9 @@ void Renderer::drawInto(rt::BitmapData& target, const rt::DisplayObject& source,
             for (std::size_t k = 0; k < n; ++k)
                 block[k] |= 0xFF000000u;
     }
+    _impl->lastTarget = opaque ? &target : nullptr;
+    _impl->lastTargetChanges = target.changeCount();
+    _impl->lastTargetSize = { target.width(), target.height() };
 }
 
 void Renderer::toPremultiplied(const std::uint32_t* argb, std::uint32_t* out, std::size_t count)

@@ -492,6 +492,144 @@ TEST_F(RendererTest, AnOpaqueKeptGradientMatchesTheDrawnOne)
     EXPECT_EQ(fromKept->pixels(), Renderer().renderStage(*stage)->pixels());
 }
 
+// A mask of one plain fill clips the content where another mask composites it through a
+// group: a disc over overlapping, half-transparent content at a fraction of a pixel, scaled,
+// must come out as the same mask drawn by a sprite (which takes the group) does.
+TEST_F(RendererTest, APlainShapeMaskShowsWhatTheSameMaskAsAGroupShows)
+{
+    auto frame = [](bool asShape) {
+        auto stage = rt::Stage::create(80, 80);
+        stage->setColor(0x204060);
+        auto content = rt::Sprite::create();
+        content->addChild(square(0, 0, 50, 0xFF0000));
+        auto over = square(10, 10, 40, 0x00FF00);
+        over->setAlpha(0.5);
+        content->addChild(over);
+        content->setX(10.25);
+        content->setY(8.5);
+        stage->addChild(content);
+        std::shared_ptr<rt::DisplayObject> mask;
+        auto disc = [](rt::Graphics& g) {
+            g.beginFill(0xFFFFFF, 0.3);
+            g.drawCircle(25, 25, 22.5);
+            g.endFill();
+        };
+        if (asShape) {
+            auto shape = rt::Shape::create();
+            disc(shape->graphics());
+            mask = shape;
+        } else {
+            auto sprite = rt::Sprite::create();
+            disc(sprite->graphics());
+            mask = sprite;
+        }
+        mask->setX(12.75);
+        mask->setY(9.5);
+        mask->setScaleX(1.2);
+        stage->addChild(mask);
+        content->setMask(mask);
+        Renderer fresh;
+        return fresh.renderStage(*stage, 1.5);
+    };
+    EXPECT_EQ(differingPixels(*frame(true), *frame(false), 2), 0);
+}
+
+// A group asked to be kept as a bitmap, and a small one kept of the renderer's own accord, are
+// painted from their kept pixels while nothing in them changes: each change deep inside, or a
+// move that lands off the pixel grid, must show as a fresh renderer draws it.
+TEST_F(RendererTest, AKeptGroupShowsEveryChangeInsideIt)
+{
+    auto stage = rt::Stage::create(120, 90);
+    stage->setColor(0x303030);
+    auto asked = rt::Sprite::create();
+    asked->setCacheAsBitmap(true);
+    asked->setX(5);
+    asked->setY(5);
+    auto inner = rt::Sprite::create();
+    auto grandchild = square(0, 0, 20, 0xFF8000);
+    inner->addChild(grandchild);
+    inner->addChild(square(15, 15, 20, 0x0080FF));
+    asked->addChild(inner);
+    auto data = rt::BitmapData::create(6, 6, true, 0xFF00FF00);
+    auto bitmap = rt::Bitmap::create(data);
+    bitmap->setX(40);
+    bitmap->setScaleX(2);
+    bitmap->setScaleY(2);
+    asked->addChild(bitmap);
+    auto label = rt::TextField::create();
+    label->setBackground(true);
+    label->setBackgroundColor(0xFFFFFF);
+    label->setWidth(30);
+    label->setHeight(14);
+    label->setY(40);
+    label->setText("ab");
+    asked->addChild(label);
+    stage->addChild(asked);
+    // A row of four icons, one masked, kept unasked.
+    auto row = rt::Sprite::create();
+    row->setX(10);
+    row->setY(62);
+    std::vector<std::shared_ptr<rt::Shape>> icons;
+    for (int i = 0; i < 4; ++i) {
+        icons.push_back(square(i * 22, 0, 18, 0x20C040u + std::uint32_t(i) * 0x300000u));
+        row->addChild(icons.back());
+    }
+    auto disc = rt::Shape::create();
+    disc->graphics().beginFill(0xFFFFFF);
+    disc->graphics().drawCircle(9, 9, 8);
+    row->addChild(disc);
+    icons[1]->setMask(disc);
+    disc->setX(22);
+    stage->addChild(row);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        { "first drawing", [] {} },
+        { "unchanged", [] {} },
+        { "a grandchild redrawn", [&] {
+             grandchild->graphics().clear();
+             grandchild->graphics().beginFill(0xFF00FF);
+             grandchild->graphics().drawCircle(10, 10, 9);
+         } },
+        { "a grandchild moved", [&] { grandchild->setX(4); } },
+        { "a grandchild hidden", [&] { grandchild->setVisible(false); } },
+        { "a grandchild shown half clear", [&] {
+             grandchild->setVisible(true);
+             grandchild->setAlpha(0.5);
+         } },
+        { "the bitmap's pixels changed", [&] { data->fillRect(rt::Rectangle(0, 0, 3, 6), 0xFFFF0000); } },
+        { "the text changed", [&] { label->setText("cd"); } },
+        { "the text's background changed", [&] { label->setBackgroundColor(0xFFFF00); } },
+        { "moved by whole pixels", [&] {
+             asked->setX(9);
+             row->setY(60);
+         } },
+        { "moved by a fraction of a pixel", [&] {
+             asked->setX(9.5);
+             row->setX(10.25);
+         } },
+        { "tinted from above", [&] { asked->setAlpha(0.6); } },
+        { "an icon recoloured", [&] { icons[3]->setColorTransform(rt::ColorTransform(0.5, 1, 1, 1, 0, 0, 90, 0)); } },
+        { "the mask moved", [&] { disc->setX(30); } },
+        { "a child added", [&] { row->addChild(square(0, 20, 8, 0xFFFFFF)); } },
+        { "a child removed", [&] { row->removeChild(icons[0]); } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        auto expected = Renderer().renderStage(*stage);
+        // Twice: the second drawing is the one painted from what was kept. Reading the bitmap
+        // counts as no change of it.
+        const auto changes = data->changeCount();
+        EXPECT_EQ(differingPixels(*renderer.renderStage(*stage), *expected, 2), 0);
+        EXPECT_EQ(differingPixels(*renderer.renderStage(*stage), *expected, 2), 0);
+        EXPECT_EQ(data->changeCount(), changes);
+    }
+}
+
 TEST_F(RendererTest, ABitmapIsDrawnAndItsChangesAreSeen)
 {
     auto stage = rt::Stage::create(40, 40);
@@ -526,6 +664,33 @@ TEST_F(RendererTest, BitmapDataDrawHonoursMatrixClipColoursAndBlendMode)
 
 // The pixels past the first few thousand, and bitmaps that start opaque, clear or neither: drawn
 // in place or through a copy, every pixel comes back straight, and an opaque bitmap stays opaque.
+// Frames drawn one after another into one opaque bitmap skip the look at its pixels while
+// nothing else wrote to them: each drawing must still land as it does into a bitmap seen for
+// the first time, and a write between two drawings must be seen.
+TEST_F(RendererTest, DrawingAgainIntoOneOpaqueBitmapMatchesAFreshRenderer)
+{
+    auto shape = square(10, 10, 30, 0x2060FF);
+    rt::ColorTransform half(1, 1, 1, 0.5, 0, 0, 0, 0);
+    auto drawAll = [&](bool fresh) {
+        auto target = rt::BitmapData::create(60, 60, false, 0xFF000000);
+        Renderer kept;
+        auto draw = [&] {
+            if (fresh)
+                Renderer().drawInto(*target, *shape, nullptr, &half, nullptr, false, "normal");
+            else
+                kept.drawInto(*target, *shape, nullptr, &half, nullptr, false, "normal");
+        };
+        draw();
+        draw();
+        target->fillRect(rt::Rectangle(0, 0, 20, 60), 0xFFFF0000);
+        // Written as it is: a pixel with alpha in an opaque bitmap reads as the drawing must.
+        target->pixels()[0] = 0x80FFFFFFu;
+        draw();
+        return target;
+    };
+    EXPECT_EQ(drawAll(false)->pixels(), drawAll(true)->pixels());
+}
+
 TEST_F(RendererTest, BitmapDataDrawLeavesEveryPixelStraight)
 {
     renderer.install();

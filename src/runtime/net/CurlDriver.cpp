@@ -23,6 +23,7 @@ struct CurlDriver::Transfer {
     std::vector<Header> headers;
     bool statusSent {false};
     bool tooLarge {false};
+    bool ended {false}; // curl finished the transfer itself, with success
     std::uint64_t received {0};
     std::uint64_t limit {0};
     char errorText[CURL_ERROR_SIZE] {};
@@ -43,7 +44,9 @@ struct CurlDriver::Transfer {
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         s.status = static_cast<int>(code);
-        s.headers = headers;
+        // Sent once, when the last response's headers are all in (its first byte of body, or
+        // its end): nothing reads them here afterwards.
+        s.headers = std::move(headers);
         char* url = nullptr;
         if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
             s.finalURL = url;
@@ -161,18 +164,17 @@ CurlDriver::CurlDriver()
     _waitSource.watch = [this] {
         if (_liveCount.load(std::memory_order_relaxed) == 0)
             return false;
-        _loopWatching.fetch_add(1);
+        loopWatches(true);
         return true;
     };
     _waitSource.drive = [this] {
         std::lock_guard lock(_drive);
-        _loopWatching.fetch_sub(1);
         actOnReady();
-        // What curl left unread makes no new edge for the worker: it is told instead.
-        if (socketsReady())
-            wakeWorker();
-        else
-            wakeForTimer();
+        // Counted as watching until here, so that a reply that came meanwhile is this thread's
+        // alone. The worker watching again is woken at once by whatever is ready now (the watch
+        // is re-armed), so nothing this thread leaves is missed.
+        loopWatches(false);
+        wakeForTimer();
     };
     setWaitSource(&_waitSource);
 }
@@ -189,6 +191,9 @@ CurlDriver::~CurlDriver()
         curl_multi_remove_handle(multi, t->easy);
     _live.clear();
     _byHandle.clear();
+    for (void* idle : _idleHandles)
+        curl_easy_cleanup(static_cast<CURL*>(idle));
+    _idleHandles.clear();
     curl_multi_cleanup(multi);
     curl_share_cleanup(static_cast<CURLSH*>(_share));
     curl_global_cleanup();
@@ -256,6 +261,20 @@ bool CurlDriver::socketsReady() const
     return ::poll(&sockets, 1, 0) > 0;
 }
 
+void CurlDriver::loopWatches(bool on)
+{
+    std::lock_guard lock(_watching);
+    // Only the first to come and the last to leave change what the worker waits on.
+    if (on ? _loopWatching++ != 0 : --_loopWatching != 0)
+        return;
+    // While a script thread waits on the sockets, a reply wakes only that thread: the worker
+    // waking too would only queue on the lock behind it, a thread switch per request for nothing.
+    epoll_event sockets {};
+    sockets.events = on ? 0 : EPOLLIN | EPOLLET;
+    sockets.data.fd = _socketsFd;
+    ::epoll_ctl(_epollFd, EPOLL_CTL_MOD, _socketsFd, &sockets);
+}
+
 void CurlDriver::wakeWorker()
 {
     std::uint64_t one = 1;
@@ -299,7 +318,19 @@ void CurlDriver::begin(std::uint64_t id, const TransferSpec& transfer, Sink sink
     t->id = id;
     t->sink = std::move(sink);
     t->limit = transfer.maxResponseBytes;
-    CURL* e = curl_easy_init();
+    CURL* e = nullptr;
+    if (!_idleHandles.empty()) {
+        e = static_cast<CURL*>(_idleHandles.back());
+        _idleHandles.pop_back();
+        // Back to a new handle's settings: nothing a transfer set carries over to the next; only
+        // what curl keeps across transfers (connections, shared cookies and names) stays. The
+        // reset forgets the list of cookie files without freeing it: it goes first (the shared
+        // jar is left as it is).
+        curl_easy_setopt(e, CURLOPT_COOKIEFILE, nullptr);
+        curl_easy_reset(e);
+    } else {
+        e = curl_easy_init();
+    }
     t->easy = e;
     curl_easy_setopt(e, CURLOPT_URL, transfer.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -356,6 +387,13 @@ void CurlDriver::finish(Transfer* t)
 {
     curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
     _byHandle.erase(t->easy);
+    // A new handle costs more than the request on a kept-alive connection it is for. Only one
+    // whose transfer ran to its end is kept, and it is reset before it is used again.
+    constexpr std::size_t KEPT_HANDLES = 8;
+    if (t->ended && _idleHandles.size() < KEPT_HANDLES) {
+        _idleHandles.push_back(t->easy);
+        t->easy = nullptr;
+    }
     _live.erase(t->id);
     _liveCount.store(_live.size(), std::memory_order_relaxed);
 }
@@ -380,6 +418,7 @@ void CurlDriver::collectDone()
             continue;
         Transfer* t = found->second;
         CURLcode rc = msg->data.result;
+        t->ended = rc == CURLE_OK;
         DoneReport done;
         if (rc == CURLE_OK) {
             t->sendStatus();
@@ -448,22 +487,19 @@ void CurlDriver::run()
         int ready = ::epoll_wait(_epollFd, events, 2, timeout);
         if (_stopping)
             break;
-        bool woken = false;
         for (int i = 0; i < ready; ++i) {
             if (events[i].data.fd == _wakeFd) {
                 std::uint64_t count = 0;
                 [[maybe_unused]] auto read = ::read(_wakeFd, &count, sizeof count);
-                woken = true;
             }
         }
-        // Only socket readiness while a script thread watches: that thread does it.
-        if (ready > 0 && !woken && _loopWatching.load() > 0)
-            continue;
         std::lock_guard lock(_drive);
         _workerWaiting = false;
         actOnReady();
-        // Sockets curl did not read to the end make no new edge: looked at again at once.
-        again = socketsReady();
+        // Sockets curl did not read to the end make no new edge: looked at again at once, unless
+        // a script thread waits on them (its wait sees them; the worker's watch is re-armed when
+        // it leaves).
+        again = !loopWatching() && socketsReady();
     }
 }
 

@@ -83,6 +83,13 @@ private:
     void run();
     void ensureThread();
     void wakeWorker();
+    // A script thread begins (true) or ends (false) waiting on the sockets.
+    void loopWatches(bool on);
+    bool loopWatching()
+    {
+        std::lock_guard lock(_watching);
+        return _loopWatching > 0;
+    }
     // With _drive held, after curl was called: wakes the worker when curl's timer is now due
     // before the worker would look at it.
     void wakeForTimer();
@@ -106,6 +113,8 @@ private:
     void* _share {nullptr};
     std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> _live;
     std::unordered_map<void*, Transfer*> _byHandle;
+    // Handles of finished transfers, for the next ones.
+    std::vector<void*> _idleHandles;
     // The sockets curl watches, in _socketsFd.
     std::unordered_set<int> _sockets;
     bool _timerSet {false};
@@ -119,8 +128,9 @@ private:
     int _socketsFd {-1}; // the sockets curl watches
     int _epollFd {-1}; // the worker's wait: the sockets and its wake-up
     std::atomic<std::size_t> _liveCount {0};
-    // Script threads waiting on the sockets now (see WaitSource).
-    std::atomic<int> _loopWatching {0};
+    // Script threads waiting on the sockets now (see WaitSource), under _watching.
+    std::mutex _watching;
+    int _loopWatching {0};
     WaitSource _waitSource;
     std::thread _thread;
 };

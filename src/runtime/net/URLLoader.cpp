@@ -54,19 +54,22 @@ void URLLoader::load(const URLRequest& request)
             return nullptr;
         return me;
     };
+    // An event that would reach no listener is not made: most loads are listened to for their
+    // end only, and each copy costs about what the request's own bookkeeping does.
     _stream->addEventListener(Event::OPEN, [mine] {
-        if (auto me = mine())
+        if (auto me = mine(); me && me->willTrigger(Event::OPEN))
             me->dispatchEvent(std::make_shared<Event>(Event::OPEN));
     });
     _stream->addEventListener(HTTPStatusEvent::HTTP_STATUS, [mine](HTTPStatusEvent& e) {
-        if (auto me = mine())
+        if (auto me = mine(); me && me->willTrigger(HTTPStatusEvent::HTTP_STATUS))
             me->dispatchEvent(e.clone());
     });
     _stream->addEventListener(ProgressEvent::PROGRESS, [mine](ProgressEvent& e) {
         if (auto me = mine()) {
             me->_bytesLoaded = e.bytesLoaded();
             me->_bytesTotal = e.bytesTotal();
-            me->dispatchEvent(e.clone());
+            if (me->willTrigger(ProgressEvent::PROGRESS))
+                me->dispatchEvent(e.clone());
         }
     });
     _stream->addEventListener(Event::COMPLETE, [mine] {

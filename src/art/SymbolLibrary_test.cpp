@@ -106,6 +106,28 @@ TEST_F(Symbols, IntroClipsStopOnFrameOneAndMeasureAsTheirManifest)
     EXPECT_DOUBLE_EQ(intro->width(), 1080);
 }
 
+TEST_F(Symbols, InstancesOfASymbolPlaceTheirOwnChildrenAndKeepTheHooksOfTheirBuild)
+{
+    auto first = library.createAs<rt::MovieClip>("Panel");
+    // A hook and a trace given later reach the symbols built from then on, not the ones before.
+    int laterHookRuns = 0;
+    std::vector<std::string> laterTraces;
+    library.registerHook("Panel.frame2", [&](rt::MovieClip&) { ++laterHookRuns; });
+    library.setTrace([&](std::string_view m) { laterTraces.emplace_back(m); });
+    auto second = library.createAs<rt::MovieClip>("Panel");
+    first->gotoAndStop(2);
+    second->gotoAndStop(2);
+    EXPECT_EQ(hookRuns, 1);
+    EXPECT_EQ(laterHookRuns, 1);
+    EXPECT_EQ(traces, (std::vector<std::string> {"frame two"}));
+    EXPECT_EQ(laterTraces, (std::vector<std::string> {"frame two"}));
+
+    first->gotoAndStop(3);
+    EXPECT_TRUE(first->getChildByName("badge"));
+    EXPECT_FALSE(second->getChildByName("badge"));
+    EXPECT_NE(first->getChildByName("caption"), second->getChildByName("caption"));
+}
+
 TEST_F(Symbols, AFrameOneEventReachesAListenerAddedAfterConstruction)
 {
     auto panel = library.createAs<rt::MovieClip>("Panel");

@@ -85,6 +85,30 @@ TEST_F(ChatControllerTest, TheListPlacesTheMeetingByTimeAndTheOnlineRowAfterTheA
     EXPECT_EQ(rows(screens->drawn), (std::vector<std::string> {"m1", "m2", "m3", "online"}));
 }
 
+TEST_F(ChatControllerTest, TheOnlineRowFollowsItsAnchorOnEitherSideOfTheMeeting)
+{
+    auto m1 = message("m1", "10");
+    auto m2 = message("m2", "20");
+    auto m3 = message("m3", "30");
+    struct Case {
+        const char* anchor;
+        std::vector<std::string> expected;
+    } cases[] {
+        {"m1", {"m1", "online", "meet", "m2", "m3"}},
+        {"m2", {"m1", "meet", "m2", "online", "m3"}},
+        {"m3", {"m1", "meet", "m2", "m3", "online"}},
+        {"gone", {"m1", "meet", "m2", "m3", "online"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        chat.messagesManager->emptyMessage();
+        chat.messagesManager->setLatestMessageIdBeforeOnline(std::string(c.anchor));
+        chat._chatMeetContext = rt::Value::object({{"type", "fb"}, {"date", "15"}, {"by", "x"}});
+        chat.ingestMessagesAndUpdateScreen({m1, m2, m3}, false);
+        EXPECT_EQ(rows(screens->drawn), c.expected);
+    }
+}
+
 TEST_F(ChatControllerTest, AMeetingContextThatIsNoRecordIsNone)
 {
     for (const rt::Value& reply : {rt::Value::object({{"meetInfo", "fb"}}), rt::Value::object({{"meetInfo", 3}}),

@@ -339,6 +339,25 @@ TEST_F(RecordsTest, LocationsAndOpponents)
     EXPECT_EQ(ProfileDetails(json(R"({"musicCompatibility":99.6})")).getMusicCompatibilityNumber(), 100);
 }
 
+TEST_F(RecordsTest, ALikesPageThatChangesTheListChangesTheLikes)
+{
+    ProfileDetails profile(json(R"({"id":"p","likes":{"data":[{"id":"s1","artist":"A","title":"One"},
+        {"id":"s2","artist":"B","title":"Two"}],"total":["s1","s2"]}})"));
+    auto ids = [&] {
+        std::vector<std::string> out;
+        for (const auto& song : profile.getLikes())
+            out.push_back(song->getBackEndLikeId());
+        return out;
+    };
+    EXPECT_EQ(ids(), (std::vector<std::string> {"s1", "s2"}));
+    profile.updateWithSongData(json(R"({"data":[],"total":["s1","s2"]})"));
+    EXPECT_EQ(ids(), (std::vector<std::string> {"s1", "s2"}));
+    profile.updateWithSongData(json(R"({"data":[],"total":["s2","s1"]})"));
+    EXPECT_EQ(ids(), (std::vector<std::string> {"s2", "s1"}));
+    profile.updateWithSongData(json(R"({"data":[],"total":["s2","s9"]})"));
+    EXPECT_EQ(ids(), (std::vector<std::string> {"s2"}));
+}
+
 TEST_F(RecordsTest, LikesPagesMergeWithoutDuplicates)
 {
     ProfileDetails profile(json(R"({"id":"p","userLikes":["s1"],"likes":{

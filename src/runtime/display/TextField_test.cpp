@@ -79,6 +79,25 @@ TEST_F(TextLayout, TheTextSetterResetsFormats)
     EXPECT_THROW(field->getTextFormat(0, 9), RangeError);
 }
 
+TEST_F(TextLayout, ARangeReadKeepsWhatEveryFormatInItShares)
+{
+    field->setText("abcdefgh");
+    TextFormat red;
+    red.color = 0xFF0000;
+    TextFormat big;
+    big.size = 30;
+    // Runs of red, default, red again, then big: each kind met, in any order, narrows the read.
+    field->setTextFormat(red, 0, 2);
+    field->setTextFormat(red, 4, 6);
+    field->setTextFormat(big, 6, 8);
+    EXPECT_EQ(field->getTextFormat(0, 2).color, 0xFF0000u);
+    EXPECT_EQ(field->getTextFormat(0, 6).color, std::nullopt);
+    EXPECT_EQ(field->getTextFormat(0, 6).size, field->getTextFormat(2, 4).size);
+    EXPECT_EQ(field->getTextFormat(4, 8).color, std::nullopt);
+    EXPECT_EQ(field->getTextFormat(4, 8).size, std::nullopt);
+    EXPECT_EQ(field->getTextFormat(0, 2).size, field->getTextFormat(4, 6).size);
+}
+
 TEST_F(TextLayout, CharacterGeometryAndScrolling)
 {
     field->setText("ab\ncd");

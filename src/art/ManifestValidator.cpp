@@ -133,8 +133,13 @@ void checkSetProperties(SymbolLibrary& library, const SymbolManifest& m,
 
 std::string rectText(const rt::Rectangle& r)
 {
-    return "[" + rt::numberToString(r.x) + ", " + rt::numberToString(r.y) + ", " + rt::numberToString(r.width)
-        + ", " + rt::numberToString(r.height) + "]";
+    std::string text = "[";
+    for (double v : {r.x, r.y, r.width, r.height}) {
+        if (text.size() > 1)
+            text += ", ";
+        text += rt::numberToString(v);
+    }
+    return text + "]";
 }
 
 // The area a child covers in its symbol's space: its own rect, or for a child built from another

@@ -1,8 +1,8 @@
 // The busiest frame of the quiz screen at 60 frames a second: a run of five answered, so three
 // stars fly to the meter dropping sparkles, the combo clip plays its timeline, the score counts up
 // and the power-up button flashes; the loop's clock moves one frame and the renderer draws the
-// screen. Beside it the same display tree drawn with nothing moving. Prints the ratio and the share
-// of the 16.7 ms frame budget.
+// screen. Beside it the same display tree drawn with nothing moving, and the first frame a new
+// quiz screen draws. Prints the ratio and the share of the 16.7 ms frame budget.
 #include "core/log/Logger.h"
 #include "testing/core/FakeGame.h"
 #include "art/SymbolLibrary.h"
@@ -98,12 +98,15 @@ struct Screen {
     }
 
     // The first question shown and its song started, then answered right as the fifth of a run:
-    // the busy stretch begins.
+    // the busy stretch begins. The screen was on show while the song played, so the stretch does
+    // not draw its first frame: that one lays out every glyph and bakes the background for the
+    // screen's whole life, and a player meets it when the screen opens, not at the answer.
     void startBusyStretch()
     {
         presenter->currentQuestionIndex = 0;
         screen->displayQuestion(questions[0], 0);
         loop.advance(1100);
+        draw();
         screen->lastAnswer = Answer("x", true, false, 0, false);
         screen->displayQuestionResults(5, 5000, 2500);
         screen->powerUpButtonHelper->onFlashPowerUpButton();
@@ -147,6 +150,26 @@ void BM_QuizBusiestFrame(benchmark::State& state)
 }
 BENCHMARK(BM_QuizBusiestFrame)->Unit(benchmark::kMillisecond);
 
+// The first frame a new quiz screen draws, its song started: every glyph laid out and the
+// background baked, once for the screen's life.
+void BM_QuizFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto quiz = std::make_unique<Screen>();
+        quiz->presenter->currentQuestionIndex = 0;
+        quiz->screen->displayQuestion(quiz->questions[0], 0);
+        quiz->loop.advance(FRAME_MS);
+        state.ResumeTiming();
+        quiz->draw();
+        benchmark::DoNotOptimize(quiz->frame->getPixel32(0, 0));
+        state.PauseTiming();
+        quiz.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QuizFirstFrame)->Unit(benchmark::kMillisecond);
+
 void BM_QuizStillFrame(benchmark::State& state)
 {
     Screen quiz;
@@ -169,5 +192,7 @@ int main(int argc, char** argv)
         // 15 % of the frame: the rest is the clip, the input and the window's own work.
         std::printf("BM_QuizBusiestFrame: %.2f ms a frame (goal <= %.1f ms)\n", *frame, 0.15 * FRAME_MS);
     }
+    if (auto first = times.time("BM_QuizFirstFrame"))
+        std::printf("BM_QuizFirstFrame: %.2f ms, once a screen (a frame at 60 fps has %.1f ms)\n", *first, FRAME_MS);
     return 0;
 }

@@ -80,25 +80,32 @@ void BM_RendererFrame2000Objects(benchmark::State& state)
 }
 BENCHMARK(BM_RendererFrame2000Objects);
 
-// The same panels moved by a quarter of a pixel every frame: no panel can be painted from what
-// was kept of it, so this is the walk and the drawing of every object, every frame.
+// The same panels with one square in each changing every frame (its alpha, by too little to
+// show): no panel can be painted from what was kept of it, so this is the walk and the drawing
+// of every object, every frame, and the look at what each panel's drawing reads.
 void BM_RendererFrame2000ObjectsMoving(benchmark::State& state)
 {
     auto& scene = panels();
     brimble::Renderer renderer;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
     int frame = 0;
+    auto square = [&](std::size_t i) {
+        auto panel = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(scene.stage->children()[i]);
+        return panel && panel->children().size() > 1 ? panel->children()[1] : nullptr;
+    };
     for (auto _ : state) {
-        const double shift = 0.25 * (++frame % 4);
+        const double alpha = ++frame % 2 ? 1 : 0.9999;
         for (std::size_t i = 0; i < scene.stage->children().size(); ++i)
-            scene.stage->children()[i]->setX(double(i % 10) * 64 + shift);
+            if (auto sq = square(i))
+                sq->setAlpha(alpha);
         cairo_t* cr = cairo_create(s);
         renderer.drawStage(*scene.stage, cr, rt::Matrix());
         cairo_destroy(cr);
         cairo_surface_flush(s);
     }
     for (std::size_t i = 0; i < scene.stage->children().size(); ++i)
-        scene.stage->children()[i]->setX(double(i % 10) * 64);
+        if (auto sq = square(i))
+            sq->setAlpha(1);
     cairo_surface_destroy(s);
 }
 BENCHMARK(BM_RendererFrame2000ObjectsMoving);
@@ -214,8 +221,8 @@ int main(int argc, char** argv)
     // Cairo's point transforms and state changes at about 8 % more (0.13): together nearly all
     // of what the ratio has above 1.
     times.printRatio("BM_RendererFrame2000Objects", "BM_PlainCairoFrame2000Rects", 1.8);
-    // Still panels are painted from their kept pixels; moving ones pay the walk and the drawing
-    // above, and a look at whether they could have been kept.
+    // Still panels are painted from their kept pixels; changing ones pay the walk and the
+    // drawing above, and a look at whether they could have been kept.
     times.printRatio("BM_RendererFrame2000ObjectsMoving", "BM_PlainCairoFrame2000Rects", 1.8);
     if (auto quiz = times.time("BM_QuizFrame"))
         std::printf("BM_QuizFrame: %.1f %% of the 41.7 ms frame at 24 fps (goal at most 15 %%)\n",

@@ -22,6 +22,7 @@
 #include <bit>
 #include <functional>
 #include <optional>
+#include <typeinfo>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -412,8 +413,11 @@ struct Renderer::Impl {
     // only.
     struct Kept : KeptPixels {
         std::vector<std::uint64_t> reads;
-        // Visits left before another look at a group that could not be kept.
+        // Visits left before another look at a group that could not be kept, how long it rests
+        // the next time it keeps changing, and how many frames running it changed.
         int resting { 0 };
+        int rest { 4 };
+        int changes { 0 };
     };
     std::unordered_map<const rt::DisplayObject*, Kept> kept;
     std::size_t keptPixels { 0 };
@@ -795,6 +799,11 @@ struct Renderer::Impl {
     bool paintSubtree(
         const rt::DisplayObject& o, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, bool root)
     {
+        // Most objects drawn are plain shapes, bitmaps and text: a look at the exact type turns
+        // them away for less than the cast that finds they hold no children.
+        const std::type_info& type = typeid(o);
+        if (type == typeid(rt::Shape) || type == typeid(rt::Bitmap) || type == typeid(rt::TextField))
+            return false;
         const auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&o);
         if (!container || container->children().empty())
             return false;
@@ -836,12 +845,24 @@ struct Renderer::Impl {
             k.resting = 8;
             return false;
         }
-        if (reads.empty() || reads != k.reads) {
+        if (reads != k.reads) {
             releaseKept(k);
+            const bool seen = !k.reads.empty();
             k.reads = reads;
             k.matrix = m;
+            // A group that changes frame after frame is an animation: looking at it each frame
+            // would only add to its drawing. It is looked at again after a rest, afresh, and
+            // rests longer each time it is still changing, up to about a second.
+            if (seen && ++k.changes >= 2) {
+                k.changes = 0;
+                k.reads.clear();
+                k.resting = k.rest;
+                k.rest = std::min(2 * k.rest, 64);
+            }
             return false;
         }
+        k.changes = 0;
+        k.rest = 4;
         if (!k.surface) {
             Reach area;
             reach(o, m, area);

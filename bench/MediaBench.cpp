@@ -154,7 +154,7 @@ int main(int argc, char** argv)
     // audio, measured at about 10 % more than the same decode on the calling thread.
     const char* names[] = {"AAC", "MP3"};
     for (int i = 0; i < 2; ++i) {
-        std::string arg = "/" + std::to_string(i) + "/real_time";
+        const std::string arg = std::string("/").append(std::to_string(i)).append("/real_time");
         auto ours = times.time("BM_RtSoundDecode" + arg);
         auto library = times.time("BM_FFmpegDecode" + arg);
         if (ours && library)

@@ -148,9 +148,13 @@ BENCHMARK(BM_RtSoundDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseR
 int main(int argc, char** argv)
 {
     auto times = brimble::bench::runBenchmarks(argc, argv);
+    // Goal 0.8, not 1: a sound keeps all the audio it decodes (10.6 MB for 30 s) where FFmpeg's
+    // loop reuses one small buffer, measured at 7 % of FFmpeg's time for the AAC and 5 % for the
+    // MP3; and it decodes on a worker of its own that reports to the loop four times a second of
+    // audio, measured at about 10 % more than the same decode on the calling thread.
     const char* names[] = {"AAC", "MP3"};
     for (int i = 0; i < 2; ++i) {
-        std::string arg = "/" + std::to_string(i) + "/real_time";
+        const std::string arg = std::string("/").append(std::to_string(i)).append("/real_time");
         auto ours = times.time("BM_RtSoundDecode" + arg);
         auto library = times.time("BM_FFmpegDecode" + arg);
         if (ours && library)

@@ -81,6 +81,9 @@ BENCHMARK(BM_Decipher)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations
 void BM_RawEvp(benchmark::State& state)
 {
     const std::string iv = brim::ChannelClient::serviceSettings().cipherIV;
+    // Fetched once, as the client keeps them.
+    EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    EVP_CIPHER* aes = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
     for (auto _ : state) {
         for (int i = 0; i < DECIPHERINGS; ++i) {
             std::vector<unsigned char> bytes(PAYLOAD.size());
@@ -89,7 +92,7 @@ void BM_RawEvp(benchmark::State& state)
             decoded -= PAYLOAD.ends_with("==") ? 2 : PAYLOAD.ends_with("=") ? 1 : 0;
             unsigned char digest[32];
             unsigned int digestLength = 0;
-            EVP_Digest(CIPHER_KEY.data(), CIPHER_KEY.size(), digest, &digestLength, EVP_sha256(), nullptr);
+            EVP_Digest(CIPHER_KEY.data(), CIPHER_KEY.size(), digest, &digestLength, sha256, nullptr);
             static const char* hex = "0123456789abcdef";
             unsigned char key[32];
             for (int b = 0; b < 16; ++b) {
@@ -97,7 +100,7 @@ void BM_RawEvp(benchmark::State& state)
                 key[2 * b + 1] = static_cast<unsigned char>(hex[digest[b] & 15]);
             }
             EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-            EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, reinterpret_cast<const unsigned char*>(iv.data()));
+            EVP_DecryptInit_ex(ctx, aes, nullptr, key, reinterpret_cast<const unsigned char*>(iv.data()));
             std::vector<unsigned char> plain(static_cast<std::size_t>(decoded) + 16);
             int length = 0, last = 0;
             EVP_DecryptUpdate(ctx, plain.data(), &length, bytes.data(), decoded);
@@ -106,6 +109,8 @@ void BM_RawEvp(benchmark::State& state)
             benchmark::DoNotOptimize(std::string(plain.begin(), plain.begin() + length + last).size());
         }
     }
+    EVP_CIPHER_free(aes);
+    EVP_MD_free(sha256);
 }
 BENCHMARK(BM_RawEvp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

@@ -262,13 +262,12 @@ private:
         int room = swr_get_out_samples(_r->resampler, count);
         if (room <= 0)
             return true;
-        // Resampled straight into the track: the samples are written once, not once here and
-        // again there.
-        auto* out = reinterpret_cast<std::uint8_t*>(_s.track->room(static_cast<std::size_t>(room)));
+        _out.resize(static_cast<std::size_t>(room) * PcmTrack::CHANNELS);
+        auto* out = reinterpret_cast<std::uint8_t*>(_out.data());
         int got = swr_convert(_r->resampler, &out, room, in, count);
         if (got <= 0)
             return true;
-        _s.track->commit(static_cast<std::size_t>(got));
+        _s.track->append(_out.data(), static_cast<std::size_t>(got));
         _frames += static_cast<std::size_t>(got);
         if (static_cast<double>(_frames) * 1000.0 / PcmTrack::RATE > MediaDecoder::maxDurationMs())
             return false;
@@ -286,6 +285,7 @@ private:
 
     State& _s;
     Resources* _r {nullptr};
+    std::vector<float> _out;
     std::size_t _frames {0};
     std::size_t _reported {0};
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace rt::media {
 
@@ -14,11 +14,6 @@ public:
     static constexpr int CHANNELS = 2;
 
     void append(const float* interleaved, std::size_t frames);
-    // The one writer's room for `frames` more frames past the end, where a decoder can put its
-    // output directly; readers see none of it until commit() counts the frames written there.
-    // The room is good until the next call that makes room or appends.
-    float* room(std::size_t frames);
-    void commit(std::size_t frames);
     void finish();
     // Room for `frames` frames in all, so a decode of known length does not move the samples as it grows.
     void reserve(std::size_t frames);
@@ -30,13 +25,8 @@ public:
     std::size_t read(std::size_t from, float* out, std::size_t count) const;
 
 private:
-    // Under the lock; samples past _size are the writer's alone.
-    void grow(std::size_t samples);
-
     mutable std::mutex _mutex;
-    std::unique_ptr<float[]> _samples;
-    std::size_t _size {0};
-    std::size_t _capacity {0};
+    std::vector<float> _samples;
     bool _finished {false};
 };
 

@@ -355,8 +355,13 @@ private:
         tStream = &stream;
         bool served = false;
         int keepAliveMs = milliseconds(keep_alive_timeout_sec_, 0);
+        // The keep-alive time is how long a connection may stay idle between requests: a new one
+        // has the head's time for its first request, as it had for its handshake, however short
+        // the keep-alive is.
+        int waitMs = _headMs;
         for (size_t left = keep_alive_max_count_;
-             left > 0 && svr_sock_ != INVALID_SOCKET && stream.awaitInput(keepAliveMs); --left) {
+             left > 0 && svr_sock_ != INVALID_SOCKET && stream.awaitInput(waitMs); --left) {
+            waitMs = keepAliveMs;
             bool closed = false;
             tCloseAfterReply = false;
             tRejection.clear();

@@ -211,8 +211,14 @@ int CurlDriver::onSocket(void*, int socket, int what, void* driver, void*)
     // watching on another thread needs no wake-up.
     auto* self = static_cast<CurlDriver*>(driver);
     if (what == CURL_POLL_REMOVE) {
-        // A socket already closed has left the set by itself.
-        if (self->_sockets.erase(socket))
+        if (!self->_sockets.erase(socket))
+            return 0;
+        // A connection's own socket stays in the set between its requests, which saves a pair of
+        // set changes per request: curl asks for it again with the next one. Its closing is
+        // always seen (SocketHooks::close), so the entry never outlives it. Any other socket leaves.
+        if (self->_opened.count(socket))
+            self->_resting.insert(socket);
+        else
             ::epoll_ctl(self->_socketsFd, EPOLL_CTL_DEL, socket, nullptr);
         return 0;
     }
@@ -222,7 +228,7 @@ int CurlDriver::onSocket(void*, int socket, int what, void* driver, void*)
     if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT)
         watch.events |= EPOLLOUT;
     watch.data.fd = socket;
-    bool known = self->_sockets.count(socket) != 0;
+    bool known = self->_sockets.count(socket) != 0 || self->_resting.erase(socket) != 0;
     self->_sockets.insert(socket);
     // A number curl closed and opened again without telling is no longer in the set: added anew.
     if (::epoll_ctl(self->_socketsFd, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &watch) != 0) {
@@ -232,6 +238,32 @@ int CurlDriver::onSocket(void*, int socket, int what, void* driver, void*)
             ::epoll_ctl(self->_socketsFd, EPOLL_CTL_MOD, socket, &watch);
     }
     return 0;
+}
+
+struct CurlDriver::SocketHooks {
+    static curl_socket_t open(void* driver, curlsocktype purpose, curl_sockaddr* address);
+    static int close(void* driver, curl_socket_t socket);
+};
+
+curl_socket_t CurlDriver::SocketHooks::open(void* driver, curlsocktype, curl_sockaddr* address)
+{
+    // Not inherited by a program started meanwhile: a copy there would outlive curl's close.
+    int socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket < 0)
+        return CURL_SOCKET_BAD;
+    static_cast<CurlDriver*>(driver)->_opened.insert(socket);
+    return socket;
+}
+
+int CurlDriver::SocketHooks::close(void* driver, curl_socket_t socket)
+{
+    // Out of the set while the socket is still open, so that its number, given to the next
+    // socket, carries nothing of it.
+    auto* self = static_cast<CurlDriver*>(driver);
+    self->_opened.erase(socket);
+    if (self->_resting.erase(socket) + self->_sockets.erase(socket) > 0)
+        ::epoll_ctl(self->_socketsFd, EPOLL_CTL_DEL, socket, nullptr);
+    return ::close(socket);
 }
 
 int CurlDriver::onTimer(void*, long timeoutMs, void* driver)
@@ -354,6 +386,10 @@ void CurlDriver::begin(std::uint64_t id, const TransferSpec& transfer, Sink sink
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &SocketHooks::open);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &SocketHooks::close);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
     std::string method = transfer.method;
     for (char& c : method)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -449,9 +485,15 @@ void CurlDriver::actOnReady()
     for (int i = 0; i < ready; ++i) {
         int fd = events[i].data.fd;
         std::uint32_t got = events[i].events;
-        // A socket curl dropped since the wait ended is left alone.
-        if (!_sockets.count(fd))
+        if (!_sockets.count(fd)) {
+            // A connection that speaks between its requests is being closed by the peer, or is no
+            // longer usable: it leaves the set, so that it does not stay ready there, and curl
+            // finds out when it next tries it. A socket curl dropped since the wait ended is
+            // left alone.
+            if (_resting.erase(fd))
+                ::epoll_ctl(_socketsFd, EPOLL_CTL_DEL, fd, nullptr);
             continue;
+        }
         int what = 0;
         if (got & (EPOLLIN | EPOLLHUP | EPOLLRDHUP))
             what |= CURL_CSELECT_IN;

@@ -105,6 +105,8 @@ private:
     void finish(Transfer* t);
 
     static int onSocket(void* easy, int socket, int what, void* driver, void* socketData);
+    // curl's hooks for opening and closing its connections' sockets.
+    struct SocketHooks;
     static int onTimer(void* multi, long timeoutMs, void* driver);
 
     // Held by whoever calls into the multi handle; never while waiting.
@@ -117,6 +119,10 @@ private:
     std::vector<void*> _idleHandles;
     // The sockets curl watches, in _socketsFd.
     std::unordered_set<int> _sockets;
+    // Connections' sockets curl opened (through onOpenSocket) and has not closed.
+    std::unordered_set<int> _opened;
+    // Of those, the ones left in _socketsFd while curl does not watch them.
+    std::unordered_set<int> _resting;
     bool _timerSet {false};
     Clock::time_point _timerAt {};
     bool _workerWaiting {false};

@@ -5,6 +5,7 @@
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/net/URLRequestMethod.h"
 #include "runtime/net/URLStream.h"
 #include "runtime/net/URLVariables.h"
 
@@ -181,6 +182,39 @@ TEST_F(URLStreamTest, RequestsGoOnAfterTheServerClosesItsConnection)
         EXPECT_EQ(r.events.back(), expected.empty() ? "ioError" : "complete");
         EXPECT_NE(r.text.find(expected), std::string::npos) << r.text;
     }
+}
+
+TEST_F(URLStreamTest, EachRequestArrivesOnceWhenTheServerClosesIdleConnectionsAtOnce)
+{
+    // A server that keeps no connection idle closes each one just after its reply, often while
+    // the next request is already on its way there. Every request still gets its own reply,
+    // and none is sent twice: a POST that reached the server is never sent again.
+    static DevServer closing({"--keep-alive-seconds", "0"});
+    URLRequestDefaults::setCAFile(closing.caFile());
+    auto mark = closing.logMark();
+    const int requests = 40;
+    for (int n = 0; n < requests; ++n) {
+        SCOPED_TRACE(n);
+        auto stream = URLStream::create();
+        Recorder r;
+        r.attach(stream);
+        URLRequest request(closing.url("game") + "/echo?n=" + std::to_string(n));
+        if (n % 2) {
+            request.setMethod(URLRequestMethod::POST);
+            request.setData("posted=" + std::to_string(n));
+        }
+        stream->load(request);
+        ASSERT_TRUE(pumpUntil([&] { return r.finished; }));
+        ASSERT_EQ(r.events.back(), "complete");
+        EXPECT_NE(r.text.find("\"n\":\"" + std::to_string(n) + "\""), std::string::npos) << r.text;
+        if (n % 2) {
+            EXPECT_NE(r.text.find("\"posted\":\"" + std::to_string(n) + "\""), std::string::npos) << r.text;
+        }
+    }
+    auto entries = closing.log(mark, "game", "/echo");
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(requests));
+    for (int n = 0; n < requests; ++n)
+        EXPECT_EQ(entries[static_cast<std::size_t>(n)].field("n"), std::to_string(n));
 }
 
 TEST_F(URLStreamTest, ErrorStatusDeliversTheBodyThenIOError)

@@ -291,6 +291,10 @@ TEST_F(SQLTest, ACloseWithStatementsStillHeldClosesTheFile)
     auto again = run("SELECT count(*) AS n FROM t");
     ASSERT_FALSE(again.error);
     EXPECT_EQ(again.result->data().at(0)["n"].asNumber(), 1);
+    // Closed before the folder goes, so that the log is not taken away under the worker.
+    closed = false;
+    connection->close();
+    ASSERT_TRUE(pumpUntil([&] { return closed; }));
 }
 
 TEST_F(SQLTest, OpenFailureIsAnErrorEvent)

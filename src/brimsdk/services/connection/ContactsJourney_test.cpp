@@ -145,7 +145,9 @@ TEST_F(ContactsJourney, ANewPlayerReachesPeopleGroupsThemAndPlays)
     ASSERT_EQ(companion.size(), 1u);
     EXPECT_EQ(companion[0]->state(), "myTurn");
 
-    // A turn of the game's own, a nudge once Bob has waited, and the game deleted.
+    // A turn of the game's own, a nudge once Bob has waited, and the game deleted. The wait is set
+    // here, as the server is shared by every test of the run and an earlier one may have shortened it.
+    server.control("POST", "/games/nudgeWait", R"({"ms":86400000})");
     auto started = games().createOrUpdateGame(bobDuo, "myTurnNew");
     ASSERT_TRUE(settle(started));
     ASSERT_EQ(errorOf(started), "(succeeded)");

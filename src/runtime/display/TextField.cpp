@@ -133,6 +133,8 @@ TextFormat TextField::getTextFormat(int beginIndex, int endIndex) const
     // nothing: each distinct format of the range is taken once.
     const std::uint32_t first = _charFormats[static_cast<std::size_t>(beginIndex)];
     TextFormat f = _formatPool[first];
+    if (endIndex - beginIndex == 1)
+        return f;
     std::vector<bool> met(_formatPool.size(), false);
     met[first] = true;
     std::uint32_t last = first;

@@ -119,7 +119,7 @@ private:
     std::vector<void*> _idleHandles;
     // The sockets curl watches, in _socketsFd.
     std::unordered_set<int> _sockets;
-    // Connections' sockets curl opened (through onOpenSocket) and has not closed.
+    // Connections' sockets curl opened (through SocketHooks::open) and has not closed.
     std::unordered_set<int> _opened;
     // Of those, the ones left in _socketsFd while curl does not watch them.
     std::unordered_set<int> _resting;

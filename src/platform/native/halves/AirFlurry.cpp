@@ -181,8 +181,10 @@ void AirFlurry::registerHalf()
                 const auto& values = args[2].asArray()->items;
                 // Of a name given twice, the first pair of texts is the one kept.
                 for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
-                    if (names[i].isString() && values[i].isString())
-                        record.parameters.try_emplace(names[i].asString(), values[i].asString());
+                    auto key = CVANE_FREObjectToNSString(names[i]);
+                    auto value = CVANE_FREObjectToNSString(values[i]);
+                    if (key && value)
+                        record.parameters.try_emplace(std::move(*key), std::move(*value));
                 }
                 record.hasParameters = !record.parameters.empty();
             }

@@ -4,9 +4,11 @@ set -euo pipefail
 BRIMBLE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian packages the build and the program need, and those of the programs the scripts run (curl
-# seeds the returning player; scripts/lib/packages_test.sh checks that none is missing).
+# seeds the returning player; clang and its fuzzer runtime build the fuzz targets, which
+# scripts/test checks on every machine; scripts/lib/packages_test.sh checks that none is missing).
 BRIMBLE_PACKAGES=(
   g++ cmake ninja-build pkg-config ccache git
+  clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev curl
   libcpp-httplib-dev nlohmann-json3-dev

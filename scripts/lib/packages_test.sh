@@ -15,13 +15,9 @@ fail() {
 
 scripts=("$root/scripts/play" "$root/scripts/test" "$root/scripts/fuzz" "$root/scripts/symbol-sheet"
   "$root/.ci/run" "$root"/scripts/lib/*.sh)
-# The packages a script adds for itself (scripts/fuzz's compiler) count for all: only scripts/fuzz
-# runs its programs.
-extra="$(sed -n 's/^BRIMBLE_PACKAGES+=(\(.*\))$/\1/p' "${scripts[@]}" | tr '\n' ' ')"
-read -r -a added <<< "$extra"
 known="$(compgen -b -k | sort -u | tr '\n' ' ')"
 
-BRIMBLE_ALL_PACKAGES="${BRIMBLE_PACKAGES[*]} ${added[*]:-}" BRIMBLE_ROOT_DIR="$root" \
+BRIMBLE_ALL_PACKAGES="${BRIMBLE_PACKAGES[*]}" BRIMBLE_ROOT_DIR="$root" \
   python3 - "$known" "${scripts[@]}" <<'PY' || fail "a program the scripts run comes with no listed package"
 import os, re, subprocess, sys
 
@@ -188,10 +184,17 @@ for text in texts:
 found = {}
 for f, text in zip(files, texts):
     for name in commands(text, functions):
-        found.setdefault(name, f)
+        found.setdefault(name, [])
+        if f not in found[name]:
+            found[name].append(f)
 root = os.environ['BRIMBLE_ROOT_DIR']
-def where(name):
-    return os.path.relpath(found[name], root)
+def where(f):
+    return os.path.relpath(f, root)
+# The packages a script adds for itself (BRIMBLE_PACKAGES+=(...)) count only for the programs that
+# script runs: a fresh machine has them only once that script has run, and the shared library of
+# the scripts runs its programs for every script.
+added = {f: ' '.join(re.findall(r'^BRIMBLE_PACKAGES\+=\((.*)\)$', text, re.M)).split()
+         for f, text in zip(files, texts)}
 # Enough programs that the reading works: the scripts run these.
 for expected in ('cmake', 'ctest', 'sed', 'grep', 'python3', 'xvfb-run'):
     if expected not in found:
@@ -214,14 +217,18 @@ for line in status.stdout.splitlines():
         if p.strip():
             providers.setdefault(p.strip(), []).append(name)
 
-# The listed packages and everything they bring along.
-brought, queue = set(), os.environ['BRIMBLE_ALL_PACKAGES'].split()
-while queue:
-    p = queue.pop()
-    if p in brought:
-        continue
-    brought.add(p)
-    queue += depends.get(p, []) + providers.get(p, [])
+def bring(packages):
+    """The packages and everything they bring along."""
+    brought, queue = set(), list(packages)
+    while queue:
+        p = queue.pop()
+        if p in brought:
+            continue
+        brought.add(p)
+        queue += depends.get(p, []) + providers.get(p, [])
+    return brought
+listed = os.environ['BRIMBLE_ALL_PACKAGES'].split()
+brought = {f: bring(listed + added[f]) for f in files}
 
 search = subprocess.run(['dpkg', '-S'] + [f'bin/{name}' for name in found], capture_output=True, text=True)
 owners = {}
@@ -232,11 +239,12 @@ for line in search.stdout.splitlines():
         owners.setdefault(m.group(1), set()).update(p.strip().split(':')[0] for p in packages.split(','))
 bad = []
 for name in sorted(found):
-    if name not in owners:
-        bad.append(f'{name} (run by {where(name)}): no installed package provides it')
-    elif not owners[name] & (base | brought):
-        bad.append(f'{name} (run by {where(name)}): comes with {" ".join(sorted(owners[name]))}, '
-                   'which BRIMBLE_PACKAGES does not bring')
+    for f in found[name]:
+        if name not in owners:
+            bad.append(f'{name} (run by {where(f)}): no installed package provides it')
+        elif not owners[name] & (base | brought[f]):
+            bad.append(f'{name} (run by {where(f)}): comes with {" ".join(sorted(owners[name]))}, '
+                       'which BRIMBLE_PACKAGES does not bring')
 for line in bad:
     print('script_packages:', line, file=sys.stderr)
 if bad:

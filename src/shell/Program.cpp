@@ -35,6 +35,7 @@
 #include "ui/PictureManager.h"
 #include "ui/SmileyManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -220,12 +221,17 @@ void Program::start()
     rt::Loader::setFetcher(ImageFetcher::fetcher());
 
     const rt::DeviceProfile& device = rt::Capabilities::profile();
-    _stage = rt::Stage::create(device.screenResolutionX, device.screenResolutionY);
-    _stage->setFullScreenSize(device.screenResolutionX, device.screenResolutionY);
+    // The game keeps a portrait stage, and a phone turns its screen so: the pre-loader waits for a
+    // stage taller than wide. A desktop's screen is wider than tall and nothing turns it, so its
+    // short side is the stage's width from the start.
+    const double width = std::min(device.screenResolutionX, device.screenResolutionY);
+    const double height = std::max(device.screenResolutionX, device.screenResolutionY);
+    _stage = rt::Stage::create(width, height);
+    _stage->setFullScreenSize(width, height);
     _stage->setFrameRate(FRAME_RATE);
     // A phone's soft keyboard covers about two fifths of its screen; a desktop has none.
     if (device.name != "Desktop")
-        _stage->setSoftKeyboardHeight(std::round(device.screenResolutionY * 0.4));
+        _stage->setSoftKeyboardHeight(std::round(height * 0.4));
     native::SimulatedDevice::current().stage = _stage;
 
     if (!_options.headless && displayPresent())

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -119,6 +120,24 @@ TEST_F(ProgramTest, StartAppliesTheSettingsAndHandsTheStageToTheHook)
     loop->runUntil([&] { return loader->content() != nullptr; });
     EXPECT_NE(std::dynamic_pointer_cast<rt::Bitmap>(loader->content()), nullptr);
     EXPECT_FALSE(program.quitRequested());
+}
+
+// The pre-loader starts the game only on a stage taller than wide, and only a phone turns its
+// screen: every profile's stage is portrait, the desktop's wide screen included.
+TEST_F(ProgramTest, EveryDeviceProfileGivesAPortraitStageOfItsScreen)
+{
+    for (const rt::DeviceProfile& profile : rt::Capabilities::profiles()) {
+        settings.device = profile.name;
+        Program program(settings, CommandLine {}, loop.loop());
+        program.start();
+        const auto& stage = program.stage();
+        ASSERT_NE(stage, nullptr) << profile.name;
+        EXPECT_LT(stage->stageWidth(), stage->stageHeight()) << profile.name;
+        EXPECT_EQ(stage->stageWidth(), std::min(profile.screenResolutionX, profile.screenResolutionY)) << profile.name;
+        EXPECT_EQ(stage->stageHeight(), std::max(profile.screenResolutionX, profile.screenResolutionY)) << profile.name;
+        EXPECT_EQ(stage->fullScreenWidth(), stage->stageWidth()) << profile.name;
+        EXPECT_EQ(stage->fullScreenHeight(), stage->stageHeight()) << profile.name;
+    }
 }
 
 // The shop's covers follow storage-url: a catalogue cover is fetched from the local storage.

@@ -493,6 +493,10 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
         // The day is counted in days since the epoch: a move beyond a few thousand years would
         // overflow it (and the dates made from it), so the whole offset stays within that.
         constexpr int64_t MOST_DAYS = 1000000;
+        // A whole number from 2^63 up is read as unsigned; as a signed one it would wrap to a
+        // small (or negative) move.
+        if (json["days"].is_number_unsigned() && json["days"].get<uint64_t>() > static_cast<uint64_t>(MOST_DAYS))
+            throw BadRequest("\"days\" must keep the day within " + std::to_string(MOST_DAYS) + " days of today");
         const int64_t days = json["days"].get<int64_t>();
         Database::Transaction transaction(_app.database());
         const int64_t offset = bonus.moveDay(0);

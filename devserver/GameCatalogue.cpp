@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "GameShop.h"
 
+#include <algorithm>
 #include <array>
 
 namespace devserver {
@@ -108,10 +109,48 @@ json genreRecord(const json& row)
 
 std::string GameCatalogue::coverUrl(const json& genre) const
 {
+    return storageAddress(coverPath(genre));
+}
+
+std::string GameCatalogue::coverPath(const json& genre) const
+{
     std::string picture = genre.contains("picUrl") && genre["picUrl"].is_string() ? genre["picUrl"].get<std::string>() : "";
     if (picture.empty() || picture.find("://") != std::string::npos)
         return picture;
-    return _storage + "/images/facebook/" + picture;
+    return "/images/facebook/" + picture;
+}
+
+namespace {
+
+// The scheme and host of an address ("https://127.0.0.1:4711/x" -> "https://127.0.0.1"), where
+// its path starts (npos for none); empty when it is no address with a port.
+std::string originWithoutPort(const std::string& address, size_t& pathAt)
+{
+    const size_t scheme = address.find("://");
+    if (scheme == std::string::npos)
+        return "";
+    pathAt = address.find('/', scheme + 3);
+    const std::string origin = address.substr(0, pathAt);
+    const size_t colon = origin.rfind(':');
+    if (colon == std::string::npos || colon <= scheme + 3 || colon + 1 == origin.size()
+        || !std::all_of(origin.begin() + static_cast<std::ptrdiff_t>(colon) + 1, origin.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return "";
+    return origin.substr(0, colon);
+}
+
+} // namespace
+
+std::string GameCatalogue::storageAddress(const std::string& kept) const
+{
+    if (kept.starts_with("/") && !kept.starts_with("//"))
+        return _storage + kept;
+    size_t pathAt = std::string::npos;
+    size_t ownPathAt = std::string::npos;
+    const std::string origin = originWithoutPort(kept, pathAt);
+    if (!origin.empty() && pathAt != std::string::npos && kept.compare(pathAt, 8, "/images/") == 0
+        && origin == originWithoutPort(_storage, ownPathAt))
+        return _storage + kept.substr(pathAt);
+    return kept;
 }
 
 std::vector<json> GameCatalogue::genres()

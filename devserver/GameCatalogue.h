@@ -34,6 +34,14 @@ public:
     // the storage's cover folder, as the client joins it to its own prefix, but the quiz and the
     // daily spin hand the client an address it loads as it stands.
     std::string coverUrl(const nlohmann::ordered_json& genre) const;
+    // The cover as kept in what is stored for later days: its path under the storage
+    // ("/images/facebook/<file>"), which holds from one start to the next where the storage's
+    // address does not (its port is new each start); an address elsewhere as it stands.
+    std::string coverPath(const nlohmann::ordered_json& genre) const;
+    // The address the client loads for a kept picture: a path under the storage joined to this
+    // start's storage address, an address of the storage of an earlier start (the same host on
+    // another port, as boards stored whole held) moved onto this one's; any other as it stands.
+    std::string storageAddress(const std::string& kept) const;
 
     static constexpr int SONGS_PER_GENRE = 12;
 

@@ -106,7 +106,7 @@ json GameDailyBonus::makeBoard(const std::string& userId, int64_t day)
         const json& genre = genres[at];
         offered.push_back(genre["genreId"].get<std::string>());
         std::string name = genre["genreName"].get<std::string>();
-        items.push_back(json {{"label", name}, {"frameName", ""}, {"picUrl", _catalogue.coverUrl(genre)}, {"winner", false},
+        items.push_back(json {{"label", name}, {"frameName", ""}, {"picUrl", _catalogue.coverPath(genre)}, {"winner", false},
             {"name", localized(name + " playlist", "Playlist " + name)}});
         genreIds.push_back(genre["genreId"].get<std::string>());
     }
@@ -146,11 +146,22 @@ void GameDailyBonus::offer(const std::string& userId, json& record)
     int64_t day = today();
     auto rows = _db.query("SELECT board, claimed FROM daily_bonus WHERE user_id = ? AND day = ?", nlohmann::json::array({userId, day}));
     if (rows.empty()) {
-        record["dailyBonus"] = makeBoard(userId, day);
+        record["dailyBonus"] = shown(makeBoard(userId, day));
         return;
     }
     if (rows.front()["claimed"].get<int64_t>() == 0)
-        record["dailyBonus"] = json::parse(rows.front()["board"].get<std::string>());
+        record["dailyBonus"] = shown(json::parse(rows.front()["board"].get<std::string>()));
+}
+
+json GameDailyBonus::shown(json board) const
+{
+    if (board.contains("items") && board["items"].is_array()) {
+        for (auto& item : board["items"]) {
+            if (item.is_object() && item.contains("picUrl") && item["picUrl"].is_string())
+                item["picUrl"] = _catalogue.storageAddress(item["picUrl"].get<std::string>());
+        }
+    }
+    return board;
 }
 
 void GameDailyBonus::fix(const std::string& userId, const nlohmann::json& items, int64_t winner)

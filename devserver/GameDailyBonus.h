@@ -43,7 +43,10 @@ public:
     Outcome trade(const std::string& userId);
 
 private:
+    // The board kept holds its covers by their path under the storage (boards kept before hold
+    // the storage's address of their day); the board sent holds this start's addresses.
     nlohmann::ordered_json makeBoard(const std::string& userId, int64_t day);
+    nlohmann::ordered_json shown(nlohmann::ordered_json board) const;
     // What the winner of a board gives: {"kind": "cash"|"powerups"|"playlist", "amount", "genreId"}.
     static nlohmann::ordered_json prizeOf(const nlohmann::ordered_json& item, const std::string& genreId);
     void store(const std::string& userId, const nlohmann::ordered_json& board, const nlohmann::ordered_json& prize);

@@ -304,6 +304,63 @@ TEST_F(GameDataTest, TheDailySpinLeavesOwnedPlaylistsAlone)
     EXPECT_EQ(ownedIds(), before);
 }
 
+// The board kept for a day outlives the start that made it, but the storage's port does not: the
+// covers a later start sends are this start's, for a board it kept and for one kept whole before.
+TEST_F(GameDataTest, TheDailySpinsCoversPointAtTheStorageOfTheStartThatSendsThem)
+{
+    auto covers = [&] {
+        std::vector<std::string> urls;
+        const json data = game("/user/data/", {});
+        for (const auto& item : data["user"]["dailyBonus"]["items"]) {
+            if (item["picUrl"].is_string())
+                urls.push_back(item["picUrl"].get<std::string>());
+        }
+        return urls;
+    };
+    auto expectServed = [&](const std::vector<std::string>& urls) {
+        const std::string storage = app->service("storage")->url();
+        ASSERT_EQ(urls.size(), 2u);
+        for (const auto& url : urls) {
+            ASSERT_EQ(url.rfind(storage + "/images/facebook/", 0), 0u) << url << " is not on " << storage;
+            auto fetched = client(storage).Get(url.substr(storage.size()));
+            ASSERT_TRUE(fetched) << url;
+            EXPECT_EQ(fetched->status, 200) << url;
+        }
+    };
+    const auto first = covers();
+    expectServed(first);
+
+    app.reset();
+    devserver::Options options;
+    options.dataDir = dir;
+    options.listener.threads = 4;
+    app = std::make_unique<devserver::App>(options);
+    app->start();
+    expectServed(covers());
+
+    // A board kept before holds the addresses of the start that made it; one elsewhere stays.
+    const std::string storage = app->service("storage")->url();
+    const std::string earlier = storage.substr(0, storage.rfind(':')) + ":1";
+    auto rows = app->database().query("SELECT day, board FROM daily_bonus WHERE user_id = ?", json::array({userId}));
+    ASSERT_EQ(rows.size(), 1u);
+    json board = json::parse(rows[0]["board"].get<std::string>());
+    std::vector<std::string> paths;
+    for (auto& item : board["items"]) {
+        if (item["picUrl"].is_string()) {
+            const std::string url = item["picUrl"];
+            paths.push_back(url.substr(url.find("/images/")));
+            item["picUrl"] = earlier + paths.back();
+        }
+    }
+    board["items"][0]["picUrl"] = "https://pictures.example.org:8443/images/elsewhere.png";
+    app->database().run("UPDATE daily_bonus SET board = ? WHERE user_id = ?", json::array({board.dump(), userId}));
+    const auto kept = covers();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0], "https://pictures.example.org:8443/images/elsewhere.png");
+    expectServed({kept[1], kept[2]});
+    EXPECT_EQ(kept[1], storage + paths[0]);
+}
+
 // The settings' location switch reaches the platform account: "/user/account/update" keeps the
 // privacy flag and every later me object carries it; a flag the platform lacks changes nothing.
 TEST_F(GameDataTest, TheAccountKeepsItsLocationPrivacyFlag)

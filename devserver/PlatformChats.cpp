@@ -176,6 +176,19 @@ json storeMessage(Database& db, const ChatRef& chat, const std::string& from, in
     return messageObject(row.front());
 }
 
+// The time a message sent now is stamped with: the clock's, or a millisecond after the chat's
+// latest message when the clock has gone back behind it (set back, or moved by a client), so a
+// new message is never sorted behind older ones.
+int64_t sendingTime(Database& db, const ChatRef& chat)
+{
+    const int64_t now = nowMilliseconds();
+    auto latest = db.query("SELECT max(sentMs) AS ms FROM chat_messages WHERE kind = ? AND chatId = ?",
+        json::array({chat.kind, chat.id}));
+    if (latest.front()["ms"].is_null())
+        return now;
+    return std::max(now, latest.front()["ms"].get<int64_t>() + 1);
+}
+
 // A message's type and data as the send checks them; the error code of what is wrong.
 std::optional<std::string> badMessage(const std::string& type, const std::optional<std::string>& data)
 {
@@ -219,7 +232,7 @@ json messageSend(Call& call, const ChatRef& chat, const std::string& me, const j
         refusePlatformCall("INVALID_INPUT");
     if (!canSend(db, chat, member))
         refusePlatformCall("NOT_AVAILABLE");
-    json message = storeMessage(db, chat, me, nowMilliseconds(), type, *data, appData, std::string("Brimble"));
+    json message = storeMessage(db, chat, me, sendingTime(db, chat), type, *data, appData, std::string("Brimble"));
     publishChatMessage(call.app, chat, message);
     return json {{"message", message}};
 }
@@ -412,9 +425,11 @@ void ensureChatTables(Database& db) { ensureTables(db); }
 json postChatMessage(App& app, const std::string& kind, const std::string& id, const std::string& from, const std::string& type,
     const std::string& data)
 {
-    ensureTables(app.database());
-    json message = storeMessage(app.database(), ChatRef {kind, id}, from, nowMilliseconds(), type, data, std::nullopt, std::string("Brimble"));
-    publishChatMessage(app, ChatRef {kind, id}, message);
+    Database& db = app.database();
+    ensureTables(db);
+    const ChatRef chat {kind, id};
+    json message = storeMessage(db, chat, from, sendingTime(db, chat), type, data, std::nullopt, std::string("Brimble"));
+    publishChatMessage(app, chat, message);
     return message;
 }
 

@@ -30,6 +30,8 @@ std::optional<std::string> usernameRuleError(const std::string& username, const 
 using json = nlohmann::ordered_json;
 
 constexpr const char* API_VERSION = "1.3.0";
+// The longest tracking event name taken: the analytics SDK's bound for its own event names.
+constexpr size_t MAX_EVENT_NAME_BYTES = 255;
 
 // A failed platform call: the platform answers errors as 200 with the code in "error".
 json apiError(const std::string& code)
@@ -704,6 +706,9 @@ json trackingBatch(Call& call)
         if (!event.is_object() || !event.contains("eventName") || !event["eventName"].is_string()
             || !event.contains("eventTime") || !event["eventTime"].is_number_integer())
             throw BadInput("each event needs a name and an integer time");
+        // A name as the client makes them; the events table keeps it whole.
+        if (event["eventName"].get_ref<const std::string&>().size() > MAX_EVENT_NAME_BYTES)
+            throw BadInput("an event name is longer than " + std::to_string(MAX_EVENT_NAME_BYTES) + " bytes");
     }
     auto account = Accounts(call.app.database()).byToken(formValue(call.form, "authToken").value_or(""));
     Database& db = call.app.database();

@@ -332,6 +332,8 @@ TEST_F(RequestChecksTest, ControlAndCollectorValuesOutOfRangeAreRefusedWithTheir
         {"a day that overflows", "/game/day", json::parse(R"({"days": 9223372036854775807})"), 400},
         {"a day that overflows backwards", "/game/day", json::parse(R"({"days": -9223372036854775808})"), 400},
         {"a day past the last", "/game/day", {{"days", 1000001}}, 400},
+        {"a day of 2^63", "/game/day", json::parse(R"({"days": 9223372036854775808})"), 400},
+        {"a day of 2^64 - 3, which wraps to -3", "/game/day", json::parse(R"({"days": 18446744073709551613})"), 400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,17 +345,19 @@ TEST_F(RequestChecksTest, ControlAndCollectorValuesOutOfRangeAreRefusedWithTheir
     EXPECT_EQ(control("/game/day", {{"days", 0}})["offset"], 0) << "the refused moves moved nothing";
 
     auto sdk = client(app->service("sdk")->url());
-    auto batch = [](const std::string& name, const std::string& value) {
-        return json {{"key", "K"}, {"records", {{{"kind", "event"}, {"name", name}, {"parameters", {{"p", value}}}}}}}.dump();
+    auto batch = [](const std::string& name, const std::string& value, const std::string& key = "K") {
+        return json {{"key", key}, {"records", {{{"kind", "event"}, {"name", name}, {"parameters", {{"p", value}}}}}}}.dump();
     };
     auto taken = sdk.Post("/analytics/batch", batch("quiz_started", "1"), "application/json");
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->status, 200) << taken->body;
-    for (const auto& body : {batch(std::string(1 << 20, 'e'), "1"), batch("quiz_started", std::string(1 << 20, 'v'))}) {
+    for (const auto& body : {batch(std::string(1 << 20, 'e'), "1"), batch("quiz_started", std::string(1 << 20, 'v')),
+             batch("quiz_started", "1", std::string(256, 'k')), batch("quiz_started", "1", std::string(1 << 20, 'k'))}) {
         auto refused = sdk.Post("/analytics/batch", body, "application/json");
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 400) << refused->body;
     }
+    EXPECT_EQ(rows("sdk_records"), 1) << "only the batch taken was kept";
 }
 
 // The bots are seeded once a run and no longer looked at on every call, yet a turn that has come

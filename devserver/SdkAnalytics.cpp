@@ -40,6 +40,9 @@ int64_t SdkAnalytics::store(const nlohmann::json& batch)
     auto key = batch.find("key");
     if (key == batch.end() || !key->is_string() || key->get<std::string>().empty())
         throw SdkAnalyticsError("the batch has no key");
+    // An app's key is a short token; it is kept with every record, so a long one is refused whole.
+    if (key->get_ref<const std::string&>().size() > MAX_NAME_BYTES)
+        throw SdkAnalyticsError("the key is longer than " + std::to_string(MAX_NAME_BYTES) + " bytes");
     auto records = batch.find("records");
     if (records == batch.end() || !records->is_array())
         throw SdkAnalyticsError("\"records\" must be an array");

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -205,9 +206,15 @@ TEST_F(StartupPathsTest, TrackingBatchesNeedNamedEventsWithWholeSecondTimes)
             {{"apiVersion", "1.3.0"}, {"appId", "Brimble"}, {"sessionId", "s-1"}, {"eventData", events}});
     };
     EXPECT_EQ(batch(R"([{"eventName":"pageView","eventTime":1401624000,"installId":"i-1"}])"), json({{"received", 1}}));
-    for (const char* bad : {R"({"eventName":"x"})", R"([{"eventName":"x","eventTime":1.5}])", R"([{"eventTime":1}])",
-             R"([{"eventName":3,"eventTime":1}])", "[1]"})
-        EXPECT_EQ(batch(bad), json({{"error", "INVALID_INPUT"}})) << bad;
+    const auto named = [](const std::string& name) { return json::array({{{"eventName", name}, {"eventTime", 1}}}).dump(); };
+    EXPECT_EQ(batch(named(std::string(255, 'e'))), json({{"received", 1}}));
+    const std::vector<std::string> refused {R"({"eventName":"x"})", R"([{"eventName":"x","eventTime":1.5}])",
+        R"([{"eventTime":1}])", R"([{"eventName":3,"eventTime":1}])", "[1]", named(std::string(256, 'e')),
+        named(std::string(1 << 20, 'e'))};
+    for (const auto& bad : refused)
+        EXPECT_EQ(batch(bad), json({{"error", "INVALID_INPUT"}})) << bad.substr(0, 80);
+    EXPECT_EQ(app->database().query("SELECT count(*) AS n FROM platform_tracking_events").front()["n"], 2)
+        << "only the two batches taken were kept";
 }
 
 TEST_F(StartupPathsTest, SeedingRefusesWhatItCannotTakeAndAReseedReplacesTheToken)

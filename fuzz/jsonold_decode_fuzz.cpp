@@ -1,6 +1,8 @@
 // JSONOld.decode on any bytes: a value or its own error, never a crash. Whatever rt::JSON::parse
 // accepts (standard JSON) must decode to the same value, unless it nests deeper than the reader
-// allows; the reader may accept more (comments, unknown escapes) but never less.
+// allows or holds a number past a double's range (rt::JSON makes it an infinity, as ECMAScript
+// does; the old reader refuses it); the reader may accept more (comments, unknown escapes) but
+// never less.
 #include "music/json/JSONDecoder.h"
 #include "music/json/JSONOld.h"
 #include "runtime/json/JSON.h"
@@ -8,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -35,6 +38,24 @@ int depth(std::string_view text)
     return deepest;
 }
 
+bool holdsInfinity(const rt::Value& value)
+{
+    if (value.isNumber())
+        return std::isinf(value.asNumber());
+    if (value.isArray()) {
+        for (const auto& item : value.asArray()->items) {
+            if (holdsInfinity(item))
+                return true;
+        }
+    } else if (value.isObject()) {
+        for (const auto& [key, member] : value.asObject()->entries()) {
+            if (holdsInfinity(member))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -54,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!decoded) {
-        if (depth(text) > brimble::JSONDecoder::MAX_DEPTH)
+        if (depth(text) > brimble::JSONDecoder::MAX_DEPTH || holdsInfinity(standard))
             return 0;
         std::abort(); // standard JSON refused
     }

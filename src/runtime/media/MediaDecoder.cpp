@@ -137,6 +137,9 @@ public:
         static std::once_flag quiet;
         std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     }
+    ~Run() { av_channel_layout_uninit(&_layout); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     DecodeFailure decode()
     {
@@ -185,15 +188,7 @@ public:
         if (!r.codec || avcodec_parameters_to_context(r.codec, stream->codecpar) < 0
             || avcodec_open2(r.codec, decoder, nullptr) < 0)
             return stoppedOr(DecodeFailure::NoAudio);
-        if (r.codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&r.codec->ch_layout, r.codec->ch_layout.nb_channels);
         if (r.codec->sample_rate <= 0 || r.codec->ch_layout.nb_channels <= 0)
-            return stoppedOr(DecodeFailure::NotMedia);
-        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        if (swr_alloc_set_opts2(&r.resampler, &stereo, AV_SAMPLE_FMT_FLT, PcmTrack::RATE, &r.codec->ch_layout,
-                r.codec->sample_fmt, r.codec->sample_rate, 0, nullptr)
-                < 0
-            || swr_init(r.resampler) < 0)
             return stoppedOr(DecodeFailure::NotMedia);
         _r = &r;
         r.packet = av_packet_alloc();
@@ -205,18 +200,22 @@ public:
         while ((readRc = av_read_frame(r.format, r.packet)) >= 0) {
             if (r.packet->stream_index == index) {
                 // A damaged packet is skipped, as players do; the rest still plays.
-                if (avcodec_send_packet(r.codec, r.packet) >= 0 && !drain())
-                    return stoppedOr(DecodeFailure::TooLong);
+                if (avcodec_send_packet(r.codec, r.packet) >= 0) {
+                    if (DecodeFailure f = drain(); f != DecodeFailure::None)
+                        return stoppedOr(f);
+                }
             }
             av_packet_unref(r.packet);
         }
         if (stopped())
             return limitFailure();
         avcodec_send_packet(r.codec, nullptr);
-        if (!drain())
-            return DecodeFailure::TooLong;
-        if (!convert(nullptr, 0))
-            return DecodeFailure::TooLong;
+        if (DecodeFailure f = drain(); f != DecodeFailure::None)
+            return f;
+        if (r.resampler) {
+            if (DecodeFailure f = convert(nullptr, 0); f != DecodeFailure::None)
+                return f;
+        }
         flushReport(true);
         if (readRc != AVERROR_EOF || _frames == 0)
             return DecodeFailure::NotMedia;
@@ -245,34 +244,71 @@ private:
     }
     DecodeFailure stoppedOr(DecodeFailure f) { return stopped() ? limitFailure() : f; }
 
-    // Takes every frame the decoder has ready; false when the audio grows past the limit.
-    bool drain()
+    // Takes every frame the decoder has ready: None, or why the body cannot play on.
+    DecodeFailure drain()
     {
         while (avcodec_receive_frame(_r->codec, _r->frame) >= 0) {
-            bool ok = convert(const_cast<const std::uint8_t**>(_r->frame->extended_data), _r->frame->nb_samples);
+            DecodeFailure f = take(*_r->frame);
             av_frame_unref(_r->frame);
-            if (!ok)
-                return false;
+            if (f != DecodeFailure::None)
+                return f;
         }
-        return true;
+        return DecodeFailure::None;
     }
 
-    bool convert(const std::uint8_t** in, int count)
+    // The resampler is made for the first frame's layout, format and rate, which can differ from
+    // what the stream's header said. A damaged stream can change them from one frame to the next
+    // (a mono frame in a stereo stream has one plane where the resampler reads two): such a body
+    // is refused rather than fed to a resampler set up for other frames.
+    DecodeFailure take(AVFrame& frame)
+    {
+        if (frame.nb_samples <= 0)
+            return DecodeFailure::None;
+        AVChannelLayout layout {};
+        if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&layout, frame.ch_layout.nb_channels);
+        else if (av_channel_layout_copy(&layout, &frame.ch_layout) < 0)
+            return DecodeFailure::NotMedia;
+        if (_r->resampler) {
+            const bool same = av_channel_layout_compare(&layout, &_layout) == 0 && frame.format == _format
+                && frame.sample_rate == _rate;
+            av_channel_layout_uninit(&layout);
+            if (!same)
+                return DecodeFailure::NotMedia;
+        } else {
+            _layout = layout;
+            _format = frame.format;
+            _rate = frame.sample_rate;
+            AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+            if (_rate <= 0 || _layout.nb_channels <= 0
+                || swr_alloc_set_opts2(&_r->resampler, &stereo, AV_SAMPLE_FMT_FLT, PcmTrack::RATE, &_layout,
+                       static_cast<AVSampleFormat>(_format), _rate, 0, nullptr)
+                    < 0
+                || swr_init(_r->resampler) < 0) {
+                swr_free(&_r->resampler);
+                return DecodeFailure::NotMedia;
+            }
+        }
+        return convert(const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
+    }
+
+    // None, or TooLong when the audio grows past the limit.
+    DecodeFailure convert(const std::uint8_t** in, int count)
     {
         int room = swr_get_out_samples(_r->resampler, count);
         if (room <= 0)
-            return true;
+            return DecodeFailure::None;
         _out.resize(static_cast<std::size_t>(room) * PcmTrack::CHANNELS);
         auto* out = reinterpret_cast<std::uint8_t*>(_out.data());
         int got = swr_convert(_r->resampler, &out, room, in, count);
         if (got <= 0)
-            return true;
+            return DecodeFailure::None;
         _s.track->append(_out.data(), static_cast<std::size_t>(got));
         _frames += static_cast<std::size_t>(got);
         if (static_cast<double>(_frames) * 1000.0 / PcmTrack::RATE > MediaDecoder::maxDurationMs())
-            return false;
+            return DecodeFailure::TooLong;
         flushReport(false);
-        return true;
+        return DecodeFailure::None;
     }
 
     void flushReport(bool force)
@@ -285,6 +321,10 @@ private:
 
     State& _s;
     Resources* _r {nullptr};
+    // What the resampler was made for.
+    AVChannelLayout _layout {};
+    int _format {-1};
+    int _rate {0};
     std::vector<float> _out;
     std::size_t _frames {0};
     std::size_t _reported {0};

@@ -1,0 +1,69 @@
+// The platform's chats of contacts and groups, answered by the services of an App run in this process.
+#include "App.h"
+#include "AppTest.h"
+#include "Service.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+class PlatformChatsTest : public devserver::testing::AppTest {
+protected:
+    PlatformChatsTest()
+        : AppTest("devserver-chats")
+    {
+    }
+    void TearDown() override
+    {
+        control("/clock", {{"now", nullptr}});
+        AppTest::TearDown();
+    }
+    std::string account(const std::string& userId) const
+    {
+        return control("/users", {{"userId", userId}, {"username", userId}})["authToken"].get<std::string>();
+    }
+    json chat(const std::string& token, const std::string& path, httplib::Params form = {}) const
+    {
+        form.emplace("authToken", token);
+        form.emplace("apiVersion", "1.3.0");
+        auto result = client(app->service("platform")->url()).Post("/api/contact/id/" + path, form);
+        if (!result)
+            throw std::runtime_error("no reply from " + path);
+        EXPECT_EQ(result->status, 200) << path << ": " << result->body;
+        return json::parse(result->body);
+    }
+};
+
+// The servers' clock can go back (a client sets it, or the machine's does): a message sent then is
+// still the chat's newest, a millisecond after the one before it, whoever sent that.
+TEST_F(PlatformChatsTest, AMessageSentAfterTheClockWentBackIsStillTheNewest)
+{
+    constexpr double JUNE_2014 = 1401624000;
+    const std::string ann = account("ann"), bob = account("bob");
+    control("/contacts", {{"users", {"ann", "bob"}}, {"contactId", "c1"}});
+
+    control("/clock", {{"now", JUNE_2014}});
+    const json first = chat(ann, "c1/message/send", {{"type", "text"}, {"data", "first"}})["message"];
+    control("/clock", {{"now", JUNE_2014 - 3600}});
+    const json second = chat(bob, "c1/message/send", {{"type", "text"}, {"data", "second"}})["message"];
+    const json third = chat(bob, "c1/message/send", {{"type", "text"}, {"data", "third"}})["message"];
+
+    EXPECT_NEAR(second["sentAt"].get<double>(), first["sentAt"].get<double>() + 0.001, 1e-6);
+    EXPECT_GT(third["sentAt"].get<double>(), second["sentAt"].get<double>());
+    const json page = chat(ann, "c1/message/get");
+    EXPECT_EQ(page["latestMessage"]["data"], "third");
+    ASSERT_EQ(page["messages"].size(), 3u);
+    EXPECT_EQ(page["messages"][0]["data"], "third");
+    EXPECT_EQ(page["messages"][1]["data"], "second");
+    EXPECT_EQ(page["messages"][2]["data"], "first");
+    EXPECT_EQ(page["nbUnread"], 2) << "both of bob's messages are newer than anything ann read";
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -16,12 +17,15 @@
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 #include <stdexcept>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <string_view>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -83,14 +87,49 @@ public:
 
     SSL* ssl() const { return _ssl; }
 
+    // A head longer than this is cut off: the library's read of it fails, and it answers 400.
+    static constexpr size_t maxHeadBytes = 64 * 1024;
+
     // A request's head has begun (its first byte is here): it has the head time to come whole.
     void startHead()
     {
         _inHead = true;
+        _head.clear();
         _headDeadline = Clock::now() + std::chrono::milliseconds(_headMs);
+        _fenced = false;
+        _replay.clear();
+        _replayAt = 0;
+        _passLeft = 0;
     }
     // The head has been read; the body's reads each wait up to the read time-out.
     void endHead() { _inHead = false; }
+    // The request's head as it came, byte for byte: the library reads it a line at a time and
+    // lets through, or drops without a word, lines a request may not hold.
+    const std::string& head() const { return _head; }
+
+    // What the library may read of the request's body from here on: the pieces given, then
+    // `passLength` bytes from the connection, then nothing (its reads end there). The body ends
+    // where we framed it, whatever the library would make of what follows.
+    void fenceBody(std::vector<std::string> replay, unsigned long long passLength)
+    {
+        _fenced = true;
+        _replay = std::move(replay);
+        _replayAt = 0;
+        _passLeft = passLength;
+    }
+    // Whether part of the fenced body was never read: the rest of it is still on the connection,
+    // in the place of the next request's head.
+    bool bodyLeftUnread() const
+    {
+        if (!_fenced)
+            return false;
+        if (_passLeft > 0)
+            return true;
+        size_t left = 0;
+        for (const auto& piece : _replay)
+            left += piece.size();
+        return _replayAt < left;
+    }
 
     // Waits up to `timeoutMs` for something to read; true also when the peer closed or failed,
     // which the next read then finds.
@@ -114,6 +153,37 @@ public:
     }
 
     ssize_t read(char* data, size_t size) override
+    {
+        if (_inHead) {
+            if (_head.size() >= maxHeadBytes)
+                return -1;
+            ssize_t n = readThrough(data, std::min(size, maxHeadBytes - _head.size()));
+            if (n > 0)
+                _head.append(data, static_cast<size_t>(n));
+            return n;
+        }
+        if (!_fenced)
+            return readThrough(data, size);
+        size_t at = _replayAt;
+        for (const auto& piece : _replay) {
+            if (at < piece.size()) {
+                size_t n = std::min(size, piece.size() - at);
+                std::memcpy(data, piece.data() + at, n);
+                _replayAt += n;
+                return static_cast<ssize_t>(n);
+            }
+            at -= piece.size();
+        }
+        if (_passLeft == 0)
+            return 0;
+        ssize_t n = readThrough(data, static_cast<size_t>(std::min<unsigned long long>(size, _passLeft)));
+        if (n > 0)
+            _passLeft -= static_cast<unsigned long long>(n);
+        return n;
+    }
+
+    // What the connection brings, past any fence: for reading a body ourselves.
+    ssize_t readThrough(char* data, size_t size)
     {
         // The library reads the request's head a byte at a time.
         if (size == 1 && _begin < _end) {
@@ -266,6 +336,11 @@ private:
     int _headMs;
     bool _inHead {false};
     Clock::time_point _headDeadline {};
+    std::string _head;
+    bool _fenced {false};
+    std::vector<std::string> _replay;
+    size_t _replayAt {0};
+    unsigned long long _passLeft {0};
     char _in[16 * 1024];
     size_t _begin {0};
     size_t _end {0};
@@ -316,6 +391,23 @@ bool acceptTls(socket_t socket, SSL* ssl, int headMs, int writeTimeoutMs)
     }
 }
 
+// A client may still be sending what we did not read (the body of a request refused before it):
+// closing with that unread would reset the connection, and a reset can destroy the reply before
+// the client has read it. Our end is closed for writing first, so the client sees the reply end;
+// then what still comes is read and dropped, for a short while at most.
+void lingerOn(socket_t socket)
+{
+    constexpr int lingerMs = 1000;
+    ::shutdown(socket, SHUT_WR);
+    auto deadline = Clock::now() + std::chrono::milliseconds(lingerMs);
+    char buffer[16 * 1024];
+    for (int left = lingerMs; left > 0 && waitOn(socket, POLLIN, left) != 0; left = millisecondsLeft(deadline)) {
+        ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            break;
+    }
+}
+
 // The library's HTTPS server with its connection loop replaced (see BufferedTlsStream): the same
 // keep-alive wait and count, graceful close, and request handling; the handshake and each
 // request's head bounded as a whole.
@@ -336,10 +428,13 @@ private:
         if (ssl && SSL_set_fd(ssl, socket) == 1) {
             // Reads take whatever has arrived, not one record header and then its body.
             SSL_set_read_ahead(ssl, 1);
+            bool refused = false;
             if (acceptTls(socket, ssl, _headMs, milliseconds(write_timeout_sec_, write_timeout_usec_)))
-                served = serve(socket, ssl);
+                served = serve(socket, ssl, refused);
             if (served)
                 SSL_shutdown(ssl);
+            if (refused)
+                lingerOn(socket);
         }
         SSL_free(ssl);
         ERR_clear_error();
@@ -348,7 +443,9 @@ private:
         return served;
     }
 
-    bool serve(socket_t socket, SSL* ssl)
+    // Serves the connection's requests; `refused` tells that it ends on one whose end was not
+    // read (refused before its body, or its body left unread).
+    bool serve(socket_t socket, SSL* ssl, bool& refused)
     {
         BufferedTlsStream stream(socket, ssl, milliseconds(read_timeout_sec_, read_timeout_usec_),
             milliseconds(write_timeout_sec_, write_timeout_usec_), _headMs);
@@ -369,7 +466,8 @@ private:
             served = process_request(stream, left == 1, closed, [ssl](httplib::Request& request) { request.ssl = ssl; });
             served = stream.endReply() && served;
             stream.endHead();
-            if (!served || closed || tCloseAfterReply)
+            refused = tCloseAfterReply || stream.bodyLeftUnread();
+            if (!served || closed || refused)
                 break;
         }
         tStream = nullptr;
@@ -477,6 +575,9 @@ bool equalsIgnoringCase(const std::string& a, const char* b)
     return a.size() == std::strlen(b) && ::strncasecmp(a.c_str(), b, a.size()) == 0;
 }
 
+constexpr const char* lengthNotANumber = "Content-Length is not a number";
+constexpr const char* codingNotChunked = "a Transfer-Encoding other than chunked";
+
 // Why the request's framing is ambiguous, if it is (RFC 9112, 6.3): a reader could take its body
 // to end elsewhere than we do, and read the rest as another request.
 const char* framingError(const httplib::Request& request)
@@ -488,13 +589,225 @@ const char* framingError(const httplib::Request& request)
     for (size_t i = 0; i < lengths; ++i) {
         std::string value = request.get_header_value("Content-Length", i);
         if (!isDigits(value))
-            return "Content-Length is not a number";
+            return lengthNotANumber;
         if (value != request.get_header_value("Content-Length", 0))
             return "two different Content-Lengths";
     }
     if (codings > 1 || (codings == 1 && !equalsIgnoringCase(request.get_header_value("Transfer-Encoding"), "chunked")))
-        return "a Transfer-Encoding other than chunked";
+        return codingNotChunked;
     return nullptr;
+}
+
+bool isTokenCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+}
+
+// Why a header line (of the head or of a chunked body's trailer, its CR LF taken off) is not a
+// field line as RFC 9112 (5) has it. Each of these the library takes some way of its own -- a
+// line without a colon or with a space before it dropped, a folded line's rest made a header of
+// its own -- where another reader of the same bytes may take them otherwise.
+const char* fieldLineError(std::string_view line)
+{
+    if (!line.empty() && (line[0] == ' ' || line[0] == '\t'))
+        return "a header line folded onto the one before";
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return "a header line without a colon";
+    if (colon == 0 || !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon), isTokenCharacter))
+        return "a header name that is not a token";
+    for (char c : line.substr(colon + 1)) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F)
+            return "a control character in a header value";
+    }
+    return nullptr;
+}
+
+// The value of a field line if it has the name given (in any case), with the spaces around it
+// taken off; none otherwise.
+std::optional<std::string_view> valueOf(std::string_view line, std::string_view name)
+{
+    if (line.size() <= name.size() || line[name.size()] != ':' || ::strncasecmp(line.data(), name.data(), name.size()) != 0)
+        return std::nullopt;
+    std::string_view value = line.substr(name.size() + 1);
+    size_t first = value.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::string_view();
+    return value.substr(first, value.find_last_not_of(" \t") - first + 1);
+}
+
+// Why the request's head, as it came, is malformed (RFC 9112, 2.2, 3.2 and 5): every line ends
+// with CR LF and holds no NUL or lone CR, every header line is a field line, and there is one
+// Host header (none is allowed in HTTP/1.0 only).
+const char* headError(std::string_view head, bool hostRequired)
+{
+    if (head.find('\0') != std::string_view::npos)
+        return "a NUL in the request head";
+    size_t hosts = 0;
+    bool requestLine = true;
+    for (size_t at = 0; at < head.size();) {
+        size_t end = head.find('\n', at);
+        if (end == std::string_view::npos || end == at || head[end - 1] != '\r')
+            return "a line of the head not ended by CR LF";
+        std::string_view line = head.substr(at, end - 1 - at);
+        at = end + 1;
+        if (line.find('\r') != std::string_view::npos)
+            return "a CR alone in the request head";
+        if (line.empty())
+            break;
+        if (std::exchange(requestLine, false))
+            continue;
+        if (const char* error = fieldLineError(line))
+            return error;
+        hosts += valueOf(line, "host") ? 1 : 0;
+        // The library drops a header with an empty value and decodes escapes in the others, so
+        // that "%35" would be a length of 5: the framing headers are checked as they came.
+        if (auto length = valueOf(line, "content-length"); length && !isDigits(std::string(*length)))
+            return lengthNotANumber;
+        if (auto coding = valueOf(line, "transfer-encoding"); coding && !equalsIgnoringCase(std::string(*coding), "chunked"))
+            return codingNotChunked;
+    }
+    if (hosts > 1)
+        return "more than one Host header";
+    if (hosts == 0 && hostRequired)
+        return "no Host header";
+    return nullptr;
+}
+
+// A chunked body (RFC 9112, 7.1) read whole and strictly, before the library reads it: the
+// library's own reader has no size limit, takes a chunk size with a sign or spaces before it or
+// one too large for its number, and ends the body early at a chunk longer than its size.
+class ChunkedBody {
+public:
+    ChunkedBody(BufferedTlsStream& stream, size_t limit)
+        : _stream(stream)
+        , _limit(limit)
+    {
+    }
+
+    // 0 when the body came whole into `data`, else the status of the refusal (400, or 413 for a
+    // body over the limit) with `why` for a 400.
+    int read(std::string& data, std::string& why)
+    {
+        std::string line;
+        while (true) {
+            if (int status = readLine(line, why))
+                return status;
+            unsigned long long size = 0;
+            size_t digits = 0;
+            for (; digits < line.size() && std::isxdigit(static_cast<unsigned char>(line[digits])); ++digits) {
+                int digit = std::isdigit(static_cast<unsigned char>(line[digits]))
+                    ? line[digits] - '0'
+                    : std::tolower(static_cast<unsigned char>(line[digits])) - 'a' + 10;
+                // Past the limit, the size's exact value no longer matters (and may not fit).
+                size = std::min<unsigned long long>(size * 16 + static_cast<unsigned>(digit), ULLONG_MAX / 32);
+            }
+            if (digits == 0)
+                return refuse(why, "a chunk size that is no hexadecimal number");
+            size_t rest = line.find_first_not_of(" \t", digits);
+            if (rest != std::string::npos && line[rest] != ';')
+                return refuse(why, "a chunk size followed by something other than an extension");
+            if (size == 0)
+                break;
+            if (size > _limit - data.size())
+                return 413;
+            if (int status = readData(data, static_cast<size_t>(size), why))
+                return status;
+            char end[2];
+            if (!readExactly(end, 2) || end[0] != '\r' || end[1] != '\n')
+                return refuse(why, "a chunk longer than its size");
+        }
+        // The trailer's fields are read and dropped: no handler of ours reads any.
+        while (true) {
+            if (int status = readLine(line, why))
+                return status;
+            if (line.empty())
+                return 0;
+            if (const char* error = fieldLineError(line))
+                return refuse(why, error);
+        }
+    }
+
+private:
+    // A chunk-size or trailer line is much shorter than this.
+    static constexpr size_t maxLineBytes = 4096;
+
+    static int refuse(std::string& why, const char* reason)
+    {
+        why = std::string("a malformed chunked body: ") + reason;
+        return 400;
+    }
+
+    int readLine(std::string& line, std::string& why)
+    {
+        line.clear();
+        char c;
+        while (true) {
+            if (!readExactly(&c, 1))
+                return refuse(why, "cut off");
+            if (c == '\n')
+                break;
+            if (line.size() == maxLineBytes)
+                return refuse(why, "a line too long");
+            line += c;
+        }
+        // What is not body data counts against the limit too: a body of tiny chunks in long lines
+        // is as large as its bytes.
+        _framing += line.size() + 1;
+        if (_framing > _limit)
+            return 413;
+        if (line.empty() || line.back() != '\r')
+            return refuse(why, "a line not ended by CR LF");
+        line.pop_back();
+        if (line.find_first_of(std::string_view("\0\r", 2)) != std::string::npos)
+            return refuse(why, "a NUL or a CR alone in a line");
+        return 0;
+    }
+
+    int readData(std::string& data, size_t size, std::string& why)
+    {
+        size_t at = data.size();
+        data.resize(at + size);
+        if (!readExactly(data.data() + at, size))
+            return refuse(why, "cut off");
+        return 0;
+    }
+
+    bool readExactly(char* into, size_t size)
+    {
+        while (size > 0) {
+            ssize_t n = _stream.readThrough(into, size);
+            if (n <= 0)
+                return false;
+            into += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    BufferedTlsStream& _stream;
+    const size_t _limit;
+    size_t _framing {0};
+};
+
+// A body as one chunk and the last, which the library's reader takes as it stands.
+std::vector<std::string> asOneChunk(std::string data)
+{
+    if (data.empty())
+        return {"0\r\n\r\n"};
+    char hex[24];
+    auto [end, ec] = std::to_chars(hex, hex + sizeof hex, data.size(), 16);
+    (void)ec;
+    return {std::string(hex, end) + "\r\n", std::move(data), "\r\n0\r\n\r\n"};
+}
+
+// The reply to a request refused before its end was read: the connection closes after it, since
+// the rest of the request cannot be told from the next.
+void closeAfter(httplib::Response& response)
+{
+    tCloseAfterReply = true;
+    response.set_header("Connection", "close");
 }
 
 } // namespace
@@ -550,22 +863,35 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
         endReply();
         if (tStream)
             tStream->endHead();
-        if (const char* framing = framingError(request)) {
-            response.status = 400;
-            tRejection = framing;
-            tCloseAfterReply = true;
-            response.set_header("Connection", "close");
-        } else if (request.path.size() > maxPathBytes)
-            response.status = 414;
-        else if (announcedLength(request) > _settings.maxBodyBytes)
+        int status = 0;
+        const char* malformed = tStream ? headError(tStream->head(), request.version == "HTTP/1.1") : nullptr;
+        if (!malformed)
+            malformed = framingError(request);
+        if (malformed) {
+            status = 400;
+            tRejection = malformed;
+        } else if (request.path.size() > maxPathBytes) {
+            status = 414;
+        } else if (announcedLength(request) > _settings.maxBodyBytes) {
             // Refused before the body is read: the library would otherwise wait for all of it (or
-            // for its read time-out, when the body never comes) before answering. The connection
-            // stays open, so that a client still sending the body is not cut off mid-write.
-            response.status = 413;
-        else {
+            // for its read time-out, when the body never comes) before answering.
+            status = 413;
+        } else if (tStream && request.has_header("Transfer-Encoding")) {
+            std::string body;
+            status = ChunkedBody(*tStream, _settings.maxBodyBytes).read(body, tRejection);
+            if (status == 0)
+                tStream->fenceBody(asOneChunk(std::move(body)), 0);
+        } else if (tStream) {
+            // Without a length or chunks a request has no body (RFC 9112, 6.3); the library
+            // would take everything up to the connection's end as one.
+            tStream->fenceBody({}, announcedLength(request));
+        }
+        if (status == 0) {
             markMultipart(request);
             return httplib::Server::HandlerResponse::Unhandled;
         }
+        response.status = status;
+        closeAfter(response);
         _onRejected(request, response);
         tHandled = true;
         return httplib::Server::HandlerResponse::Handled;
@@ -576,12 +902,9 @@ Listener::Listener(std::string name, const TlsFiles& tls, const ListenerSettings
                 tHandled = false;
                 return httplib::Server::HandlerResponse::Unhandled;
             }
-            // A request the library could not read (a malformed line or header): where it ends is
-            // not known either.
-            if (response.status == 400) {
-                tCloseAfterReply = true;
-                response.set_header("Connection", "close");
-            }
+            // A request the library refused by itself (a malformed line or header, a target over
+            // its length, a body it could not read): where it ends is not known either.
+            closeAfter(response);
             _onRejected(request, response);
             return httplib::Server::HandlerResponse::Handled;
         }));

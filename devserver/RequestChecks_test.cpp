@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -77,18 +78,23 @@ public:
         char buffer[4096];
         while (_open && answeredWithin(quietMs)) {
             int n = SSL_read(_ssl, buffer, sizeof buffer);
-            if (n <= 0)
+            if (n <= 0) {
+                _ended = true;
                 break;
+            }
             text.append(buffer, static_cast<size_t>(n));
         }
         return text;
     }
+    // Whether readAll stopped at the connection's end, not at a quiet spell.
+    bool ended() const { return _ended; }
 
 private:
     SSL_CTX* _context {nullptr};
     SSL* _ssl {nullptr};
     int _socket {-1};
     bool _open {false};
+    bool _ended {false};
 };
 
 size_t count(const std::string& text, const std::string& part)
@@ -136,6 +142,19 @@ protected:
     int64_t likesStored() const
     {
         return app->database().query("SELECT count(*) AS n FROM game_likes").front()["n"].get<int64_t>();
+    }
+
+    // A server of the test's own, on two threads, with listener settings of its own.
+    std::unique_ptr<devserver::App> startOwn(
+        const char* folder, const std::function<void(devserver::ListenerSettings&)>& set) const
+    {
+        devserver::Options options;
+        options.dataDir = dir / folder;
+        options.listener.threads = 2;
+        set(options.listener);
+        auto own = std::make_unique<devserver::App>(options);
+        own->start();
+        return own;
     }
 
     Player me;
@@ -433,6 +452,126 @@ TEST_F(RequestChecksTest, AmbiguousFramingIsRefusedAndTheConnectionCloses)
     }
 }
 
+// A request refused before its end was read closes its connection: what follows it on the
+// connection, here a request of its own, is never served. Requests framed plainly are served, and
+// so is the next one behind them.
+TEST_F(RequestChecksTest, NothingBehindARequestRefusedBeforeItsEndIsServed)
+{
+    auto framed = startOwn("framed", [](devserver::ListenerSettings& settings) { settings.maxBodyBytes = 1024; });
+    const int port = framed->service("game")->listener().port();
+    const std::string hidden = "POST /echo?hidden=1 HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n";
+    const std::string next = "GET /echo?next=1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    const auto head = [](const std::string& lines) { return "POST /echo HTTP/1.1\r\n" + lines + "\r\n"; };
+    const auto chunked = [&](const std::string& body) {
+        return head("Host: x\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n") + body;
+    };
+    const std::string kilobyte(1000, 'k');
+    std::string manyHeaders;
+    for (int i = 0; i < 4000; ++i)
+        manyHeaders += "X-Note-" + std::to_string(i) + ": 0123456789\r\n";
+    struct Case {
+        const char* name;
+        std::string request;
+        int status; // 0: served (200), and the request behind it too
+        bool closes = true;
+    };
+    const Case cases[] = {
+        {"a Content-Length over the limit", head("Host: x\r\nContent-Length: 2000\r\n") + hidden, 413},
+        {"a path over its length", "GET /" + std::string(5000, 'p') + " HTTP/1.1\r\nHost: x\r\n\r\n" + hidden, 414},
+        {"a target over the library's line", "GET /" + std::string(9000, 'p') + " HTTP/1.1\r\nHost: x\r\n\r\n" + hidden,
+            414},
+        {"a chunked body over the limit", chunked("3e8\r\n" + kilobyte + "\r\n3e8\r\n" + kilobyte + "\r\n") + hidden,
+            413},
+        {"a chunk size past any number", chunked("1ffffffffffffffff\r\n") + hidden, 413},
+        {"a chunk size with a sign", chunked("-0\r\n\r\n") + hidden, 400},
+        {"a chunk size with 0x before it", chunked("0x5\r\nhello\r\n0\r\n\r\n") + hidden, 400},
+        {"a chunk longer than its size", chunked("5\r\nhelloX\r\n") + hidden, 400},
+        {"a NUL in a header", head("Host: x\r\nX-Note: a" + std::string(1, '\0') + "b\r\n") + hidden, 400},
+        {"a control character in a header", head("Host: x\r\nX-Note: a\x01b\r\n") + hidden, 400},
+        {"a header folded onto the one before", head("Host: x\r\nX-Note: a\r\n b\r\n") + hidden, 400},
+        {"a header line without a colon", head("Host: x\r\nX-Note a\r\n") + hidden, 400},
+        {"a space before the colon", head("Host : x\r\n") + hidden, 400},
+        {"a Content-Length that is empty", head("Host: x\r\nContent-Length:\r\n") + hidden, 400},
+        {"a Content-Length written as an escape", head("Host: x\r\nContent-Length: %30\r\n") + hidden, 400},
+        {"a line ended by LF alone", head("Host: x\r\nX-Note: a\nContent-Length: 0\r\n") + hidden, 400},
+        {"no Host", head("Content-Length: 0\r\n") + hidden, 400},
+        {"two Hosts", head("Host: x\r\nHost: y\r\nContent-Length: 0\r\n") + hidden, 400},
+        {"a head over its length", head("Host: x\r\n" + manyHeaders) + hidden, 400},
+        // The library does not read a GET's body: the connection ends after the reply instead.
+        {"a GET with a body", "GET /echo HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(hidden.size())
+                + "\r\n\r\n" + hidden,
+            200},
+        {"a chunk with an extension, and a trailer",
+            chunked("5;note=1\r\nhello\r\n0\r\nX-Sum: 1\r\n\r\n") + next, 0, false},
+        {"a POST without a body length", head("Host: x\r\n") + next, 0, false},
+        {"an empty Host", head("Host:\r\nContent-Length: 0\r\n") + next, 0, false},
+        {"HTTP/1.0 without a Host", "GET /echo HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n" + next, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(port);
+        ASSERT_TRUE(connection.open());
+        ASSERT_TRUE(connection.send(c.request));
+        std::string answer = connection.readAll();
+        const int status = c.status ? c.status : 200;
+        EXPECT_EQ(answer.rfind("HTTP/1.1 " + std::to_string(status), 0), 0u) << answer.substr(0, 400);
+        if (c.closes) {
+            EXPECT_TRUE(connection.ended()) << "the connection stayed open";
+            EXPECT_EQ(count(answer, "HTTP/1.1 "), 1u) << answer.substr(0, 400);
+            if (status != 200) {
+                EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer.substr(0, 400);
+            }
+        } else {
+            EXPECT_EQ(count(answer, "HTTP/1.1 200"), 2u) << answer.substr(0, 400);
+        }
+    }
+    for (const auto& entry : framed->log().entries())
+        EXPECT_FALSE(entry.value("query", nlohmann::ordered_json::object()).contains("hidden")) << entry.dump();
+    framed->stop();
+}
+
+// Every log entry is kept for the run, in memory and on disk: a large body is logged as its size,
+// a small one with its fields or parts, which tests read.
+TEST_F(RequestChecksTest, ALargeBodyIsLoggedByItsSizeAlone)
+{
+    const std::string large(100 * 1024, 'v');
+    const std::string formType = "application/x-www-form-urlencoded";
+    const std::string partsType = "multipart/form-data; boundary=cut";
+    const auto multipart = [](const std::string& content) {
+        return "--cut\r\nContent-Disposition: form-data; name=\"file\"; filename=\"f.bin\"\r\n\r\n" + content
+            + "\r\n--cut--";
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string type;
+        const char* member; // what a body logged whole shows; none for a large one
+    };
+    const Case cases[] = {
+        {"a small form", "note=short", formType, "form"},
+        {"a large form", "note=" + large, formType, nullptr},
+        {"a small multipart body", multipart("short"), partsType, "parts"},
+        {"a large multipart body", multipart(large), partsType, nullptr},
+        {"a large body of another kind", large, "text/plain", nullptr},
+    };
+    auto game = client(app->service("game")->url());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = game.Post("/echo", c.body, c.type);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200) << result->body.substr(0, 200);
+        const auto entry = app->log().entries().back();
+        if (c.member) {
+            EXPECT_TRUE(entry.contains(c.member)) << entry.dump();
+            EXPECT_FALSE(entry.contains("bodyBytes")) << entry.dump();
+        } else {
+            EXPECT_FALSE(entry.contains("form") || entry.contains("parts")) << entry.dump().substr(0, 200);
+            EXPECT_EQ(entry.value("bodyBytes", 0u), c.body.size());
+            EXPECT_EQ(entry.value("contentType", ""), c.type);
+        }
+    }
+}
+
 // Connections that send part of a head and stop hold a thread each; others are served meanwhile.
 TEST_F(RequestChecksTest, ConnectionsStalledInTheirHeadLeaveTheOthersServed)
 {
@@ -455,13 +594,8 @@ TEST_F(RequestChecksTest, ConnectionsStalledInTheirHeadLeaveTheOthersServed)
 // once it is over, though no single read waits long.
 TEST_F(RequestChecksTest, AHeadTrickledInIsCutOffAtTheHeadTime)
 {
-    devserver::Options options;
-    options.dataDir = dir / "trickled";
-    options.listener.threads = 2;
-    options.listener.headMs = 300;
-    devserver::App trickled(options);
-    trickled.start();
-    RawConnection connection(trickled.service("game")->listener().port());
+    auto trickled = startOwn("trickled", [](devserver::ListenerSettings& settings) { settings.headMs = 300; });
+    RawConnection connection(trickled->service("game")->listener().port());
     ASSERT_TRUE(connection.open());
     ASSERT_TRUE(connection.send("GET /echo HTTP/1.1\r\n"));
     // Well over the head time in all, each piece well within the read time-out.
@@ -471,7 +605,7 @@ TEST_F(RequestChecksTest, AHeadTrickledInIsCutOffAtTheHeadTime)
             break;
     }
     EXPECT_LT(sent, 40) << "the head was still being read after 4 s";
-    trickled.stop();
+    trickled->stop();
 }
 
 } // namespace

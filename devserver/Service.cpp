@@ -108,7 +108,7 @@ Service::Service(std::string name, App& app)
     // Requests with a body come through the content reader: the library's own body reading
     // refuses form bodies over 8 KiB, far below what clients send.
     auto handler
-        = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response, {}, {}); };
+        = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response, {}, {}, request.body.size()); };
     auto reader = [this](const httplib::Request& request, httplib::Response& response,
                       const httplib::ContentReader& content) { receive(request, response, content); };
     auto& server = _listener->server();
@@ -156,6 +156,7 @@ void Service::receive(
         rejected(request, response);
         return;
     }
+    size_t received = body.size();
     // A multipart body came in raw (see Multipart.h): its parts are read here.
     if (auto type = restoreMultipart(request)) {
         auto boundary = multipartBoundary(*type);
@@ -166,13 +167,14 @@ void Service::receive(
             return;
         }
         parts = std::move(*read);
+        received = body.size();
         body.clear();
     }
-    handle(request, response, std::move(body), std::move(parts));
+    handle(request, response, std::move(body), std::move(parts), received);
 }
 
 void Service::handle(const httplib::Request& request, httplib::Response& response, std::string body,
-    std::vector<httplib::MultipartFormData> parts)
+    std::vector<httplib::MultipartFormData> parts, size_t bodyBytes)
 {
     Listener::markHandled();
     auto started = std::chrono::steady_clock::now();
@@ -203,6 +205,15 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
     }
     call.query = std::move(*query);
     entry["query"] = maskSecretFields(fieldsToJson(call.query));
+    // A large body is logged by its size alone, whatever its kind: every entry stays in memory
+    // and on disk for the run.
+    const bool loggedWhole = bodyBytes <= maxLoggedBodyBytes;
+    auto logSize = [&] {
+        entry["contentType"] = request.get_header_value("Content-Type");
+        entry["bodyBytes"] = bodyBytes;
+    };
+    if (!loggedWhole)
+        logSize();
     if (isFormBody(request)) {
         auto form = decodeForm(call.body, &error);
         if (!form) {
@@ -213,15 +224,15 @@ void Service::handle(const httplib::Request& request, httplib::Response& respons
             return;
         }
         call.form = std::move(*form);
-        entry["form"] = maskSecretFields(fieldsToJson(call.form));
-    } else if (!call.parts.empty()) {
+        if (loggedWhole)
+            entry["form"] = maskSecretFields(fieldsToJson(call.form));
+    } else if (loggedWhole && !call.parts.empty()) {
         auto parts = nlohmann::ordered_json::array();
         for (const auto& part : call.parts)
             parts.push_back(partToJson(part));
         entry["parts"] = parts;
-    } else if (!call.body.empty()) {
-        entry["contentType"] = request.get_header_value("Content-Type");
-        entry["bodyBytes"] = call.body.size();
+    } else if (loggedWhole && !call.body.empty()) {
+        logSize();
     }
 
     auto script = _app.scripts().take(_name, request.method, request.path);

@@ -24,8 +24,9 @@ public:
     std::string url() const { return _listener->url(); }
 
 private:
+    // `bodyBytes`: the body's size as it came (a multipart one before its parts were taken out).
     void handle(const httplib::Request& request, httplib::Response& response, std::string body,
-        std::vector<httplib::MultipartFormData> parts);
+        std::vector<httplib::MultipartFormData> parts, size_t bodyBytes);
     void receive(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader);
     void rejected(const httplib::Request& request, httplib::Response& response);
     Reply route(Call& call);
@@ -36,6 +37,9 @@ private:
     Router _routes;
     std::unique_ptr<Listener> _listener;
 };
+
+// A body larger than this is logged as its content type and size: its form fields or parts are not.
+inline constexpr size_t maxLoggedBodyBytes = 64 * 1024;
 
 // Query and form fields as a JSON object in their order; a repeated name holds an array.
 nlohmann::ordered_json fieldsToJson(const FormFields& fields);

@@ -282,3 +282,26 @@ TEST_F(Symbols, UnknownClassesAndLabels)
     auto panel = library.createAs<rt::MovieClip>("Panel");
     EXPECT_THROW(panel->gotoAndStop("nope"), rt::ArgumentError);
 }
+
+// Every popup that asks yes or no puts the two answers in the same places: yes on the left, no on
+// the right, as the game's message box does.
+TEST_F(Symbols, EveryYesNoPairStandsYesLeftOfNo)
+{
+    int pairs = 0;
+    for (const auto& name : library.classNames()) {
+        const SymbolManifest* manifest = library.manifest(name);
+        std::optional<double> yes;
+        std::optional<double> no;
+        for (const auto& child : manifest->children) {
+            if (child.name == "yesButton" && child.rect)
+                yes = child.rect->x;
+            else if (child.name == "noButton" && child.rect)
+                no = child.rect->x;
+        }
+        if (!yes || !no)
+            continue;
+        ++pairs;
+        EXPECT_LT(*yes, *no) << name;
+    }
+    EXPECT_GE(pairs, 5) << "the game's yes-or-no popups were found";
+}

@@ -28,7 +28,7 @@ bool MobileAppsUtil::hasInstalledNatterly()
     return AirCapabilities::instance().canOpenURL(NATTERLY_FREE_URL_SCHEME);
 }
 
-void MobileAppsUtil::launchApp(const std::string& urlScheme, const std::optional<std::string>& path,
+bool MobileAppsUtil::launchApp(const std::string& urlScheme, const std::optional<std::string>& path,
     const std::string& appleId, const std::string& googleId)
 {
     std::string suffix;
@@ -41,9 +41,8 @@ void MobileAppsUtil::launchApp(const std::string& urlScheme, const std::optional
         target = APPLE_APP_STORE_URL_PREFIX + appleId;
     else if (DeviceUtil::isAndroid())
         target = GOOGLE_PLAY_STORE_URL_PREFIX + googleId;
-    if (!target.empty())
-        AirCapabilities::instance().openURL(target);
     Logger::info("[MobileAppsUtil]", "Opening url " + (target.empty() ? suffix : target));
+    return !target.empty() && AirCapabilities::instance().openURL(target);
 }
 
 void MobileAppsUtil::launchFlickory(const std::optional<std::string>& path)
@@ -55,12 +54,12 @@ void MobileAppsUtil::launchFlickory(const std::optional<std::string>& path)
     launchApp(scheme, path, FLICKORY_FREE_APPLE_ID, FLICKORY_FREE_GOOGLE_ID);
 }
 
-void MobileAppsUtil::launchNatterly(const std::optional<std::string>& path)
+bool MobileAppsUtil::launchNatterly(const std::optional<std::string>& path)
 {
     natterlyLaunchSeam().record(path.value_or(""));
     record(AirCapabilities::instance().canOpenURL(NATTERLY_FREE_URL_SCHEME) ? "Launch Natterly App"
                                                                              : "Launch Natterly Store");
-    launchApp(NATTERLY_FREE_URL_SCHEME, path, NATTERLY_FREE_APPLE_ID, NATTERLY_FREE_GOOGLE_ID);
+    return launchApp(NATTERLY_FREE_URL_SCHEME, path, NATTERLY_FREE_APPLE_ID, NATTERLY_FREE_GOOGLE_ID);
 }
 
 } // namespace brimble

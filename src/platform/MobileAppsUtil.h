@@ -28,9 +28,10 @@ public:
     static bool hasInstalledFlickory();
     static bool hasInstalledNatterly();
     static void launchFlickory(const std::optional<std::string>& path = std::nullopt);
-    // Opens the messaging app on `path`, or its store page when it is not installed.
-    static void launchNatterly(const std::optional<std::string>& path = std::nullopt);
-    static void launchApp(const std::string& urlScheme, const std::optional<std::string>& path,
+    // Opens the messaging app on `path`, or its store page when it is not installed; whether
+    // either opened.
+    static bool launchNatterly(const std::optional<std::string>& path = std::nullopt);
+    static bool launchApp(const std::string& urlScheme, const std::optional<std::string>& path,
         const std::string& appleId, const std::string& googleId);
 
     // Where a test's recorder of the messaging app's launches goes: each launch's path (the empty

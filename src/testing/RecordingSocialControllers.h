@@ -11,6 +11,7 @@
 #include "logic/controller/ShareController.h"
 #include "logic/vo/PresetMessage.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +27,14 @@ public:
     {
         shares.push_back("sendShareSongEmail " + email);
     }
-    void shareSongOnNatterly(const std::shared_ptr<Song>&) override { shares.push_back("shareSongOnNatterly"); }
+    void shareSongOnNatterly(const std::shared_ptr<Song>&) override
+    {
+        shares.push_back("shareSongOnNatterly");
+        if (natterlyShareShows)
+            natterlyShareShows();
+    }
+    // What the messaging app's share puts on screen (its friend list), run inside the share call.
+    std::function<void()> natterlyShareShows;
     void postOnFacebook(const std::string& name, const std::string& picture, const std::string& link,
         const std::string& caption, const std::string& description, const std::optional<std::string>& to,
         Callback callback, const std::string&, const rt::Value&) override

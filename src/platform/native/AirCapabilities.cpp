@@ -201,11 +201,13 @@ bool AirCapabilities::canOpenURL(const std::string& url)
     return native() && _extContext->call("canOpenURL", url).toBoolean();
 }
 
-void AirCapabilities::openURL(const std::string& url)
+bool AirCapabilities::openURL(const std::string& url)
 {
     _asked.record({"openURL", url});
     if (native())
-        _extContext->call("openURL", url);
+        return _extContext->call("openURL", url).toBoolean();
+    const Script* script = _script.script();
+    return script && !script->refusesToOpen;
 }
 
 } // namespace brimble

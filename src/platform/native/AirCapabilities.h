@@ -51,7 +51,8 @@ public:
     void openExternalApplication(const std::vector<std::string>& schemes,
         const std::optional<std::string>& appStoreURL = std::nullopt);
     bool canOpenURL(const std::string& url);
-    void openURL(const std::string& url);
+    // Whether the address left the game (for its app, the store or the desktop's opener).
+    bool openURL(const std::string& url);
     // The version of the operating system ("8.1.3").
     std::string getOSVersion();
 
@@ -62,6 +63,8 @@ public:
         bool hasSMS {false};
         bool hasTwitter {false};
         bool canPostPictureOnTwitter {false};
+        // The phone cannot open what it is asked to (no opener on the desktop).
+        bool refusesToOpen {false};
     };
     native::ScriptSeam<Script>& scriptSeam() { return _script; }
     // Installs a script of the phone's answers and hands it to the test to change.

@@ -29,13 +29,12 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
 
 } // namespace
 
-void navigateToURL(const URLRequest& request, const std::string& window)
+bool navigateToURL(const URLRequest& request, const std::string& window)
 {
-    if (handlerSlot()) {
-        handlerSlot()(request, window);
-        return;
-    }
+    if (handlerSlot())
+        return handlerSlot()(request, window);
     std::fprintf(stderr, "navigateToURL: %s\n", request.url().c_str());
+    return true;
 }
 
 void setNavigationHandler(NavigationHandler handler) { handlerSlot() = std::move(handler); }
@@ -48,12 +47,12 @@ bool isOpenableAddress(std::string_view url)
     return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://") || startsWithNoCase(url, "mailto:");
 }
 
-void openWithSystem(const URLRequest& request, const std::string&)
+bool openWithSystem(const URLRequest& request, const std::string&)
 {
     const std::string& url = request.url();
     if (!isOpenableAddress(url)) {
         std::fprintf(stderr, "navigateToURL: refused to open %s\n", url.c_str());
-        return;
+        return false;
     }
     std::string program = "xdg-open";
     std::string address = url;
@@ -61,10 +60,11 @@ void openWithSystem(const URLRequest& request, const std::string&)
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
         std::fprintf(stderr, "navigateToURL: no opener for %s\n", url.c_str());
-        return;
+        return false;
     }
     // The opener hands the address on and exits; reap it without blocking the loop.
     waitpid(pid, nullptr, WNOHANG);
+    return true;
 }
 
 } // namespace rt

@@ -20,6 +20,17 @@ TEST(Navigation, TheInstalledHandlerGetsTheRequest)
     EXPECT_EQ(opened, (std::vector<std::string> {"mailto:a@b.example|", "https://maps.example/?q=x|_blank"}));
 }
 
+TEST(Navigation, TheCallerLearnsWhetherTheAddressWasHandedOn)
+{
+    setNavigationHandler([](const URLRequest& request, const std::string&) { return request.url() != "https://no.example/"; });
+    EXPECT_TRUE(navigateToURL(URLRequest("https://yes.example/")));
+    EXPECT_FALSE(navigateToURL(URLRequest("https://no.example/")));
+    // The desktop's opener refuses what it must not start, without starting anything.
+    EXPECT_FALSE(openWithSystem(URLRequest("file:///etc/passwd"), ""));
+    setNavigationHandler(nullptr);
+    EXPECT_TRUE(navigateToURL(URLRequest("https://logged.example/")));
+}
+
 TEST(Navigation, OnlyWebAndMailAddressesAreOpenable)
 {
     struct Case {

@@ -122,7 +122,9 @@ void ConfirmPlaylistDeactivationPopUp::onExitAnimationCompleted()
     _animation->removeEventListener(
         "ExitAnimationCompleted", this, &ConfirmPlaylistDeactivationPopUp::onExitAnimationCompleted);
     auto keep = sharedDisplayObject();
-    if (IGame* game = IGame::instance(); game && game->screenManager())
+    // Another popup that replaced this one during its exit stays.
+    if (IGame* game = IGame::instance(); game && game->screenManager()
+        && game->screenManager()->getCurrentPopUp().get() == this)
         game->screenManager()->removePopup();
     if (_yesClicked)
         _future->complete(rt::Value::null());

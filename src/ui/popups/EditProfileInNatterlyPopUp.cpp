@@ -48,6 +48,6 @@ void EditProfileInNatterlyPopUp::build()
     setFormatted(field(_popUp, "list"), list);
 }
 
-void EditProfileInNatterlyPopUp::goToNatterly() { MobileAppsUtil::launchNatterly("/profile/me"); }
+bool EditProfileInNatterlyPopUp::goToNatterly() { return MobileAppsUtil::launchNatterly("/profile/me"); }
 
 } // namespace brimble

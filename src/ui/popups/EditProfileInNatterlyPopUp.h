@@ -19,7 +19,7 @@ protected:
     std::string_view titleKey() const override { return "EDIT_PROFILE_NATTERLY_POPUP_TITLE"; }
     std::string_view css() const override { return "a:link {color: #116785; text-decoration: underline;}"; }
     std::string_view bodyKey() const override { return "EDIT_PROFILE_NATTERLY_POPUP_BODY"; }
-    void goToNatterly() override;
+    bool goToNatterly() override;
 
 private:
     explicit EditProfileInNatterlyPopUp(std::shared_ptr<TriggerFuture<rt::Value>> future)

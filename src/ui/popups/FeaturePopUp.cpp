@@ -153,14 +153,25 @@ void FeaturePopUp::onClick(const std::shared_ptr<rt::DisplayObject>& target, Cal
 {
     if (!target)
         return;
+    // A handler may take its own popup off the stage and with it the manager's last hold on the
+    // popup (a share that opens a screen does); the popup stays alive until the handler returns.
     std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
-    target->addEventListener(rt::MouseEvent::CLICK, self, [handler = std::move(handler)](rt::Event&) { handler(); });
+    target->addEventListener(rt::MouseEvent::CLICK, self, [self, handler = std::move(handler)](rt::Event&) {
+        if (auto keep = self.lock())
+            handler();
+    });
 }
 
 void FeaturePopUp::playClickSound()
 {
     if (SoundManager* sounds = SoundManager::instance())
         sounds->play(SoundBundler::SoundButtonClick);
+}
+
+void FeaturePopUp::tellCannotOpen()
+{
+    if (auto manager = screenManager())
+        manager->toast(TranslationManager::getText("CANNOT_OPEN_ADDRESS"), "warn");
 }
 
 bool FeaturePopUp::removeIfCurrent()
@@ -181,6 +192,10 @@ bool FeaturePopUp::isCurrent() const
 void FeaturePopUp::close(const std::shared_ptr<rt::MovieClip>& animation, Callback closed, std::string_view exitLabel,
     bool clickSound, Callback beforeRemoval)
 {
+    // A popup that something else has already taken off the stage has nothing left to close: the
+    // tap that replaced it (a share that opened a screen) must not play an exit on what is gone.
+    if (_built && !stage() && !isCurrent())
+        return;
     if (clickSound)
         playClickSound();
     _closing = true;

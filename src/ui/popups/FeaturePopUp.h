@@ -56,6 +56,9 @@ public:
     // A short label (19 characters at most) is set in size 32; a longer one keeps the art's size.
     static void setButtonLabel(const std::shared_ptr<rt::TextField>& label, std::string_view key);
     static void playClickSound();
+    // Tells the player that the address a button meant to open (a page, an app, a store) cannot be
+    // opened on this device.
+    static void tellCannotOpen();
     // The text with the first occurrence of `placeholder` replaced.
     static std::string replaceFirst(std::string text, std::string_view placeholder, std::string_view value);
     // "Get N free coins!" with the coins a validated address earns.

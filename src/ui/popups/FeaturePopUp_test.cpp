@@ -53,6 +53,9 @@
 #include "ui/popups/ShopDudeFreePlaylistPopUp.h"
 #include "ui/popups/ShopFreeCoinsOrPlaylistPopUp.h"
 #include "ui/popups/ShopFreePlaylistThanksPopUp.h"
+#include "ui/notifications/Toast.h"
+#include "ui/popups/EditProfileInNatterlyPopUp.h"
+#include "ui/screens/profile/ProfileScreens.h"
 #include "ui/popups/SocialFeaturePopUp.h"
 #include "ui/NativeText.h"
 #include "ui/popups/TooManyChallengesPopUp.h"
@@ -149,6 +152,16 @@ struct FeaturePopUpTest : ::testing::Test {
     }
     // Past any exit animation.
     void settle() { loop.stepFrames(25); }
+    // The messages of the toasts shown over everything.
+    std::vector<std::string> toasts() const
+    {
+        std::vector<std::string> shown;
+        auto layer = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(stage->getChildAt(stage->numChildren() - 1));
+        for (int i = 0; layer && i < layer->numChildren(); ++i)
+            if (auto toast = std::dynamic_pointer_cast<Toast>(layer->getChildAt(i)))
+                shown.push_back(toast->message());
+        return shown;
+    }
 };
 
 // One row per popup of the frame: how it is shown, the symbol that carries its exit, its close
@@ -1109,6 +1122,97 @@ TEST_F(SocialFeaturePopUpTest, APostOnTheWallClosesUnlessCancelledAndAStrangerIs
     EXPECT_FALSE(current());
     EXPECT_EQ(closeOrder, std::vector<std::string>({"callback while shown"}));
     EXPECT_EQ(game.events.back(), "Share Song Via Facebook");
+}
+
+// The messaging app's share puts its own screen and popup up inside the tap, which drops the
+// manager's last hold on this sheet; the dismiss that follows has nothing left to close.
+TEST_F(SocialFeaturePopUpTest, AShareThatReplacesTheSheetLeavesWhatItShowedAndEndsTheSheet)
+{
+    std::weak_ptr<SocialFeaturePopUp> weak;
+    Obj natterly;
+    {
+        auto popup = show("tellAFriend");
+        ASSERT_TRUE(popup);
+        popup->song = std::make_shared<Song>();
+        loop.stepFrames(12);
+        natterly = FeaturePopUp::find(popup->content(), "natterlyBtn");
+        weak = popup;
+    }
+    share.natterlyShareShows = [this] { manager->showBonusPopUp("coin", 5); };
+    tap(natterly);
+    auto shownByShare = current();
+    EXPECT_EQ(shownByShare->classInfo().name(), "BonusPopUp");
+    EXPECT_TRUE(weak.expired()) << "the replaced sheet is gone once the tap is over";
+    settle();
+    EXPECT_EQ(current(), shownByShare);
+    EXPECT_TRUE(closeOrder.empty()) << "no exit was played, so no close callback";
+    tap(natterly);
+    EXPECT_EQ(share.shares, std::vector<std::string>({"shareSongOnNatterly"})) << "a gone sheet hears no more taps";
+}
+
+// A wall post's reply can come after the player has opened another popup: the sheet takes only
+// itself away.
+TEST_F(SocialFeaturePopUpTest, ALateWallPostReplyLeavesAnotherPopupStanding)
+{
+    game.facebookLoggedIn = true;
+    auto popup = show("fb");
+    ASSERT_TRUE(popup);
+    popup->song = std::make_shared<Song>();
+    tap(FeaturePopUp::find(popup->content(), "toMyWallBtn"));
+    ASSERT_EQ(share.posts.size(), 1u);
+    manager->showBonusPopUp("coin", 5);
+    auto later = current();
+    share.posts[0].callback(rt::Value::object({{"id", "1_2"}}));
+    EXPECT_EQ(current(), later);
+    EXPECT_EQ(closeOrder, std::vector<std::string>({"callback while shown"}));
+}
+
+// Where the device cannot open what a button leads to, the player is told so and the popup goes,
+// instead of a tap that does nothing a player can see.
+TEST_F(SocialFeaturePopUpTest, AnAddressTheDeviceCannotOpenIsToldAndClosesThePopup)
+{
+    ProfileScreens::registerAll(ScreenRegistry::instance());
+    struct Case {
+        const char* name;
+        std::function<void(SocialFeaturePopUpTest&)> openAndTap;
+    };
+    const Case cases[] {
+        {"the video of a song",
+            [](SocialFeaturePopUpTest& t) {
+                t.manager->showYouTubePopUp(std::make_shared<Song>(), "u1", [] { });
+                ASSERT_TRUE(t.currentAs<YouTubePopUp>());
+                testing::ScriptedVideoSearch::searches().back()->finish({"ab-C_1"});
+            }},
+        {"directions to a venue",
+            [](SocialFeaturePopUpTest& t) {
+                auto popup = t.show("showMapVenue", concert("Blue Note", "New York", "NY", "US"));
+                ASSERT_TRUE(popup);
+                t.loop.stepFrames(12);
+                tap(FeaturePopUp::find(popup->content(), "yesButton"));
+            }},
+        {"the messaging app from profile editing",
+            [](SocialFeaturePopUpTest& t) {
+                t.manager->showPopUpWithFuture(ScreenRegistry::instance().EditProfileInNatterlyPopUp);
+                auto popup = t.currentAs<EditProfileInNatterlyPopUp>();
+                ASSERT_TRUE(popup);
+                t.loop.stepFrames(12);
+                tap(FeaturePopUp::find(popup->popUp(), "button"));
+            }},
+    };
+    rt::setNavigationHandler(
+        [](const rt::URLRequest&, const std::string&) -> bool { return false; });
+    for (const Case& c : cases) {
+        AirCapabilities::resetForTesting();
+        auto& phone = AirCapabilities::instance().scriptForTesting();
+        phone.openableURLs = {"natterly://"};
+        phone.refusesToOpen = true;
+        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(stage->getChildAt(stage->numChildren() - 1))->removeChildren();
+        c.openAndTap(*this);
+        settle();
+        EXPECT_FALSE(current()) << c.name;
+        EXPECT_EQ(toasts(), std::vector<std::string>({TranslationManager::getText("CANNOT_OPEN_ADDRESS")})) << c.name;
+        manager->removePopup();
+    }
 }
 
 } // namespace

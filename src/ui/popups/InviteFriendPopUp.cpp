@@ -41,10 +41,12 @@ void InviteFriendPopUp::build()
     _animation = createSymbol("InviteFriendOptionAnimation");
     _popup = clip(_animation, "content");
     place(*_animation);
-    auto channel = [this](std::string_view name, void (InviteFriendPopUp::*handler)()) {
+    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    auto channel = [this, self](std::string_view name, void (InviteFriendPopUp::*handler)()) {
         if (auto button = std::dynamic_pointer_cast<rt::InteractiveObject>(find(_popup, name)))
-            UIUtils::addClickListener(button, [this, handler](const std::shared_ptr<rt::InteractiveObject>&) {
-                (this->*handler)();
+            UIUtils::addClickListener(button, [this, self, handler](const std::shared_ptr<rt::InteractiveObject>&) {
+                if (auto keep = self.lock())
+                    (this->*handler)();
             });
     };
     channel("facebookButton", &InviteFriendPopUp::onFacebook);

@@ -70,11 +70,11 @@ void OpenProfileNatterlyPopUp::afterBody(const std::shared_ptr<rt::TextField>& m
 }
 
 // The id goes into the app's address as one path segment, whatever it holds.
-void OpenProfileNatterlyPopUp::goToNatterly()
+bool OpenProfileNatterlyPopUp::goToNatterly()
 {
     if (IGame* game = IGame::instance())
         game->logEvent("Natterly Profile Popup Click", rt::Value::newObject());
-    MobileAppsUtil::launchNatterly("profile/" + rt::encodeURIComponent(_grandoId));
+    return MobileAppsUtil::launchNatterly("profile/" + rt::encodeURIComponent(_grandoId));
 }
 
 } // namespace brimble

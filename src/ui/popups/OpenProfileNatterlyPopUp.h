@@ -24,7 +24,7 @@ protected:
     std::string_view bodyKey() const override { return "OPEN_PROFILE_NATTERLY_POPUP_BODY"; }
     std::string fillBody(std::string html) const override;
     void afterBody(const std::shared_ptr<rt::TextField>& message) override;
-    void goToNatterly() override;
+    bool goToNatterly() override;
 
 private:
     OpenProfileNatterlyPopUp(std::shared_ptr<TriggerFuture<rt::Value>> future, const std::optional<rt::Value>& params);

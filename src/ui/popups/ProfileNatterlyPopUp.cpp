@@ -30,20 +30,34 @@ void ProfileNatterlyPopUp::build()
     if (message) {
         message->setStyleSheet(styles);
         message->setHtmlText(body);
-        message->addEventListener(rt::TextEvent::LINK, [this] { showNatterlyInterstitial(); });
+        // The field can outlive the popup (a link event already on its way): it hears for the popup
+        // only while the popup lives.
+        std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+        message->addEventListener(rt::TextEvent::LINK, self, [self, this] {
+            if (auto keep = self.lock())
+                showNatterlyInterstitial();
+        });
     }
     if (auto button = find(_popUp, "button"))
         setButtonLabel(field(button, "textfield"), "GO_TO_NATTERLY_BUTTON");
-    onClick(find(_popUp, "button"), [this] {
+    auto closeAnswered = [this](bool clickSound) {
+        close(
+            _popUpAnimation,
+            [future = _future] {
+                if (future)
+                    future->complete(rt::Value::null());
+            },
+            EXIT_LABEL, clickSound);
+    };
+    onClick(find(_popUp, "button"), [this, closeAnswered] {
         playClickSound();
-        goToNatterly();
+        // Nothing left the game: the player hears why, and the popup goes as by its close button.
+        if (!goToNatterly()) {
+            tellCannotOpen();
+            closeAnswered(false);
+        }
     });
-    onClick(find(_popUp, "closeButton"), [this] {
-        close(_popUpAnimation, [future = _future] {
-            if (future)
-                future->complete(rt::Value::null());
-        });
-    });
+    onClick(find(_popUp, "closeButton"), [closeAnswered] { closeAnswered(true); });
     onClick(find(_popUp, "linkHitArea"), [this] { showNatterlyInterstitial(); });
     afterBody(message);
     auto moreInfo = find(_popUp, "moreInfoButton");

@@ -32,7 +32,8 @@ protected:
     virtual std::string fillBody(std::string html) const { return html; }
     // After the body text is in place and before the more-info button follows it.
     virtual void afterBody(const std::shared_ptr<rt::TextField>&) { }
-    virtual void goToNatterly() = 0;
+    // Whether the app, or its store page, opened.
+    virtual bool goToNatterly() = 0;
     void showNatterlyInterstitial();
 
     std::shared_ptr<rt::MovieClip> _popUp;

@@ -10,6 +10,8 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/TextEvent.h"
+#include "runtime/reflect/Reflection.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/SoundManager.h"
@@ -39,6 +41,8 @@ struct ProfileNatterlyPopUpsTest : ::testing::Test {
         Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
         AirCapabilities::resetForTesting();
+        // The phone has the messaging app, which opens.
+        AirCapabilities::instance().scriptForTesting().openableURLs = {MobileAppsUtil::NATTERLY_FREE_URL_SCHEME};
         TranslationManager::importTextForLocale("en");
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
@@ -114,6 +118,29 @@ TEST_F(ProfileNatterlyPopUpsTest, TheEditorsPopupListsTwoBulletsAndOpensTheOwnPr
     EXPECT_TRUE(FeaturePopUp::find(popup->popUp(), "messageHitArea"));
     tap(FeaturePopUp::find(popup->popUp(), "button"));
     EXPECT_EQ(natterlyLaunches->entries(), std::vector<std::string>({"/profile/me"}));
+}
+
+// The popup's children can outlive it (a link event already on its way to the body's field): what
+// reaches them then finds no popup to act for, and opens nothing.
+TEST_F(ProfileNatterlyPopUpsTest, AChildThatOutlivesThePopupActsForNothing)
+{
+    std::shared_ptr<rt::DisplayObject> message;
+    std::weak_ptr<rt::DisplayObject> gone;
+    {
+        manager->showPopUpWithFuture(ScreenRegistry::instance().EditProfileInNatterlyPopUp);
+        auto popup = std::dynamic_pointer_cast<EditProfileInNatterlyPopUp>(manager->getCurrentPopUp());
+        ASSERT_TRUE(popup);
+        loop.stepFrames(12);
+        message = FeaturePopUp::field(popup->popUp(), "message");
+        ASSERT_TRUE(message);
+        gone = popup;
+        manager->removePopup();
+    }
+    ASSERT_TRUE(gone.expired());
+    message->dispatchEvent(std::make_shared<rt::TextEvent>(rt::TextEvent::LINK, false, false, "clickNatterly"));
+    EXPECT_FALSE(manager->getCurrentPopUp());
+    auto screen = manager->getCurrentScreen();
+    EXPECT_TRUE(!screen || screen->classInfo().name() != "NatterlyInterstitial1");
 }
 
 } // namespace

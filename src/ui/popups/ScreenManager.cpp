@@ -14,6 +14,9 @@
 #include "media/Song.h"
 #include "platform/GameCenterManager.h"
 #include "platform/native/AirAlert.h"
+#include "runtime/display/KeyboardEvent.h"
+#include "runtime/loop/NativeApplication.h"
+#include "ui/MobileUIUtils.h"
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/TapjoyAIR.h"
 #include "runtime/display/MouseEvent.h"
@@ -127,6 +130,11 @@ ScreenManager::ScreenManager(std::shared_ptr<rt::Stage> stage)
         rt::StageOrientationEvent::ORIENTATION_CHANGING, alive, [this](rt::Event& e) { onOrientationChanging(e); },
         false, 99);
     _stage->addEventListener(rt::Event::ENTER_FRAME, alive, [this](rt::Event& e) { updateAd(&e); });
+    // One press of the back key is one step back: a popup on top is that step, before the screen's
+    // own back action (which would leave the screen as well) and before the phone's default.
+    rt::NativeApplication::instance().addEventListener(
+        rt::KeyboardEvent::KEY_DOWN, alive, [this](rt::KeyboardEvent& e) { onBackKey(e); }, false,
+        BACK_KEY_PRIORITY);
     // 6. The offer wall's connection values are settings and are never logged.
     const GameConfig::ServiceKeys& keys = GameConfig::serviceKeys();
     if (DeviceUtil::isiOS())
@@ -211,22 +219,26 @@ void ScreenManager::showPreviousScreen()
     if (_previousScreens.empty())
         return;
     std::shared_ptr<rt::Sprite> entry = _previousScreens.back();
-    _previousScreens.pop_back();
     if (auto record = std::dynamic_pointer_cast<UnstackableScreenData>(entry)) {
         auto instance = std::dynamic_pointer_cast<rt::Sprite>(record->getClass().create());
         auto* unstackable = dynamic_cast<UnstackableScreen*>(instance.get());
         if (!unstackable) {
+            // The record stays where it was: the history below it stays reachable once the screen
+            // can be built, and the player stays on the screen shown.
             Logger::error("showPreviousScreen: " + std::string(record->getClass().name()) + " is not available yet");
             return;
         }
+        _previousScreens.pop_back();
         unstackable->renderWithData(record->getData());
         setCurrentScreen(instance, false);
     } else if (reg().PvpListScreen.matches(entry)) {
+        _previousScreens.pop_back();
         setCurrentScreen(entry, false);
         emptyPreviousScreens();
         if (IGame* game = IGame::instance())
             game->showMainScreen();
     } else {
+        _previousScreens.pop_back();
         setCurrentScreen(entry, false);
     }
     shown("showPreviousScreen");
@@ -330,6 +342,15 @@ void ScreenManager::setCurrentPopUp(const std::shared_ptr<rt::Sprite>& popup)
     _overlayLayer->addChild(_overlay);
     _currentPopUp = popup;
     _popupLayer->addChild(popup);
+}
+
+void ScreenManager::onBackKey(rt::KeyboardEvent& event)
+{
+    if (event.keyCode != MobileUIUtils::BACK_KEY_CODE || !_currentPopUp)
+        return;
+    event.stopImmediatePropagation();
+    event.preventDefault();
+    removePopup();
 }
 
 void ScreenManager::setCurrentTutorialOverlay(const std::shared_ptr<rt::Sprite>& popup)

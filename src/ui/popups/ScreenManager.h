@@ -13,6 +13,7 @@
 
 namespace rt {
 class Event;
+class KeyboardEvent;
 class MovieClip;
 class Stage;
 }
@@ -193,6 +194,9 @@ public:
     bool shouldDisplayBanner() override;
     void updateAd(rt::Event* event = nullptr);
     void onOrientationChanging(rt::Event& event);
+    // Above the screens' own back-key listeners (priority 0).
+    static constexpr int BACK_KEY_PRIORITY = 10;
+    void onBackKey(rt::KeyboardEvent& event);
     void showAdvancedSettings(const std::shared_ptr<AdvancedSettingsData>& advancedSettingsData) override;
     void showVersionInfoScreen() override;
     void updateChatScreen(const MessageList& messages, bool hasMore = false, bool scrollToBottom = false) override;

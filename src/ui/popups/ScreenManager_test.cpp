@@ -26,6 +26,9 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/media/NullAudioOutput.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/display/KeyboardEvent.h"
+#include "runtime/loop/NativeApplication.h"
+#include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
 #include "ui/SafeEventDispatcher.h"
@@ -761,6 +764,55 @@ TEST_F(ScreenManagerTest, BackToAnUnstackableScreenBuildsANewOne)
     EXPECT_NE(back, profile);
     EXPECT_EQ(back->rendered.get("profile").toString(), "p-1");
     EXPECT_EQ(history(), 0u);
+}
+
+// A record whose screen cannot be built yet stays in the history: going back changes nothing,
+// and a later back, once the screen can be built, still finds it and the entries below it.
+TEST_F(ScreenManagerTest, BackToARecordThatCannotBeBuiltKeepsItAndTheScreenShown)
+{
+    auto below = show("test::Below");
+    auto profile = FakeProfile::create();
+    manager->setCurrentScreen(profile, true);
+    auto next = show("test::Next", true);
+    ASSERT_EQ(history(), 2u);
+    auto& cls = const_cast<rt::ClassInfo&>(FakeProfile::profileClass());
+    auto factory = std::exchange(cls.factory, nullptr);
+    manager->showPreviousScreen();
+    cls.factory = factory;
+    EXPECT_EQ(manager->getCurrentScreen(), next);
+    ASSERT_EQ(history(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<UnstackableScreenData>(manager->previousScreens()->back()));
+    manager->showPreviousScreen();
+    EXPECT_TRUE(std::dynamic_pointer_cast<FakeProfile>(manager->getCurrentScreen()));
+    manager->showPreviousScreen();
+    EXPECT_EQ(manager->getCurrentScreen(), below);
+}
+
+// One press of the back key, one step back: a popup on top goes alone, and only the next press
+// reaches the screen's own back action.
+TEST_F(ScreenManagerTest, TheBackKeyClosesThePopupOnTopBeforeTheScreenHearsIt)
+{
+    int screenBacks = 0;
+    MobileUIUtils::registerBackButtonForAndroid([&screenBacks](rt::KeyboardEvent&) { ++screenBacks; });
+    auto press = [] {
+        return rt::NativeApplication::instance().dispatchKey(rt::KeyboardEvent::KEY_DOWN, MobileUIUtils::BACK_KEY_CODE);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ScreenManager&)> show;
+    };
+    for (const Case& c : {Case {"a message", [](ScreenManager& m) { m.showOneButtonPopup("Note", "", nullptr, "OK"); }},
+             Case {"a question", [](ScreenManager& m) { m.showTwoButtonPopup("Sure?", "", nullptr, nullptr); }}}) {
+        screenBacks = 0;
+        c.show(*manager);
+        ASSERT_TRUE(manager->getCurrentPopUp()) << c.name;
+        EXPECT_TRUE(press()) << c.name << ": the phone's default does not run";
+        EXPECT_FALSE(manager->getCurrentPopUp()) << c.name;
+        EXPECT_EQ(screenBacks, 0) << c.name;
+        EXPECT_TRUE(press()) << c.name;
+        EXPECT_EQ(screenBacks, 1) << c.name;
+    }
+    MobileUIUtils::unRegisterBackButtonForAndroid();
 }
 
 TEST_F(ScreenManagerTest, BackHomeKeepsTheHomeScreenAndRunsTheMainFlow)

@@ -43,13 +43,19 @@ void ShareSomethingPopup::initialize()
         properties.set("returnKeyLabel", "next");
         messageField = NativeText::replaceInstance(text, std::string(SHARE_SONG_MESSAGE_TEXTFIELD), nullptr, properties,
             rt::TextFormat("Futura", 30.0, 0x4C626D), 1, false);
-        messageField->onChangeCallback = [this] { refreshTextLength(); };
+        // The native field and the buttons can outlive this popup; they reach it only while it lives.
+        std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+        messageField->onChangeCallback = [self, this] {
+            if (auto keep = self.lock())
+                refreshTextLength();
+        };
         messageField->setMaxChars(MAX_MESSAGE_LENGTH);
     }
+    std::weak_ptr<rt::DisplayObject> owner = sharedDisplayObject();
     if (auto quitButton = FeaturePopUp::find(graphic, "btnQuit"))
-        quitButton->addEventListener(rt::MouseEvent::CLICK, [this](rt::Event&) { quit(); });
+        quitButton->addEventListener(rt::MouseEvent::CLICK, owner, [this](rt::Event&) { quit(); });
     if (auto sendButton = FeaturePopUp::find(graphic, "btnSend"))
-        sendButton->addEventListener(rt::MouseEvent::CLICK, [this](rt::Event&) { next(); });
+        sendButton->addEventListener(rt::MouseEvent::CLICK, owner, [this](rt::Event&) { next(); });
     addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { onRemovedUnanswered(); });
     setupImageAndText();
 }

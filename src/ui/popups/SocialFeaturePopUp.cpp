@@ -189,9 +189,11 @@ void SocialFeaturePopUp::configPopUp(const std::shared_ptr<rt::MovieClip>& popup
         1);
 }
 
-void SocialFeaturePopUp::onDismissClick()
+void SocialFeaturePopUp::onDismissClick() { dismiss(true); }
+
+void SocialFeaturePopUp::dismiss(bool clickSound)
 {
-    close(_container, nullptr, EXIT_LABEL, true, [this] {
+    close(_container, nullptr, EXIT_LABEL, clickSound, [this] {
         if (closeCallback)
             closeCallback();
     });
@@ -298,7 +300,8 @@ void SocialFeaturePopUp::onMessagePostedOnFacebook(const rt::Value& reply)
         return;
     if (_type == FACEBOOK_POPUP_SELECT_FRIEND_TYPE)
         manager->showPreviousScreen();
-    manager->removePopup();
+    // The reply can come long after the player moved on: whatever popup stands now is not ours.
+    removeIfCurrent();
 }
 
 void SocialFeaturePopUp::onShowVenueOnMappingApp()
@@ -314,7 +317,11 @@ void SocialFeaturePopUp::onShowVenueOnMappingApp()
     }
     std::string query = venueQuery(
         text(venue.get("name")), text(venue.get("city")), text(venue.get("region")), text(venue.get("country")));
-    rt::navigateToURL(rt::URLRequest(GameConfig::MAP_SEARCH_ROOT + "/?q=" + query + "&num=" + "1" + "&z=" + "15"));
+    if (!rt::navigateToURL(rt::URLRequest(GameConfig::MAP_SEARCH_ROOT + "/?q=" + query + "&num=" + "1" + "&z=" + "15"))) {
+        // Nothing left the game: the player hears why, and the sheet goes as by its no button.
+        tellCannotOpen();
+        dismiss(false);
+    }
 }
 
 } // namespace brimble

@@ -67,6 +67,7 @@ private:
     void onPopUpTellAFriendNatterlyClick();
     void onPopUpTellAFriendSendSMSClick();
     void onDismissClick();
+    void dismiss(bool clickSound);
     void showNotSignedIn();
     bool hasSong() const;
 

@@ -55,7 +55,12 @@ bool YouTubePopUp::isValidVideoId(std::string_view id)
 void YouTubePopUp::startOrRetrySearchHandler()
 {
     searchManager = std::make_shared<YoutubeMusicSearchManager>();
-    _doneListener = searchManager->addEventListener(YoutubeMusicSearchManager::ON_SEARCH_DONE, [this] { onVideoLoaded(); });
+    // A search still running when the popup goes must not call back into it.
+    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    _doneListener = searchManager->addEventListener(YoutubeMusicSearchManager::ON_SEARCH_DONE, self, [self, this] {
+        if (auto keep = self.lock())
+            onVideoLoaded();
+    });
     searchManager->search(_artist, _track, std::nullopt);
     changeBackground(LOADING_CONTENT);
 }
@@ -97,7 +102,10 @@ void YouTubePopUp::doOrRetryLoadVideo()
     properties.set("channel", channel);
     if (IGame* game = IGame::instance())
         game->logEvent("YouTube Video Loaded", properties);
-    device.openURL(address);
+    if (!device.openURL(address)) {
+        tellCannotOpen();
+        closeVideo();
+    }
 }
 
 void YouTubePopUp::changeBackground(std::string_view newState)

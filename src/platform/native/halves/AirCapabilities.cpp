@@ -203,11 +203,10 @@ void AirCapabilities::registerHalf()
             auto url = text(args, 0);
             return CVANE_BOOLToFREObject(url && canOpen(*url));
         });
+        // Whether the address left for its app or the desktop's opener.
         table.emplace_back("openURL", [](rt::NativeContext&, const Args& args) {
             auto url = text(args, 0);
-            if (url && canOpen(*url))
-                SimulatedDevice::current().open(*url);
-            return none();
+            return CVANE_BOOLToFREObject(url && canOpen(*url) && SimulatedDevice::current().open(*url));
         });
     };
     rt::NativeExtensionRegistry::registerExtension(EXTENSION_ID, std::move(half));

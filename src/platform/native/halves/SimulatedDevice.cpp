@@ -44,10 +44,9 @@ bool SimulatedDevice::appSchemeOf(const std::string& url) const
 bool SimulatedDevice::open(const std::string& url)
 {
     if (rt::isOpenableAddress(url)) {
-        if (opener)
-            opener(url);
-        else
-            rt::navigateToURL(rt::URLRequest(url));
+        if (!opener)
+            return rt::navigateToURL(rt::URLRequest(url));
+        opener(url);
         return true;
     }
     std::size_t colon = url.find(':');

@@ -54,7 +54,7 @@ struct SimulatedDevice {
     bool canOpen(const std::string& url) const;
     // An address for the device to open: http, https and mailto go to the opener, an address of a
     // listed scheme is handed to its app (recorded); anything else is refused and logged. Whether
-    // something opened.
+    // something opened (false too when the desktop has no opener for it).
     bool open(const std::string& url);
 
 private:

@@ -92,7 +92,6 @@ void MusicCompatibilityScreen::addedToStage()
         _musicCompatibilityView->setX(UIUtils::DEFAULT_WIDTH / 2);
         _musicCompatibilityView->setY(10);
         _scrollableContent->addChild(_musicCompatibilityView);
-        addChild(_header);
 
         const int c = _profileDetails ? _profileDetails->getMusicCompatibilityNumber() : 0;
         const bool high = MusicCompatibilityManager::isHighRange(c);
@@ -111,6 +110,9 @@ void MusicCompatibilityScreen::addedToStage()
         _background->addChild(rays);
         addChild(_background);
         addChild(_scrollableContent);
+        // The header goes on top: under the background and the scrolled content its title and
+        // back button were hidden, and the back button was the page's only way out.
+        addChild(_header);
 
         _musicCompatibilityView->addChild(UIUtils::createPaddingShape(_musicCompatibilityView->height() + 10));
         setupContent();

@@ -37,6 +37,7 @@ public:
     const std::shared_ptr<MusicCompatibilityDetailList>& detailList() const { return _musicCompatibilityDetails; }
     const std::shared_ptr<rt::MovieClip>& compatibilityView() const { return _musicCompatibilityView; }
     const std::shared_ptr<rt::Sprite>& backgroundLayer() const { return _background; }
+    const std::shared_ptr<rt::MovieClip>& header() const { return _header; }
     const std::shared_ptr<ScrollController>& scrollController() const { return _scrollController; }
 
 private:

@@ -43,6 +43,19 @@ TEST_F(MusicCompatibilityScreenTest, TheRangeColoursTheTopFadeAndTheSentenceName
     }
 }
 
+// A player's tap on the header's back button, through the stage, leads back: nothing of the page
+// stands over the header.
+TEST_F(MusicCompatibilityScreenTest, TheHeaderStandsOnTopAndItsBackButtonTakesTheTap)
+{
+    auto screen = open(80);
+    auto back = child(screen->header(), "backButton");
+    ASSERT_TRUE(back);
+    const rt::Rectangle bounds = back->getBounds(stage.get());
+    stage->touchBegin(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    stage->touchEnd(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    EXPECT_EQ(screens->calls, std::vector<std::string>({"showPreviousScreen"}));
+}
+
 TEST_F(MusicCompatibilityScreenTest, EveryTabRenderPlacesTheTipAndLaterOnesLengthenTheScroll)
 {
     auto screen = open(40);

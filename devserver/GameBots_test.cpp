@@ -183,7 +183,7 @@ TEST_F(GameBotsTest, ALostOrTiedRoundPaysOneCoinAndTheScoringRuleIsTheSettingsOn
     ASSERT_EQ(bots->playAll(), 2);
     json second = quizWith(ann, bot);
     int64_t cash = players->record(ann)->value("cash", int64_t {0});
-    // Under a table that gives nothing, a tie: no winner.
+    // Under a table that gives nothing, a tie, which goes to the round's creator: the bot.
     GameSettings(*db).setScoreVersion(2);
     GameSettings(*db).setScoreParams(json::parse(R"({"points": [[0, 0], [20, 0]], "combo": [0, 0, 0, 0, 0, 0]})"));
     json finished = challenges->finish(ann, bot, answers(second["quiz"], true));

@@ -549,6 +549,13 @@ json GameChallenges::finish(const std::string& userId, const std::string& oppone
     p.quiz["currentState"] = move == Move::PlayFirst ? STATE_SECOND : STATE_COMPLETED;
     p.quiz["lastNotification"] = nowSeconds();
     save(p);
+    // The player's best score of the week, scored as the client scores the round it shows.
+    closeWeek(userId);
+    GameSettings settings(_db);
+    Totals own = totals(p.quiz, GameScoring(settings.scoreVersion(), settings.scoreParams()));
+    const int64_t score = move == Move::PlayFirst ? own.first : own.second;
+    if (score > _players.record(userId)->value("bestWeeklyScore", int64_t {0}))
+        _players.merge(userId, json {{"bestWeeklyScore", score}});
     int64_t completionCoins = 0;
     if (p.quiz["currentState"] == STATE_COMPLETED) {
         // Completing a round pays its player: more for a win than for a tie or a loss.
@@ -564,24 +571,24 @@ json GameChallenges::finish(const std::string& userId, const std::string& oppone
     int64_t played = record->value("quizzesPlayed", int64_t {0}) + 1;
     _players.merge(userId, json {{"cash", cash}, {"quizzesPlayed", played}});
     json achievements = json::array();
-    for (auto [count, level] : {std::pair {1, 1}, std::pair {10, 2}, std::pair {50, 3}}) {
+    // Each tier's level is its index from 0, as "achievement/progress/" sends it ("I" for the first).
+    for (auto [count, tier] : {std::pair {1, 1}, std::pair {10, 2}, std::pair {50, 3}}) {
         if (played == count)
-            achievements.push_back(json {{"name", "Quizzer"}, {"level", level}, {"image", "achievement-quizzer-" + std::to_string(level)}});
+            achievements.push_back(
+                json {{"name", "Quizzer"}, {"level", tier - 1}, {"image", "achievement-quizzer-" + std::to_string(tier)}});
     }
     return json {{"cash", cash}, {"newAchievements", achievements}};
 }
 
-std::optional<std::string> GameChallenges::recordResult(const Pairing& p, const json& quiz)
+std::string GameChallenges::recordResult(const Pairing& p, const json& quiz)
 {
     std::string creator = quiz.value("createdBy", std::string());
     GameSettings settings(_db);
     Totals t = totals(quiz, GameScoring(settings.scoreVersion(), settings.scoreParams()));
-    nlohmann::json winner = nullptr;
-    std::optional<std::string> winnerId;
-    if (t.first != t.second) {
-        winnerId = t.first > t.second ? creator : p.other(creator);
-        winner = idOf(*winnerId);
-    }
+    // A tie goes to the round's creator: the player who ends it sees it lost, its creator won, and
+    // both see the creator's weekly count roll on.
+    std::string winnerId = t.first >= t.second ? creator : p.other(creator);
+    nlohmann::json winner = idOf(winnerId);
     int64_t now = nowSeconds();
     _db.run("INSERT INTO game_results (challenge_id, week, creator, winner, genre_id, genre_name, finished) "
             "VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -724,6 +731,38 @@ json GameChallenges::list(const std::string& userId)
         out.push_back(entry);
     }
     return out;
+}
+
+void GameChallenges::closeWeek(const std::string& userId)
+{
+    auto record = _players.record(userId);
+    if (!record)
+        return;
+    const int64_t thisWeek = weekOf(nowSeconds());
+    const int64_t seen = record->value("scoreWeek", int64_t {0});
+    if (seen == thisWeek)
+        return;
+    json changes {{"scoreWeek", thisWeek}};
+    // A record that never saw a week, or one dated ahead of a clock set back, has no week to close.
+    if (seen != 0 && seen < thisWeek) {
+        changes["bestWeeklyScore"] = 0;
+        const auto rows = _db.query("SELECT sum(r.winner = ?) AS mine, sum(r.winner != ?) AS theirs FROM game_results r "
+                                    "JOIN game_challenges c ON c.id = r.challenge_id WHERE (c.a_id = ? OR c.b_id = ?) "
+                                    "AND r.week = ? AND r.winner IS NOT NULL GROUP BY r.challenge_id",
+            nlohmann::json::array({idOf(userId), idOf(userId), idOf(userId), idOf(userId), thisWeek - WEEK}));
+        int64_t beaten = 0;
+        for (const auto& row : rows) {
+            if (row["mine"].get<int64_t>() >= row["theirs"].get<int64_t>())
+                ++beaten;
+        }
+        if (!rows.empty()) {
+            json flags = record->contains("flags") && (*record)["flags"].is_object() ? (*record)["flags"] : json::object();
+            flags["weeklyResetShouldShow"] = true;
+            changes["flags"] = flags;
+            changes["powerups"] = record->value("powerups", int64_t {0}) + beaten;
+        }
+    }
+    _players.merge(userId, changes);
 }
 
 json GameChallenges::chat(const std::string& userId, const std::string& opponentId)

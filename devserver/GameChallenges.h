@@ -43,6 +43,11 @@ public:
     nlohmann::ordered_json stats(const std::string& userId, const std::string& opponentId);
     // The player's pairings as the user-data payload lists them ("pvp").
     nlohmann::ordered_json list(const std::string& userId);
+    // Brings the player's record into the current week. Once a week has ended since the record
+    // last saw one, the best weekly score starts again from 0, and when the week just ended had
+    // rounds against anyone, its summary is due (the flag "weeklyResetShouldShow") and the player
+    // holds a power-up more for each of those opponents beaten or tied that week.
+    void closeWeek(const std::string& userId);
 
     // "chat/get": the meeting and the chat status of the pairing; marks the messages as read.
     nlohmann::ordered_json chat(const std::string& userId, const std::string& opponentId);
@@ -128,8 +133,8 @@ private:
     int64_t activeCount(const std::string& userId);
     std::vector<std::string> matchCandidates(const std::string& userId);
     std::vector<std::string> storedBestMatches(const std::string& userId, int64_t reset);
-    // Records a completed round; its winner, none for a tie.
-    std::optional<std::string> recordResult(const Pairing& pairing, const nlohmann::ordered_json& quiz);
+    // Records a completed round; its winner (on a tie, its creator).
+    std::string recordResult(const Pairing& pairing, const nlohmann::ordered_json& quiz);
     void addMastery(const std::string& userId, const std::string& genreId, int64_t xp);
 
     Database& _db;

@@ -1206,6 +1206,7 @@ json userPayload(Call& call, const std::string& userId, const json& extra)
     GamePlayers players(call.app.database());
     GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
     GameChallenges challenges(call.app.database(), players, catalogue);
+    challenges.closeWeek(userId);
     json record = *players.record(userId);
     // A new board each day until its prize is claimed.
     GameDailyBonus(call.app.database(), players, catalogue).offer(userId, record);

@@ -236,6 +236,40 @@ TEST_F(QuizMachineTest, PlaysAWholeQuizToTheResultsAndLeavesThemOnce)
     EXPECT_EQ(left, std::vector<std::string>({"continue_pvp"}));
 }
 
+// The result screen hears of a new best score only for a score above the week's best, which
+// then becomes the best; an equal or lower score leaves both alone.
+TEST_F(QuizMachineTest, ANewBestScoreOnlyAboveTheWeeksBest)
+{
+    auto playThrough = [this] {
+        start();
+        songs->finishAll();
+        view->send(QuizStateEvent::QUIZ_BEGIN_EVENT);
+        for (int i = 0; i < 5; ++i)
+            answerAndContinue(1000);
+        ASSERT_EQ(state(), "QuizStateShowResults");
+    };
+    playThrough();
+    const auto score = static_cast<std::int32_t>(presenter->userQuizScore());
+    ASSERT_GT(score, 1);
+    struct Case {
+        const char* name;
+        std::int32_t best;
+        bool notice;
+    };
+    for (const Case& c : {Case {"below", score - 1, true}, Case {"equal", score, false}, Case {"above", score + 1, false}}) {
+        SCOPED_TRACE(c.name);
+        game.user->setBestWeeklyScore(c.best);
+        screens->newHighscore = rt::Value();
+        playThrough();
+        EXPECT_EQ(screens->newHighscore.isObject(), c.notice);
+        if (c.notice) {
+            EXPECT_EQ(screens->newHighscore.get("oldScore").toNumber(), c.best);
+            EXPECT_EQ(screens->newHighscore.get("newScore").toNumber(), score);
+        }
+        EXPECT_EQ(game.user->getBestWeeklyScore(), std::max(c.best, score));
+    }
+}
+
 // The loading screen's locations: only with the server's setting, the player's only when the
 // account shares it; the quiz keeps the player's own whatever the account says.
 TEST_F(QuizMachineTest, LocationsWhileLoadingFollowTheSettingAndTheAccount)

@@ -3,6 +3,8 @@
 // once; back home, the rows still name the opponents.
 #include "testing/journeys/Journeys.h"
 
+#include <algorithm>
+
 namespace brimble::testing {
 namespace {
 
@@ -45,6 +47,30 @@ TEST(Journey, AReturningPlayerAcceptsPlaysAndSendsTheNextRound)
     player.waitForText("Margot F.");
     EXPECT_FALSE(player.shows("margot_finch"));
     EXPECT_FALSE(player.shows("theo_brandt"));
+}
+
+// The round the returning player started against Theo ended in a tie, which its creator sees
+// before the next turn as won; the pairing counted it so, and the weekly score rolls on to it.
+TEST(Journey, AReturningPlayerSeesTheirTiedRoundWonBeforeTheNextTurn)
+{
+    auto& server = DevServer::shared();
+    nlohmann::json seeded;
+    ScriptedPlayer player("returning-player-tie", server, returningPlayer(server, seeded));
+    player.start();
+    player.waitForScreen("PvpListScreen", 90000);
+    player.waitForText("Theo B.");
+    player.tapForScreen("Play", "QuizResultScreen", 60000);
+    player.tap("Next");
+    player.tap("Next", 60000);
+    player.waitForText("You won");
+    player.tap("Next");
+    player.waitForText("This week's score");
+    player.idle(1000);
+    // Theo's count stays at 0 and the player's rolls from 0 to 1, both in numbers (the time
+    // left in the week shows in pairs of digits).
+    const auto texts = player.textsOnScreen();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "0"), 2);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "1"), 1);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ protected:
         EXPECT_EQ(outro("ENTER_WIN"), won ? 1 : 0);
         EXPECT_EQ(outro("ENTER_LOST"), won ? 0 : 1);
         EXPECT_EQ(ArtChild::at<rt::TextField>(result->gameOutro, "titleBox.textfield")->text(),
-            TranslationManager::getText(won ? "YOU_WON" : (own == opp ? "YOU_TIED" : "YOU_LOST")));
+            TranslationManager::getText(won ? "YOU_WON" : "YOU_LOST"));
         click("nextButton");
         ASSERT_TRUE(frames([&] { return result->gameOutro->currentFrame() == 162; }));
         EXPECT_EQ(outro("UPDATE_COUNTER"), 1);

@@ -317,6 +317,8 @@ TEST_F(QuizResultScreenTest, TheWeeklyCounterOfTheWinnerRolls)
         {"previous, new week", true, 2, 1, rt::Value::array({0, 0}), nullptr, "", "", true},
         {"current, lost 1 to 4", false, 1, 2, rt::Value::array({1, 4}), "opponentCounter", "4", "5", false},
         {"current, tie 2 to 2", false, 2, 2, rt::Value::array({2, 2}), "opponentCounter", "2", "3", false},
+        // The creator of a tied round sees it later as won, and the pairing counts it so.
+        {"previous, tie, first of the week", true, 2, 2, rt::Value::array({1, 0}), "userCounter", "0", "1", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

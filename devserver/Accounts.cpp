@@ -216,10 +216,11 @@ std::vector<std::string> Accounts::appIdsOf(const std::string& userId)
     return out;
 }
 
-int Accounts::loginFailuresSince(const std::string& email, int64_t sinceMs)
+int Accounts::loginFailuresBetween(const std::string& email, int64_t sinceMs, int64_t untilMs)
 {
-    auto rows = _db.query("SELECT COUNT(*) AS n FROM platform_login_failures WHERE email = ? AND at_ms >= ?",
-        nlohmann::json::array({email, sinceMs}));
+    auto rows = _db.query(
+        "SELECT COUNT(*) AS n FROM platform_login_failures WHERE email = ? AND at_ms >= ? AND at_ms <= ?",
+        nlohmann::json::array({email, sinceMs, untilMs}));
     return rows.empty() ? 0 : static_cast<int>(rows.front()["n"].get<int64_t>());
 }
 
@@ -231,6 +232,17 @@ void Accounts::recordLoginFailure(const std::string& email, int64_t ms)
 void Accounts::clearLoginFailures(const std::string& email)
 {
     _db.run("DELETE FROM platform_login_failures WHERE email = ?", nlohmann::json::array({email}));
+}
+
+void Accounts::clearLoginFailuresOfAccount(const std::string& id)
+{
+    auto user = byId(id);
+    if (!user)
+        return;
+    for (const auto* list : {&user->emails, &user->pendingEmails}) {
+        for (const auto& email : *list)
+            clearLoginFailures(email);
+    }
 }
 
 std::string Accounts::issueToken(const std::string& userId, const std::string& appId)

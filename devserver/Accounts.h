@@ -62,10 +62,12 @@ public:
     // The apps the account holds tokens for, in name order.
     std::vector<std::string> appIdsOf(const std::string& userId);
 
-    // Failed e-mail logins of an address, counted since a time (ms); a success forgets them.
-    int loginFailuresSince(const std::string& email, int64_t sinceMs);
+    // Failed e-mail logins of an address, counted between two times (ms); a success forgets them.
+    int loginFailuresBetween(const std::string& email, int64_t sinceMs, int64_t untilMs);
     void recordLoginFailure(const std::string& email, int64_t ms);
     void clearLoginFailures(const std::string& email);
+    // Forgets the failures of every address, confirmed or pending, of the account.
+    void clearLoginFailuresOfAccount(const std::string& id);
 
     // A new token for the account and app; returns it.
     std::string issueToken(const std::string& userId, const std::string& appId);

@@ -168,9 +168,11 @@ Reply updatePassword(Request& r)
     return empty();
 }
 
+// Every session of the player ends, not only the one sent: the early start-up request and the
+// game's own each opened one, and a signed-out player must not stay signed in through the other.
 Reply logout(Request& r)
 {
-    r.players.closeSession(r.text("authToken"));
+    r.players.closeSessions(r.userId);
     return empty();
 }
 
@@ -296,10 +298,7 @@ Reply verifyEmail(Request& r)
     noteOnly(r, "mail:verify");
     auto user = account ? accounts.byId(*account) : std::nullopt;
     if (user && std::find(user->pendingEmails.begin(), user->pendingEmails.end(), email) != user->pendingEmails.end()) {
-        Mailbox mailbox(r.call.app);
-        mailbox.deliver(email, "confirm", "Confirm your address for Brimble",
-            "Follow the link to confirm this address for your Brimble account; it works once, within an hour.",
-            mailbox.startLink("confirm", *account, email));
+        Mailbox(r.call.app).deliverConfirmation(*account, email);
     }
     return empty();
 }

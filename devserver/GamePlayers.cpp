@@ -2,6 +2,7 @@
 
 #include "GameEndpoints.h"
 
+#include "Clock.h"
 #include "Database.h"
 #include "Digest.h"
 #include "Reply.h"
@@ -19,7 +20,8 @@ GamePlayers::GamePlayers(Database& database)
 {
     _db.exec("CREATE TABLE IF NOT EXISTS game_users (id INTEGER PRIMARY KEY AUTOINCREMENT, "
              "platform_id TEXT NOT NULL UNIQUE, record TEXT NOT NULL, token_hash TEXT);"
-             "CREATE TABLE IF NOT EXISTS game_sessions (token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL);"
+             "CREATE TABLE IF NOT EXISTS game_sessions (token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL, "
+             "opened_ms INTEGER NOT NULL DEFAULT 0);"
              "CREATE TABLE IF NOT EXISTS game_passwords (user_id INTEGER PRIMARY KEY, hash TEXT NOT NULL);"
              "CREATE TABLE IF NOT EXISTS game_notes (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, "
              "user_id TEXT, body TEXT NOT NULL, created INTEGER NOT NULL);"
@@ -27,6 +29,15 @@ GamePlayers::GamePlayers(Database& database)
              "link TEXT NOT NULL, created INTEGER NOT NULL);"
              "CREATE TABLE IF NOT EXISTS game_likes (user_id INTEGER NOT NULL, song_id TEXT NOT NULL, "
              "PRIMARY KEY (user_id, song_id))");
+    // State files written before sessions were dated get the column here; their sessions count as
+    // opened now, so they expire a lifetime after the first start that reads them.
+    bool dated = false;
+    for (const auto& column : _db.query("PRAGMA table_info(game_sessions)"))
+        dated = dated || column["name"] == "opened_ms";
+    if (!dated) {
+        _db.exec("ALTER TABLE game_sessions ADD COLUMN opened_ms INTEGER NOT NULL DEFAULT 0");
+        _db.run("UPDATE game_sessions SET opened_ms = ?", nlohmann::json::array({nowMilliseconds()}));
+    }
 }
 
 json GamePlayers::withStartingMembers(json record)
@@ -210,8 +221,8 @@ json GamePlayers::likedSongs(const std::string& userId)
 std::string GamePlayers::openSession(const std::string& userId)
 {
     std::string token = randomHex(16);
-    _db.run("INSERT INTO game_sessions (token_hash, user_id) VALUES (?, ?)",
-        nlohmann::json::array({sha256Hex(token), std::stoll(userId)}));
+    _db.run("INSERT INTO game_sessions (token_hash, user_id, opened_ms) VALUES (?, ?, ?)",
+        nlohmann::json::array({sha256Hex(token), std::stoll(userId), nowMilliseconds()}));
     return token;
 }
 
@@ -221,15 +232,26 @@ GamePlayers::Access GamePlayers::check(const std::string& userId, const std::opt
         return Access::UnknownUser;
     if (!token || token->empty())
         return Access::AuthenticationFailed;
-    auto rows = _db.query("SELECT user_id FROM game_sessions WHERE token_hash = ?", nlohmann::json::array({sha256Hex(*token)}));
+    auto rows = _db.query("SELECT user_id, opened_ms FROM game_sessions WHERE token_hash = ?",
+        nlohmann::json::array({sha256Hex(*token)}));
     if (rows.empty() || std::to_string(rows.front()["user_id"].get<int64_t>()) != userId)
         return Access::AuthenticationFailed;
+    // A session opened "later" than now (the clock was set back since) has not aged at all.
+    if (nowMilliseconds() - rows.front()["opened_ms"].get<int64_t>() >= SESSION_LIFETIME_MS) {
+        closeSession(*token);
+        return Access::AuthenticationFailed;
+    }
     return Access::Granted;
 }
 
 void GamePlayers::closeSession(const std::string& token)
 {
     _db.run("DELETE FROM game_sessions WHERE token_hash = ?", nlohmann::json::array({sha256Hex(token)}));
+}
+
+void GamePlayers::closeSessions(const std::string& userId)
+{
+    _db.run("DELETE FROM game_sessions WHERE user_id = ?", nlohmann::json::array({std::stoll(userId)}));
 }
 
 void GamePlayers::setPasswordHash(const std::string& userId, const std::string& hash)

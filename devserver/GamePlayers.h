@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ class Database;
 
 // The game server's players: each record (JSON) under the game's own user id, the session tokens
 // handed out to it (only their hashes are kept; a player may hold several, one per
-// "get-create-grando", until "user/logout/"), a password hash, and what the client sent to be
+// "get-create-grando", until "user/logout/" or SESSION_LIFETIME_MS), a password hash, and what the client sent to be
 // recorded only (analytics, reports, mails, texts), and the songs each player likes.
 class GamePlayers {
 public:
@@ -46,10 +47,17 @@ public:
     // The ids of the songs the player likes.
     nlohmann::ordered_json likedSongs(const std::string& userId);
 
-    // A new session token for the player.
+    // How long a session token answers after its opening, as a real server's would not last for
+    // good: thirty days.
+    static constexpr int64_t SESSION_LIFETIME_MS = int64_t {30} * 24 * 3600 * 1000;
+
+    // A new session token for the player, dated by the servers' clock.
     std::string openSession(const std::string& userId);
+    // Granted for a session of that player younger than its lifetime; an expired one is ended.
     Access check(const std::string& userId, const std::optional<std::string>& token);
     void closeSession(const std::string& token);
+    // Ends every session of the player: a log-out signs the player out wherever a session was opened.
+    void closeSessions(const std::string& userId);
 
     void setPasswordHash(const std::string& userId, const std::string& hash);
     // Keeps something the client sent for the record only.

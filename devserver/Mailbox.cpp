@@ -67,6 +67,13 @@ json Mailbox::deliver(const std::string& to, const std::string& kind, const std:
     return mail;
 }
 
+void Mailbox::deliverConfirmation(const std::string& userId, const std::string& email)
+{
+    deliver(email, "confirm", "Confirm your address for Brimble",
+        "Follow the link to confirm this address for your Brimble account; it works once, within an hour.",
+        startLink("confirm", userId, email));
+}
+
 json Mailbox::read(const std::string& to) const
 {
     std::lock_guard<std::mutex> lock(fileMutex());

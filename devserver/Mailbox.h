@@ -19,6 +19,8 @@ public:
     // Appends the mail {"seq", "time", "to", "kind", "subject", "text", "link"}; returns it.
     nlohmann::ordered_json deliver(const std::string& to, const std::string& kind, const std::string& subject,
         const std::string& text, const std::string& link);
+    // The confirmation mail of an address waiting on the account, with its link.
+    void deliverConfirmation(const std::string& userId, const std::string& email);
     // The mails to that address (no case), oldest first; every mail for an empty address.
     nlohmann::ordered_json read(const std::string& to) const;
 

@@ -6,6 +6,7 @@
 #include "Devices.h"
 #include "GameEndpoints.h"
 #include "Live.h"
+#include "Mailbox.h"
 #include "PlatformChats.h"
 #include "PlatformContacts.h"
 #include "Realtime.h"
@@ -247,14 +248,34 @@ std::string requiredText(const Call& call, std::string_view name)
     return *value;
 }
 
-// The local form check of an address: something, an at sign, a domain with a dot.
+// The local form check of an address: a local part of the characters an address may hold
+// unquoted, an at sign, a domain of labels joined by dots with at least one dot. Markup, quotes,
+// blanks and control characters are refused: the address is shown and mailed to as it stands.
 bool looksLikeEmail(const std::string& email)
 {
     auto at = email.find('@');
     if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos)
         return false;
     auto dot = email.rfind('.');
-    return dot != std::string::npos && dot > at + 1 && dot + 1 < email.size();
+    if (dot == std::string::npos || dot <= at + 1 || dot + 1 >= email.size())
+        return false;
+    // Bytes past ASCII are the UTF-8 of international addresses.
+    auto wide = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    auto alnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    // Not the ampersand, which would start a character reference where the address is shown.
+    constexpr std::string_view LOCAL_MARKS = "!#$%'*+-/=?^_`{|}~.";
+    for (size_t i = 0; i < at; ++i) {
+        char c = email[i];
+        if (!alnum(c) && !wide(c) && LOCAL_MARKS.find(c) == std::string_view::npos)
+            return false;
+    }
+    for (size_t i = at + 1; i < email.size(); ++i) {
+        char c = email[i];
+        bool label = alnum(c) || wide(c) || c == '-';
+        if (!label && !(c == '.' && email[i - 1] != '.' && email[i - 1] != '@'))
+            return false;
+    }
+    return true;
 }
 
 // "/user/{id}/get" and "/user/{id}/update": the id is one path segment.
@@ -510,7 +531,9 @@ json authenticate(Call& call)
         std::string hash = requiredText(call, "passwordHash");
         const int64_t now = nowMilliseconds();
         const int64_t window = static_cast<int64_t>(call.app.options().loginWindowSeconds) * 1000;
-        if (accounts.loginFailuresSince(*email, now - window) >= 5)
+        // Failures dated after now were recorded before the clock was set back: they lie outside
+        // the window, or a lock-out would outlast it by as much as the clock went back.
+        if (accounts.loginFailuresBetween(*email, now - window, now) >= 5)
             return apiError("TOO_FREQUENT_ATTEMPTS");
         auto holder = accounts.holderOfEmail(*email);
         if (!holder) {
@@ -598,6 +621,9 @@ json createAccount(Call& call)
     const std::string userId = made["userId"].get<std::string>();
     // The seeding token is not handed out: the login's own token is.
     accounts.revokeToken(made["authToken"].get<std::string>());
+    // The sign-up tells the player that the activation link is on its way: it is.
+    if (method == "email")
+        Mailbox(call.app).deliverConfirmation(userId, seed["pendingEmails"][0].get<std::string>());
     if (method == "anonymous") {
         auto account = accounts.byId(userId);
         json profile = account ? account->profile : json::object();

@@ -91,6 +91,8 @@ void installPasswordReset(Service& service)
         Accounts accounts(call.app.database());
         accounts.setPassword(link->userId, sha256Hex(password + std::string(GAME_PASSWORD_SALT)));
         accounts.confirmEmail(link->userId, link->email);
+        // The lock-out guards against guessing the old password; the new one must log in at once.
+        accounts.clearLoginFailuresOfAccount(link->userId);
         mailbox.endLink("password", code);
         return textPage(200, "Password changed", "<p>Your new password is saved: log in with it in the game.</p>");
     });

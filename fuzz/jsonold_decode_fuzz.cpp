@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -38,22 +37,12 @@ int depth(std::string_view text)
     return deepest;
 }
 
-bool holdsInfinity(const rt::Value& value)
+// The old reader's refusal of a number past a double's range, at the first such number; a
+// duplicate key later in the text may replace that member in rt::JSON's value, so the value
+// cannot tell.
+bool outOfRange(const brimble::JSONParseError& error)
 {
-    if (value.isNumber())
-        return std::isinf(value.asNumber());
-    if (value.isArray()) {
-        for (const auto& item : value.asArray()->items) {
-            if (holdsInfinity(item))
-                return true;
-        }
-    } else if (value.isObject()) {
-        for (const auto& [key, member] : value.asObject()->entries()) {
-            if (holdsInfinity(member))
-                return true;
-        }
-    }
-    return false;
+    return error.message() == "Number Infinity is not valid!" || error.message() == "Number -Infinity is not valid!";
 }
 
 } // namespace
@@ -63,10 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     rt::Value ours;
     bool decoded = true;
+    bool tooLarge = false;
     try {
         ours = brimble::JSONOld::decode(text, true);
-    } catch (const brimble::JSONParseError&) {
+    } catch (const brimble::JSONParseError& error) {
         decoded = false;
+        tooLarge = outOfRange(error);
     }
     rt::Value standard;
     try {
@@ -75,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!decoded) {
-        if (depth(text) > brimble::JSONDecoder::MAX_DEPTH || holdsInfinity(standard))
+        if (depth(text) > brimble::JSONDecoder::MAX_DEPTH || tooLarge)
             return 0;
         std::abort(); // standard JSON refused
     }

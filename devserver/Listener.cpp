@@ -17,18 +17,18 @@
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
-#include <optional>
-#include <utility>
-#include <vector>
-#include <stdexcept>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <poll.h>
+#include <stdexcept>
 #include <string_view>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace devserver {
 
@@ -600,7 +600,8 @@ const char* framingError(const httplib::Request& request)
 
 bool isTokenCharacter(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+    return std::isalnum(static_cast<unsigned char>(c))
+        || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
 // Why a header line (of the head or of a chunked body's trailer, its CR LF taken off) is not a
@@ -628,7 +629,8 @@ const char* fieldLineError(std::string_view line)
 // taken off; none otherwise.
 std::optional<std::string_view> valueOf(std::string_view line, std::string_view name)
 {
-    if (line.size() <= name.size() || line[name.size()] != ':' || ::strncasecmp(line.data(), name.data(), name.size()) != 0)
+    if (line.size() <= name.size() || line[name.size()] != ':'
+        || ::strncasecmp(line.data(), name.data(), name.size()) != 0)
         return std::nullopt;
     std::string_view value = line.substr(name.size() + 1);
     size_t first = value.find_first_not_of(" \t");
@@ -665,7 +667,8 @@ const char* headError(std::string_view head, bool hostRequired)
         // that "%35" would be a length of 5: the framing headers are checked as they came.
         if (auto length = valueOf(line, "content-length"); length && !isDigits(std::string(*length)))
             return lengthNotANumber;
-        if (auto coding = valueOf(line, "transfer-encoding"); coding && !equalsIgnoringCase(std::string(*coding), "chunked"))
+        if (auto coding = valueOf(line, "transfer-encoding");
+            coding && !equalsIgnoringCase(std::string(*coding), "chunked"))
             return codingNotChunked;
     }
     if (hosts > 1)

@@ -498,11 +498,11 @@ TEST_F(RequestChecksTest, NothingBehindARequestRefusedBeforeItsEndIsServed)
         {"two Hosts", head("Host: x\r\nHost: y\r\nContent-Length: 0\r\n") + hidden, 400},
         {"a head over its length", head("Host: x\r\n" + manyHeaders) + hidden, 400},
         // The library does not read a GET's body: the connection ends after the reply instead.
-        {"a GET with a body", "GET /echo HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(hidden.size())
-                + "\r\n\r\n" + hidden,
+        {"a GET with a body",
+            "GET /echo HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(hidden.size()) + "\r\n\r\n" + hidden,
             200},
-        {"a chunk with an extension, and a trailer",
-            chunked("5;note=1\r\nhello\r\n0\r\nX-Sum: 1\r\n\r\n") + next, 0, false},
+        {"a chunk with an extension, and a trailer", chunked("5;note=1\r\nhello\r\n0\r\nX-Sum: 1\r\n\r\n") + next, 0,
+            false},
         {"a POST without a body length", head("Host: x\r\n") + next, 0, false},
         {"an empty Host", head("Host:\r\nContent-Length: 0\r\n") + next, 0, false},
         {"HTTP/1.0 without a Host", "GET /echo HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n" + next, 0, false},

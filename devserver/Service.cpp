@@ -107,8 +107,9 @@ Service::Service(std::string name, App& app)
 {
     // Requests with a body come through the content reader: the library's own body reading
     // refuses form bodies over 8 KiB, far below what clients send.
-    auto handler
-        = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response, {}, {}, request.body.size()); };
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        handle(request, response, {}, {}, request.body.size());
+    };
     auto reader = [this](const httplib::Request& request, httplib::Response& response,
                       const httplib::ContentReader& content) { receive(request, response, content); };
     auto& server = _listener->server();

@@ -110,8 +110,14 @@ void Stage::setFrameRate(double fps) { Loop::current().setFrameRate(fps); }
 
 Rectangle Stage::softKeyboardRect() const
 {
+    if (_softKeyboardHeight <= 0)
+        return {};
     auto field = std::dynamic_pointer_cast<TextField>(focus());
-    if (_softKeyboardHeight <= 0 || !field || field->type() != "input" || field->stage().get() != this)
+    const bool typingInField = field && field->type() == "input" && field->stage().get() == this;
+    // A native text box takes its focus apart from the display list's, and raises the keyboard too.
+    const auto texts = stageTexts();
+    const bool typingInBox = std::any_of(texts.begin(), texts.end(), [](const auto& text) { return text->hasFocus(); });
+    if (!typingInField && !typingInBox)
         return {};
     const double height = std::min(_softKeyboardHeight, _stageHeight);
     return {0, _stageHeight - height, _stageWidth, height};

@@ -67,7 +67,8 @@ public:
     void setFocus(const std::shared_ptr<InteractiveObject>& object);
 
     // The part of the stage the soft keyboard covers, in stage coordinates: while an input text
-    // field holds the focus on a stage whose device has a soft keyboard (a height above 0), the
+    // field or a native text box of this stage holds the focus on a stage whose device has a soft
+    // keyboard (a height above 0), the
     // keyboard's height at the bottom over the stage's full width; otherwise an empty rectangle
     // (0, 0, 0, 0). A desktop has none (0, the default); a simulated phone sets its height.
     Rectangle softKeyboardRect() const;

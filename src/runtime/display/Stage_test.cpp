@@ -6,6 +6,7 @@
 #include "runtime/display/NativeOverlay.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
 #include "runtime/display/TextEvent.h"
 #include "runtime/display/TextField.h"
 #include "runtime/display/TransformGestureEvent.h"
@@ -307,6 +308,18 @@ TEST(SoftKeyboard, CoversTheBottomWhileAnInputFieldHoldsTheFocusOnAStageWithAKey
     stage->setFocus(input);
     stage->setSoftKeyboardHeight(2000);
     EXPECT_EQ(rect(), (std::vector<double> {0, 0, 640, 960})) << "never more than the stage";
+
+    // A native text box holds its own focus, apart from the display list's: typing there raises
+    // the keyboard as well (the chat composer measures it so).
+    stage->setSoftKeyboardHeight(384);
+    stage->setFocus(nullptr);
+    auto box = StageText::create();
+    box->setStage(stage);
+    EXPECT_EQ(rect(), none) << "a box without the focus";
+    box->assignFocus();
+    EXPECT_EQ(rect(), (std::vector<double> {0, 576, 640, 384}));
+    box->dispose();
+    EXPECT_EQ(rect(), none) << "a box disposed of";
 }
 
 } // namespace

@@ -122,9 +122,7 @@ void ConfirmPlaylistDeactivationPopUp::onExitAnimationCompleted()
     _animation->removeEventListener(
         "ExitAnimationCompleted", this, &ConfirmPlaylistDeactivationPopUp::onExitAnimationCompleted);
     auto keep = sharedDisplayObject();
-    // Another popup that replaced this one during its exit stays.
-    if (IGame* game = IGame::instance(); game && game->screenManager()
-        && game->screenManager()->getCurrentPopUp().get() == this)
+    if (IGame* game = IGame::instance(); game && game->screenManager())
         game->screenManager()->removePopup();
     if (_yesClicked)
         _future->complete(rt::Value::null());

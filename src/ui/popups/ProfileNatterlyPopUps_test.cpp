@@ -11,7 +11,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextEvent.h"
-#include "runtime/reflect/Reflection.h"
+#include "runtime/media/NullAudioOutput.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/SoundManager.h"
@@ -137,10 +137,11 @@ TEST_F(ProfileNatterlyPopUpsTest, AChildThatOutlivesThePopupActsForNothing)
         manager->removePopup();
     }
     ASSERT_TRUE(gone.expired());
+    auto& sounds = rt::media::AudioOutput::nullSink();
+    sounds.clearStarts();
     message->dispatchEvent(std::make_shared<rt::TextEvent>(rt::TextEvent::LINK, false, false, "clickNatterly"));
+    EXPECT_TRUE(sounds.starts().empty()) << "no button of a gone popup clicks";
     EXPECT_FALSE(manager->getCurrentPopUp());
-    auto screen = manager->getCurrentScreen();
-    EXPECT_TRUE(!screen || screen->classInfo().name() != "NatterlyInterstitial1");
 }
 
 } // namespace

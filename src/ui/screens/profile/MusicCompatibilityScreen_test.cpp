@@ -43,11 +43,14 @@ TEST_F(MusicCompatibilityScreenTest, TheRangeColoursTheTopFadeAndTheSentenceName
     }
 }
 
-// A player's tap on the header's back button, through the stage, leads back: nothing of the page
-// stands over the header.
+// The header with its back button is the page's only way out: nothing of the page is drawn over
+// it, and a player's tap on the back button, through the stage, leads back.
 TEST_F(MusicCompatibilityScreenTest, TheHeaderStandsOnTopAndItsBackButtonTakesTheTap)
 {
     auto screen = open(80);
+    const rt::Rectangle header = screen->header()->getBounds(stage.get());
+    for (int i = screen->getChildIndex(screen->header()) + 1; i < screen->numChildren(); ++i)
+        EXPECT_FALSE(screen->getChildAt(i)->getBounds(stage.get()).intersects(header)) << "child " << i << " over the header";
     auto back = child(screen->header(), "backButton");
     ASSERT_TRUE(back);
     const rt::Rectangle bounds = back->getBounds(stage.get());

@@ -443,20 +443,11 @@ TEST_F(ServerCallManagerTest, TransportFailureReachesOneHandlerOnceAndFailsTheFu
 TEST_F(ServerCallManagerTest, AReplyThatTricklesInFailsOnceTheCallTimeIsOut)
 {
     handshake();
-    std::string body = R"({"padding":")" + std::string(100, 'x') + R"("})";
-    server.script(testing::ScriptedReply("game", "/echo")
-                      .withBody(body)
-                      .inChunks(std::vector<size_t>(body.size(), 1), 25));
+    server.script(testing::trickling("game", "/echo", R"({"padding":")" + std::string(100, 'x') + R"("})"));
     auto future = TriggerFuture<rt::Value>::create();
     calls.call("echo", "POST", rt::Value::null(), ServerCallManager::futureToCallback(future));
-    // The clock moves 5 s for each tenth of a second of real time, in which about four bytes
-    // come: the idle bound of 30 s never runs out, and the whole reply would take 150 s or so.
-    double waited = 0;
-    while (!future->isComplete() && waited < 300000) {
-        loop->runUntil([&] { return future->isComplete(); }, 100);
-        loop->advance(5000);
-        waited += 5000;
-    }
+    // The idle bound of 30 s never runs out, and the whole reply would take 150 s or so.
+    double waited = testing::waitWhileTrickling(loop, [&] { return future->isComplete(); });
     ASSERT_TRUE(future->isComplete());
     ASSERT_TRUE(failed(future));
     EXPECT_EQ(errorOf(future), "IO_ERROR");

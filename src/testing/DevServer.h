@@ -63,6 +63,29 @@ struct ScriptedReply {
     ScriptedReply& untilCleared() { return times = 0, *this; }
 };
 
+// A reply whose body `body` comes a byte every 25 ms: never silent for long, slow in all.
+inline ScriptedReply trickling(std::string service, std::string path, const std::string& body)
+{
+    return ScriptedReply(std::move(service), std::move(path))
+        .withBody(body)
+        .inChunks(std::vector<size_t>(body.size(), 1), 25);
+}
+
+// Runs a test's manual loop until `done` while a reply trickles in, its clock moving 5 s for each
+// tenth of a second of real time (in which about four bytes come); the loop time waited, at most
+// `mostMs`.
+template <typename ManualLoop, typename Done>
+double waitWhileTrickling(ManualLoop& loop, Done done, double mostMs = 300000)
+{
+    double waited = 0;
+    while (!done() && waited < mostMs) {
+        loop->runUntil(done, 100);
+        loop->advance(5000);
+        waited += 5000;
+    }
+    return waited;
+}
+
 // One entry of the request log: what a service received and answered.
 struct LoggedRequest {
     int64_t seq {0};

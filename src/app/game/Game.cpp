@@ -16,6 +16,7 @@
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
+#include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/services/LoginService.h"
 #include "brimsdk/services/TrackingService.h"
 #include "live/BBLiveManager.h"
@@ -375,6 +376,7 @@ try {
     TranslationManager::init();
     // 15.
     setupLogCallback();
+    listenForAFullDisk();
     // 16.
     if (!isProdEnvironment()) {
         std::weak_ptr<int> alive = _alive;
@@ -398,12 +400,28 @@ try {
 
 Game::~Game()
 {
+    if (_diskFullListener)
+        brim::StorageManager::diskFull().remove(_diskFullListener);
     if (_logCallbackInstalled)
         Logger::logCallback = nullptr;
     if (s_instance == this)
         s_instance = nullptr;
     if (IGame::instance() == this)
         IGame::setInstance(nullptr);
+}
+
+void Game::listenForAFullDisk()
+{
+    // What is not stored is lost at the next start (the player's record, the platform's models):
+    // the player hears of it once a run, with the words of the storage's own log line.
+    _diskFullListener = brimble::Listener<std::string>::create([this](const std::string& key) {
+        if (_diskFullShown)
+            return;
+        _diskFullShown = true;
+        showErrorPopup(TranslationManager::getText("UPDATE_ERROR_POPUP_TITLE"),
+            "Not enough space to store local file for key \"" + key + "\"");
+    });
+    brim::StorageManager::diskFull().add(_diskFullListener);
 }
 
 std::optional<std::string> Game::urlSchemeSuffix()

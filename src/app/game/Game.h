@@ -1,6 +1,7 @@
 #pragma once
 
 #include "async/Future.h"
+#include "async/Listener.h"
 #include "core/seams/IGame.h"
 #include "runtime/values/Value.h"
 
@@ -367,6 +368,10 @@ private:
 
     // Callbacks of timers, futures and listeners hold it weakly, so none runs after the game is gone.
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    // Tells the player once a run that a local file could not be stored for want of room.
+    void listenForAFullDisk();
+    brimble::Listener<std::string>::Ref _diskFullListener;
+    bool _diskFullShown {false};
     bool _logCallbackInstalled {false};
 };
 

@@ -417,6 +417,22 @@ TEST_F(GameTest, StoredPlayerRecordBecomesTheSessionUser)
     EXPECT_EQ(game->getUserId(), "stored-7");
 }
 
+// What is not stored is lost at the next start: the player hears of a full disk, once a run.
+TEST_F(GameTest, AFullDiskIsToldOnceAndNoLongerHeardOnceTheGameIsGone)
+{
+    configure();
+    build();
+    brim::StorageManager::diskFull().dispatch("data.db");
+    brim::StorageManager::diskFull().dispatch("brimMyUserData.amf");
+    ASSERT_EQ(screens->popups.size(), 1u);
+    EXPECT_EQ(screens->popups[0].kind, "error");
+    EXPECT_EQ(screens->popups[0].title, TranslationManager::getText("UPDATE_ERROR_POPUP_TITLE"));
+    EXPECT_EQ(screens->popups[0].text, "Not enough space to store local file for key \"data.db\"");
+    game.reset();
+    brim::StorageManager::diskFull().dispatch("data.db");
+    EXPECT_EQ(screens->popups.size(), 1u);
+}
+
 TEST_F(GameTest, MissingRequiredServiceIsRefusedBeforeAnythingIsBuilt)
 {
     configure();

@@ -1,6 +1,10 @@
 #include "app/startup/MiniRequest.h"
 
 #include "brimsdk/server/BrimJSONRequest.h"
+#include "brimsdk/server/LogMask.h"
+#include "core/log/Logger.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/values/Number.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/json/JSON.h"
@@ -59,7 +63,41 @@ void MiniRequest::call()
         if (auto me = self.lock())
             me->_completeRequest(rt::Value::null());
     }));
+    // Armed before the load, which may fail at once and clear it.
+    _timerLoop = &rt::Loop::current();
+    _timerLoopAlive = _timerLoop->lifetime();
+    _timer = _timerLoop->setTimeout(
+        [self] {
+            if (auto me = self.lock())
+                me->_onTimeout();
+        },
+        CALL_TIMEOUT_MS);
     _urlStream->load(request);
+}
+
+void MiniRequest::_onTimeout()
+{
+    _timer = 0;
+    _timerLoop = nullptr;
+    if (_complete || !_urlStream)
+        return;
+    Logger::warn("MiniRequest", brim::LogMask::mask(_url.value_or(std::string())) + ": no complete answer in "
+        + rt::numberToString(CALL_TIMEOUT_MS) + " ms");
+    _stopListening();
+    // Closed first: nothing more of this transfer reaches the holder.
+    try {
+        _urlStream->close();
+    } catch (const std::exception&) {
+    }
+    _completeRequest(rt::Value::null());
+}
+
+void MiniRequest::_clearTimer()
+{
+    if (_timer && _timerLoop && !_timerLoopAlive.expired())
+        _timerLoop->clearTimer(_timer);
+    _timer = 0;
+    _timerLoop = nullptr;
 }
 
 void MiniRequest::_onProgress()
@@ -91,6 +129,7 @@ void MiniRequest::_stopListening()
 void MiniRequest::_completeRequest(rt::Value result)
 {
     _stopListening();
+    _clearTimer();
     _complete = true;
     _result = std::move(result);
     if (_callbacks.empty())

@@ -163,6 +163,20 @@ TEST_F(MiniRequestTest, ACallbackThatRegistersAgainWhileBeingHandedTheAnswerGets
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(MiniRequestTest, AServerThatTricklesItsAnswerCompletesWithNothingOnceTheBoundRunsOut)
+{
+    server.script(brimble::testing::trickling("game", "/probe", R"({"padding":")" + std::string(200, 'x') + R"("})"));
+    auto request = MiniRequest::create(server.url("game") + "/probe", Value::object({{"k", "v"}}));
+    request->call();
+    record(*request);
+    // The whole answer would take some five minutes of loop time.
+    double waited = brimble::testing::waitWhileTrickling(loop, [&] { return request->complete(); });
+    ASSERT_TRUE(request->complete());
+    EXPECT_LE(waited, MiniRequest::CALL_TIMEOUT_MS + 5000);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_TRUE(handed[0].isNull());
+}
+
 TEST_F(MiniRequestTest, AFailedHolderIsCompleteWithNothingAndSendsNothing)
 {
     auto request = MiniRequest::failed();

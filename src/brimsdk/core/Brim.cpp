@@ -176,6 +176,13 @@ void Brim::loadSignedInUser(bool loadLocal)
                     return;
                 }
             }
+            // A sound database the disk has no room for is kept for a later start; the cached
+            // user file decides meanwhile.
+            if (result.isLeft() && LocalDatabase::isDiskFull(result.left().value())) {
+                Store::instance().purgeStore();
+                self.loadCachedUser();
+                return;
+            }
             // An unreadable database and one without the user are alike: start from an empty one
             // and let the cached user file decide.
             Store::instance().purgeStore();

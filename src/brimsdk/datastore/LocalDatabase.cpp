@@ -6,6 +6,7 @@
 #include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/sql/SQLError.h"
 #include "runtime/sql/SQLErrorEvent.h"
 #include "runtime/sql/SQLEvent.h"
 #include "runtime/loop/Loop.h"
@@ -282,8 +283,29 @@ void LocalDatabase::onSchema()
     ready->complete(tables);
 }
 
+bool LocalDatabase::isDiskFull(const rt::Value& error)
+{
+    return error.isObject() && error.get("detailID").toNumber() == rt::SQLError::DISK_FULL_DETAIL_ID;
+}
+
+void LocalDatabase::_reportDiskFull(const rt::Value& error, const std::string& what)
+{
+    if (_diskFullReported)
+        return;
+    _diskFullReported = true;
+    const std::string dbKey(BrimSdkStorageConstants::DB_KEY);
+    BrimLogger::error("LocalDatabase", "the model database " + storage().resolvePath(dbKey).nativePath() + " " + what
+        + ": the disk is full (" + error.get("details").toString() + "); the file is kept as it stands");
+    StorageManager::diskFull().dispatch(dbKey);
+}
+
 bool LocalDatabase::_openAfresh(const rt::Value& error)
 {
+    if (isDiskFull(error)) {
+        // A sound file the disk has no room to open: setting it aside would lose it for nothing.
+        _reportDiskFull(error, "cannot be opened");
+        return false;
+    }
     if (_openedAfresh || !_sqlConnection)
         return false;
     _openedAfresh = true;
@@ -427,6 +449,10 @@ FuturePtr<rt::Value> LocalDatabase::_afterWrite(const Rows& result, const std::s
     return result->chainResult(
         [weak, table, text, parameters, retriesLeft](const brimble::Either<brimble::Failure, rt::Value>& r) {
             auto me = weak.lock();
+            if (me && r.isLeft() && isDiskFull(r.left().value()))
+                me->_reportDiskFull(r.left().value(), "cannot be written");
+            else if (me && r.isRight())
+                me->_diskFullReported = false;
             if (r.isLeft() && retriesLeft >= 0 && me) {
                 return me->repair(r.left().value(), text, parameters, table, retriesLeft)
                     ->mapResult([] { return brimble::Either<brimble::Failure, rt::Value>::Right(rt::Value::null()); });

@@ -100,6 +100,9 @@ public:
     // Completes with null once the database files are deleted.
     static brimble::FuturePtr<rt::Value> purgeDatabase();
     static void _sqlError(const rt::Value& error, const std::string& additional = {});
+    // A failure for want of room on the disk (an error record of this class): the file is sound,
+    // nothing is to be set aside or purged for it.
+    static bool isDiskFull(const rt::Value& error);
 
     // An identifier as SQL text: "name", with inner quotes doubled.
     static std::string quoteIdentifier(std::string_view name);
@@ -156,6 +159,8 @@ private:
     // Sets a database file that cannot be opened aside and opens an empty one in its place:
     // the models are a copy of the server's. False when that is not possible.
     bool _openAfresh(const rt::Value& error);
+    // Logs that the disk is full and tells the storage's listeners, once until a write succeeds.
+    void _reportDiskFull(const rt::Value& error, const std::string& what);
     void _queueModelWrite(const std::string& table, const std::string& text, const rt::Value& parameters, int retriesLeft);
     void _runBatch(const std::shared_ptr<WriteBatch>& batch);
     void _feedStream(const std::shared_ptr<WriteBatch>& batch);
@@ -177,6 +182,7 @@ private:
     bool _schemaRequested { false };
     // The file failed to open once and was set aside for an empty one; a second failure stands.
     bool _openedAfresh { false };
+    bool _diskFullReported { false };
     std::unordered_map<std::string, std::string> _insertTexts;
     std::unordered_map<std::string, std::shared_ptr<rt::SQLStatement>> _preparedStatements;
     brimble::FuturePtr<rt::Value> _lastExecutionInQueue { brimble::Future<rt::Value>::completed(nullptr) };

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,6 +333,99 @@ TEST_F(LocalDatabaseTest, ADatabaseFileThatCannotBeOpenedIsSetAsideForAnEmptyOne
         restart();
         std::filesystem::remove_all(dir / "data.db.unreadable-1");
     }
+}
+
+// A disk with no room left: each test's stand-in makes writes fail as a full disk does. The
+// database is sound all along, so nothing is set aside and what it held is still there after.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        heard = brimble::Listener<std::string>::create([this](const std::string& key) { keys.push_back(key); });
+        StorageManager::diskFull().add(heard);
+    }
+    ~FullDisk()
+    {
+        leaveRoom();
+        StorageManager::diskFull().remove(heard);
+    }
+    // The process may write only small files: a file that must grow past 64 bytes cannot.
+    void takeRoom()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &previous);
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limit = saved;
+        limit.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        limited = true;
+    }
+    void leaveRoom()
+    {
+        if (!limited)
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::sigaction(SIGXFSZ, &previous, nullptr);
+        limited = false;
+    }
+    static int linesSaying(const BrimLogCapture& log, const std::string& part)
+    {
+        int n = 0;
+        for (const auto& line : log.lines())
+            n += line.find(part) != std::string::npos && line.find("the disk is full") != std::string::npos;
+        return n;
+    }
+
+    std::vector<std::string> keys;
+
+private:
+    brimble::Listener<std::string>::Ref heard;
+    struct sigaction previous {};
+    rlimit saved {};
+    bool limited {false};
+};
+
+TEST_F(LocalDatabaseTest, WritesOnAFullDiskAreLoggedAndToldOnceAndTheFileIsKept)
+{
+    writeFamily();
+    FullDisk disk;
+    BrimLogCapture log;
+    // The file may not grow: the database's own stand-in for a full disk.
+    Value pages = await(LocalDatabase::executeStatement("PRAGMA page_count"));
+    const int count = static_cast<int>(pages.at(0).get("page_count").toNumber());
+    await(LocalDatabase::executeStatement("PRAGMA max_page_count = " + std::to_string(count)));
+    for (int i = 0; i < 20; ++i) {
+        auto user = std::make_shared<TestUser>("big-" + std::to_string(i));
+        user->_name = std::string(8 * 1024, 'x');
+        LocalDatabase::instance().insertModel(Value(user));
+    }
+    settle();
+    EXPECT_EQ(FullDisk::linesSaying(log, "cannot be written"), 1) << "one line for the episode, not one a write";
+    EXPECT_EQ(disk.keys, std::vector<std::string> {"data.db"});
+
+    restart();
+    EXPECT_EQ(rows("table_TestUser").asArray()->length(), 2u) << "what was stored is kept";
+    EXPECT_FALSE(std::filesystem::exists(dir / "data.db.unreadable-1"));
+}
+
+TEST_F(LocalDatabaseTest, ADatabaseTheFullDiskCannotOpenIsKeptForALaterStart)
+{
+    writeFamily();
+    restart();
+    std::filesystem::remove(dir / "data.db-shm");
+    FullDisk disk;
+    BrimLogCapture log;
+    disk.takeRoom();
+    await(LocalDatabase::tableNames());
+    settle();
+    disk.leaveRoom();
+    EXPECT_EQ(FullDisk::linesSaying(log, "cannot be opened"), 1);
+    EXPECT_EQ(disk.keys, std::vector<std::string> {"data.db"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "data.db.unreadable-1")) << "a sound file is not set aside";
+
+    restart();
+    EXPECT_EQ(rows("table_TestUser").asArray()->length(), 2u);
 }
 
 TEST_F(LocalDatabaseTest, TheLibrarysOwnStorageKeepsTheDatabaseAcrossRuns)

@@ -27,6 +27,12 @@ std::string quoted(std::string_view key)
 
 } // namespace
 
+brimble::Signal<std::string>& StorageManager::diskFull()
+{
+    static brimble::Signal<std::string> signal;
+    return signal;
+}
+
 StorageManager& StorageManager::instance()
 {
     if (!singleton())
@@ -84,13 +90,16 @@ void StorageManager::_store(std::string_view key, const rt::Value& data)
     } catch (const rt::IOError& e) {
         // What stands in the way is named: a full disk, a folder where the file goes, or access.
         std::string why;
-        if (e.errorID() == rt::FileStream::INSUFFICIENT_SPACE_ID)
+        const bool full = e.errorID() == rt::FileStream::INSUFFICIENT_SPACE_ID;
+        if (full)
             why = "Not enough space to store local file for key " + quoted(key);
         else if (file.isDirectory())
             why = "Cannot store local file for key " + quoted(key) + ": a folder stands in its place (" + file.nativePath() + ")";
         else
             why = "Cannot store local file for key " + quoted(key) + " (" + e.what() + ")";
         BrimLogger::error("Failed to store local data", why);
+        if (full)
+            diskFull().dispatch(std::string(key));
     } catch (const std::exception& e) {
         BrimLogger::error("Failed to store local data", "Cannot store local file for key " + quoted(key) + " (" + e.what() + ")");
     }

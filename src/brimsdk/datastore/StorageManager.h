@@ -2,9 +2,11 @@
 
 #include "brimsdk/anes/IStorageManager.h"
 
+#include "async/Signal.h"
 #include "runtime/files/File.h"
 
 #include <memory>
+#include <string>
 
 namespace brim {
 
@@ -31,6 +33,10 @@ public:
     void storeBytes(std::string_view key, const std::shared_ptr<rt::ByteArray>& data) override;
     void storeObject(std::string_view key, const rt::Value& data) override;
     void storeText(std::string_view key, const std::optional<std::string>& data) override;
+
+    // Dispatched with the key of a file (or of the model database) that could not be written for
+    // want of room on the disk, so that the player can be told; the failure is logged already.
+    static brimble::Signal<std::string>& diskFull();
 
     // Drops the singleton, so the next use chooses the directory again.
     static void resetForTesting();

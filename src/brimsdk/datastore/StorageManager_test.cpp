@@ -116,6 +116,9 @@ TEST_F(StorageManagerTest, ACorruptFileReadsAsNullWithItsLogLineAndStays)
 TEST_F(StorageManagerTest, AStoreThatFailsKeepsThePreviousValue)
 {
     storage().storeText("brimMyUserData.amf", "old");
+    std::vector<std::string> full;
+    auto heard = brimble::Listener<std::string>::create([&](const std::string& key) { full.push_back(key); });
+    StorageManager::diskFull().add(heard);
     // The process may write only small files for a moment, so writing the new value fails midway.
     struct sigaction ignore {
     }, previous {};
@@ -133,6 +136,8 @@ TEST_F(StorageManagerTest, AStoreThatFailsKeepsThePreviousValue)
     EXPECT_EQ(log.lines(),
         std::vector<std::string> {"[Error][BrimSdk] - Failed to store local data - Not enough space to store local "
                                   "file for key \"brimMyUserData.amf\""});
+    StorageManager::diskFull().remove(heard);
+    EXPECT_EQ(full, std::vector<std::string> {"brimMyUserData.amf"}) << "the player can be told";
     EXPECT_EQ(storage().loadText("brimMyUserData.amf"), "old");
     // Nothing but the key's file is left behind.
     std::vector<std::string> names;

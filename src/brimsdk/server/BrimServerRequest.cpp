@@ -33,7 +33,8 @@ template<typename List, typename T> bool removeFrom(List& list, const T* item)
 } // namespace
 
 BrimServerRequest::BrimServerRequest(Prepared prepared, std::string method, int timeout)
-    : BrimJSONRequest(std::move(prepared.url), prepared.data, std::move(method), timeout)
+    : BrimJSONRequest(std::move(prepared.url), prepared.data, std::move(method),
+          timeout > 0 ? timeout : BrimSdkConstants::CALL_TIMEOUT_MS)
     , _auth(std::move(prepared.auth))
 {
 }

@@ -159,8 +159,7 @@ brimble::FuturePtr<rt::Value> ServerRequest::call(
             auto request = create(url, data, method);
             if (request->isComplete())
                 return request;
-            if (timeout > 0)
-                request->unless(timeoutAfter(timeout));
+            request->unless(timeoutAfter(timeout > 0 ? timeout : BrimSdkConstants::CALL_TIMEOUT_MS));
             request->_sendRequest();
             return request;
         });

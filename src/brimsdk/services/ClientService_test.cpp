@@ -3,6 +3,7 @@
 
 #include "brimsdk/services/ClientService.h"
 
+#include "brimsdk/constants/BrimSdkConstants.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimMe.h"
@@ -175,6 +176,18 @@ TEST_F(ClientServiceTest, InitAndRefreshWithThePlatform)
     auto refused = Brim::clientInit(Value::newArray());
     ASSERT_TRUE(settle(refused));
     EXPECT_EQ(errorOf(refused), "AUTHENTICATION_FAILED");
+}
+
+TEST_F(ClientServiceTest, APlatformThatTricklesItsInitFailsItOnceTheBoundRunsOut)
+{
+    configure();
+    signIn();
+    server.script(brimble::testing::trickling("platform", "/api/client/init", R"({"padding":")" + std::string(200, 'x') + R"("})"));
+    auto init = Brim::clientInit(Value::array({"users"}));
+    double waited = brimble::testing::waitWhileTrickling(loop, [&] { return init->isComplete(); });
+    ASSERT_TRUE(init->isComplete());
+    EXPECT_EQ(errorOf(init), "REQUEST_TIMEOUT");
+    EXPECT_LE(waited, BrimSdkConstants::CALL_TIMEOUT_MS + 5000);
 }
 
 TEST_F(ClientServiceTest, ALogoutStopsTheRefresh)

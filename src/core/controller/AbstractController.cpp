@@ -60,7 +60,9 @@ bool AbstractController::handleGenericError(const std::string& error)
         });
         return true;
     }
-    if (error == "SERVER_ERROR") {
+    // A platform request that ran out of time: what a game server call that does so shows, the
+    // server-error popup whose button tries the main screen again.
+    if (error == "SERVER_ERROR" || error == "REQUEST_TIMEOUT") {
         showError("SERVER_ERROR_POPUP_TITLE", "SERVER_ERROR_POPUP_BODY", showMainScreen);
         return true;
     }

@@ -97,6 +97,7 @@ TEST_F(AbstractControllerTest, CommonCodes)
         {"NOT_CONNECTED_ERROR", true, nullptr, "showNoInternetConnectionPopup"},
         {"AUTHENTICATION_FAILED", true, "T(AUTHENTICATION_ERROR_POPUP_TITLE)", "logoutSession"},
         {"SERVER_ERROR", true, "T(SERVER_ERROR_POPUP_TITLE)", "showMainScreen"},
+        {"REQUEST_TIMEOUT", true, "T(SERVER_ERROR_POPUP_TITLE)", "showMainScreen"},
         {"server_error", false, nullptr, nullptr},
         {"", false, nullptr, nullptr},
     };

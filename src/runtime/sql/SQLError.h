@@ -10,7 +10,8 @@ namespace rt {
 
 // A failed SQL operation: the runtime's error number and message, the database's own text in
 // `details`, and for the errors a caller can repair a `detailID` with its arguments (2409: the
-// table [0] has no column named [1]). -1 when there is no detail id.
+// table [0] has no column named [1]; 2410: no room left on the disk for the write, the file
+// itself sound). -1 when there is no detail id.
 class SQLError : public Error {
 public:
     SQLError(std::string operation, std::string details, std::string message, int errorID, int detailID,
@@ -24,6 +25,7 @@ public:
     }
 
     static constexpr int MISSING_COLUMN_DETAIL_ID = 2409;
+    static constexpr int DISK_FULL_DETAIL_ID = 2410;
 
     // "open", "execute", "schema", "close", "begin", "commit", "rollback".
     const std::string& operation() const { return _operation; }

@@ -209,6 +209,24 @@ TEST_F(SQLTest, MissingColumnIsDetail2409WithTableAndColumn)
     EXPECT_TRUE(other.error->detailArguments().empty());
 }
 
+TEST_F(SQLTest, AWriteWithNoRoomLeftIsDetail2410)
+{
+    open();
+    ASSERT_FALSE(run("CREATE TABLE t (v TEXT)").error);
+    // A file that may not grow: the database's own stand-in for a full disk.
+    auto pages = run("PRAGMA page_count");
+    ASSERT_TRUE(pages.result);
+    const auto count = pages.result->data().at(0)["page_count"].toNumber();
+    ASSERT_FALSE(run("PRAGMA max_page_count = " + std::to_string(static_cast<int>(count))).error);
+    auto full = run("INSERT INTO t (v) VALUES ('" + std::string(64 * 1024, 'x') + "')");
+    ASSERT_TRUE(full.error);
+    EXPECT_EQ(full.error->detailID(), SQLError::DISK_FULL_DETAIL_ID);
+    EXPECT_EQ(full.error->details(), "database or disk is full");
+    // What does fit is still written: the file is sound.
+    EXPECT_FALSE(run("DELETE FROM t").error);
+    EXPECT_EQ(run("SELEKT 1").error->detailID(), -1);
+}
+
 TEST_F(SQLTest, SchemaListsTablesWithTheirColumns)
 {
     open();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 
 namespace rt::sql {
@@ -15,6 +16,26 @@ namespace {
 constexpr int SQL_ERROR_ID = 3115;
 constexpr int OPEN_ERROR_ID = 3125;
 constexpr int MISSING_COLUMN_DETAIL = 2409;
+constexpr int DISK_FULL_DETAIL = 2410;
+
+// The disk, a quota or the size limit of the process left no room for what had to be written:
+// nothing is wrong with the file itself.
+bool outOfRoom(sqlite3* db, int rc)
+{
+    if (rc == SQLITE_FULL)
+        return true;
+    // The system's error is the last one the database met: it speaks only for a failed access.
+    if (rc != SQLITE_IOERR && rc != SQLITE_CANTOPEN)
+        return false;
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+void markOutOfRoom(Failure& f, sqlite3* db, int rc)
+{
+    if (f.detailID < 0 && outOfRoom(db, rc))
+        f.detailID = DISK_FULL_DETAIL;
+}
 
 std::string upper(std::string_view s)
 {
@@ -185,6 +206,7 @@ Failure failureFromDatabase(sqlite3* db, int rc, std::string operation)
     f.details = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     f.operation = std::move(operation);
     mapDetail(f);
+    markOutOfRoom(f, db, rc);
     return f;
 }
 
@@ -213,6 +235,7 @@ Failure Database::open(const std::string& path, const std::string& mode, int pag
         f.message = "Error #3125: Unable to open the database file.";
         f.details = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         f.operation = "open";
+        markOutOfRoom(f, db, rc);
         sqlite3_close_v2(db);
         return f;
     }
@@ -236,6 +259,7 @@ Failure Database::open(const std::string& path, const std::string& mode, int pag
         f.message = "Error #3125: Unable to open the database file.";
         f.details = sqlite3_errmsg(db);
         f.operation = "open";
+        markOutOfRoom(f, db, rc);
         close();
         return f;
     }

@@ -94,7 +94,8 @@ json genreRecord(const json& row)
     genre["genreName"] = row["name"];
     genre["price"] = row["price"];
     genre["basePrice"] = row["price"];
-    genre["picUrl"] = "cover" + std::to_string(row["id"].get<int64_t>() % 5) + ".png";
+    // Each playlist its own cover, drawn for its id as the client draws one it has no picture for.
+    genre["picUrl"] = "cover" + id + ".png";
     genre["locale"] = locales;
     genre["locales"] = locales;
     genre["international"] = false;

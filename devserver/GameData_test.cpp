@@ -6,6 +6,7 @@
 #include "Digest.h"
 #include "GameCatalogue.h"
 #include "GameShop.h"
+#include "Pictures.h"
 #include "Service.h"
 #include "SmileyNames.h"
 
@@ -111,6 +112,8 @@ TEST_F(GameDataTest, TheServersDataFitTheGame)
                     auto fetched = client(storage).Get("/images/facebook/" + cover);
                     ASSERT_TRUE(fetched) << cover;
                     EXPECT_EQ(fetched->status, 200) << cover;
+                    // Drawn for the playlist's id, as the client draws the playlist where it has no picture.
+                    EXPECT_EQ(fetched->body, devserver::Pictures::cover(id, 100, 100)) << id << ": " << cover;
                 }
             }},
         {"the best matches are players the platform knows",

@@ -40,6 +40,21 @@ GamePlayers::GamePlayers(Database& database)
     }
 }
 
+namespace {
+
+// Switches the game keeps on the device alone: no request ever tells the server about them, so a
+// value in the server's record could only be a stale one, and the client would take it over the
+// player's own choice at every reply.
+constexpr const char* DEVICE_SETTINGS[] {"soundsFX", "opponentAnswerShown", "shouldPostOGActions",
+    "showChatConfirmationPowerUp"};
+
+bool isDeviceSetting(const std::string& key)
+{
+    return std::find(std::begin(DEVICE_SETTINGS), std::end(DEVICE_SETTINGS), key) != std::end(DEVICE_SETTINGS);
+}
+
+} // namespace
+
 json GamePlayers::withStartingMembers(json record)
 {
     record["age"] = 0;
@@ -47,13 +62,9 @@ json GamePlayers::withStartingMembers(json record)
     record["powerups"] = 5;
     record["genres"] = json::array();
     record["newReleasesTried"] = json::array();
-    record["soundsFX"] = true;
     record["bestWeeklyScore"] = 0;
-    record["shouldPostOGActions"] = true;
     record["pushEnabled"] = true;
-    record["opponentAnswerShown"] = true;
     record["chatFiltered"] = false;
-    record["showChatConfirmationPowerUp"] = true;
     record["locationShown"] = true;
     record["shouldRemainOffline"] = false;
     record["numberOfFreePlaylistsAvailable"] = 2;
@@ -82,8 +93,9 @@ std::optional<json> GamePlayers::record(const std::string& userId)
         return std::nullopt;
     json out;
     out["id"] = userId;
+    // Records written before the device's own switches were left out may still hold them.
     for (auto& [key, value] : stored.items()) {
-        if (key != "id")
+        if (key != "id" && !isDeviceSetting(key))
             out[key] = value;
     }
     return out;

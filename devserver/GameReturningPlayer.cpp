@@ -68,7 +68,7 @@ json carousel(const std::string& storageUrl, const json& genre)
                 {"click", {{"type", "url"}, {"value", "https://www.brimble.example/"}}}, {"ref", "welcomeBack"}}}});
     views.push_back({{"id", "NewPlaylistView"}, {"priority", 2},
         {"data", {{"genreName", genre.value("genreName", json("New playlist"))},
-                     {"picUrl", genre.value("genreId", std::string("1")) + ".png"}}}});
+                     {"picUrl", "cover" + genre.value("genreId", std::string("1")) + ".png"}}}});
     views.push_back({{"id", "TimeRemainingView"}, {"priority", 1}});
     views.push_back({{"id", "FlickoryView"}, {"priority", 1}});
     views.push_back({{"id", "NatterlyView"}, {"priority", 1}});

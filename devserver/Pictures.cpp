@@ -200,6 +200,17 @@ Test letters(const std::string& text)
 
 } // namespace
 
+std::string coverKey(std::string_view file)
+{
+    if (auto slash = file.rfind('/'); slash != std::string_view::npos)
+        file.remove_prefix(slash + 1);
+    if (auto dot = file.rfind('.'); dot != std::string_view::npos && dot > 0)
+        file = file.substr(0, dot);
+    std::string_view id = file.substr(file.rfind("cover", 0) == 0 ? 5 : 0);
+    const bool digits = !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); });
+    return std::string(digits ? id : file);
+}
+
 std::uint32_t colourOf(std::string_view key)
 {
     // FNV-1a: the same key gives the same colour on every run and every machine.

@@ -22,6 +22,10 @@ std::string backdrop(std::string_view key, int width, int height);
 // A badge: a disc with a five-pointed star.
 std::string badge(std::string_view key, int width, int height);
 
+// The key a playlist's cover file is drawn for: the playlist's id for the game's own covers
+// ("cover12.png", "12.png" -> "12"), so that the client, which draws a playlist it has no picture
+// for from its id, shows the same cover; any other file name without its folders and extension.
+std::string coverKey(std::string_view file);
 // The palette colour (0xRRGGBB) a key draws in.
 std::uint32_t colourOf(std::string_view key);
 // "Margot Fournier" -> "MF", "theo" -> "T", "" -> "".

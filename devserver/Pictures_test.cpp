@@ -176,4 +176,15 @@ TEST_F(PictureRoutesTest, OneIdGivesTheSameBytesAndTwoIdsDiffer)
     get("/graph/a%2Fb/picture", 400);
 }
 
+// A game playlist's cover file is drawn for the playlist's id, small and big alike, whatever the
+// name's spelling; other names keep their own picture.
+TEST_F(PictureRoutesTest, APlaylistsCoverIsDrawnForItsId)
+{
+    EXPECT_EQ(get("/images/facebook/cover7.png"), cover("7", 100, 100));
+    EXPECT_EQ(get("/images/facebook/7.png"), cover("7", 100, 100));
+    EXPECT_EQ(get("/images/facebookBig/cover7.png"), cover("7", 400, 400));
+    EXPECT_NE(get("/images/facebook/cover8.png"), get("/images/facebook/cover7.png"));
+    EXPECT_EQ(get("/images/facebook/opengraph/disco.png"), cover("disco", 100, 100));
+}
+
 } // namespace

@@ -312,7 +312,7 @@ void installStorage(Service& service)
             return Reply::error(400, "bad cover name");
         if (!known(name))
             return Reply::error(404, "no cover " + name);
-        return png(Pictures::cover("cover-" + name, 100, 100));
+        return png(Pictures::cover(Pictures::coverKey(name), 100, 100));
     });
     // The offers' large playlist covers, 400 x 400 px, for the covers' file names; and the sponsored
     // playlists' campaign pictures, 540 x 640 px, for names starting "campaign-". 404 for others.
@@ -322,7 +322,7 @@ void installStorage(Service& service)
             return Reply::error(400, "bad cover name");
         if (name.rfind("cover", 0) != 0)
             return Reply::error(404, "no cover " + name);
-        return png(Pictures::cover("cover-" + name, 400, 400));
+        return png(Pictures::cover(Pictures::coverKey(name), 400, 400));
     });
     service.routes().add("GET", "/images/campaigns/*", [](Call& call) {
         std::string name = call.path().substr(std::string("/images/campaigns/").size());

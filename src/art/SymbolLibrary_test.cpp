@@ -1,6 +1,9 @@
 #include "Symbol.h"
 #include "SymbolLibrary.h"
+#include "SymbolManifest.h"
 
+#include "render/Renderer.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/values/Error.h"
 #include "runtime/loop/ManualLoop.h"
@@ -9,6 +12,11 @@
 #include "runtime/display/TextField.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string_view>
+#include <string>
+#include <vector>
 
 using namespace brimble;
 
@@ -304,4 +312,68 @@ TEST_F(Symbols, EveryYesNoPairStandsYesLeftOfNo)
         EXPECT_LT(*yes, *no) << name;
     }
     EXPECT_GE(pairs, 5) << "the game's yes-or-no popups were found";
+}
+
+namespace {
+
+// The colour a symbol draws at the middle of its bounds, on the frame it is sent to.
+template <typename Frame>
+std::uint32_t centreOn(rt::MovieClip& clip, Frame frame)
+{
+    clip.gotoAndStop(frame);
+    auto bounds = clip.getBounds(&clip);
+    auto picture = rt::BitmapData::create(static_cast<int>(bounds.right()) + 1, static_cast<int>(bounds.bottom()) + 1, false, 0x000000);
+    picture->draw(clip);
+    return picture->getPixel(static_cast<int>(bounds.x + bounds.width / 2), static_cast<int>(bounds.y + bounds.height / 2));
+}
+
+// The game's symbols that carry every one of `labels`.
+std::vector<std::string> symbolsLabelled(const SymbolLibrary& library, const std::vector<std::string_view>& labels)
+{
+    std::vector<std::string> out;
+    for (const auto& name : library.classNames()) {
+        const SymbolManifest* manifest = library.manifest(name);
+        if (manifest && std::all_of(labels.begin(), labels.end(), [&](std::string_view label) {
+                return std::any_of(manifest->labels.begin(), manifest->labels.end(),
+                    [&](const rt::FrameLabel& l) { return l.name == label; });
+            }))
+            out.push_back(name);
+    }
+    return out;
+}
+
+} // namespace
+
+// Symbols of two looks draw the look their frame says: a presence dot is green only online (the
+// dot beside "Last seen ..." must not say online), a mastery star gold only once mastered (a
+// player without mastery sees no gold star). Every symbol of the game with the labels is drawn.
+TEST_F(Symbols, TwoLookSymbolsDrawTheLookOfTheirFrame)
+{
+    Renderer renderer;
+    renderer.install();
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> labels;
+        const char* onLabel;
+        std::uint32_t onColour;
+        const char* offLabel; // null: the first frame
+        std::size_t atLeast;
+    };
+    const Case cases[] = {
+        {"presence dots", {"online", "offline"}, "online", 0x92C709u, "offline", 7},
+        {"mastery stars", {"Mastered", "Completed"}, "Mastered", 0xFDC83Du, nullptr, 9},
+    };
+    for (const auto& c : cases) {
+        const auto names = symbolsLabelled(library, c.labels);
+        EXPECT_GE(names.size(), c.atLeast) << c.what;
+        for (const auto& name : names) {
+            SCOPED_TRACE(std::string(c.what) + ": " + name);
+            auto clip = library.createAs<rt::MovieClip>(name);
+            ASSERT_TRUE(clip);
+            const std::uint32_t off = c.offLabel ? centreOn(*clip, c.offLabel) : centreOn(*clip, 1);
+            EXPECT_EQ(centreOn(*clip, c.onLabel), c.onColour);
+            EXPECT_NE(off, c.onColour);
+            EXPECT_NE(off, 0x000000u) << "the other look is drawn too";
+        }
+    }
 }

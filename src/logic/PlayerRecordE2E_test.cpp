@@ -10,6 +10,7 @@
 #include "logic/ServerCall.h"
 #include "logic/ServerCallManager.h"
 #include "logic/controller/SessionController.h"
+#include "logic/controller/SettingsController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
@@ -21,7 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace brimble {
 namespace {
@@ -66,6 +70,20 @@ protected:
         return reply;
     }
 
+    // The game server's record of a new platform account (`account` as the platform's control
+    // takes it), as "get-create-grando" answers the device; undefined without one.
+    rt::Value newPlayerRecord(const std::string& account)
+    {
+        auto seeded = rt::JSON::parse(server.control("POST", "/users", account));
+        rt::Value grando;
+        for (int attempt = 0; attempt < 3 && !grando.isObject(); ++attempt) {
+            auto future = calls.getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
+            EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
+            future->onSuccess([&](const rt::Value& v) { grando = v; });
+        }
+        return grando.isObject() && grando.get("user").isObject() ? grando.get("user") : rt::Value();
+    }
+
     rt::testing::ManualLoop loop;
     brim::testing::StorageTestDirectory storage;
     testing::DevServer& server;
@@ -77,15 +95,8 @@ protected:
 
 TEST_F(PlayerRecordE2E, TheStartupRecordIsStoredRestoredAndRemoved)
 {
-    auto seeded = rt::JSON::parse(server.control("POST", "/users", R"({"username":"recordkeeper","email":"keeper@example.com"})"));
-    rt::Value grando;
-    for (int attempt = 0; attempt < 3 && !grando.isObject(); ++attempt) {
-        auto future = calls.getOrCreateGrando(rt::Value::object({{"authToken", seeded.get("authToken")}}));
-        ASSERT_TRUE(loop->runUntil([&] { return future->isComplete(); }));
-        future->onSuccess([&](const rt::Value& v) { grando = v; });
-    }
-    ASSERT_TRUE(grando.isObject() && grando.get("user").isObject()) << "no player record";
-    rt::Value record = grando.get("user");
+    rt::Value record = newPlayerRecord(R"({"username":"recordkeeper","email":"keeper@example.com"})");
+    ASSERT_TRUE(record.isObject()) << "no player record";
 
     {
         SessionProxy session;
@@ -128,6 +139,70 @@ TEST_F(PlayerRecordE2E, TheStartupRecordIsStoredRestoredAndRemoved)
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_FALSE(std::filesystem::exists(credentials));
     EXPECT_FALSE(User::getStoredUser());
+}
+
+// Each switch of the advanced settings, turned off, stays off through the server's next record and
+// a new start of the game that takes that record again: those the device alone keeps, and those
+// sent to the server.
+TEST_F(PlayerRecordE2E, ASettingTurnedOffStaysOffThroughTheServersRecordAndARestart)
+{
+    struct Switch {
+        const char* name;
+        std::function<void()> turnOff;
+        std::function<bool(const User&)> isOn;
+    };
+    const std::vector<Switch> switches {
+        {"sound effects", [] { SettingsController::instance()->saveSoundsFX(false); },
+            [](const User& u) { return u.getSoundsFX(); }},
+        {"the opponent's answers", [] { SettingsController::instance()->setShouldShowOpponentAnswer(false); },
+            [](const User& u) { return u.getIsOpponentAnswerShown(); }},
+        {"guessed songs posted", [] { SettingsController::instance()->setShouldPostOGAction(false); },
+            [](const User& u) { return u.getShouldPostOGAction(); }},
+        {"the power-up question in chat", [] { SettingsController::saveDontShowChatConfirmationPowerUpAgain(true); },
+            [](const User& u) { return u.getShowChatConfirmationPowerUp(); }},
+        {"push notifications", [this] {
+             bool saved = false;
+             SettingsController::instance()->setShouldSaveAdvanceSettingsOnServer(
+                 rt::Value::object({{"shouldPush", false}}), [&](const rt::Value&, bool ok) { saved = ok; });
+             EXPECT_TRUE(loop->runUntil([&] { return saved; })) << "the server took the change";
+         },
+            [](const User& u) { return u.getIsPushNotifEnabled(); }},
+    };
+    SettingsController settings;
+    game.serverCalls = std::shared_ptr<ServerCallManager>(&calls, [](ServerCallManager*) {});
+    int players = 0;
+    for (const auto& setting : switches) {
+        SCOPED_TRACE(setting.name);
+        User::resetForTesting();
+        const std::string name = "switchkeeper" + std::to_string(++players);
+        rt::Value record = newPlayerRecord(R"({"username":")" + name + R"(","email":")" + name + R"(@example.com"})");
+        ASSERT_TRUE(record.isObject()) << "no player record";
+        auto session = std::make_shared<SessionProxy>();
+        game.sessionProxy = session;
+        session->updateUser(record);
+        game.user = session->getUser();
+        ASSERT_TRUE(setting.isOn(*game.user)) << "a new player starts with it on";
+
+        setting.turnOff();
+        auto fetchRecord = [&] {
+            rt::Value data = ask([&](ServerCallManager::Handler done) {
+                calls.getUserData(rt::Value::object({{"userId", game.user->getUserId()}}), std::move(done));
+            });
+            EXPECT_TRUE(data.get("user").isObject()) << rt::JSON::stringify(data);
+            session->updateUser(data.get("user"));
+        };
+        fetchRecord();
+        EXPECT_FALSE(setting.isOn(*game.user)) << "after the server's record";
+
+        auto restored = User::getStoredUser();
+        ASSERT_TRUE(restored) << "the stored player";
+        session->setUser(restored);
+        game.user = restored;
+        fetchRecord();
+        EXPECT_FALSE(setting.isOn(*game.user)) << "after a new start";
+    }
+    game.sessionProxy.reset();
+    game.serverCalls.reset();
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brimble {
@@ -178,6 +179,21 @@ TEST_F(PictureManagerTest, AFailedPictureIsLoggedOnceAndAskedForAgainLater)
     EXPECT_EQ(handed[0]->pixels(), GeneratedPicture::person("missing7", PictureManager::PICTURE_SIDE)->pixels());
     EXPECT_EQ(handed[1]->pixels(), handed[0]->pixels());
     EXPECT_EQ(PictureManager::cachedPlayerPictures(), 0u);
+}
+
+// A playlist's cover from the local servers is the picture the game draws for the playlist's id
+// where it has none: one id, one cover, on every screen.
+TEST_F(PictureManagerTest, AServedPlaylistCoverIsThePictureDrawnForItsId)
+{
+    PictureManager::loadShopImage(storage() + "/images/facebook/cover7.png", recorder());
+    waitFor(1);
+    ASSERT_EQ(handed.size(), 1u);
+    ASSERT_EQ(handed[0]->width(), 100);
+    auto drawn = GeneratedPicture::cover("7", 100);
+    // Inside the cover, away from its note: the shop's picture stands on white, the drawn one on nothing.
+    for (auto [x, y] : {std::pair {50, 12}, std::pair {12, 50}, std::pair {85, 85}})
+        EXPECT_EQ(handed[0]->getPixel32(x, y), drawn->getPixel32(x, y)) << x << "," << y;
+    EXPECT_NE(GeneratedPicture::cover("8", 100)->getPixel32(50, 12), drawn->getPixel32(50, 12)) << "another id, another colour";
 }
 
 TEST_F(PictureManagerTest, RefusesWhatIsNoPictureOrTooBig)

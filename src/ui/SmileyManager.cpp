@@ -7,6 +7,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Loader.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/geom/Matrix.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ErrorEvent.h"
 #include "runtime/net/URLLoader.h"
@@ -110,7 +111,13 @@ std::map<std::string, std::shared_ptr<rt::BitmapData>, std::less<>> readRemoteSe
         if (picture->width() > SmileyManager::MAX_REMOTE_SIDE || picture->height() > SmileyManager::MAX_REMOTE_SIDE)
             throw std::runtime_error("the entry " + name + " is larger than "
                 + std::to_string(SmileyManager::MAX_REMOTE_SIDE) + " pixels a side");
-        pictures[name] = picture;
+        // Kept at the size the compiled-in set renders to: the chat measures a smiley by its picture.
+        constexpr int side = 2 * SmileyManager::LAYOUT_SIDE;
+        auto kept = rt::BitmapData::create(side, side, true, 0x00FFFFFF);
+        rt::Matrix fit;
+        fit.scale(static_cast<double>(side) / picture->width(), static_cast<double>(side) / picture->height());
+        kept->draw(*picture, &fit, nullptr, nullptr, true);
+        pictures[name] = kept;
     }
     for (const auto& [name, code] : SmileyManager::SMILEYS_REPLACEMENTS()) {
         if (!pictures.contains(name))
@@ -280,8 +287,8 @@ void SmileyManager::splitSmileys()
     if (!s.smileys)
         s.smileys = createContainer();
     rt::MovieClip& clip = *s.smileys;
-    clip.setWidth(45);
-    clip.setHeight(45);
+    clip.setWidth(LAYOUT_SIDE);
+    clip.setHeight(LAYOUT_SIDE);
     clip.stop();
     s.smileysDic.clear();
     for (int frame = 1; frame <= clip.totalFrames(); ++frame) {

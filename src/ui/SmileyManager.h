@@ -30,6 +30,9 @@ public:
     // A bigger set, or a bigger image in it, is refused and the current set kept.
     static constexpr std::size_t MAX_REMOTE_BYTES = 2u * 1024 * 1024;
     static constexpr int MAX_REMOTE_SIDE = 256;
+    // The side the chat lays a smiley out at; each set's pictures are kept at twice that, whatever
+    // size a downloaded picture had, so that the board and the bubbles measure the same either way.
+    static constexpr int LAYOUT_SIDE = 45;
 
     // Loads the smileys once, when the first session of the run has started.
     static void init();

@@ -126,7 +126,11 @@ TEST_F(RemoteSmileysTest, TwoSessionStartsFetchTheSetOnceAndAWholeSetReplacesThe
     EXPECT_TRUE(loop->runUntil([&] { return !infos.empty(); }));
     std::filesystem::remove(folder / "smileys.json");
     EXPECT_EQ(infos, std::vector<std::string> {"[SmileyManager] Loaded smileys from the server."});
-    EXPECT_EQ(SmileyManager::getSmiley("_heart")->bitmapData()->width(), 12);
+    // The downloaded 12-pixel picture, kept at the size the chat lays smileys out by.
+    auto heart = SmileyManager::getSmiley("_heart")->bitmapData();
+    EXPECT_EQ(heart->width(), 90);
+    EXPECT_EQ(heart->height(), 90);
+    EXPECT_EQ(heart->getPixel32(45, 45), 0xFF336699u);
     EXPECT_EQ(server.log(mark, "storage", "/assets/smileys.json").size(), 1u);
     EXPECT_TRUE(warnings.empty());
 }

@@ -58,12 +58,26 @@ void PvpListElement::symbolConstructed()
     requireChild(action != nullptr, "action");
     requireChild(flavorStatus != nullptr, "flavorStatus");
     requireChild(bottomBg != nullptr, "bottomBg");
+    for (const auto& field : { friendsName, friendsScore }) {
+        if (field)
+            _drawnFields.push_back({ field, field->y(), field->height(), field->defaultTextFormat() });
+    }
     addFrameScript({
-        { 0, [this] { bottomBg->setVisible(false); stop(); } },
-        { 1, [this] { dispatchEvent("NEW_CHALLENGE_ADDED"); } },
+        { 0, [this] { restoreDrawnFields(); bottomBg->setVisible(false); stop(); } },
+        { 1, [this] { restoreDrawnFields(); dispatchEvent("NEW_CHALLENGE_ADDED"); } },
         { 2, [this] { dispatchEvent("NEW_FB_OPPONENT_ADDED"); } },
         { 3, [this] { dispatchEvent("NEW_BEST_MATCH_ADDED"); } },
     });
+}
+
+void PvpListElement::restoreDrawnFields()
+{
+    for (const auto& drawn : _drawnFields) {
+        drawn.field->setDefaultTextFormat(drawn.format);
+        drawn.field->setTextFormat(drawn.format);
+        drawn.field->setY(drawn.y);
+        drawn.field->setHeight(drawn.height);
+    }
 }
 
 void PvpListElement::updateState()

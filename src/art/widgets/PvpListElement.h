@@ -2,11 +2,13 @@
 
 #include "art/Symbol.h"
 
+#include "runtime/text/TextFormat.h"
 #include "runtime/values/Value.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rt {
 class TextField;
@@ -67,6 +69,21 @@ public:
 protected:
     PvpListElement();
     void symbolConstructed() override;
+
+private:
+    // A name or score field as the art draws it.
+    struct DrawnField {
+        std::shared_ptr<rt::TextField> field;
+        double y;
+        double height;
+        rt::TextFormat format;
+    };
+    // The first frame and the challenge frame each bring their own name and score fields: entering
+    // either puts them back as drawn, so the screens fit their texts to the art's boxes each time,
+    // not to the box the last fitting left (centring a fitted field again moves it down).
+    void restoreDrawnFields();
+
+    std::vector<DrawnField> _drawnFields;
 };
 
 } // namespace brimble

@@ -154,7 +154,13 @@ void ChatController::showChat(const std::string& opponentId, const std::optional
     if (auto* manager = screens(_game))
         manager->showChatScreen(pvp, _game->session() ? _game->session()->getUser() : nullptr,
             additionalContext.value_or(""));
-    _currentMessageOpponentBrimId = pvp->getOpponentBrimId().value_or("");
+    openChatWith(opponentId, *pvp);
+}
+
+void ChatController::openChatWith(const std::string& opponentId, const PvPStatus& pvp)
+{
+    _statsOpponentId.reset();
+    _currentMessageOpponentBrimId = pvp.getOpponentBrimId().value_or("");
     messagesManager->emptyMessage();
     _chatMeetContext = rt::Value::null();
     _chatOpen = true;
@@ -296,6 +302,7 @@ void ChatController::leaveChat(const std::string& opponentBrimId)
 {
     brim::Brim::realTime().setEnabled(false);
     _chatOpen = false;
+    _statsOpponentId.reset();
     auto user = cachedUser(opponentBrimId);
     if (auto chat = user ? user->chat() : nullptr)
         chat->newMessage->remove(_messageListener);
@@ -312,9 +319,14 @@ void ChatController::showStats(const std::string& opponentId)
         Logger::error("ChatController.showStats", "no challenge with the opponent " + opponentId);
         return;
     }
+    // As from the messages tab: a chat still open with someone else is closed first.
+    if (_chatOpen)
+        leaveChat(_currentMessageOpponentBrimId);
     if (auto* manager = screens(_game))
         manager->showChatScreen(pvp, _game->session() ? _game->session()->getUser() : nullptr, "", "StatState");
     _currentMessageOpponentBrimId = pvp->getOpponentBrimId().value_or("");
+    // Its chat opens when the player turns to the messages tab.
+    _statsOpponentId = opponentId;
     // The meeting context of an earlier chat belongs to another opponent: the chat tab of this
     // screen draws without one.
     _chatMeetContext = rt::Value::null();
@@ -327,6 +339,15 @@ void ChatController::refreshMessages(const std::optional<std::string>& checkOppo
         return;
     if (_currentMessageOpponentBrimId.empty())
         return;
+    // A page opened on its statistics has not opened its chat: the messages tab opens it as the
+    // chat's own road does, rather than drawing a chat whose messages were never fetched.
+    if (!checkOpponentId && !_chatOpen && _statsOpponentId) {
+        PvPController* pvpController = PvPController::instance();
+        if (auto pvp = pvpController ? pvpController->getPvpStatus(*_statsOpponentId) : nullptr) {
+            openChatWith(*_statsOpponentId, *pvp);
+            return;
+        }
+    }
     messagesManager->emptyMessage();
     onChatMessagesReceived(_currentMessageOpponentBrimId, true);
     if (checkOpponentId && _game)

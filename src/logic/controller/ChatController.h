@@ -98,11 +98,16 @@ public:
 private:
     ChatPtr openChat() const;
     void listenTo(const ChatPtr& chat);
+    // Opens the chat with the pairing's opponent on the screen already shown: the meeting
+    // context, then the messages, their listener and the real-time channel.
+    void openChatWith(const std::string& opponentId, const PvPStatus& pvp);
 
     // The chat whose newMessage signal this controller listens to, so that leaving stops it even
     // when the opponent is no longer cached.
     std::weak_ptr<brim::BrimChat> _listenedChat;
     bool _chatOpen {false};
+    // The game id of the opponent whose page was opened on its statistics, its chat not yet open.
+    std::optional<std::string> _statsOpponentId;
     Listener<ChatPtr>::Ref _messageListener;
     std::shared_ptr<int> _lifetime {std::make_shared<int>(0)};
 };

@@ -727,9 +727,13 @@ void PvPController::onShuffleBestMatch(const rt::Value& body)
                                             return d && (d == _shuffledOppDetails || (replacedId && d->getOpponentId() == replacedId));
                                         })
                                   : std::vector<std::shared_ptr<OpponentDetails>>::iterator {};
-        if (_bestMatches && place != _bestMatches->end())
+        if (_bestMatches && place != _bestMatches->end()) {
             *place = opponent;
-        else
+            // The match proxy keeps its own copy of the list: it takes the new one, and its
+            // listeners (the home rows) show the replacement.
+            if (MatchProxy* proxy = MatchProxy::instance())
+                proxy->setBestMatchesDetails(detailsValue(*_bestMatches));
+        } else
             // The list was renewed while the shuffle was under way: it stays as it is now.
             Logger::warn(title, "The replaced suggestion is no longer listed");
     }

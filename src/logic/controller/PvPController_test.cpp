@@ -340,6 +340,10 @@ TEST_F(PvPControllerTest, AReplacedNearbyRefreshTimerStops)
 
 TEST_F(PvPControllerTest, BestMatchesOpenOnTheirPageAndAShuffleReplacesItsEntry)
 {
+    MatchProxy matches;
+    std::vector<std::string> announced;
+    matches.addListener(MatchProxy::onUpdateBestMatchesDetails,
+        [&](const rt::Value& list) { announced.push_back(rt::JSON::stringify(list)); });
     session->setPvpStatusArray({challenge("a")});
     rt::Value reply = rt::JSON::parse(R"({"details":[{"id":"a"},{"id":"b"},{"id":"c"}],"reset":1900000000})");
     EXPECT_EQ(rt::JSON::stringify(pvp.processBestMatchDetails(reply)), rt::JSON::stringify(reply));
@@ -365,6 +369,9 @@ TEST_F(PvPControllerTest, BestMatchesOpenOnTheirPageAndAShuffleReplacesItsEntry)
     EXPECT_EQ(game.user->powerups(), 3) << "a lower local count stays";
     EXPECT_EQ((*pvp.getBestMatches())[1]->getOpponentId(), "d");
     EXPECT_EQ(pvp.getBestMatches()->size(), 3u);
+    // The proxy holds the list with the replacement, and says so to its listeners.
+    EXPECT_EQ(rt::JSON::stringify(matches.getBestMatchesDetails()), R"(["a","d","c"])");
+    EXPECT_EQ(announced, (std::vector<std::string> {R"(["a","b","c"])", R"(["a","d","c"])"}));
 
     // A shuffle answered after the list was renewed keeps the new list and still takes the count.
     EXPECT_TRUE(pvp.shuffleBestMatch(list[2]));

@@ -28,8 +28,10 @@ void ProfileProxy::setProfileDetails(const std::shared_ptr<ProfileDetails>& valu
     if (!value)
         return;
     std::string id = value->getId().value_or("");
-    if (!_profileDetailsDictionary.count(id))
+    if (!_profileDetailsDictionary.count(id)) {
         ++_profileDetailsDictionaryCount;
+        _storedOrder.push_back(id);
+    }
     _profileDetailsDictionary[id] = Entry {nowSeconds(), value};
     triggerUpdate(onUpdateProfileDetails);
 }
@@ -39,6 +41,7 @@ void ProfileProxy::collectIfNeeded(bool gCollectionActivated)
     if (!gCollectionActivated || _profileDetailsDictionaryCount <= MAX_STORED_PROFILE_DETAILS)
         return;
     _profileDetailsDictionary.clear();
+    _storedOrder.clear();
     _opponentsProfileDetailsDictionary = rt::Value::newObject();
     _profileDetailsDictionaryCount = 0;
     ProfileDetails::emptySharedSongs();
@@ -61,7 +64,8 @@ std::shared_ptr<ProfileDetails> ProfileProxy::getProfileDetailsFromGrandoId(
 {
     collectIfNeeded(gCollectionActivated);
     const Entry* match = nullptr;
-    for (const auto& [id, entry] : _profileDetailsDictionary) {
+    for (const auto& id : _storedOrder) {
+        const Entry& entry = _profileDetailsDictionary.at(id);
         if (entry.value && entry.value->getBrimId() == grandoId)
             match = &entry;
     }
@@ -121,6 +125,7 @@ void ProfileProxy::purge()
     ++_purges;
     AbstractProxy::purge();
     _profileDetailsDictionary.clear();
+    _storedOrder.clear();
     _opponentsProfileDetailsDictionary = rt::Value::newObject();
     _profileDetailsDictionaryCount = 0;
     triggerUpdate(onUpdateProfileDetails);

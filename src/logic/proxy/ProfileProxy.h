@@ -3,11 +3,12 @@
 #include "logic/proxy/AbstractProxy.h"
 #include "runtime/values/Value.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace brimble {
 
@@ -51,7 +52,10 @@ private:
     void collectIfNeeded(bool gCollectionActivated);
 
     static inline ProfileProxy* s_instance {nullptr};
-    std::map<std::string, Entry> _profileDetailsDictionary;
+    // Found by id; the look-up by platform id walks the ids in the order they were first stored,
+    // so that of two profiles of one player the one stored later wins.
+    std::unordered_map<std::string, Entry> _profileDetailsDictionary;
+    std::vector<std::string> _storedOrder;
     int _profileDetailsDictionaryCount {0};
     rt::Value _opponentsProfileDetailsDictionary {rt::Value::newObject()};
     int _purges {0};

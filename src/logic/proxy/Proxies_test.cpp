@@ -193,6 +193,26 @@ TEST_F(ProxiesTest, ProfilesStayFreshFor1800SecondsOfTheLoopsWallClock)
     EXPECT_EQ(proxy.getProfileDetailsFromProfileId(ProfileId::createFromId("p-3")), found);
 }
 
+// One player stored under two ids (the game's and the platform's): the look-up by platform id
+// takes the profile stored later, whatever the ids' order; storing again keeps an id's place.
+TEST_F(ProxiesTest, ThePlatformIdFindsTheProfileStoredLast)
+{
+    const std::vector<std::vector<const char*>> orders {{"u-9", "u-10"}, {"u-10", "u-9"}, {"u-10", "u-9", "u-10"}};
+    for (const auto& order : orders) {
+        ProfileProxy proxy;
+        std::shared_ptr<ProfileDetails> stored;
+        for (const char* id : order) {
+            auto details = profile(id, "g-same");
+            if (!proxy.getProfileDetails(id))
+                stored = details;
+            proxy.setProfileDetails(details);
+        }
+        auto found = proxy.getProfileDetailsFromGrandoId("g-same");
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->getId(), stored->getId()) << order.size() << " stores, first " << order.front();
+    }
+}
+
 TEST_F(ProxiesTest, FiftyOneProfilesAreDroppedOnlyWithTheCollectionFlag)
 {
     ProfileProxy proxy;

@@ -112,13 +112,45 @@ void ChatElement::createTimeTextfield(const std::shared_ptr<brim::BrimMessage>& 
     _timeTextfield->setDefaultTextFormat(format);
     _timeTextfield->setEmbedFonts(true);
     _timeTextfield->setSelectable(false);
+    _timeMessage = message;
     if (message) {
         _shownTime = getDisplayedTimeFromTimestamp(message->sentAt(), message->app());
         FontManager::setFormatedText(_timeTextfield, *_shownTime);
     }
+    sizeTimeTextfield();
+    _timeAnchorX = 0;
+    _timeAnchor = TimeAnchor::Left;
+    addChild(_timeTextfield);
+}
+
+void ChatElement::sizeTimeTextfield()
+{
     _timeTextfield->setWidth(_timeTextfield->textWidth() + 7);
     _timeTextfield->setHeight(_timeTextfield->textHeight() + 7);
-    addChild(_timeTextfield);
+}
+
+void ChatElement::placeTimeTextfield(double x, TimeAnchor anchor)
+{
+    if (!_timeTextfield)
+        return;
+    _timeAnchorX = x;
+    _timeAnchor = anchor;
+    const double width = _timeTextfield->textWidth();
+    _timeTextfield->setX(anchor == TimeAnchor::Right ? x - width : anchor == TimeAnchor::Centre ? x - width / 2 : x);
+}
+
+bool ChatElement::refreshTime()
+{
+    if (!_timeTextfield || !_timeMessage)
+        return false;
+    std::string text = getDisplayedTimeFromTimestamp(_timeMessage->sentAt(), _timeMessage->app());
+    if (_shownTime == text)
+        return false;
+    _shownTime = std::move(text);
+    FontManager::setFormatedText(_timeTextfield, *_shownTime);
+    sizeTimeTextfield();
+    placeTimeTextfield(_timeAnchorX, _timeAnchor);
+    return true;
 }
 
 void ChatElement::createContextBackground(double paddingY, double textHeight)

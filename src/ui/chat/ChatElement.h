@@ -36,6 +36,9 @@ public:
     const std::shared_ptr<rt::Shape>& contextBackground() const { return _contextBackground; }
     // The time line as the row drew it; none before the row is built.
     const std::optional<std::string>& shownTime() const { return _shownTime; }
+    // Says again how long ago the message was sent, by the loop's clock, keeping the time line
+    // where the row placed it; whether the text changed.
+    bool refreshTime();
 
 protected:
     ChatElement();
@@ -43,6 +46,10 @@ protected:
     virtual std::shared_ptr<rt::TextField> createContextTextfield(const std::string& text);
     virtual void createContextBackground(double paddingY, double textHeight);
     virtual void createTimeTextfield(const std::shared_ptr<brim::BrimMessage>& message, bool isUser);
+    // Which point of the time line stays put when its text changes width.
+    enum class TimeAnchor { Left, Centre, Right };
+    // Places the time line with its left edge, middle or right edge at `x`.
+    void placeTimeTextfield(double x, TimeAnchor anchor);
     // Builds the row on its first arrival on the stage.
     void buildWhenAdded();
     virtual void build() = 0;
@@ -52,6 +59,13 @@ protected:
     std::string _opponentName;
     std::shared_ptr<rt::Shape> _contextBackground;
     std::optional<std::string> _shownTime;
+
+private:
+    void sizeTimeTextfield();
+
+    std::shared_ptr<brim::BrimMessage> _timeMessage;
+    double _timeAnchorX {0};
+    TimeAnchor _timeAnchor {TimeAnchor::Left};
 };
 
 } // namespace brimble

@@ -55,7 +55,7 @@ void ChatMeetingStatus::createMessage()
     const double sentAt = meeting->sentAt();
     if (sentAt > 0) {
         createTimeTextfield(_message, false);
-        _timeTextfield->setX(-_timeTextfield->textWidth() / 2);
+        placeTimeTextfield(0, TimeAnchor::Centre);
         ScreenLayout::stackDown({holder.get(), _timeTextfield.get()}, holder->y(), 5, ScreenLayout::StackBy::Origin);
     }
 }

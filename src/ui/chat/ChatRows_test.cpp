@@ -391,7 +391,7 @@ TEST_F(ChatPageTest, ALayoutKeepsOnlyTheRowsThatWouldShowTheSame)
     list->undoLastMessage();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], first[0]) << "two days ago still";
-    EXPECT_NE(rows[1], first[1]);
+    EXPECT_EQ(rows[1], first[1]) << "its time line followed the clock on the stage";
     EXPECT_EQ(rows[1]->timeTextfield()->text(), replaced("NB_MIN", 1));
     EXPECT_EQ(list->chatMessageContainer()->numChildren(), 2 + 2);
 
@@ -401,6 +401,35 @@ TEST_F(ChatPageTest, ALayoutKeepsOnlyTheRowsThatWouldShowTheSame)
     auto moved = std::dynamic_pointer_cast<ChatSlot>(rows[1]);
     ASSERT_TRUE(moved);
     EXPECT_FALSE(moved->isUser()) << "no longer the player's own message";
+}
+
+// A message's time line says how long ago it was sent as the minutes pass on the loop's clock,
+// without a new layout: each line keeps the edge its bubble placed it by.
+TEST_F(ChatPageTest, TimeLinesFollowTheClockWhileTheChatIsOpen)
+{
+    auto list = ChatScreen::create(pairing(R"({"state":"OK"})"));
+    stage->addChild(list);
+    list->updateChatScreen({text("theirs", "opp-brim"), text("mine", "me-brim")}, false);
+    const auto rows = list->chatSlots();
+    ASSERT_EQ(rows.size(), 2u);
+    auto line = [&](std::size_t i) { return rows[i]->timeTextfield(); };
+    const double theirLeft = line(0)->x();
+    const double myRight = line(1)->x() + line(1)->textWidth();
+    struct Step {
+        double ms;
+        std::string shown;
+    };
+    const Step steps[] = {{10 * 1000, TranslationManager::getText("A_FEW_MOMENTS_AGO")}, {35 * 1000, replaced("NB_MIN", 1)},
+        {3 * 60 * 1000, replaced("NB_MINS", 4)}, {2 * 3600 * 1000, replaced("NB_HOURS", 2)}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
+        loop.advance(step.ms);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(line(i)->text(), step.shown);
+        EXPECT_DOUBLE_EQ(line(0)->x(), theirLeft);
+        EXPECT_DOUBLE_EQ(line(1)->x() + line(1)->textWidth(), myRight);
+        EXPECT_EQ(list->chatSlots(), rows) << "no row is built again";
+    }
 }
 
 TEST_F(ChatPageTest, PendingRowsComeAndGoAndFarRowsHide)

@@ -215,7 +215,7 @@ void ChatSlot::finishMessage(const rt::Rectangle& rect)
     _messageContainer->addChild(triangle);
     addChild(_messageContainer);
     createTimeTextfield(_message, _isUser);
-    _timeTextfield->setX(_isUser ? triangle->x() - _timeTextfield->textWidth() : triangle->x());
+    placeTimeTextfield(triangle->x(), _isUser ? TimeAnchor::Right : TimeAnchor::Left);
     _timeTextfield->setY(_chatBubble->y() + _chatBubble->height());
 }
 
@@ -275,7 +275,7 @@ void ChatSlot::createContext()
 
     _messageContainer->setY(_messageContainer->y() + text->height() + 2 + 20 + extra);
     _messageContainer->setX(_messageContainer->x() + (_isUser ? 0 : 20));
-    _timeTextfield->setX(-_timeTextfield->textWidth() / 2);
+    placeTimeTextfield(0, TimeAnchor::Centre);
     ScreenLayout::stackDown({_context.get(), _timeTextfield.get()}, _context->y(), 5, ScreenLayout::StackBy::Origin);
 
     _statsButton = SymbolLibrary::instance().create("StatsButton");

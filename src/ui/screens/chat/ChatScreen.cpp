@@ -23,6 +23,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/geom/ColorTransform.h"
 #include "runtime/loop/Event.h"
+#include "runtime/loop/Loop.h"
 #include "runtime/text/TextFormat.h"
 #include "ui/FontManager.h"
 #include "ui/Futura.h"
@@ -87,6 +88,26 @@ void ChatScreen::addedToStage()
         addChild(_scrollableContent);
     }
     _isAlreadyDrawn = true;
+    // "just now" turns into "1 min" and on while the player reads: the rows' time lines follow
+    // the clock in place, without building the list again.
+    std::weak_ptr<ChatScreen> weak = std::static_pointer_cast<ChatScreen>(sharedDisplayObject());
+    addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
+        if (auto self = weak.lock())
+            self->refreshTimes();
+    });
+}
+
+void ChatScreen::refreshTimes()
+{
+    if (!stage() || rt::now() < _nextTimeRefresh)
+        return;
+    _nextTimeRefresh = rt::now() + 1000;
+    if (!_chatMessageContainer)
+        return;
+    for (int i = 0; i < _chatMessageContainer->numChildren(); ++i) {
+        if (auto row = std::dynamic_pointer_cast<ChatElement>(_chatMessageContainer->getChildAt(i)))
+            row->refreshTime();
+    }
 }
 
 void ChatScreen::updateChatScreen(const MessageList& messages, bool hasMore)

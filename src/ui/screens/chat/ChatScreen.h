@@ -85,6 +85,8 @@ private:
         const std::string& opponentName, bool isVip, const std::optional<std::string>& fbId,
         const std::optional<std::string>& userBrimId, const std::optional<std::string>& opponentBrimId);
     void repositionChatElements();
+    // Brings the rows' time lines up to the loop's clock, once a second of it while on the stage.
+    void refreshTimes();
     std::shared_ptr<rt::TextField> createEmptyMessage();
 
     std::shared_ptr<PvPStatus> _pvpStatus;
@@ -101,6 +103,7 @@ private:
     // measuring them every frame would cost more than the rows drawn.
     std::vector<std::pair<double, double>> _slotExtents;
     int _maxChatSlotHeight {0};
+    double _nextTimeRefresh {0};
     // The rows of the last layout by message, and those of the layout under way.
     std::unordered_map<const brim::BrimMessage*, KeptSlot> _keptSlots;
     std::unordered_map<const brim::BrimMessage*, KeptSlot> _nextSlots;

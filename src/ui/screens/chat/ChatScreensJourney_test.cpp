@@ -396,5 +396,43 @@ TEST_F(ChatScreensJourney, TheStatsTabDrawsTheSeededWeeks)
     EXPECT_EQ(opponentScores[1], 3);
 }
 
+// From a profile the page opens on its statistics; the messages tab then opens the chat as the
+// result screen's road does (the meeting context, then the messages): the player's own message
+// of a minute before is there.
+TEST_F(ChatScreensJourney, TheMessagesTabOfAPageOpenedOnItsStatisticsShowsTheChat)
+{
+    auto pvp = pairing();
+    ASSERT_TRUE(pvp);
+    server.control("POST", "/chat/messages",
+        R"({"contactId":")" + contactId + R"(","fromUserId":")" + platformId + R"(","sentAtMs":)"
+            + std::to_string(static_cast<long long>(rt::now()) - 60000) + R"(,"data":"see you at the rematch"})");
+    game.chat->showStats(opponentId);
+    settle();
+    loop.stepFrames(2);
+    auto page = std::dynamic_pointer_cast<ChatAndStatsScreen>(manager->getCurrentScreen());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->currentState(), "StatState");
+
+    const int64_t mark = server.logMark();
+    tap(page->msgTab());
+    settle();
+    loop.stepFrames(2);
+    EXPECT_EQ(page->currentState(), "ChatState");
+    const int64_t info = seqOf(mark, "game", "/chat/get");
+    const int64_t messages = seqOf(mark, "platform", "/contact/id/" + contactId + "/message/get");
+    ASSERT_GT(info, 0);
+    ASSERT_GT(messages, 0);
+    EXPECT_LT(info, messages) << "the meeting context first, then the messages";
+    bool shown = false;
+    std::string rows;
+    for (const auto& row : page->chatScreen()->chatSlots())
+        if (auto slot = std::dynamic_pointer_cast<ChatSlot>(row); slot && slot->messageTextfield()) {
+            rows += (slot->isUser() ? " mine: " : " theirs: ") + slot->messageTextfield()->text();
+            shown = shown || (slot->isUser() && slot->messageTextfield()->text().find("see you at the rematch") != std::string::npos);
+        }
+    EXPECT_TRUE(shown) << "the player's own message; the rows:" << rows;
+    EXPECT_FALSE(page->chatScreen()->emptyMessage()) << "no \"No messages yet\"";
+}
+
 } // namespace
 } // namespace brimble

@@ -38,6 +38,8 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
+#include "runtime/text/TextMetricsProvider.h"
+#include "render/PangoTextMetrics.h"
 #include "testing/DevServer.h"
 #include "testing/MemoryStorage.h"
 #include "testing/RecordingScreenManager.h"
@@ -368,6 +370,46 @@ TEST_F(HomeScreenTest, ARelayoutLeavesNothingOfTheGamesTheRowsShowedBefore)
     EXPECT_EQ(pictures(row("ready")), 1);
     tap(shown);
     EXPECT_EQ(profiles.profileShows, std::vector<std::string>({"ready"}));
+}
+
+// The "New challenge!" line is fitted to its box at every refresh: it stays where the first showing
+// put it, and the score line of the row's next game is back in the art's place.
+TEST_F(HomeScreenTest, TheNewChallengeLineHoldsItsPlaceThroughRefreshes)
+{
+    // Measured in the game's own fonts, where the line is fitted to its box.
+    rt::TextMetricsProvider::install(std::make_shared<PangoTextMetrics>());
+    struct FakeMetricsAgain {
+        ~FakeMetricsAgain() { rt::TextMetricsProvider::install(nullptr); }
+    } restore;
+    games({entry("fresh", "fresh", "secondPlayerTurn", 0, now())});
+    show();
+    auto line = row("fresh")->friendsScore;
+    ASSERT_EQ(line->text(), TranslationManager::getText("NEW_CHALLENGE"));
+    const double y = line->y();
+    const double height = line->height();
+    const auto size = line->getTextFormat().size;
+    for (int refresh = 1; refresh <= 4; ++refresh) {
+        SCOPED_TRACE(refresh);
+        if (refresh % 2)
+            relayout();
+        else
+            show();
+        line = row("fresh")->friendsScore;
+        EXPECT_EQ(line->text(), TranslationManager::getText("NEW_CHALLENGE"));
+        EXPECT_DOUBLE_EQ(line->y(), y);
+        EXPECT_DOUBLE_EQ(line->height(), height);
+        EXPECT_EQ(line->getTextFormat().size, size);
+    }
+
+    // The same row, pooled and taken for a game at the player's turn, shows its score as drawn.
+    const auto drawn = SymbolLibrary::instance().createAs<PvpListElement>("PvpListElement")->friendsScore;
+    games({entry("ready", "ready", "secondPlayerTurn", 3, now())});
+    relayout();
+    auto score = row("ready")->friendsScore;
+    EXPECT_EQ(score->text(), "0");
+    EXPECT_DOUBLE_EQ(score->y(), drawn->y());
+    EXPECT_DOUBLE_EQ(score->height(), drawn->height());
+    EXPECT_EQ(score->getTextFormat().size, drawn->getTextFormat().size);
 }
 
 TEST_F(HomeScreenTest, TurnSectionsRealiseOnlyRowsNearTheViewport)

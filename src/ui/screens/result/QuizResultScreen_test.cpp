@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,27 @@ TEST_F(QuizResultScreenTest, TheRegistrySlotBuildsTheScreen)
     auto built = slot.factory(nullptr, rt::Value::null(), false, false, false);
     ASSERT_TRUE(built);
     EXPECT_TRUE(slot.matches(built));
+}
+
+// The card of an earlier round names its playlist in one place: where two of its fields carry the
+// name, the second is the first's shadow, a couple of pixels off, drawn beneath it.
+TEST_F(QuizResultScreenTest, TheLastRoundCardNamesItsPlaylistOnce)
+{
+    open({}, true);
+    auto card = screen->previousChallengeOverlay;
+    ASSERT_TRUE(card);
+    std::vector<rt::Rectangle> places;
+    for (int i = 0; i < card->numChildren(); ++i) {
+        auto field = std::dynamic_pointer_cast<rt::TextField>(card->getChildAt(i));
+        if (!field || !field->visible() || field->text() != "Pop Parade")
+            continue;
+        rt::Rectangle box = field->getBounds(stage.get());
+        bool shadow = std::any_of(places.begin(), places.end(),
+            [&](const rt::Rectangle& seen) { return std::abs(seen.x - box.x) <= 2 && std::abs(seen.y - box.y) <= 2; });
+        if (!shadow)
+            places.push_back(box);
+    }
+    EXPECT_EQ(places.size(), 1u);
 }
 
 // The outro of a revealed result: each case from frame 3 and, on the new iPad profile, from 17.

@@ -177,6 +177,51 @@ TEST_F(ClientServiceTest, InitAndRefreshWithThePlatform)
     EXPECT_EQ(errorOf(refused), "AUTHENTICATION_FAILED");
 }
 
+// The game never switches the periodic refresh on: an init reply's refresh rate is only kept. Once
+// switched on, the next processed reply starts the timer, and each 15 s of loop time sends the
+// last update time back and takes the answer in.
+TEST_F(ClientServiceTest, ThePeriodicRefreshRunsOnTheLoopClockOnlyOnceSwitchedOn)
+{
+    Value bea = seed(R"({"username":")" + unique("refresh_bea") + R"("})");
+    configure();
+    signIn(bea.get("userId").toString(), bea.get("authToken").toString());
+    auto refreshes = [&](int64_t since) { return server.log(since, "platform", "/api/client/refresh").size(); };
+    auto wait = [&](double ms) {
+        loop.advance(ms);
+        loop->runUntil([] { return false; }, 50);
+    };
+
+    auto init = Brim::clientInit(Value::array({"users"}));
+    ASSERT_TRUE(settle(init));
+    EXPECT_EQ(Brim::client().refreshDelay(), 15000u) << "the reply's rate";
+    EXPECT_FALSE(Brim::client().refreshTimerRunning());
+    auto mark = server.logMark();
+    wait(45000);
+    EXPECT_EQ(refreshes(mark), 0u) << "off, as the game leaves it";
+
+    Brim::client().setClientRefresh(true, 15000);
+    EXPECT_FALSE(Brim::client().refreshTimerRunning()) << "it starts with the next reply";
+    init = Brim::clientInit(Value::array({"users"}));
+    ASSERT_TRUE(settle(init));
+    ASSERT_TRUE(Brim::client().refreshTimerRunning());
+    const auto sentTime = Brim::client().updateTime();
+    mark = server.logMark();
+    wait(14999);
+    EXPECT_EQ(refreshes(mark), 0u);
+    wait(1);
+    ASSERT_TRUE(loop->runUntil([&] { return refreshes(mark) == 1 && Brim::client().updateTime() != sentTime; }));
+    EXPECT_EQ(server.log(mark, "platform", "/api/client/refresh").at(0).field("latestUpdateTime"), sentTime);
+    EXPECT_TRUE(Brim::client().refreshTimerRunning()) << "a tick does not stop it";
+    wait(15000);
+    ASSERT_TRUE(loop->runUntil([&] { return refreshes(mark) == 2; }));
+
+    Brim::client().setClientRefresh(false, 15000);
+    EXPECT_FALSE(Brim::client().refreshTimerRunning());
+    mark = server.logMark();
+    wait(30000);
+    EXPECT_EQ(refreshes(mark), 0u);
+}
+
 TEST_F(ClientServiceTest, ALogoutStopsTheRefresh)
 {
     configure();

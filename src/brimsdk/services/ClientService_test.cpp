@@ -3,6 +3,7 @@
 
 #include "brimsdk/services/ClientService.h"
 
+#include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimMe.h"
@@ -220,6 +221,28 @@ TEST_F(ClientServiceTest, ThePeriodicRefreshRunsOnTheLoopClockOnlyOnceSwitchedOn
     mark = server.logMark();
     wait(30000);
     EXPECT_EQ(refreshes(mark), 0u);
+}
+
+// An address confirmed elsewhere reaches the account held here with the next init that asks for
+// the users, as a pull-to-refresh or a return to the foreground does; nothing waits for a restart.
+TEST_F(ClientServiceTest, AnAddressConfirmedElsewhereArrivesWithTheNextUsersInit)
+{
+    const std::string email = unique("confirm_cid") + "@mail.org";
+    Value cid = seed(R"({"username":")" + unique("confirm_cid") + R"(","pendingEmails":[")" + email + R"("]})");
+    configure();
+    signIn(cid.get("userId").toString(), cid.get("authToken").toString());
+    auto init = Brim::clientInit(Value::array({"appsActivity", "pendingReminders", "users", "contacts"}));
+    ASSERT_TRUE(settle(init));
+    ASSERT_TRUE(Brim::me()->account());
+    EXPECT_EQ(Brim::me()->account()->emails() ? Brim::me()->account()->emails()->length() : 0u, 0u);
+
+    server.control("POST", "/users/email/confirm",
+        R"({"userId":")" + cid.get("userId").toString() + R"(","email":")" + email + R"("})");
+    init = Brim::clientInit(Value::array({"appsActivity", "users", "contacts"}));
+    ASSERT_TRUE(settle(init));
+    ASSERT_TRUE(Brim::me()->account()->emails());
+    ASSERT_EQ(Brim::me()->account()->emails()->length(), 1u);
+    EXPECT_EQ(Brim::me()->account()->emails()->items[0].toString(), email);
 }
 
 TEST_F(ClientServiceTest, ALogoutStopsTheRefresh)

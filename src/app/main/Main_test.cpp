@@ -709,7 +709,7 @@ TEST_F(MainTest, ALoginFlowTheUserLeftIsGivenUpAfterThreeSeconds)
 {
     startDirectly();
     auto& facebook = dynamic_cast<FacebookMobile&>(*Game::instance()->facebookInterface());
-    Facebook::getInstance().setAccessToken("fb-token");
+    Facebook::getInstance().sessionTokenSeam().install(std::make_shared<std::optional<std::string>>("fb-token"));
     loop.advance(500);
     rt::NativeApplication::instance().deactivate();
     facebook.setOpenOrReauthorizeSessionFlowInProgressForTesting(3);

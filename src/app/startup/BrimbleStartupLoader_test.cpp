@@ -200,7 +200,7 @@ TEST_F(StartupLoaderTest, ACachedTokenSendsTheThreeRequestsWithExactlyTheirField
 TEST_F(StartupLoaderTest, ASocialNetworkTokenTravelsAsFbTokenAndAFacebookIdOnlyToTheGameServer)
 {
     writeRecord(Value::object({{"authToken", TOKEN}, {"facebookId", "100004"}}));
-    brimble::Facebook::getInstance().setAccessToken("EAAB-fb-token");
+    brimble::Facebook::getInstance().sessionTokenSeam().install(std::make_shared<std::optional<std::string>>("EAAB-fb-token"));
     answerAll();
     BrimbleStartupLoader::instance().init();
     ASSERT_TRUE(settle());

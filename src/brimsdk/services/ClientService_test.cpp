@@ -4,6 +4,7 @@
 #include "brimsdk/services/ClientService.h"
 
 #include "brimsdk/constants/BrimSdkConstants.h"
+#include "brimsdk/core/BrimAccount.h"
 #include "brimsdk/core/BrimApp.h"
 #include "brimsdk/services/connection/duo/BrimDuo.h"
 #include "brimsdk/core/BrimMe.h"
@@ -188,6 +189,73 @@ TEST_F(ClientServiceTest, APlatformThatTricklesItsInitFailsItOnceTheBoundRunsOut
     ASSERT_TRUE(init->isComplete());
     EXPECT_EQ(errorOf(init), "REQUEST_TIMEOUT");
     EXPECT_LE(waited, BrimSdkConstants::CALL_TIMEOUT_MS + 5000);
+}
+
+// The game never switches the periodic refresh on: an init reply's refresh rate is only kept. Once
+// switched on, the next processed reply starts the timer, and each 15 s of loop time sends the
+// last update time back and takes the answer in.
+TEST_F(ClientServiceTest, ThePeriodicRefreshRunsOnTheLoopClockOnlyOnceSwitchedOn)
+{
+    Value bea = seed(R"({"username":")" + unique("refresh_bea") + R"("})");
+    configure();
+    signIn(bea.get("userId").toString(), bea.get("authToken").toString());
+    auto refreshes = [&](int64_t since) { return server.log(since, "platform", "/api/client/refresh").size(); };
+    auto wait = [&](double ms) {
+        loop.advance(ms);
+        loop->runUntil([] { return false; }, 50);
+    };
+
+    auto init = Brim::clientInit(Value::array({"users"}));
+    ASSERT_TRUE(settle(init));
+    EXPECT_EQ(Brim::client().refreshDelay(), 15000u) << "the reply's rate";
+    EXPECT_FALSE(Brim::client().refreshTimerRunning());
+    auto mark = server.logMark();
+    wait(45000);
+    EXPECT_EQ(refreshes(mark), 0u) << "off, as the game leaves it";
+
+    Brim::client().setClientRefresh(true, 15000);
+    EXPECT_FALSE(Brim::client().refreshTimerRunning()) << "it starts with the next reply";
+    init = Brim::clientInit(Value::array({"users"}));
+    ASSERT_TRUE(settle(init));
+    ASSERT_TRUE(Brim::client().refreshTimerRunning());
+    const auto sentTime = Brim::client().updateTime();
+    mark = server.logMark();
+    wait(14999);
+    EXPECT_EQ(refreshes(mark), 0u);
+    wait(1);
+    ASSERT_TRUE(loop->runUntil([&] { return refreshes(mark) == 1 && Brim::client().updateTime() != sentTime; }));
+    EXPECT_EQ(server.log(mark, "platform", "/api/client/refresh").at(0).field("latestUpdateTime"), sentTime);
+    EXPECT_TRUE(Brim::client().refreshTimerRunning()) << "a tick does not stop it";
+    wait(15000);
+    ASSERT_TRUE(loop->runUntil([&] { return refreshes(mark) == 2; }));
+
+    Brim::client().setClientRefresh(false, 15000);
+    EXPECT_FALSE(Brim::client().refreshTimerRunning());
+    mark = server.logMark();
+    wait(30000);
+    EXPECT_EQ(refreshes(mark), 0u);
+}
+
+// An address confirmed elsewhere reaches the account held here with the next init that asks for
+// the users, as a pull-to-refresh or a return to the foreground does; nothing waits for a restart.
+TEST_F(ClientServiceTest, AnAddressConfirmedElsewhereArrivesWithTheNextUsersInit)
+{
+    const std::string email = unique("confirm_cid") + "@mail.org";
+    Value cid = seed(R"({"username":")" + unique("confirm_cid") + R"(","pendingEmails":[")" + email + R"("]})");
+    configure();
+    signIn(cid.get("userId").toString(), cid.get("authToken").toString());
+    auto init = Brim::clientInit(Value::array({"appsActivity", "pendingReminders", "users", "contacts"}));
+    ASSERT_TRUE(settle(init));
+    ASSERT_TRUE(Brim::me()->account());
+    EXPECT_EQ(Brim::me()->account()->emails() ? Brim::me()->account()->emails()->length() : 0u, 0u);
+
+    server.control("POST", "/users/email/confirm",
+        R"({"userId":")" + cid.get("userId").toString() + R"(","email":")" + email + R"("})");
+    init = Brim::clientInit(Value::array({"appsActivity", "users", "contacts"}));
+    ASSERT_TRUE(settle(init));
+    ASSERT_TRUE(Brim::me()->account()->emails());
+    ASSERT_EQ(Brim::me()->account()->emails()->length(), 1u);
+    EXPECT_EQ(Brim::me()->account()->emails()->items[0].toString(), email);
 }
 
 TEST_F(ClientServiceTest, ALogoutStopsTheRefresh)

@@ -138,6 +138,10 @@ void DeepLinkingController::setPath(std::string value)
         tryConsumePendingLocalLink();
         return;
     }
+    // Nothing here opens it; the game server may know it. The query and fragment stay out of the
+    // log, as for every launch address.
+    Logger::info(TAG, "no place in the game for the link " + URI::withoutQueryOrFragment(path)
+            + ": it goes to the game server with the next call");
     _pendingRemoteLink = std::string(path);
 }
 

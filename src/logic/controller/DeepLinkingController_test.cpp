@@ -102,6 +102,32 @@ TEST_F(DeepLinkingControllerTest, OnlyTheLastUnmatchedLinkGoesToTheServerOnce)
     EXPECT_EQ(controller->consumePendingRemoteLink(), std::nullopt);
 }
 
+TEST_F(DeepLinkingControllerTest, ALinkNoPlaceTakesIsLoggedWithoutItsQueryOrFragment)
+{
+    std::vector<std::string> lines;
+    Logger::setConsole([&lines](const std::string& line) { lines.push_back(line); });
+    const struct {
+        const char* link;
+        const char* shown;
+    } rows[] {
+        {"brimble://challenge/abc", "brimble://challenge/abc"},
+        {"brimble://challenge/abc?userId=7&token=s3cret#top", "brimble://challenge/abc"},
+        {"https://elsewhere.example/open/x#frag?not=query", "https://elsewhere.example/open/x"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.link);
+        lines.clear();
+        controller->setPath(row.link);
+        EXPECT_EQ(controller->consumePendingRemoteLink(), row.link) << "the game server still hears of it whole";
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(std::string("no place in the game for the link ") + row.shown + ":"), std::string::npos)
+            << lines[0];
+        for (const char* hidden : {"?", "#", "s3cret"})
+            EXPECT_EQ(lines[0].find(hidden), std::string::npos) << lines[0];
+    }
+    Logger::resetForTesting();
+}
+
 TEST_F(DeepLinkingControllerTest, AMalformedEscapeLeavesTheEarlierPendingLink)
 {
     controller->setPath("brimble://challenge/42?userId=7&appId=a");

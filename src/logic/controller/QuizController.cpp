@@ -118,6 +118,11 @@ void QuizController::playChallengeWithBrimbleId(const std::string& brimbleId)
     startGame(rt::Value::object({{"opponentId", brimbleId}}), false);
 }
 
+void QuizController::playAcceptedChallenge(const std::string& brimbleId)
+{
+    startGame(rt::Value::object({{"opponentId", brimbleId}}), false, true);
+}
+
 void QuizController::playChallengeWithBrimId(const std::string& brimId)
 {
     startGame(rt::Value::object({{"opponentBrimId", brimId}}), false);
@@ -173,7 +178,7 @@ void QuizController::playChallengeFromProfile(
         true);
 }
 
-void QuizController::startGame(const rt::Value& opponentData, bool forcePickAPlaylist)
+void QuizController::startGame(const rt::Value& opponentData, bool forcePickAPlaylist, bool offerAccepted)
 {
     if (auto user = currentUser(_game))
         user->incrementCountGamesPlayedWithSamePlaylists();
@@ -185,7 +190,7 @@ void QuizController::startGame(const rt::Value& opponentData, bool forcePickAPla
     // The replaced machine may be the caller (the next-challenge path): it is kept until the
     // following start.
     _replacedPvpStateMachine = std::move(_pvpStateMachine);
-    _pvpStateMachine = std::make_shared<PvpMachine>(opponentData, forcePickAPlaylist);
+    _pvpStateMachine = std::make_shared<PvpMachine>(opponentData, forcePickAPlaylist, offerAccepted);
     propertiesOfGlobalInterestToBeUsedSparingly = std::make_shared<PropertiesOfGlobalInterestToBeUsedSparingly>();
     if (PvPController* pvp = PvPController::instance())
         pvp->disableDiscovery();

@@ -60,6 +60,9 @@ public:
     void startQuickGame(bool isFirstChallenge = false);
     void playChallengeWithRandomUser();
     void playChallengeWithBrimbleId(const std::string& brimbleId);
+    // A received challenge the player accepted on the screen offering it: the round starts without
+    // offering it once more.
+    void playAcceptedChallenge(const std::string& brimbleId);
     void playChallengeWithBrimId(const std::string& brimId);
     void playChallengeWithFacebookId(const std::string& facebookId, const std::optional<std::string>& facebookName = {});
     void playChallengeWithSuggestedFacebookFriend(const FacebookFriend& friendData);
@@ -70,7 +73,7 @@ public:
     void playChallengeFromProfile(const std::string& brimbleId, const std::optional<GenreList>& mutualPlaylists);
     // Replaces the current game's machine; the old one is disposed first, so that it no longer
     // hears the class signals.
-    void startGame(const rt::Value& opponentData, bool forcePickAPlaylist = false);
+    void startGame(const rt::Value& opponentData, bool forcePickAPlaylist = false, bool offerAccepted = false);
 
     // Playlist offer.
     GenreList getShuffledPlaylists(const std::optional<GenreList>& forcedPlaylists = {});

@@ -8,6 +8,8 @@
 #include "testing/brimsdk/LoginTestLibrary.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimAccount.h"
+#include "brimsdk/core/BrimMe.h"
 #include "brimsdk/services/AccountService.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "testing/brimsdk/StorageTestDirectory.h"
@@ -368,6 +370,54 @@ TEST_F(PasswordChangeTest, ThePlayerIsToldWhetherThePasswordChanged)
     }
     EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("n3w-secret") != std::string::npos; }))
         << "the password is never logged";
+}
+
+// The location switch of the advanced settings against the platform account it also lives on:
+// it reaches the account whenever the two differ, whether or not the player record changed, and
+// the account the library holds takes the platform's answer.
+class LocationPrivacyTest : public PasswordChangeTest { };
+
+TEST_F(LocationPrivacyTest, TheSwitchReachesThePlatformAccountWheneverTheyDiffer)
+{
+    rt::Value account = seed(R"({"username":")" + unique("location_") + R"("})");
+    brim::Brim::accountService().processMeData(
+        rt::Value::object({{"userId", account.get("userId")}, {"authToken", account.get("authToken")}}));
+    brim::Brim::setMeID(account.get("userId").toString());
+    auto me = brim::Brim::accountService().getMe();
+    ASSERT_TRUE(settle(me));
+    ASSERT_TRUE(brim::Brim::me() && brim::Brim::me()->account());
+    ASSERT_FALSE(brim::Brim::me()->account()->showLocation());
+
+    const struct {
+        const char* name;
+        bool recordBefore;
+        bool shown;
+        const char* posted; // the privacy settings sent to the platform; none: nothing sent
+    } rows[] {
+        // The player record already says so: the game server hears nothing, the platform does.
+        {"shown, the record agreeing", true, true, R"({"showLocation":true})"},
+        {"shown again", true, true, nullptr},
+        {"hidden, the record differing", true, false, R"({"showLocation":false})"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        game.user->setIsUserLocationShown(row.recordBefore);
+        const auto since = server.logMark();
+        bool answered = false;
+        controller.setShouldSaveAdvanceSettingsOnServer(
+            rt::Value::object({{"shouldShowLocation", row.shown}}), [&](const rt::Value&, bool) { answered = true; });
+        EXPECT_TRUE(answered);
+        if (row.posted) {
+            ASSERT_TRUE(loop->runUntil([&] { return brim::Brim::me()->account()->showLocation() == row.shown; }));
+            auto posts = server.log(since, "platform", "/api/user/account/update");
+            ASSERT_EQ(posts.size(), 1u);
+            EXPECT_EQ(rt::JSON::stringify(rt::JSON::parse(posts[0].field("privacySettings").value_or("null"))), row.posted);
+        } else {
+            loop.advance(1000);
+            EXPECT_TRUE(server.log(since, "platform", "/api/user/account/update").empty());
+        }
+        EXPECT_EQ(brim::Brim::me()->account()->showLocation(), row.shown);
+    }
 }
 
 class RegionControllerTest : public ::testing::Test {

@@ -47,6 +47,9 @@ public:
     std::optional<std::string> opponentFbId;
     std::optional<std::string> opponentBrimId;
     std::optional<std::string> playlistName;
+    // The player took up the received challenge on a screen that offered it: the game starts
+    // without offering it again.
+    bool offerAccepted {false};
 };
 
 } // namespace brimble

@@ -13,9 +13,10 @@
 
 namespace brimble {
 
-PvpMachine::PvpMachine(const rt::Value& opponentData, bool forcePickAPlaylist)
+PvpMachine::PvpMachine(const rt::Value& opponentData, bool forcePickAPlaylist, bool offerAccepted)
     : _pvpModel(std::make_shared<PvPModel>(opponentData))
 {
+    _pvpModel->offerAccepted = offerAccepted;
     auto* init = makeState<PvpStateInit>();
     auto* newChallenge = makeState<PvpStateNewChallengeScreen>();
     auto* previous = makeState<PvpStateShowPreviousResults>();

@@ -26,8 +26,9 @@ public:
     static constexpr std::string_view TRIGGER_GO_TO_POST_PLAY_QUIZ = "goToPostPlayQuiz";
     static constexpr std::string_view TRIGGER_FINISHED = "finished";
 
-    // Builds the model and the states, then enters Init, which moves on at once.
-    PvpMachine(const rt::Value& opponentData, bool forcePickAPlaylist);
+    // Builds the model and the states, then enters Init, which moves on at once. `offerAccepted`:
+    // the received challenge was already taken up where it was offered.
+    PvpMachine(const rt::Value& opponentData, bool forcePickAPlaylist, bool offerAccepted = false);
     ~PvpMachine() override;
 
     virtual const std::shared_ptr<PvPModel>& pvpModel() const { return _pvpModel; }

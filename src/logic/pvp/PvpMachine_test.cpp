@@ -90,26 +90,33 @@ TEST_F(PvpMachineTest, InitStartsWhereTheChallengeStands)
         const char* data;
         bool force;
         const char* expected;
+        // Taken up already on a screen that offered it.
+        bool accepted = false;
     };
     for (const Case& c : {Case {"forced, received challenge", challenge(false), R"({"opponentId":"o1"})", true,
                               "PvpStatePickAPlaylist"},
              Case {"no opponent key", challenge(false), R"({"random":1})", false, "PvpStatePickAPlaylist"},
              Case {"received, no score yet", challenge(false), R"({"opponentId":"o1"})", false,
                  "PvpStateNewChallengeScreen"},
+             Case {"received, accepted where offered", challenge(false), R"({"opponentId":"o1"})", false,
+                 "PvpStatePrepareQuiz", true},
              Case {"under way, quiz generated", challenge(true), R"({"opponentId":"o1"})", false, "PvpStatePrepareQuiz"},
              Case {"under way, quiz completed", challenge(true, "completed"), R"({"opponentId":"o1"})", false,
                  "PvpStatePickAPlaylist"}}) {
         session->setPvpStatusArray({c.held});
         game.events.clear();
-        PvpMachine machine(rt::JSON::parse(c.data), c.force);
+        screens->calls.clear();
+        PvpMachine machine(rt::JSON::parse(c.data), c.force, c.accepted);
         EXPECT_EQ(state(machine), c.expected) << c.name;
         if (std::string(c.data).find("opponentId") == std::string::npos) {
             EXPECT_EQ(machine.pvpModel()->opponentName, "?") << c.name;
             EXPECT_EQ(pvp.getActivePvpStatus(), nullptr) << c.name;
         }
         EXPECT_EQ(std::count(game.events.begin(), game.events.end(), "Take Challenge"),
-            std::string(c.expected) == "PvpStatePrepareQuiz" ? 1 : 0)
+            std::string(c.expected) == "PvpStatePrepareQuiz" && !c.accepted ? 1 : 0)
             << c.name;
+        if (c.accepted)
+            EXPECT_EQ(callsOf("showNewChallengeDetailsScreen"), 0) << c.name;
     }
 }
 

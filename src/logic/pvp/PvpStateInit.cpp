@@ -14,7 +14,9 @@ void PvpStateInit::onEnter(const rt::Value& data)
     if (data.toBoolean()) {
         getMachine()->fire(PvpMachine::TRIGGER_PICK_A_PLAYLIST);
     } else if (status && status->isNewPvPStatus()) {
-        getMachine()->fire(PvpMachine::TRIGGER_SHOW_NEW_CHALLENGE_SCREEN);
+        // Taken up where it was offered: its own offer screen would only ask again.
+        getMachine()->fire(getModel()->offerAccepted ? PvpMachine::TRIGGER_PREPARE_QUIZ
+                                                     : PvpMachine::TRIGGER_SHOW_NEW_CHALLENGE_SCREEN);
     } else if (status && status->getQuiz() && status->getQuiz()->isQuizAlreadyGenerated()) {
         getMachine()->fire(PvpMachine::TRIGGER_PREPARE_QUIZ);
         if (game)

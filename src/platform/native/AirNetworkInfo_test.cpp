@@ -58,6 +58,8 @@ TEST_F(AirNetworkInfoTest, TheRouteDecidesConnectionAndWifi)
         const char* route;
         bool connected;
         bool wifi;
+        // The phone's Wi-Fi by name; none: the default route's.
+        const char* wifiInterface = "";
     };
     const std::vector<rt::NetworkInterface> both {iface("lo", true), iface("wlan0", true, "AA:BB:CC:DD:EE:01"),
         iface("wwan0", true), iface("tun0", true)};
@@ -67,7 +69,12 @@ TEST_F(AirNetworkInfoTest, TheRouteDecidesConnectionAndWifi)
              Case {"airplane", both, "", false, false},
              Case {"wifi without IPv4", {iface("wlan0", false), iface("wwan0", false)}, "wlan0", false, false},
              Case {"empty list", {}, "", true, false},
+             // Wi-Fi named, up and addressed, but the route goes out another way: it carries
+             // nothing, and the route's own interface is not one the phone has.
+             Case {"wifi off the route", {iface("wlan0", true), iface("eth0", true)}, "eth0", false, false, "wlan0"},
+             Case {"wifi on the route", {iface("wlan0", true), iface("eth0", true)}, "wlan0", true, true, "wlan0"},
          }) {
+        SimulatedDevice::current().wifiInterface = c.wifiInterface;
         use(c.list, c.route);
         EXPECT_EQ(AirNetworkInfo::networkInfo().isConnected(), c.connected) << c.name;
         EXPECT_EQ(AirNetworkInfo::networkInfo().isConnectedWithWIFI(), c.wifi) << c.name;

@@ -9,6 +9,7 @@
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
+#include "util/net/URI.h"
 
 #include <cmath>
 #include <iomanip>
@@ -128,8 +129,8 @@ void Facebook::openDeferredAppLink()
 
 bool Facebook::isSessionOpen()
 {
-    if (_testSession)
-        return _testToken.has_value();
+    if (const auto* token = _sessionToken.script())
+        return token->has_value();
     if (!isSupported())
         return false;
     return call("isSessionOpen").toBoolean();
@@ -137,8 +138,8 @@ bool Facebook::isSessionOpen()
 
 std::optional<std::string> Facebook::accessToken()
 {
-    if (_testSession)
-        return _testToken;
+    if (const auto* token = _sessionToken.script())
+        return *token;
     if (!isSupported())
         return std::nullopt;
     rt::Value token = call("getAccessToken");
@@ -147,7 +148,7 @@ std::optional<std::string> Facebook::accessToken()
 
 double Facebook::expirationTimestamp()
 {
-    if (!isSupported() || _testSession)
+    if (!isSupported() || _sessionToken.script())
         return 0;
     rt::Value seconds = call("getExpirationTimestamp");
     return seconds.isNumber() && std::isfinite(seconds.asNumber()) ? seconds.asNumber() : 0;
@@ -177,8 +178,8 @@ void Facebook::reauthorizeSessionWithPublishPermissions(const std::vector<std::s
 
 void Facebook::closeSessionAndClearTokenInformation()
 {
-    if (_testSession)
-        _testToken.reset();
+    if (auto* token = _sessionToken.script())
+        token->reset();
     if (!isSupported())
         return;
     call("closeSessionAndClearTokenInformation");
@@ -200,7 +201,8 @@ std::pair<std::vector<std::string>, std::vector<std::string>> Facebook::flatten(
 
 std::string Facebook::getNewCallbackName(AnswerCallback callback)
 {
-    double now = clockForTesting ? clockForTesting() : rt::now();
+    const auto* clock = _clock.script();
+    double now = clock && *clock ? (*clock)() : rt::now();
     // Names are unique among the pending ones: a second request within the same millisecond takes
     // the next free number.
     long long ms = static_cast<long long>(std::floor(now));
@@ -270,11 +272,6 @@ void Facebook::webDialog(const std::string& method, const rt::Value& parameters,
     call("webDialog", {rt::Value(method), texts(keys), texts(values), rt::Value(callbackName)});
 }
 
-std::string Facebook::withoutQuery(const std::string& url)
-{
-    return url.substr(0, url.find_first_of("?#"));
-}
-
 void Facebook::onInvoke(rt::Event& event)
 {
     auto* invoke = dynamic_cast<rt::InvokeEvent*>(&event);
@@ -284,7 +281,7 @@ void Facebook::onInvoke(rt::Event& event)
     if (url.rfind("fb", 0) != 0)
         return;
     // The query and fragment of a login's return carry its token: the log shows neither.
-    log("about to call handleOpenURL on " + withoutQuery(url));
+    log("about to call handleOpenURL on " + URI::withoutQueryOrFragment(url));
     call("handleOpenURL", {rt::Value(url)});
 }
 
@@ -335,12 +332,6 @@ void Facebook::onStatus(rt::StatusEvent& event)
     }
     _requestCallbacks.erase(code);
     callback(data.isUndefined() ? rt::Value::null() : data);
-}
-
-void Facebook::setAccessToken(std::optional<std::string> token)
-{
-    _testSession = true;
-    _testToken = std::move(token);
 }
 
 } // namespace brimble

@@ -73,19 +73,17 @@ public:
 
     // The parameters as the native half takes them: the names and values of the non-empty texts.
     static std::pair<std::vector<std::string>, std::vector<std::string>> flatten(const rt::Value& parameters);
-    // The launch URL as a log line may show it: without its query and fragment, which carry tokens.
-    static std::string withoutQuery(const std::string& url);
 
     // --- tests ---
-    // A token of the session, in place of the native half's; null: no session.
-    void setAccessToken(std::optional<std::string> token);
+    // The session's token a test gives in place of the native half's; none in it: no session.
+    native::ScriptSeam<std::optional<std::string>>& sessionTokenSeam() { return _sessionToken; }
     // Off a device, the graph's answers a test scripted, taken one per request, first first.
     native::ScriptSeam<std::deque<rt::Value>>& graphReplySeam() { return _graphReplies; }
     // Where a test's recorder of every graph path asked for goes.
     native::RecorderSeam<std::string>& graphRequestSeam() { return _graphRequests; }
+    // The clock a test gives callback names to be taken from (ms since 1970).
+    native::ScriptSeam<std::function<double()>>& clockSeam() { return _clock; }
     std::size_t pendingAnswersForTesting() const { return _requestCallbacks.size(); }
-    // The clock callback names are taken from (ms since 1970).
-    std::function<double()> clockForTesting;
     static void resetForTesting();
 
 private:
@@ -103,8 +101,8 @@ private:
     SessionCallback _openSessionCallback;
     SessionCallback _reauthorizeSessionCallback;
     std::map<std::string, AnswerCallback> _requestCallbacks;
-    bool _testSession {false};
-    std::optional<std::string> _testToken;
+    native::ScriptSeam<std::optional<std::string>> _sessionToken;
+    native::ScriptSeam<std::function<double()>> _clock;
     std::shared_ptr<bool> _alive {std::make_shared<bool>(true)};
 };
 

@@ -159,7 +159,7 @@ TEST_F(FacebookTest, ReauthorisingWithoutASessionAnswersAtOnceAndSendsNothing)
 
 TEST_F(FacebookTest, AnswersCarryTheCurrentTokenAndNamesStayUniqueWithinAMillisecond)
 {
-    facebook().clockForTesting = [] { return 1700000000123.0; };
+    facebook().clockSeam().install(std::make_shared<std::function<double()>>([] { return 1700000000123.0; }));
     std::vector<rt::Value> answers(3);
     for (int i = 0; i < 3; ++i)
         facebook().requestWithGraphPath("me", rt::Value::null(), "GET", [&answers, i](const rt::Value& d) { answers[i] = d; });

@@ -264,6 +264,28 @@ TEST_F(PushNotificationTest, TheScheduleFiresOnTheLoopClockAndOutlivesTheProcess
     EXPECT_EQ(idsScheduled(), (std::vector<std::string> {"2000"}));
 }
 
+TEST_F(PushNotificationTest, TheKeptScheduleIsOwnerOnlyUnderAnyUmaskAndAFailedWriteLeavesNothingBehind)
+{
+    PushNotification& push = extension();
+    const mode_t before = ::umask(0);
+    push.sendLocalNotification("Daily", START + 60, "Brimble", PushNotification::RECURRENCE_DAILY, 2000);
+    ::umask(before);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / LocalNotifications::FILE_NAME).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Something in the file's way: the write fails, says so, and leaves no half-written file.
+    std::filesystem::remove(dir / LocalNotifications::FILE_NAME);
+    std::filesystem::create_directory(dir / LocalNotifications::FILE_NAME);
+    push.sendLocalNotification("Once", START + 120, "Brimble", PushNotification::RECURRENCE_NONE, 3000);
+    EXPECT_TRUE(logged("Local notification schedule could not be written"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, (std::vector<std::string> {LocalNotifications::FILE_NAME}));
+    EXPECT_EQ(idsScheduled(), (std::vector<std::string> {"2000", "3000"})) << "the schedule in memory holds";
+}
+
 TEST_F(PushNotificationTest, RepeatsKeepTheLocalWallClockTime)
 {
     struct Case {

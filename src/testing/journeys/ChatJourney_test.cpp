@@ -1,7 +1,10 @@
 // Chat, as a person uses it: from a home row to the opponent's profile, the chat, a first message
 // typed and sent to an opponent the player never talked to, the sticker promotion it brings up
-// closed, and the message delivered.
+// closed, the message delivered, and the opponent's answer from his own phone shown in the chat
+// still open.
 #include "testing/journeys/Journeys.h"
+
+#include <chrono>
 
 namespace brimble::testing {
 namespace {
@@ -34,14 +37,27 @@ TEST(Journey, APlayerSendsAChatMessageAndSeesItSent)
     player.waitForScreen("ChatAndStatsScreen");
     player.waitForText("Good game, Theo!");
     // Delivered: past the game server, into the platform's chat with Theo.
+    std::string contactPath;
     player.waitUntil("the message reaching the opponent's chat", [&] {
         for (const auto& entry : server.log(platformMark, "platform"))
             if (entry.path.ends_with("/message/send"))
-                return true;
-        return false;
+                contactPath = entry.path;
+        return !contactPath.empty();
     });
     EXPECT_FALSE(player.logged("the opponent's chat is not known", sending));
     EXPECT_TRUE(player.logged("Updating messages screen", sending)) << "the list is drawn again from the sent chat";
+
+    // Theo answers from his own phone while the chat stays open here: the answer comes in on the
+    // channel and shows without the player doing anything.
+    const std::string contact = contactPath.substr(0, contactPath.rfind("/message/send"));
+    const std::string contactId = contact.substr(contact.rfind('/') + 1);
+    const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch()).count();
+    server.control("POST", "/chat/messages",
+        nlohmann::json {{"contactId", contactId}, {"fromUserId", "returning-theo_brandt"}, {"sentAtMs", nowMs + 1000},
+            {"data", "Rematch tonight?"}}.dump());
+    player.waitForText("Rematch tonight?", 20000);
+    EXPECT_NE(player.screenOnTop().find("ChatAndStatsScreen"), std::string::npos) << "on top: " << player.screenOnTop();
 }
 
 } // namespace

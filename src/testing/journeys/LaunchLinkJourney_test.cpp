@@ -1,7 +1,7 @@
 // The game opened from outside at a cold start, the player signed in on the device: from a link
 // (a challenge, the shop's coins, a playlist's page, a player's profile) or from a tapped
 // notification. The place opens once the session has started, over the home screen, and stays;
-// no error comes up on the way.
+// no error comes up on the way. A challenge offered so is accepted with one tap.
 #include "testing/journeys/Journeys.h"
 
 namespace brimble::testing {
@@ -42,6 +42,13 @@ TEST_P(LaunchJourney, OpensItsPlaceOverHomeOnceTheSessionHasStarted)
     player.idle(5000);
     EXPECT_NE(player.screenOnTop().find(c.screen), std::string::npos) << "on top: " << player.screenOnTop();
     EXPECT_FALSE(player.shows("session has expired"));
+    // A challenge taken up once is taken up: the round starts, no second offer of it comes up.
+    if (std::string_view(c.screen) == "NewChallengeDetailsScreen") {
+        player.tap("Accept");
+        player.waitUntil("the offer to be gone", [&] { return player.screenOnTop().find(c.screen) == std::string::npos; });
+        player.idle(5000);
+        EXPECT_EQ(player.screenOnTop().find(c.screen), std::string::npos) << "on top: " << player.screenOnTop();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Journey, LaunchJourney,

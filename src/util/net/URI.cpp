@@ -646,6 +646,11 @@ bool URI::unknownToURI(std::string_view unknown, std::string_view defaultScheme)
     return true;
 }
 
+std::string URI::withoutQueryOrFragment(std::string_view address)
+{
+    return std::string(address.substr(0, address.find_first_of("?#")));
+}
+
 std::string URI::escapeChars(std::string_view unescaped)
 {
     return fastEscapeChars(unescaped, URIbaselineExcludedBitmap());

@@ -115,6 +115,9 @@ public:
     static std::string queryPartEscape(std::string_view unescaped);
     static std::string queryPartUnescape(std::string_view escaped);
     static bool compareStr(std::string_view str1, std::string_view str2, bool sensitive = true);
+    // An address as a log line may show it: without its query and fragment, which may carry
+    // tokens.
+    static std::string withoutQueryOrFragment(std::string_view address);
     static std::shared_ptr<URI> resolve(const URI& uri);
     static const std::shared_ptr<IURIResolver>& resolver() { return _resolver; }
     static void setResolver(std::shared_ptr<IURIResolver> value) { _resolver = std::move(value); }

@@ -40,8 +40,10 @@ std::vector<rt::Value> AirNetworkInfo::listInterfaces()
     const SimulatedDevice& device = SimulatedDevice::current();
     const std::string wifi = device.wifiInterface.empty() ? route : device.wifiInterface;
     const std::string& cellular = device.cellularInterface;
-    const bool reachable = !route.empty();
-    const bool overCellular = reachable && !cellular.empty() && route == cellular;
+    const bool overCellular = !route.empty() && !cellular.empty() && route == cellular;
+    // Wi-Fi is active only when it is the interface the default route goes out on, as the
+    // phone's reachability of the zero address says: a Wi-Fi interface off the route carries nothing.
+    const bool overWifi = !route.empty() && !wifi.empty() && route == wifi && !overCellular;
 
     std::vector<rt::Value> records;
     for (const rt::NetworkInterface& i : system) {
@@ -50,7 +52,7 @@ std::vector<rt::Value> AirNetworkInfo::listInterfaces()
         // Each record starts anew: nothing of an earlier interface or listing carries over.
         if (!wifi.empty() && i.name == wifi && wifi != cellular) {
             name = "en0";
-            active = reachable && !overCellular && i.hasIPv4;
+            active = overWifi && i.hasIPv4;
         } else if (!cellular.empty() && i.name == cellular) {
             name = "pdp_ip0";
             active = overCellular && i.hasIPv4;

@@ -12,7 +12,8 @@ namespace brimble::native {
 // The network-info extension's native half. The interfaces come from the system (or a test's
 // source); the interface the simulated device has on Wi-Fi is reported as "en0" and its cellular
 // one as "pdp_ip0". An interface is active when it carries the default route: "en0" when the
-// route is not over the cellular link, "pdp_ip0" when it is; no other ever is.
+// route goes out on the Wi-Fi interface, "pdp_ip0" when it goes out on the cellular one; no other
+// ever is.
 class AirNetworkInfo {
 public:
     static constexpr const char* EXTENSION_ID = "com.corvane.AirNetworkInfo";

@@ -6,13 +6,9 @@
 #include "runtime/values/Error.h"
 #include "runtime/files/FileStream.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 namespace brimble::native {
 
@@ -181,26 +177,18 @@ void LocalNotifications::save() const
 {
     if (!_folder || _folder->empty())
         return;
-    std::error_code ec;
-    std::filesystem::create_directories(*_folder, ec);
     auto list = rt::Value::newArray();
     for (const LocalNotification& n : _scheduled)
         list.asArray()->push(toRecord(n));
-    const std::filesystem::path file = *_folder / FILE_NAME;
-    std::filesystem::path temporary = file;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << rt::JSON::stringify(list);
-        if (!out) {
-            DeviceLog::write("Local notification schedule could not be written");
-            return;
-        }
+    const std::string body = rt::JSON::stringify(list);
+    // Owner-only from its creation on, whatever the process umask, and replaced whole: a failed
+    // write leaves the schedule kept before it.
+    try {
+        rt::FileStream::writeFileAtomically(rt::File((*_folder / FILE_NAME).string()),
+            reinterpret_cast<const std::uint8_t*>(body.data()), body.size(), 0600);
+    } catch (const rt::IOError& e) {
+        DeviceLog::write(std::string("Local notification schedule could not be written: ") + e.what());
     }
-    ::chmod(temporary.c_str(), 0600);
-    std::filesystem::rename(temporary, file, ec);
-    if (ec)
-        DeviceLog::write("Local notification schedule could not be written");
 }
 
 void LocalNotifications::schedule(LocalNotification notification)

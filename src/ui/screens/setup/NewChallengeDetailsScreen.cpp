@@ -303,7 +303,7 @@ void NewChallengeDetailsScreen::onAcceptChallenge(const std::string& oppId)
 {
     SetupArt::playClickSound();
     if (QuizController* quiz = QuizController::instance())
-        quiz->playChallengeWithBrimbleId(oppId);
+        quiz->playAcceptedChallenge(oppId);
 }
 
 void NewChallengeDetailsScreen::showProfile(const std::string& oppId)

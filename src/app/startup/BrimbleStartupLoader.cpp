@@ -137,13 +137,21 @@ void BrimbleStartupLoader::init()
         {"v", date},
         {"version", clientVersion},
     });
-    if (userData.hasOwn("facebookId"))
+    // A record of another user than the token's names nobody the game server should hear of:
+    // the token alone says whose record it is (the account service sets that file aside).
+    std::optional<std::string> tokenUser = brim::CredentialStore::signedInTokenUser();
+    rt::Value recordUser = userData.get("userId");
+    const bool ownRecord = !tokenUser || !(recordUser.isString() || recordUser.isNumber())
+        || recordUser.toString() == *tokenUser;
+    if (!ownRecord)
+        Logger::warn("BrimbleStartupLoader", "the cached user record is not the stored token's user: only the token is sent");
+    if (ownRecord && userData.hasOwn("facebookId"))
         recordParams.set("fuid", userData.get("facebookId"));
     for (const char* key : {"username", "locale", "birthdate", "gender"}) {
-        if (userData.hasOwn(key))
+        if (ownRecord && userData.hasOwn(key))
             recordParams.set(key, userData.get(key));
     }
-    rt::Value emails = userData.get("emails");
+    rt::Value emails = ownRecord ? userData.get("emails") : rt::Value::null();
     if (emails.isArray() && emails.asArray()->length() > 0) {
         recordParams.set("email", emails.at(0));
         recordParams.set("validatedEmail", emails.at(0));

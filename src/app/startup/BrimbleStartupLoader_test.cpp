@@ -229,6 +229,24 @@ TEST_F(StartupLoaderTest, TheTokenOfTheCredentialStoreSendsTheRequests)
     EXPECT_EQ(sent("game", "/user/get-create-grando/")[0].field("username"), "quizzer");
 }
 
+// Another player's record beside the stored token: the game server hears the token's request
+// without that player's name or addresses, which would otherwise go into the token's record.
+TEST_F(StartupLoaderTest, ARecordOfAnotherUserThanTheTokensSendsOnlyTheToken)
+{
+    rt::Capabilities::useProfile("iPhone5");
+    writeRecord(Value::object({{"userId", "u-981"}, {"username", "quizzer"}, {"facebookId", "fb-1"},
+        {"emails", Value::array({"quizzer@x.org"})}}));
+    ASSERT_TRUE(brim::CredentialStore::instance().storeSignedIn("u-982", TOKEN));
+    answerAll();
+    BrimbleStartupLoader::instance().init();
+    ASSERT_TRUE(settle());
+    auto record = sent("game", "/user/get-create-grando/");
+    ASSERT_EQ(record.size(), 1u);
+    EXPECT_EQ(record[0].field("authToken"), DevServer::masked(TOKEN));
+    for (const char* member : {"username", "fuid", "email", "validatedEmail"})
+        EXPECT_FALSE(record[0].field(member).has_value()) << member;
+}
+
 TEST_F(StartupLoaderTest, DeviceIdsThatAllAnswerAtOnceSendThePlatformInitAtOnceAndOnlyOnce)
 {
     writeRecord(Value::object({{"authToken", TOKEN}}));

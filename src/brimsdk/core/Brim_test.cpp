@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,15 @@ protected:
     }
 
     static brimble::testing::DevServer& server() { return brimble::testing::DevServer::shared(); }
+    // A new run over empty storage, its requests going to the local platform server.
+    void startOver()
+    {
+        closeAndReset();
+        rt::URLRequestDefaults::setCAFile(server().caFile());
+        BrimSdkConfig::setServerOverride(server().url("platform"));
+        std::filesystem::remove_all(directory.storage());
+        std::filesystem::create_directories(directory.storage());
+    }
     // The next client init is answered with this reply by the local platform server.
     void serveInit(const std::string& body)
     {
@@ -296,11 +306,7 @@ TEST_F(BrimTest, DamagedCachedUserFileIsSetAsideAndTheRecordRebuiltWithTheStored
     const auto file = directory.storage() / "brimMyUserData.amf";
     for (const Damage& damage : damages()) {
         SCOPED_TRACE(damage.name);
-        closeAndReset();
-        rt::URLRequestDefaults::setCAFile(server().caFile());
-        BrimSdkConfig::setServerOverride(server().url("platform"));
-        std::filesystem::remove_all(directory.storage());
-        std::filesystem::create_directories(directory.storage());
+        startOver();
         ASSERT_TRUE(CredentialStore::instance().store(CredentialStore::AUTH_TOKEN, token));
         damage.apply(file, whole);
         BrimLogCapture log;
@@ -366,6 +372,67 @@ TEST_F(BrimTest, DamagedCredentialFileIsSetAsideAndTheTokenTakenBackFromTheKeych
         settle(configured);
         ASSERT_NE(Brim::me(), nullptr);
         EXPECT_EQ(Brim::authToken(), std::nullopt);
+        EXPECT_EQ(keychain->credentials, other) << "a user without a token erases no other app's sign-on";
+    }
+}
+
+// Stored files of two players: one's cached record beside the other's token. The platform was
+// asked for the one while the token acted as the other, and the shared keychain was written with
+// the one's id and the other's token. The token's user is signed in; the record is set aside.
+TEST_F(BrimTest, ARecordOfAnotherUserThanTheTokensIsSetAsideForTheTokensUser)
+{
+    auto keychain = std::make_shared<testing::FakeSingleSignOn>();
+    anes->setSingleSignOn(keychain);
+    auto seed = [](const std::string& name) {
+        return rt::JSON::parse(server().control("POST", "/users", R"({"username":")" + name + R"(","emails":[")" + name + R"(@x.org"]})"));
+    };
+    const std::string annName = "ann_" + std::to_string(::getpid());
+    const std::string bobName = "bob_" + std::to_string(::getpid());
+    const rt::Value ann = seed(annName);
+    const rt::Value bob = seed(bobName);
+    const std::string annId = ann.get("userId").toString();
+    const std::string bobId = bob.get("userId").toString();
+    const std::string bobToken = bob.get("authToken").toString();
+    const std::string flickory = R"({"userId":"u-9","authToken":"tok-9","authAppId":"Flickory"})";
+    const auto aside = directory.storage() / "brimMyUserData.amf.unreadable-1";
+    auto cachedUser = [] { return StorageManager::instance().loadObject("brimMyUserData.amf").get("userId").toString(); };
+    auto keychainUser = [&] {
+        rt::Value held = keychain->credentials ? rt::JSON::parse(*keychain->credentials) : rt::Value::null();
+        return held.isObject() ? held.get("userId").toString() + " " + held.get("authToken").toString() : std::string();
+    };
+    struct Case {
+        const char* name;
+        bool tokenNamesItsUser; // the credential file says whose the token is (older builds' did not)
+    };
+    for (const Case& c : {Case {"known at once", true}, Case {"known from the client init", false}}) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        StorageManager::instance().storeObject("brimMyUserData.amf",
+            rt::Value::object({{"userId", annId}, {"username", annName}}));
+        if (c.tokenNamesItsUser)
+            ASSERT_TRUE(CredentialStore::instance().storeSignedIn(bobId, bobToken));
+        else
+            ASSERT_TRUE(CredentialStore::instance().store(CredentialStore::AUTH_TOKEN, bobToken));
+        keychain->credentials = flickory;
+
+        settle(configure(false));
+        if (!c.tokenNamesItsUser) {
+            ASSERT_NE(Brim::me(), nullptr);
+            EXPECT_EQ(Brim::me()->id(), annId) << "the files alone cannot tell";
+            EXPECT_EQ(keychain->credentials, flickory) << "nothing is written to the keychain from the files";
+            auto init = Brim::clientInit(rt::Value::array({"users"}));
+            settle(init);
+        }
+        ASSERT_NE(Brim::me(), nullptr);
+        EXPECT_EQ(Brim::me()->id(), bobId);
+        ASSERT_NE(Brim::me()->profile(), nullptr);
+        EXPECT_EQ(Brim::me()->profile()->userName(), bobName);
+        EXPECT_EQ(Store::instance().getModel<BrimMe>(annId), nullptr);
+        EXPECT_EQ(cachedUser(), bobId);
+        EXPECT_EQ(CredentialStore::signedInTokenUser(), bobId);
+        EXPECT_EQ(keychainUser(), bobId + " " + Brim::authToken().value_or("none"));
+        EXPECT_TRUE(std::filesystem::exists(aside));
+        EXPECT_EQ(StorageManager::instance().loadObject("brimMyUserData.amf.unreadable-1").get("userId").toString(), annId);
     }
 }
 

@@ -115,6 +115,42 @@ void CredentialStore::purge()
     }
 }
 
+bool CredentialStore::storeSignedIn(const std::string& userId, const std::string& token)
+{
+    rt::Value secrets = read();
+    auto holds = [&](std::string_view name, const std::string& value) {
+        rt::Value old = secrets.get(name);
+        return old.isString() && old.asString() == value;
+    };
+    if (holds(AUTH_TOKEN, token) && holds(AUTH_TOKEN_USER, userId) && storeFile().mode() == FILE_MODE)
+        return true;
+    secrets.set(AUTH_TOKEN, rt::Value(token));
+    secrets.set(AUTH_TOKEN_USER, rt::Value(userId));
+    return write(secrets);
+}
+
+void CredentialStore::removeSignedIn()
+{
+    rt::Value secrets = read();
+    if (!secrets.hasOwn(AUTH_TOKEN) && !secrets.hasOwn(AUTH_TOKEN_USER))
+        return;
+    for (std::string_view name : {AUTH_TOKEN, AUTH_TOKEN_USER}) {
+        if (secrets.hasOwn(name))
+            secrets.asObject()->remove(name);
+    }
+    if (secrets.asObject()->empty())
+        purge();
+    else
+        write(secrets);
+}
+
+std::optional<std::string> CredentialStore::signedInTokenUser()
+{
+    if (!instance().load(AUTH_TOKEN))
+        return std::nullopt;
+    return instance().load(AUTH_TOKEN_USER);
+}
+
 std::optional<std::string> CredentialStore::signedInToken(const rt::Value& cachedUserRecord)
 {
     if (auto token = instance().load(AUTH_TOKEN))

@@ -22,6 +22,9 @@ public:
     static constexpr std::string_view FILE_NAME = "brimCredentials.amf";
     // The platform session token of the signed-in player.
     static constexpr std::string_view AUTH_TOKEN = "authToken";
+    // The id of the user that token was issued to: a cached user record of anybody else does not
+    // go with it.
+    static constexpr std::string_view AUTH_TOKEN_USER = "authTokenUserId";
     static constexpr std::uint32_t FILE_MODE = 0600;
 
     // The store of the current storage directory.
@@ -43,6 +46,13 @@ public:
     // The signed-in player's session token: the stored one, else the "authToken" member of a
     // cached user record written by an older build (read until the next save moves it here).
     static std::optional<std::string> signedInToken(const rt::Value& cachedUserRecord);
+    // The user the stored token was issued to, when the store knows it (an older build's kept no
+    // id; a token still in an older build's record is that record's own).
+    static std::optional<std::string> signedInTokenUser();
+    // The signed-in user's token with the user's id, in one write; false when it could not be written.
+    bool storeSignedIn(const std::string& userId, const std::string& token);
+    // Forgets the token and its user.
+    void removeSignedIn();
 
 private:
     std::string _fileName;

@@ -131,6 +131,16 @@ std::optional<std::pair<std::string, std::string>> ownKeychainSession(const std:
     return std::make_pair(id.toString(), token.asString());
 }
 
+// Moves the cached user file out of the way for its rebuilt successor, kept for a look.
+void setAsideCachedRecord(IStorageManager& storage, const std::string& why)
+{
+    rt::File file = storage.resolvePath(AccountService::ME_DATA_FILE);
+    if (auto aside = file.setAside())
+        BrimLogger::error("AccountService", "the cached user file " + file.name() + " " + why + ": set aside as " + aside->name());
+    else
+        BrimLogger::error("AccountService", "the cached user file " + file.name() + " " + why + " and could not be set aside");
+}
+
 ISingleSignOn* keychain()
 {
     try {
@@ -153,14 +163,18 @@ brimble::FuturePtr<AccountService::MePtr> AccountService::restoreMe()
         // Kept for a look under another name; its place is free for the rebuilt record.
         damaged = true;
         record = rt::Value::null();
-        rt::File file = storage.resolvePath(ME_DATA_FILE);
-        if (auto aside = file.setAside())
-            BrimLogger::error("AccountService", "the cached user file " + file.name() + " is unreadable: set aside as "
-                + aside->name());
-        else
-            BrimLogger::error("AccountService", "the cached user file " + file.name() + " is unreadable and could not be set aside");
+        setAsideCachedRecord(storage, "is unreadable");
     }
     std::optional<std::string> token = CredentialStore::signedInToken(record);
+    // One player's record beside another's token would ask the platform for the one while the
+    // token acts as the other: the token's user wins, and the record is rebuilt for it.
+    auto tokenUser = token ? CredentialStore::signedInTokenUser() : std::nullopt;
+    auto recordUser = UserService::userIdOf(record);
+    if (tokenUser && recordUser && *tokenUser != *recordUser) {
+        damaged = true;
+        record = rt::Value::null();
+        setAsideCachedRecord(storage, "holds user " + *recordUser + " while the stored token is user " + *tokenUser + "'s");
+    }
 
     // A record with its token is the usual start; a token without a readable record is rebuilt.
     std::weak_ptr<int> alive = _alive;
@@ -176,7 +190,9 @@ brimble::FuturePtr<AccountService::MePtr> AccountService::restoreMe()
             record.set("authToken", rt::Value(*held));
         else if (record.hasOwn("authToken"))
             record.asObject()->remove("authToken");
-        return brimble::Future<MePtr>::completed(processMeData(record, false));
+        // The keychain is shared with the maker's other apps: it is written once the server has
+        // shown whose the token is (the client init's own user), never from these local files.
+        return brimble::Future<MePtr>::completed(processMeData(record, false, false));
     };
     if (token || (!record.isObject() && !damaged))
         return finish(token);
@@ -194,7 +210,7 @@ brimble::FuturePtr<AccountService::MePtr> AccountService::restoreMe()
         auto session = ownKeychainSession(text);
         if (session && (recordId.empty() || session->first == recordId)) {
             recovered = session->second;
-            CredentialStore::instance().store(CredentialStore::AUTH_TOKEN, *recovered);
+            CredentialStore::instance().storeSignedIn(session->first, *recovered);
             BrimLogger::warn("AccountService", "the stored token was lost: the keychain's session is taken back");
         } else if (!recordId.empty()) {
             BrimLogger::error("AccountService", "the stored token was lost and the keychain holds no session of this user");
@@ -227,7 +243,7 @@ brimble::FuturePtr<AccountService::MePtr> AccountService::rebuildMe(const std::s
     return rebuilt;
 }
 
-AccountService::MePtr AccountService::processMeData(const rt::Value& meData, bool dispatch)
+AccountService::MePtr AccountService::processMeData(const rt::Value& meData, bool dispatch, bool fromServer)
 {
     auto id = UserService::userIdOf(meData);
     if (!id)
@@ -252,10 +268,48 @@ AccountService::MePtr AccountService::processMeData(const rt::Value& meData, boo
     if (meData.hasOwn("isAnonymous"))
         me->changeProperty("_isAnonymous", meData.get("isAnonymous"));
     if (me->state() != BrimModel::STATE_IDLE)
-        saveMeData(me);
-    saveLoginCredentials(me);
+        writeMeData(me, fromServer);
+    if (fromServer)
+        saveLoginCredentials(me);
     store.updateModel(me, dispatch, true);
     return me;
+}
+
+AccountService::MePtr AccountService::adoptTokenHolder(const rt::Value& reply)
+{
+    MePtr current = Brim::meID() ? Brim::me() : nullptr;
+    rt::Value users = reply.isObject() ? reply.get("users") : rt::Value::null();
+    if (!current || !users.isObject())
+        return nullptr;
+    for (const auto& [key, entry] : users.asObject()->entries()) {
+        if (!entry.isObject() || !entry.hasOwn("emails"))
+            continue;
+        rt::Value own = copyOf(entry);
+        if (!own.hasOwn("userId") && !own.hasOwn("id"))
+            own.set("id", rt::Value(key));
+        auto id = UserService::userIdOf(own);
+        auto token = current->account() ? current->account()->authToken() : std::nullopt;
+        if (!id || !token || token->empty())
+            return nullptr;
+        if (*id == current->id()) {
+            // Confirmed: the credential file says so from now on, for the next start's files.
+            CredentialStore::instance().storeSignedIn(*id, *token);
+            return nullptr;
+        }
+        setAsideCachedRecord(Brim::storage(),
+            "holds user " + current->id() + " while the session token is user " + *id + "'s, who is signed in");
+        // The other user's records go: nothing may be asked or written for that user with this token.
+        Store& store = Store::instance();
+        if (auto account = current->account())
+            store.removeModel(account);
+        store.removeModel(current);
+        own.set("authToken", rt::Value(*token));
+        MePtr adopted = processMeData(own, false);
+        if (adopted)
+            Brim::setMeID(adopted->id());
+        return adopted;
+    }
+    return nullptr;
 }
 
 void AccountService::saveLoginCredentials(const MePtr& me)
@@ -263,6 +317,11 @@ void AccountService::saveLoginCredentials(const MePtr& me)
     try {
         auto sso = Brim::anes().singleSignOn();
         if (!sso)
+            return;
+        // Without a token the text would sign nobody in, and would erase the sign-on another of
+        // the maker's apps left there.
+        auto token = me->account() ? me->account()->authToken() : std::nullopt;
+        if (!token || token->empty())
             return;
         rt::Value credentials = rt::Value::object({{"userId", rt::Value(me->id())},
             {"authToken", text(me->account() ? me->account()->authToken() : std::nullopt)},
@@ -378,6 +437,11 @@ std::shared_ptr<BrimReminder> AccountService::processReminderData(const rt::Valu
 
 void AccountService::saveMeData(const MePtr& me)
 {
+    writeMeData(me, true);
+}
+
+void AccountService::writeMeData(const MePtr& me, bool tokenIsTheUsers)
+{
     try {
         const auto& profile = me->profile();
         const auto& account = me->account();
@@ -391,8 +455,12 @@ void AccountService::saveMeData(const MePtr& me)
         data.set("phoneNumbers", account ? rt::Value(account->phoneNumbers()) : rt::Value::null());
         data.set("emails", account ? rt::Value(account->emails()) : rt::Value::null());
         // The token first: a cached file without it must never stand beside no stored token.
-        if (account && account->authToken() && !account->authToken()->empty())
-            CredentialStore::instance().store(CredentialStore::AUTH_TOKEN, *account->authToken());
+        if (account && account->authToken() && !account->authToken()->empty()) {
+            if (tokenIsTheUsers)
+                CredentialStore::instance().storeSignedIn(me->id(), *account->authToken());
+            else
+                CredentialStore::instance().store(CredentialStore::AUTH_TOKEN, *account->authToken());
+        }
         Brim::storage().storeObject(ME_DATA_FILE, data);
     } catch (const std::exception& e) {
         BrimLogger::error("failed to save base me data", e);
@@ -402,7 +470,7 @@ void AccountService::saveMeData(const MePtr& me)
 void AccountService::purgeMeData()
 {
     // The token first: a token without a cached file is a record to rebuild, never a logout.
-    CredentialStore::instance().remove(CredentialStore::AUTH_TOKEN);
+    CredentialStore::instance().removeSignedIn();
     Brim::storage().remove(ME_DATA_FILE);
 }
 

@@ -58,8 +58,14 @@ public:
     // keychain's session of this application for the same user. Completes with null when
     // nobody can be signed in; at once unless the keychain or the server must be asked.
     brimble::FuturePtr<MePtr> restoreMe();
-    // "userId", else "id" (copied into "userId"); null without one.
-    MePtr processMeData(const rt::Value& meData, bool dispatch = false);
+    // "userId", else "id" (copied into "userId"); null without one. Data from the server (not the
+    // local files) also hands the keychain the single-sign-on credentials, when there is a token.
+    MePtr processMeData(const rt::Value& meData, bool dispatch = false, bool fromServer = true);
+    // A client init or refresh reply whose own user (the entry of "users" with the account's
+    // addresses, which the platform shows its holder alone) is not the signed-in user: the token
+    // is that user's, who becomes the signed-in user with the token held; the cached user file of
+    // the other is set aside. Null when the reply agrees with the signed-in user.
+    MePtr adoptTokenHolder(const rt::Value& reply);
     std::shared_ptr<BrimAccount> processAccountData(const rt::Value& acctData, bool dispatch = false);
     std::shared_ptr<BrimVip> processVipData(const rt::Value& vipData, const MePtr& parent, bool dispatch = false);
     // Null without "content".
@@ -89,6 +95,9 @@ public:
 private:
     void replaceReminders(const rt::Value& reply);
     void saveLoginCredentials(const MePtr& me);
+    // The cached user file and the token; the token is recorded as the user's own only when the
+    // server said so (a record read back from the files may stand beside another user's token).
+    void writeMeData(const MePtr& me, bool tokenIsTheUsers);
     // The record of the token's user, as the server gives it to a sign-in with that token.
     brimble::FuturePtr<MePtr> rebuildMe(const std::string& token);
 

@@ -140,6 +140,8 @@ rt::Value ClientService::_onSuccess(const rt::Value& data, bool wipeOut)
         BrimLogger::warn("ClientService", "skipped client data that is not an object");
         return data;
     }
+    // The reply is the token's: when its own user is not the signed-in one, that user is.
+    Brim::accountService().adoptTokenHolder(data);
     Store& store = Store::instance();
     const bool groups = objectMember(data, "groups");
     const bool contacts = objectMember(data, "contacts");

@@ -60,6 +60,8 @@ TEST(Journey, AnEmailPlayerGetsBackInWithANewPassword)
         sendAndComeHome(player);
         std::ofstream(phone.folder() / "game-id") << IGame::instance()->getUserId();
     })) << "the first start";
+    // The sign-up said that an activation link was on its way: it is in her mailbox already.
+    EXPECT_NO_THROW(newestLink(server, email, "confirm"));
     std::ifstream(phone.folder() / "game-id") >> gameId;
     // Today's wheel gives coins, so that the day's first visit after the log-in ends at home.
     nlohmann::json coins = nlohmann::json::array();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -521,10 +522,18 @@ TEST_F(Tree, APixelDecoderRunsOffTheScriptThreadAndAStaleResultIsDropped)
 {
     auto script = std::this_thread::get_id();
     std::atomic<bool> offThread { true };
-    Loader::setPixelDecoder([&](const std::vector<std::uint8_t>& bytes) -> std::shared_ptr<BitmapData> {
+    // The first decode is held until the load is closed, so that its result always comes stale
+    // (a free decoder could finish and show within the loop's turn, before the close).
+    std::promise<void> closed;
+    std::shared_future<void> whenClosed = closed.get_future().share();
+    std::atomic<int> decodes { 0 };
+    Loader::setPixelDecoder([&, whenClosed](const std::vector<std::uint8_t>& bytes) -> std::shared_ptr<BitmapData> {
         if (std::this_thread::get_id() == script)
             offThread = false;
-        return bytes.size() == 2 ? BitmapData::create(5, 3) : nullptr;
+        whenClosed.wait();
+        auto pixels = bytes.size() == 2 ? BitmapData::create(5, 3) : nullptr;
+        ++decodes;
+        return pixels;
     });
     auto loader = Loader::create();
     std::vector<std::string> events;
@@ -532,7 +541,9 @@ TEST_F(Tree, APixelDecoderRunsOffTheScriptThreadAndAStaleResultIsDropped)
     loader->contentLoaderInfo()->addEventListener("complete", [&] { events.push_back("complete"); });
     loader->loadBytes({ 1, 2 });
     loop.runUntilIdle();
-    loader->close(); // the decode may still run: its pixels must not show
+    loader->close(); // the decode still runs: its pixels must not show
+    closed.set_value();
+    loop->runUntil([&] { return decodes == 1; });
     loop->runUntil([] { return false; }, 200);
     EXPECT_TRUE(events.empty());
     loader->loadBytes({ 1, 2, 3 });

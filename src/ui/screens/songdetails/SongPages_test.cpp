@@ -450,6 +450,24 @@ TEST_F(SongPagesTest, TheConcertPageShowsLineUpDatePlaceAndHidesTheAnswerButtons
     EXPECT_FALSE(ScreenArt::child(details, "playerMaybeGoingBtn")->visible());
 }
 
+TEST_F(SongPagesTest, TheConcertPageStandsWholeOnTheStageOfBothPhones)
+{
+    auto event = concert();
+    event.set("title", "The Ands with Opener and Friends at the Olympia Hall");
+    for (double height : {1136.0, 960.0}) {
+        SCOPED_TRACE(height);
+        useStage(640, height);
+        auto page = SocialFeatureConcertDetailsScreen::create(std::make_shared<BandsInTownEventData>(event));
+        stage->addChild(page);
+        for (const auto& fault : drawnFaults("concert-" + std::to_string(int(height))))
+            ADD_FAILURE() << fault;
+        auto details = page->concertDetails();
+        for (const char* name : {"title", "artistsText", "dateTxt", "buttonVenue", "actionButton", "bandsInTownBtn"})
+            EXPECT_TRUE(onStage(ScreenArt::child(details, name), 100)) << name;
+        stage->removeChild(page);
+    }
+}
+
 TEST_F(SongPagesTest, OnlyWebAddressesOpenAsTicketPages)
 {
     struct Case {

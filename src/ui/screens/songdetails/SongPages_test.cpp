@@ -711,6 +711,32 @@ protected:
     std::shared_ptr<TriggerFuture<rt::Value>> configured {TriggerFuture<rt::Value>::create()};
 };
 
+TEST_F(SongPagesTest, TheReasonRowOpensFromWhereverItIsTappedAndShowsItsArrow)
+{
+    useStage(640, 1136);
+    auto form = ReportSongScreen::create(song(), "p1");
+    stage->addChild(form);
+    loop.stepFrames(1);
+    auto dropDown = clip(form->form(), "dropDown");
+    auto row = clip(dropDown, "clickArea");
+    ASSERT_TRUE(onStage(row));
+    for (const auto& fault : drawnFaults("report-song"))
+        ADD_FAILURE() << fault;
+    // The arrow at the row's right end, past the reason's text.
+    auto box = row->getBounds(stage.get());
+    EXPECT_GT(coloursIn(rt::Rectangle(box.x + box.width - 56, box.y, 56, box.height)), 1u) << "the reason row shows no arrow";
+    for (double at : {0.03, 0.5, 0.97}) {
+        SCOPED_TRACE(at);
+        const double x = box.x + box.width * at;
+        const double y = box.y + box.height / 2;
+        stage->touchBegin(x, y);
+        stage->touchEnd(x, y);
+        EXPECT_NE(dropDown->currentFrame(), 1) << "the tap did not open the list";
+        tap(row);
+        EXPECT_EQ(dropDown->currentFrame(), 1);
+    }
+}
+
 TEST_F(ReportSongE2E, TheReasonsAndTheFieldsSentFollowWhetherAPlaylistWasGiven)
 {
     struct Case {

@@ -425,6 +425,7 @@ TEST_F(SongPagesTest, EveryOptionButtonShowsItsServiceOnBothPhones)
         // No picture is served here: the cover and the player's photo stay waiting.
         for (const auto& fault : drawnFaults("song-details-" + std::to_string(int(height)), {.picturesSettled = false}))
             ADD_FAILURE() << fault;
+        EXPECT_TRUE(onStage(page->songDetail(), page->header()->height())) << "the page covers its header";
         for (const char* name : {"amazon", "spotify", "youTube", "bandsInTown", "facebook", "twitter", "share"}) {
             auto button = clip(page->songDetail(), name);
             EXPECT_TRUE(onStage(button, page->header()->height()));

@@ -153,6 +153,30 @@ TEST_F(EditProfileScreenTest, ALockedUserNameIsPlainTextAndTheLoginIsSaved)
     EXPECT_EQ(profiles.saved[0].substr(0, 10), "pat_login|");
 }
 
+TEST_F(EditProfileScreenTest, EveryFieldIsLabelledEvenWhenTheNamesAreEmpty)
+{
+    auto screen = open(std::make_shared<ProfileDetails>(rt::Value::object({{"id", "me"}})));
+    auto view = screen->view();
+    ASSERT_EQ(input(screen, "firstnameTextfield")->text(), "");
+    ASSERT_EQ(input(screen, "lastnameTextfield")->text(), "");
+    for (const char* field : {"usernameTextfield", "firstnameTextfield", "lastnameTextfield", "locationTextfield",
+             "descriptionTextfield"}) {
+        auto box = child(view, field)->getBounds(view.get());
+        // A label is a shown text of the view just above the field, over its width.
+        bool labelled = false;
+        for (int i = 0; i < view->numChildren(); ++i) {
+            auto label = std::dynamic_pointer_cast<rt::TextField>(view->getChildAt(i));
+            if (!label || !label->visible() || label->text().empty())
+                continue;
+            auto at = label->getBounds(view.get());
+            labelled = labelled
+                || (at.y + at.height <= box.y + 1 && at.y + at.height >= box.y - 12 && at.x < box.x + box.width
+                    && at.x + at.width > box.x);
+        }
+        EXPECT_TRUE(labelled) << field << " has no label";
+    }
+}
+
 TEST_F(EditProfileScreenTest, ALongDescriptionStopsAt150AndInputsFreezeWhileScrolling)
 {
     auto details = std::make_shared<ProfileDetails>(

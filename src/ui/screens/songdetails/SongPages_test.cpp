@@ -38,10 +38,13 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/Navigation.h"
+#include "render/PngEncoder.h"
+#include "render/Renderer.h"
 #include "testing/DevServer.h"
 #include "testing/GameServerPlayer.h"
 #include "testing/RecordingScreenManager.h"
 #include "testing/RecordingSocialControllers.h"
+#include "ui/LayoutChecks.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/NativeText.h"
@@ -56,6 +59,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <set>
 
 namespace brimble {
 namespace {
@@ -195,8 +200,58 @@ protected:
             {"artists", rt::Value::array({rt::Value::object({{"name", "The Ands"}}), rt::Value::object({{"name", "Opener"}})})}});
     }
 
+    // A phone of this stage size (the pages scale by width: 640 wide keeps the design's units).
+    void useStage(double width, double height)
+    {
+        stage->removeChildren();
+        stage = rt::Stage::create(width, height);
+        stage->setColor(0xE8F0F4);
+        UIUtils::stageWidth = width;
+        UIUtils::stageHeight = height;
+        UIUtils::stage = stage;
+        screens->stage = stage;
+    }
+    // Draws the stage as the player sees it, leaves it as `name`.png beside the test for a person to
+    // look at, and answers the layout checks' findings on it.
+    std::vector<std::string> drawnFaults(const std::string& name, const LayoutCheckOptions& options = {})
+    {
+        Renderer renderer;
+        frame = renderer.renderStage(*stage);
+        auto png = PngEncoder::encode(*frame);
+        std::ofstream(name + ".png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        std::vector<std::string> faults;
+        for (const auto& issue : checkLayout(*stage, *frame, name, options))
+            faults.push_back(issue.toString());
+        return faults;
+    }
+    // The colours the last drawn frame holds inside a box of the stage, or an object's box.
+    std::size_t coloursIn(const std::shared_ptr<rt::DisplayObject>& object) const
+    {
+        return coloursIn(object->getBounds(stage.get()));
+    }
+    std::size_t coloursIn(const rt::Rectangle& box) const
+    {
+        std::set<std::uint32_t> colours;
+        for (int y = int(box.y) + 2; y < int(box.y + box.height) - 2; y += 2)
+            for (int x = int(box.x) + 2; x < int(box.x + box.width) - 2; x += 2)
+                colours.insert(frame->getPixel(x, y));
+        return colours.size();
+    }
+    // Whether an object's box lies wholly on the stage, below `top`.
+    ::testing::AssertionResult onStage(const std::shared_ptr<rt::DisplayObject>& object, double top = 0) const
+    {
+        if (!object)
+            return ::testing::AssertionFailure() << "missing";
+        const auto box = object->getBounds(stage.get());
+        if (box.x >= 0 && box.y >= top && box.x + box.width <= stage->stageWidth() && box.y + box.height <= stage->stageHeight())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << object->name() << " stands at (" << box.x << ", " << box.y << ") "
+                                             << box.width << " x " << box.height;
+    }
+
     rt::testing::ManualLoop loop;
     std::shared_ptr<rt::Stage> stage {rt::Stage::create(640, 960)};
+    std::shared_ptr<rt::BitmapData> frame;
     std::shared_ptr<PagesScreenManager> screens {std::make_shared<PagesScreenManager>()};
     std::shared_ptr<RecordingPurchases> purchases {std::make_shared<RecordingPurchases>()};
     testing::FakeGame game;
@@ -356,6 +411,31 @@ TEST_F(SongPagesTest, TheFacebookAndTellAFriendOptionsShareThePagesSong)
         EXPECT_EQ(line.find("data object should be of type Song"), std::string::npos) << line;
 }
 
+TEST_F(SongPagesTest, EveryOptionButtonShowsItsServiceOnBothPhones)
+{
+    GameConstants::isYouTubeActivated = true;
+    GameConstants::isBandsInTownActivated = true;
+    for (double height : {1136.0, 960.0}) {
+        SCOPED_TRACE(height);
+        useStage(640, height);
+        auto page = SongDetailScreen::create(song(), false);
+        stage->addChild(page);
+        answerLikes({});
+        answerConcert(*page);
+        // No picture is served here: the cover and the player's photo stay waiting.
+        for (const auto& fault : drawnFaults("song-details-" + std::to_string(int(height)), {.picturesSettled = false}))
+            ADD_FAILURE() << fault;
+        EXPECT_TRUE(onStage(page->songDetail(), page->header()->height())) << "the page covers its header";
+        for (const char* name : {"amazon", "spotify", "youTube", "bandsInTown", "facebook", "twitter", "share"}) {
+            auto button = clip(page->songDetail(), name);
+            EXPECT_TRUE(onStage(button, page->header()->height()));
+            // A bare tile is one colour: its service's mark or caption makes more.
+            EXPECT_GT(coloursIn(button), 1u) << name << " shows a blank tile";
+        }
+        stage->removeChild(page);
+    }
+}
+
 // ---- Concert details ----
 
 TEST_F(SongPagesTest, TheConcertPageShowsLineUpDatePlaceAndHidesTheAnswerButtons)
@@ -369,6 +449,24 @@ TEST_F(SongPagesTest, TheConcertPageShowsLineUpDatePlaceAndHidesTheAnswerButtons
     EXPECT_EQ(textOf(clip(details, "buttonVenue"), "addrText2"), "Paris, , France");
     EXPECT_FALSE(ScreenArt::child(details, "playerGoingButton")->visible());
     EXPECT_FALSE(ScreenArt::child(details, "playerMaybeGoingBtn")->visible());
+}
+
+TEST_F(SongPagesTest, TheConcertPageStandsWholeOnTheStageOfBothPhones)
+{
+    auto event = concert();
+    event.set("title", "The Ands with Opener and Friends at the Olympia Hall");
+    for (double height : {1136.0, 960.0}) {
+        SCOPED_TRACE(height);
+        useStage(640, height);
+        auto page = SocialFeatureConcertDetailsScreen::create(std::make_shared<BandsInTownEventData>(event));
+        stage->addChild(page);
+        for (const auto& fault : drawnFaults("concert-" + std::to_string(int(height))))
+            ADD_FAILURE() << fault;
+        auto details = page->concertDetails();
+        for (const char* name : {"title", "artistsText", "dateTxt", "buttonVenue", "actionButton", "bandsInTownBtn"})
+            EXPECT_TRUE(onStage(ScreenArt::child(details, name), 100)) << name;
+        stage->removeChild(page);
+    }
 }
 
 TEST_F(SongPagesTest, OnlyWebAddressesOpenAsTicketPages)
@@ -613,6 +711,32 @@ protected:
     testing::DevServer& server;
     std::shared_ptr<TriggerFuture<rt::Value>> configured {TriggerFuture<rt::Value>::create()};
 };
+
+TEST_F(SongPagesTest, TheReasonRowOpensFromWhereverItIsTappedAndShowsItsArrow)
+{
+    useStage(640, 1136);
+    auto form = ReportSongScreen::create(song(), "p1");
+    stage->addChild(form);
+    loop.stepFrames(1);
+    auto dropDown = clip(form->form(), "dropDown");
+    auto row = clip(dropDown, "clickArea");
+    ASSERT_TRUE(onStage(row));
+    for (const auto& fault : drawnFaults("report-song"))
+        ADD_FAILURE() << fault;
+    // The arrow at the row's right end, past the reason's text.
+    auto box = row->getBounds(stage.get());
+    EXPECT_GT(coloursIn(rt::Rectangle(box.x + box.width - 56, box.y, 56, box.height)), 1u) << "the reason row shows no arrow";
+    for (double at : {0.03, 0.5, 0.97}) {
+        SCOPED_TRACE(at);
+        const double x = box.x + box.width * at;
+        const double y = box.y + box.height / 2;
+        stage->touchBegin(x, y);
+        stage->touchEnd(x, y);
+        EXPECT_NE(dropDown->currentFrame(), 1) << "the tap did not open the list";
+        tap(row);
+        EXPECT_EQ(dropDown->currentFrame(), 1);
+    }
+}
 
 TEST_F(ReportSongE2E, TheReasonsAndTheFieldsSentFollowWhetherAPlaylistWasGiven)
 {

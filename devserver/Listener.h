@@ -28,7 +28,9 @@ struct ListenerSettings {
 
 // One HTTPS listener on a loopback port, with the settings every one of ours shares.
 // Whatever the library rejects by itself (a bad request line, a body over the limit) reaches
-// `onRejected`, which writes the error reply; replies our handlers made are left alone.
+// `onRejected`, which writes the error reply; replies our handlers made are left alone. After a
+// request refused before its end was read, the connection closes: what follows it on the
+// connection is never taken for a request.
 class Listener {
 public:
     using Rejected = std::function<void(const httplib::Request&, httplib::Response&)>;

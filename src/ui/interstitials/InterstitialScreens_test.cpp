@@ -92,6 +92,25 @@ TEST_F(InterstitialScreensTest, EveryPromptClickDoesItsStepsAndTracksItsAction)
     EXPECT_EQ(AirCapabilities::valuesOf(*asked, "tweet").size(), 1u);
 }
 
+// Every prompt's one button tells what it does: the art's caption where the screen sets none.
+TEST_F(InterstitialScreensTest, EveryPromptButtonShowsACaption)
+{
+    struct Row {
+        const char* id;
+        const char* className;
+        const char* caption;
+    };
+    for (const Row& row : {Row {"followus", "FollowUsInterstitial", "followButton.textfield"},
+             Row {"rateAppNormal", "RateAppInterstitial", "button.textfield"}}) {
+        auto screen = show<PromptInterstitial>(row.id, row.className);
+        ASSERT_TRUE(screen) << row.className;
+        const std::string caption = text(screen->content(), row.caption);
+        EXPECT_NE(caption, "") << row.className;
+        EXPECT_NE(caption, "<none>") << row.className;
+        stage->removeChildren();
+    }
+}
+
 TEST_F(InterstitialScreensTest, ThePremiumEditionRatesItsOwnStorePage)
 {
     GameConstants::isPremium = true;

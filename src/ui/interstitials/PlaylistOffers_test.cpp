@@ -84,6 +84,16 @@ TEST_F(PlaylistOffersTest, TheAlbumRowCentresUpToFourCovers)
         auto screen = show<BuyPlaylistInterstitial>("buyPlaylist", "BuyPlaylistInterstitial");
         screen->displayPlaylist(record(row.albums));
         EXPECT_EQ(coverXs(screen->content()), row.xs) << row.albums;
+        // The row sits between the picture and the name, and leaves the name and the button whole.
+        const auto content = screen->content();
+        for (int i = 0; i < content->numChildren(); ++i) {
+            auto cover = content->getChildAt(i);
+            if (!isSymbol(cover, "AlbumCover"))
+                continue;
+            for (const char* other : {"playlistName", "okButton"})
+                EXPECT_FALSE(cover->getBounds(stage).intersects(find(content, other)->getBounds(stage)))
+                    << row.albums << " " << other;
+        }
     }
 }
 

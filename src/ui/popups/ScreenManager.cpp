@@ -783,10 +783,16 @@ std::shared_ptr<rt::DisplayObject> ScreenManager::showNewChallengeDetailsScreen(
 {
     auto screen = build("showNewChallengeDetailsScreen", reg().NewChallengeDetailsScreen, oppDetails, pvpStatusArray,
         startWhenClosing);
-    if (screen) {
+    if (!screen)
+        return screen;
+    // A challenge that comes in while the player looks at a playlist page they chose to open (an
+    // offer's button does so as it lets the challenge flow go on) waits under that page: leaving
+    // the page leads to it.
+    if (_currentScreen && reg().PlaylistInfoScreen.matches(_currentScreen))
+        addPreviousScreen(screen);
+    else
         setCurrentScreen(screen, true);
-        shown("showNewChallengeDetailsScreen");
-    }
+    shown("showNewChallengeDetailsScreen");
     return screen;
 }
 void ScreenManager::showChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,

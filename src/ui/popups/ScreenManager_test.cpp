@@ -766,6 +766,24 @@ TEST_F(ScreenManagerTest, BackToAnUnstackableScreenBuildsANewOne)
     EXPECT_EQ(history(), 0u);
 }
 
+// An offer's button opens a playlist page as it lets the challenge flow go on to the next
+// challenge; the challenge that then comes waits under the page instead of covering it.
+TEST_F(ScreenManagerTest, ANextChallengeArrivingOverAPlaylistPageWaitsUnderIt)
+{
+    fillAll();
+    auto from = show("test::StartScreen");
+    manager->showPlaylistInfo("g", "Buy Playlist Interstitial", true);
+    auto page = manager->getCurrentScreen();
+    auto challenge = manager->showNewChallengeDetailsScreen(rt::Value::newArray(), rt::Value::newArray(), false);
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_EQ(manager->getCurrentScreen(), page);
+    EXPECT_EQ(currentName(), "PlaylistInfoScreen");
+    manager->showPreviousScreen();
+    EXPECT_EQ(manager->getCurrentScreen(), challenge);
+    manager->showPreviousScreen();
+    EXPECT_EQ(manager->getCurrentScreen(), from);
+}
+
 // A record whose screen cannot be built yet stays in the history: going back changes nothing,
 // and a later back, once the screen can be built, still finds it and the entries below it.
 TEST_F(ScreenManagerTest, BackToARecordThatCannotBeBuiltKeepsItAndTheScreenShown)

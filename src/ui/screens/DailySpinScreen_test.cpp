@@ -13,6 +13,8 @@
 #include "logic/vo/DailySpin.h"
 #include "logic/vo/DailySpinItem.h"
 #include "logic/vo/ScreenshotData.h"
+#include "render/Renderer.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
@@ -427,6 +429,14 @@ TEST_F(DailySpinScreenTest, CoolShowsThePrizesLeftAndSlidesDoneIn)
     }
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(textAt(overlay->sharedDisplayObject(), "recordNumber.valueText"), "0");
+    // The board stays in sight around the banner and the count: the overlay has no backdrop.
+    Renderer renderer;
+    auto frame = renderer.renderStage(*stage);
+    const rt::Point beside = overlay->localToGlobal(rt::Point(20, 100));
+    overlay->setVisible(false);
+    auto without = renderer.renderStage(*stage);
+    overlay->setVisible(true);
+    EXPECT_EQ(frame->getPixel(int(beside.x), int(beside.y)), without->getPixel(int(beside.x), int(beside.y)));
     // The overlay plays to its end; then Done slides in.
     loop->advance(5000);
     EXPECT_NEAR(at(screen->spinMc(), "done")->x(), 20, 1e-6);

@@ -257,7 +257,9 @@ void ResetWeeklyScoreAnimation::addPanel(const std::shared_ptr<rt::TextField>& t
     panel->graphics().beginFill(color, 1);
     panel->graphics().drawRoundRect(x, y, 151, twoLines ? 55 : 35, 5, 5);
     panel->graphics().endFill();
-    addAt(*textfield->parent(), panel, 3);
+    // Behind its label even where the art holds fewer children than the slot's index.
+    auto& parent = *textfield->parent();
+    addAt(parent, panel, std::min(3, parent.getChildIndex(textfield)));
     if (twoLines) {
         textfield->setY(textfield->y() - 25);
         panel->setY(panel->y() - 25);
@@ -314,7 +316,11 @@ void ResetWeeklyScoreAnimation::createYellowBackground()
     yellowBackground->graphics().beginFill(0xFDC83D, 1);
     yellowBackground->graphics().drawRect(0, 0, width, 130);
     yellowBackground->graphics().endFill();
-    addAt(*weeklyReward, yellowBackground, 21);
+    // Behind the pictures it frames, wherever the art puts them.
+    int index = 21;
+    if (auto pictureList = ArtChild::at(weeklyReward, "pictureList"); pictureList && pictureList->parent() == weeklyReward)
+        index = std::min(index, weeklyReward->getChildIndex(pictureList));
+    addAt(*weeklyReward, yellowBackground, index);
     yellowBackground->setX(-width / 2);
     yellowBackground->setY(225);
 }

@@ -17,6 +17,8 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/quiz/ArtChild.h"
+#include "ui/LayoutChecks.h"
+#include "render/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,28 @@ TEST_F(ResetWeeklyScoreAnimationTest, PicturesAreCentredUpToFiveAndCountThePower
         EXPECT_EQ(game.calls.back(), "showMainScreen");
         stage->removeChild(screen);
         screen.reset();
+    }
+}
+
+// What the player reads at each rest of the summary: the counts, the panels, the band and its
+// pictures, each text whole, none covered by another or by a panel.
+TEST_F(ResetWeeklyScoreAnimationTest, EachRestOfTheSummaryReadsCleanly)
+{
+    Renderer renderer;
+    open({{3, 1}, {1, 2}, {2, 2}});
+    for (int rest : {43, 66}) {
+        SCOPED_TRACE(rest);
+        toFrame(rest);
+        for (int i = 0; i < 40; ++i)
+            loop.stepFrames(1);
+        auto frame = renderer.renderStage(*stage);
+        // No profile picture is served here: the holders are only waiting.
+        LayoutCheckOptions waiting;
+        waiting.picturesSettled = false;
+        for (const auto& issue : checkLayout(*stage, *frame, "weekly", waiting))
+            ADD_FAILURE() << issue.toString();
+        if (rest == 43)
+            click("nextButton");
     }
 }
 

@@ -567,7 +567,9 @@ private:
 
     // A row the player reads as one choice (a wide, low drawn background with its text) that
     // answers taps only on one small part without a caption of its own: a tap on the row's text
-    // does nothing. A row holding a captioned button, or several, is a row of buttons and is let be.
+    // does nothing. A row holding a captioned button, or several, is a row of buttons, and a
+    // picture that takes taps (a player's photo opening the player) says what it does: both are
+    // let be.
     void checkRow(const rt::DisplayObject& object, const std::string& path, const rt::Rectangle& clip, bool mouse)
     {
         const rt::Graphics* drawing = ownDrawing(object);
@@ -605,6 +607,8 @@ private:
         forEachShown(tap, 1, [&](const rt::DisplayObject& o, double) {
             if (auto* field = dynamic_cast<const rt::TextField*>(&o); field && !blankText(field->text()))
                 captioned = true;
+            if (dynamic_cast<const rt::Bitmap*>(&o) || dynamic_cast<const rt::Loader*>(&o))
+                captioned = true;
             return !captioned;
         });
         rt::Rectangle area = tap.getBounds(&_stage).intersection(row);
@@ -631,8 +635,10 @@ private:
             for (const Cover& c : _covers) {
                 if (c.index <= t.index || ancestorOf(*c.object, *t.object))
                     continue;
+                // A line's box runs below its letters by their descent: what covers only that
+                // strip covers no letter.
                 rt::Rectangle shared = c.area.intersection(t.ink);
-                if (shared.width < 4 || shared.height < 4 || hidden(t, t.ink))
+                if (shared.width < 4 || shared.height < std::max(4.0, t.ink.height * 0.25) || hidden(t, t.ink))
                     continue;
                 report(t.path, LayoutRule::TextCovered,
                     "\"" + excerpt(t.content) + "\" is covered across " + rectText(shared) + " by " + c.path);

@@ -273,6 +273,19 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 s.addChild(friendRow);
             },
             "", {} },
+        { "a row whose player's photo opens the player, and a row drawn just under a title's descent",
+            [](rt::Stage& s) {
+                auto r = row("friendRow", 382);
+                auto photo = rt::Sprite::create();
+                photo->addChild(rt::Bitmap::create(rt::BitmapData::create(80, 80, false, 0x336699)));
+                photo->setX(540);
+                photo->setY(5);
+                photo->addEventListener(rt::MouseEvent::CLICK, [] { });
+                r->addChild(photo);
+                s.addChild(label("tabTitle", "Online", 0x4C626D, 20, 360, 300, 44));
+                s.addChild(r);
+            },
+            "", {} },
         { "an empty name field with nothing saying what it takes",
             [](rt::Stage& s) { s.addChild(inputField("firstName", 20, 400)); }, "root.firstName",
             LayoutRule::UnlabelledField },

@@ -13,11 +13,13 @@
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/StageText.h"
 #include "runtime/display/TextField.h"
 #include "runtime/values/Number.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <variant>
@@ -132,8 +134,13 @@ public:
         findLastCover(_stage, 1.0);
         // Masks and scroll rectangles clip; the stage's edges do not, so that what they cut is seen.
         const double far = 1e7;
-        visit(_stage, "root", rt::Rectangle(-far, -far, 2 * far, 2 * far), 1.0, true);
-        checkTextOverText();
+        visit(_stage, "root", rt::Rectangle(-far, -far, 2 * far, 2 * far), 1.0, true, {});
+        if (on(LayoutRule::TextOverText))
+            checkTextOverText();
+        if (on(LayoutRule::TextCovered))
+            checkTextCovered();
+        if (on(LayoutRule::UnlabelledField))
+            checkFields();
         return std::move(_issues);
     }
 
@@ -145,11 +152,29 @@ private:
         rt::Rectangle ink;
         unsigned int colour;
         int index; // in drawing order
+        const rt::DisplayObject* object;
     };
     struct Cover {
         int index;
         rt::Rectangle area; // on the stage
+        const rt::DisplayObject* object;
+        std::string path;
     };
+    struct Field {
+        std::string path;
+        rt::Rectangle area;
+    };
+    // What the visit carries down from an object's ancestors besides its clip and alpha.
+    struct Above {
+        bool offStageReported { false }; // an ancestor already stands off the stage
+        bool takesTaps { false }; // an ancestor takes taps, so all of it answers a tap
+    };
+
+    bool on(std::string_view rule) const
+    {
+        return _options.rules.empty()
+            || std::find(_options.rules.begin(), _options.rules.end(), rule) != _options.rules.end();
+    }
 
     void report(const std::string& path, std::string_view rule, std::string detail)
     {
@@ -213,7 +238,8 @@ private:
 
     // `clip`: the part of the stage that the object's masks and scroll rectangles let show;
     // `alpha`: its concatenated alpha; `mouse`: whether its ancestors let pointer input reach it.
-    void visit(const rt::DisplayObject& object, const std::string& path, rt::Rectangle clip, double parentAlpha, bool mouse)
+    void visit(const rt::DisplayObject& object, const std::string& path, rt::Rectangle clip, double parentAlpha, bool mouse,
+        Above above)
     {
         auto drawn = drawnAlpha(object, parentAlpha);
         if (!drawn)
@@ -228,14 +254,26 @@ private:
         if (&object != &_stage && onStage) {
             if (const rt::Graphics* drawing = ownDrawing(object); drawing && alpha >= 0.95) {
                 for (const rt::Rectangle& area : opaqueAreas(*drawing))
-                    _covers.push_back({ drawnIndex(object), object.concatenatedMatrix().transformRect(area).intersection(clip) });
+                    _covers.push_back({ drawnIndex(object), object.concatenatedMatrix().transformRect(area).intersection(clip),
+                        &object, path });
             }
+            const bool takes = mouse && tappable(object);
+            if (!above.offStageReported && !takes && !underCover(object) && on(LayoutRule::ContentOffStage))
+                above.offStageReported = checkOffStage(object, path, bounds, clip);
             if (auto* field = dynamic_cast<const rt::TextField*>(&object)) {
                 checkText(*field, path, bounds, shown, alpha, underCover(*field));
                 return;
             }
-            if (mouse && tappable(object))
-                checkTappable(path, shown);
+            if (takes) {
+                // What a cut tappable holds is cut with it, and told once.
+                if (on(LayoutRule::TappableOffStage) && checkTappable(path, shown))
+                    above.offStageReported = true;
+                if (on(LayoutRule::BlankTappable) && !underCover(object))
+                    checkBlank(object, path, shown, alpha);
+            } else if (!above.takesTaps && on(LayoutRule::RowTapFraction) && !underCover(object)) {
+                checkRow(object, path, clip, mouse);
+            }
+            above.takesTaps = above.takesTaps || takes;
         }
 
         auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&object);
@@ -247,7 +285,7 @@ private:
             clip = clip.intersection(object.concatenatedMatrix().transformRect(*scroll));
         }
         if (&object != &_stage && picturePart(object.name()) && container->numChildren() == 0 && onStage
-            && _options.picturesSettled)
+            && _options.picturesSettled && on(LayoutRule::PlaceholderPicture))
             report(path, LayoutRule::PlaceholderPicture,
                 "the holder " + rectText(bounds) + " shows the art's placeholder: no picture was loaded or drawn into it");
         bool childrenTakeMouse = mouse;
@@ -260,7 +298,7 @@ private:
             bool takes = childrenTakeMouse;
             if (auto* interactive = dynamic_cast<const rt::InteractiveObject*>(child.get()))
                 takes = takes && interactive->mouseEnabled();
-            visit(*child, path + "." + label(*child, i), clip, alpha, takes);
+            visit(*child, path + "." + label(*child, i), clip, alpha, takes, above);
         }
     }
 
@@ -300,7 +338,8 @@ private:
         return false;
     }
 
-    void checkTappable(const std::string& path, const rt::Rectangle& shown)
+    // Whether the tappable is cut by an edge of the stage (and so reported).
+    bool checkTappable(const std::string& path, const rt::Rectangle& shown)
     {
         // A backdrop wider or taller than the stage catches taps everywhere: it is not cut.
         constexpr double Slack = 2;
@@ -316,18 +355,23 @@ private:
             edges += edges.empty() ? "right" : ", right";
         if (cutTop && !spansHeight)
             edges += edges.empty() ? "top" : ", top";
-        if (!edges.empty())
-            report(path, LayoutRule::TappableOffStage,
-                "takes taps at " + rectText(shown) + ", cut by the stage's " + edges + " edge (stage "
-                    + text(_stageRect.width) + " x " + text(_stageRect.height) + ")");
+        if (edges.empty())
+            return false;
+        report(path, LayoutRule::TappableOffStage,
+            "takes taps at " + rectText(shown) + ", cut by the stage's " + edges + " edge (stage "
+                + text(_stageRect.width) + " x " + text(_stageRect.height) + ")");
+        return true;
     }
 
     void checkText(const rt::TextField& field, const std::string& path, const rt::Rectangle& bounds,
         const rt::Rectangle& shown, double alpha, bool covered)
     {
         std::string content = field.text();
-        if (content.find_first_not_of(" \t\r\n") == std::string::npos)
+        if (content.find_first_not_of(" \t\r\n") == std::string::npos) {
+            if (field.type() == "input" && !covered)
+                _fields.push_back({ path, shown });
             return;
+        }
         const double boxWidth = field.scaleX() == 0 ? 0 : field.width() / std::abs(field.scaleX());
         const double boxHeight = field.scaleY() == 0 ? 0 : field.height() / std::abs(field.scaleY());
         const double tw = field.textWidth();
@@ -335,7 +379,7 @@ private:
         // The box keeps a gutter of 2 on each side; half a unit is rounding.
         constexpr double Gutter = 4;
         constexpr double Rounding = 0.5;
-        if (field.type() != "input") {
+        if (field.type() != "input" && on(LayoutRule::TextClipped)) {
             std::string what;
             if (!field.wordWrap() && field.autoSize() == "none" && tw + Gutter > boxWidth + Rounding)
                 what = "wider";
@@ -353,9 +397,10 @@ private:
                         + text(boxWidth) + " x " + text(boxHeight) + ")");
         }
         if (!covered) {
-            checkContrast(field, path, bounds, shown, alpha, content);
+            if (on(LayoutRule::LowContrast))
+                checkContrast(field, path, bounds, shown, alpha, content);
             _texts.push_back({ path, content, inkArea(field, bounds).intersection(shown),
-                transformed(field.textColor(), field.concatenatedColorTransform()), drawnIndex(field) });
+                transformed(field.textColor(), field.concatenatedColorTransform()), drawnIndex(field), &field });
         }
     }
 
@@ -401,6 +446,240 @@ private:
             return c.index > text.index && c.area.x <= area.x + Slack && c.area.y <= area.y + Slack
                 && c.area.right() >= area.right() - Slack && c.area.bottom() >= area.bottom() - Slack;
         });
+    }
+
+    // The objects under `object` that a player sees, with their drawn alpha, the object itself
+    // first; a button's drawn state counts as its child.
+    void forEachShown(const rt::DisplayObject& object, double alpha,
+        const std::function<bool(const rt::DisplayObject&, double)>& f) const
+    {
+        auto drawn = drawnAlpha(object, alpha);
+        if (!drawn || !f(object, *drawn))
+            return;
+        if (auto* button = dynamic_cast<const rt::SimpleButton*>(&object)) {
+            if (auto state = button->currentState())
+                forEachShown(*state, *drawn, f);
+        }
+        if (auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&object)) {
+            for (int i = 0; i < container->numChildren(); ++i) {
+                if (auto child = container->getChildAt(i))
+                    forEachShown(*child, *drawn, f);
+            }
+        }
+    }
+
+    static bool blankText(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+    // A drawing a player sees as one plain shape filled with one colour, which tells nothing of
+    // what a tap does; nothing when the drawing shows nothing.
+    enum class Look { Nothing, PlainShape, Mark };
+    static Look look(const rt::Graphics& drawing, double alpha)
+    {
+        int shapes = 0;
+        bool seen = false, mark = false;
+        double fill = 0;
+        for (const auto& command : drawing.commands()) {
+            if (auto* f = std::get_if<rt::Graphics::BeginFill>(&command)) {
+                fill = f->alpha;
+            } else if (std::holds_alternative<rt::Graphics::BeginGradientFill>(command)
+                || std::holds_alternative<rt::Graphics::BeginBitmapFill>(command)) {
+                mark = true;
+            } else if (std::holds_alternative<rt::Graphics::EndFill>(command)) {
+                fill = 0;
+            } else if (std::holds_alternative<rt::Graphics::LineTo>(command)
+                || std::holds_alternative<rt::Graphics::CurveTo>(command)) {
+                mark = true;
+            } else if (!std::holds_alternative<rt::Graphics::LineStyle>(command)
+                && !std::holds_alternative<rt::Graphics::MoveTo>(command)) {
+                ++shapes;
+                seen = seen || fill * alpha >= 0.05;
+            }
+        }
+        if (mark)
+            return Look::Mark;
+        if (!seen)
+            return Look::Nothing;
+        return shapes == 1 ? Look::PlainShape : Look::Mark;
+    }
+
+    // A button drawn as a bare shape, with no caption, picture or mark: the player cannot tell
+    // what it does. Only what is the size of a button is judged: a backdrop or a panel that
+    // swallows taps (a popup's veil closing it) is no button, and a hit area nobody sees is let be.
+    void checkBlank(const rt::DisplayObject& object, const std::string& path, const rt::Rectangle& shown, double alpha)
+    {
+        if (shown.width >= _stageRect.width / 2 || shown.height >= _stageRect.height / 4)
+            return;
+        int plain = 0;
+        bool telling = false;
+        forEachShown(object, alpha / std::max(object.alpha(), 1e-9), [&](const rt::DisplayObject& o, double a) {
+            if (telling)
+                return false;
+            if (auto* field = dynamic_cast<const rt::TextField*>(&o)) {
+                telling = !blankText(field->text()) || field->type() == "input";
+                return false;
+            }
+            if (dynamic_cast<const rt::Bitmap*>(&o) || dynamic_cast<const rt::Loader*>(&o)) {
+                telling = true;
+                return false;
+            }
+            if (const rt::Graphics* drawing = ownDrawing(o)) {
+                Look l = look(*drawing, a);
+                telling = l == Look::Mark;
+                plain += l == Look::PlainShape ? 1 : 0;
+            }
+            return true;
+        });
+        if (!telling && plain == 1)
+            report(path, LayoutRule::BlankTappable,
+                "takes taps at " + rectText(shown) + " and shows only a plain shape: no caption, picture or mark");
+    }
+
+    // Whether the object is a shown text or a drawn panel that stands partly off the stage's left
+    // or right edge; a backdrop spanning the stage's width is meant to.
+    bool checkOffStage(const rt::DisplayObject& object, const std::string& path, const rt::Rectangle& bounds,
+        const rt::Rectangle& clip)
+    {
+        rt::Rectangle area;
+        if (auto* field = dynamic_cast<const rt::TextField*>(&object)) {
+            if (blankText(field->text()))
+                return false;
+            area = inkArea(*field, bounds).intersection(clip);
+        } else if (const rt::Graphics* drawing = ownDrawing(object); drawing && look(*drawing, 1) != Look::Nothing) {
+            auto own = drawing->bounds(false);
+            if (!own)
+                return false;
+            area = object.concatenatedMatrix().transformRect(*own).intersection(clip);
+        } else {
+            return false;
+        }
+        if (area.isEmpty() || (area.x <= 0 && area.right() >= _stageRect.width))
+            return false;
+        constexpr double Margin = 4;
+        const bool left = area.x < -Margin && area.right() > 0;
+        const bool right = area.right() > _stageRect.width + Margin && area.x < _stageRect.width;
+        if (!left && !right)
+            return false;
+        report(path, LayoutRule::ContentOffStage,
+            "shows at " + rectText(area) + ", partly off the stage's " + (left ? "left" : "right") + " edge (stage "
+                + text(_stageRect.width) + " x " + text(_stageRect.height) + ")");
+        return true;
+    }
+
+    // A row the player reads as one choice (a wide, low drawn background with its text) that
+    // answers taps only on one small part without a caption of its own: a tap on the row's text
+    // does nothing. A row holding a captioned button, or several, is a row of buttons, and a
+    // picture that takes taps (a player's photo opening the player) says what it does: both are
+    // let be.
+    void checkRow(const rt::DisplayObject& object, const std::string& path, const rt::Rectangle& clip, bool mouse)
+    {
+        const rt::Graphics* drawing = ownDrawing(object);
+        auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(&object);
+        if (!drawing || !container || look(*drawing, 1) == Look::Nothing || !mouse || !container->mouseChildren())
+            return;
+        auto own = drawing->bounds(false);
+        if (!own)
+            return;
+        rt::Rectangle row = object.concatenatedMatrix().transformRect(*own).intersection(clip);
+        if (row.height < 20 || row.height > 200 || row.width < 3 * row.height || row.width < _stageRect.width / 2)
+            return;
+        std::vector<const rt::DisplayObject*> taps;
+        std::vector<rt::Rectangle> texts;
+        for (int i = 0; i < container->numChildren(); ++i) {
+            auto child = container->getChildAt(i);
+            if (!child)
+                continue;
+            forEachShown(*child, 1, [&](const rt::DisplayObject& o, double) {
+                if (auto* interactive = dynamic_cast<const rt::InteractiveObject*>(&o); interactive && !interactive->mouseEnabled())
+                    return false;
+                if (tappable(o)) {
+                    taps.push_back(&o);
+                    return false;
+                }
+                if (auto* field = dynamic_cast<const rt::TextField*>(&o); field && !blankText(field->text()))
+                    texts.push_back(field->getBounds(&_stage).intersection(clip));
+                return true;
+            });
+        }
+        if (taps.size() != 1 || texts.empty())
+            return;
+        const rt::DisplayObject& tap = *taps.front();
+        bool captioned = false;
+        forEachShown(tap, 1, [&](const rt::DisplayObject& o, double) {
+            if (auto* field = dynamic_cast<const rt::TextField*>(&o); field && !blankText(field->text()))
+                captioned = true;
+            if (dynamic_cast<const rt::Bitmap*>(&o) || dynamic_cast<const rt::Loader*>(&o))
+                captioned = true;
+            return !captioned;
+        });
+        rt::Rectangle area = tap.getBounds(&_stage).intersection(row);
+        if (captioned || area.width * area.height * 4 > row.width * row.height)
+            return;
+        for (const rt::Rectangle& t : texts) {
+            rt::Rectangle shared = t.intersection(area);
+            if (!t.isEmpty() && shared.width * shared.height < t.width * t.height * 0.5) {
+                report(path, LayoutRule::RowTapFraction,
+                    "the row " + rectText(row) + " takes taps only at " + rectText(area) + " (" + label(tap, 0)
+                        + "), not on its text");
+                return;
+            }
+        }
+    }
+
+    // A text that an opaque drawing later in drawing order covers in part: the player reads it
+    // cut. A text its cover hides whole is not seen at all, and its slot is let be.
+    void checkTextCovered()
+    {
+        for (const ShownText& t : _texts) {
+            if (t.ink.width < 4 || t.ink.height < 4 || !inkShows(t.ink, t.colour))
+                continue;
+            for (const Cover& c : _covers) {
+                if (c.index <= t.index || ancestorOf(*c.object, *t.object))
+                    continue;
+                // A line's box runs below its letters by their descent: what covers only that
+                // strip covers no letter.
+                rt::Rectangle shared = c.area.intersection(t.ink);
+                if (shared.width < 4 || shared.height < std::max(4.0, t.ink.height * 0.25) || hidden(t, t.ink))
+                    continue;
+                report(t.path, LayoutRule::TextCovered,
+                    "\"" + excerpt(t.content) + "\" is covered across " + rectText(shared) + " by " + c.path);
+                break;
+            }
+        }
+    }
+
+    static bool ancestorOf(const rt::DisplayObject& maybe, const rt::DisplayObject& object)
+    {
+        for (auto p = object.parent(); p; p = p->parent()) {
+            if (p.get() == &maybe)
+                return true;
+        }
+        return false;
+    }
+
+    // An empty field tells the player nothing of what to type unless a text labels it, close
+    // above it or to its left, or a hint shows inside it.
+    void checkFields()
+    {
+        for (const auto& native : _stage.stageTexts()) {
+            if (native && native->visible() && native->text().empty())
+                _fields.push_back({ "native text field", native->viewPort() });
+        }
+        constexpr double Near = 64, Slack = 4;
+        for (const Field& f : _fields) {
+            if (f.area.isEmpty() || f.area.intersection(_stageRect).isEmpty())
+                continue;
+            const bool labelled = std::any_of(_texts.begin(), _texts.end(), [&](const ShownText& t) {
+                const rt::Rectangle& r = t.ink;
+                const bool across = r.x < f.area.right() && r.right() > f.area.x;
+                const bool level = r.y < f.area.bottom() && r.bottom() > f.area.y;
+                const bool aboveIt = across && r.bottom() <= f.area.y + Slack && f.area.y - r.bottom() <= Near;
+                const bool leftOfIt = level && r.right() <= f.area.x + Slack && f.area.x - r.right() <= Near;
+                return aboveIt || leftOfIt || !r.intersection(f.area).isEmpty();
+            });
+            if (!labelled)
+                report(f.path, LayoutRule::UnlabelledField,
+                    "the empty field " + rectText(f.area) + " has no label beside or above it and no hint inside it");
+        }
     }
 
     int drawnIndex(const rt::DisplayObject& object) const
@@ -551,6 +830,7 @@ private:
     std::vector<LayoutIssue> _issues;
     std::vector<ShownText> _texts;
     std::vector<Cover> _covers;
+    std::vector<Field> _fields;
     std::map<const rt::DisplayObject*, int> _order;
     int _lastCover { -1 };
 };

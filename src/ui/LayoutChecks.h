@@ -29,6 +29,11 @@ inline constexpr std::string_view TappableOffStage = "tappable-off-stage";
 inline constexpr std::string_view LowContrast = "low-contrast";
 inline constexpr std::string_view PlaceholderPicture = "placeholder-picture";
 inline constexpr std::string_view TextOverText = "text-over-text";
+inline constexpr std::string_view BlankTappable = "blank-tappable";
+inline constexpr std::string_view ContentOffStage = "content-off-stage";
+inline constexpr std::string_view TextCovered = "text-covered";
+inline constexpr std::string_view RowTapFraction = "row-tap-fraction";
+inline constexpr std::string_view UnlabelledField = "unlabelled-field";
 } // namespace LayoutRule
 
 struct LayoutCheckOptions {
@@ -37,6 +42,8 @@ struct LayoutCheckOptions {
     bool picturesSettled { true };
     // The lowest contrast a text may have with what is drawn behind it.
     double minimumContrast { 3.0 };
+    // The rules to run, by their names above; empty runs every rule.
+    std::vector<std::string> rules {};
 };
 
 // Checks what a player sees on the stage, against `frame`, the stage as it was just drawn (at any
@@ -44,7 +51,11 @@ struct LayoutCheckOptions {
 // wrapping nor an auto-sized box to take it); no object that takes taps is cut by the stage's left,
 // right or top edge; no shown text has less than the minimum contrast with the colour drawn behind
 // it; no two shown texts with different words are drawn over each other where both can be seen; and
-// no picture holder is left empty, showing the art's placeholder, once the pictures have settled.
+// no picture holder is left empty, showing the art's placeholder, once the pictures have settled;
+// nothing that takes taps is a blank shape with neither a caption nor a mark; no shown text or drawn
+// panel stands partly off the stage's left or right edge; no opaque drawing that is not the text's
+// own background covers part of a shown text; no list row takes taps only on a small part of itself;
+// and no empty input field is without a label beside or above it or a hint inside it.
 // Hidden, transparent and fully masked objects are not looked at.
 std::vector<LayoutIssue> checkLayout(const rt::Stage& stage, const rt::BitmapData& frame, std::string_view screenName,
     const LayoutCheckOptions& options = {});

@@ -46,6 +46,33 @@ std::shared_ptr<rt::Sprite> box(std::string_view name, std::uint32_t color, doub
     return s;
 }
 
+// A tappable square showing an arrow: a mark that tells what the tap does.
+std::shared_ptr<rt::Sprite> arrowButton(std::string_view name, double x, double y)
+{
+    auto button = box(name, 0x00A1D6, x, y, 60, 60);
+    button->graphics().lineStyle(4, 0xFFFFFF);
+    button->graphics().moveTo(20, 15);
+    button->graphics().lineTo(40, 30);
+    button->graphics().lineTo(20, 45);
+    button->addEventListener(rt::MouseEvent::CLICK, [] { });
+    return button;
+}
+
+// A list row of the given name with its text, 640 wide.
+std::shared_ptr<rt::Sprite> row(std::string_view name, double y)
+{
+    auto r = box(name, 0xFFFFFF, 0, y, 640, 90);
+    r->addChild(label("reasonText", "It is offensive", 0x4C626D, 20, 25, 400, 40));
+    return r;
+}
+
+std::shared_ptr<rt::TextField> inputField(std::string_view name, double x, double y)
+{
+    auto f = label(name, "", 0x4C626D, x, y, 300, 50);
+    f->setType("input");
+    return f;
+}
+
 // A small screen as a player sees it: a readable caption on a card, a button well inside the
 // stage, and a picture in its holder.
 void sound(rt::Stage& stage)
@@ -186,6 +213,99 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
         { "an empty holder while pictures still load",
             [](rt::Stage& s) { s.addChild(box("userPicture", 0xD4E2EB, 20, 400, 90, 90)); }, "", {},
             LayoutCheckOptions { false } },
+        { "a blue square that takes taps and shows nothing",
+            [](rt::Stage& s) {
+                auto share = box("shareButton", 0x00A1D6, 20, 400, 80, 80);
+                share->addEventListener(rt::MouseEvent::CLICK, [] { });
+                s.addChild(share);
+            },
+            "root.shareButton", LayoutRule::BlankTappable },
+        { "a button showing its mark, and a veil that closes its popup",
+            [](rt::Stage& s) {
+                auto veil = box("veil", 0x000000, 0, 0, 640, 960);
+                veil->setAlpha(0.3);
+                veil->addEventListener(rt::MouseEvent::CLICK, [] { });
+                s.addChild(veil);
+                s.addChild(arrowButton("next", 20, 400));
+            },
+            "", {} },
+        { "a page standing half a stage to the right",
+            [](rt::Stage& s) {
+                auto page = box("concertPage", 0xFFFFFF, 320, 400, 640, 300);
+                page->addChild(label("title", "Concert", 0x4C626D, 20, 20, 600, 40));
+                s.addChild(page);
+            },
+            "root.concertPage", LayoutRule::ContentOffStage },
+        { "a title whose words run past the stage's left edge",
+            [](rt::Stage& s) { s.addChild(label("title", "Concert", 0x4C626D, -40, 400, 300, 40)); }, "root.title",
+            LayoutRule::ContentOffStage },
+        { "a band wider than the stage behind its text",
+            [](rt::Stage& s) {
+                auto band = box("band", 0xFFFFFF, -20, 400, 680, 80);
+                band->addChild(label("title", "Concert", 0x4C626D, 40, 20, 300, 40));
+                s.addChild(band);
+            },
+            "", {} },
+        { "a box drawn over part of a text",
+            [](rt::Stage& s) {
+                s.addChild(label("weekText", "Your week", 0x4C626D, 20, 400, 300, 40));
+                s.addChild(box("greyBox", 0xD4E2EB, 10, 410, 50, 20));
+            },
+            "root.weekText", LayoutRule::TextCovered },
+        { "a list row that opens only from its arrow",
+            [](rt::Stage& s) {
+                auto r = row("reasonRow", 400);
+                r->addChild(arrowButton("arrow", 570, 15));
+                s.addChild(r);
+            },
+            "root.reasonRow", LayoutRule::RowTapFraction },
+        { "a row that takes taps itself, and a row with a captioned button",
+            [](rt::Stage& s) {
+                auto whole = row("reasonRow", 400);
+                whole->addChild(arrowButton("arrow", 570, 15));
+                whole->addEventListener(rt::MouseEvent::CLICK, [] { });
+                s.addChild(whole);
+                auto friendRow = row("friendRow", 500);
+                auto play = box("play", 0x00A1D6, 480, 10, 140, 70);
+                play->addChild(label("caption", "Play", 0xFFFFFF, 20, 15, 100, 40));
+                play->addEventListener(rt::MouseEvent::CLICK, [] { });
+                friendRow->addChild(play);
+                s.addChild(friendRow);
+            },
+            "", {} },
+        { "a row whose player's photo opens the player, and a row drawn just under a title's descent",
+            [](rt::Stage& s) {
+                auto r = row("friendRow", 382);
+                auto photo = rt::Sprite::create();
+                photo->addChild(rt::Bitmap::create(rt::BitmapData::create(80, 80, false, 0x336699)));
+                photo->setX(540);
+                photo->setY(5);
+                photo->addEventListener(rt::MouseEvent::CLICK, [] { });
+                r->addChild(photo);
+                s.addChild(label("tabTitle", "Online", 0x4C626D, 20, 360, 300, 44));
+                s.addChild(r);
+            },
+            "", {} },
+        { "an empty name field with nothing saying what it takes",
+            [](rt::Stage& s) { s.addChild(inputField("firstName", 20, 400)); }, "root.firstName",
+            LayoutRule::UnlabelledField },
+        { "empty fields with a label above, a label to the left and a hint inside",
+            [](rt::Stage& s) {
+                s.addChild(label("firstNameLabel", "First name", 0x4C626D, 20, 360, 300, 40));
+                s.addChild(inputField("firstName", 20, 400));
+                s.addChild(label("cityLabel", "City", 0x4C626D, 20, 500, 100, 40));
+                s.addChild(inputField("city", 130, 495));
+                s.addChild(inputField("email", 20, 600));
+                s.addChild(label("emailHint", "Your e-mail", 0x7C828D, 22, 605, 250, 40));
+            },
+            "", {} },
+        { "only the rules asked for run",
+            [](rt::Stage& s) {
+                s.addChild(inputField("firstName", 20, 400));
+                s.addChild(label("title", "Concert", 0x4C626D, -40, 500, 300, 40));
+            },
+            "root.title", LayoutRule::ContentOffStage,
+            LayoutCheckOptions { .rules = { std::string(LayoutRule::ContentOffStage) } } },
         { "faults that nobody sees",
             [](rt::Stage& s) {
                 auto hidden = label("hidden", "Bartholomew Fitzgerald", 0xFFFFFF, 20, 400, 60, 40);

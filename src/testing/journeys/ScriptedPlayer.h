@@ -9,9 +9,11 @@
 // At every step it checks what a person would notice: the tapped object lies inside the stage and
 // a hit test at its centre reaches it; no text on screen is a translation key and no lookup missed
 // the table; no error box came up that the journey did not expect; nothing escaped the loop. Each
-// step also runs the layout checks on the frame it leaves (no text clipped by its field, nothing
-// tappable cut by the stage's edges, no text under 3:1 contrast with what is drawn behind it, no
-// picture left as the placeholder once the pictures arrived): a finding fails the step, naming the
+// step also runs every layout check on the frame it leaves (checkLayout's rules: no text clipped by
+// its field, nothing tappable cut by the stage's edges, no text under 3:1 contrast with what is
+// drawn behind it, no picture left as the placeholder once the pictures arrived, no blank button,
+// no content off the stage's sides, no text partly covered, no row tappable on a sliver only, no
+// empty field without a label): a finding fails the step, naming the
 // screen, the object's path and the rule, unless the journey said beforehand why it is expected.
 // Each step leaves a snapshot under the build folder and the journey a contact sheet of them all
 // (sheet.png). A failing step throws, naming the journey, the step and why, and keeps the snapshots.

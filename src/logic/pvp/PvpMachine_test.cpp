@@ -115,8 +115,9 @@ TEST_F(PvpMachineTest, InitStartsWhereTheChallengeStands)
         EXPECT_EQ(std::count(game.events.begin(), game.events.end(), "Take Challenge"),
             std::string(c.expected) == "PvpStatePrepareQuiz" && !c.accepted ? 1 : 0)
             << c.name;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(callsOf("showNewChallengeDetailsScreen"), 0) << c.name;
+        }
     }
 }
 

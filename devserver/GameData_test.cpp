@@ -189,6 +189,31 @@ TEST_F(GameDataTest, TheServersDataFitTheGame)
                 for (const auto& [name, picture] : set["smileys"].items())
                     EXPECT_EQ(picture.get<std::string>().rfind("iVBORw0KGgo", 0), 0u) << name << " is not a PNG";
             }},
+        {"the shop home's category links show pictures the storage serves",
+            [&] {
+                auto home = client(app->service("game")->url())
+                                .Get("/user/genre/shop", httplib::Params {{"userId", userId}, {"authToken", token}},
+                                    httplib::Headers {});
+                ASSERT_TRUE(home);
+                ASSERT_EQ(home->status, 200) << home->body;
+                size_t links = 0;
+                for (const auto& section : json::parse(home->body)) {
+                    if (section.value("type", std::string()) != "sections")
+                        continue;
+                    for (const auto& link : section["data"]) {
+                        for (const auto& [language, url] : link["urls"].items()) {
+                            ++links;
+                            const std::string address = url.get<std::string>();
+                            ASSERT_EQ(address.rfind(storage + "/", 0), 0u) << address << " is not on " << storage;
+                            auto fetched = client(storage).Get(address.substr(storage.size()));
+                            ASSERT_TRUE(fetched) << address;
+                            EXPECT_EQ(fetched->status, 200) << address;
+                            EXPECT_EQ(fetched->body.rfind("\x89PNG", 0), 0u) << address;
+                        }
+                    }
+                }
+                EXPECT_GT(links, 0u);
+            }},
     };
     for (const auto& check : checks) {
         SCOPED_TRACE(check.what);

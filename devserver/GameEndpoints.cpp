@@ -1273,10 +1273,25 @@ Reply serveShop(Call& call, const std::string& document)
         return gameError("GENERIC_ERROR");
     if (auto refused = refusedPlayer(players, *userId, call))
         return *refused;
-    if (document == "shop")
-        return Reply::json(shop.home());
-    // The player's experience rides on the playlists they own; the hash covers what is sent.
     GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
+    if (document == "shop") {
+        // The category links keep their pictures as paths in the covers' folder, as the playlists
+        // do; the client loads the link's address as it stands, so it gets this start's storage.
+        json sections = shop.home();
+        for (auto& section : sections) {
+            if (section.value("type", std::string()) != "sections" || !section["data"].is_array())
+                continue;
+            for (auto& link : section["data"]) {
+                if (!link.is_object() || !link.contains("urls") || !link["urls"].is_object())
+                    continue;
+                for (auto& url : link["urls"])
+                    if (url.is_string())
+                        url = catalogue.coverUrl(json {{"picUrl", url}});
+            }
+        }
+        return Reply::json(sections);
+    }
+    // The player's experience rides on the playlists they own; the hash covers what is sent.
     GameChallenges challenges(call.app.database(), players, catalogue);
     json owned = ownedGenres(*players.record(*userId));
     json playlists = shop.playlists();

@@ -9,7 +9,6 @@
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
-#include "util/net/URI.h"
 
 #include <cmath>
 #include <iomanip>
@@ -281,7 +280,7 @@ void Facebook::onInvoke(rt::Event& event)
     if (url.rfind("fb", 0) != 0)
         return;
     // The query and fragment of a login's return carry its token: the log shows neither.
-    log("about to call handleOpenURL on " + URI::withoutQueryOrFragment(url));
+    log("about to call handleOpenURL on " + url.substr(0, url.find_first_of("?#")));
     call("handleOpenURL", {rt::Value(url)});
 }
 

@@ -183,7 +183,6 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
     // Faults of the screens themselves, each listed until its screen is mended.
     constexpr const char* census = "mended in the screen census";
     const char* screenFaults[][3] = {
-        {"ChatAndStatsScreen", "CommentChatBoxFree#0.smileys", "blank-tappable"},
         {"ChatAndStatsScreen", "native text field", "unlabelled-field"},
         {"EditProfileInNatterlyPopUp", "PopUpEditProfileInNatterly#0.message", "text-covered"},
         {"ShopPlaylistScreen", ".#3.#1.#", "blank-tappable"},

@@ -186,7 +186,6 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
         {"ChatAndStatsScreen", "native text field", "unlabelled-field"},
         {"EditProfileInNatterlyPopUp", "PopUpEditProfileInNatterly#0.message", "text-covered"},
         {"ShopPlaylistScreen", ".#3.#1.#", "blank-tappable"},
-        {"PlaylistInfoScreen", "PlaylistInformation#0.onOffSwitch", "blank-tappable"},
     };
     for (const auto& fault : screenFaults)
         expectLayoutFinding(fault[0], fault[1], fault[2], census);

@@ -1274,7 +1274,7 @@ Reply serveShop(Call& call, const std::string& document)
     if (auto refused = refusedPlayer(players, *userId, call))
         return *refused;
     if (document == "shop")
-        return Reply::json(shop.home());
+        return Reply::json(shop.home(storageUrl(call.app)));
     // The player's experience rides on the playlists they own; the hash covers what is sent.
     GameCatalogue catalogue(call.app.database(), storageUrl(call.app));
     GameChallenges challenges(call.app.database(), players, catalogue);

@@ -58,11 +58,23 @@ std::optional<json> GameShop::playlist(const std::string& genreId)
     return findPlaylist(fixturePlaylists(), genreId);
 }
 
-json GameShop::home()
+json GameShop::home(const std::string& storageUrl)
 {
     json sections = json::parse(ShopFixture::home());
     json current = playlists();
     for (auto& section : sections) {
+        // The fixture names a category's picture as a cover file; the game loads it as it stands,
+        // so it gets the whole address, as the covers do.
+        if (section.value("type", std::string()) == "sections" && section["data"].is_array()) {
+            for (auto& record : section["data"]) {
+                if (!record.contains("urls") || !record["urls"].is_object())
+                    continue;
+                for (auto& [locale, url] : record["urls"].items()) {
+                    if (url.is_string() && url.get<std::string>().find("://") == std::string::npos)
+                        url = storageUrl + "/images/facebook/" + url.get<std::string>();
+                }
+            }
+        }
         if (section.value("type", std::string()) != "genres" || !section["data"].is_array())
             continue;
         json data = json::array();

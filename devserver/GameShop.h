@@ -19,8 +19,9 @@ public:
     // The playlist records in catalogue order.
     nlohmann::ordered_json playlists();
     std::optional<nlohmann::ordered_json> playlist(const std::string& genreId);
-    // The home sections, their playlist records as the catalogue now has them.
-    nlohmann::ordered_json home();
+    // The home sections, their playlist records as the catalogue now has them and their category
+    // links' pictures at the storage server (`storageUrl`).
+    nlohmann::ordered_json home(const std::string& storageUrl);
 
     // The catalogue's hash: 32 lower-case hexadecimal digits of the SHA-256 of the compact text.
     static std::string hashOf(const nlohmann::ordered_json& playlists);

@@ -187,7 +187,6 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
     constexpr const char* census = "mended in the screen census";
     const char* screenFaults[][3] = {
         {"ChatAndStatsScreen", "native text field", "unlabelled-field"},
-        {"ShopPlaylistScreen", ".#3.#1.#", "blank-tappable"},
     };
     for (const auto& fault : screenFaults)
         expectLayoutFinding(fault[0], fault[1], fault[2], census);

@@ -19,6 +19,7 @@
 #include "logic/proxy/OffersProxy.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/Playlist.h"
+#include "logic/vo/ShopHomeContent.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
@@ -645,6 +646,20 @@ TEST_F(ShopCatalogueE2E, ANewPlayerBrowsesAndBuys)
     EXPECT_EQ(catalogue.categories().size(), 14u);
     ASSERT_TRUE(catalogue.homeContent());
     EXPECT_FALSE(catalogue.newReleases().empty());
+    // The category links' pictures are loaded as their addresses stand: a bare file name loads nothing.
+    int links = 0;
+    const rt::Value sections = catalogue.homeContent()->getHomeSections();
+    for (std::size_t i = 0; i < sections.asArray()->length(); ++i) {
+        if (sections.at(i).get("type").toString() != "sections")
+            continue;
+        const rt::Value data = sections.at(i).get("data");
+        for (std::size_t j = 0; j < data.asArray()->length(); ++j, ++links) {
+            std::string url = data.at(j).get("urls").get("en").toString();
+            EXPECT_NE(url.find("://"), std::string::npos) << url;
+            EXPECT_NE(url.find("/images/facebook/"), std::string::npos) << url;
+        }
+    }
+    EXPECT_GT(links, 0);
     for (const char* path : {"/user/genre/categories", "/user/genre/shop", "/user/genre/list"}) {
         auto requests = sent(path);
         ASSERT_EQ(requests.size(), 1u) << path;

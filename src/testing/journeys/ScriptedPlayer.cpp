@@ -334,6 +334,10 @@ void ScriptedPlayer::endStep()
         _log.push_back("[journey] step " + std::to_string(_step) + ": " + std::to_string(loading)
             + " pictures still on their way: empty holders are not judged yet");
     writeSnapshot(*frame, _stepName);
+    if (_collectFindings) {
+        _collected.insert(_collected.end(), findings.begin(), findings.end());
+        return;
+    }
     if (!findings.empty()) {
         std::string why = "the layout checks found:";
         for (const auto& finding : findings)
@@ -766,6 +770,80 @@ void ScriptedPlayer::tapFound(std::string_view textOrName, int n, double timeout
     if (!ready() && !(last && still >= 2))
         fail(whyNotTappable(textOrName));
     press(last->first, last->second);
+}
+
+std::vector<ScriptedPlayer::Tappable> ScriptedPlayer::tappablesOnTop() const
+{
+    std::vector<Tappable> out;
+    auto stage = this->stage();
+    if (!stage)
+        return out;
+    const double width = stage->stageWidth();
+    const double height = stage->stageHeight();
+    auto pathOf = [&](const rt::DisplayObject& object) {
+        std::string path;
+        for (const rt::DisplayObject* o = &object; o && o != stage.get(); o = o->parent().get()) {
+            std::string part = o->name();
+            if (auto* symbol = dynamic_cast<const Symbol*>(o); (part.empty() || part.rfind("instance", 0) == 0) && symbol
+                && symbol->manifest())
+                part = shortName(symbol->manifest()->qualifiedName());
+            if (part.empty() || part.rfind("instance", 0) == 0)
+                part = shortName(o->classInfo().qualifiedName);
+            path = path.empty() ? part : part + "." + path;
+        }
+        return path;
+    };
+    std::set<const rt::DisplayObject*> reached;
+    eachShown(stage, [&](const std::shared_ptr<rt::DisplayObject>& object) {
+        auto* interactive = dynamic_cast<const rt::InteractiveObject*>(object.get());
+        if (!interactive || object.get() == stage.get())
+            return;
+        const bool listens = interactive->hasEventListener("click") || interactive->hasEventListener("mouseDown")
+            || interactive->hasEventListener("mouseUp");
+        if (!listens && !dynamic_cast<const rt::SimpleButton*>(interactive))
+            return;
+        auto bounds = object->getBounds(stage.get());
+        if (bounds.width < 2 || bounds.height < 2)
+            return;
+        // Where a finger lands: its centre, kept inside the stage for a wide row.
+        const double x = std::clamp(bounds.x + bounds.width / 2, 1.0, width - 1);
+        const double y = std::clamp(bounds.y + bounds.height / 2, 1.0, height - 1);
+        if (!bounds.contains(x, y))
+            return;
+        for (const auto& text : stage->stageTexts()) {
+            if (text->visible() && text->viewPort().contains(x, y))
+                return;
+        }
+        auto hit = stage->hitTarget(x, y);
+        if (!hit || !isWithin(hit.get(), object.get()) || !reached.insert(hit.get()).second)
+            return;
+        Tappable found;
+        found.path = pathOf(*object);
+        if (auto field = std::dynamic_pointer_cast<rt::TextField>(object))
+            found.label = collapsed(field->text());
+        else
+            found.label = captionOf(*object);
+        found.x = x;
+        found.y = y;
+        out.push_back(std::move(found));
+    });
+    std::stable_sort(out.begin(), out.end(), [](const Tappable& a, const Tappable& b) { return a.y < b.y; });
+    return out;
+}
+
+void ScriptedPlayer::tapAt(double x, double y, std::string_view what)
+{
+    beginStep("tap " + std::string(what));
+    pump([&] { return _loop->elapsed() - _lastTapAt >= 1100; }, 2000);
+    press(x, y);
+    endStep();
+}
+
+void ScriptedPlayer::waitForPictures(double timeoutMs)
+{
+    beginStep("wait for the pictures");
+    pump([] { return PictureManager::loadsInFlight() == 0; }, timeoutMs);
+    endStep();
 }
 
 // The window's left button: a native text box under it takes the focus, else the stage hears a

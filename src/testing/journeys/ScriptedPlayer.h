@@ -37,6 +37,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -142,6 +143,28 @@ public:
     // Fails the current journey at this point, with `why`.
     [[noreturn]] void fail(std::string_view why);
 
+    // --- the screen census ---
+    // From now on a step's layout findings are kept for takeFindings() rather than failing it.
+    void collectFindings(bool on) { _collectFindings = on; }
+    std::vector<std::string> takeFindings() { return std::exchange(_collected, {}); }
+    // A thing on the screen on top that takes taps, where a finger would land on it.
+    struct Tappable {
+        std::string path; // instance names from the screen down; a symbol's class where unnamed
+        std::string label; // its caption or text, "" when none
+        double x {0};
+        double y {0};
+    };
+    // Every object of the popup on top (else of the current screen, and the header over it) that
+    // listens for taps, lies inside the stage and that a hit test at its centre reaches, top to
+    // bottom; one per point a finger can land on.
+    std::vector<Tappable> tappablesOnTop() const;
+    // A finger on that point of the stage, as a step.
+    void tapAt(double x, double y, std::string_view what);
+    // Until every picture asked for has arrived or failed (at most `timeoutMs`), as a step.
+    void waitForPictures(double timeoutMs = 10000);
+    // The file the last snapshot went to.
+    std::filesystem::path lastSnapshot() const { return _snapshots.empty() ? std::filesystem::path {} : _snapshots.back().file; }
+
     // --- what a player sees ---
     bool shows(std::string_view text) const;
     // Whether the game went to the background (the phone shows something else).
@@ -210,6 +233,8 @@ private:
     int _step {0};
     std::string _stepName;
     double _lastTapAt {-1e9};
+    bool _collectFindings {false};
+    std::vector<std::string> _collected;
 };
 
 } // namespace brimble::testing

@@ -1,0 +1,302 @@
+#include "testing/census/Census.h"
+
+#include "app/game/Game.h"
+#include "logic/proxy/SessionProxy.h"
+#include "runtime/net/Navigation.h"
+#include "runtime/display/BitmapData.h"
+#include "shell/Program.h"
+#include "testing/DevServer.h"
+#include "testing/journeys/Journeys.h"
+#include "ui/popups/ScreenManager.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <set>
+
+namespace brimble::testing {
+
+namespace fs = std::filesystem;
+
+CensusShowing& CensusShowing::declare(std::string pathPart, std::string rule, std::string reason)
+{
+    declared.push_back({std::move(pathPart), std::move(rule), std::move(reason)});
+    return *this;
+}
+
+CensusShowing& CensusShowing::quiet(std::string pathPart, std::string reason)
+{
+    quietTaps.push_back({std::move(pathPart), std::move(reason), false});
+    return *this;
+}
+
+CensusShowing& CensusShowing::leaveOut(std::string pathPart, std::string reason)
+{
+    quietTaps.push_back({std::move(pathPart), std::move(reason), true});
+    return *this;
+}
+
+CensusShowing& CensusShowing::expectError(std::string text)
+{
+    expectedErrors.push_back(std::move(text));
+    return *this;
+}
+
+CensusShowing& CensusShowing::standsAs(std::string className)
+{
+    onTop = std::move(className);
+    return *this;
+}
+
+CensusShowing& CensusArea::show(std::string className, std::string state, std::function<void(Census&)> open)
+{
+    CensusShowing showing;
+    showing.className = std::move(className);
+    showing.state = std::move(state);
+    showing.open = std::move(open);
+    showings.push_back(std::move(showing));
+    return showings.back();
+}
+
+std::map<std::string, CensusArea>& censusAreas()
+{
+    static std::map<std::string, CensusArea> areas;
+    return areas;
+}
+
+CensusAreaRegistration::CensusAreaRegistration(const char* name, void (*fill)(CensusArea&))
+{
+    auto& area = censusAreas()[name];
+    area.name = name;
+    fill(area);
+}
+
+Census::Census(ScriptedPlayer& player, DevServer& server, nlohmann::json seeded)
+    : _player(player)
+    , _server(server)
+    , _seeded(std::move(seeded))
+{
+    rt::setNavigationHandler([opened = _pagesOpened](const rt::URLRequest&, const std::string&) {
+        ++*opened;
+        return true;
+    });
+}
+
+void Census::goHome()
+{
+    auto& session = game().session();
+    if (!session)
+        return;
+    screens().showPlayScreen(session->getFriendsArray(), session->getDisplayedFriends());
+}
+
+Game& Census::game()
+{
+    if (!Game::instance())
+        throw std::runtime_error("the game has not started");
+    return *Game::instance();
+}
+
+ScreenManager& Census::screens()
+{
+    auto* screens = dynamic_cast<ScreenManager*>(game().screenManager().get());
+    if (!screens)
+        throw std::runtime_error("the game has no screen manager");
+    return *screens;
+}
+
+namespace {
+
+std::string firstLine(const std::string& text)
+{
+    auto end = text.find('\n');
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+std::string oneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+bool sameFrame(const std::shared_ptr<rt::BitmapData>& a, const std::shared_ptr<rt::BitmapData>& b)
+{
+    return a && b && a->width() == b->width() && a->height() == b->height() && a->pixels() == b->pixels();
+}
+
+// Back to a plain state for the next showing: no popup, no loading cover, home under it (a
+// returning player's), so that its back button has a place to go back to.
+void clearUp(Census& census, bool home)
+{
+    auto& screens = census.screens();
+    if (home)
+        census.goHome();
+    for (int i = 0; i < 8 && screens.getCurrentPopUp(); ++i)
+        screens.removePopup();
+    screens.removeLoadingScreen();
+    census.player().idle(300);
+    census.player().takeFindings();
+}
+
+} // namespace
+
+int runCensusArea(const CensusArea& area, const std::string& device, bool tapEach, const fs::path& table)
+{
+    auto& server = DevServer::shared();
+    nlohmann::json seeded;
+    ScriptedPlayer::Options options;
+    if (area.player == CensusArea::Player::Returning) {
+        options = returningPlayer(server, seeded, [&](const nlohmann::json& s) {
+            if (area.seed)
+                area.seed(server, s);
+        });
+    } else if (area.seed) {
+        options.beforeStart = [&](const Settings&) { area.seed(server, nlohmann::json()); };
+    }
+    options.device = device;
+    ScriptedPlayer player("census-" + area.name + "-" + device, server, options);
+    player.collectFindings(true);
+    std::vector<CensusRow> rows;
+    int failed = 0;
+    try {
+        player.start();
+        if (area.player == CensusArea::Player::Returning)
+            player.waitForScreen("PvpListScreen", 90000);
+        else
+            player.waitForScreen("AuthWelcomeScreen", 90000);
+        player.waitForPictures();
+    } catch (const std::exception& e) {
+        std::cerr << "census " << area.name << " on " << device << ": the game did not start: " << e.what() << "\n";
+        return 1;
+    }
+    player.takeFindings();
+    Census census(player, server, seeded);
+
+    for (const auto& showing : area.showings) {
+        const std::string onTop = showing.onTop.empty() ? showing.className : showing.onTop;
+        CensusRow row {showing.className, showing.state, device, "", {}, ""};
+        for (const auto& d : showing.declared) {
+            player.expectLayoutFinding(onTop, d.pathPart, d.rule, d.reason);
+            row.declared += (row.declared.empty() ? "" : "; ") + d.rule + " at " + d.pathPart + ": " + d.reason;
+        }
+        // A fresh showing, standing still with its pictures in.
+        auto showFresh = [&] {
+            clearUp(census, area.player == CensusArea::Player::Returning);
+            for (const auto& text : showing.expectedErrors)
+                player.expectErrorPopup(text);
+            showing.open(census);
+            player.waitForScreen(onTop, 60000);
+            player.waitForPictures();
+            player.takeFindings();
+        };
+        try {
+            showFresh();
+            player.idle(500);
+            row.findings = player.takeFindings();
+            row.snapshot = player.lastSnapshot().string();
+        } catch (const std::exception& e) {
+            row.findings.push_back("does not show: " + oneLine(firstLine(e.what())));
+            row.snapshot = player.lastSnapshot().string();
+            rows.push_back(row);
+            ++failed;
+            continue;
+        }
+        if (tapEach) {
+            auto tappables = player.tappablesOnTop();
+            // The n-th of each path, as it is found again on the next showing.
+            std::map<std::string, int> seen;
+            for (const auto& target : tappables) {
+                const int nth = seen[target.path]++;
+                const std::string what = target.path + (target.label.empty() ? "" : " \"" + target.label + "\"");
+                auto quiet = std::find_if(showing.quietTaps.begin(), showing.quietTaps.end(),
+                    [&](const CensusQuietTap& q) { return target.path.find(q.pathPart) != std::string::npos; });
+                if (quiet != showing.quietTaps.end() && quiet->leaveOut)
+                    continue;
+                try {
+                    showFresh();
+                    std::optional<ScriptedPlayer::Tappable> again;
+                    int n = 0;
+                    for (const auto& t : player.tappablesOnTop()) {
+                        if (t.path == target.path && n++ == nth)
+                            again = t;
+                    }
+                    if (!again) {
+                        row.findings.push_back("tap " + what + ": not there on a fresh showing");
+                        continue;
+                    }
+                    const auto before = player.program().currentFrame();
+                    const std::string topBefore = player.screenOnTop();
+                    const auto requests = server.logMark();
+                    const int pages = census.pagesOpened();
+                    player.tapAt(again->x, again->y, what);
+                    player.idle(1200);
+                    player.takeFindings();
+                    const bool shown = player.screenOnTop() != topBefore
+                        || !sameFrame(before, player.program().currentFrame()) || !server.log(requests).empty() || census.pagesOpened() != pages;
+                    if (!shown && quiet == showing.quietTaps.end())
+                        row.findings.push_back("tap " + what + ": nothing a player sees happens");
+                } catch (const std::exception& e) {
+                    row.findings.push_back("tap " + what + ": " + oneLine(firstLine(e.what())));
+                }
+            }
+            for (const auto& q : showing.quietTaps)
+                row.declared += (row.declared.empty() ? "" : "; ") + std::string(q.leaveOut ? "not tapped" : "quiet tap")
+                    + " at " + q.pathPart + ": " + q.reason;
+        }
+        if (!row.findings.empty())
+            ++failed;
+        rows.push_back(row);
+    }
+
+    fs::create_directories(table.parent_path());
+    std::ofstream out(table);
+    for (const auto& row : rows) {
+        std::string findings;
+        for (const auto& f : row.findings)
+            findings += (findings.empty() ? "" : " | ") + oneLine(f);
+        out << row.className << '\t' << oneLine(row.state) << '\t' << row.device << '\t' << row.snapshot << '\t'
+            << (!findings.empty() ? findings : row.declared.find("open: ") != std::string::npos ? "open" : "ok") << '\t' << oneLine(row.declared) << '\n';
+        if (!row.findings.empty())
+            std::cerr << row.className << " (" << row.state << ", " << row.device << "): " << findings << "\n";
+    }
+    for (const auto& [name, reason] : area.bases)
+        out << name << "\tbase\t\t\tbase\t" << oneLine(reason) << '\n';
+    return failed;
+}
+
+std::vector<std::string> screenClassesIn(const std::vector<fs::path>& folders)
+{
+    // A class defined (not only declared) in a header: "class Name : ..." or "class Name {", or the
+    // name alone on its line with the body below.
+    auto definedIn = [](const std::string& line) -> std::string {
+        auto at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.compare(at, 6, "class ") != 0 || line.find(';') != std::string::npos)
+            return {};
+        at += 6;
+        auto end = line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_", at);
+        std::string name = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        for (const char* suffix : {"Screen", "PopUp", "Popup", "Interstitial"}) {
+            const std::string_view s(suffix);
+            if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0)
+                return name;
+        }
+        return {};
+    };
+    std::set<std::string> names;
+    for (const auto& folder : folders) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.path().extension() != ".h")
+                continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            while (std::getline(in, line)) {
+                if (auto name = definedIn(line); !name.empty())
+                    names.insert(name);
+            }
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+} // namespace brimble::testing

@@ -1,0 +1,144 @@
+#pragma once
+
+// The screen census: every screen, popup and interstitial of the game shown on its own, in each
+// state a player can meet, with the data the local servers give, on the stages of several phones.
+// For each showing it runs the layout checks once the screen stands, and on the default phone it
+// taps every tappable once (each from a fresh showing), checking that the tap does something a
+// player can see and that nothing logs an error or escapes the loop. Each area of the game is a
+// table of showings (Census*.cpp); each run writes its rows, and the coverage run joins them into
+// screen-census.tsv and fails for a class of the screen folders that no table names.
+//
+//   CENSUS_AREA(settings)
+//   {
+//       area.show("SettingsScreen", "shown", [](Census& c) { c.screens().showSettingsScreen(); });
+//       area.base("GenericScreen", "the frame of the settings pages, shown through each of them");
+//   }
+
+#include "testing/journeys/ScriptedPlayer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace brimble {
+class Game;
+class ScreenManager;
+} // namespace brimble
+
+namespace brimble::testing {
+
+class Census;
+
+// A finding of the layout checks that a screen shows by the game's own design, with why.
+struct CensusDeclared {
+    std::string pathPart;
+    std::string rule;
+    std::string reason;
+};
+
+// A tap that shows nothing by design (its object is a passive backdrop, say), or that the census
+// leaves out (it would end the session the next showings need), with why.
+struct CensusQuietTap {
+    std::string pathPart;
+    std::string reason;
+    bool leaveOut {false}; // true: not tapped at all
+};
+
+struct CensusShowing {
+    std::string className; // bare class name, as the table of classes names it
+    std::string state;
+    // Shows it, from the game standing on whatever the last showing left.
+    std::function<void(Census&)> open;
+    // The class on top once it stands, when not `className` (a part shown inside its screen).
+    std::string onTop;
+    std::vector<CensusDeclared> declared;
+    std::vector<CensusQuietTap> quietTaps;
+    // Error boxes that may come up while it shows or is tapped (their text).
+    std::vector<std::string> expectedErrors;
+
+    CensusShowing& declare(std::string pathPart, std::string rule, std::string reason);
+    // A finding not mended yet, with why: the row reads "open" rather than "ok" until it is.
+    CensusShowing& pending(std::string pathPart, std::string rule, std::string why)
+    {
+        return declare(std::move(pathPart), std::move(rule), "open: " + std::move(why));
+    }
+    // A tap that does nothing visible yet, not mended: the row reads "open".
+    CensusShowing& pendingTap(std::string pathPart, std::string why) { return quiet(std::move(pathPart), "open: " + std::move(why)); }
+    CensusShowing& quiet(std::string pathPart, std::string reason);
+    CensusShowing& leaveOut(std::string pathPart, std::string reason);
+    CensusShowing& expectError(std::string text);
+    CensusShowing& standsAs(std::string className);
+};
+
+// One area's table.
+struct CensusArea {
+    std::string name;
+    // How its player starts: a returning player on home (the default), or a fresh phone.
+    enum class Player { Returning, Fresh } player {Player::Returning};
+    // Run on the seeded servers before the game starts (today's spin, coins, a live event...).
+    std::function<void(DevServer&, const nlohmann::json& seeded)> seed;
+    std::vector<CensusShowing> showings;
+    // Classes never shown on their own: a family's base, an interface; with why.
+    std::map<std::string, std::string> bases;
+
+    CensusShowing& show(std::string className, std::string state, std::function<void(Census&)> open);
+    void base(std::string className, std::string reason) { bases[std::move(className)] = std::move(reason); }
+};
+
+// Every area's table, by name.
+std::map<std::string, CensusArea>& censusAreas();
+
+struct CensusAreaRegistration {
+    CensusAreaRegistration(const char* name, void (*fill)(CensusArea&));
+};
+
+#define CENSUS_AREA(name)                                                                                             \
+    static void fillCensusArea_##name(::brimble::testing::CensusArea& area);                                          \
+    static const ::brimble::testing::CensusAreaRegistration censusArea_##name {#name, &fillCensusArea_##name};       \
+    static void fillCensusArea_##name([[maybe_unused]] ::brimble::testing::CensusArea& area)
+
+// What a showing's `open` has at hand.
+class Census {
+public:
+    Census(ScriptedPlayer& player, DevServer& server, nlohmann::json seeded);
+
+    ScriptedPlayer& player() { return _player; }
+    DevServer& server() { return _server; }
+    // The seed's answer (the returning player's opponents' ids and names); null on a fresh phone.
+    const nlohmann::json& seeded() const { return _seeded; }
+    Game& game();
+    ScreenManager& screens();
+    // The home screen, with the history emptied, as the home button leaves it.
+    void goHome();
+    // Web pages and mails the game handed to the phone since it started.
+    int pagesOpened() const { return *_pagesOpened; }
+
+private:
+    ScriptedPlayer& _player;
+    DevServer& _server;
+    nlohmann::json _seeded;
+    std::shared_ptr<int> _pagesOpened {std::make_shared<int>(0)};
+};
+
+// One line of the census table.
+struct CensusRow {
+    std::string className;
+    std::string state;
+    std::string device;
+    std::string snapshot;
+    std::vector<std::string> findings; // empty: ok
+    std::string declared; // the written decisions that let findings pass, "; " between
+};
+
+// Shows every showing of the area on the device's stage (tapping on the default phone only) and
+// writes its rows to `table`; the number of rows with findings.
+int runCensusArea(const CensusArea& area, const std::string& device, bool tapEach, const std::filesystem::path& table);
+
+// The bare names of every class named *Screen, *PopUp, *Popup or *Interstitial declared in the
+// headers under those folders.
+std::vector<std::string> screenClassesIn(const std::vector<std::filesystem::path>& folders);
+
+} // namespace brimble::testing

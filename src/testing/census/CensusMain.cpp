@@ -1,0 +1,124 @@
+// The census's runs: one area on one phone's stage, or the coverage of every table.
+//
+//   census_tests --area settings --device iPhone5 --taps --tables DIR
+//   census_tests --coverage --tables DIR --sources SRC --out screen-census.tsv
+#include "testing/census/Census.h"
+
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace brimble::testing;
+
+int usage()
+{
+    std::cerr << "usage: census_tests --area NAME --device DEVICE [--taps] --tables DIR\n"
+                 "       census_tests --coverage --tables DIR --sources SRC --out FILE\n";
+    return 2;
+}
+
+// Every class of the screen folders named by a table, every table's rows written, joined into one.
+int coverage(const fs::path& tables, const fs::path& sources, const fs::path& outFile)
+{
+    int faults = 0;
+    std::set<std::string> named;
+    for (const auto& [name, area] : censusAreas()) {
+        for (const auto& showing : area.showings)
+            named.insert(showing.className);
+        for (const auto& [base, reason] : area.bases)
+            named.insert(base);
+    }
+    const auto classes = screenClassesIn({sources / "ui", sources / "live"});
+    const std::set<std::string> known(classes.begin(), classes.end());
+    for (const auto& name : classes) {
+        if (!named.count(name)) {
+            std::cerr << "census: no table names the class " << name << "\n";
+            ++faults;
+        }
+    }
+    for (const auto& name : named) {
+        if (!known.count(name)) {
+            std::cerr << "census: a table names " << name << ", which no header of the screen folders defines\n";
+            ++faults;
+        }
+    }
+    std::ofstream out(outFile);
+    out << "class\tstate\tdevice\tsnapshot\tfindings\tdeclared\n";
+    std::set<std::string> rowsOf;
+    if (fs::is_directory(tables)) {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(tables))
+            if (entry.path().extension() == ".tsv")
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            std::ifstream in(file);
+            std::string line;
+            while (std::getline(in, line)) {
+                out << line << '\n';
+                rowsOf.insert(line.substr(0, line.find('\t')));
+            }
+        }
+    }
+    for (const auto& name : named) {
+        if (!rowsOf.count(name)) {
+            std::cerr << "census: " << name << " has no row: its area did not run\n";
+            ++faults;
+        }
+    }
+    std::cout << "census: " << classes.size() << " classes, table in " << outFile.string() << "\n";
+    return faults ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string area, device, tables, sources, out;
+    bool taps = false;
+    bool checkCoverage = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (arg == "--area")
+            area = value();
+        else if (arg == "--device")
+            device = value();
+        else if (arg == "--tables")
+            tables = value();
+        else if (arg == "--sources")
+            sources = value();
+        else if (arg == "--out")
+            out = value();
+        else if (arg == "--taps")
+            taps = true;
+        else if (arg == "--coverage")
+            checkCoverage = true;
+        else
+            return usage();
+    }
+    if (tables.empty())
+        return usage();
+    try {
+        if (checkCoverage)
+            return sources.empty() || out.empty() ? usage() : coverage(tables, sources, out);
+        if (area.empty() || device.empty())
+            return usage();
+        auto found = censusAreas().find(area);
+        if (found == censusAreas().end()) {
+            std::cerr << "census: no area " << area << "\n";
+            return 2;
+        }
+        const int faults = runCensusArea(found->second, device, taps, fs::path(tables) / (area + "-" + device + ".tsv"));
+        std::cout << "census " << area << " on " << device << ": " << found->second.showings.size() << " showings, "
+                  << faults << " with findings\n";
+        return faults ? 1 : 0;
+    } catch (const std::exception& e) {
+        std::cerr << "census: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -139,6 +139,23 @@ void clearUp(Census& census, bool home)
     census.player().takeFindings();
 }
 
+// The showing's frame as it stands, "NN Class - state.png" in the run's rows folder.
+std::string writeRowSnapshot(ScriptedPlayer& player, std::size_t number, const CensusShowing& showing)
+{
+    auto frame = player.program().currentFrame();
+    if (!frame)
+        return {};
+    std::string name = (number < 10 ? "0" : "") + std::to_string(number) + " " + showing.className + " - " + showing.state;
+    for (char& c : name) {
+        if (c == '/' || c == '\\' || c == '\t' || c == '\n')
+            c = '-';
+    }
+    const fs::path file = player.folder() / "rows" / (name + ".png");
+    fs::create_directories(file.parent_path());
+    Program::writePng(*frame, file.string());
+    return file.string();
+}
+
 } // namespace
 
 int runCensusArea(const CensusArea& area, const std::string& device, bool tapEach, const fs::path& table)
@@ -155,6 +172,7 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
         options.beforeStart = [&](const Settings&) { area.seed(server, nlohmann::json()); };
     }
     options.device = device;
+    options.stepSnapshots = false;
     ScriptedPlayer player("census-" + area.name + "-" + device, server, options);
     player.collectFindings(true);
     std::vector<CensusRow> rows;
@@ -194,10 +212,10 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             showFresh();
             player.idle(500);
             row.findings = player.takeFindings();
-            row.snapshot = player.lastSnapshot().string();
+            row.snapshot = writeRowSnapshot(player, rows.size() + 1, showing);
         } catch (const std::exception& e) {
             row.findings.push_back("does not show: " + oneLine(firstLine(e.what())));
-            row.snapshot = player.lastSnapshot().string();
+            row.snapshot = writeRowSnapshot(player, rows.size() + 1, showing);
             rows.push_back(row);
             ++failed;
             continue;

@@ -245,7 +245,8 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
 ScriptedPlayer::~ScriptedPlayer()
 {
     try {
-        writeSheet();
+        if (_options.stepSnapshots)
+            writeSheet();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "journey %s: no contact sheet: %s\n", _journey.c_str(), e.what());
     }
@@ -333,7 +334,8 @@ void ScriptedPlayer::endStep()
     if (auto loading = PictureManager::loadsInFlight())
         _log.push_back("[journey] step " + std::to_string(_step) + ": " + std::to_string(loading)
             + " pictures still on their way: empty holders are not judged yet");
-    writeSnapshot(*frame, _stepName);
+    if (_options.stepSnapshots)
+        writeSnapshot(*frame, _stepName);
     if (_collectFindings) {
         _collected.insert(_collected.end(), findings.begin(), findings.end());
         return;
@@ -837,6 +839,12 @@ void ScriptedPlayer::tapAt(double x, double y, std::string_view what)
     pump([&] { return _loop->elapsed() - _lastTapAt >= 1100; }, 2000);
     press(x, y);
     endStep();
+}
+
+bool ScriptedPlayer::runUntil(const std::function<bool()>& done, double timeoutMs)
+{
+    pump(done, timeoutMs);
+    return done();
 }
 
 void ScriptedPlayer::waitForPictures(double timeoutMs)

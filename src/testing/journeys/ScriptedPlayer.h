@@ -75,6 +75,9 @@ struct JourneyOptions {
     // The phone's folders (storage, cache, device ids, keychain), kept from one start of the game
     // to the next; empty: a fresh phone, cleared when the journey ends.
     std::filesystem::path phoneFolder;
+    // Whether each step leaves its snapshot and the journey its contact sheet (a run of hundreds
+    // of steps, the census's, writes its own pictures instead).
+    bool stepSnapshots {true};
 };
 
 class ScriptedPlayer {
@@ -160,6 +163,9 @@ public:
     std::vector<Tappable> tappablesOnTop() const;
     // A finger on that point of the stage, as a step.
     void tapAt(double x, double y, std::string_view what);
+    // Frames and replies until `done` holds or `timeoutMs` of loop time passed, with no check and
+    // no frame drawn (a benchmark's first frame is its own); whether it holds.
+    bool runUntil(const std::function<bool()>& done, double timeoutMs);
     // Until every picture asked for has arrived or failed (at most `timeoutMs`), as a step.
     void waitForPictures(double timeoutMs = 10000);
     // The file the last snapshot went to.

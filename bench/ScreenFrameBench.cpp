@@ -1,0 +1,224 @@
+// Every screen of the census, shown with the local servers' data on the largest phone's stage
+// (iPhone6Plus, 1242 x 2208): the first frame it draws once it stands, and its steady frame (the
+// median of thirty, the loop's clock moving a frame between them). Beside them the raw library
+// painting one stage-sized picture, the least a frame of that size costs. Prints the ten slowest
+// of each with the goal it must meet: a frame at most 8 ms (half of a 60 fps frame), the first
+// at most 41.7 ms (two and a half frames).
+#include "testing/census/Census.h"
+#include "testing/journeys/Journeys.h"
+
+#include "app/game/Game.h"
+#include "runtime/display/BitmapData.h"
+#include "shell/Program.h"
+#include "testing/DevServer.h"
+#include "ui/PictureManager.h"
+#include "ui/popups/ScreenManager.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchRatio.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace brimble;
+using namespace brimble::testing;
+
+constexpr const char* DEVICE = "iPhone6Plus";
+constexpr int WIDTH = 1242;
+constexpr int HEIGHT = 2208;
+constexpr double FRAME_GOAL_MS = 8;
+constexpr double FIRST_GOAL_MS = 41.7;
+
+struct Measure {
+    std::string showing;
+    double firstMs {0};
+    double frameMs {0};
+};
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One area's showings, measured in this process; one line each to `out`.
+void measureArea(const CensusArea& area, std::size_t limit, int frames, const fs::path& out)
+{
+    auto& server = DevServer::shared();
+    nlohmann::json seeded;
+    ScriptedPlayer::Options options;
+    if (area.player == CensusArea::Player::Returning) {
+        options = returningPlayer(server, seeded, [&](const nlohmann::json& s) {
+            if (area.seed)
+                area.seed(server, s);
+        });
+    } else if (area.seed) {
+        options.beforeStart = [&](const Settings&) { area.seed(server, nlohmann::json()); };
+    }
+    options.device = DEVICE;
+    options.stepSnapshots = false;
+    ScriptedPlayer player("bench-" + area.name, server, options);
+    player.collectFindings(true);
+    player.start();
+    player.waitForScreen(area.player == CensusArea::Player::Returning ? "PvpListScreen" : "AuthWelcomeScreen", 90000);
+    Census census(player, server, seeded);
+    std::ofstream lines(out);
+    for (std::size_t i = 0; i < area.showings.size() && i < limit; ++i) {
+        const auto& showing = area.showings[i];
+        const std::string onTop = showing.onTop.empty() ? showing.className : showing.onTop;
+        try {
+            auto& screens = census.screens();
+            if (area.player == CensusArea::Player::Returning)
+                census.goHome();
+            for (int p = 0; p < 8 && screens.getCurrentPopUp(); ++p)
+                screens.removePopup();
+            player.runUntil([] { return false; }, 300);
+            for (const auto& text : showing.expectedErrors)
+                player.expectErrorPopup(text);
+            showing.open(census);
+            auto stands = [&] {
+                std::string top = player.screenOnTop();
+                auto at = top.rfind("::");
+                return (at == std::string::npos ? top : top.substr(at + 2)) == onTop;
+            };
+            if (!player.runUntil(stands, 60000))
+                continue;
+            player.runUntil([] { return PictureManager::loadsInFlight() == 0; }, 10000);
+            Measure m;
+            m.showing = showing.className + " (" + showing.state + ")";
+            m.firstMs = millisecondsOf([&] { benchmark::DoNotOptimize(player.program().currentFrame()); });
+            std::vector<double> steady;
+            for (int f = 0; f < frames; ++f) {
+                player.runUntil([] { return false; }, 1000.0 / 60);
+                steady.push_back(millisecondsOf([&] { benchmark::DoNotOptimize(player.program().currentFrame()); }));
+            }
+            std::sort(steady.begin(), steady.end());
+            m.frameMs = steady.empty() ? m.firstMs : steady[steady.size() / 2];
+            lines << m.showing << '\t' << m.firstMs << '\t' << m.frameMs << '\n';
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s (%s): %s\n", showing.className.c_str(), showing.state.c_str(), e.what());
+        }
+    }
+}
+
+// Each area in a process of its own, as the census runs them (the program's services are built
+// once a process).
+std::vector<Measure> measureAll(std::size_t limit, int frames)
+{
+    DevServer::shared();
+    std::vector<Measure> all;
+    const fs::path folder = fs::temp_directory_path() / ("brimble-screen-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    for (const auto& [name, area] : censusAreas()) {
+        if (area.showings.empty())
+            continue;
+        const fs::path out = folder / (name + ".tsv");
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int status = 0;
+            try {
+                measureArea(area, limit, frames, out);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "area %s: %s\n", name.c_str(), e.what());
+                status = 1;
+            }
+            std::fflush(nullptr);
+            ::_exit(status);
+        }
+        int status = 0;
+        if (child > 0)
+            ::waitpid(child, &status, 0);
+        std::ifstream in(out);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            Measure m;
+            std::string first, frame;
+            if (std::getline(fields, m.showing, '\t') && std::getline(fields, first, '\t') && std::getline(fields, frame)) {
+                m.firstMs = std::stod(first);
+                m.frameMs = std::stod(frame);
+                all.push_back(m);
+            }
+        }
+        if (limit < 1000)
+            break; // a smoke run: one area is enough to show the path works
+    }
+    fs::remove_all(folder);
+    return all;
+}
+
+// The raw library's share: one stage-sized picture painted onto a stage-sized surface.
+void BM_RawLibraryStagePaint(benchmark::State& state)
+{
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WIDTH, HEIGHT);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WIDTH, HEIGHT);
+    // A picture with something in it, half of it see-through, so that nothing is skipped.
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(picture));
+    const int stride = cairo_image_surface_get_stride(picture) / 4;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            pixels[y * stride + x] = (x + y) % 2 ? 0xFF336699u : 0x80402010u;
+    cairo_surface_mark_dirty(picture);
+    cairo_t* cr = cairo_create(target);
+    for (auto _ : state) {
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_paint(cr);
+        cairo_surface_flush(target);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(target));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(picture);
+    cairo_surface_destroy(target);
+}
+BENCHMARK(BM_RawLibraryStagePaint)->Unit(benchmark::kMillisecond);
+
+void printSlowest(std::vector<Measure> all, bool byFirst, double raw)
+{
+    std::sort(all.begin(), all.end(),
+        [&](const Measure& a, const Measure& b) { return byFirst ? a.firstMs > b.firstMs : a.frameMs > b.frameMs; });
+    std::printf("\nthe ten slowest %s on %s (%d x %d):\n", byFirst ? "first frames" : "steady frames", DEVICE, WIDTH, HEIGHT);
+    for (std::size_t i = 0; i < all.size() && i < 10; ++i) {
+        const double ms = byFirst ? all[i].firstMs : all[i].frameMs;
+        const double goal = byFirst ? FIRST_GOAL_MS : FRAME_GOAL_MS;
+        std::printf("  %-64s %7.2f ms (goal <= %.1f ms)%s", all[i].showing.c_str(), ms, goal, ms > goal ? "  MISSES" : "");
+        if (raw > 0)
+            std::printf("  %.1fx the raw paint", ms / raw);
+        std::printf("\n");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A smoke run (the tests' one brief pass) measures one showing of one area.
+    bool smoke = false;
+    for (int i = 1; i < argc; ++i)
+        smoke = smoke || std::string(argv[i]).rfind("--benchmark_min_time=0.0", 0) == 0;
+    auto times = brimble::bench::runBenchmarks(argc, argv);
+    const double raw = times.time("BM_RawLibraryStagePaint").value_or(0);
+    const auto all = measureAll(smoke ? 1 : 100000, smoke ? 2 : 30);
+    std::printf("\n%zu showings measured\n", all.size());
+    printSlowest(all, false, raw);
+    printSlowest(all, true, raw);
+    const auto misses = std::count_if(all.begin(), all.end(),
+        [](const Measure& m) { return m.frameMs > FRAME_GOAL_MS || m.firstMs > FIRST_GOAL_MS; });
+    std::printf("\n%td of %zu showings miss a goal\n", misses, all.size());
+    return 0;
+}

@@ -61,18 +61,7 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const fs
 {
     auto& server = DevServer::shared();
     nlohmann::json seeded;
-    ScriptedPlayer::Options options;
-    if (area.player == CensusArea::Player::Returning) {
-        options = returningPlayer(server, seeded, [&](const nlohmann::json& s) {
-            if (area.seed)
-                area.seed(server, s);
-        });
-    } else if (area.seed) {
-        options.beforeStart = [&](const Settings&) { area.seed(server, nlohmann::json()); };
-    }
-    options.device = DEVICE;
-    options.stepSnapshots = false;
-    ScriptedPlayer player("bench-" + area.name, server, options);
+    ScriptedPlayer player("bench-" + area.name, server, censusPlayer(area, server, seeded, DEVICE));
     player.collectFindings(true);
     player.start();
     player.waitForScreen(area.player == CensusArea::Player::Returning ? "PvpListScreen" : "AuthWelcomeScreen", 90000);

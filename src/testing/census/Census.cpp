@@ -158,22 +158,28 @@ std::string writeRowSnapshot(ScriptedPlayer& player, std::size_t number, const C
 
 } // namespace
 
-int runCensusArea(const CensusArea& area, const std::string& device, bool tapEach, const fs::path& table)
+ScriptedPlayer::Options censusPlayer(
+    const CensusArea& area, DevServer& server, nlohmann::json& seeded, const std::string& device)
 {
-    auto& server = DevServer::shared();
-    nlohmann::json seeded;
     ScriptedPlayer::Options options;
     if (area.player == CensusArea::Player::Returning) {
-        options = returningPlayer(server, seeded, [&](const nlohmann::json& s) {
+        options = returningPlayer(server, seeded, [&area, &server](const nlohmann::json& s) {
             if (area.seed)
                 area.seed(server, s);
         });
     } else if (area.seed) {
-        options.beforeStart = [&](const Settings&) { area.seed(server, nlohmann::json()); };
+        options.beforeStart = [&area, &server](const Settings&) { area.seed(server, nlohmann::json()); };
     }
     options.device = device;
     options.stepSnapshots = false;
-    ScriptedPlayer player("census-" + area.name + "-" + device, server, options);
+    return options;
+}
+
+int runCensusArea(const CensusArea& area, const std::string& device, bool tapEach, const fs::path& table)
+{
+    auto& server = DevServer::shared();
+    nlohmann::json seeded;
+    ScriptedPlayer player("census-" + area.name + "-" + device, server, censusPlayer(area, server, seeded, device));
     player.collectFindings(true);
     std::vector<CensusRow> rows;
     int failed = 0;

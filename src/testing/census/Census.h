@@ -133,6 +133,11 @@ struct CensusRow {
     std::string declared; // the written decisions that let findings pass, "; " between
 };
 
+// How the area's player starts on that device: seeded as the area says, one picture per showing
+// rather than per step. `seeded` receives the seed's answer.
+ScriptedPlayer::Options censusPlayer(
+    const CensusArea& area, DevServer& server, nlohmann::json& seeded, const std::string& device);
+
 // Shows every showing of the area on the device's stage (tapping on the default phone only) and
 // writes its rows to `table`; the number of rows with findings.
 int runCensusArea(const CensusArea& area, const std::string& device, bool tapEach, const std::filesystem::path& table);

@@ -234,7 +234,10 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                 const int nth = seen[target.path]++;
                 const std::string what = target.path + (target.label.empty() ? "" : " \"" + target.label + "\"");
                 auto quiet = std::find_if(showing.quietTaps.begin(), showing.quietTaps.end(),
-                    [&](const CensusQuietTap& q) { return target.path.find(q.pathPart) != std::string::npos; });
+                    [&](const CensusQuietTap& q) {
+                        return target.path.find(q.pathPart) != std::string::npos
+                            || target.hitPath.find(q.pathPart) != std::string::npos;
+                    });
                 if (quiet != showing.quietTaps.end() && quiet->leaveOut)
                     continue;
                 try {

@@ -40,7 +40,8 @@ struct CensusDeclared {
 };
 
 // A tap that shows nothing by design (its object is a passive backdrop, say), or that the census
-// leaves out (it would end the session the next showings need), with why.
+// leaves out (it would end the session the next showings need), with why. `pathPart` is looked for
+// in the tapped object's path and in the path of what a finger at its centre reaches.
 struct CensusQuietTap {
     std::string pathPart;
     std::string reason;

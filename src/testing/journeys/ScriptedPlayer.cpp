@@ -825,6 +825,7 @@ std::vector<ScriptedPlayer::Tappable> ScriptedPlayer::tappablesOnTop() const
             found.label = collapsed(field->text());
         else
             found.label = captionOf(*object);
+        found.hitPath = pathOf(*hit);
         found.x = x;
         found.y = y;
         out.push_back(std::move(found));

@@ -154,6 +154,7 @@ public:
     struct Tappable {
         std::string path; // instance names from the screen down; a symbol's class where unnamed
         std::string label; // its caption or text, "" when none
+        std::string hitPath; // the path of what a hit test at that point reaches (it, or a part of it)
         double x {0};
         double y {0};
     };

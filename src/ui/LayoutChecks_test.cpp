@@ -66,6 +66,19 @@ std::shared_ptr<rt::Sprite> row(std::string_view name, double y)
     return r;
 }
 
+// A centred body wrapped to a long line and a short last one, as a popup's message wraps.
+std::shared_ptr<rt::TextField> wrappedBody()
+{
+    auto body = label("body", "Show your friends the songs you love and the playlists you know best. Ready?",
+        0x4C626D, 20, 400, 600, 110);
+    body->setMultiline(true);
+    body->setWordWrap(true);
+    rt::TextFormat centred;
+    centred.align = "center";
+    body->setTextFormat(centred);
+    return body;
+}
+
 std::shared_ptr<rt::TextField> inputField(std::string_view name, double x, double y)
 {
     auto f = label(name, "", 0x4C626D, x, y, 300, 50);
@@ -252,6 +265,24 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 s.addChild(box("greyBox", 0xD4E2EB, 10, 410, 50, 20));
             },
             "root.weekText", LayoutRule::TextCovered },
+        { "a button just after a centred body's short last line",
+            [](rt::Stage& s) {
+                auto body = wrappedBody();
+                s.addChild(body);
+                const rt::TextLineMetrics last = body->getLineMetrics(body->numLines() - 1);
+                s.addChild(box("moreInfoButton", 0x00A1D6, body->x() + last.x + last.width + 10,
+                    body->y() + body->textHeight() - 30, 30, 30));
+            },
+            "", {} },
+        { "a button over the letters of a centred body's short last line",
+            [](rt::Stage& s) {
+                auto body = wrappedBody();
+                s.addChild(body);
+                const rt::TextLineMetrics last = body->getLineMetrics(body->numLines() - 1);
+                s.addChild(box("moreInfoButton", 0x00A1D6, body->x() + last.x + last.width - 30,
+                    body->y() + body->textHeight() - 30, 30, 30));
+            },
+            "root.body", LayoutRule::TextCovered },
         { "a list row that opens only from its arrow",
             [](rt::Stage& s) {
                 auto r = row("reasonRow", 400);

@@ -679,7 +679,12 @@ private:
             if (native && native->visible() && native->text().empty())
                 _fields.push_back({ "native text field", native->viewPort() });
         }
-        constexpr double Near = 64, Slack = 4;
+        // Closeness is the art's: the screens are laid out 640 units wide and scaled to the
+        // stage's width, so a label 60 units above its field is as close on a 1080-pixel stage
+        // as on a 640-pixel one.
+        constexpr double DesignWidth = 640;
+        const double unit = _stageRect.width > 0 ? _stageRect.width / DesignWidth : 1;
+        const double Near = 64 * unit, Slack = 4 * unit;
         for (const Field& f : _fields) {
             if (f.area.isEmpty() || f.area.intersection(_stageRect).isEmpty())
                 continue;

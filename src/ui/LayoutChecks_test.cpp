@@ -369,6 +369,44 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
     }
 }
 
+// A screen's art is laid out 640 units wide and scaled to the stage: a label stands as close to
+// its field on a phone 1080 pixels wide as on a 640-pixel one.
+TEST(LayoutChecks, AFieldsLabelIsCloseByTheArtsUnitsOnEveryStageWidth)
+{
+    struct Case {
+        double gap; // between the label's box and the field, in the art's units
+        bool labelled;
+    } cases[] = { { 40, true }, { 120, false } };
+    for (double width : { 640.0, 1080.0 }) {
+        for (const Case& c : cases) {
+            rt::testing::ManualLoop loop;
+            Renderer renderer;
+            const double scale = width / 640;
+            auto stage = rt::Stage::create(width, 960 * scale);
+            stage->setColor(0xE8F0F4);
+            auto screen = rt::Sprite::create();
+            screen->setName("screen");
+            screen->setScaleX(scale);
+            screen->setScaleY(scale);
+            screen->addChild(label("description", "Your free message of the day", 0x4C626D, 20, 400, 500, 40));
+            screen->addChild(inputField("message", 20, 440 + c.gap));
+            stage->addChild(screen);
+            auto frame = renderer.renderStage(*stage);
+            auto issues = checkLayout(*stage, *frame, "planted");
+            const std::string at = "a label " + std::to_string(int(c.gap)) + " units above on a stage "
+                + std::to_string(int(width)) + " wide";
+            if (c.labelled) {
+                for (auto& i : issues)
+                    ADD_FAILURE() << at << ": " << i.toString();
+            } else {
+                ASSERT_EQ(issues.size(), 1u) << at;
+                EXPECT_EQ(issues[0].path, "root.screen.message") << at;
+                EXPECT_EQ(issues[0].rule, LayoutRule::UnlabelledField) << at;
+            }
+        }
+    }
+}
+
 TEST(LayoutChecks, ContrastIsWcagsRatio)
 {
     EXPECT_NEAR(contrastRatio(0x000000, 0xFFFFFF), 21, 1e-9);

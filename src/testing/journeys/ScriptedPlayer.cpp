@@ -180,13 +180,6 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
             "a tab not chosen draws its description in the paler 0x82A3B4 by design");
     expectLayoutFinding("PickAPlaylistScreen", "freeText", "low-contrast",
         "the free trial's orange label, 0xFF6B12 on white, is 2.9:1: the offer's own colour");
-    // Faults of the screens themselves, each listed until its screen is mended.
-    constexpr const char* census = "mended in the screen census";
-    const char* screenFaults[][3] = {
-        {"ChatAndStatsScreen", "native text field", "unlabelled-field"},
-    };
-    for (const auto& fault : screenFaults)
-        expectLayoutFinding(fault[0], fault[1], fault[2], census);
     _folder = snapshotRoot() / _journey;
     fs::remove_all(_folder);
     fs::create_directories(_folder);

@@ -153,6 +153,9 @@ private:
         unsigned int colour;
         int index; // in drawing order
         const rt::DisplayObject* object;
+        // Each shown line's letters on the stage: a wrapped text's short line leaves the rest of
+        // its box empty.
+        std::vector<rt::Rectangle> lines {};
     };
     struct Cover {
         int index;
@@ -400,7 +403,8 @@ private:
             if (on(LayoutRule::LowContrast))
                 checkContrast(field, path, bounds, shown, alpha, content);
             _texts.push_back({ path, content, inkArea(field, bounds).intersection(shown),
-                transformed(field.textColor(), field.concatenatedColorTransform()), drawnIndex(field), &field });
+                transformed(field.textColor(), field.concatenatedColorTransform()), drawnIndex(field), &field,
+                lineAreas(field, shown) });
         }
     }
 
@@ -630,18 +634,29 @@ private:
     void checkTextCovered()
     {
         for (const ShownText& t : _texts) {
-            if (t.ink.width < 4 || t.ink.height < 4 || !inkShows(t.ink, t.colour))
+            if (t.ink.width < 4 || t.ink.height < 4 || t.lines.empty() || !inkShows(t.ink, t.colour))
                 continue;
+            rt::Rectangle letters = t.lines.front();
+            for (const rt::Rectangle& line : t.lines)
+                letters = letters.unionWith(line);
             for (const Cover& c : _covers) {
                 if (c.index <= t.index || ancestorOf(*c.object, *t.object))
                     continue;
-                // A line's box runs below its letters by their descent: what covers only that
-                // strip covers no letter.
-                rt::Rectangle shared = c.area.intersection(t.ink);
-                if (shared.width < 4 || shared.height < std::max(4.0, t.ink.height * 0.25) || hidden(t, t.ink))
+                // Judged line by line: what stands in the margin beside a short line covers no
+                // letter. A line's box runs below its letters by their descent: what covers only
+                // that strip covers no letter either.
+                std::optional<rt::Rectangle> shared;
+                for (const rt::Rectangle& line : t.lines) {
+                    rt::Rectangle part = c.area.intersection(line);
+                    if (part.width >= 4 && part.height >= std::max(4.0, line.height * 0.25)) {
+                        shared = part;
+                        break;
+                    }
+                }
+                if (!shared || hidden(t, letters))
                     continue;
                 report(t.path, LayoutRule::TextCovered,
-                    "\"" + excerpt(t.content) + "\" is covered across " + rectText(shared) + " by " + c.path);
+                    "\"" + excerpt(t.content) + "\" is covered across " + rectText(*shared) + " by " + c.path);
                 break;
             }
         }
@@ -664,7 +679,12 @@ private:
             if (native && native->visible() && native->text().empty())
                 _fields.push_back({ "native text field", native->viewPort() });
         }
-        constexpr double Near = 64, Slack = 4;
+        // Closeness is the art's: the screens are laid out 640 units wide and scaled to the
+        // stage's width, so a label 60 units above its field is as close on a 1080-pixel stage
+        // as on a 640-pixel one.
+        constexpr double DesignWidth = 640;
+        const double unit = _stageRect.width > 0 ? _stageRect.width / DesignWidth : 1;
+        const double Near = 64 * unit, Slack = 4 * unit;
         for (const Field& f : _fields) {
             if (f.area.isEmpty() || f.area.intersection(_stageRect).isEmpty())
                 continue;
@@ -755,6 +775,35 @@ private:
         else if (align == "right")
             left = boxWidth - 2 - tw;
         return rt::Rectangle(bounds.x + left * sx, bounds.y + 2 * sy, tw * sx, th * sy);
+    }
+
+    // The letters of each line the field shows, on the stage: from the line's own start and width,
+    // which its alignment sets, and its height, stacked as the field stacks them from the first
+    // line scrolled into view; cut by the box, as the drawing is.
+    std::vector<rt::Rectangle> lineAreas(const rt::TextField& field, const rt::Rectangle& shown) const
+    {
+        std::vector<rt::Rectangle> areas;
+        const int count = field.numLines();
+        if (count == 0)
+            return areas;
+        const rt::Rectangle box = field.getRect(&field);
+        const rt::Matrix toStage = field.concatenatedMatrix();
+        const int first = std::clamp(field.scrollV() - 1, 0, count - 1);
+        const int last = std::min(count - 1, field.bottomScrollV() - 1);
+        constexpr double Gutter = 2;
+        double top = box.y + Gutter;
+        for (int i = first; i <= last; ++i) {
+            const rt::TextLineMetrics line = field.getLineMetrics(i);
+            rt::Rectangle letters(box.x + line.x, top, line.width, line.ascent + line.descent);
+            top += line.height;
+            letters = letters.intersection(box);
+            if (letters.isEmpty())
+                continue;
+            letters = toStage.transformRect(letters).intersection(shown);
+            if (!letters.isEmpty())
+                areas.push_back(letters);
+        }
+        return areas;
     }
 
     void checkContrast(const rt::TextField& field, const std::string& path, const rt::Rectangle& bounds,

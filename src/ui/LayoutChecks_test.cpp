@@ -66,6 +66,19 @@ std::shared_ptr<rt::Sprite> row(std::string_view name, double y)
     return r;
 }
 
+// A centred body wrapped to a long line and a short last one, as a popup's message wraps.
+std::shared_ptr<rt::TextField> wrappedBody()
+{
+    auto body = label("body", "Show your friends the songs you love and the playlists you know best. Ready?",
+        0x4C626D, 20, 400, 600, 110);
+    body->setMultiline(true);
+    body->setWordWrap(true);
+    rt::TextFormat centred;
+    centred.align = "center";
+    body->setTextFormat(centred);
+    return body;
+}
+
 std::shared_ptr<rt::TextField> inputField(std::string_view name, double x, double y)
 {
     auto f = label(name, "", 0x4C626D, x, y, 300, 50);
@@ -252,6 +265,24 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
                 s.addChild(box("greyBox", 0xD4E2EB, 10, 410, 50, 20));
             },
             "root.weekText", LayoutRule::TextCovered },
+        { "a button just after a centred body's short last line",
+            [](rt::Stage& s) {
+                auto body = wrappedBody();
+                s.addChild(body);
+                const rt::TextLineMetrics last = body->getLineMetrics(body->numLines() - 1);
+                s.addChild(box("moreInfoButton", 0x00A1D6, body->x() + last.x + last.width + 10,
+                    body->y() + body->textHeight() - 30, 30, 30));
+            },
+            "", {} },
+        { "a button over the letters of a centred body's short last line",
+            [](rt::Stage& s) {
+                auto body = wrappedBody();
+                s.addChild(body);
+                const rt::TextLineMetrics last = body->getLineMetrics(body->numLines() - 1);
+                s.addChild(box("moreInfoButton", 0x00A1D6, body->x() + last.x + last.width - 30,
+                    body->y() + body->textHeight() - 30, 30, 30));
+            },
+            "root.body", LayoutRule::TextCovered },
         { "a list row that opens only from its arrow",
             [](rt::Stage& s) {
                 auto r = row("reasonRow", 400);
@@ -335,6 +366,44 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
         EXPECT_EQ(issues[0].screen, "planted") << c.name;
         EXPECT_EQ(issues[0].path, c.path) << c.name;
         EXPECT_EQ(issues[0].rule, c.rule) << c.name << ": " << issues[0].toString();
+    }
+}
+
+// A screen's art is laid out 640 units wide and scaled to the stage: a label stands as close to
+// its field on a phone 1080 pixels wide as on a 640-pixel one.
+TEST(LayoutChecks, AFieldsLabelIsCloseByTheArtsUnitsOnEveryStageWidth)
+{
+    struct Case {
+        double gap; // between the label's box and the field, in the art's units
+        bool labelled;
+    } cases[] = { { 40, true }, { 120, false } };
+    for (double width : { 640.0, 1080.0 }) {
+        for (const Case& c : cases) {
+            rt::testing::ManualLoop loop;
+            Renderer renderer;
+            const double scale = width / 640;
+            auto stage = rt::Stage::create(width, 960 * scale);
+            stage->setColor(0xE8F0F4);
+            auto screen = rt::Sprite::create();
+            screen->setName("screen");
+            screen->setScaleX(scale);
+            screen->setScaleY(scale);
+            screen->addChild(label("description", "Your free message of the day", 0x4C626D, 20, 400, 500, 40));
+            screen->addChild(inputField("message", 20, 440 + c.gap));
+            stage->addChild(screen);
+            auto frame = renderer.renderStage(*stage);
+            auto issues = checkLayout(*stage, *frame, "planted");
+            const std::string at = "a label " + std::to_string(int(c.gap)) + " units above on a stage "
+                + std::to_string(int(width)) + " wide";
+            if (c.labelled) {
+                for (auto& i : issues)
+                    ADD_FAILURE() << at << ": " << i.toString();
+            } else {
+                ASSERT_EQ(issues.size(), 1u) << at;
+                EXPECT_EQ(issues[0].path, "root.screen.message") << at;
+                EXPECT_EQ(issues[0].rule, LayoutRule::UnlabelledField) << at;
+            }
+        }
     }
 }
 

@@ -180,16 +180,6 @@ ScriptedPlayer::ScriptedPlayer(std::string journey, DevServer& server, Options o
             "a tab not chosen draws its description in the paler 0x82A3B4 by design");
     expectLayoutFinding("PickAPlaylistScreen", "freeText", "low-contrast",
         "the free trial's orange label, 0xFF6B12 on white, is 2.9:1: the offer's own colour");
-    expectLayoutFinding("EditProfileInNatterlyPopUp", "PopUpEditProfileInNatterly#0.message", "text-covered",
-        "the info button stands just after the end of the body's short last line, in the margin beside it that the "
-        "check counts as part of a wrapped text's one box; it covers no letter");
-    // Faults of the screens themselves, each listed until its screen is mended.
-    constexpr const char* census = "mended in the screen census";
-    const char* screenFaults[][3] = {
-        {"ChatAndStatsScreen", "native text field", "unlabelled-field"},
-    };
-    for (const auto& fault : screenFaults)
-        expectLayoutFinding(fault[0], fault[1], fault[2], census);
     _folder = snapshotRoot() / _journey;
     fs::remove_all(_folder);
     fs::create_directories(_folder);

@@ -321,6 +321,9 @@ std::uint64_t CurlDriver::start(TransferSpec transfer, Sink sink)
         std::lock_guard lock(_drive);
         id = _nextId++;
         ensureThread();
+        // The closes that came in since the worker last looked are seen before curl picks a
+        // connection for this transfer.
+        dropClosedResting();
         begin(id, transfer, std::move(sink));
         // Sending here saves the worker's wake-up on the way out; the reply still arrives on the
         // worker, which watches the transfer's socket from now on. This is the run that the new
@@ -487,11 +490,9 @@ void CurlDriver::actOnReady()
         std::uint32_t got = events[i].events;
         if (!_sockets.count(fd)) {
             // A connection that speaks between its requests is being closed by the peer, or is no
-            // longer usable: it leaves the set, so that it does not stay ready there, and curl
-            // finds out when it next tries it. A socket curl dropped since the wait ended is
-            // left alone.
-            if (_resting.erase(fd))
-                ::epoll_ctl(_socketsFd, EPOLL_CTL_DEL, fd, nullptr);
+            // longer usable. A socket curl dropped since the wait ended is left alone.
+            if (_resting.count(fd))
+                restingReady(fd);
             continue;
         }
         int what = 0;
@@ -507,6 +508,58 @@ void CurlDriver::actOnReady()
     if (_timerSet && Clock::now() >= _timerAt) {
         _timerSet = false;
         act(CURL_SOCKET_TIMEOUT, 0);
+    }
+}
+
+namespace {
+
+constexpr short CLOSED = POLLRDHUP | POLLHUP | POLLERR;
+
+} // namespace
+
+void CurlDriver::dropClosed(int socket)
+{
+    // What the peer sent before its close can no longer be answered or used. curl, looking
+    // whether a kept connection is still there before it reuses it, takes a close_notify still
+    // unread for a live connection: it sends its request, meets the close and tries again on the
+    // next kept one, five times at most, so that after a pause longer than the server keeps idle
+    // connections, a transfer among many pooled ones failed. Unread, the close is plain to see,
+    // and curl opens a new connection instead.
+    char scrap[512];
+    while (::recv(socket, scrap, sizeof scrap, MSG_DONTWAIT) > 0) {
+    }
+    _resting.erase(socket);
+    ::epoll_ctl(_socketsFd, EPOLL_CTL_DEL, socket, nullptr);
+}
+
+void CurlDriver::restingReady(int socket)
+{
+    pollfd entry {socket, POLLRDHUP, 0};
+    if (::poll(&entry, 1, 0) > 0 && (entry.revents & CLOSED)) {
+        dropClosed(socket);
+        return;
+    }
+    // Something came ahead of the close (a server's close_notify leaves before its FIN): from
+    // now on only the close is reported, and the socket does not stay ready in the set meanwhile.
+    epoll_event watch {};
+    watch.events = EPOLLRDHUP;
+    watch.data.fd = socket;
+    ::epoll_ctl(_socketsFd, EPOLL_CTL_MOD, socket, &watch);
+}
+
+void CurlDriver::dropClosedResting()
+{
+    if (_resting.empty())
+        return;
+    std::vector<pollfd> entries;
+    entries.reserve(_resting.size());
+    for (int socket : _resting)
+        entries.push_back({socket, POLLRDHUP, 0});
+    if (::poll(entries.data(), entries.size(), 0) <= 0)
+        return;
+    for (const auto& entry : entries) {
+        if (entry.revents & CLOSED)
+            dropClosed(entry.fd);
     }
 }
 

@@ -99,6 +99,13 @@ private:
     void act(int socket, int events);
     // With _drive held: acts on every watched socket that is ready, and on curl's timer if due.
     void actOnReady();
+    // With _drive held, for the sockets of connections curl keeps between requests (resting):
+    // one whose peer has closed is made to look closed to curl and leaves the set.
+    void dropClosed(int socket);
+    // A resting socket became ready: dropped when closed, else watched for its close only.
+    void restingReady(int socket);
+    // Drops every resting socket whose peer has closed by now.
+    void dropClosedResting();
     void collectDone();
     void flushAll();
     void begin(std::uint64_t id, const TransferSpec& transfer, Sink sink);

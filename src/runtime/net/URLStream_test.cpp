@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -91,6 +92,13 @@ protected:
         r.service = "game";
         r.path = path;
         return r;
+    }
+
+    // A server that keeps no connection idle: it closes each one just after its reply.
+    static DevServer& closingServer()
+    {
+        static DevServer closing({"--keep-alive-seconds", "0"});
+        return closing;
     }
 
     DevServer& server {DevServer::shared()};
@@ -189,7 +197,7 @@ TEST_F(URLStreamTest, EachRequestArrivesOnceWhenTheServerClosesIdleConnectionsAt
     // A server that keeps no connection idle closes each one just after its reply, often while
     // the next request is already on its way there. Every request still gets its own reply,
     // and none is sent twice: a POST that reached the server is never sent again.
-    static DevServer closing({"--keep-alive-seconds", "0"});
+    DevServer& closing = closingServer();
     URLRequestDefaults::setCAFile(closing.caFile());
     auto mark = closing.logMark();
     const int requests = 40;
@@ -215,6 +223,38 @@ TEST_F(URLStreamTest, EachRequestArrivesOnceWhenTheServerClosesIdleConnectionsAt
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(requests));
     for (int n = 0; n < requests; ++n)
         EXPECT_EQ(entries[static_cast<std::size_t>(n)].field("n"), std::to_string(n));
+}
+
+TEST_F(URLStreamTest, ConnectionsTheServerClosedWhileIdleAreNotTakenForLiveOnes)
+{
+    // Pictures load many at once, so the engine keeps as many connections to their host; the
+    // host closes them all once they have been idle a while. A load after such a pause must not
+    // try the closed connections one after the other until it gives up: it gets its picture.
+    DevServer& closing = closingServer();
+    URLRequestDefaults::setCAFile(closing.caFile());
+    const std::string picture = closing.url("storage") + "/images/facebook/opengraph/electricGrooves.png";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::shared_ptr<URLStream>> streams;
+        std::vector<Recorder> burst(12);
+        for (auto& r : burst) {
+            streams.push_back(URLStream::create());
+            r.attach(streams.back(), false);
+            streams.back()->load(URLRequest(picture));
+        }
+        auto finished = [](const Recorder& r) { return r.finished; };
+        ASSERT_TRUE(pumpUntil([&] { return std::all_of(burst.begin(), burst.end(), finished); }));
+        for (const auto& r : burst)
+            ASSERT_EQ(r.events.back(), "complete");
+        // A moment for the closes to come in: the next load meets closed connections, not a race.
+        loop->runUntil([] { return false; }, 300);
+        auto stream = URLStream::create();
+        Recorder after;
+        after.attach(stream, false);
+        stream->load(URLRequest(picture));
+        ASSERT_TRUE(pumpUntil([&] { return after.finished; }));
+        EXPECT_EQ(after.events.back(), "complete");
+    }
 }
 
 TEST_F(URLStreamTest, ErrorStatusDeliversTheBodyThenIOError)

@@ -1,6 +1,6 @@
 // Every screen of the census, shown with the local servers' data on the largest phone's stage
-// (iPhone6Plus, 1242 x 2208): the first frame it draws once it stands, and its steady frame (the
-// median of thirty, the loop's clock moving a frame between them). Beside them the raw library
+// (iPhone6Plus, 1242 x 2208): the first frame a window's renderer draws of it once it stands, and
+// its steady frame (the median of thirty, the loop's clock moving a frame between them). Beside them the raw library
 // painting one stage-sized picture, the least a frame of that size costs. Prints the ten slowest
 // of each with the goal it must meet: a frame at most 8 ms (half of a 60 fps frame), the first
 // at most 41.7 ms (two and a half frames).
@@ -8,7 +8,10 @@
 #include "testing/journeys/Journeys.h"
 
 #include "app/game/Game.h"
+#include "render/Renderer.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Stage.h"
+#include "runtime/geom/Matrix.h"
 #include "shell/Program.h"
 #include "testing/DevServer.h"
 #include "ui/PictureManager.h"
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -57,7 +61,7 @@ double millisecondsOf(const std::function<void()>& work)
 }
 
 // One area's showings, measured in this process; one line each to `out`.
-void measureArea(const CensusArea& area, std::size_t limit, int frames, const fs::path& out)
+void measureArea(const CensusArea& area, std::size_t limit, int frames, const std::string& only, const fs::path& out)
 {
     auto& server = DevServer::shared();
     nlohmann::json seeded;
@@ -67,8 +71,21 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const fs
     player.waitForScreen(area.player == CensusArea::Player::Returning ? "PvpListScreen" : "AuthWelcomeScreen", 90000);
     Census census(player, server, seeded);
     std::ofstream lines(out);
+    // The window's work each frame: the stage drawn into a surface of its size, by a renderer of
+    // its own (its caches are the window's, not the snapshots').
+    Renderer renderer;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, WIDTH, HEIGHT);
+    cairo_t* cr = cairo_create(surface);
+    auto drawFrame = [&] {
+        return millisecondsOf([&] {
+            renderer.drawStage(*player.stage(), cr, rt::Matrix());
+            cairo_surface_flush(surface);
+        });
+    };
     for (std::size_t i = 0; i < area.showings.size() && i < limit; ++i) {
         const auto& showing = area.showings[i];
+        if (!only.empty() && showing.className != only)
+            continue;
         const std::string onTop = showing.onTop.empty() ? showing.className : showing.onTop;
         try {
             auto& screens = census.screens();
@@ -90,11 +107,11 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const fs
             player.runUntil([] { return PictureManager::loadsInFlight() == 0; }, 10000);
             Measure m;
             m.showing = showing.className + " (" + showing.state + ")";
-            m.firstMs = millisecondsOf([&] { benchmark::DoNotOptimize(player.program().currentFrame()); });
+            m.firstMs = drawFrame();
             std::vector<double> steady;
             for (int f = 0; f < frames; ++f) {
                 player.runUntil([] { return false; }, 1000.0 / 60);
-                steady.push_back(millisecondsOf([&] { benchmark::DoNotOptimize(player.program().currentFrame()); }));
+                steady.push_back(drawFrame());
             }
             std::sort(steady.begin(), steady.end());
             m.frameMs = steady.empty() ? m.firstMs : steady[steady.size() / 2];
@@ -103,18 +120,22 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const fs
             std::fprintf(stderr, "%s (%s): %s\n", showing.className.c_str(), showing.state.c_str(), e.what());
         }
     }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 // Each area in a process of its own, as the census runs them (the program's services are built
 // once a process).
-std::vector<Measure> measureAll(std::size_t limit, int frames)
+std::vector<Measure> measureAll(std::size_t limit, int frames, const std::string& only)
 {
     DevServer::shared();
     std::vector<Measure> all;
     const fs::path folder = fs::temp_directory_path() / ("brimble-screen-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     for (const auto& [name, area] : censusAreas()) {
-        if (area.showings.empty())
+        if (area.showings.empty()
+            || (!only.empty() && std::none_of(area.showings.begin(), area.showings.end(),
+                                     [&](const CensusShowing& s) { return s.className == only; })))
             continue;
         const fs::path out = folder / (name + ".tsv");
         std::fflush(nullptr);
@@ -122,7 +143,7 @@ std::vector<Measure> measureAll(std::size_t limit, int frames)
         if (child == 0) {
             int status = 0;
             try {
-                measureArea(area, limit, frames, out);
+                measureArea(area, limit, frames, only, out);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "area %s: %s\n", name.c_str(), e.what());
                 status = 1;
@@ -196,13 +217,23 @@ void printSlowest(std::vector<Measure> all, bool byFirst, double raw)
 
 int main(int argc, char** argv)
 {
-    // A smoke run (the tests' one brief pass) measures one showing of one area.
+    // A smoke run (the tests' one brief pass) measures one showing of one area; --only=CLASS the
+    // showings of one class, --frames=N frames of each (30).
     bool smoke = false;
     for (int i = 1; i < argc; ++i)
         smoke = smoke || std::string(argv[i]).rfind("--benchmark_min_time=0.0", 0) == 0;
     auto times = brimble::bench::runBenchmarks(argc, argv);
+    std::string only;
+    int frames = smoke ? 2 : 30;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--only=", 0) == 0)
+            only = arg.substr(7);
+        else if (arg.rfind("--frames=", 0) == 0)
+            frames = std::max(1, std::atoi(arg.c_str() + 9));
+    }
     const double raw = times.time("BM_RawLibraryStagePaint").value_or(0);
-    const auto all = measureAll(smoke ? 1 : 100000, smoke ? 2 : 30);
+    const auto all = measureAll(smoke ? 1 : 100000, frames, only);
     std::printf("\n%zu showings measured\n", all.size());
     printSlowest(all, false, raw);
     printSlowest(all, true, raw);

@@ -421,6 +421,21 @@ struct Renderer::Impl {
     };
     std::unordered_map<const rt::DisplayObject*, Kept> kept;
     std::size_t keptPixels { 0 };
+    // Filtered objects as last drawn: their layer once filtered, painted again while the object
+    // draws the same with the same filters, in the same place and clip. A blur or a shadow costs
+    // work on every pixel of the layer; painting it again costs a copy.
+    struct Filtered {
+        std::vector<std::uint64_t> reads;
+        std::vector<rt::BitmapFilter> filters;
+        rt::Matrix matrix;
+        rt::ColorTransform colors;
+        std::array<double, 4> area {};
+        double pixelScale { 1 };
+        cairo_surface_t* surface { nullptr };
+        std::uint64_t used { 0 };
+    };
+    std::unordered_map<const rt::DisplayObject*, Filtered> filteredKept;
+    std::size_t filteredPixels { 0 };
     std::vector<std::uint64_t> scratchReads;
     // The opaque bitmap drawn into last, and its count of changes as the drawing left it.
     const rt::BitmapData* lastTarget { nullptr };
@@ -435,6 +450,9 @@ struct Renderer::Impl {
             p.release();
         for (auto& [k, c] : kept)
             releaseKept(c);
+        for (auto& [k, f] : filteredKept)
+            if (f.surface)
+                cairo_surface_destroy(f.surface);
         dropGlyphs();
         if (layout)
             g_object_unref(layout);
@@ -680,7 +698,9 @@ struct Renderer::Impl {
     // caller compares those), as words; false for what a bitmap of it cannot stand for: a blend,
     // a mask or a filter inside (they composite with what lies under the subtree, or stand
     // elsewhere in the tree), pixels that may change unseen.
-    bool subtreeReads(const rt::DisplayObject& o, bool top, std::vector<std::uint64_t>& out, int& budget) const
+    // With `ownFilters`, o's own filters are the caller's to compare.
+    bool subtreeReads(
+        const rt::DisplayObject& o, bool top, std::vector<std::uint64_t>& out, int& budget, bool ownFilters = false) const
     {
         if (--budget < 0)
             return false;
@@ -697,7 +717,7 @@ struct Renderer::Impl {
                 return false;
             out.push_back(o.cacheAsBitmap());
         }
-        if (!o.filters().empty())
+        if (!(top && ownFilters) && !o.filters().empty())
             return false;
         if (const auto& mask = o.mask()) {
             // A mask is drawn where it stands relative to the object it masks.
@@ -1230,6 +1250,21 @@ struct Renderer::Impl {
                y1 = std::min(cy1, std::ceil(bounds->bottom() + margin));
         if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) > 16777215.0)
             return;
+        // The same drawing, filters, place and clip as last time: the same pixels.
+        std::vector<std::uint64_t> reads;
+        int budget = 4096;
+        const std::array<double, 4> area { x0, y0, x1, y1 };
+        const bool keepable = subtreeReads(o, true, reads, budget, true);
+        if (auto found = filteredKept.find(&o); found != filteredKept.end()) {
+            Filtered& f = found->second;
+            f.used = ++paintedUses;
+            if (keepable && f.reads == reads && f.filters == filters && f.matrix == m && f.colors == ct
+                && f.area == area && f.pixelScale == pixelScale) {
+                paintAt(cr, f.surface, x0, y0);
+                return;
+            }
+            releaseFiltered(found);
+        }
         Layer layer;
         layer.w = int(x1 - x0);
         layer.h = int(y1 - y0);
@@ -1267,12 +1302,37 @@ struct Renderer::Impl {
         for (int y = 0; y < layer.h; ++y)
             std::memcpy(base + static_cast<std::ptrdiff_t>(y) * stride, &layer.at(0, y), static_cast<std::size_t>(layer.w) * 4);
         cairo_surface_mark_dirty(s);
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, s, x0, y0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_surface_destroy(s);
+        paintAt(cr, s, x0, y0);
+        if (!keepable) {
+            cairo_surface_destroy(s);
+            return;
+        }
+        // A few screens' worth of filtered layers at most: the ones unused longest go first.
+        constexpr std::size_t MostFilteredPixels = 3 * 1242 * 2208;
+        constexpr std::size_t MostFiltered = 64;
+        const auto pixels = static_cast<std::size_t>(layer.w) * static_cast<std::size_t>(layer.h);
+        while (!filteredKept.empty()
+            && (filteredPixels + pixels > MostFilteredPixels || filteredKept.size() >= MostFiltered)) {
+            auto oldest = std::min_element(filteredKept.begin(), filteredKept.end(),
+                [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+            releaseFiltered(oldest);
+        }
+        if (pixels > MostFilteredPixels) {
+            cairo_surface_destroy(s);
+            return;
+        }
+        filteredKept[&o] = Filtered { std::move(reads), filters, m, ct, area, pixelScale, s, ++paintedUses };
+        filteredPixels += pixels;
+    }
+
+    void releaseFiltered(std::unordered_map<const rt::DisplayObject*, Filtered>::iterator at)
+    {
+        if (at->second.surface) {
+            filteredPixels -= static_cast<std::size_t>(cairo_image_surface_get_width(at->second.surface))
+                * static_cast<std::size_t>(cairo_image_surface_get_height(at->second.surface));
+            cairo_surface_destroy(at->second.surface);
+        }
+        filteredKept.erase(at);
     }
 
     // --- content ---

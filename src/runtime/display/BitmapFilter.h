@@ -17,6 +17,8 @@ struct GlowFilter {
     int quality { 1 };
     bool inner { false };
     bool knockout { false };
+
+    friend bool operator==(const GlowFilter&, const GlowFilter&) = default;
 };
 
 struct DropShadowFilter {
@@ -31,17 +33,23 @@ struct DropShadowFilter {
     bool inner { false };
     bool knockout { false };
     bool hideObject { false };
+
+    friend bool operator==(const DropShadowFilter&, const DropShadowFilter&) = default;
 };
 
 struct BlurFilter {
     double blurX { 4 };
     double blurY { 4 };
     int quality { 1 };
+
+    friend bool operator==(const BlurFilter&, const BlurFilter&) = default;
 };
 
 // A 4 x 5 matrix over (r, g, b, a, 1), row by row.
 struct ColorMatrixFilter {
     std::array<double, 20> matrix { 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0 };
+
+    friend bool operator==(const ColorMatrixFilter&, const ColorMatrixFilter&) = default;
 };
 
 using BitmapFilter = std::variant<GlowFilter, DropShadowFilter, BlurFilter, ColorMatrixFilter>;

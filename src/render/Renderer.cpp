@@ -19,6 +19,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <span>
 #include <bit>
 #include <functional>
 #include <optional>
@@ -206,56 +207,100 @@ void replay(cairo_t* cr, const std::vector<PathOp>& ops)
     }
 }
 
-// A separable box blur of one float plane, `passes` times; radius in pixels.
+// Planes of floats the filters work in, kept from one filter to the next: a layer the size of
+// the screen is millions of them, and memory new to the process costs a fault per page.
+std::vector<float>& scratchPlane(int which, std::size_t size)
+{
+    static thread_local std::vector<float> planes[5];
+    auto& plane = planes[which];
+    plane.resize(size);
+    return plane;
+}
+
+// A separable box blur of one float plane, `passes` times; radius in pixels. Each line is summed
+// in the same order as a walk along it would, so that the rows' pass, which walks all the columns
+// at once to read the plane in the order it is laid out, gives the same values bit for bit.
 void boxBlur(std::vector<float>& plane, int w, int h, int rx, int ry, int passes)
 {
-    std::vector<float> line(static_cast<std::size_t>(std::max(w, h)));
-    auto run = [&](int count, int stride, int length, int step, int r) {
+    std::vector<float> line(static_cast<std::size_t>(w));
+    auto horizontal = [&](int r) {
         if (r <= 0)
             return;
-        float scale = 1.0f / float(2 * r + 1);
-        for (int k = 0; k < count; ++k) {
-            float* p = plane.data() + static_cast<std::ptrdiff_t>(k) * stride;
-            for (int i = 0; i < length; ++i)
-                line[static_cast<std::size_t>(i)] = p[static_cast<std::ptrdiff_t>(i) * step];
+        const float scale = 1.0f / float(2 * r + 1);
+        for (int k = 0; k < h; ++k) {
+            float* p = plane.data() + static_cast<std::ptrdiff_t>(k) * w;
+            std::copy(p, p + w, line.begin());
             float sum = 0;
             for (int i = -r; i <= r; ++i)
-                sum += (i >= 0 && i < length) ? line[static_cast<std::size_t>(i)] : 0;
-            for (int i = 0; i < length; ++i) {
-                p[static_cast<std::ptrdiff_t>(i) * step] = sum * scale;
+                sum += (i >= 0 && i < w) ? line[static_cast<std::size_t>(i)] : 0;
+            for (int i = 0; i < w; ++i) {
+                p[i] = sum * scale;
                 int out = i - r, in = i + r + 1;
                 if (out >= 0)
                     sum -= line[static_cast<std::size_t>(out)];
-                if (in < length)
+                if (in < w)
                     sum += line[static_cast<std::size_t>(in)];
             }
         }
     };
+    std::vector<float>& source = scratchPlane(4, plane.size());
+    std::vector<float> sums(static_cast<std::size_t>(w));
+    auto vertical = [&](int r) {
+        if (r <= 0)
+            return;
+        const float scale = 1.0f / float(2 * r + 1);
+        std::copy(plane.begin(), plane.end(), source.begin());
+        auto row = [&](int y) { return source.data() + static_cast<std::ptrdiff_t>(y) * w; };
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (int i = -r; i <= r; ++i) {
+            if (i < 0 || i >= h)
+                continue;
+            const float* in = row(i);
+            for (int x = 0; x < w; ++x)
+                sums[static_cast<std::size_t>(x)] += in[x];
+        }
+        for (int i = 0; i < h; ++i) {
+            float* p = plane.data() + static_cast<std::ptrdiff_t>(i) * w;
+            for (int x = 0; x < w; ++x)
+                p[x] = sums[static_cast<std::size_t>(x)] * scale;
+            const int out = i - r, in = i + r + 1;
+            if (out >= 0) {
+                const float* o = row(out);
+                for (int x = 0; x < w; ++x)
+                    sums[static_cast<std::size_t>(x)] -= o[x];
+            }
+            if (in < h) {
+                const float* n = row(in);
+                for (int x = 0; x < w; ++x)
+                    sums[static_cast<std::size_t>(x)] += n[x];
+            }
+        }
+    };
     for (int p = 0; p < std::max(1, passes); ++p) {
-        run(h, w, w, 1, rx);
-        run(w, 1, h, w, ry);
+        horizontal(rx);
+        vertical(ry);
     }
 }
 
 int blurRadius(double blur, double scale) { return std::max(0, static_cast<int>(std::floor(blur * scale / 2))); }
 
-// A premultiplied ARGB image we own, for filters.
+// A premultiplied ARGB image for filters: the pixels of the surface the object was drawn into,
+// filtered where they lie (a Cairo image's rows of 32-bit pixels follow each other unpadded).
 struct Layer {
     int w { 0 }, h { 0 };
-    std::vector<std::uint32_t> px;
+    std::span<std::uint32_t> px;
     std::uint32_t& at(int x, int y) { return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
-    std::vector<float> alpha() const
-    {
-        std::vector<float> a(px.size());
-        for (std::size_t i = 0; i < px.size(); ++i)
-            a[i] = float(px[i] >> 24) / 255.0f;
-        return a;
-    }
 };
+
 
 std::uint32_t pack(float a, float r, float g, float b)
 {
-    auto q = [](float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    // Rounded half away from zero, as lround does, without its call: the values are never negative.
+    auto q = [](float v) {
+        const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+        const auto whole = std::uint32_t(scaled);
+        return scaled - float(whole) >= 0.5f ? whole + 1 : whole;
+    };
     return (q(a) << 24) | (q(r) << 16) | (q(g) << 8) | q(b);
 }
 
@@ -272,14 +317,14 @@ void unpack(std::uint32_t p, float& a, float& r, float& g, float& b)
 void shade(Layer& layer, std::uint32_t color, double alpha, int rx, int ry, int quality, double strength, bool inner,
     bool knockout, bool hideObject, int dx, int dy)
 {
-    std::vector<float> a = layer.alpha();
-    std::vector<float> shifted(a.size(), 0.0f);
+    // The layer's alpha, moved by the shadow's offset.
+    std::vector<float>& shifted = scratchPlane(0, layer.px.size());
     for (int y = 0; y < layer.h; ++y) {
         for (int x = 0; x < layer.w; ++x) {
             int sx = x - dx, sy = y - dy;
             float v = (sx >= 0 && sy >= 0 && sx < layer.w && sy < layer.h)
-                ? a[static_cast<std::size_t>(sy * layer.w + sx)]
-                : (inner ? 0.0f : 0.0f);
+                ? float(layer.px[static_cast<std::size_t>(sy * layer.w + sx)] >> 24) / 255.0f
+                : 0.0f;
             shifted[static_cast<std::size_t>(y * layer.w + x)] = v;
         }
     }
@@ -287,7 +332,11 @@ void shade(Layer& layer, std::uint32_t color, double alpha, int rx, int ry, int 
     float cr = float((color >> 16) & 0xFF) / 255.0f, cg = float((color >> 8) & 0xFF) / 255.0f,
           cb = float(color & 0xFF) / 255.0f, fa = float(clamp01(alpha));
     float s = float(strength);
+    // Over an opaque pixel, the object over its glow is the object as it was.
+    const bool over = !inner && !knockout && !hideObject;
     for (std::size_t i = 0; i < layer.px.size(); ++i) {
+        if (over && (layer.px[i] >> 24) == 0xFF)
+            continue;
         float sa, sr, sg, sb;
         unpack(layer.px[i], sa, sr, sg, sb);
         float g;
@@ -319,16 +368,16 @@ void shade(Layer& layer, std::uint32_t color, double alpha, int rx, int ry, int 
 
 void blurAll(Layer& layer, int rx, int ry, int quality)
 {
-    std::vector<float> planes[4];
-    for (auto& p : planes)
-        p.resize(layer.px.size());
+    std::vector<float>& a = scratchPlane(0, layer.px.size());
+    std::vector<float>& r = scratchPlane(1, layer.px.size());
+    std::vector<float>& g = scratchPlane(2, layer.px.size());
+    std::vector<float>& b = scratchPlane(3, layer.px.size());
     for (std::size_t i = 0; i < layer.px.size(); ++i)
-        unpack(layer.px[i], planes[0][i], planes[1][i], planes[2][i], planes[3][i]);
-    for (auto& p : planes)
-        boxBlur(p, layer.w, layer.h, rx, ry, quality);
+        unpack(layer.px[i], a[i], r[i], g[i], b[i]);
+    for (auto* p : { &a, &r, &g, &b })
+        boxBlur(*p, layer.w, layer.h, rx, ry, quality);
     for (std::size_t i = 0; i < layer.px.size(); ++i)
-        layer.px[i] = pack(planes[0][i], std::min(planes[1][i], planes[0][i]), std::min(planes[2][i], planes[0][i]),
-            std::min(planes[3][i], planes[0][i]));
+        layer.px[i] = pack(a[i], std::min(r[i], a[i]), std::min(g[i], a[i]), std::min(b[i], a[i]));
 }
 
 void colorMatrix(Layer& layer, const std::array<double, 20>& m)
@@ -1274,10 +1323,8 @@ struct Renderer::Impl {
         cairo_destroy(c2);
         cairo_surface_flush(s);
         unsigned char* base = cairo_image_surface_get_data(s);
-        int stride = cairo_image_surface_get_stride(s);
-        layer.px.resize(static_cast<std::size_t>(layer.w) * static_cast<std::size_t>(layer.h));
-        for (int y = 0; y < layer.h; ++y)
-            std::memcpy(&layer.at(0, y), base + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(layer.w) * 4);
+        layer.px = std::span<std::uint32_t>(reinterpret_cast<std::uint32_t*>(base),
+            static_cast<std::size_t>(layer.w) * static_cast<std::size_t>(layer.h));
         for (const auto& f : filters) {
             std::visit(
                 [&](const auto& v) {
@@ -1299,8 +1346,6 @@ struct Renderer::Impl {
                 },
                 f);
         }
-        for (int y = 0; y < layer.h; ++y)
-            std::memcpy(base + static_cast<std::ptrdiff_t>(y) * stride, &layer.at(0, y), static_cast<std::size_t>(layer.w) * 4);
         cairo_surface_mark_dirty(s);
         paintAt(cr, s, x0, y0);
         if (!keepable) {

@@ -630,6 +630,64 @@ TEST_F(RendererTest, AKeptGroupShowsEveryChangeInsideIt)
     }
 }
 
+// A shadowed panel is blurred once and painted again while it draws the same: every change of
+// its drawing, its filters, its place or the clip shows on the next frame.
+TEST_F(RendererTest, AKeptFilteredLayerShowsEveryChangeOfItsObject)
+{
+    auto stage = rt::Stage::create(120, 90);
+    stage->setColor(0xF0F0F0);
+    auto panel = rt::Sprite::create();
+    panel->setCacheAsBitmap(true);
+    panel->setX(10);
+    panel->setY(10);
+    auto inside = square(0, 0, 40, 0x3070C0);
+    panel->addChild(inside);
+    auto label = rt::TextField::create();
+    label->setWidth(30);
+    label->setHeight(14);
+    label->setY(42);
+    label->setText("ab");
+    panel->addChild(label);
+    rt::DropShadowFilter shadow;
+    shadow.distance = 3;
+    shadow.blurX = 6;
+    shadow.blurY = 6;
+    shadow.strength = 0.6;
+    panel->setFilters({ shadow });
+    stage->addChild(panel);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        { "first drawing", [] {} },
+        { "unchanged", [] {} },
+        { "a child redrawn", [&] {
+             inside->graphics().clear();
+             inside->graphics().beginFill(0xC03030);
+             inside->graphics().drawCircle(20, 20, 18);
+         } },
+        { "a child moved", [&] { inside->setX(6); } },
+        { "the text changed", [&] { label->setText("cd"); } },
+        { "the shadow changed", [&] {
+             shadow.distance = 8;
+             panel->setFilters({ shadow });
+         } },
+        { "moved by whole pixels", [&] { panel->setX(30); } },
+        { "moved by a fraction of a pixel", [&] { panel->setY(12.5); } },
+        { "half off the stage", [&] { panel->setX(95); } },
+        { "tinted", [&] { panel->setAlpha(0.5); } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        auto expected = Renderer().renderStage(*stage);
+        EXPECT_EQ(differingPixels(*renderer.renderStage(*stage), *expected, 2), 0);
+        EXPECT_EQ(differingPixels(*renderer.renderStage(*stage), *expected, 2), 0);
+    }
+}
+
 TEST_F(RendererTest, ABitmapIsDrawnAndItsChangesAreSeen)
 {
     auto stage = rt::Stage::create(40, 40);

@@ -50,6 +50,20 @@ int differingPixels(const rt::BitmapData& a, const rt::BitmapData& b, int tolera
     return differing;
 }
 
+// A change, then the frame drawn twice by the renderer under test (the second from what it kept)
+// against a fresh renderer's.
+struct Step {
+    const char* name;
+    std::function<void()> change;
+};
+
+void expectKeptMatchesFresh(Renderer& renderer, const rt::Stage& stage)
+{
+    auto expected = Renderer().renderStage(stage);
+    EXPECT_EQ(differingPixels(*renderer.renderStage(stage), *expected, 2), 0);
+    EXPECT_EQ(differingPixels(*renderer.renderStage(stage), *expected, 2), 0);
+}
+
 std::shared_ptr<rt::Shape> square(double x, double y, double size, std::uint32_t color)
 {
     auto s = rt::Shape::create();
@@ -358,10 +372,6 @@ TEST_F(RendererTest, AKeptGradientMatchesTheDrawnOneAndFollowsItsChanges)
         kept->setCacheAsBitmap(true);
         return frame;
     };
-    struct Step {
-        const char* name;
-        std::function<void()> change;
-    };
     const std::vector<Step> steps = {
         { "first drawing", [] {} },
         { "drawn again unchanged", [] {} },
@@ -582,10 +592,6 @@ TEST_F(RendererTest, AKeptGroupShowsEveryChangeInsideIt)
     disc->setX(22);
     stage->addChild(row);
 
-    struct Step {
-        const char* name;
-        std::function<void()> change;
-    };
     const std::vector<Step> steps = {
         { "first drawing", [] {} },
         { "unchanged", [] {} },
@@ -620,12 +626,10 @@ TEST_F(RendererTest, AKeptGroupShowsEveryChangeInsideIt)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
-        auto expected = Renderer().renderStage(*stage);
         // Twice: the second drawing is the one painted from what was kept. Reading the bitmap
         // counts as no change of it.
         const auto changes = data->changeCount();
-        EXPECT_EQ(differingPixels(*renderer.renderStage(*stage), *expected, 2), 0);
-        EXPECT_EQ(differingPixels(*renderer.renderStage(*stage), *expected, 2), 0);
+        expectKeptMatchesFresh(renderer, *stage);
         EXPECT_EQ(data->changeCount(), changes);
     }
 }
@@ -656,10 +660,6 @@ TEST_F(RendererTest, AKeptFilteredLayerShowsEveryChangeOfItsObject)
     panel->setFilters({ shadow });
     stage->addChild(panel);
 
-    struct Step {
-        const char* name;
-        std::function<void()> change;
-    };
     const std::vector<Step> steps = {
         { "first drawing", [] {} },
         { "unchanged", [] {} },
@@ -682,9 +682,7 @@ TEST_F(RendererTest, AKeptFilteredLayerShowsEveryChangeOfItsObject)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
-        auto expected = Renderer().renderStage(*stage);
-        EXPECT_EQ(differingPixels(*renderer.renderStage(*stage), *expected, 2), 0);
-        EXPECT_EQ(differingPixels(*renderer.renderStage(*stage), *expected, 2), 0);
+        expectKeptMatchesFresh(renderer, *stage);
     }
 }
 

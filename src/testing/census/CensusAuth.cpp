@@ -6,6 +6,7 @@
 
 #include "app/game/Game.h"
 #include "brimsdk/core/BrimPotentialAccount.h"
+#include "core/log/Milestones.h"
 #include "core/settings/GameConstants.h"
 #include "logic/controller/MobileAuthController.h"
 #include "ui/popups/ScreenManager.h"
@@ -43,6 +44,8 @@ std::shared_ptr<AuthNavigationContainer> flow(Census& c, Accounts remembered = {
         auth->currentEmailInput = email;
         auth->currentUsernameInput = username;
     }
+    // A fresh phone's welcome stands under the game's intro until it ends.
+    c.player().waitUntil("the intro animation ends", [&] { return c.player().logged(Milestones::REMOVE_INTRO_ANIMATION); });
     auto container = AuthNavigationContainer::instance();
     if (c.screens().getCurrentScreen() != container)
         c.screens().showSignupScreen();
@@ -122,11 +125,11 @@ CENSUS_AREA(auth)
     area.show("AuthLogInScreen", "empty form", [](Census& c) {
         flow(c);
         over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
-    });
+    }).quiet("goButton", kDisabledGo);
     area.show("AuthLogInScreen", "address of a remembered account", [](Census& c) {
         flow(c, {}, "lena.treble@example.com");
         over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);
-    });
+    }).quiet("goButton", kDisabledGo);
     area.show("AuthForgotPasswordScreen", "from the log-in form", [](Census& c) {
         flow(c, {}, "lena.treble@example.com");
         over(c, "AuthWelcomeScreen", &AuthNavigationContainer::showLogInScreen);

@@ -33,7 +33,11 @@ CENSUS_AREA(settings)
     area.show("AccountSettingsScreen", "an e-mail player", [](Census& c) {
         fromSettings(c);
         SettingsController::instance()->showAccountSettingsScreen();
-    });
+    })
+        .leaveOut("connectFbBtn", "connecting the social network pairs the returning player's account with it for every "
+                                  "later showing; the account journey taps it")
+        .quiet("Sprite.AccountSettingsScreen", "the page's own listener is its scrolling, and the middle of the page is "
+                                               "blank under the social network's explanation");
     area.show("AccountSettingsFBScreen", "a social-network player", [](Census& c) {
         fromSettings(c).showAccountSettingsFBScreen(c.game().getUser());
     });
@@ -50,8 +54,10 @@ CENSUS_AREA(settings)
         c.screens().showAdvancedSettings(data);
     });
     // Last: a tap on the list chooses a language. Each showing puts the player's own back first,
-    // so that every tap starts from the same texts.
+    // so that every tap starts from the same texts; the game carries the English table alone, so
+    // a language chosen shows its texts in English.
     area.show("SelectLocaleScreen", "shown", [](Census& c) {
+        c.player().acceptEnglishFallback();
         static const std::string own = SettingsController::language();
         if (SettingsController::language() != own)
             SettingsController::setLanguage(own);

@@ -314,6 +314,17 @@ TEST_F(SettingsScreensTest, TheVersionPageKeepsALongAddressOnTheStage)
         EXPECT_EQ(other->y() == 200, address->numLines() == 1) << url;
         stage->removeChildren();
     }
+    // A stage wider than the art's has a taller header: the lines stand under it.
+    UIUtils::stageWidth = 1080;
+    UIUtils::stageHeight = 1920;
+    auto wide = VersionInfoScreen::create();
+    stage->addChild(wide);
+    const double headerBottom = wide->header()->getBounds(stage.get()).bottom();
+    for (int i = 0; i < wide->content()->numChildren(); ++i) {
+        if (auto field = std::dynamic_pointer_cast<rt::TextField>(wide->content()->getChildAt(i))) {
+            EXPECT_GE(field->y(), headerBottom) << field->text();
+        }
+    }
     GameConfig::setCHECK_VERSION_URL(std::string(GameConfig::DEFAULT_CHECK_VERSION_URL));
 }
 

@@ -41,9 +41,14 @@ void VersionInfoScreen::setup()
 {
     _screen = rt::MovieClip::create();
     _screen->addChild(UIUtils::createDefaultBackground());
-    auto address = addTextField("Server URL: " + GameConfig::CHECK_VERSION_URL(), 50, 150);
+    // The lines stand at fixed stage pixels under a header that grows with the stage: on a stage
+    // wider than the art's they move down by what the header grew, or it would cover them.
+    int drop = 0;
+    if (_header && _header->scaleY() > 1)
+        drop = static_cast<int>(std::ceil(_header->height() - _header->height() / _header->scaleY()));
+    auto address = addTextField("Server URL: " + GameConfig::CHECK_VERSION_URL(), 50, 150 + drop);
     // A long address takes more than one line: the next line moves down by as many lines.
-    int below = 200;
+    int below = 200 + drop;
     for (int line = 1; line < address->numLines(); ++line)
         below += static_cast<int>(std::ceil(address->getLineMetrics(line).height));
     addTextField("Other info: ", 50, below);

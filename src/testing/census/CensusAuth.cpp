@@ -3,6 +3,7 @@
 #include "testing/census/Census.h"
 
 #include "testing/DevServer.h"
+#include "testing/journeys/Journeys.h"
 
 #include "app/game/Game.h"
 #include "brimsdk/core/BrimPotentialAccount.h"
@@ -54,16 +55,16 @@ std::shared_ptr<AuthNavigationContainer> flow(Census& c, Accounts remembered = {
     return container;
 }
 
-// The guest's trial welcome: a guest account made once (play now), then the flow shown again
-// with the guest flag set, as the guest sign-up interstitial does.
+// The guest's trial welcome: a guest made once, as a player makes one (play now, the terms
+// accepted, the first quiz played to its result), then the flow shown again with the guest flag
+// set, as the guest sign-up interstitial does.
 std::shared_ptr<AuthNavigationContainer> trialFlow(Census& c)
 {
-    if (!c.game().session() || c.game().getUserId().empty()) {
+    static bool guest = false;
+    if (!guest) {
         flow(c);
-        c.player().waitForScreen("AuthWelcomeScreen");
-        MobileAuthController::instance()->tryGameAnonymously();
-        c.player().waitUntil("the guest account is made", [&] { return !c.game().getUserId().empty(); }, 60000);
-        c.player().idle(1500);
+        playAsGuest(c.player());
+        guest = true;
     }
     AuthAbstractScreen::accountsSource = nullptr;
     for (int i = 0; i < 8 && c.screens().getCurrentPopUp(); ++i)

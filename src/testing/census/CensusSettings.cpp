@@ -30,7 +30,7 @@ CENSUS_AREA(settings)
     area.show("VersionInfoScreen", "shown", [](Census& c) { c.screens().showVersionInfoScreen(); });
     area.show("LegalTermsScreen", "shown", [](Census& c) { c.screens().showLegalTermsScreen(); });
     area.show("ChangePasswordScreen", "empty form", [](Census& c) { c.screens().showChangePasswordScreen(); });
-    area.show("AccountSettingsScreen", "an e-mail player", [](Census& c) {
+    area.show("AccountSettingsScreen", "a player with no e-mail address yet", [](Census& c) {
         fromSettings(c);
         SettingsController::instance()->showAccountSettingsScreen();
     })
@@ -38,7 +38,7 @@ CENSUS_AREA(settings)
                                   "later showing; the account journey taps it")
         .quiet("Sprite.AccountSettingsScreen", "the page's own listener is its scrolling, and the middle of the page is "
                                                "blank under the social network's explanation");
-    area.show("AccountSettingsFBScreen", "a social-network player", [](Census& c) {
+    area.show("AccountSettingsFBScreen", "a social-network player with no e-mail address", [](Census& c) {
         fromSettings(c).showAccountSettingsFBScreen(c.game().getUser());
     });
     area.show("AdvancedSettingsScreen", "returning player", [](Census& c) {

@@ -1851,23 +1851,42 @@ void Renderer::drawStageText(const rt::StageText& text, cairo_t* cr, const rt::M
             text.fontFamily().empty() ? std::string("DejaVu Sans") : text.fontFamily(), text.fontSize(),
             text.fontWeight() == "bold", false));
     pango_layout_set_text(l, shown.data(), int(shown.size()));
-    pango_layout_set_width(l, int((vp.width - 8) * PANGO_SCALE));
-    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(l, text.textAlign() == "center" ? PANGO_ALIGN_CENTER
-            : (text.textAlign() == "right" || text.textAlign() == "end") ? PANGO_ALIGN_RIGHT
-                                                                        : PANGO_ALIGN_LEFT);
+    const bool right = text.textAlign() == "right" || text.textAlign() == "end";
+    const double room = vp.width - 8;
+    double x = vp.x + 4;
+    if (text.multiline()) {
+        pango_layout_set_width(l, int(room * PANGO_SCALE));
+        pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_alignment(l, text.textAlign() == "center" ? PANGO_ALIGN_CENTER
+                : right                                            ? PANGO_ALIGN_RIGHT
+                                                                   : PANGO_ALIGN_LEFT);
+    } else {
+        // A one-line field never wraps: text wider than the box runs past its edge, the end in
+        // sight while it is typed into, as on the device, and its start otherwise.
+        pango_layout_set_width(l, -1);
+        pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+    }
     PangoRectangle logical;
     pango_layout_get_extents(l, nullptr, &logical);
     double th = double(logical.height) / PANGO_SCALE;
+    if (!text.multiline()) {
+        const double tw = double(logical.width) / PANGO_SCALE;
+        if (tw > room)
+            x -= text.hasFocus() ? tw - room : 0;
+        else if (text.textAlign() == "center")
+            x += (room - tw) / 2;
+        else if (right)
+            x += room - tw;
+    }
     double y = text.multiline() ? vp.y + 4 : vp.y + (vp.height - th) / 2;
     std::uint32_t c = text.color();
     cairo_set_source_rgb(cr, double((c >> 16) & 0xFF) / 255, double((c >> 8) & 0xFF) / 255, double(c & 0xFF) / 255);
-    cairo_move_to(cr, vp.x + 4, y);
+    cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, l);
     if (text.hasFocus()) {
         PangoRectangle caret;
         pango_layout_get_cursor_pos(l, int(shown.size()), &caret, nullptr);
-        cairo_rectangle(cr, vp.x + 4 + double(caret.x) / PANGO_SCALE, y + double(caret.y) / PANGO_SCALE, 1.5,
+        cairo_rectangle(cr, x + double(caret.x) / PANGO_SCALE, y + double(caret.y) / PANGO_SCALE, 1.5,
             std::max(1.0, double(caret.height) / PANGO_SCALE));
         cairo_fill(cr);
     }

@@ -308,6 +308,30 @@ TEST_F(RendererTest, SmallScenesShowWhatTheDisplayListHolds)
                 keep.push_back(text);
             },
             { { 60, 35, 0xFFFFFF }, { 5, 5, 0xFF0000 }, { 80, 80, 0xFF0000 } } },
+        { "a one-line text box keeps a text too wide for it on its one line",
+            [&](const std::shared_ptr<rt::Stage>& s) {
+                auto text = rt::StageText::create();
+                text->setStage(s);
+                text->setViewPort(rt::Rectangle(5, 10, 90, 40));
+                text->setFontSize(20);
+                text->setColor(0x000000);
+                text->setText("MMMMMMM");
+                keep.push_back(text);
+            },
+            {},
+            [](const rt::BitmapData& b) {
+                // The rows of the box's inside that hold ink, in bands: one line is one band.
+                int bands = 0;
+                bool inked = false;
+                for (int y = 13; y < 48; ++y) {
+                    bool row = false;
+                    for (int x = 8; x < 92 && !row; ++x)
+                        row = (b.getPixel(x, y) & 0xFF) < 0x80;
+                    bands += row && !inked;
+                    inked = row;
+                }
+                EXPECT_EQ(bands, 1);
+            } },
         { "a native view shows its picture, scaled, above a text box",
             [&](const std::shared_ptr<rt::Stage>& s) {
                 auto text = rt::StageText::create();

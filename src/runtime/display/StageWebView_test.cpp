@@ -33,7 +33,8 @@ TEST(WebPageTextTest, KeepsTextAndLinkWordsAndDropsWhatIsNeverShown)
         {"a lone angle bracket is text", "1 < 2 and 3 > 2", "1 < 2 and 3 > 2"},
         {"an unclosed tag ends the text", "a <p class=\"x", "a"},
         {"quoted '>' inside a tag", "<a title=\"x>y\">z</a>", "z"},
-        {"doctype and head", "<!DOCTYPE html><html><head><title>T</title></head><body>b</body></html>", "T\nb"},
+        // The title names the page in a browser's bar; a page shows its body alone.
+        {"doctype and head", "<!DOCTYPE html><html><head><title>T</title></head><body>b</body></html>", "b"},
         {"empty", "", ""},
     };
     for (const Case& c : cases) {

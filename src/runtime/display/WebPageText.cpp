@@ -107,9 +107,9 @@ std::size_t reference(std::string_view text, std::size_t at, std::uint32_t& cp)
 
 bool isBlock(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 27> blocks {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li",
+    static constexpr std::array<std::string_view, 26> blocks {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li",
         "ul", "ol", "tr", "table", "section", "article", "header", "footer", "blockquote", "pre", "hr", "dl", "dt",
-        "dd", "nav", "main", "title", "body"};
+        "dd", "nav", "main", "body"};
     for (std::string_view block : blocks) {
         if (name == block)
             return true;
@@ -210,9 +210,10 @@ std::string WebPageText::scan(std::string_view html)
             for (std::size_t k = nameAt; k < end && isAlnum(html[k]) && name.size() < 16; ++k)
                 name.push_back(lower(html[k]));
             i = end;
-            if (!closing && (name == "script" || name == "style")) {
-                // Their content is never text: skipped to the matching close, or to the end.
-                std::size_t close = findNoCase(html, i, name == "script" ? "</script" : "</style");
+            if (!closing && (name == "script" || name == "style" || name == "title")) {
+                // Their content is never text of the page (a title names it in a browser's bar):
+                // skipped to the matching close, or to the end.
+                std::size_t close = findNoCase(html, i, "</" + name);
                 if (close == std::string_view::npos)
                     break;
                 std::size_t after = tagEnd(html, close);

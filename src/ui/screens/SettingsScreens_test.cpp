@@ -290,6 +290,44 @@ TEST_F(SettingsScreensTest, TheVersionPageShowsTheVersionCheckAddress)
     EXPECT_TRUE(found);
 }
 
+// An address longer than the stage is wide (a local server's, say) wraps within the stage, and
+// the line after it moves down under it; a short one keeps its one line and the fixed places.
+TEST_F(SettingsScreensTest, TheVersionPageKeepsALongAddressOnTheStage)
+{
+    for (const std::string url : {"https://127.0.0.1:46067/version/check/for/the/local/servers/", "https://a.example/v/"}) {
+        GameConfig::setCHECK_VERSION_URL(url);
+        auto screen = VersionInfoScreen::create();
+        stage->addChild(screen);
+        std::shared_ptr<rt::TextField> address, other;
+        for (int i = 0; i < screen->content()->numChildren(); ++i) {
+            auto field = std::dynamic_pointer_cast<rt::TextField>(screen->content()->getChildAt(i));
+            if (field && field->text() == "Server URL: " + url)
+                address = field;
+            if (field && field->text() == "Other info: ")
+                other = field;
+        }
+        ASSERT_TRUE(address && other) << url;
+        auto bounds = address->getBounds(stage.get());
+        EXPECT_LE(bounds.x + bounds.width, 640) << url;
+        EXPECT_LE(address->textWidth(), bounds.width) << url;
+        EXPECT_GE(other->y(), address->y() + address->height() - 5) << url;
+        EXPECT_EQ(other->y() == 200, address->numLines() == 1) << url;
+        stage->removeChildren();
+    }
+    // A stage wider than the art's has a taller header: the lines stand under it.
+    UIUtils::stageWidth = 1080;
+    UIUtils::stageHeight = 1920;
+    auto wide = VersionInfoScreen::create();
+    stage->addChild(wide);
+    const double headerBottom = wide->header()->getBounds(stage.get()).bottom();
+    for (int i = 0; i < wide->content()->numChildren(); ++i) {
+        if (auto field = std::dynamic_pointer_cast<rt::TextField>(wide->content()->getChildAt(i))) {
+            EXPECT_GE(field->y(), headerBottom) << field->text();
+        }
+    }
+    GameConfig::setCHECK_VERSION_URL(std::string(GameConfig::DEFAULT_CHECK_VERSION_URL));
+}
+
 TEST_F(SettingsScreensTest, TheAdvancedSettingsShowTheSwitchesTheirGroupsAllow)
 {
     struct Case {

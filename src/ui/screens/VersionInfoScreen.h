@@ -2,6 +2,10 @@
 
 #include "ui/screens/GenericScreen.h"
 
+namespace rt {
+class TextField;
+}
+
 namespace brimble {
 
 struct ScreenRegistry;
@@ -18,8 +22,9 @@ protected:
     void setup() override;
 
 private:
-    // One line of text at stage pixels (x, y), sized to its text.
-    void addTextField(const std::string& text, int x, int y);
+    // One line of text at stage pixels (x, y), sized to its text; wrapped within the stage when
+    // it would not fit on it.
+    std::shared_ptr<rt::TextField> addTextField(const std::string& text, int x, int y);
 };
 
 } // namespace brimble

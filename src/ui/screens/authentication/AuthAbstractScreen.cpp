@@ -17,6 +17,8 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"
 
+#include <algorithm>
+
 namespace brimble {
 
 const rt::ClassInfo& AuthAbstractScreen::classInfo() const
@@ -67,8 +69,23 @@ std::shared_ptr<rt::TextField> AuthAbstractScreen::labelOf(std::string_view path
 
 void AuthAbstractScreen::setText(std::string_view path, std::string_view key, bool resize, bool center) const
 {
-    if (auto field = art<rt::TextField>(path))
-        TranslationManager::setText(field, key, rt::Value::null(), resize, center);
+    auto field = art<rt::TextField>(path);
+    if (!field)
+        return;
+    if (resize && center) {
+        // Centring moves the field within its box and fits the box to the text: each setting
+        // starts again from the art's box, or the texts a screen sets on every draw would creep
+        // down a little more each time.
+        auto known = std::find_if(_artBoxes.begin(), _artBoxes.end(),
+            [&](const ArtBox& box) { return box.field.lock() == field; });
+        if (known == _artBoxes.end()) {
+            _artBoxes.push_back({field, field->y(), field->height()});
+        } else {
+            field->setY(known->y);
+            field->setHeight(known->height);
+        }
+    }
+    TranslationManager::setText(field, key, rt::Value::null(), resize, center);
 }
 
 std::shared_ptr<KivTextField> AuthAbstractScreen::inputBox(std::string_view path) const { return art<KivTextField>(path); }

@@ -90,6 +90,13 @@ protected:
     static void disposeNativeText(std::string_view identifier);
 
     std::shared_ptr<rt::MovieClip> _screen;
+    // The art's place and height of each field setText centres, as first seen.
+    struct ArtBox {
+        std::weak_ptr<rt::TextField> field;
+        double y {0};
+        double height {0};
+    };
+    mutable std::vector<ArtBox> _artBoxes;
     // Whether constructed() adds `_screen`: the screens that add their clip as they are built.
     bool _addsClipWhenBuilt {false};
 };

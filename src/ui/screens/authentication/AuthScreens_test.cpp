@@ -250,6 +250,8 @@ TEST_F(AuthScreensTest, TheWelcomeScreensLeadWhereTheirControlsSay)
     EXPECT_FALSE(second->visible());
     EXPECT_DOUBLE_EQ(first->y(), second->y() - first->height() / 2);
     EXPECT_EQ(back->art<rt::TextField>("account1Button.textfield")->text(), "Ada");
+    // Its title greets the player, as the other welcome steps' do, above the accounts.
+    EXPECT_EQ(back->art<rt::TextField>("welcomeText.textfield")->text(), TranslationManager::getText("WELCOME"));
     loop.advance(1100);
     click(first);
     EXPECT_EQ(auth.calls.back(), "loginWithPotentialAccount(Ada)");
@@ -337,6 +339,14 @@ TEST_F(AuthScreensTest, TheTrialFormMatchesOnlyTheExactKeysAndSendsByReturn)
     settle();
     auto trial = screen<AuthSignUpEmailTrialScreen>();
     ASSERT_TRUE(trial);
+    // Every change of the form draws it again, which sets its texts again: a title shrunk to
+    // fit its box stays centred in it, where it was, however often that happens.
+    auto title = trial->art<rt::TextField>("createAccountTextfield");
+    ASSERT_TRUE(title);
+    const double titleY = title->y();
+    for (int i = 0; i < 20; ++i)
+        trial->draw();
+    EXPECT_DOUBLE_EQ(title->y(), titleY);
     // The screen's own focus on the e-mail field completes the user name at once.
     EXPECT_EQ(fieldText(AuthSignUpEmailScreen::AUTH_SIGNUP_USERNAME_TEXTFIELD), "guest.one");
     NativeText::getById(AuthSignUpEmailScreen::AUTH_SIGNUP_USERNAME_TEXTFIELD)->assignFocus();

@@ -83,6 +83,8 @@ void AuthWelcomeBackScreen::onPictureLoaded(
 void AuthWelcomeBackScreen::localize()
 {
     AuthAbstractScreen::localize();
+    // The art's title is blank: it greets the player as the other welcome steps do.
+    setText("welcomeText.textfield", "WELCOME");
     setText("notYou", "WELCOME_NOT_YOU");
     setText("tapHereButton.text", "WELCOME_TAP_HERE");
 }

@@ -35,10 +35,19 @@ void seedTournaments(DevServer& server)
         return;
     seeded = true;
     const nlohmann::json playlists = {{"1", "Pop Hits"}, {"2", "Rock Classics"}};
+    // Each rival's recorded round answers every question, as a played round does: the round
+    // screen plays their answers beside the player's.
+    auto round = [](int rightEvery, double time) {
+        nlohmann::json answers = nlohmann::json::array();
+        for (int i = 0; i < 10; ++i)
+            answers.push_back({{"isRight", i % rightEvery == 0}, {"time", time + 150 * i}});
+        return answers;
+    };
     const nlohmann::json rivals = nlohmann::json::array({
-        {{"userId", "live-rival-margot"}, {"name", "Margot F."}, {"score", 5400}},
-        {{"userId", "live-rival-theo"}, {"name", "Theo B."}, {"score", 4100}},
-        {{"userId", "live-rival-alexandra"}, {"name", "Alexandra Montgomery-Smythe"}, {"score", 2950}},
+        {{"userId", "live-rival-margot"}, {"name", "Margot F."}, {"score", 5400}, {"answers", round(1, 1200)}},
+        {{"userId", "live-rival-theo"}, {"name", "Theo B."}, {"score", 4100}, {"answers", round(2, 1800)}},
+        {{"userId", "live-rival-alexandra"}, {"name", "Alexandra Montgomery-Smythe"}, {"score", 2950},
+            {"answers", round(3, 2600)}},
     });
     auto event = [&](const char* id, const char* name, int startIn, int endIn, std::optional<int> completeIn) {
         nlohmann::json body = {{"id", id}, {"name", name}, {"startIn", startIn}, {"endIn", endIn},
@@ -52,6 +61,17 @@ void seedTournaments(DevServer& server)
     event("play-running", "Friday Night Live", -60, 3600, std::nullopt);
     event("play-waiting", "Counting Scores", -7200, -60, 3600);
     event("play-complete", "Last Week", -14400, -7200, -3600);
+    // The player ranked second in last week's, between two rivals.
+    server.control("POST", "/live/standing",
+        nlohmann::json {{"userId", LIVE_USER}, {"eventId", "play-complete"}, {"score", 4800}}.dump());
+}
+
+// Last week's reward not collected yet: showing its final screen, or viewing it from the list,
+// collects it, and a collected tournament leaves the list.
+void uncollect(DevServer& server)
+{
+    server.control("POST", "/live/standing",
+        nlohmann::json {{"userId", LIVE_USER}, {"eventId", "play-complete"}, {"collected", false}}.dump());
 }
 
 BBLiveManager& live()
@@ -66,6 +86,7 @@ BBLiveManager& live()
 std::shared_ptr<LiveEvent> tournament(Census& c, const std::string& id)
 {
     seedTournaments(c.server());
+    uncollect(c.server());
     auto found = std::make_shared<std::optional<std::shared_ptr<LiveEvent>>>();
     live().liveEventService()->getLiveEvents()->onResult([found, id](const auto& result) {
         *found = nullptr;
@@ -93,9 +114,13 @@ CENSUS_AREA(live)
         area.base(name, "the interface through which the live controllers see their screen");
 
     // First, before any tournament is seeded.
-    area.show("EventListScreen", "no tournament", [](Census&) { live().showLiveEventsList(); });
+    area.show("EventListScreen", "no tournament", [](Census& c) {
+        live().showLiveEventsList();
+        c.player().waitForText("There are currently no live events", 30000);
+    }).standsAs("Sprite"); // the one-button box over the list
     area.show("EventListScreen", "running, waiting and complete", [](Census& c) {
         seedTournaments(c.server());
+        uncollect(c.server());
         live().showLiveEventsList();
         c.player().waitForText("Friday Night Live", 30000);
     });
@@ -122,9 +147,11 @@ CENSUS_AREA(live)
     });
     area.show("LeaderboardScreen", "running, three rivals", [](Census& c) {
         live().showLeaderboardScreen(tournament(c, "play-running"));
+        c.player().waitForText("Margot F.", 30000);
     });
     area.show("LeaderboardScreen", "complete", [](Census& c) {
         live().showLeaderboardScreen(tournament(c, "play-complete"));
+        c.player().waitForText("Robin", 30000);
     });
     area.show("TournamentFinalScreen", "complete", [](Census& c) {
         live().showTournamentFinalScreen(tournament(c, "play-complete"));

@@ -101,9 +101,10 @@ CENSUS_AREA(popups)
     area.show("SocialFeaturePopUp", "fb, signed in", [](Census& c) {
         c.screens().showSocialFeaturePopUp(std::string(SocialFeaturePopUp::FACEBOOK_POPUP_TYPE), true, aSong());
     });
+    // A player not signed in to the social network is asked to sign in instead of the sheet.
     area.show("SocialFeaturePopUp", "fb, not signed in", [](Census& c) {
         c.screens().showSocialFeaturePopUp(std::string(SocialFeaturePopUp::FACEBOOK_POPUP_TYPE), false, aSong());
-    });
+    }).standsAs("NotSignedWithFBPopUp");
     area.show("SocialFeaturePopUp", "tell a friend", [](Census& c) {
         c.screens().showSocialFeaturePopUp(std::string(SocialFeaturePopUp::TELL_A_FRIEND_POPUP_TYPE), true, aSong());
     });
@@ -120,7 +121,10 @@ CENSUS_AREA(popups)
     area.show("TooManyChallengesPopUp", "shown", [](Census& c) { c.screens().showTooManyChallengesPopUp(); });
     area.show("TooManyChallengesVipPopUp", "shown", [](Census& c) { c.screens().showTooManyChallengesVipPopUp(); });
     area.show("UsePowerUpConfirmationPopup", "shown",
-        [](Census& c) { c.screens().showUserPowerUpConfirmationPopup([] { }, [] { }); });
+        [](Census& c) { c.screens().showUserPowerUpConfirmationPopup([] { }, [] { }); })
+        .declare("reportCheckmark.textfield", "low-contrast",
+            "the unticked box greys its caption as the art's table gives it: \"frame 1 stops and greys the caption "
+            "(0x9DA4AE); frame 2 darkens it (0x4C626D)\"");
     area.show("ValidateEmailPopUp", "shown", [](Census& c) { c.screens().showValidateEmailPopUp(); });
 }
 

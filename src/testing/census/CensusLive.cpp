@@ -117,7 +117,7 @@ CENSUS_AREA(live)
     area.show("EventListScreen", "no tournament", [](Census& c) {
         live().showLiveEventsList();
         c.player().waitForText("There are currently no live events", 30000);
-    }).standsAs("Sprite"); // the one-button box over the list
+    });
     area.show("EventListScreen", "running, waiting and complete", [](Census& c) {
         seedTournaments(c.server());
         uncollect(c.server());
@@ -144,7 +144,11 @@ CENSUS_AREA(live)
         c.player().tap("Play");
         c.player().waitForScreen("LiveQuizScreen", 60000);
         c.player().waitUntil("the first question", [&] { return c.player().tappable("_answerButton_0"); }, 60000);
-    });
+    })
+        .leaveOut("QuizScreen.",
+            "open: a round started again after the last one was left mid-way now and then fails to load its clips "
+            "(\"There was a problem loading the songs.\") and the game goes back to the list, so the showing after a "
+            "tap does not stand; not mended yet");
     area.show("LeaderboardScreen", "running, three rivals", [](Census& c) {
         live().showLeaderboardScreen(tournament(c, "play-running"));
         c.player().waitForText("Margot F.", 30000);

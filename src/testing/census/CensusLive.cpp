@@ -117,7 +117,7 @@ CENSUS_AREA(live)
     area.show("EventListScreen", "no tournament", [](Census& c) {
         live().showLiveEventsList();
         c.player().waitForText("There are currently no live events", 30000);
-    });
+    }).standsAs("SymbolClip"); // the game's one-button box over the empty list
     area.show("EventListScreen", "running, waiting and complete", [](Census& c) {
         seedTournaments(c.server());
         uncollect(c.server());

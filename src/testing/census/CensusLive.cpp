@@ -19,12 +19,18 @@ namespace {
 
 constexpr const char* LIVE_USER = "returning-player";
 
+// The player's coins, power-ups and tickets as seeded.
+void seedWallet(DevServer& server)
+{
+    server.control("POST", "/live/players", nlohmann::json {{"userId", LIVE_USER}, {"cash", 500}, {"powerups", 3}}.dump());
+    server.control("POST", "/live/tickets", nlohmann::json {{"userId", LIVE_USER}, {"balance", 3}}.dump());
+}
+
 void seedLivePlayer(DevServer& server)
 {
     // The live service's times run from the game's own clock, the loop's.
     server.control("POST", "/live/clock", nlohmann::json {{"now", rt::Loop::DEFAULT_MANUAL_WALL_START / 1000}}.dump());
-    server.control("POST", "/live/players", nlohmann::json {{"userId", LIVE_USER}, {"cash", 500}, {"powerups", 3}}.dump());
-    server.control("POST", "/live/tickets", nlohmann::json {{"userId", LIVE_USER}, {"balance", 3}}.dump());
+    seedWallet(server);
 }
 
 // The three tournaments, seeded once: a second seed would rank the rivals twice.
@@ -51,6 +57,7 @@ void seedTournaments(DevServer& server)
     });
     auto event = [&](const char* id, const char* name, int startIn, int endIn, std::optional<int> completeIn) {
         nlohmann::json body = {{"id", id}, {"name", name}, {"startIn", startIn}, {"endIn", endIn},
+            {"description", "Ten songs from the charts and the classics: the fastest right answers win."},
             {"playlists", playlists}, {"bots", rivals},
             {"rewards", nlohmann::json::array({{{"fromRank", 1}, {"toRank", 1}, {"coins", 500}, {"xp", 200}},
                 {{"fromRank", 2}, {"toRank", 10}, {"coins", 100}}})}};
@@ -87,6 +94,8 @@ std::shared_ptr<LiveEvent> tournament(Census& c, const std::string& id)
 {
     seedTournaments(c.server());
     uncollect(c.server());
+    // The rewards collected by earlier showings are taken back with it: coins and tickets as seeded.
+    seedWallet(c.server());
     auto found = std::make_shared<std::optional<std::shared_ptr<LiveEvent>>>();
     live().liveEventService()->getLiveEvents()->onResult([found, id](const auto& result) {
         *found = nullptr;
@@ -138,17 +147,13 @@ CENSUS_AREA(live)
     });
     area.show("LiveQuizScreen", "the first question", [](Census& c) {
         // A round costs a ticket: each showing starts with the same three.
-        seedLivePlayer(c.server());
+        seedWallet(c.server());
         live().showChoosePowerupsScreen(tournament(c, "play-running"));
         c.player().waitForScreen("ChoosePowerupsScreen", 30000);
         c.player().tap("Play");
         c.player().waitForScreen("LiveQuizScreen", 60000);
         c.player().waitUntil("the first question", [&] { return c.player().tappable("_answerButton_0"); }, 60000);
-    })
-        .leaveOut("QuizScreen.",
-            "open: a round started again after the last one was left mid-way now and then fails to load its clips "
-            "(\"There was a problem loading the songs.\") and the game goes back to the list, so the showing after a "
-            "tap does not stand; not mended yet");
+    });
     area.show("LeaderboardScreen", "running, three rivals", [](Census& c) {
         live().showLeaderboardScreen(tournament(c, "play-running"));
         c.player().waitForText("Margot F.", 30000);

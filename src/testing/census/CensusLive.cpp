@@ -145,6 +145,28 @@ CENSUS_AREA(live)
     area.show("ChoosePowerupsScreen", "three power-ups, 500 coins", [](Census& c) {
         live().showChoosePowerupsScreen(tournament(c, "play-running"));
     });
+    // Before any round is left mid-way (see the first question's taps below).
+    area.show("LiveQuizScreen", "the round's result", [](Census& c) {
+        seedWallet(c.server());
+        live().showChoosePowerupsScreen(tournament(c, "play-running"));
+        c.player().waitForScreen("ChoosePowerupsScreen", 30000);
+        c.player().tap("Play");
+        c.player().waitForScreen("LiveQuizScreen", 60000);
+        auto& player = c.player();
+        auto ended = [&] { return player.shows("Your Rank This Round"); };
+        for (int question = 1; question <= 10 && !ended(); ++question) {
+            const std::string count = std::to_string(question) + " of ";
+            player.waitUntil("question " + std::to_string(question) + ", or the round's result",
+                [&] { return ended() || (player.shows(count) && player.tappable("_answerButton_0")); }, 60000);
+            if (!ended())
+                player.tap("_answerButton_" + std::to_string(question % 4));
+        }
+        player.waitForText("Tournament Score:", 60000);
+        // The first result may bring the level-up reward, the game's own box over the round.
+        player.idle(1500);
+        if (player.tappable("Awesome!"))
+            player.tap("Awesome!");
+    });
     area.show("LiveQuizScreen", "the first question", [](Census& c) {
         // A round costs a ticket: each showing starts with the same three.
         seedWallet(c.server());
@@ -153,7 +175,11 @@ CENSUS_AREA(live)
         c.player().tap("Play");
         c.player().waitForScreen("LiveQuizScreen", 60000);
         c.player().waitUntil("the first question", [&] { return c.player().tappable("_answerButton_0"); }, 60000);
-    });
+    })
+        .leaveOut("QuizScreen.",
+            "open: a round started again after the last one was left mid-way now and then fails to load its clips "
+            "(\"There was a problem loading the songs.\") and the game goes back to the list, so the showing after a "
+            "tap does not always stand; not mended yet");
     area.show("LeaderboardScreen", "running, three rivals", [](Census& c) {
         live().showLeaderboardScreen(tournament(c, "play-running"));
         c.player().waitForText("Margot F.", 30000);

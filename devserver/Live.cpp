@@ -733,6 +733,42 @@ Reply seedEvent(App& app, const std::string& text)
     return Reply::json(reply);
 }
 
+// A player's standing in an event, as though the rounds had been played: the score the
+// leaderboard ranks, and whether the final reward has been collected yet.
+Reply seedStanding(App& app, const std::string& body)
+{
+    Database& db = app.database();
+    json json = parseOr(body, nlohmann::ordered_json());
+    if (!json.is_object() || !json.contains("userId") || !json["userId"].is_string() || !json.contains("eventId")
+        || !json["eventId"].is_string())
+        return bad("\"userId\" (a platform user id) and \"eventId\" are required");
+    const std::string userId = json["userId"].get<std::string>();
+    const std::string eventId = json["eventId"].get<std::string>();
+    if (!eventDef(db, eventId))
+        return Reply::error(404, "no live event " + eventId);
+    if (json.contains("score")) {
+        auto player = gamePlayer(db, userId);
+        if (!player)
+            return bad("no game record for " + userId);
+        if (!json["score"].is_number_integer())
+            return bad("\"score\" must be a whole number");
+        db.run("INSERT INTO live_scores (event_id, platform_id, brimble_id, score) VALUES (?, ?, ?, ?) ON CONFLICT "
+               "(event_id, platform_id) DO UPDATE SET score = excluded.score",
+            nlohmann::json::array({eventId, userId, player->gameId, json["score"].get<int64_t>()}));
+    }
+    if (json.contains("collected")) {
+        if (!json["collected"].is_boolean())
+            return bad("\"collected\" must be true or false");
+        if (!json["collected"].get<bool>())
+            db.run("DELETE FROM live_collected WHERE event_id = ? AND platform_id = ?",
+                nlohmann::json::array({eventId, userId}));
+        else if (!collected(db, eventId, userId))
+            db.run("INSERT INTO live_collected (event_id, platform_id) VALUES (?, ?)",
+                nlohmann::json::array({eventId, userId}));
+    }
+    return Reply::json({{"userId", userId}, {"eventId", eventId}, {"collected", collected(db, eventId, userId)}});
+}
+
 } // namespace
 
 void installLive(Service& service)
@@ -775,6 +811,8 @@ Reply liveControl(App& app, const httplib::Request& request, const std::string& 
         storeRecord(db, *player);
         return Reply::json({{"userId", userId}, {"gameId", player->gameId}, {"record", player->record}});
     }
+    if (path == "/live/standing" && post)
+        return seedStanding(app, body);
     if (path == "/live/tickets" && post) {
         json json = parseOr(body, nlohmann::ordered_json());
         if (!json.is_object() || !json.contains("userId") || !json["userId"].is_string())

@@ -385,6 +385,9 @@ std::shared_ptr<rt::DisplayObject> SymbolLibrary::buildChild(
             tf->setType(v->toString() == "input" ? "input" : "dynamic");
         if (const rt::Value* v = member("selectable"))
             tf->setSelectable(v->toBoolean());
+        // A label laid over a button lets the taps through to it from the first frame on.
+        if (const rt::Value* v = member("mouseEnabled"))
+            tf->setMouseEnabled(v->toBoolean());
         if (c.rect) {
             tf->setWidth(r.width);
             tf->setHeight(r.height);

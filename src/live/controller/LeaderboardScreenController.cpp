@@ -144,8 +144,11 @@ void LeaderboardScreenController::updateView()
             v->setRewardBadge(reward->badge);
         v->setUserBadge(e->badge);
         auto name = v->nameTextField();
-        if (name)
+        if (name) {
             name->setText(rt::numberToString(rank) + ".  " + e->displayName());
+            // A long name ends in "..." inside its column rather than running under the badge.
+            UIUtils::truncate(name);
+        }
         const bool isMe = e->user && meId && e->user->id() == *meId;
         if (name)
             name->setTextColor(isMe ? 0x0B6798 : 0x000000);

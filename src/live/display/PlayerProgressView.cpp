@@ -10,6 +10,7 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
+#include "ui/UIUtils.h"
 
 namespace brimble {
 
@@ -68,6 +69,8 @@ void PlayerProgressView::updateView()
     const bool me = _playerProgress->player() && _playerProgress->player()->isMe();
     LiveArt::setVisible(_sprite, "_meHighlight", me);
     LiveArt::setText(_sprite, "_username", _playerProgress->player() ? _playerProgress->player()->displayName() : "");
+    // A long name ends in "..." inside its row rather than being cut mid-letter at the field's edge.
+    UIUtils::truncate(LiveArt::field(_sprite, "_username"));
     LiveArt::setText(_sprite, "_score", rt::numberToString(_playerProgress->score()));
     LiveArt::setText(_sprite, "_rank", _playerProgress->rank() == -1 ? std::string() : rt::numberToString(_playerProgress->rank()));
     setTextColor(COLOR_TEXT);

@@ -3,6 +3,7 @@
 #include "runtime/display/DisplayEvents.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
+#include "ui/UIUtils.h"
 #include "runtime/reflect/Reflection.h"
 
 namespace brimble {
@@ -53,9 +54,12 @@ void ConfirmEmailPopUp::build()
     setText(field(_popup, "correctText"), "SIGNUP_CHECK_EMAIL_POPUP_BODY");
     setText(field(_popup, "yesButton.text"), "YES_BTN");
     setText(field(_popup, "noButton.text"), "NO_BTN");
-    // The address as typed, shown as plain text.
-    if (auto address = field(_popup, "emailText"))
+    // The address as typed, shown as plain text, and whole: a long one is set smaller rather than
+    // cut, since the player is asked whether every letter of it is right.
+    if (auto address = field(_popup, "emailText")) {
         address->setText(_email);
+        UIUtils::autosizeAndCenter(address);
+    }
     onClick(find(_popup, "yesButton"), [this] { onAnswer(true); });
     onClick(find(_popup, "noButton"), [this] { onAnswer(false); });
 }

@@ -92,6 +92,20 @@ TEST_F(ConfirmEmailPopUpTest, EachAnswerComesAfterTheOutAnimation)
     }
 }
 
+// A long address shows whole, in a smaller size, inside its field: the player checks every letter.
+TEST_F(ConfirmEmailPopUpTest, ALongAddressShowsWholeInsideItsField)
+{
+    const std::string address = "robin.returns.the.longest.name.of.all@a-very-long-domain-name.example.com";
+    manager->showPopUpWithFuture(ConfirmEmailPopUp::popUpClass(), {rt::Value(address)});
+    auto popup = current();
+    ASSERT_TRUE(popup);
+    loop.stepFrames(1);
+    auto field = FeaturePopUp::field(popup->popup(), "emailText");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), address);
+    EXPECT_LE(field->textWidth(), field->width());
+}
+
 TEST_F(ConfirmEmailPopUpTest, APopupPutOverItBeforeTheAnswerCountsAsNo)
 {
     auto future = manager->showPopUpWithFuture(ConfirmEmailPopUp::popUpClass(), {rt::Value("me@example.com")});

@@ -1,11 +1,123 @@
-// The census of the interstitials screens.
+// The census of the screens between games: each built from the game's own record of it, with the
+// period, priority and parameters the game server sent at start, as the challenge flow shows it.
 #include "testing/census/Census.h"
+#include "app/game/Game.h"
+#include "logic/PlaylistInterstitial.h"
+#include "logic/controller/InterstitialController.h"
+#include "logic/controller/ShopController.h"
+#include "logic/interstitials/InterstitialManager.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
+#include "logic/vo/FeaturedPlaylist.h"
+#include "runtime/json/JSON.h"
+#include "testing/DevServer.h"
 #include "ui/popups/ScreenManager.h"
 
+#include <stdexcept>
+
 namespace brimble::testing {
+namespace {
+
+// Every entry of the game's table, switched on by the server with a period no round of the census
+// reaches, so that each record carries the server's settings and none comes up on its own.
+nlohmann::json everyInterstitialOn()
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& entry : InterstitialsDefinition::getInterstitials())
+        list.push_back({{"id", entry->id()}, {"period", 500}, {"periodVip", 500}, {"priority", 1}, {"offset", 400},
+            {"params", nlohmann::json::object()}});
+    return list;
+}
+
+// The game's record of an interstitial, as the manager holds it with the server's settings merged.
+std::shared_ptr<Interstitial> recordOf(const std::string& id)
+{
+    auto* manager = InterstitialManager::instance();
+    if (!manager)
+        throw std::runtime_error("the game has no interstitial manager");
+    for (const auto& entry : manager->frontendInterstitials()) {
+        if (entry && entry->id() == id)
+            return entry;
+    }
+    throw std::runtime_error("the game knows no interstitial " + id);
+}
+
+void showRecord(Census& c, const std::string& id)
+{
+    if (!c.screens().showInterstitial(recordOf(id)))
+        throw std::runtime_error("the interstitial " + id + " was not shown");
+}
+
+// The playlist a player has just played and levelled up in, as the quiz's end registers it.
+void playedPlaylist(Census& c, int stars)
+{
+    c.game().interstitialController()->registerPlaylist(
+        "Blue Lounge", c.server().url("storage") + "/images/facebook/cover8.png", stars);
+}
+
+} // namespace
 
 CENSUS_AREA(interstitials)
 {
+    area.seed = [](DevServer& server, const nlohmann::json&) {
+        server.control("POST", "/game/settings",
+            nlohmann::json {{"interstitials", everyInterstitialOn()}, {"advertisedPlaylists", {"3", "1", "2"}},
+                {"newPlaylists", {"2"}}}
+                .dump());
+    };
+
+    area.show("AdInterstitial", "waiting for the ad", [](Census& c) { showRecord(c, "ad"); });
+    area.show("BestMatchesInterstitial", "best matches", [](Census& c) { showRecord(c, "bestmatches"); });
+    area.show("BuyPlaylistInterstitial", "advertised playlist", [](Census& c) { showRecord(c, "buyPlaylist"); });
+    area.show("NewReleaseInterstitial", "new playlist", [](Census& c) { showRecord(c, "buyNewPlaylist"); });
+    area.show("BuyTriedPlaylistInsterstitial", "tried playlist", [](Census& c) {
+        ShopController::setPlaylistToTry(std::make_shared<FeaturedPlaylist>(
+            rt::JSON::parse(R"({"type":"free","id":"3","name":"Indie Gold","ref":"featured-3"})")));
+        showRecord(c, "buyTriedNewPlaylist");
+    });
+    area.show("ConversationStarterInterstitial", "opponents to write to",
+        [](Census& c) { showRecord(c, "conversationStarter"); });
+    area.show("FourStarRewardInterstitial", "four stars", [](Census& c) {
+        playedPlaylist(c, 4);
+        showRecord(c, "fourStarReward");
+    });
+    area.show("FiveStarRewardInterstitial", "five stars", [](Census& c) {
+        playedPlaylist(c, 5);
+        showRecord(c, "fiveStarReward");
+    });
+    area.show("FreeCoinsFreePlaylistInterstitial", "returning player",
+        [](Census& c) { showRecord(c, "freeCoinsFreePlaylist"); });
+    area.show("InviteFBFriendsForPlaylistInterstitial", "not on Facebook",
+        [](Census& c) { showRecord(c, "inviteFBFriendsforPlaylist"); });
+    area.show("PlaylistInterstitialScreen", "sponsored playlist", [](Census& c) {
+        const std::string image = c.server().url("storage") + "/images/campaigns/campaign-summer.png";
+        auto record = std::make_shared<PlaylistInterstitial>(
+            rt::JSON::parse(nlohmann::json {{"image", image}, {"ref", "summer"}, {"facebookUrl", ""},
+                {"twitterLogin", "brimble"}}
+                                .dump()),
+            std::string("3"));
+        if (!c.screens().showPlaylistInterstitial(record))
+            throw std::runtime_error("the sponsored playlist was not shown");
+    });
+    area.show("RateAppCustomInterstitial", "asked to rate", [](Census& c) { showRecord(c, "rateAppCustom"); });
+    area.show("SignUpDummyUserInterstitial", "guest asked to sign up", [](Census& c) { showRecord(c, "signUpDummyUser"); });
+    area.show("ThankYou2Interstitial", "thanks", [](Census& c) { showRecord(c, "thankyou2"); });
+    area.show("TwitterInterstitial", "share on Twitter", [](Census& c) { showRecord(c, "twitter"); });
+    for (const char* id : {"buyPowerUp", "tipRemoveTwo", "tipShuffle", "connectFacebook", "inviteFriends",
+             "rateAppNormal", "followus", "likeus"}) {
+        std::string className;
+        for (const auto& entry : InterstitialsDefinition::getInterstitials()) {
+            if (entry->id() == id)
+                className = entry->displayClass.substr(entry->displayClass.find("::") + 2);
+        }
+        area.show(className, "prompt", [id = std::string(id)](Census& c) { showRecord(c, id); });
+    }
+
+    area.base("InterstitialScreen", "the frame every screen between games is built on, shown through each of them");
+    area.base("PlaylistOfferInterstitial", "the frame of the playlist offers, shown through the advertised, new and "
+                                           "tried playlists' screens");
+    area.base("PromptInterstitial", "the frame of the one-button prompts, shown through each prompt");
+    area.base("StarRewardInterstitial", "the frame of the star rewards, shown through the four and five stars' screens");
+    area.base("ThankYouInterstitialScreen", "the frame of the thank-you screens, shown through ThankYou2Interstitial");
 }
 
 } // namespace brimble::testing

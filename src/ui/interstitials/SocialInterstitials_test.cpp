@@ -87,6 +87,22 @@ TEST_F(SocialInterstitialsTest, ChallengeGoesHomeAndReleasesTheFlow)
     EXPECT_EQ(QuizController::userHasClosedInterstitial().numListeners(), 0u);
 }
 
+TEST_F(SocialInterstitialsTest, AChallengeTappedFinishesItsStepsThoughTheHomeScreenReplacesTheScreen)
+{
+    flowWaits();
+    auto screen = show<BestMatchesInterstitial>("bestmatches", "BestMatchesInterstitial");
+    screen->updateBestMatchesList(matches(1));
+    auto button = find(screen->panels()[0], "button");
+    ASSERT_TRUE(button);
+    std::weak_ptr<BestMatchesInterstitial> shown = screen;
+    screen.reset();
+    // As the game's screens do: the home screen takes the stage's place of the one before it.
+    game.onShowMainScreen = [this] { stage->removeChildren(); };
+    tap(button);
+    EXPECT_TRUE(logged("Interstitial Action bestmatches"));
+    EXPECT_TRUE(shown.expired());
+}
+
 TEST_F(SocialInterstitialsTest, TheGoalFollowsTheFriendsInvitedSoFar)
 {
     struct Row {

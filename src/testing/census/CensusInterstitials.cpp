@@ -5,6 +5,7 @@
 #include "logic/PlaylistInterstitial.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"
+#include "logic/interstitials/AdManager.h"
 #include "logic/interstitials/InterstitialManager.h"
 #include "logic/interstitials/InterstitialsDefinition.h"
 #include "logic/vo/FeaturedPlaylist.h"
@@ -41,10 +42,16 @@ std::shared_ptr<Interstitial> recordOf(const std::string& id)
     throw std::runtime_error("the game knows no interstitial " + id);
 }
 
-void showRecord(Census& c, const std::string& id)
+// Shown as the challenge flow shows it; a screen that asks the servers first stands once `ready`
+// shows, with the pictures its answer names loaded.
+void showRecord(Census& c, const std::string& id, const std::string& ready = {})
 {
     if (!c.screens().showInterstitial(recordOf(id)))
         throw std::runtime_error("the interstitial " + id + " was not shown");
+    if (ready.empty())
+        return;
+    c.player().waitForText(ready, 30000);
+    c.player().waitForPictures();
 }
 
 // The playlist a player has just played and levelled up in, as the quiz's end registers it.
@@ -65,14 +72,23 @@ CENSUS_AREA(interstitials)
                 .dump());
     };
 
-    area.show("AdInterstitial", "waiting for the ad", [](Census& c) { showRecord(c, "ad"); });
+    area.show("AdInterstitial", "the ad over it", [](Census& c) {
+        // The placeholder stands under a full-screen ad the ad network has loaded; without one it
+        // hands back at once.
+        auto* ads = c.game().adService();
+        if (!ads)
+            throw std::runtime_error("the game has no ad service");
+        ads->cacheInterstitialIfNecessary();
+        c.player().waitUntil("a full-screen ad loaded", [ads] { return ads->isInterstitialPreCached(); }, 30000);
+        showRecord(c, "ad");
+    });
     area.show("BestMatchesInterstitial", "best matches", [](Census& c) { showRecord(c, "bestmatches"); });
-    area.show("BuyPlaylistInterstitial", "advertised playlist", [](Census& c) { showRecord(c, "buyPlaylist"); });
+    area.show("BuyPlaylistInterstitial", "advertised playlist", [](Census& c) { showRecord(c, "buyPlaylist", "Check it out"); });
     area.show("NewReleaseInterstitial", "new playlist", [](Census& c) { showRecord(c, "buyNewPlaylist"); });
     area.show("BuyTriedPlaylistInsterstitial", "tried playlist", [](Census& c) {
         ShopController::setPlaylistToTry(std::make_shared<FeaturedPlaylist>(
             rt::JSON::parse(R"({"type":"free","id":"3","name":"Indie Gold","ref":"featured-3"})")));
-        showRecord(c, "buyTriedNewPlaylist");
+        showRecord(c, "buyTriedNewPlaylist", "Keep it for");
     });
     area.show("ConversationStarterInterstitial", "opponents to write to",
         [](Census& c) { showRecord(c, "conversationStarter"); });

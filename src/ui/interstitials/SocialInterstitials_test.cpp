@@ -1,4 +1,5 @@
 // The best matches pages and the invitation for a free playlist.
+#include "core/log/Logger.h"
 #include "logic/User.h"
 #include "logic/vo/OpponentDetails.h"
 #include "testing/RecordingShopController.h"
@@ -119,6 +120,12 @@ TEST_F(SocialInterstitialsTest, TheGoalFollowsTheFriendsInvitedSoFar)
         {15, "FBfriends15", 30, "15"},
         {20, "FBfriends15", 30, "20"},
     };
+    // Every text the goal views show has its translation: none is looked up by an empty key.
+    std::vector<std::string> untranslated;
+    Logger::setConsole([&](const std::string& line) {
+        if (line.find("no entry for key") != std::string::npos)
+            untranslated.push_back(line);
+    });
     for (const Row& row : rows) {
         stage->removeChildren();
         game.events.clear();
@@ -144,6 +151,8 @@ TEST_F(SocialInterstitialsTest, TheGoalFollowsTheFriendsInvitedSoFar)
         }
         EXPECT_TRUE(logged(std::string("Invite FB Interstitial Display ") + (row.goal == 5 ? "5" : row.goal == 15 ? "10" : "15")));
     }
+    Logger::resetForTesting();
+    EXPECT_EQ(untranslated, std::vector<std::string>());
 }
 
 TEST_F(SocialInterstitialsTest, WhileTheFlagsAreAwaitedTheInviteScreenHasAWorkingCloseButton)

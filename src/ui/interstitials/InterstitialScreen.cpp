@@ -189,7 +189,7 @@ void InterstitialScreen::listen(
         return;
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     target->addEventListener(type, weak, [weak, handler = std::move(handler)] {
-        if (weak.lock())
+        if (auto alive = weak.lock())
             handler();
     });
 }

@@ -105,6 +105,21 @@ TEST_F(PromotionInterstitialsTest, ThePictureOpensOnlyWebLinksAndOtherwiseTheSho
     EXPECT_EQ(count("Playlist Interstitial Action"), 4);
 }
 
+TEST_F(PromotionInterstitialsTest, ATapOnTheCampaignFinishesItsStepsThoughTheHomeScreenReplacesIt)
+{
+    // Shown on its own: its end goes home, and the home screen takes the campaign's place.
+    auto screen = campaign(rt::Value::object({{"image", "i"}, {"ref", "c1"}}));
+    auto image = find(screen->content(), "image");
+    ASSERT_TRUE(image);
+    std::weak_ptr<PlaylistInterstitialScreen> shown = screen;
+    screen.reset();
+    game.onShowMainScreen = [this] { stage->removeChildren(); };
+    tap(image);
+    EXPECT_EQ(game.calls, std::vector<std::string>({"showMainScreen"}));
+    EXPECT_TRUE(logged("Playlist Interstitial Buy Playlist"));
+    EXPECT_TRUE(shown.expired());
+}
+
 TEST_F(PromotionInterstitialsTest, FollowAndLikeKeepTheScreenAndReportEachTime)
 {
     flowWaits();

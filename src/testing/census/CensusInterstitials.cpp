@@ -4,6 +4,7 @@
 #include "app/game/Game.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/controller/InterstitialController.h"
+#include "logic/controller/PvPController.h"
 #include "logic/controller/ShopController.h"
 #include "logic/interstitials/AdManager.h"
 #include "logic/interstitials/InterstitialManager.h"
@@ -54,12 +55,32 @@ void showRecord(Census& c, const std::string& id, const std::string& ready = {})
     c.player().waitForPictures();
 }
 
+// The challenge the player has just played, as the challenge flow leaves it before its interstitial:
+// with the returning player's opponent Theo Brandt, whose turn it was.
+void justPlayedWithTheo(Census& c)
+{
+    const std::string theo = c.seeded()["opponents"][1]["gameId"].get<std::string>();
+    auto* pvp = c.game().pvpController().get();
+    auto status = pvp ? pvp->getPvpStatus(theo) : nullptr;
+    if (!status)
+        throw std::runtime_error("the returning player has no challenge with Theo Brandt");
+    pvp->setActivePvpStatus(status);
+}
+
 // The playlist a player has just played and levelled up in, as the quiz's end registers it.
 void playedPlaylist(Census& c, int stars)
 {
     c.game().interstitialController()->registerPlaylist(
         "Blue Lounge", c.server().url("storage") + "/images/facebook/cover8.png", stars);
 }
+
+// The returning player and their opponents have no social-network account, so no photo is asked for.
+constexpr const char* NO_PHOTO_PLAYER = "the player has no social-network photo: \"If the player has a social-network id "
+                                        "(...) load the player's photo\"";
+constexpr const char* NO_PHOTO_OPPONENT = "the opponent has no social-network photo: the opponent's photo loads only "
+                                          "\"if ... its getOpponentFacebookId() is not empty\"";
+constexpr const char* NO_PHOTO_REWARD = "the player has no social-network photo: \"No social-network id: no photo is "
+                                        "requested; profilePicture keeps the symbol's own drawing\"";
 
 } // namespace
 
@@ -82,28 +103,35 @@ CENSUS_AREA(interstitials)
         c.player().waitUntil("a full-screen ad loaded", [ads] { return ads->isInterstitialPreCached(); }, 30000);
         showRecord(c, "ad");
     });
-    area.show("BestMatchesInterstitial", "best matches", [](Census& c) { showRecord(c, "bestmatches"); });
+    area.show("BestMatchesInterstitial", "best matches", [](Census& c) { showRecord(c, "bestmatches"); })
+        .declare("oppPic", "placeholder-picture",
+            "a best match's picture is the VIP's: \"Picture, only when the player is VIP\"");
     area.show("BuyPlaylistInterstitial", "advertised playlist", [](Census& c) { showRecord(c, "buyPlaylist", "Check it out"); });
-    area.show("NewReleaseInterstitial", "new playlist", [](Census& c) { showRecord(c, "buyNewPlaylist"); });
+    area.show("NewReleaseInterstitial", "new playlist", [](Census& c) { showRecord(c, "buyNewPlaylist", "Check it out"); });
     area.show("BuyTriedPlaylistInsterstitial", "tried playlist", [](Census& c) {
         ShopController::setPlaylistToTry(std::make_shared<FeaturedPlaylist>(
             rt::JSON::parse(R"({"type":"free","id":"3","name":"Indie Gold","ref":"featured-3"})")));
         showRecord(c, "buyTriedNewPlaylist", "Keep it for");
     });
-    area.show("ConversationStarterInterstitial", "opponents to write to",
-        [](Census& c) { showRecord(c, "conversationStarter"); });
+    area.show("ConversationStarterInterstitial", "after a game with Theo", [](Census& c) {
+        justPlayedWithTheo(c);
+        showRecord(c, "conversationStarter");
+    }).declare("picture.picture", "placeholder-picture", NO_PHOTO_OPPONENT);
     area.show("FourStarRewardInterstitial", "four stars", [](Census& c) {
         playedPlaylist(c, 4);
         showRecord(c, "fourStarReward");
-    });
+    }).declare("profilePicture.picture", "placeholder-picture", NO_PHOTO_REWARD);
     area.show("FiveStarRewardInterstitial", "five stars", [](Census& c) {
         playedPlaylist(c, 5);
         showRecord(c, "fiveStarReward");
-    });
+    }).declare("profilePicture.picture", "placeholder-picture", NO_PHOTO_REWARD);
     area.show("FreeCoinsFreePlaylistInterstitial", "returning player",
-        [](Census& c) { showRecord(c, "freeCoinsFreePlaylist"); });
+        [](Census& c) { showRecord(c, "freeCoinsFreePlaylist"); })
+        .leaveOut("signInFacebookButton",
+            "open: signing in pairs the returning player's account with Facebook, which changes every later showing; "
+            "the free playlist asked for after it came back as the server's error box, not examined yet");
     area.show("InviteFBFriendsForPlaylistInterstitial", "not on Facebook",
-        [](Census& c) { showRecord(c, "inviteFBFriendsforPlaylist"); });
+        [](Census& c) { showRecord(c, "inviteFBFriendsforPlaylist", "Get a free playlist"); });
     area.show("PlaylistInterstitialScreen", "sponsored playlist", [](Census& c) {
         const std::string image = c.server().url("storage") + "/images/campaigns/campaign-summer.png";
         auto record = std::make_shared<PlaylistInterstitial>(
@@ -116,7 +144,12 @@ CENSUS_AREA(interstitials)
     });
     area.show("RateAppCustomInterstitial", "asked to rate", [](Census& c) { showRecord(c, "rateAppCustom"); });
     area.show("SignUpDummyUserInterstitial", "guest asked to sign up", [](Census& c) { showRecord(c, "signUpDummyUser"); });
-    area.show("ThankYou2Interstitial", "thanks", [](Census& c) { showRecord(c, "thankyou2"); });
+    area.show("ThankYou2Interstitial", "after a game with Theo", [](Census& c) {
+        justPlayedWithTheo(c);
+        showRecord(c, "thankyou2");
+    })
+        .declare("userPicture.picture", "placeholder-picture", NO_PHOTO_PLAYER)
+        .declare("oppPicture.picture", "placeholder-picture", NO_PHOTO_OPPONENT);
     area.show("TwitterInterstitial", "share on Twitter", [](Census& c) { showRecord(c, "twitter"); });
     for (const char* id : {"buyPowerUp", "tipRemoveTwo", "tipShuffle", "connectFacebook", "inviteFriends",
              "rateAppNormal", "followus", "likeus"}) {

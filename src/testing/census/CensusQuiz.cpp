@@ -5,7 +5,11 @@
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
 #include "testing/journeys/Journeys.h"
+#include "logic/quiz/QuizPresenter.h"
 #include "ui/popups/ScreenManager.h"
+#include "ui/screens/result/QuizResultScreen.h"
+
+#include <optional>
 
 namespace brimble::testing {
 namespace {
@@ -36,11 +40,42 @@ void playRound(Census& c)
     player.waitForScreen("QuizResultScreen", 60000);
 }
 
+// The result of a round: the first showing plays one, the later ones show its result again as the
+// round's end does, so that each tap of the result does not cost a whole round.
+void showResult(Census& c)
+{
+    struct Played {
+        std::shared_ptr<QuizPresenter> presenter;
+        rt::Value highscore;
+        bool first {false};
+    };
+    static std::optional<Played> played;
+    if (!played) {
+        playRound(c);
+        auto result = std::dynamic_pointer_cast<QuizResultScreen>(c.screens().getCurrentScreen());
+        if (result)
+            played = Played {result->quizPresenter, result->newHighscore, result->isFirstChallenge};
+        return;
+    }
+    c.screens().showResultScreen(played->presenter, played->highscore, false, played->first, false);
+    c.player().waitUntil("the round's songs and its next button",
+        [&] { return c.player().tappable("song4") && c.player().tappable("nextButton"); }, 30000);
+}
+
+// A round the census leaves before its end (going home for the next showing) is never finished;
+// a round started after two such stands at its countdown, so the question is shown once, its taps
+// left out, and the result's showings after the first show the first round's result again.
+constexpr const char* LEFT_ROUND = "open: each tap re-shows the round, leaving the one before unfinished, and the "
+                                   "round after an unfinished one stands at its countdown";
+
 } // namespace
 
 CENSUS_AREA(quiz)
 {
-    area.show("LoadingScreen", "loading", [](Census& c) { c.screens().showLoadingScreen(); });
+    area.show("LoadingScreen", "over home", [](Census& c) { c.screens().showLoadingScreen(); })
+        .standsAs("PvpListScreen")
+        .leaveOut("root", "the loading cover over home takes every tap while the game loads; home's own taps are "
+                          "the home area's");
     area.show("DailySpinScreen", "today's board", [](Census& c) {
         nlohmann::json items = nlohmann::json::array();
         for (int i = 0; i < 9; ++i)
@@ -53,15 +88,16 @@ CENSUS_AREA(quiz)
         c.screens().showDailySpinScreen();
     });
     area.show("QuizScreen", "loading", [](Census& c) {
-        c.screens().showQuizLoadingScreen("Theo Brandt", "Blue Lounge");
+        // As a challenge with the returning player's opponent starts: named as the platform names
+        // him, with his platform id for his picture.
+        c.screens().showQuizLoadingScreen("Theo B.", "Blue Lounge", "", "returning-theo_brandt");
     });
-    area.show("QuizScreen", "a question", [](Census& c) { startRound(c); });
-    area.show("QuizScreen", "answered", [](Census& c) {
+    area.show("QuizResultScreen", "first turn, the opponent to play", [](Census& c) { showResult(c); });
+    area.show("QuizScreen", "a question answered", [](Census& c) {
         startRound(c);
         c.player().tap("answer0");
         c.player().idle(600);
-    });
-    area.show("QuizResultScreen", "first turn, the opponent to play", [](Census& c) { playRound(c); });
+    }).leaveOut("root", LEFT_ROUND);
 
     area.base("BaseDailySpinScreen", "the board and wheel the daily spin is built on, shown through DailySpinScreen");
 }

@@ -10,6 +10,7 @@
 #include "ui/screens/result/QuizResultScreen.h"
 
 #include <optional>
+#include <stdexcept>
 
 namespace brimble::testing {
 namespace {
@@ -32,7 +33,7 @@ void playRound(Census& c)
     answerEveryQuestion(c.player());
     auto& player = c.player();
     player.waitUntil("the round's result", [&] {
-        return player.screenOnTop() == "QuizResultScreen" || player.shows("Game Center");
+        return player.screenOnTop().find("QuizResultScreen") != std::string::npos || player.shows("Game Center");
     }, 60000);
     player.idle(3000);
     if (player.shows("Game Center") && player.tappable("No"))
@@ -53,13 +54,14 @@ void showResult(Census& c)
     if (!played) {
         playRound(c);
         auto result = std::dynamic_pointer_cast<QuizResultScreen>(c.screens().getCurrentScreen());
-        if (result)
-            played = Played {result->quizPresenter, result->newHighscore, result->isFirstChallenge};
-        return;
+        if (!result)
+            throw std::runtime_error("the round did not end on its result");
+        played = Played {result->quizPresenter, result->newHighscore, result->isFirstChallenge};
+        // Every showing, this one too, is the round's result shown again, so that each tap finds
+        // the screen it was counted on.
+        c.goHome();
     }
     c.screens().showResultScreen(played->presenter, played->highscore, false, played->first, false);
-    c.player().waitUntil("the round's songs and its next button",
-        [&] { return c.player().tappable("song4") && c.player().tappable("nextButton"); }, 30000);
 }
 
 // A round the census leaves before its end (going home for the next showing) is never finished;
@@ -92,7 +94,9 @@ CENSUS_AREA(quiz)
         // him, with his platform id for his picture.
         c.screens().showQuizLoadingScreen("Theo B.", "Blue Lounge", "", "returning-theo_brandt");
     });
-    area.show("QuizResultScreen", "first turn, the opponent to play", [](Census& c) { showResult(c); });
+    area.show("QuizResultScreen", "first turn, the opponent to play", [](Census& c) { showResult(c); })
+        .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "
+                                          "at their first place in the result's pane");
     area.show("QuizScreen", "a question answered", [](Census& c) {
         startRound(c);
         c.player().tap("answer0");

@@ -4,6 +4,7 @@
 #include "app/game/Game.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/controller/InterstitialController.h"
+#include "logic/controller/MobileAuthController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/ShopController.h"
 #include "logic/interstitials/AdManager.h"
@@ -65,6 +66,18 @@ void justPlayedWithTheo(Census& c)
     if (!status)
         throw std::runtime_error("the returning player has no challenge with Theo Brandt");
     pvp->setActivePvpStatus(status);
+}
+
+// The returning player paired with the phone's Facebook account, as the game's own sign-in does.
+void signedInWithFacebook(Census& c)
+{
+    if (c.game().isFacebookLoggedIn())
+        return;
+    auto* auth = MobileAuthController::instance();
+    if (!auth)
+        throw std::runtime_error("the game has no sign-in controller");
+    auth->pairWithFacebook();
+    c.player().waitUntil("the player signed in with Facebook", [&] { return c.game().isFacebookLoggedIn(); }, 30000);
 }
 
 // The playlist a player has just played and levelled up in, as the quiz's end registers it.
@@ -130,8 +143,6 @@ CENSUS_AREA(interstitials)
         .leaveOut("signInFacebookButton",
             "open: signing in pairs the returning player's account with Facebook, which changes every later showing; "
             "the free playlist asked for after it came back as the server's error box, not examined yet");
-    area.show("InviteFBFriendsForPlaylistInterstitial", "not on Facebook",
-        [](Census& c) { showRecord(c, "inviteFBFriendsforPlaylist", "Get a free playlist"); });
     area.show("PlaylistInterstitialScreen", "sponsored playlist", [](Census& c) {
         const std::string image = c.server().url("storage") + "/images/campaigns/campaign-summer.png";
         auto record = std::make_shared<PlaylistInterstitial>(
@@ -160,6 +171,13 @@ CENSUS_AREA(interstitials)
         }
         area.show(className, "prompt", [id = std::string(id)](Census& c) { showRecord(c, id); });
     }
+
+    // Last: the invitation is for a player signed in with Facebook, which the sign-in makes of the
+    // returning player for every showing after it.
+    area.show("InviteFBFriendsForPlaylistInterstitial", "on Facebook, no friend invited yet", [](Census& c) {
+        signedInWithFacebook(c);
+        showRecord(c, "inviteFBFriendsforPlaylist", "Get a free playlist");
+    });
 
     area.base("InterstitialScreen", "the frame every screen between games is built on, shown through each of them");
     area.base("PlaylistOfferInterstitial", "the frame of the playlist offers, shown through the advertised, new and "

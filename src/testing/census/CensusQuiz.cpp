@@ -9,6 +9,7 @@
 #include "ui/popups/ScreenManager.h"
 #include "ui/screens/result/QuizResultScreen.h"
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -27,9 +28,9 @@ void startRound(Census& c)
 }
 
 // The round played to its result; Game Center's question over the first result declined.
-void playRound(Census& c)
+void playRound(Census& c, const std::function<void(Census&)>& start)
 {
-    startRound(c);
+    start(c);
     answerEveryQuestion(c.player());
     auto& player = c.player();
     player.waitUntil("the round's result", [&] {
@@ -43,16 +44,16 @@ void playRound(Census& c)
 
 // The result of a round: the first showing plays one, the later ones show its result again as the
 // round's end does, so that each tap of the result does not cost a whole round.
-void showResult(Census& c)
+struct Played {
+    std::shared_ptr<QuizPresenter> presenter;
+    rt::Value highscore;
+    bool first {false};
+};
+
+void showResult(Census& c, std::optional<Played>& played, const std::function<void(Census&)>& start)
 {
-    struct Played {
-        std::shared_ptr<QuizPresenter> presenter;
-        rt::Value highscore;
-        bool first {false};
-    };
-    static std::optional<Played> played;
     if (!played) {
-        playRound(c);
+        playRound(c, start);
         auto result = std::dynamic_pointer_cast<QuizResultScreen>(c.screens().getCurrentScreen());
         if (!result)
             throw std::runtime_error("the round did not end on its result");
@@ -94,7 +95,31 @@ CENSUS_AREA(quiz)
         // him, with his platform id for his picture.
         c.screens().showQuizLoadingScreen("Theo B.", "Blue Lounge", "", "returning-theo_brandt");
     });
-    area.show("QuizResultScreen", "first turn, the opponent to play", [](Census& c) { showResult(c); })
+    area.show("QuizResultScreen", "first turn, the opponent to play", [](Census& c) {
+        static std::optional<Played> played;
+        showResult(c, played, &startRound);
+    })
+        .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "
+                                          "at their first place in the result's pane");
+    // Theo Brandt played his turn with every answer right: the returning player's turn from home.
+    area.show("QuizResultScreen", "second turn, against every answer right", [](Census& c) {
+        static std::optional<Played> played;
+        showResult(c, played, [](Census& c) {
+            // The round before comes first, as the result of the last round; its Next leads on.
+            c.player().tapForScreen("Play", "QuizResultScreen", 60000);
+            c.player().waitForText("Your last round", 60000);
+            auto onQuiz = [&] {
+                const std::string top = c.player().screenOnTop();
+                return top == "QuizScreen" || top.ends_with("::QuizScreen");
+            };
+            for (int step = 0; step < 6 && !onQuiz(); ++step) {
+                c.player().tap("Next", 60000);
+                c.player().idle(1500);
+            }
+            c.player().waitForScreen("QuizScreen", 60000);
+            c.player().waitUntil("the first question", [&] { return c.player().tappable("answer0"); }, 60000);
+        });
+    })
         .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "
                                           "at their first place in the result's pane");
     area.show("QuizScreen", "a question answered", [](Census& c) {

@@ -43,7 +43,14 @@ public:
     {
         popups.push_back({title, message.value_or(std::string()), std::move(callback)});
     }
-    void showMainScreen() override { calls.push_back("showMainScreen"); }
+    void showMainScreen() override
+    {
+        calls.push_back("showMainScreen");
+        if (onShowMainScreen)
+            onShowMainScreen();
+    }
+    // What the home screen's arrival does to the screens shown before it (the game's replaces them).
+    std::function<void()> onShowMainScreen;
     void showNoInternetConnectionPopup() override { calls.push_back("showNoInternetConnectionPopup"); }
     void logoutSession() override { calls.push_back("logoutSession"); }
     void logout() override { calls.push_back("logout"); }

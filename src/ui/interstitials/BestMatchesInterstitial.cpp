@@ -180,7 +180,7 @@ void BestMatchesInterstitial::updateBestMatchesList(const DetailsList& given)
         _scrollController->pagingEnabled = true;
         std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
         _scrollController->addEventListener(ScrollController::PAGE_CHANGE, weak, [this, weak] {
-            if (weak.lock())
+            if (auto alive = weak.lock())
                 onPageChange();
         });
     }

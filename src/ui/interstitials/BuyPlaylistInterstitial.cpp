@@ -32,7 +32,7 @@ void BuyPlaylistInterstitial::requestData()
         return;
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     controller->getAdvertisedPlaylist([this, weak](const rt::Value& playlist) {
-        if (weak.lock())
+        if (auto alive = weak.lock())
             displayPlaylist(playlist);
     });
 }

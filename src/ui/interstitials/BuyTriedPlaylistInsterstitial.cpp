@@ -37,7 +37,7 @@ void BuyTriedPlaylistInsterstitial::requestData()
         return;
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     controller->consumeTryForFreePlaylist([this, weak](const rt::Value& reply) {
-        if (weak.lock())
+        if (auto alive = weak.lock())
             displayPlaylist(reply);
     });
 }
@@ -140,7 +140,7 @@ void BuyTriedPlaylistInsterstitial::onKeepIt()
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     game->playlistPurchaseManager()->makePlaylistPurchase(_genre, "Try For Free Interstitial",
         std::string(PlaylistPurchaseManager::DEFAULT_PURCHASE_SCENARIO), [this, weak] {
-            if (weak.lock())
+            if (auto alive = weak.lock())
                 onPurchaseComplete();
         });
 }

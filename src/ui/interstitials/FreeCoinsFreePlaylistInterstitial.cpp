@@ -66,7 +66,7 @@ void FreeCoinsFreePlaylistInterstitial::onActionFacebook()
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     if (auto pairing = auth->pairWithFacebook())
         pairing->onSuccess([this, weak] {
-            if (weak.lock())
+            if (auto alive = weak.lock())
                 facebookCallback();
         });
 }
@@ -79,7 +79,7 @@ void FreeCoinsFreePlaylistInterstitial::facebookCallback()
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     if (ShopController* shop = ShopController::instance())
         shop->addFreePlaylistAvailable([this, weak](bool given) {
-            if (weak.lock())
+            if (auto alive = weak.lock())
                 onFreePlaylistAnswer(given);
         });
     IGame* game = IGame::instance();

@@ -170,7 +170,9 @@ void InterstitialScreen::onClick(const std::shared_ptr<rt::DisplayObject>& targe
         return;
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     target->addEventListener(rt::MouseEvent::CLICK, weak, [weak, handler = std::move(handler)](rt::Event& event) {
-        if (weak.lock())
+        // Held to the handler's end: a handler that goes home replaces this screen, and its last
+        // steps (the tracking, the flow's release) still run on it.
+        if (auto alive = weak.lock())
             handler(event);
     });
 }
@@ -187,7 +189,7 @@ void InterstitialScreen::listen(
         return;
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     target->addEventListener(type, weak, [weak, handler = std::move(handler)] {
-        if (weak.lock())
+        if (auto alive = weak.lock())
             handler();
     });
 }

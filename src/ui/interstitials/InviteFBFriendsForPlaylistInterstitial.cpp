@@ -78,7 +78,6 @@ std::shared_ptr<rt::MovieClip> InviteFBFriendsForPlaylistInterstitial::goalView(
     view->setX(-0.5 * UIUtils::stageWidth + (UIUtils::stageWidth - view->width()) * 0.5);
     view->setY(-0.5 * contentHeight + f * contentHeight);
     _topTextField = FeaturePopUp::field(view, "textfield");
-    FeaturePopUp::setText(_topTextField, "");
     TranslationManager::setText(_topTextField, "INVITE_MORE_FRIENDS", rt::Value::object({{"count", _friendsGoal - _startIndex}}));
     if (slots == 15)
         if (auto count = FeaturePopUp::field(view, "progressCount.textfield"))

@@ -35,7 +35,7 @@ void NewReleaseInterstitial::requestData()
         return;
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     controller->getNewPlaylists([this, weak](const rt::Value& playlists) {
-        if (weak.lock())
+        if (auto alive = weak.lock())
             displayPlaylist(playlists);
     });
 }

@@ -97,7 +97,9 @@ void PlaylistInterstitialScreen::listenForClick(
         return;
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     target->addEventListener(rt::MouseEvent::CLICK, weak, [this, weak, handler] {
-        if (weak.lock())
+        // Held to the handler's end: its close goes home, which replaces this screen, and its
+        // tracking still reads the campaign.
+        if (auto alive = weak.lock())
             (this->*handler)();
     });
 }

@@ -56,7 +56,7 @@ void PlaylistOfferInterstitial::startTimer(int delay, void (PlaylistOfferInterst
     _timer = rt::Timer::create(delay, 1);
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     _timer->addEventListener(rt::TimerEvent::TIMER, weak, [this, weak, handler] {
-        if (weak.lock())
+        if (auto alive = weak.lock())
             (this->*handler)();
     });
     _timer->start();

@@ -15,6 +15,7 @@
 #include "ui/interstitials/NatterlyInterstitial1.h"
 #include "ui/interstitials/NatterlyInterstitial2.h"
 #include "ui/interstitials/PlaylistInterstitialScreen.h"
+#include "ui/interstitials/PlaylistOfferInterstitial.h"
 #include "ui/interstitials/SignUpDummyUserInterstitial.h"
 #include "ui/interstitials/StarRewardInterstitials.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -104,6 +105,21 @@ TEST_F(PromotionInterstitialsTest, ThePictureOpensOnlyWebLinksAndOtherwiseTheSho
     EXPECT_EQ(count("Playlist Interstitial Action"), 4);
 }
 
+TEST_F(PromotionInterstitialsTest, ATapOnTheCampaignFinishesItsStepsThoughTheHomeScreenReplacesIt)
+{
+    // Shown on its own: its end goes home, and the home screen takes the campaign's place.
+    auto screen = campaign(rt::Value::object({{"image", "i"}, {"ref", "c1"}}));
+    auto image = find(screen->content(), "image");
+    ASSERT_TRUE(image);
+    std::weak_ptr<PlaylistInterstitialScreen> shown = screen;
+    screen.reset();
+    game.onShowMainScreen = [this] { stage->removeChildren(); };
+    tap(image);
+    EXPECT_EQ(game.calls, std::vector<std::string>({"showMainScreen"}));
+    EXPECT_TRUE(logged("Playlist Interstitial Buy Playlist"));
+    EXPECT_TRUE(shown.expired());
+}
+
 TEST_F(PromotionInterstitialsTest, FollowAndLikeKeepTheScreenAndReportEachTime)
 {
     flowWaits();
@@ -152,6 +168,15 @@ TEST_F(PromotionInterstitialsTest, StarRewardsFillAsTheTimelineRunsAndAreSeenOnc
     EXPECT_TRUE(logged("Interstitial Action fourStarReward"));
     tap(find(four->content(), "closeButton"));
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(PromotionInterstitialsTest, TheRewardsPlaylistCoverIsTheQuizsWholeAddressOrAPathBelowTheCovers)
+{
+    const std::string root = PlaylistOfferInterstitial::coverArtRoot();
+    EXPECT_EQ(StarRewardInterstitial::playlistImageAddress("cover8.png"), root + "/images/facebook/cover8.png");
+    // As the quiz record names it.
+    EXPECT_EQ(StarRewardInterstitial::playlistImageAddress("https://127.0.0.1:4711/images/facebook/cover8.png"),
+        "https://127.0.0.1:4711/images/facebook/cover8.png");
 }
 
 TEST_F(PromotionInterstitialsTest, TheDurationLosesItsFirstCountOnly)

@@ -251,7 +251,7 @@ void AdInterstitial::onAddedToStage()
     _timer = rt::Timer::create(REQUEST_TIME_OUT, 1);
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     _timer->addEventListener(rt::TimerEvent::TIMER, weak, [this, weak] {
-        if (weak.lock()) {
+        if (auto alive = weak.lock()) {
             stopTimer();
             displayTheCloseButton();
         }

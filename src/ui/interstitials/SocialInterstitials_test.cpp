@@ -1,4 +1,5 @@
 // The best matches pages and the invitation for a free playlist.
+#include "core/log/Logger.h"
 #include "logic/User.h"
 #include "logic/vo/OpponentDetails.h"
 #include "testing/RecordingShopController.h"
@@ -87,6 +88,22 @@ TEST_F(SocialInterstitialsTest, ChallengeGoesHomeAndReleasesTheFlow)
     EXPECT_EQ(QuizController::userHasClosedInterstitial().numListeners(), 0u);
 }
 
+TEST_F(SocialInterstitialsTest, AChallengeTappedFinishesItsStepsThoughTheHomeScreenReplacesTheScreen)
+{
+    flowWaits();
+    auto screen = show<BestMatchesInterstitial>("bestmatches", "BestMatchesInterstitial");
+    screen->updateBestMatchesList(matches(1));
+    auto button = find(screen->panels()[0], "button");
+    ASSERT_TRUE(button);
+    std::weak_ptr<BestMatchesInterstitial> shown = screen;
+    screen.reset();
+    // As the game's screens do: the home screen takes the stage's place of the one before it.
+    game.onShowMainScreen = [this] { stage->removeChildren(); };
+    tap(button);
+    EXPECT_TRUE(logged("Interstitial Action bestmatches"));
+    EXPECT_TRUE(shown.expired());
+}
+
 TEST_F(SocialInterstitialsTest, TheGoalFollowsTheFriendsInvitedSoFar)
 {
     struct Row {
@@ -103,6 +120,12 @@ TEST_F(SocialInterstitialsTest, TheGoalFollowsTheFriendsInvitedSoFar)
         {15, "FBfriends15", 30, "15"},
         {20, "FBfriends15", 30, "20"},
     };
+    // Every text the goal views show has its translation: none is looked up by an empty key.
+    std::vector<std::string> untranslated;
+    Logger::setConsole([&](const std::string& line) {
+        if (line.find("no entry for key") != std::string::npos)
+            untranslated.push_back(line);
+    });
     for (const Row& row : rows) {
         stage->removeChildren();
         game.events.clear();
@@ -128,6 +151,8 @@ TEST_F(SocialInterstitialsTest, TheGoalFollowsTheFriendsInvitedSoFar)
         }
         EXPECT_TRUE(logged(std::string("Invite FB Interstitial Display ") + (row.goal == 5 ? "5" : row.goal == 15 ? "10" : "15")));
     }
+    Logger::resetForTesting();
+    EXPECT_EQ(untranslated, std::vector<std::string>());
 }
 
 TEST_F(SocialInterstitialsTest, WhileTheFlagsAreAwaitedTheInviteScreenHasAWorkingCloseButton)

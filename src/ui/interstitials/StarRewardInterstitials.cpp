@@ -94,13 +94,22 @@ void StarRewardInterstitial::onAddedToStage()
     addChild(_content);
 }
 
+std::string StarRewardInterstitial::playlistImageAddress(const std::string& picUrl)
+{
+    // The quiz gives its playlist's picture as a whole address: put below the covers' folder it
+    // would name no picture, and the reward would show an empty frame.
+    if (picUrl.find("://") != std::string::npos)
+        return picUrl;
+    return PlaylistOfferInterstitial::coverArtRoot() + "/images/facebook/" + picUrl;
+}
+
 void StarRewardInterstitial::showPlaylistImage()
 {
     const rt::Value pic = _playlist.isObject() ? _playlist.get("picUrl") : rt::Value();
     if (!pic.isString() || pic.asString().empty())
         return;
-    PictureManager::loadImage(PlaylistOfferInterstitial::coverArtRoot() + "/images/facebook/" + pic.asString(),
-        pictureAt(120, 120, 10, 10), FeaturePopUp::find(_content, "playlistImage"));
+    PictureManager::loadImage(playlistImageAddress(pic.asString()), pictureAt(120, 120, 10, 10),
+        FeaturePopUp::find(_content, "playlistImage"));
 }
 
 void StarRewardInterstitial::onTitleCreated()

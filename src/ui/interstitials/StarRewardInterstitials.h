@@ -26,6 +26,9 @@ public:
 
     // The duration text without its first number and the blank after it ("1 week" gives "week").
     static std::string withoutLeadingCount(const std::string& text);
+    // The address of the played playlist's cover: a path below the covers' folder, or the whole
+    // address the quiz record carries, as it stands.
+    static std::string playlistImageAddress(const std::string& picUrl);
 
 protected:
     StarRewardInterstitial(std::shared_ptr<Interstitial> interstitial, Details details);

@@ -65,7 +65,7 @@ void ThankYou2Interstitial::onAddedToStage()
     if (box) {
         std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
         box->onEnterPressed = [this, weak] {
-            if (weak.lock())
+            if (auto alive = weak.lock())
                 onSend();
         };
         box->removeTextOnFocus = true;

@@ -39,7 +39,7 @@ void ThankYouInterstitialScreen::showSendingMessage()
     _sendTimeOut = rt::Timer::create(SEND_TIME_OUT, 1);
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     _sendTimeOut->addEventListener(rt::TimerEvent::TIMER_COMPLETE, weak, [this, weak] {
-        if (weak.lock())
+        if (auto alive = weak.lock())
             showSendMessageError();
     });
     _sendTimeOut->start();
@@ -68,7 +68,7 @@ void ThankYouInterstitialScreen::showOutcome(const std::shared_ptr<rt::Sprite>& 
     _timer = rt::Timer::create(TOOLTIP_MESSAGE_DELAY, 1);
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
     _timer->addEventListener(rt::TimerEvent::TIMER_COMPLETE, weak, [this, weak] {
-        if (weak.lock())
+        if (auto alive = weak.lock())
             onMessageConfirmation();
     });
     _timer->start();

@@ -446,9 +446,25 @@ TEST_F(SongPagesTest, TheConcertPageShowsLineUpDatePlaceAndHidesTheAnswerButtons
     EXPECT_EQ(textOf(details, "artistsText"), "The Ands\nOpener\n");
     EXPECT_EQ(textOf(details, "dateTxt"), "July 04, 8:00 PM");
     EXPECT_EQ(textOf(clip(details, "buttonVenue"), "addrTxt1"), "Olympia");
-    EXPECT_EQ(textOf(clip(details, "buttonVenue"), "addrText2"), "Paris, , France");
+    EXPECT_EQ(textOf(clip(details, "buttonVenue"), "addrText2"), "Paris, France");
     EXPECT_FALSE(ScreenArt::child(details, "playerGoingButton")->visible());
     EXPECT_FALSE(ScreenArt::child(details, "playerMaybeGoingBtn")->visible());
+}
+
+TEST(ConcertPlaceLine, LeavesOutThePiecesTheVenueDoesNotGive)
+{
+    struct Case {
+        const char* city;
+        const char* region;
+        const char* country;
+        const char* shown;
+    };
+    for (const auto& c : std::initializer_list<Case> {{"Austin", "TX", "United States", "Austin, TX, United States"},
+             {"Paris", "", "France", "Paris, France"}, {"", "", "France", "France"}, {"Paris", "", "", "Paris"},
+             {"", "", "", ""}}) {
+        EXPECT_EQ(SocialFeatureConcertDetailsScreen::placeLine(c.city, c.region, c.country), c.shown)
+            << c.city << "|" << c.region << "|" << c.country;
+    }
 }
 
 TEST_F(SongPagesTest, TheConcertPageStandsWholeOnTheStageOfBothPhones)

@@ -542,6 +542,38 @@ TEST_F(SongPagesTest, APictureTallerThan960PixelsReachesTheComposerScaledTo960)
     }
 }
 
+TEST_F(SongPagesTest, TheScreenshotStandsInItsFrameClearOfTheCommentField)
+{
+    auto data = std::make_shared<ScreenshotData>();
+    data->screenshot = rt::BitmapData::create(640, 1136);
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page == 0 ? "Facebook" : "Twitter");
+        std::shared_ptr<rt::Sprite> screen;
+        std::shared_ptr<rt::Bitmap> shot;
+        std::shared_ptr<rt::MovieClip> content;
+        if (page == 0) {
+            auto facebook = ScreenshotPublishFacebookScreen::create(data);
+            stage->addChild(facebook);
+            screen = facebook, shot = facebook->screenshotBitmap(), content = facebook->content();
+        } else {
+            auto twitter = ScreenshotPublishTwitterScreen::create(data);
+            stage->addChild(twitter);
+            screen = twitter, shot = twitter->screenshotBitmap(), content = twitter->content();
+        }
+        ASSERT_TRUE(shot && content);
+        auto frame = ScreenArt::child(content, "screenshotContainer")->getBounds(content.get());
+        auto picture = shot->getBounds(content.get());
+        EXPECT_DOUBLE_EQ(picture.height, page == 0 ? 384 : 500);
+        EXPECT_GE(picture.x, frame.x);
+        EXPECT_GE(picture.y, frame.y);
+        EXPECT_LE(picture.x + picture.width, frame.x + frame.width);
+        EXPECT_LE(picture.y + picture.height, frame.y + frame.height);
+        auto field = ScreenArt::child(content, "textInput")->getBounds(content.get());
+        EXPECT_LE(picture.y + picture.height, field.y) << "the picture covers the comment field";
+        stage->removeChild(screen);
+    }
+}
+
 TEST_F(SongPagesTest, AShowOffDuringAnUploadIsIgnoredAndTheResultClosesThePageAfterThreeSeconds)
 {
     auto data = std::make_shared<ScreenshotData>();

@@ -50,6 +50,29 @@ void openProfile(Census& c, const std::string& id, std::string_view shownName)
     c.player().waitForPictures();
 }
 
+// The achievements item, low on the page: scrolled to on a short stage, then tapped.
+void openAchievements(Census& c)
+{
+    for (int i = 0; i < 8 && !c.player().tappable("Achievements"); ++i)
+        c.player().scrollDown(200);
+    // A tap while the page still settles after its scroll goes to the scroll: a player taps again.
+    auto onProfile = [&] { return c.player().screenOnTop().ends_with("::ProfileScreen"); };
+    for (int i = 0; i < 3 && onProfile(); ++i) {
+        c.player().tap("Achievements");
+        for (int waited = 0; waited < 50 && onProfile(); ++waited)
+            c.player().idle(100);
+    }
+    // On a phone signed in to no game centre, the page first asks whether to sign in: this player
+    // declines, as the page stands the same under the question.
+    for (int waited = 0; waited < 30; ++waited) {
+        if (c.player().shows("Sign in to Game Center")) {
+            c.player().tap("No");
+            break;
+        }
+        c.player().idle(100);
+    }
+}
+
 void seedProfiles(DevServer& server, const nlohmann::json& seeded)
 {
     auto like = [&](const std::string& userId, const auto& songs) {
@@ -62,6 +85,20 @@ void seedProfiles(DevServer& server, const nlohmann::json& seeded)
     for (const auto& o : seeded["opponents"])
         if (o.value("name", std::string()) == "Theo Brandt")
             like(o.value("gameId", std::string()), THEO_LIKES);
+    // Theo plays someone else too, so that his page lists an opponent besides the viewer, whom it leaves out.
+    std::string theo, lena;
+    for (const auto& o : seeded["opponents"]) {
+        if (o.value("name", std::string()) == "Theo Brandt")
+            theo = o.value("gameId", std::string());
+        if (o.value("name", std::string()) == "Lena Okafor")
+            lena = o.value("gameId", std::string());
+    }
+    try {
+        server.control("POST", "/game/challenges",
+            nlohmann::json {{"userId", theo}, {"opponentId", lena}, {"genreId", "8"}, {"state", "init"}}.dump());
+    } catch (const std::exception&) {
+        // Seeded on an earlier start already.
+    }
     server.control("POST", "/game/achievements",
         nlohmann::json {{"userId", seeded.value("gameId", std::string())}, {"progress", {{"quizzer", 12}}}}.dump());
 }
@@ -89,12 +126,11 @@ CENSUS_AREA(profile)
 
     area.show("AchievementsScreen", "own", [](Census& c) {
         openProfile(c, "", "Robin R.");
-        c.player().tap("Achievements");
+        openAchievements(c);
     }).quiet("Sprite.AchievementsScreen", SCROLLED_PAGE);
     area.show("AchievementsScreen", "opponent's", [](Census& c) {
         openProfile(c, opponentId(c, "Theo Brandt"), "Theo B.");
-        c.player().scrollDown(600);
-        c.player().tap("Achievements");
+        openAchievements(c);
     }).quiet("Sprite.AchievementsScreen", SCROLLED_PAGE);
     area.show("BigProfilePictureScreen", "opponent", [](Census& c) {
         const std::string id = opponentId(c, "Theo Brandt");

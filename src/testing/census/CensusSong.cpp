@@ -24,7 +24,8 @@ constexpr const char* TOURING_SONG = "801";
 constexpr const char* TOURING_ARTIST = "The Lucky Echos";
 constexpr const char* QUIET_SONG = "102";
 constexpr const char* LIKED_PHOTO
-    = "a liked song's like button rests on its photo frame, but the player's picture never reaches it";
+    = "the like button shows its photo holder empty: the handler that loads the player's picture into it never runs "
+      "on this page, not yet known why";
 
 template <typename T>
 T& controller(const char* what)

@@ -1,11 +1,222 @@
 // The census of the profile screens.
 #include "testing/census/Census.h"
+
+#include "app/game/Game.h"
+#include "core/settings/GameConstants.h"
+#include "logic/controller/ProfileController.h"
+#include "testing/DevServer.h"
 #include "ui/popups/ScreenManager.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/profile/PlaylistOwnedScreen.h"
 
 namespace brimble::testing {
 
+namespace {
+
+// The songs each seeded player likes: the returning player a full page, Theo a few, the others none.
+constexpr const char* OWN_LIKES[] = {"801", "802", "803", "804", "805", "806", "807", "101", "102", "103"};
+constexpr const char* THEO_LIKES[] = {"801", "805", "201"};
+
+std::string opponentId(const Census& c, std::string_view name)
+{
+    for (const auto& o : c.seeded()["opponents"])
+        if (o.value("name", std::string()) == name)
+            return o.value("gameId", std::string());
+    throw std::runtime_error("no seeded opponent " + std::string(name));
+}
+
+ProfileController& profiles()
+{
+    if (!ProfileController::instance())
+        throw std::runtime_error("the game has no profile controller");
+    return *ProfileController::instance();
+}
+
+// A profile on screen with its details in, as the player finds it before opening a sub-page.
+void openProfile(Census& c, const std::string& id, std::string_view shownName)
+{
+    if (id.empty())
+        profiles().showUserProfile();
+    else
+        profiles().showProfileFromId(id);
+    c.player().waitForScreen("ProfileScreen", 60000);
+    // The signed-in player's own page names them by their account's user name until the game
+    // server's details come, by their name after.
+    c.player().waitUntil("the profile's name",
+        [&] { return c.player().shows(shownName) || (id.empty() && c.player().shows("robin_returns")); }, 60000);
+    // The messaging app's button comes once the platform has said the player uses it.
+    if (GameConstants::isNatterlyOut)
+        c.player().waitUntil("the messaging app's button", [&] { return c.player().tappable("natterlyButton"); }, 60000);
+    c.player().waitForPictures();
+}
+
+// The achievements item, low on the page: scrolled to on a short stage, then tapped.
+void openAchievements(Census& c)
+{
+    for (int i = 0; i < 8 && !c.player().tappable("Achievements"); ++i)
+        c.player().scrollDown(200);
+    // A tap while the page still settles after its scroll goes to the scroll: a player taps again.
+    auto onProfile = [&] { return c.player().screenOnTop().ends_with("::ProfileScreen"); };
+    for (int i = 0; i < 3 && onProfile(); ++i) {
+        c.player().tap("Achievements");
+        for (int waited = 0; waited < 50 && onProfile(); ++waited)
+            c.player().idle(100);
+    }
+    // On a phone signed in to no game centre, the page first asks whether to sign in: this player
+    // declines, as the page stands the same under the question.
+    for (int waited = 0; waited < 30; ++waited) {
+        if (c.player().shows("Sign in to Game Center")) {
+            c.player().tap("No");
+            break;
+        }
+        c.player().idle(100);
+    }
+}
+
+void seedProfiles(DevServer& server, const nlohmann::json& seeded)
+{
+    auto like = [&](const std::string& userId, const auto& songs) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const char* song : songs)
+            list.push_back(song);
+        server.control("POST", "/game/likes", nlohmann::json {{"userId", userId}, {"songs", list}}.dump());
+    };
+    like(seeded.value("gameId", std::string()), OWN_LIKES);
+    for (const auto& o : seeded["opponents"])
+        if (o.value("name", std::string()) == "Theo Brandt")
+            like(o.value("gameId", std::string()), THEO_LIKES);
+    // Theo plays someone else too, so that his page lists an opponent besides the viewer, whom it leaves out.
+    std::string theo, lena;
+    for (const auto& o : seeded["opponents"]) {
+        if (o.value("name", std::string()) == "Theo Brandt")
+            theo = o.value("gameId", std::string());
+        if (o.value("name", std::string()) == "Lena Okafor")
+            lena = o.value("gameId", std::string());
+    }
+    try {
+        server.control("POST", "/game/challenges",
+            nlohmann::json {{"userId", theo}, {"opponentId", lena}, {"genreId", "8"}, {"state", "init"}}.dump());
+    } catch (const std::exception&) {
+        // Seeded on an earlier start already.
+    }
+    server.control("POST", "/game/achievements",
+        nlohmann::json {{"userId", seeded.value("gameId", std::string())}, {"progress", {{"quizzer", 12}}}}.dump());
+}
+
+constexpr const char* UNSELECTED_TAB = "the tab not chosen is greyed: \"unselected: frame \"unselected\", label colour "
+                                      "#82A3B4\"";
+constexpr const char* ONE_SIDED_PLAYLIST
+    = "\"A playlist owned by both players is dark (#4C626D) on both sides; one owned by one player only is grey (#ADBAC0).\"";
+// The harness names a tap only by a part of its path, so this also lets pass a silent tap on the
+// page's own buttons: the back button and the game centre's, which the journeys tap.
+constexpr const char* SCROLLED_PAGE = "the page itself takes a finger only to scroll its list; a tap on it does nothing";
+constexpr const char* NO_SOCIAL_PHOTO = "\"A player without a Facebook id keeps the photo clip's own look.\"";
+
+} // namespace
+
 CENSUS_AREA(profile)
 {
+    area.seed = seedProfiles;
+    area.base("ProfileNatterlyPopUp", "the frame of the messaging app's two profile popups, shown through each of them");
+
+    area.show("ProfileScreen", "own profile", [](Census& c) { openProfile(c, "", "Robin R."); });
+    area.show("ProfileScreen", "opponent with likes", [](Census& c) { openProfile(c, opponentId(c, "Theo Brandt"), "Theo B."); });
+    area.show("ProfileScreen", "new opponent without likes",
+        [](Census& c) { openProfile(c, opponentId(c, "Margot Finch"), "Margot F."); });
+
+    area.show("AchievementsScreen", "own", [](Census& c) {
+        openProfile(c, "", "Robin R.");
+        openAchievements(c);
+    }).quiet("Sprite.AchievementsScreen", SCROLLED_PAGE);
+    area.show("AchievementsScreen", "opponent's", [](Census& c) {
+        openProfile(c, opponentId(c, "Theo Brandt"), "Theo B.");
+        openAchievements(c);
+    }).quiet("Sprite.AchievementsScreen", SCROLLED_PAGE);
+    area.show("BigProfilePictureScreen", "opponent", [](Census& c) {
+        const std::string id = opponentId(c, "Theo Brandt");
+        openProfile(c, id, "Theo B.");
+        profiles().showBigPicture("", "returning-theo_brandt");
+    });
+
+    area.show("CurrentOpponentsScreen", "own opponents", [](Census& c) {
+        openProfile(c, "", "Robin R.");
+        profiles().showCurrentOpponents(c.game().getUserId());
+    });
+    area.show("CurrentOpponentsScreen", "an opponent's one opponent", [](Census& c) {
+        const std::string id = opponentId(c, "Theo Brandt");
+        openProfile(c, id, "Theo B.");
+        profiles().showCurrentOpponents(id);
+    });
+
+    area.show("LikedSongScreen", "own, a full page", [](Census& c) {
+        openProfile(c, "", "Robin R.");
+        profiles().showLikes(c.game().getUserId());
+    })
+        .declare("sentTab.textfield", "low-contrast", UNSELECTED_TAB)
+        .quiet("LikedSongsTop.masteredTab", "the tab already chosen");
+    area.show("LikedSongScreen", "opponent, a few in common", [](Census& c) {
+        const std::string id = opponentId(c, "Theo Brandt");
+        openProfile(c, id, "Theo B.");
+        profiles().showLikes(id);
+    }).declare("sentTab.textfield", "low-contrast", UNSELECTED_TAB);
+    area.show("LikedSongScreen", "opponent without likes", [](Census& c) {
+        const std::string id = opponentId(c, "Margot Finch");
+        openProfile(c, id, "Margot F.");
+        profiles().showLikes(id);
+    })
+        .declare("sentTab.textfield", "low-contrast", UNSELECTED_TAB)
+        .quiet("LikedSongsTop.masteredTab", "the tab already chosen: with no song to order, nothing moves");
+
+    area.show("MusicCompatibilityScreen", "opponent with likes", [](Census& c) {
+        const std::string id = opponentId(c, "Theo Brandt");
+        openProfile(c, id, "Theo B.");
+        profiles().showMusicCompatibility(id);
+    })
+        .declare("userPlaylistName", "low-contrast", ONE_SIDED_PLAYLIST)
+        .declare("opponentPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
+        .declare("userPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO);
+    area.show("MusicCompatibilityScreen", "opponent without likes", [](Census& c) {
+        const std::string id = opponentId(c, "Margot Finch");
+        openProfile(c, id, "Margot F.");
+        profiles().showMusicCompatibility(id);
+    })
+        .declare("userPlaylistName", "low-contrast", ONE_SIDED_PLAYLIST)
+        .declare("opponentPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
+        .declare("userPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
+        .quiet("MusicCompatibilityDetailListView.masteredTab", "the tab already chosen");
+
+    area.show("PlaylistOwnedScreen", "own playlists, active first",
+        [](Census& c) { c.screens().setCurrentScreen(PlaylistOwnedScreen::create(), true); });
+
+    area.show("EditProfileScreen", "returning player", [](Census& c) {
+        GameConstants::isNatterlyOut = true;
+        openProfile(c, "", "Robin R.");
+        profiles().editProfile(c.game().getUserId());
+    });
+    area.show("OldEditProfileScreen", "returning player, before the messaging app", [](Census& c) {
+        GameConstants::isNatterlyOut = false;
+        openProfile(c, "", "Robin R.");
+        profiles().editProfile(c.game().getUserId());
+        c.player().waitForScreen("OldEditProfileScreen", 60000);
+        GameConstants::isNatterlyOut = true;
+    }).declare("profileIMG.picture", "placeholder-picture",
+        "the older editor shows a photo from the social network only: \"the picture is loaded only when the details "
+        "carry a Facebook id, with no platform id\"");
+    area.show("EditProfileInNatterlyPopUp", "from the profile editor", [](Census& c) {
+        GameConstants::isNatterlyOut = true;
+        openProfile(c, "", "Robin R.");
+        profiles().editProfile(c.game().getUserId());
+        c.player().waitForScreen("EditProfileScreen", 60000);
+        c.player().tap("profileIMG");
+    });
+    area.show("OpenProfileNatterlyPopUp", "an opponent's", [](Census& c) {
+        openProfile(c, opponentId(c, "Theo Brandt"), "Theo B.");
+        c.screens().showPopUpWithFuture(ScreenRegistry::instance().OpenProfileNatterlyPopUp,
+            {rt::Value("Theo Brandt"), rt::Value("returning-theo_brandt")});
+    })
+        .declare("PopUpEditProfileInNatterly#0.message", "text-covered",
+            "the info button stands just after the end of the body's short last line, in the margin beside it that the "
+            "check counts as part of a wrapped text's one box; it covers no letter");
 }
 
 } // namespace brimble::testing

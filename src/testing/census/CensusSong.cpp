@@ -1,11 +1,136 @@
 // The census of the song screens.
 #include "testing/census/Census.h"
+
+#include "app/game/Game.h"
+#include "logic/controller/QuizController.h"
+#include "logic/controller/ScreenshotController.h"
+#include "logic/controller/ShopController.h"
+#include "logic/vo/ScreenshotData.h"
+#include "media/Song.h"
+#include "music/bandsInTown/BandsInTownEventData.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/json/JSON.h"
+#include "testing/DevServer.h"
 #include "ui/popups/ScreenManager.h"
+
+#include <tuple>
 
 namespace brimble::testing {
 
+namespace {
+
+// Song 801 of Blue Lounge, by an artist on tour; song 102 of Pop Parade, by one who is not.
+constexpr const char* TOURING_SONG = "801";
+constexpr const char* TOURING_ARTIST = "The Lucky Echos";
+constexpr const char* QUIET_SONG = "102";
+constexpr const char* LIKED_PHOTO
+    = "the like button shows its photo holder empty: the handler that loads the player's picture into it never runs "
+      "on this page, not yet known why";
+
+template <typename T>
+T& controller(const char* what)
+{
+    if (!T::instance())
+        throw std::runtime_error(std::string("the game has no ") + what + " controller");
+    return *T::instance();
+}
+
+// The song page of a catalogue song, as a shared song's link opens it: the game asks the server
+// for the song.
+void openSong(Census& c, const char* songId, std::string_view title)
+{
+    c.game().processYouTubePermalink(songId);
+    c.player().waitForScreen("SongDetailScreen", 60000);
+    c.player().waitForText(title, 60000);
+    // The concerts button joins the row once the concert lookup has answered.
+    if (std::string_view(songId) == TOURING_SONG)
+        c.player().waitUntil("the concerts button", [&] { return c.player().tappable("bandsInTown"); }, 60000);
+    c.player().waitForPictures();
+}
+
+// The playlist page once its first songs came in.
+void openPlaylist(Census& c, const char* genreId)
+{
+    controller<ShopController>("shop").showPlaylistInfo(genreId, rt::Value("Census"), true, true);
+    c.player().waitForScreen("PlaylistInfoScreen", 60000);
+    c.player().waitUntil("the playlist's songs", [&] { return c.player().tappable("song0"); }, 60000);
+}
+
+// The catalogue's record of song 801, as the game holds it once the server sent it.
+std::shared_ptr<Song> touringSong(Census& c)
+{
+    const std::string storage = c.server().url("storage");
+    return std::make_shared<Song>(rt::JSON::parse(nlohmann::json {{"id", TOURING_SONG}, {"artist", TOURING_ARTIST},
+        {"title", "Silver Tide 1"}, {"picUrl", storage + "/albums/cover1.png"},
+        {"songUrl", storage + "/samples/free/801.mp3"}}.dump()));
+}
+
+// A concert of the artist as the concert lookup serves it, its venue given the region asked for.
+std::shared_ptr<BandsInTownEventData> concert(Census& c, const std::string& region)
+{
+    auto reply = nlohmann::json::parse(c.server().control("POST", "/music/concerts",
+        nlohmann::json {{"artist", TOURING_ARTIST},
+            {"event", {{"venue", {{"name", "The Old Hall"}, {"city", "Paris"}, {"region", region}, {"country", "France"},
+                                     {"latitude", "48.8566"}, {"longitude", "2.3522"}}}}}}
+            .dump()));
+    return std::make_shared<BandsInTownEventData>(rt::JSON::parse(reply["event"].dump()));
+}
+
+std::shared_ptr<ScreenshotData> screenshot()
+{
+    auto data = std::make_shared<ScreenshotData>();
+    // A phone's stage, as the result screen takes it.
+    data->screenshot = rt::BitmapData::create(640, 1136, false, 0xFF2A6FB0);
+    data->description = "I scored 1840 on Blue Lounge";
+    data->twitterDefaultText = "I scored 1840 on Blue Lounge #brimble";
+    return data;
+}
+
+void seedSongs(DevServer& server, const nlohmann::json&)
+{
+    server.control("POST", "/music/concerts", nlohmann::json {{"artist", TOURING_ARTIST}}.dump());
+}
+
+} // namespace
+
 CENSUS_AREA(song)
 {
+    area.seed = seedSongs;
+    area.base("ShareSomethingPopup", "the frame of the share popups (ShareBrimbleup), shown through each of them");
+
+    for (const auto& [state, song, title] : {std::tuple {"a song by an artist on tour", TOURING_SONG, "Silver Tide 1"},
+             std::tuple {"a song by an artist not on tour", QUIET_SONG, "Broken Engine 2"}}) {
+        area.show("SongDetailScreen", state, [song, title](Census& c) { openSong(c, song, title); })
+            // The phone has neither app: the page says so, as it should.
+            .expectError("Not installed")
+            .leaveOut("likeSongButton", "a tap likes or unlikes the song on the game server, which changes the page of "
+                                        "every later showing; the song page's own tests tap it")
+            .pending("likeSongButton.profilePhoto.picture", "placeholder-picture", LIKED_PHOTO);
+    }
+    area.show("ReportSongScreen", "a song of a playlist",
+        [](Census& c) { c.screens().showReportSongScreen(touringSong(c), "8"); })
+        .leaveOut("dropDown.clickArea",
+            "open: the reason list's opener is found on the first showing only and not on the next, not yet known why");
+    area.show("YouTubePopUp", "a song", [](Census& c) {
+        openSong(c, TOURING_SONG, "Silver Tide 1");
+        controller<QuizController>("quiz").showYouTubePopUp(touringSong(c), nullptr);
+    }).pending("likeSongButton.profilePhoto.picture", "placeholder-picture", LIKED_PHOTO);
+    area.show("SocialFeatureConcertDetailsScreen", "a venue with a region", [](Census& c) {
+        openSong(c, TOURING_SONG, "Silver Tide 1");
+        controller<QuizController>("quiz").showArtistEventDetailsScreen(concert(c, "Ile-de-France"), nullptr);
+    });
+    area.show("SocialFeatureConcertDetailsScreen", "a venue without a region", [](Census& c) {
+        openSong(c, TOURING_SONG, "Silver Tide 1");
+        controller<QuizController>("quiz").showArtistEventDetailsScreen(concert(c, ""), nullptr);
+    });
+    area.show("PlaylistInfoScreen", "an owned playlist", [](Census& c) { openPlaylist(c, "8"); });
+    area.show("PlaylistInfoScreen", "a playlist to buy", [](Census& c) { openPlaylist(c, "2"); });
+    area.show("ScreenshotPublishOptionsPopUp", "a result's screenshot",
+        [](Census&) { controller<ScreenshotController>("screenshot").showScreenshotPublishOptions(screenshot()); });
+    area.show("ScreenshotPublishFacebookScreen", "a result's screenshot",
+        [](Census&) { controller<ScreenshotController>("screenshot").showScreenshotPublishFacebook(screenshot()); });
+    area.show("ScreenshotPublishTwitterScreen", "a result's screenshot",
+        [](Census&) { controller<ScreenshotController>("screenshot").showScreenshotPublishTwitter(screenshot()); });
 }
 
 } // namespace brimble::testing

@@ -32,6 +32,7 @@ public:
     static std::shared_ptr<rt::BitmapData> pictureForTweet(const std::shared_ptr<rt::BitmapData>& screenshot);
 
     const std::shared_ptr<rt::MovieClip>& content() const { return _content; }
+    const std::shared_ptr<rt::Bitmap>& screenshotBitmap() const { return _screenshotBitmap; }
     const std::shared_ptr<rt::MovieClip>& header() const { return _blueHeader; }
     bool hasEnteredCustomMsg() const { return _hasEnteredCustomMsg; }
 

@@ -90,7 +90,17 @@ bool SocialFeatureConcertDetailsScreen::isTicketAddress(std::string_view url)
 std::string SocialFeatureConcertDetailsScreen::placeLine(
     const std::string& city, const std::string& region, const std::string& country)
 {
-    return city + ", " + region + ", " + country;
+    // The concert service leaves a piece it does not know empty (most venues have no region): a
+    // separator around it would only show an empty gap.
+    std::string line;
+    for (const std::string* piece : {&city, &region, &country}) {
+        if (piece->empty())
+            continue;
+        if (!line.empty())
+            line += ", ";
+        line += *piece;
+    }
+    return line;
 }
 
 void SocialFeatureConcertDetailsScreen::onAddedToStage()

@@ -30,7 +30,7 @@ public:
     // Only web addresses leave the game as ticket pages: a reply's "javascript:", "file:" or
     // app-scheme link is not opened.
     static bool isTicketAddress(std::string_view url);
-    // The venue's place line: city, region and country, each separated by ", ".
+    // The venue's place line: its city, region and country joined by ", ", leaving out those it lacks.
     static std::string placeLine(const std::string& city, const std::string& region, const std::string& country);
 
     const std::shared_ptr<rt::MovieClip>& concertDetails() const { return _concertDetails; }

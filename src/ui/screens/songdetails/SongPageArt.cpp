@@ -52,7 +52,8 @@ SongPageArt::ScreenshotPage SongPageArt::buildScreenshotPage(rt::Sprite& page, s
     built.content->setScaleY(scaleRatio());
     page.addChild(built.content);
 
-    if (auto container = clip(built.content, "screenshotContainer"))
+    auto container = clip(built.content, "screenshotContainer");
+    if (container)
         container->removeChildren();
     if (screenshot) {
         built.screenshot = rt::Bitmap::create(screenshot, "auto", true);
@@ -61,7 +62,14 @@ SongPageArt::ScreenshotPage SongPageArt::buildScreenshotPage(rt::Sprite& page, s
             built.screenshot->setScaleX(height / h);
             built.screenshot->setScaleY(height / h);
         }
-        built.screenshot->setX(-built.screenshot->width() / 2);
+        // The content's art frames the picture in its container: centred there, it stays clear of
+        // the comment field below, which a picture at the fixed offset covered.
+        double x = -built.screenshot->width() / 2;
+        if (container && container->width() > 0 && container->height() > 0) {
+            x = container->x() + (container->width() - built.screenshot->width()) / 2;
+            y = container->y() + (container->height() - built.screenshot->height()) / 2;
+        }
+        built.screenshot->setX(x);
         built.screenshot->setY(y);
         built.content->addChild(built.screenshot);
     }

@@ -31,7 +31,8 @@ public:
     // Scales uniformly by the device's ratio (1 before the stage is measured).
     static double scaleRatio();
     // What the two screenshot pages build alike on the page: the background, the header titled
-    // "SHARE_RESULT", the content symbol below it and the screenshot in it, `height` units high.
+    // "SHARE_RESULT", the content symbol below it and the screenshot in it, `height` units high,
+    // centred in the content's screenshot container (at `y` in a content without one).
     struct ScreenshotPage {
         std::shared_ptr<rt::MovieClip> header;
         std::shared_ptr<rt::MovieClip> content;

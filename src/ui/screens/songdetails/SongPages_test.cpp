@@ -446,9 +446,25 @@ TEST_F(SongPagesTest, TheConcertPageShowsLineUpDatePlaceAndHidesTheAnswerButtons
     EXPECT_EQ(textOf(details, "artistsText"), "The Ands\nOpener\n");
     EXPECT_EQ(textOf(details, "dateTxt"), "July 04, 8:00 PM");
     EXPECT_EQ(textOf(clip(details, "buttonVenue"), "addrTxt1"), "Olympia");
-    EXPECT_EQ(textOf(clip(details, "buttonVenue"), "addrText2"), "Paris, , France");
+    EXPECT_EQ(textOf(clip(details, "buttonVenue"), "addrText2"), "Paris, France");
     EXPECT_FALSE(ScreenArt::child(details, "playerGoingButton")->visible());
     EXPECT_FALSE(ScreenArt::child(details, "playerMaybeGoingBtn")->visible());
+}
+
+TEST(ConcertPlaceLine, LeavesOutThePiecesTheVenueDoesNotGive)
+{
+    struct Case {
+        const char* city;
+        const char* region;
+        const char* country;
+        const char* shown;
+    };
+    for (const auto& c : std::initializer_list<Case> {{"Austin", "TX", "United States", "Austin, TX, United States"},
+             {"Paris", "", "France", "Paris, France"}, {"", "", "France", "France"}, {"Paris", "", "", "Paris"},
+             {"", "", "", ""}}) {
+        EXPECT_EQ(SocialFeatureConcertDetailsScreen::placeLine(c.city, c.region, c.country), c.shown)
+            << c.city << "|" << c.region << "|" << c.country;
+    }
 }
 
 TEST_F(SongPagesTest, TheConcertPageStandsWholeOnTheStageOfBothPhones)
@@ -523,6 +539,38 @@ TEST_F(SongPagesTest, APictureTallerThan960PixelsReachesTheComposerScaledTo960)
         EXPECT_EQ(picture->height(), handed) << height;
         EXPECT_EQ(picture == shot, height <= 960) << height;
         EXPECT_EQ(picture->width(), static_cast<int>(500 * (960.0 / height > 1 ? 1 : 960.0 / height))) << height;
+    }
+}
+
+TEST_F(SongPagesTest, TheScreenshotStandsInItsFrameClearOfTheCommentField)
+{
+    auto data = std::make_shared<ScreenshotData>();
+    data->screenshot = rt::BitmapData::create(640, 1136);
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page == 0 ? "Facebook" : "Twitter");
+        std::shared_ptr<rt::Sprite> screen;
+        std::shared_ptr<rt::Bitmap> shot;
+        std::shared_ptr<rt::MovieClip> content;
+        if (page == 0) {
+            auto facebook = ScreenshotPublishFacebookScreen::create(data);
+            stage->addChild(facebook);
+            screen = facebook, shot = facebook->screenshotBitmap(), content = facebook->content();
+        } else {
+            auto twitter = ScreenshotPublishTwitterScreen::create(data);
+            stage->addChild(twitter);
+            screen = twitter, shot = twitter->screenshotBitmap(), content = twitter->content();
+        }
+        ASSERT_TRUE(shot && content);
+        auto frame = ScreenArt::child(content, "screenshotContainer")->getBounds(content.get());
+        auto picture = shot->getBounds(content.get());
+        EXPECT_DOUBLE_EQ(picture.height, page == 0 ? 384 : 500);
+        EXPECT_GE(picture.x, frame.x);
+        EXPECT_GE(picture.y, frame.y);
+        EXPECT_LE(picture.x + picture.width, frame.x + frame.width);
+        EXPECT_LE(picture.y + picture.height, frame.y + frame.height);
+        auto field = ScreenArt::child(content, "textInput")->getBounds(content.get());
+        EXPECT_LE(picture.y + picture.height, field.y) << "the picture covers the comment field";
+        stage->removeChild(screen);
     }
 }
 

@@ -96,16 +96,7 @@ void SocialFeaturePopUp::setData(const rt::Value& value)
 std::string SocialFeaturePopUp::venueQuery(
     std::string_view name, std::string_view city, std::string_view region, std::string_view country)
 {
-    // A part the listing leaves empty (many venues have no region) is left out, not joined as an
-    // empty word.
-    std::string query;
-    for (std::string_view part : {name, city, region, country}) {
-        std::string encoded = queryPart(part);
-        if (encoded.empty())
-            continue;
-        query += (query.empty() ? "" : "+") + encoded;
-    }
-    return query;
+    return queryPart(name) + "+" + queryPart(city) + "+" + queryPart(region) + "+" + queryPart(country);
 }
 
 void SocialFeaturePopUp::build()

@@ -49,8 +49,7 @@ public:
     const std::shared_ptr<rt::MovieClip>& content() const { return _content; }
 
     // The map search query of a venue: each part encoded as a URI component with its blanks as
-    // "+", the parts joined with "+" (an empty one left out); no part can reach into the query's
-    // other parameters.
+    // "+", the parts joined with "+"; no part can reach into the query's other parameters.
     static std::string venueQuery(
         std::string_view name, std::string_view city, std::string_view region, std::string_view country);
 

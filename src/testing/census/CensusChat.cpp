@@ -4,9 +4,10 @@
 #include "testing/journeys/Journeys.h"
 
 #include "logic/controller/ChatController.h"
+#include "logic/controller/SessionController.h"
+#include "runtime/loop/Loop.h"
 #include "ui/popups/ScreenManager.h"
 
-#include <chrono>
 
 namespace brimble::testing {
 
@@ -39,8 +40,8 @@ void seedTalkAndWeeks(DevServer& server, const nlohmann::json& seeded)
         // Seeded by an earlier run of the servers: the talk is there already.
         return;
     }
-    const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+    // The servers run on the game loop's clock, which starts years back.
+    const auto nowMs = static_cast<int64_t>(rt::Loop::DEFAULT_MANUAL_WALL_START);
     const std::pair<const char*, const char*> talk[] = {
         {"returning-lena_okafor", "Good game yesterday!"},
         {RETURNING_USER, "Thanks! That last jazz round was hard."},
@@ -63,36 +64,85 @@ void seedTalkAndWeeks(DevServer& server, const nlohmann::json& seeded)
                           {{"weeksAgo", 4}, {"userWins", 0}, {"opponentWins", 2}}}}}.dump());
 }
 
+// The screen stands before its data come: the census looks at it, and taps it, once they have.
+void waitForLoaded(Census& c, const std::string& text)
+{
+    c.player().waitUntil("the screen's data", [&] { return !c.player().shows("Loading...") && c.player().shows(text); }, 20000);
+}
+
+void openChat(Census& c, const std::string& row)
+{
+    if (auto* chat = ChatController::instance())
+        chat->showChat(opponentIn(c, row));
+}
+
+void openStats(Census& c, const std::string& row)
+{
+    if (auto* chat = ChatController::instance())
+        chat->showStats(opponentIn(c, row));
+    waitForLoaded(c, "Games won");
+}
+
+constexpr const char* TIME_STAMPS = "the time stamps are drawn grey beside the message: \"text colour 0x9DA4AE\"";
+
+CensusShowing& declareGraph(CensusShowing& showing)
+{
+    return showing.declare("bandLabel", "low-contrast", "the graph's values are faint: \"text colour 0x7C828D, alpha 0.69\"")
+        .declare("weekLabel", "low-contrast", "the weeks' dates are fainter still: \"colour 0x7C828D, alpha 0.5\"")
+        .declare("graphPoints", "blank-tappable",
+            "a week's score is a dot of the graph that shows its tooltip: \"A `GraphPoint(score, Point(x, y), false, full)` "
+            "listening for \"click\" (plain tooltip)\"");
+}
+
+CensusShowing& declareFriendsFrame(CensusShowing& showing)
+{
+    return showing.declare("FBHeader", "row-tap-fraction",
+               "a header, whose one control is its back button: \"Listen for \"click\" (weak references) on "
+               "`header.backButton` (`goBack`)\"")
+        .declare("allButton.textfield", "low-contrast",
+            "the chosen filter's caption is greyed: \"Frame 2: `textfield` 0x85A9C1 (no stop)\"");
+}
+
 } // namespace
 
 CENSUS_AREA(chat)
 {
     area.seed = seedTalkAndWeeks;
-    area.show("ChatAndStatsScreen", "chat, no messages yet", [](Census& c) {
-        if (auto* chat = ChatController::instance())
-            chat->showChat(opponentIn(c, "play"));
-    });
-    area.show("ChatAndStatsScreen", "statistics tab", [](Census& c) {
-        if (auto* chat = ChatController::instance())
-            chat->showStats(opponentIn(c, "play"));
-    });
+    area.show("ChatAndStatsScreen", "chat, no messages yet", [](Census& c) { openChat(c, "play"); })
+        .declare("timeTextfield", "low-contrast", TIME_STAMPS);
+    declareGraph(area.show("ChatAndStatsScreen", "statistics tab, one week", [](Census& c) { openStats(c, "play"); }));
     area.show("ChatScreen", "a talk both ways, a long message among it", [](Census& c) {
-        if (auto* chat = ChatController::instance())
-            chat->showChat(opponentIn(c, "nudge"));
-        c.player().waitForText("Rematch tonight?", 20000);
-    }).standsAs("ChatAndStatsScreen");
-    area.show("StatsScreen", "weeks of rounds", [](Census& c) {
-        if (auto* chat = ChatController::instance())
-            chat->showStats(opponentIn(c, "nudge"));
-    }).standsAs("ChatAndStatsScreen");
-    area.show("FriendsListScreen", "social-network friends", [](Census& c) { c.screens().showFriendListScreen(); });
-    area.show("NatterlyFriendsListScreen", "contacts", [](Census& c) { c.screens().showNatterlyFriendsList(); });
-    area.show("SelectMultipleChatFriendsScreen", "contacts to share with",
-        [](Census& c) { c.screens().showSelectMultipleChatFriends(); });
-    area.show("SelectMultipleFacebookFriendsScreen", "friends to invite",
-        [](Census& c) { c.screens().showSelectMultipleFacebookFriends(); });
-    area.show("SocialFeaturesFriendSelectorScreen", "friends to pick",
-        [](Census& c) { c.screens().showSocialFeaturesFriendListScreen(); });
+        openChat(c, "nudge");
+        waitForLoaded(c, "Rematch tonight?");
+    })
+        .standsAs("ChatAndStatsScreen")
+        .declare("timeTextfield", "low-contrast", TIME_STAMPS);
+    declareGraph(area.show("StatsScreen", "weeks of rounds", [](Census& c) { openStats(c, "nudge"); })
+            .standsAs("ChatAndStatsScreen"));
+    declareFriendsFrame(area.show("FriendsListScreen", "a player off the social network", [](Census& c) {
+        c.screens().showFriendListScreen();
+        c.player().idle(1000);
+    }));
+    area.show("NatterlyFriendsListScreen", "contacts", [](Census& c) {
+        c.screens().showNatterlyFriendsList();
+        waitForLoaded(c, "Lena O.");
+    });
+    area.show("SelectMultipleChatFriendsScreen", "contacts to share with", [](Census& c) {
+        c.screens().showSelectMultipleChatFriends();
+        waitForLoaded(c, "Lena Okafor");
+    });
+    area.show("SelectMultipleFacebookFriendsScreen", "a player off the social network",
+        [](Census& c) { c.screens().showSelectMultipleFacebookFriends(); })
+        .expectError("Social network error")
+        .pending("", "error-box",
+            "the returning player has no social-network account, and no seed of the local servers gives him one with "
+            "friends yet: the picker comes up with the network's error box over it");
+    declareFriendsFrame(area.show("SocialFeaturesFriendSelectorScreen", "a player off the social network", [](Census& c) {
+        c.screens().showSocialFeaturesFriendListScreen();
+        c.player().idle(1000);
+    }))
+        .quiet("inviteButton", "with no friend the filters do nothing: \"`playingClicked`: when `allFriendsArray` is not "
+                               "empty (the test is on all friends, not on the playing ones)\"");
     area.base("PickerScreen", "the frame the friend pickers share, shown through each of them");
 }
 

@@ -130,10 +130,15 @@ CENSUS_AREA(chat)
     area.show("SelectMultipleChatFriendsScreen", "contacts to share with", [](Census& c) {
         c.screens().showSelectMultipleChatFriends();
         waitForLoaded(c, "Lena Okafor");
-    });
+    })
+        .declare("NTMultiContactsHeader", "row-tap-fraction",
+            "a header whose next button waits for a choice: \"`backButton` \"click\" → `goBack`, `nextButton` \"click\" → "
+            "`onNext`\", and with none chosen \"`nextButton` disabled\"")
+        .quiet("LetterTab", "a letter heading takes no choice: \"List items of type \"anchor\" (letter headers) are ignored\"");
     area.show("SelectMultipleFacebookFriendsScreen", "a player off the social network",
         [](Census& c) { c.screens().showSelectMultipleFacebookFriends(); })
         .expectError("Social network error")
+        .leaveOut("PopUpContainer", "the network's error box, which is the pending finding of this row")
         .pending("", "error-box",
             "the returning player has no social-network account, and no seed of the local servers gives him one with "
             "friends yet: the picker comes up with the network's error box over it");

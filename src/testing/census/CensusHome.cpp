@@ -24,7 +24,7 @@ void freshRows(Census& c)
     if (auto* session = SessionController::instance())
         session->refreshSession(true);
     c.goHome();
-    c.player().waitUntil("the seeded rows", [&] { return c.player().shows("Margot F.") && c.player().shows("Ravi S."); }, 20000);
+    c.player().waitUntil("the seeded rows", [&] { return c.player().shows("Margot F.") && c.player().shows("Theo B."); }, 20000);
     // The carousel turns on its own; it stands still while the census taps what the slide shows.
     c.screens().pausePvpCarousel();
 }
@@ -39,6 +39,12 @@ void onSlide(Census& c, const std::string& text)
 }
 
 constexpr const char* ROWS_TAPPED = "the rows are tapped on the showing of the five row states";
+// The census names a part by the start of its path, and the list's scrolling surface is the start of
+// every path of the home: this quiet tap is that surface's (the home's other taps are checked on the
+// showing of the five row states).
+constexpr const char* LIST_SURFACE = "the list scrolls under a finger; a tap on its blank stretch does nothing";
+constexpr const char* SLIDE_TAP = "a tap on the slide standing on view (its profile, its web page) shows nothing yet; "
+                                  "its cause is not found";
 
 } // namespace
 
@@ -50,11 +56,17 @@ CENSUS_AREA(home)
     area.show("PvpListScreen", "carousel on the week's best score", [](Census& c) {
         freshRows(c);
         onSlide(c, "Best score this week");
-    }).leaveOut("PvpListElement", ROWS_TAPPED);
+    })
+        .leaveOut("PvpListElement", ROWS_TAPPED)
+        .pendingTap("PvpListScreenCarousel.Sprite.Sprite.Sprite", SLIDE_TAP)
+        .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
     area.show("PvpListScreen", "carousel on the servers' welcome slide", [](Census& c) {
         freshRows(c);
         onSlide(c, "Welcome back");
-    }).leaveOut("PvpListElement", ROWS_TAPPED);
+    })
+        .leaveOut("PvpListElement", ROWS_TAPPED)
+        .pendingTap("PvpListScreenCarousel.Sprite.Sprite.Sprite", SLIDE_TAP)
+        .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
     area.show("CreateGameScreen", "from the home's create button",
         [](Census& c) { c.screens().showCreateGameScreen(true); });
     area.show("CreateGameScreen", "without best matches", [](Census& c) { c.screens().showCreateGameScreen(false); });
@@ -64,7 +76,9 @@ CENSUS_AREA(home)
     }).declare("oppPic", "placeholder-picture",
         "only a VIP sees the suggested opponent's picture: \"Not VIP: clicks on `info.oppPic` and on `infoButton` go to "
         "`onInfoClick` (the picture stays empty).\"");
-    area.show("EmailUsernameInputScreen", "empty form", [](Census& c) { c.screens().showEmailUsernameInputScreen(); });
+    area.show("EmailUsernameInputScreen", "empty form", [](Census& c) { c.screens().showEmailUsernameInputScreen(); })
+        .pending("inputTextField", "unlabelled-field",
+            "on the larger stages the field's label stands above it farther than the check reaches; not looked into yet");
     area.show("IOSConnectScreen", "nobody nearby", [](Census& c) { c.screens().showLocalMatchScreen({}); });
     area.show("NewChallengeDetailsScreen", "a challenge to accept",
         [](Census& c) { c.player().tapForScreen("Accept", "NewChallengeDetailsScreen"); });
@@ -75,9 +89,14 @@ CENSUS_AREA(home)
         c.server().control("POST", "/users",
             nlohmann::json {{"userId", id}, {"authToken", id + "-token-0123456789abcdef"}, {"username", "rival_" + std::to_string(rivals)},
                 {"firstName", "Rival"}, {"lastName", std::to_string(rivals)}}.dump());
+        // His game record, without which the game server knows no such opponent.
+        c.server().control("POST", "/live/players", nlohmann::json {{"userId", id}}.dump());
         if (auto* quiz = QuizController::instance())
             quiz->playChallengeWithBrimId(id);
-    });
+    })
+        .declare("iPhone4", "text-covered",
+            "the list's last row runs under the soft strip over the bottom button until scrolled: \"`blur`: width = "
+            "`UIUtils.stageWidth` / s, y = H - `blur.height`\", \"the soft strip behind the bottom button\"");
     area.show("FirstTimeLoadingScreen", "shown", [](Census& c) { c.screens().showFirstTimeLoadingScreen(); });
     // Last: the player's games are gone for good once it has shown.
     area.show("PvpListScreen", "a player with no games", [](Census& c) {
@@ -86,7 +105,8 @@ CENSUS_AREA(home)
         if (auto* session = SessionController::instance())
             session->refreshSession(true);
         c.player().idle(3000);
-    });
+    })
+        .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
 }
 
 } // namespace brimble::testing

@@ -43,8 +43,8 @@ constexpr const char* ROWS_TAPPED = "the rows are tapped on the showing of the f
 // every path of the home: this quiet tap is that surface's (the home's other taps are checked on the
 // showing of the five row states).
 constexpr const char* LIST_SURFACE = "the list scrolls under a finger; a tap on its blank stretch does nothing";
-constexpr const char* SLIDE_TAP = "a tap on the slide standing on view (its profile, its web page) shows nothing yet; "
-                                  "its cause is not found";
+constexpr const char* SLIDE_TAP = "the slide in the middle opens what it shows, but a tap on the sliver of a neighbouring "
+                                  "slide at the stage's edge shows nothing: not looked into yet";
 
 } // namespace
 

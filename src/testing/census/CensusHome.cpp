@@ -76,9 +76,7 @@ CENSUS_AREA(home)
     }).declare("oppPic", "placeholder-picture",
         "only a VIP sees the suggested opponent's picture: \"Not VIP: clicks on `info.oppPic` and on `infoButton` go to "
         "`onInfoClick` (the picture stays empty).\"");
-    area.show("EmailUsernameInputScreen", "empty form", [](Census& c) { c.screens().showEmailUsernameInputScreen(); })
-        .pending("inputTextField", "unlabelled-field",
-            "on the larger stages the field's label stands above it farther than the check reaches; not looked into yet");
+    area.show("EmailUsernameInputScreen", "empty form", [](Census& c) { c.screens().showEmailUsernameInputScreen(); });
     area.show("IOSConnectScreen", "nobody nearby", [](Census& c) { c.screens().showLocalMatchScreen({}); });
     area.show("NewChallengeDetailsScreen", "a challenge to accept",
         [](Census& c) { c.player().tapForScreen("Accept", "NewChallengeDetailsScreen"); });

@@ -43,8 +43,6 @@ constexpr const char* ROWS_TAPPED = "the rows are tapped on the showing of the f
 // every path of the home: this quiet tap is that surface's (the home's other taps are checked on the
 // showing of the five row states).
 constexpr const char* LIST_SURFACE = "the list scrolls under a finger; a tap on its blank stretch does nothing";
-constexpr const char* SLIDE_TAP = "the slide in the middle opens what it shows, but a tap on the sliver of a neighbouring "
-                                  "slide at the stage's edge shows nothing: not looked into yet";
 
 } // namespace
 
@@ -58,14 +56,12 @@ CENSUS_AREA(home)
         onSlide(c, "Best score this week");
     })
         .leaveOut("PvpListElement", ROWS_TAPPED)
-        .pendingTap("PvpListScreenCarousel.Sprite.Sprite.Sprite", SLIDE_TAP)
         .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
     area.show("PvpListScreen", "carousel on the servers' welcome slide", [](Census& c) {
         freshRows(c);
         onSlide(c, "Welcome back");
     })
         .leaveOut("PvpListElement", ROWS_TAPPED)
-        .pendingTap("PvpListScreenCarousel.Sprite.Sprite.Sprite", SLIDE_TAP)
         .quiet("Sprite.PvpListScreen.Sprite", LIST_SURFACE);
     area.show("CreateGameScreen", "from the home's create button",
         [](Census& c) { c.screens().showCreateGameScreen(true); });

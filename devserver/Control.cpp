@@ -353,6 +353,20 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             throw BadRequest(e.what());
         }
     }
+    if (path == "/game/challenges/forget" && post) {
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("userId") || !json["userId"].is_string())
+            throw BadRequest("userId must be the text id of a game player");
+        GamePlayers players(_app.database());
+        Service* storage = _app.service("storage");
+        GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
+        GameChallenges challenges(_app.database(), players, catalogue);
+        try {
+            return Reply::json(nlohmann::json {{"forgotten", challenges.forget(json["userId"].get<std::string>())}});
+        } catch (const std::invalid_argument& e) {
+            throw BadRequest(e.what());
+        }
+    }
     if (path == "/game/chat-status" && post) {
         // The chat state and the wait between messages of a pairing, as "chat/send" applies them.
         nlohmann::json json = bodyJson(text, true);

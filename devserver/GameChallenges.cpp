@@ -1120,4 +1120,19 @@ bool GameChallenges::seedRow(const std::string& userId, const std::string& oppon
     return true;
 }
 
+int64_t GameChallenges::forget(const std::string& userId)
+{
+    if (!_players.record(userId))
+        throw std::invalid_argument("no game player " + userId);
+    const auto ids = nlohmann::json::array({idOf(userId), idOf(userId)});
+    const auto rows = _db.query("SELECT id FROM game_challenges WHERE a_id = ? OR b_id = ?", ids);
+    for (const auto& row : rows) {
+        const auto challenge = nlohmann::json::array({row["id"]});
+        for (const char* table : {"game_results", "game_chat", "game_chat_rules"})
+            _db.run(std::string("DELETE FROM ") + table + " WHERE challenge_id = ?", challenge);
+    }
+    _db.run("DELETE FROM game_challenges WHERE a_id = ? OR b_id = ?", ids);
+    return static_cast<int64_t>(rows.size());
+}
+
 } // namespace devserver

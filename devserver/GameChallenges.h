@@ -109,6 +109,9 @@ public:
     // finished one waits), "nudge" (the opponent's turn, last reminded two days ago) or "waiting".
     // False when the two have a pairing already.
     bool seedRow(const std::string& userId, const std::string& opponentId, const std::string& row);
+    // A control call: every pairing of the player goes, with its rounds and its chat, as if the two had
+    // never played; the number of pairings gone. The player's home then lists no game at all.
+    int64_t forget(const std::string& userId);
 
     static constexpr int QUESTIONS = 5;
     static constexpr int CHOICES = 4;

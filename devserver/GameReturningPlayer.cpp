@@ -121,9 +121,15 @@ json seedReturningPlayer(App& app, const nlohmann::json& body)
     json opponents = json::array();
     for (const Opponent& o : OPPONENTS) {
         const std::string opponentPlatformId = "returning-" + std::string(o.login);
-        if (!accounts.byId(opponentPlatformId))
-            accounts.seed(nlohmann::json {{"userId", opponentPlatformId}, {"username", o.login},
-                {"firstName", o.firstName}, {"lastName", o.lastName}});
+        // Each has the platform picture the storage host draws for the id, as a player who set one
+        // up: the contact lists and the chat show it.
+        if (!accounts.byId(opponentPlatformId)) {
+            nlohmann::json account {{"userId", opponentPlatformId}, {"username", o.login}, {"firstName", o.firstName},
+                {"lastName", o.lastName}};
+            if (!storageUrl.empty())
+                account["pictureUrl"] = storageUrl + "/pictures/" + opponentPlatformId;
+            accounts.seed(account);
+        }
         json profile = {{"firstName", o.firstName}, {"lastName", o.lastName}};
         const std::string opponentId = players.ensure(opponentPlatformId, gameRecord(profile, o.login, 900));
         const bool added = challenges.seedRow(gameId, opponentId, o.row);

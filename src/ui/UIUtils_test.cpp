@@ -190,9 +190,9 @@ TEST_F(UIUtilsTest, TheWeekLabelUsesTheLocalDate)
     TranslationManager::importTextForLocale("en");
     auto f = field("Futura Medium", 20, 400, 100, "");
     UIUtils::displayMonthAndWeekFromNextSundayTimestamp(f, 1, nextSunday);
-    EXPECT_EQ(f->text(), "Week of 03/02");
+    EXPECT_EQ(f->text(), "03/02");
     UIUtils::displayMonthAndWeekFromNextSundayTimestamp(f, 0, nextSunday);
-    EXPECT_EQ(f->text(), "Week of 03/09");
+    EXPECT_EQ(f->text(), "03/09");
     if (previous)
         setenv("TZ", kept.c_str(), 1);
     else

@@ -76,6 +76,7 @@
 #include "core/seams/IJsonUtil.h"
 #include "core/seams/ILocalDiscovery.h"
 #include "core/seams/IPushNotificationManager.h"
+#include "runtime/net/Navigation.h"
 #include "runtime/values/Error.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/loop/Loop.h"
@@ -224,8 +225,12 @@ void Game::setUrlOpener(UrlOpener opener)
 void Game::openUrl(const std::string& url)
 {
     Logger::info("Game.openUrl", url);
+    // Without an opener of the game's own, the page goes where the program sends every page it
+    // opens (its navigation handler), rather than nowhere.
     if (urlOpener())
         urlOpener()(url);
+    else
+        rt::navigateToURL(rt::URLRequest(url));
 }
 
 void Game::setConstructionStepListenerForTesting(std::function<void(std::string_view step)> listener)

@@ -129,8 +129,8 @@ public:
     static void setDEFAULT_APP_URL(std::string value);
     static void setIMAGE_CDN_ROOT_PATH(std::string value);
 
-    // Opens a web page or store link in the system browser or store. The program plugs in the
-    // device's opener; without one the address is only logged.
+    // Opens a web page or store link in the system browser or store, through the opener plugged in
+    // here, else through the program's navigation handler.
     using UrlOpener = std::function<void(const std::string& url)>;
     static void setUrlOpener(UrlOpener opener);
     // Opens an address in the system's browser.

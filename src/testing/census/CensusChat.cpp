@@ -1,11 +1,154 @@
-// The census of the chat screens.
+// The census of a pairing's chat and statistics, and of the friend pickers.
 #include "testing/census/Census.h"
+
+#include "testing/journeys/Journeys.h"
+
+#include "logic/controller/ChatController.h"
+#include "logic/controller/SessionController.h"
+#include "runtime/loop/Loop.h"
 #include "ui/popups/ScreenManager.h"
+
 
 namespace brimble::testing {
 
+namespace {
+
+// The game id of the seeded opponent whose row is in that state.
+std::string opponentIn(Census& c, const std::string& row)
+{
+    for (const auto& o : c.seeded()["opponents"])
+        if (o.value("row", "") == row)
+            return o.value("gameId", "");
+    throw std::runtime_error("no seeded opponent in the row state " + row);
+}
+
+// A talk with the opponent of the nudge row (both sides, a long message among them) and weeks of
+// rounds against him, so that the chat and the statistics tabs show what a pairing holds.
+void seedTalkAndWeeks(DevServer& server, const nlohmann::json& seeded)
+{
+    std::string opponent;
+    for (const auto& o : seeded["opponents"])
+        if (o.value("row", "") == "nudge")
+            opponent = o.value("gameId", "");
+    const std::string me = seeded.value("gameId", "");
+    const std::string opponentPlatformId = "returning-lena_okafor";
+    nlohmann::json contact;
+    try {
+        contact = nlohmann::json::parse(server.control("POST", "/contacts",
+            nlohmann::json {{"users", {RETURNING_USER, opponentPlatformId}}, {"contactId", "census-talk-lena"}}.dump()));
+    } catch (const std::exception&) {
+        // Seeded by an earlier run of the servers: the talk is there already.
+        return;
+    }
+    // The servers run on the game loop's clock, which starts years back.
+    const auto nowMs = static_cast<int64_t>(rt::Loop::DEFAULT_MANUAL_WALL_START);
+    const std::pair<const char*, const char*> talk[] = {
+        {"returning-lena_okafor", "Good game yesterday!"},
+        {RETURNING_USER, "Thanks! That last jazz round was hard."},
+        {"returning-lena_okafor",
+            "It was. I only knew the saxophone one because my father played that record every Sunday morning when "
+            "I was small, so I had a head start."},
+        {RETURNING_USER, "Rematch tonight?"},
+    };
+    int64_t at = nowMs - 3 * 3600 * 1000;
+    for (const auto& [from, text] : talk) {
+        server.control("POST", "/chat/messages",
+            nlohmann::json {{"contactId", "census-talk-lena"}, {"fromUserId", from}, {"sentAtMs", at}, {"data", text}}.dump());
+        at += 20 * 60 * 1000;
+    }
+    server.control("POST", "/game/weeks",
+        nlohmann::json {{"userId", me}, {"opponentId", opponent},
+            {"weeks", {{{"weeksAgo", 0}, {"userWins", 2}, {"opponentWins", 1}},
+                          {{"weeksAgo", 1}, {"userWins", 1}, {"opponentWins", 3}},
+                          {{"weeksAgo", 2}, {"userWins", 4}, {"opponentWins", 2}},
+                          {{"weeksAgo", 4}, {"userWins", 0}, {"opponentWins", 2}}}}}.dump());
+}
+
+// The screen stands before its data come: the census looks at it, and taps it, once they have.
+void waitForLoaded(Census& c, const std::string& text)
+{
+    c.player().waitUntil("the screen's data", [&] { return !c.player().shows("Loading...") && c.player().shows(text); }, 20000);
+}
+
+void openChat(Census& c, const std::string& row)
+{
+    if (auto* chat = ChatController::instance())
+        chat->showChat(opponentIn(c, row));
+}
+
+void openStats(Census& c, const std::string& row)
+{
+    if (auto* chat = ChatController::instance())
+        chat->showStats(opponentIn(c, row));
+    waitForLoaded(c, "Games won");
+}
+
+constexpr const char* TIME_STAMPS = "the time stamps are drawn grey beside the message: \"text colour 0x9DA4AE\"";
+
+CensusShowing& declareGraph(CensusShowing& showing)
+{
+    return showing.declare("bandLabel", "low-contrast", "the graph's values are faint: \"text colour 0x7C828D, alpha 0.69\"")
+        .declare("weekLabel", "low-contrast", "the weeks' dates are fainter still: \"colour 0x7C828D, alpha 0.5\"")
+        .declare("graphPoints", "blank-tappable",
+            "a week's score is a dot of the graph that shows its tooltip: \"A `GraphPoint(score, Point(x, y), false, full)` "
+            "listening for \"click\" (plain tooltip)\"");
+}
+
+CensusShowing& declareFriendsFrame(CensusShowing& showing)
+{
+    return showing.declare("FBHeader", "row-tap-fraction",
+               "a header, whose one control is its back button: \"Listen for \"click\" (weak references) on "
+               "`header.backButton` (`goBack`)\"")
+        .declare("allButton.textfield", "low-contrast",
+            "the chosen filter's caption is greyed: \"Frame 2: `textfield` 0x85A9C1 (no stop)\"");
+}
+
+} // namespace
+
 CENSUS_AREA(chat)
 {
+    area.seed = seedTalkAndWeeks;
+    area.show("ChatAndStatsScreen", "chat, no messages yet", [](Census& c) { openChat(c, "play"); })
+        .declare("timeTextfield", "low-contrast", TIME_STAMPS);
+    declareGraph(area.show("ChatAndStatsScreen", "statistics tab, one week", [](Census& c) { openStats(c, "play"); }));
+    area.show("ChatScreen", "a talk both ways, a long message among it", [](Census& c) {
+        openChat(c, "nudge");
+        waitForLoaded(c, "Rematch tonight?");
+    })
+        .standsAs("ChatAndStatsScreen")
+        .declare("timeTextfield", "low-contrast", TIME_STAMPS);
+    declareGraph(area.show("StatsScreen", "weeks of rounds", [](Census& c) { openStats(c, "nudge"); })
+            .standsAs("ChatAndStatsScreen"));
+    declareFriendsFrame(area.show("FriendsListScreen", "a player off the social network", [](Census& c) {
+        c.screens().showFriendListScreen();
+        c.player().idle(1000);
+    }));
+    area.show("NatterlyFriendsListScreen", "contacts", [](Census& c) {
+        c.screens().showNatterlyFriendsList();
+        waitForLoaded(c, "Lena O.");
+    });
+    area.show("SelectMultipleChatFriendsScreen", "contacts to share with", [](Census& c) {
+        c.screens().showSelectMultipleChatFriends();
+        waitForLoaded(c, "Lena Okafor");
+    })
+        .declare("NTMultiContactsHeader", "row-tap-fraction",
+            "a header whose next button waits for a choice: \"`backButton` \"click\" → `goBack`, `nextButton` \"click\" → "
+            "`onNext`\", and with none chosen \"`nextButton` disabled\"")
+        .quiet("LetterTab", "a letter heading takes no choice: \"List items of type \"anchor\" (letter headers) are ignored\"");
+    area.show("SelectMultipleFacebookFriendsScreen", "a player off the social network",
+        [](Census& c) { c.screens().showSelectMultipleFacebookFriends(); })
+        .expectError("Social network error")
+        .leaveOut("PopUpContainer", "the network's error box, which is the pending finding of this row")
+        .pending("", "error-box",
+            "the returning player has no social-network account, and no seed of the local servers gives him one with "
+            "friends yet: the picker comes up with the network's error box over it");
+    declareFriendsFrame(area.show("SocialFeaturesFriendSelectorScreen", "a player off the social network", [](Census& c) {
+        c.screens().showSocialFeaturesFriendListScreen();
+        c.player().idle(1000);
+    }))
+        .quiet("inviteButton", "with no friend the filters do nothing: \"`playingClicked`: when `allFriendsArray` is not "
+                               "empty (the test is on all friends, not on the playing ones)\"");
+    area.base("PickerScreen", "the frame the friend pickers share, shown through each of them");
 }
 
 } // namespace brimble::testing

@@ -684,6 +684,11 @@ TEST_F(ChatPageTest, StatsPageSumsListsAndDrawsSixWeeksAsFive)
     EXPECT_EQ(stats->userScore(), 11);
     EXPECT_EQ(stats->opponentScore(), 14);
     EXPECT_EQ(stats->dateLabels().size(), 5u);
+    // The weeks' dates stand side by side under their columns, none over the next one.
+    for (std::size_t i = 1; i < stats->dateLabels().size(); ++i) {
+        const auto& left = stats->dateLabels()[i - 1];
+        EXPECT_LE(left->x() + left->width(), stats->dateLabels()[i]->x()) << left->text();
+    }
     EXPECT_EQ(stats->bandLabels()[0]->text(), "10");
     EXPECT_FALSE(stats->points().back()->getIsFull());
 

@@ -481,6 +481,7 @@ int StatsScreen::createGraph(int offsetY)
     auto graph = rt::Sprite::create();
     auto lines = rt::Sprite::create();
     auto pointsLayer = rt::Sprite::create();
+    pointsLayer->setName("graphPoints");
     graph->addChild(lines);
     graph->addChild(pointsLayer);
     graph->setX(60);
@@ -498,6 +499,7 @@ int StatsScreen::createGraph(int offsetY)
         band->graphics().endFill();
         graph->addChildAt(band, 0);
         auto label = rt::TextField::create();
+        label->setName("bandLabel");
         rt::TextFormat format = labelFormat;
         format.color = 0x7C828D;
         label->setDefaultTextFormat(format);
@@ -583,6 +585,7 @@ int StatsScreen::createGraph(int offsetY)
         previousUser = user;
 
         auto date = rt::TextField::create();
+        date->setName("weekLabel");
         rt::TextFormat format = labelFormat;
         format.color = 0x7C828D;
         date->setDefaultTextFormat(format);

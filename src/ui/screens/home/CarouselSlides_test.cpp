@@ -16,6 +16,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/net/Navigation.h"
 #include "testing/RecordingSocialControllers.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -174,6 +175,19 @@ TEST_F(SlidesTest, OnlyWebAddressesReachTheBrowser)
         EXPECT_EQ(game.eventProperties[0].get("name").toString(), "promo");
         stage->removeChild(view);
     }
+}
+
+TEST_F(SlidesTest, WithoutAnOpenerOfItsOwnTheGameHandsTheAddressToTheProgram)
+{
+    // The program opens pages through its navigation handler and plugs no opener of the game's.
+    Game::setUrlOpener(nullptr);
+    std::vector<std::string> navigated;
+    rt::setNavigationHandler([&](const rt::URLRequest& request, const std::string&) { navigated.push_back(request.url()); });
+    auto view = showGeneric(R"({"click": {"type": "url", "value": "https://www.brimble.example/"}})");
+    view->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    rt::setNavigationHandler(rt::NavigationHandler());
+    EXPECT_EQ(navigated, std::vector<std::string> {"https://www.brimble.example/"});
+    stage->removeChild(view);
 }
 
 TEST_F(SlidesTest, ASlideWithoutDataIsEmptyAndInert)

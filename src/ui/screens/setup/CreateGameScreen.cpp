@@ -149,6 +149,8 @@ void CreateGameScreen::updateLayoutWithBestMatches()
     auto top = SymbolLibrary::instance().createAs<rt::MovieClip>("BestMatchPlaylistTop");
     if (auto gameText = ArtChild::at(top, "gameText"))
         gameText->setVisible(false);
+    // The heading art comes with an empty title: without one, the block opens on a blank band.
+    SetupArt::translate(ArtChild::at<rt::TextField>(top, "textfield"), "BEST_MATCHES");
     auto list = createBestMatchesList();
     auto bottom = SymbolLibrary::instance().createAs<rt::MovieClip>("BestMatchPlaylistBottom");
     _bestMatchesLayout->addChild(top);

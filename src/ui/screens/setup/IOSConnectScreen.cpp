@@ -119,11 +119,13 @@ void IOSConnectScreen::onAddedToStage()
     _scrollableContent->addChild(_screen);
     _scrollableContent->setScaleX(_scale);
     _scrollableContent->setScaleY(_scale);
-    _scrollableContent->setY(_header->height());
     _screen->setX(UIUtils::stageWidth / (2 * _scale));
 
     _header->setScaleX(_scale);
     _header->setScaleY(_scale);
+    // Below the header as the stage draws it: on a stage wider than the art's, the header grows
+    // with it, and the bubble at the top of the content would stand under it.
+    _scrollableContent->setY(_header->height());
     if (auto backButton = ArtChild::at<rt::InteractiveObject>(_header, "backButton"))
         UIUtils::addClickListener(backButton, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
             if (auto self = weak.lock())

@@ -169,6 +169,11 @@ TEST_F(SetupScreensTest, WithoutDisplayedFriendsAndBestMatchesOneGenericRowStand
     const auto star = row->bestMatchIcon->getBounds(row.get());
     EXPECT_TRUE(face.containsRect(star));
     EXPECT_GT(star.width, face.width * 0.5);
+    // The block of suggestions opens on its title, not on a blank band.
+    auto list = row->parent();
+    auto block = list ? list->parent() : nullptr;
+    ASSERT_TRUE(block && block->numChildren() > 0);
+    EXPECT_EQ(textOf(block->getChildAt(0), "textfield"), TranslationManager::getText("BEST_MATCHES"));
 }
 
 TEST_F(SetupScreensTest, AFriendAlreadyPlayingIsSkippedAndTheOthersGetChallengeRows)

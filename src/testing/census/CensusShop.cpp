@@ -1,11 +1,140 @@
-// The census of the shop screens.
+// The census of the shop screens: the three tabs of the shop, the catalogue's browse and list
+// screens, the player's own playlists, and the popups that sell coins, power-ups and playlists.
 #include "testing/census/Census.h"
+
+#include "app/game/Game.h"
+#include "logic/ProfileId.h"
+#include "logic/controller/MusicShopController.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/controller/ShopController.h"
+#include "logic/vo/ShopHomeContent.h"
+#include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 #include "ui/popups/ScreenManager.h"
 
 namespace brimble::testing {
 
+namespace {
+
+// The catalogue as the shop home asks for it, once its answers are in.
+MusicShopController& loadedCatalogue(Census& c)
+{
+    auto catalogue = c.game().musicShopController();
+    if (!catalogue)
+        throw std::runtime_error("the game has no catalogue");
+    catalogue->refreshCategoriesIfNecessary(false);
+    catalogue->refreshHomePageIfNecessary(false);
+    catalogue->refreshPlaylistsCatalogIfNecessary(false);
+    c.player().waitUntil("the catalogue is in", [&] {
+        auto home = catalogue->homeContent();
+        return catalogue->isCatalogLoaded() && catalogue->getCategoryById("decades") && home
+            && home->getHomeSections().isArray();
+    });
+    return *catalogue;
+}
+
+void showCategory(Census& c, const std::string& id, bool subList)
+{
+    auto category = loadedCatalogue(c).getCategoryById(id);
+    if (!category)
+        throw std::runtime_error("no category " + id);
+    if (subList)
+        c.screens().showCategorySubListScreen(category);
+    else
+        c.screens().showCategoryViewScreen(category);
+}
+
+// A section of the shop home, as its see-all link lists it.
+void showSection(Census& c, const std::string& type)
+{
+    const rt::Value& sections = loadedCatalogue(c).homeContent()->getHomeSections();
+    for (const auto& section : sections.asArray()->items) {
+        if (section.get("type").isString() && section.get("type").asString() == type && section.get("data").isArray()) {
+            const rt::Value title = section.get("title");
+            c.screens().showPlaylistListViewScreen(section.get("data"), title.isString() ? title.asString() : "");
+            return;
+        }
+    }
+    throw std::runtime_error("the shop home has no section " + type);
+}
+
+void showOwned(Census& c, bool pick)
+{
+    auto profiles = c.game().profileController();
+    if (!profiles)
+        throw std::runtime_error("the game has no profiles");
+    bool done = false;
+    profiles->fetchProfileDetails(ProfileId::createFromId(c.game().getUserId()))->onResult([&done, pick](const auto& result) {
+        done = true;
+        if (result.isRight())
+            Game::instance()->screenManager()->showOwnedPlaylistsScreen(result.getRight(), pick);
+    });
+    c.player().waitUntil("the player's profile", [&] { return done; });
+}
+
+void confirmActivation(Census& c, bool active, const std::string& name)
+{
+    c.screens().showPopUpWithFuture(
+        [](const std::shared_ptr<TriggerFuture<rt::Value>>& f, const std::optional<rt::Value>& rest) {
+            return ConfirmPlaylistDeactivationPopUp::create(f, rest);
+        },
+        {rt::Value(active), rt::Value(name)});
+}
+
+} // namespace
+
 CENSUS_AREA(shop)
 {
+    area.show("ShopPlaylistScreen", "shop home", [](Census& c) { c.game().shopController()->openPlaylistShop({}, false); });
+    area.show("ShopPlaylistScreen", "search for a query", [](Census& c) {
+        c.game().shopController()->openPlaylistShop({}, false);
+        c.player().waitForScreen("ShopPlaylistScreen");
+        c.player().tap("search");
+        c.player().idle(500);
+        c.player().type("rock");
+        c.player().idle(2000);
+    });
+    area.show("ShopCoinsScreen", "coins tab", [](Census& c) { c.game().shopController()->openCashShop({}, false); });
+    area.show("ShopPowerupsScreen", "power-ups tab", [](Census& c) {
+        c.game().shopController()->openPowerupShop({}, false);
+        c.player().waitForText("150");
+    });
+    area.show("PlaylistBrowseScreen", "catalogue", [](Census& c) {
+        loadedCatalogue(c);
+        c.screens().showPlaylistBrowseScreen();
+    });
+    area.show("CategorySubListScreen", "decades", [](Census& c) { showCategory(c, "decades", true); });
+    area.show("CategoryViewScreen", "one category", [](Census& c) { showCategory(c, "rock", false); });
+    area.show("CategoryViewScreen", "every playlist", [](Census& c) { showCategory(c, "all", false); });
+    area.show("PlaylistListScreen", "a home section's playlists", [](Census& c) { showSection(c, "genres"); });
+    area.show("OwnedPlaylistViewScreen", "own list", [](Census& c) { showOwned(c, false); });
+    area.show("OwnedPlaylistViewScreen", "pick mode", [](Census& c) { showOwned(c, true); });
+    area.show("SelectPlaylistRegionScreen", "regions", [](Census& c) { c.screens().showPlaylistRegionScreen(); });
+
+    area.show("CoinShopPopUp", "too few coins for a playlist", [](Census& c) {
+        c.screens().showBuyCoinsPopUp(rt::Value::object({{"genreId", rt::Value("772165")}, {"price", rt::Value(399)}}));
+    }).standsAs("GenericPopUp");
+    area.show("CoinShopPopUp", "too few coins for power-ups", [](Census& c) {
+        c.screens().showBuyCoinsPopUp(rt::Value::object({{"productId", rt::Value("powerup_25")}, {"amount", rt::Value(25)},
+            {"price", rt::Value(300)}}));
+    }).standsAs("GenericPopUp");
+    area.show("PowerUpShopPopUp", "packs", [](Census& c) { c.screens().showBuyPowerUpsPopUp(); }).standsAs("GenericPopUp");
+    area.show("ConfirmPlaylistDeactivationPopUp", "turning an active playlist off",
+        [](Census& c) { confirmActivation(c, true, "00's Anthems"); });
+    area.show("ConfirmPlaylistDeactivationPopUp", "turning a playlist on",
+        [](Census& c) { confirmActivation(c, false, "Blue Lounge"); });
+    area.show("PickAPlaylistPopUp", "coach mark", [](Census& c) { c.screens().showPickAPlaylistPopUp(); });
+    area.show("ShopFreeCoinsOrPlaylistPopUp", "offer", [](Census& c) { c.screens().showShopFreeCoinsOrPlaylistPopUp(); });
+    area.show("ShopDudeFreePlaylistPopUp", "offer", [](Census& c) { c.screens().showShopDudeFreePlaylistPopUp(); });
+    area.show("ShopDudeAllowPermissionPopUp", "request", [](Census& c) { c.screens().showShopDudeAllowPermissionPopUp(); });
+    area.show("ShopFreePlaylistThanksPopUp", "thanks", [](Census& c) { c.screens().showShopFreePlaylistThanksPopUp(); });
+    area.show("WhatsVipPopUp", "shown", [](Census& c) { c.screens().showVipPopUp(); });
+    area.show("FreeCoinsPopUp", "shown", [](Census& c) { c.screens().showFreeCoinsPopUp(); });
+
+    area.base("BaseShopScreen", "the frame of the shop's three tabs (header, tab bar, scroller), shown through each tab");
+    area.base("BasePlaylistListScreen",
+        "the frame of the playlist lists (title, sort tabs, list), shown through the category, list and owned screens");
+    area.base("GenericShopScreen", "the frame of the catalogue's browse and sub-list screens, shown through them");
+    area.base("GenericPopUp", "the sheet that holds the coin and power-up offers, shown through each of them");
 }
 
 } // namespace brimble::testing

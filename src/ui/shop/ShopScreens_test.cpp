@@ -423,6 +423,12 @@ TEST_F(ShopScreensTest, APlaylistCellShowsOwnershipSaleAndFreeTry)
             EXPECT_NE(text.find(c.saleText), std::string::npos) << c.name << ": " << text;
         }
         EXPECT_EQ(item->countdownRunning(), std::string(c.name) == "sale, 3661 s") << c.name;
+        // Each state shows its own line under the title, and the cell stands inside a list row.
+        const std::string frame = c.frame;
+        EXPECT_EQ(bool(child(item->item(), "price")), frame == "regular" || frame == "sale") << c.name;
+        EXPECT_EQ(bool(child(item->item(), "text")), frame == "tryFree") << c.name;
+        EXPECT_EQ(bool(child(item->item(), "stars")), frame == "owned" || frame == "deactivated") << c.name;
+        EXPECT_LT(item->height(), 298) << c.name;
     }
 }
 
@@ -618,6 +624,11 @@ TEST_F(SheetTest, PushingTheCoinPageAndGoingBackAnswersTheBackButtonOnce)
     EXPECT_FALSE(sheet->previousContentPopUp());
     EXPECT_EQ(sheet->title()->text(), TranslationManager::getText("POWER_UP_HEADER")) << "the title is set again";
     EXPECT_FALSE(page->clicked());
+    // Each frame shows its own control: the first page's cross, placed anew, closes the sheet.
+    EXPECT_FALSE(child(sheet->popup(), "backButton")) << "no back arrow on the first page";
+    tap(child(sheet->popup(), "closeButton"));
+    loop.advance(600);
+    EXPECT_EQ(count("removePopup"), 1);
 }
 
 TEST_F(SheetTest, PowerUpRowsShowBargainsOnlyForPositiveFiguresAndHideWithoutAPack)

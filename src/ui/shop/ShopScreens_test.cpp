@@ -563,6 +563,9 @@ TEST_F(SheetTest, TheSheetSlidesUpOnceItsPageIsFilledAndItsFutureCompletesOnClos
     loop.advance(600);
     EXPECT_EQ(sheet->state(), "Idle");
     EXPECT_NEAR(sheet->popup()->y(), 960 - sheet->popup()->height(), 1) << "it rests on the bottom edge";
+    auto background = child(sheet->popup(), "background");
+    EXPECT_NEAR(background->y() + background->height(), sheet->popup()->height(), 1)
+        << "the sheet is as tall as its page: nothing empty stands below it";
     EXPECT_LT(sheet->popup()->y(), 960);
     const double rest = sheet->popup()->y();
     sheet->onContentRefreshed();
@@ -719,6 +722,8 @@ TEST_F(SheetTest, TheCoinPageTakesFourForms)
             EXPECT_EQ(child<rt::TextField>(shopClip, "titleText")->text(), c.titleText) << c.name;
         }
         EXPECT_EQ(child(shopClip, "needText")->visible(), c.title) << c.name;
+        // Only a playlist fills the picture's place: the other forms leave no empty frame there.
+        EXPECT_EQ(child(shopClip, "picHolder")->visible(), std::string(c.name) == "playlist") << c.name;
         EXPECT_EQ(sheet->state(), "SlidingUp") << c.name;
         stage->removeChild(sheet);
     }

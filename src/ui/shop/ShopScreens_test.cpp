@@ -350,9 +350,13 @@ TEST_F(ShopScreensTest, TheSearchWaitsForShortQueriesAndDropsOneLeftWhenItCloses
     show(screen);
     tap(child(screen->header(), "search"));
     ASSERT_TRUE(screen->searchBar());
+    ASSERT_TRUE(screen->searchContent());
+    const double resultsY = screen->searchContent()->y();
     loop.advance(300); // the slide-in
     auto bar = screen->searchBar();
     ASSERT_TRUE(bar->nativeText());
+    // The results stand below the whole bar, though its slide-in mask clipped it when they were placed.
+    EXPECT_DOUBLE_EQ(resultsY, bar->y() + bar->searchBar()->height());
     std::vector<std::string> queries;
     bar->onTextChange = [&](const std::string& text) {
         queries.push_back(text);

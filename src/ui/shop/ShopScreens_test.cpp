@@ -685,10 +685,14 @@ TEST_F(SheetTest, TheShortListTestLeavesOutPacksMarkedForIt)
 
 TEST_F(SheetTest, APackBuysWithEnoughCoinsAndOneCoinShortPushesTheCoinPage)
 {
+    game.user->setPowerups(7);
     auto sheet = openPowerUps();
     auto page = powerUps(sheet);
     page->refreshPowerups(fourPacks());
     loop.advance(600);
+    // The counters, built inside a sheet already on the stage, show the player's coins and power-ups.
+    EXPECT_EQ(child<rt::TextField>(page->popup(), "coins.txt")->text(), "1,000");
+    EXPECT_EQ(child<rt::TextField>(page->popup(), "powerupCount.count.textfield")->text(), "7");
     game.user->setCash(99);
     page->onBuy(0);
     auto coins = std::dynamic_pointer_cast<CoinShopPopUp>(sheet->contentPopUp());
@@ -853,6 +857,10 @@ TEST_F(ShopScreensTest, TheCatalogueTabsSortByNameNewestAndPopularity)
         tap(child(screen->top(), std::string("buttons.") + c.tab));
         EXPECT_EQ(ids(*screen), c.order) << c.tab;
         EXPECT_EQ(frameLabel(child<rt::MovieClip>(screen->top(), std::string("buttons.") + c.tab)), "Clicked");
+        // The chosen tab is marked, so the player sees which order stands.
+        for (const char* tab : {"alphabetical", "newest", "popular"})
+            EXPECT_EQ(bool(child(screen->top(), std::string("buttons.") + tab + ".selectedMark")), tab == std::string(c.tab))
+                << c.tab << ", " << tab;
     }
     auto empty = PlaylistListScreen::create(rt::Value::newArray(), "Empty");
     show(empty);

@@ -91,6 +91,11 @@ std::function<void(Census&)> settled(std::string onTop, std::function<void(Censu
     };
 }
 
+// The first tab is the order a list opens in: tapping it again sorts and builds the same rows.
+constexpr const char* sortedAgain
+    = "the first tab is the order the list opens in; \"pressing the popular tab twice sorts twice and rebuilds the "
+      "list twice; the tab stays at Clicked\", and so does this one: the same rows stand again";
+
 } // namespace
 
 CENSUS_AREA(shop)
@@ -124,15 +129,23 @@ CENSUS_AREA(shop)
             "centred on the rows' own width before it is filled: its right end reaches past the stage, in the colour "
             "of the screen it stands on");
     area.show("CategoryViewScreen", "one category",
-        settled("CategoryViewScreen", [](Census& c) { showCategory(c, "rock", false); }));
+            settled("CategoryViewScreen", [](Census& c) { showCategory(c, "rock", false); }))
+        .quiet("buttons.alphabetical", sortedAgain);
     area.show("CategoryViewScreen", "every playlist",
-        settled("CategoryViewScreen", [](Census& c) { showCategory(c, "all", false); }));
+            settled("CategoryViewScreen", [](Census& c) { showCategory(c, "all", false); }))
+        .quiet("buttons.alphabetical", sortedAgain);
     area.show("PlaylistListScreen", "a home section's playlists",
-        settled("PlaylistListScreen", [](Census& c) { showSection(c, "genres"); }));
-    area.show("OwnedPlaylistViewScreen", "own list", settled("OwnedPlaylistViewScreen", [](Census& c) { showOwned(c, false); }));
-    area.show("OwnedPlaylistViewScreen", "pick mode", settled("OwnedPlaylistViewScreen", [](Census& c) { showOwned(c, true); }));
+            settled("PlaylistListScreen", [](Census& c) { showSection(c, "genres"); }))
+        .quiet("buttons.alphabetical", sortedAgain);
+    area.show("OwnedPlaylistViewScreen", "own list", settled("OwnedPlaylistViewScreen", [](Census& c) { showOwned(c, false); }))
+        .quiet("buttons.alphabetical", sortedAgain);
+    area.show("OwnedPlaylistViewScreen", "pick mode", settled("OwnedPlaylistViewScreen", [](Census& c) { showOwned(c, true); }))
+        .quiet("buttons.alphabetical", sortedAgain);
     area.show("SelectPlaylistRegionScreen", "regions",
-        settled("SelectPlaylistRegionScreen", [](Census& c) { c.screens().showPlaylistRegionScreen(); }));
+            settled("SelectPlaylistRegionScreen", [](Census& c) { c.screens().showPlaylistRegionScreen(); }))
+        .leaveOut("rows.LanguageListMiddle",
+            "a region chosen stays the player's region for every later showing (the local category, the flags); the "
+            "shop's tests choose regions and read the list again");
 
     area.show("CoinShopPopUp", "too few coins for a playlist", settled("GenericPopUp", [](Census& c) {
         c.screens().showBuyCoinsPopUp(rt::Value::object({{"genreId", rt::Value("772165")}, {"price", rt::Value(399)}}));
@@ -149,6 +162,9 @@ CENSUS_AREA(shop)
         settled("ConfirmPlaylistDeactivationPopUp", [](Census& c) { confirmActivation(c, false, "Blue Lounge"); }));
     area.show("PickAPlaylistPopUp", "coach mark",
             settled("PickAPlaylistPopUp", [](Census& c) { c.screens().showPickAPlaylistPopUp(); }))
+        .leaveOut("PvpListScreen",
+            "the coach mark is a tutorial overlay without a veil: the home under it keeps its own taps, which the "
+            "home's census taps, and its carousel turns between two showings")
         .declare("transparentCircle", "blank-tappable",
             "the coach mark's see-through circle stands over the home's shop button: \"a tap on the circle removes it "
             "and opens the playlist shop\"");

@@ -8,6 +8,7 @@
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/ShopController.h"
 #include "logic/vo/ShopHomeContent.h"
+#include "testing/DevServer.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 #include "ui/popups/ScreenManager.h"
 
@@ -91,6 +92,38 @@ std::function<void(Census&)> settled(std::string onTop, std::function<void(Censu
     };
 }
 
+// A player of some standing owns more than the one playlist of earlier days: a few of the shop's,
+// one switched off, mastered and sent to different degrees, so the lists, their tabs and the
+// cells' owned and switched-off states show.
+void ownSomePlaylists(DevServer& server, const nlohmann::json& seeded)
+{
+    const std::string path = "/game/players/" + seeded.value("gameId", std::string());
+    nlohmann::json record = nlohmann::json::parse(server.control("GET", path));
+    nlohmann::json genres = record.value("genres", nlohmann::json::array());
+    struct Owned {
+        const char* id;
+        const char* name;
+        const char* picUrl;
+        bool activated;
+        int xp;
+        int sent;
+    } owned[] {
+        {"772165", "00's Anthems", "opengraph/00-s-anthems-1384765924-cover.png", true, 5200, 3},
+        {"10184", "Late Night Classics", "opengraph/lateNightClassics.png", true, 900, 12},
+        {"12654", "Smooth Hits", "opengraph/smooth-hits-163520204-cover.png", false, 2400, 0},
+        {"14251", "Deep Punk", "opengraph/deepPunk.png", true, 0, 1},
+    };
+    for (const auto& o : owned) {
+        genres.push_back({{"genreId", o.id}, {"genreName", o.name}, {"picUrl", o.picUrl}, {"price", 399},
+            {"basePrice", 399}, {"activated", o.activated}, {"sentNumber", o.sent}});
+    }
+    server.control("POST", path, nlohmann::json {{"genres", genres}}.dump());
+    for (const auto& o : owned) {
+        server.control("POST", "/game/mastery",
+            nlohmann::json {{"userId", seeded.value("gameId", std::string())}, {"genreId", o.id}, {"xp", o.xp}}.dump());
+    }
+}
+
 // The first tab is the order a list opens in: tapping it again sorts and builds the same rows.
 constexpr const char* sortedAgain
     = "the first tab is the order the list opens in; \"pressing the popular tab twice sorts twice and rebuilds the "
@@ -100,6 +133,7 @@ constexpr const char* sortedAgain
 
 CENSUS_AREA(shop)
 {
+    area.seed = &ownSomePlaylists;
     area.show("ShopPlaylistScreen", "shop home",
         settled("ShopPlaylistScreen", [](Census& c) { c.game().shopController()->openPlaylistShop({}, false); }));
     area.show("ShopPlaylistScreen", "search for a query", settled("ShopPlaylistScreen", [](Census& c) {

@@ -394,6 +394,24 @@ Reply Control::route(const httplib::Request& request, const std::string& text)
             throw BadRequest(e.what());
         }
     }
+    if (path == "/game/mastery" && post) {
+        // Experience a player has gathered on a playlist, as rounds played on it add it.
+        nlohmann::json json = bodyJson(text, true);
+        if (!json.is_object() || !json.contains("xp") || !json["xp"].is_number_integer() || json["xp"].get<int64_t>() < 0)
+            throw BadRequest("the body must be an object with \"userId\", \"genreId\" and a whole \"xp\" of 0 or more");
+        GamePlayers players(_app.database());
+        Service* storage = _app.service("storage");
+        GameCatalogue catalogue(_app.database(), storage ? storage->url() : std::string());
+        GameChallenges challenges(_app.database(), players, catalogue);
+        const std::string userId = textMember(json, "userId");
+        const std::string genreId = textMember(json, "genreId");
+        if (!players.record(userId))
+            throw BadRequest("no player " + userId);
+        challenges.addMastery(userId, genreId, json["xp"].get<int64_t>());
+        nlohmann::ordered_json body;
+        body["xp"] = challenges.mastery(userId, genreId);
+        return Reply::json(body);
+    }
     if (path == "/game/weeks" && post) {
         // Finished rounds of past weeks between two players, as the head-to-head history counts them.
         nlohmann::json json = bodyJson(text, true);

@@ -98,6 +98,8 @@ public:
 
     // The player's experience on a playlist.
     int64_t mastery(const std::string& userId, const std::string& genreId);
+    // Adds experience on a playlist, as a round played on it does.
+    void addMastery(const std::string& userId, const std::string& genreId, int64_t xp);
 
     // A control call: a pairing of two players with a first round of `genreId` created by
     // `userId`, at `state` ("init", "secondPlayerTurn": its creator has played, "completed").
@@ -138,7 +140,6 @@ private:
     std::vector<std::string> storedBestMatches(const std::string& userId, int64_t reset);
     // Records a completed round; its winner (on a tie, its creator).
     std::string recordResult(const Pairing& pairing, const nlohmann::ordered_json& quiz);
-    void addMastery(const std::string& userId, const std::string& genreId, int64_t xp);
 
     Database& _db;
     GamePlayers& _players;

@@ -722,6 +722,24 @@ TEST_F(ProgramTest, SeededLikesAnswerTheLikeQuestion)
     }
 }
 
+TEST_F(ProgramTest, MasterySeededOnAPlaylistAddsUpAndBadBodiesAreRefused)
+{
+    Program& server = start();
+    json account = server.control("/users", json::parse(R"({"username": "master"})"));
+    json user = gameCall(server, "/user/get-create-grando/", {{"authToken", account["authToken"]}})["user"];
+    std::string id = user["id"];
+    EXPECT_EQ(server.control("/game/mastery", json {{"userId", id}, {"genreId", "8"}, {"xp", 900}})["xp"], 900);
+    EXPECT_EQ(server.control("/game/mastery", json {{"userId", id}, {"genreId", "8"}, {"xp", 100}})["xp"], 1000);
+    auto control = server.client("control");
+    for (const char* body : {R"({"userId": "999999", "genreId": "8", "xp": 5})", R"({"genreId": "8", "xp": 5})",
+             R"({"userId": "1", "genreId": "8", "xp": -5})", R"({"userId": "1", "genreId": "8", "xp": "5"})"}) {
+        SCOPED_TRACE(body);
+        auto refused = control.Post("/game/mastery", body, "application/json");
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 400);
+    }
+}
+
 TEST_F(ProgramTest, TheRealtimeServiceHoldsSubscribesUntilAPublishOrTheHoldTime)
 {
     Program& server = start();

@@ -80,6 +80,10 @@ void CoinShopPopUp::init()
     auto icon = ScreenArt::child(shop, "powerupIcon");
     auto title = ScreenArt::child<rt::TextField>(shop, "titleText");
     auto need = ScreenArt::child<rt::TextField>(shop, "needText");
+    // The picture's place shows a playlist's cover only: a pack of power-ups has its icon there.
+    auto holder = ScreenArt::child(shop, "picHolder");
+    if (holder)
+        holder->setVisible(_purchase.hasOwn("genreId"));
     rt::Value value = _purchase.get("price");
     if (_purchase.hasOwn("genreId")) {
         // A playlist: its name and picture, from the record or from the catalogue.
@@ -98,7 +102,7 @@ void CoinShopPopUp::init()
             }
         }
         if (!picUrl.empty())
-            PictureManager::loadImage(pictureUrl(picUrl), &CoinShopPopUp::onPlaylistLoaded, ScreenArt::child(shop, "picHolder"));
+            PictureManager::loadImage(pictureUrl(picUrl), &CoinShopPopUp::onPlaylistLoaded, holder);
         if (title)
             title->setText(name);
     } else if (_purchase.hasOwn("productId")) {

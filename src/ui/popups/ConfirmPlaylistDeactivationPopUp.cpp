@@ -84,6 +84,11 @@ void ConfirmPlaylistDeactivationPopUp::onAddedToStage()
         FontManager::setFormatedText(description, rt::replaceFirst(text, "{playlistName}", _playlistName));
         UIUtils::verticalCenterTextfield(description);
     }
+    // The buttons' art carries no words of its own: each says what it answers.
+    if (auto yes = ScreenArt::child<rt::DisplayObjectContainer>(_popup, "yesButton"))
+        TranslationManager::setText(field(yes, "textfield"), "YES_BTN");
+    if (auto no = ScreenArt::child<rt::DisplayObjectContainer>(_popup, "noButton"))
+        TranslationManager::setText(field(no, "textfield"), "NO_BTN");
     if (auto yes = ScreenArt::child(_popup, "yesButton"))
         yes->addEventListener(rt::MouseEvent::CLICK, this, &ConfirmPlaylistDeactivationPopUp::onYes);
     if (auto no = ScreenArt::child(_popup, "noButton"))

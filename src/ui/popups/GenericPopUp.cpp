@@ -135,27 +135,27 @@ void GenericPopUp::onAdded()
 void GenericPopUp::listenToClose()
 {
     auto close = ScreenArt::child(_popup, "closeButton");
-    if (!close || _closeWired)
+    if (!close || _closeWired.lock() == close)
         return;
     std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
     _closeListener = close->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())
             me->quit();
     });
-    _closeWired = true;
+    _closeWired = close;
 }
 
 void GenericPopUp::listenToBack()
 {
     auto back = ScreenArt::child(_popup, "backButton");
-    if (!back || _backWired)
+    if (!back || _backWired.lock() == back)
         return;
     std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
     _backListener = back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())
             me->onBackButton();
     });
-    _backWired = true;
+    _backWired = back;
 }
 
 void GenericPopUp::onContentRefreshed()
@@ -259,21 +259,17 @@ void GenericPopUp::onBackButton()
 {
     _state = STATE_POPPING_CONTENT;
     ScreenArt::playClick();
-    if (_backWired) {
-        if (auto back = ScreenArt::child(_popup, "backButton"))
-            back->removeEventListener(rt::MouseEvent::CLICK, _backListener);
-        _backWired = false;
-    }
+    if (auto back = _backWired.lock())
+        back->removeEventListener(rt::MouseEvent::CLICK, _backListener);
+    _backWired.reset();
     onContentRefreshed();
 }
 
 void GenericPopUp::quit()
 {
-    if (_closeWired) {
-        if (auto close = ScreenArt::child(_popup, "closeButton"))
-            close->removeEventListener(rt::MouseEvent::CLICK, _closeListener);
-        _closeWired = false;
-    }
+    if (auto close = _closeWired.lock())
+        close->removeEventListener(rt::MouseEvent::CLICK, _closeListener);
+    _closeWired.reset();
     ScreenArt::playClick();
     playQuitAnimation();
 }

@@ -86,8 +86,10 @@ private:
     rt::ListenerId _addedListener {};
     rt::ListenerId _closeListener {};
     rt::ListenerId _backListener {};
-    bool _closeWired {false};
-    bool _backWired {false};
+    // The button each listener is on: the frames "firstPopUp" and "childPopUp" each place their
+    // own button, made anew each time the frame is entered, so a button met again is wired again.
+    std::weak_ptr<rt::DisplayObject> _closeWired;
+    std::weak_ptr<rt::DisplayObject> _backWired;
     bool _ended {false};
     // Bumped when the sheet ends, so that a tween still running touches nothing any more.
     int _generation {0};

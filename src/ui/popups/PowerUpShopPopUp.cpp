@@ -39,6 +39,10 @@ void followWhileOnStage(const std::shared_ptr<rt::TextField>& field, Add add, Re
         if (auto f = weak.lock(); f && event.target() == raw)
             remove(f);
     });
+    // The page builds its art inside a sheet that already stands on the stage: the field came on
+    // with it before these listeners were there, and would otherwise stay blank.
+    if (field->stage())
+        add(field);
 }
 
 } // namespace

@@ -350,9 +350,13 @@ TEST_F(ShopScreensTest, TheSearchWaitsForShortQueriesAndDropsOneLeftWhenItCloses
     show(screen);
     tap(child(screen->header(), "search"));
     ASSERT_TRUE(screen->searchBar());
+    ASSERT_TRUE(screen->searchContent());
+    const double resultsY = screen->searchContent()->y();
     loop.advance(300); // the slide-in
     auto bar = screen->searchBar();
     ASSERT_TRUE(bar->nativeText());
+    // The results stand below the whole bar, though its slide-in mask clipped it when they were placed.
+    EXPECT_DOUBLE_EQ(resultsY, bar->y() + bar->searchBar()->height());
     std::vector<std::string> queries;
     bar->onTextChange = [&](const std::string& text) {
         queries.push_back(text);
@@ -423,6 +427,12 @@ TEST_F(ShopScreensTest, APlaylistCellShowsOwnershipSaleAndFreeTry)
             EXPECT_NE(text.find(c.saleText), std::string::npos) << c.name << ": " << text;
         }
         EXPECT_EQ(item->countdownRunning(), std::string(c.name) == "sale, 3661 s") << c.name;
+        // Each state shows its own line under the title, and the cell stands inside a list row.
+        const std::string frame = c.frame;
+        EXPECT_EQ(bool(child(item->item(), "price")), frame == "regular" || frame == "sale") << c.name;
+        EXPECT_EQ(bool(child(item->item(), "text")), frame == "tryFree") << c.name;
+        EXPECT_EQ(bool(child(item->item(), "stars")), frame == "owned" || frame == "deactivated") << c.name;
+        EXPECT_LT(item->height(), 298) << c.name;
     }
 }
 
@@ -557,6 +567,9 @@ TEST_F(SheetTest, TheSheetSlidesUpOnceItsPageIsFilledAndItsFutureCompletesOnClos
     loop.advance(600);
     EXPECT_EQ(sheet->state(), "Idle");
     EXPECT_NEAR(sheet->popup()->y(), 960 - sheet->popup()->height(), 1) << "it rests on the bottom edge";
+    auto background = child(sheet->popup(), "background");
+    EXPECT_NEAR(background->y() + background->height(), sheet->popup()->height(), 1)
+        << "the sheet is as tall as its page: nothing empty stands below it";
     EXPECT_LT(sheet->popup()->y(), 960);
     const double rest = sheet->popup()->y();
     sheet->onContentRefreshed();
@@ -618,6 +631,11 @@ TEST_F(SheetTest, PushingTheCoinPageAndGoingBackAnswersTheBackButtonOnce)
     EXPECT_FALSE(sheet->previousContentPopUp());
     EXPECT_EQ(sheet->title()->text(), TranslationManager::getText("POWER_UP_HEADER")) << "the title is set again";
     EXPECT_FALSE(page->clicked());
+    // Each frame shows its own control: the first page's cross, placed anew, closes the sheet.
+    EXPECT_FALSE(child(sheet->popup(), "backButton")) << "no back arrow on the first page";
+    tap(child(sheet->popup(), "closeButton"));
+    loop.advance(600);
+    EXPECT_EQ(count("removePopup"), 1);
 }
 
 TEST_F(SheetTest, PowerUpRowsShowBargainsOnlyForPositiveFiguresAndHideWithoutAPack)
@@ -667,10 +685,14 @@ TEST_F(SheetTest, TheShortListTestLeavesOutPacksMarkedForIt)
 
 TEST_F(SheetTest, APackBuysWithEnoughCoinsAndOneCoinShortPushesTheCoinPage)
 {
+    game.user->setPowerups(7);
     auto sheet = openPowerUps();
     auto page = powerUps(sheet);
     page->refreshPowerups(fourPacks());
     loop.advance(600);
+    // The counters, built inside a sheet already on the stage, show the player's coins and power-ups.
+    EXPECT_EQ(child<rt::TextField>(page->popup(), "coins.txt")->text(), "1,000");
+    EXPECT_EQ(child<rt::TextField>(page->popup(), "powerupCount.count.textfield")->text(), "7");
     game.user->setCash(99);
     page->onBuy(0);
     auto coins = std::dynamic_pointer_cast<CoinShopPopUp>(sheet->contentPopUp());
@@ -708,6 +730,8 @@ TEST_F(SheetTest, TheCoinPageTakesFourForms)
             EXPECT_EQ(child<rt::TextField>(shopClip, "titleText")->text(), c.titleText) << c.name;
         }
         EXPECT_EQ(child(shopClip, "needText")->visible(), c.title) << c.name;
+        // Only a playlist fills the picture's place: the other forms leave no empty frame there.
+        EXPECT_EQ(child(shopClip, "picHolder")->visible(), std::string(c.name) == "playlist") << c.name;
         EXPECT_EQ(sheet->state(), "SlidingUp") << c.name;
         stage->removeChild(sheet);
     }
@@ -833,6 +857,10 @@ TEST_F(ShopScreensTest, TheCatalogueTabsSortByNameNewestAndPopularity)
         tap(child(screen->top(), std::string("buttons.") + c.tab));
         EXPECT_EQ(ids(*screen), c.order) << c.tab;
         EXPECT_EQ(frameLabel(child<rt::MovieClip>(screen->top(), std::string("buttons.") + c.tab)), "Clicked");
+        // The chosen tab is marked, so the player sees which order stands.
+        for (const char* tab : {"alphabetical", "newest", "popular"})
+            EXPECT_EQ(bool(child(screen->top(), std::string("buttons.") + tab + ".selectedMark")), tab == std::string(c.tab))
+                << c.tab << ", " << tab;
     }
     auto empty = PlaylistListScreen::create(rt::Value::newArray(), "Empty");
     show(empty);

@@ -30,6 +30,7 @@ std::shared_ptr<PlaylistShopSearchBar> PlaylistShopSearchBar::create()
         search->gotoAndStop("normal");
     TranslationManager::setText(ScreenArt::child<rt::TextField>(search, "searchPrompt"), "PLAYLIST_SHOP_SEARCH_BUTTON");
     bar->addChild(bar->_searchBar);
+    bar->_height = bar->_searchBar->height();
     bar->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
         auto me = weak.lock();
         if (me && event.target() == me.get())
@@ -47,7 +48,9 @@ PlaylistShopSearchBar::~PlaylistShopSearchBar()
     }
 }
 
-double PlaylistShopSearchBar::getHeight() const { return _searchBar ? _searchBar->height() : 0; }
+// The symbol's own height, taken before its slide mask clips it: while the bar slides in, the
+// masked symbol measures next to nothing, and the results placed below it would cover it.
+double PlaylistShopSearchBar::getHeight() const { return _searchBar ? _height : 0; }
 
 bool PlaylistShopSearchBar::timerRunning() const { return _searchTimer && _searchTimer->running(); }
 

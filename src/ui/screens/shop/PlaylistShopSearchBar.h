@@ -54,6 +54,7 @@ private:
     rt::ListenerId _timerListener {};
     std::shared_ptr<rt::Sprite> _slideMask;
     bool _hiding {false};
+    double _height {0};
 };
 
 } // namespace brimble

@@ -292,38 +292,73 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
     return failed;
 }
 
-std::vector<std::string> screenClassesIn(const std::vector<fs::path>& folders)
+std::vector<std::string> classesDefinedIn(const std::vector<fs::path>& folders)
 {
+    auto identifierAt = [](const std::string& line, std::size_t at) {
+        auto end = line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_", at);
+        return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    };
     // A class defined (not only declared) in a header: "class Name : ..." or "class Name {", or the
     // name alone on its line with the body below.
-    auto definedIn = [](const std::string& line) -> std::string {
+    auto definedIn = [&](const std::string& line) -> std::string {
         auto at = line.find_first_not_of(" \t");
         if (at == std::string::npos || line.compare(at, 6, "class ") != 0 || line.find(';') != std::string::npos)
             return {};
-        at += 6;
-        auto end = line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_", at);
-        std::string name = line.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        for (const char* suffix : {"Screen", "PopUp", "Popup", "Interstitial"}) {
-            const std::string_view s(suffix);
-            if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0)
-                return name;
-        }
-        return {};
+        return identifierAt(line, at + 6);
     };
-    std::set<std::string> names;
+    std::vector<std::string> lines;
     for (const auto& folder : folders) {
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             if (entry.path().extension() != ".h")
                 continue;
             std::ifstream in(entry.path());
             std::string line;
-            while (std::getline(in, line)) {
-                if (auto name = definedIn(line); !name.empty())
-                    names.insert(name);
+            while (std::getline(in, line))
+                lines.push_back(line);
+        }
+    }
+    // A family written by a macro, "#define MAKER(Name)" whose body defines "class Name", defines a
+    // class at each "MAKER(Other)".
+    std::set<std::string> makers;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("#define ", 0) != 0)
+            continue;
+        const std::string maker = identifierAt(lines[i], 8);
+        const auto open = 8 + maker.size();
+        if (open >= lines[i].size() || lines[i][open] != '(')
+            continue;
+        const std::string parameter = identifierAt(lines[i], open + 1);
+        for (std::size_t j = i; j < lines.size(); ++j) {
+            if (!parameter.empty() && lines[j].find("class " + parameter) != std::string::npos)
+                makers.insert(maker);
+            if (lines[j].empty() || lines[j].back() != '\\')
+                break;
+        }
+    }
+    std::set<std::string> names;
+    for (const auto& line : lines) {
+        if (auto name = definedIn(line); !name.empty())
+            names.insert(name);
+        const std::string head = identifierAt(line, 0);
+        if (!head.empty() && makers.count(head) && line.size() > head.size() && line[head.size()] == '(')
+            names.insert(identifierAt(line, head.size() + 1));
+    }
+    return {names.begin(), names.end()};
+}
+
+std::vector<std::string> screenClassesIn(const std::vector<fs::path>& folders)
+{
+    std::vector<std::string> out;
+    for (const auto& name : classesDefinedIn(folders)) {
+        for (const char* suffix : {"Screen", "PopUp", "Popup", "Interstitial"}) {
+            const std::string_view s(suffix);
+            if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0) {
+                out.push_back(name);
+                break;
             }
         }
     }
-    return {names.begin(), names.end()};
+    return out;
 }
 
 } // namespace brimble::testing

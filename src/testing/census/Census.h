@@ -143,8 +143,10 @@ ScriptedPlayer::Options censusPlayer(
 // writes its rows to `table`; the number of rows with findings.
 int runCensusArea(const CensusArea& area, const std::string& device, bool tapEach, const std::filesystem::path& table);
 
-// The bare names of every class named *Screen, *PopUp, *Popup or *Interstitial declared in the
-// headers under those folders.
+// The bare names of every class the headers under those folders define (by hand, or through a
+// macro that writes a family's classes).
+std::vector<std::string> classesDefinedIn(const std::vector<std::filesystem::path>& folders);
+// Those named *Screen, *PopUp, *Popup or *Interstitial.
 std::vector<std::string> screenClassesIn(const std::vector<std::filesystem::path>& folders);
 
 } // namespace brimble::testing

@@ -32,8 +32,10 @@ int coverage(const fs::path& tables, const fs::path& sources, const fs::path& ou
         for (const auto& [base, reason] : area.bases)
             named.insert(base);
     }
-    const auto classes = screenClassesIn({sources / "ui", sources / "live"});
-    const std::set<std::string> known(classes.begin(), classes.end());
+    const std::vector<fs::path> folders {sources / "ui", sources / "live"};
+    const auto classes = screenClassesIn(folders);
+    const auto defined = classesDefinedIn(folders);
+    const std::set<std::string> known(defined.begin(), defined.end());
     for (const auto& name : classes) {
         if (!named.count(name)) {
             std::cerr << "census: no table names the class " << name << "\n";

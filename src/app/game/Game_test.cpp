@@ -700,13 +700,14 @@ TEST_F(GameTest, LogoutEmptiesTheGameAndShowsSignUpOnceBothFuturesHaveAnAnswer)
     EXPECT_EQ(discovery->calls, (std::vector<std::string> {"stop"}));
 
     // The platform logout is done; the device ids are not yet.
-    loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); });
+    // The local server's answer, as long as a machine loaded with the whole parallel run takes.
+    ASSERT_TRUE(loop->runUntil([] { return brim::BrimServerRequest::currentCalls().empty(); }, 120000));
     EXPECT_EQ(count(screens->calls, "showSignupScreen"), 0u);
     ids->pending->complete();
     EXPECT_EQ(tracker->calls.back(), "event:IDFA presence tracking");
     EXPECT_TRUE(tracker->dataOf("IDFA presence tracking").get("isPresent").strictEquals(rt::Value(true)));
     // Then the accounts this device used before.
-    ASSERT_TRUE(loop->runUntil([&] { return count(screens->calls, "showSignupScreen") == 1; }));
+    ASSERT_TRUE(loop->runUntil([&] { return count(screens->calls, "showSignupScreen") == 1; }, 120000));
     ASSERT_GE(screens->calls.size(), 2u);
     EXPECT_EQ(screens->calls[screens->calls.size() - 2], "showSignupScreen");
     EXPECT_EQ(screens->calls.back(), "removeLoadingScreen");

@@ -457,6 +457,8 @@ struct Renderer::Impl {
     };
     std::unordered_map<std::uint64_t, Painted> painted;
     std::uint64_t paintedUses { 0 };
+    // Where each large gradient that did not ask to be kept was drawn last, by its revision.
+    std::unordered_map<std::uint64_t, rt::Matrix> lastDrawnAt;
     // Groups as last drawn: what their drawing reads, and once it read the same twice running,
     // their pixels. Painted again while all of it stays and they move by whole device pixels
     // only.
@@ -1099,11 +1101,41 @@ struct Renderer::Impl {
 
     // An object's own drawing; what it asks to keep as a bitmap is painted from the kept pixels
     // while its graphics, place and colours stay, when drawing them anew is dear.
+    // So too a large gradient that did not ask, once it stood still for a frame: a backdrop across
+    // the screen costs a computation per pixel each frame, its copy does not; one that moves
+    // every frame is drawn as it is.
     void ownGraphics(const rt::DisplayObject& o, const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m,
         const rt::ColorTransform& ct)
     {
-        if (!o.cacheAsBitmap() || !worthKeeping(g) || !paintKept(g, cr, m, ct))
+        const bool keep = worthKeeping(g) && (o.cacheAsBitmap() || (large(g, m) && stoodStill(g, m)));
+        if (!keep || !paintKept(g, cr, m, ct))
             graphics(g, cr, m, ct);
+    }
+
+    static bool large(const rt::Graphics& g, const rt::Matrix& m)
+    {
+        auto local = g.bounds(true);
+        if (!local)
+            return false;
+        const rt::Rectangle box = m.transformRect(*local);
+        return box.width * box.height >= 65536.0;
+    }
+
+    // Whether the graphics were drawn through the same matrix the last time they were drawn.
+    bool stoodStill(const rt::Graphics& g, const rt::Matrix& m)
+    {
+        auto [at, first] = lastDrawnAt.try_emplace(g.revision(), m);
+        if (first) {
+            // The record of a few screens' backdrops: past that, it starts again.
+            if (lastDrawnAt.size() > 256) {
+                lastDrawnAt.clear();
+                lastDrawnAt.emplace(g.revision(), m);
+            }
+            return false;
+        }
+        const bool same = at->second == m;
+        at->second = m;
+        return same;
     }
 
     // Gradient fills only: solid fills draw as fast as their pixels copy, a bitmap fill's pixels

@@ -414,6 +414,44 @@ TEST_F(RendererTest, AKeptGradientMatchesTheDrawnOneAndFollowsItsChanges)
 // Adding onto black changes no pixel from drawing over it, and an added subtree is drawn
 // through a group of its own: so every pixel of the two frames must agree, out to the tips of
 // the widest strokes and the edge of a glow. A group cut too tight shows as a difference.
+// A backdrop's gradient across the stage that does not ask to be kept is kept once it stood
+// still for a frame, and every frame still matches a fresh drawing.
+TEST_F(RendererTest, ALargeStillGradientIsKeptUnaskedAndFollowsItsChanges)
+{
+    auto stage = rt::Stage::create(320, 300);
+    auto backdrop = rt::Sprite::create();
+    auto fill = [&](std::uint32_t from, std::uint32_t to) {
+        auto& g = backdrop->graphics();
+        g.clear();
+        rt::Matrix box;
+        box.createGradientBox(320, 300, 0, 0, 0);
+        g.beginGradientFill("radial", { from, to }, { 1, 1 }, { 0, 255 }, box, "pad", "rgb", 0);
+        g.drawRect(0, 0, 320, 300);
+        g.endFill();
+        g.beginFill(0x000000, 0.4);
+        g.drawRect(0, 0, 320, 300);
+        g.endFill();
+    };
+    fill(0x47E3F5, 0x188FCD);
+    stage->addChild(backdrop);
+    stage->addChild(square(40, 40, 30, 0xFFFFFF));
+    const std::vector<Step> steps = {
+        { "first drawing", [] {} },
+        { "still", [] {} },
+        { "other colours", [&] { fill(0xFF0000, 0x00FF00); } },
+        { "moved every frame", [&] { backdrop->setX(backdrop->x() + 3); } },
+        { "moved again", [&] { backdrop->setX(backdrop->x() + 3); } },
+        { "tinted", [&] { backdrop->setAlpha(0.5); } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        // As a kept group, within the rounding of compositing its fills apart first.
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(differingPixels(*renderer.renderStage(*stage), *Renderer().renderStage(*stage), 2), 0) << frame;
+    }
+}
+
 TEST_F(RendererTest, AnAddedSubtreeReachesAsFarAsItsPlainDrawing)
 {
     struct Case {

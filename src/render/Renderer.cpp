@@ -859,6 +859,7 @@ struct Renderer::Impl {
             out.push_back(f.bold.value_or(false) | (f.bold.has_value() << 1));
             out.push_back(f.italic.value_or(false) | (f.italic.has_value() << 1));
             word(out, f.letterSpacing);
+            out.push_back(f.underline.value_or(false));
         }
     }
 
@@ -1722,6 +1723,13 @@ struct Renderer::Impl {
                 if (u >= 0xD800 && u <= 0xDBFF && i + 1 < int(units.size())) {
                     one.push_back(units[static_cast<std::size_t>(i) + 1]);
                     adv += metrics.advance(units[static_cast<std::size_t>(i) + 1], f);
+                }
+                // A link's line runs under the gaps between its words too, so it reads as one.
+                if (f.underline.value_or(false)) {
+                    double size = f.size.value_or(12);
+                    double thickness = std::max(1.0, size / 16);
+                    cairo_rectangle(cr, x, baseline + std::max(1.0, size / 10), adv + f.letterSpacing.value_or(0), thickness);
+                    cairo_fill(cr);
                 }
                 if (u == u' ' || u == u'\t')
                     continue;

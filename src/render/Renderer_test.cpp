@@ -904,6 +904,34 @@ TEST_F(TextRendering, InkStaysInsideTheCharacterBoxes)
     EXPECT_LE(drawn->bottom(), all.bottom() + 1);
 }
 
+// A link reads as one by its line: the line runs under the words and the gaps between them, and
+// comes from the format as much as from html text.
+TEST_F(TextRendering, UnderlinedTextIsDrawnWithALineUnderIt)
+{
+    auto inkUnderTheGap = [&](const std::shared_ptr<rt::TextField>& tf) {
+        auto stage = rt::Stage::create(200, 60);
+        stage->addChild(tf);
+        auto frame = renderer.renderStage(*stage);
+        auto gap = tf->getCharBoundaries(2);
+        EXPECT_TRUE(gap);
+        if (!gap)
+            return false;
+        for (int y = int(gap->y) + 10; y < int(gap->bottom()) + 12; ++y)
+            if (channel(frame->getPixel(int(gap->x + gap->width / 2) + 10, y), 8) < 0xC0)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(inkUnderTheGap(field("ab cd", 180)));
+    auto formatted = field("ab cd", 180);
+    rt::TextFormat under;
+    under.underline = true;
+    formatted->setTextFormat(under);
+    EXPECT_TRUE(inkUnderTheGap(formatted));
+    auto html = field("", 180);
+    html->setHtmlText("<u>ab cd</u>");
+    EXPECT_TRUE(inkUnderTheGap(html));
+}
+
 TEST_F(TextRendering, WithPangoMetricsTheWidthAndLinesMatchTheInk)
 {
     rt::TextMetricsProvider::install(std::make_shared<brimble::PangoTextMetrics>());

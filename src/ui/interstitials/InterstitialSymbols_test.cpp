@@ -109,6 +109,15 @@ TEST_F(InterstitialSymbolsTest, CaptionColoursFollowTheButtonsLook)
     EXPECT_FALSE(FeaturePopUp::find(frame, "glow")->visible());
 }
 
+// The opponent's frame on the conversation starter and the thank-you screen says nothing of the
+// player's standing: a star there would call every opponent a VIP.
+TEST_F(InterstitialSymbolsTest, TheOpponentsPictureFrameCarriesNoVipStar)
+{
+    EXPECT_EQ(FeaturePopUp::find(FeaturePopUp::createSymbol("ProfilePictureClipVipInterstitial"), "vipIcon"), nullptr);
+    EXPECT_EQ(FeaturePopUp::find(FeaturePopUp::createSymbol("CSInterstitial"), "picture.vipIcon"), nullptr);
+    EXPECT_EQ(FeaturePopUp::find(FeaturePopUp::createSymbol("InterstitialSendThankyou2"), "oppPicture.vipIcon"), nullptr);
+}
+
 TEST_F(InterstitialSymbolsTest, SizesTheScreensLayOutBy)
 {
     EXPECT_EQ(FeaturePopUp::createSymbol("AlbumCover")->width(), 93);

@@ -64,8 +64,12 @@ void AchievementNotification::addedToStage()
     _animation->addEventListener(NOTIFICATION_END, std::weak_ptr<rt::DisplayObject>(sharedDisplayObject()),
         [this](rt::Event&) { removeFromStage(); });
     auto title = FeaturePopUp::field(_animation, "content.achievement.title");
-    if (title)
+    if (title) {
         FontManager::setFormatedText(title, _title);
+        // The field holds one line: a long name cut at its edge would name another level, so the
+        // text shrinks, down to a size still read at a glance, until it fits.
+        UIUtils::reduceFontSizeIfWidthTooBig(title, TITLE_FIT_PASSES);
+    }
     auto image = FeaturePopUp::find(_animation, "content.achievement.imageContainer.image");
     PictureManager::loadImage(pictureAddress(_imageUrl), &AchievementNotification::onImageLoaded, image, false, false);
     if (auto imageContainer = FeaturePopUp::find(_animation, "content.achievement.imageContainer")) {

@@ -22,6 +22,8 @@ public:
     // The centre of the picture-and-title group on the banner's content, and the picture's slot.
     static constexpr double GROUP_CENTRE = 185;
     static constexpr double PICTURE_SLOT = 75;
+    // 26 points down to 10, two at a time.
+    static constexpr int TITLE_FIT_PASSES = 8;
 
     static std::shared_ptr<AchievementNotification> create(const std::string& title, const std::string& imageUrl);
     const rt::ClassInfo& classInfo() const override;

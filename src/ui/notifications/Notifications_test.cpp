@@ -101,6 +101,23 @@ TEST_F(NotificationsTest, TheBannerCentresItsPictureAndTitleAndLeavesAtItsEnd)
     EXPECT_EQ(AchievementNotification::pictureX(200) + AchievementNotification::PICTURE_SLOT, 122);
 }
 
+// However long the achievement's name, the banner shows it whole: a title cut at its field's edge
+// ("Quizzer: I" for "Quizzer: III") names another level.
+TEST_F(NotificationsTest, TheBannerShowsItsWholeTitle)
+{
+    for (const char* name : {"Quizzer: III", "Music Trivia Champion Of The Week: VIII"}) {
+        auto notice = AchievementNotification::create(name, "quizzer.png");
+        stage->addChild(notice);
+        auto title = FeaturePopUp::field(notice->getChildAt(0), "content.achievement.title");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), name);
+        EXPECT_EQ(title->maxScrollV(), 1) << name;
+        EXPECT_LE(title->textWidth() + 4, title->width() + 0.5) << name << " " << title->textWidth() << " " << title->width();
+        EXPECT_LE(title->textHeight() + 4, title->height() + 0.5) << name;
+        stage->removeChild(notice);
+    }
+}
+
 TEST_F(NotificationsTest, TheImageNameStaysOneSegmentOfTheAchievementFolder)
 {
     GameConfig::setStorageUrl("http://127.0.0.1:9/");

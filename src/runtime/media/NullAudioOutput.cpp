@@ -52,6 +52,10 @@ public:
         double remaining = length * (_loops + 1) - (_startMs + played());
         bool growing = !_track->finished();
         double wait = growing ? std::max(GROWING_RECHECK_MS, remaining) : std::max(0.0, remaining);
+        // A finished track cannot grow again, so this wait is the last: once it is up the voice
+        // ends. Measuring the rest again instead would loop for ever when it is below what the
+        // clock can add to the current time (a timer due "now" that finds the track still unplayed).
+        _lastWait = !growing;
         std::weak_ptr<NullVoice> self = weak_from_this();
         _timer = _loop->setTimeout(
             [self] {
@@ -84,7 +88,7 @@ private:
     {
         _timer = 0;
         double length = _track->lengthMs();
-        bool ended = _track->finished() && _startMs + played() >= length * (_loops + 1);
+        bool ended = _lastWait || (_track->finished() && _startMs + played() >= length * (_loops + 1));
         if (!ended) {
             arm();
             return;
@@ -112,6 +116,7 @@ private:
     double _startedAt;
     std::function<void()> _onComplete;
     bool _stopped {false};
+    bool _lastWait {false};
     double _stoppedAt {0};
     TimerId _timer {0};
 };

@@ -4,6 +4,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/media/MediaDecoder.h"
 #include "runtime/media/NullAudioOutput.h"
+#include "runtime/media/PcmTrack.h"
 #include "runtime/media/SoundChannel.h"
 #include "runtime/values/ByteArray.h"
 #include "runtime/values/Error.h"
@@ -127,6 +128,24 @@ TEST(Sound, ChannelsFollowTheLoopClockOnTheNullSink)
     auto looped = sound->play(0, 1);
     loop.advance(length + 500);
     EXPECT_DOUBLE_EQ(looped->position(), 500);
+}
+
+TEST(Sound, AVoiceWhoseRestIsBelowTheClocksStepStillEnds)
+{
+    // A rest the clock cannot add to the current time makes a timer due at once that finds the
+    // track unplayed: the voice must end rather than wait again for ever.
+    testing::ManualLoop loop;
+    loop.advance(3200);
+    auto track = std::make_shared<media::PcmTrack>();
+    std::vector<float> samples(44 * media::PcmTrack::CHANNELS, 0.0f);
+    track->append(samples.data(), 44);
+    track->finish();
+    media::NullAudioOutput sink;
+    int completes = 0;
+    auto voice = sink.start(track, track->lengthMs() - 1e-13, 0, {}, [&] { ++completes; });
+    loop.advance(10);
+    EXPECT_EQ(completes, 1);
+    EXPECT_DOUBLE_EQ(voice->positionMs(), track->lengthMs());
 }
 
 TEST(Sound, RawSamplesPlayAtOnceAtTheMixersRateAndTheSinkRecordsEachStart)

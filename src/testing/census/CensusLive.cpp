@@ -175,11 +175,7 @@ CENSUS_AREA(live)
         c.player().tap("Play");
         c.player().waitForScreen("LiveQuizScreen", 60000);
         c.player().waitUntil("the first question", [&] { return c.player().tappable("_answerButton_0"); }, 60000);
-    })
-        .leaveOut("QuizScreen.",
-            "open: a round started again after the last one was left mid-way now and then fails to load its clips "
-            "(\"There was a problem loading the songs.\") and the game goes back to the list, so the showing after a "
-            "tap does not always stand; not mended yet");
+    });
     area.show("LeaderboardScreen", "running, three rivals", [](Census& c) {
         live().showLeaderboardScreen(tournament(c, "play-running"));
         c.player().waitForText("Margot F.", 30000);

@@ -65,12 +65,6 @@ void showResult(Census& c, std::optional<Played>& played, const std::function<vo
     c.screens().showResultScreen(played->presenter, played->highscore, false, played->first, false);
 }
 
-// A round the census leaves before its end (going home for the next showing) is never finished;
-// a round started after two such stands at its countdown, so the question is shown once, its taps
-// left out, and the result's showings after the first show the first round's result again.
-constexpr const char* LEFT_ROUND = "open: each tap re-shows the round, leaving the one before unfinished, and the "
-                                   "round after an unfinished one stands at its countdown";
-
 } // namespace
 
 CENSUS_AREA(quiz)
@@ -126,7 +120,7 @@ CENSUS_AREA(quiz)
         startRound(c);
         c.player().tap("answer0");
         c.player().idle(600);
-    }).leaveOut("root", LEFT_ROUND);
+    });
 
     area.base("BaseDailySpinScreen", "the board and wheel the daily spin is built on, shown through DailySpinScreen");
 }

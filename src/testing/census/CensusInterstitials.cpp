@@ -138,11 +138,6 @@ CENSUS_AREA(interstitials)
         playedPlaylist(c, 5);
         showRecord(c, "fiveStarReward");
     }).declare("profilePicture.picture", "placeholder-picture", NO_PHOTO_REWARD);
-    area.show("FreeCoinsFreePlaylistInterstitial", "returning player",
-        [](Census& c) { showRecord(c, "freeCoinsFreePlaylist"); })
-        .leaveOut("signInFacebookButton",
-            "open: signing in pairs the returning player's account with Facebook, which changes every later showing; "
-            "the free playlist asked for after it came back as the server's error box, not examined yet");
     area.show("PlaylistInterstitialScreen", "sponsored playlist", [](Census& c) {
         const std::string image = c.server().url("storage") + "/images/campaigns/campaign-summer.png";
         auto record = std::make_shared<PlaylistInterstitial>(
@@ -172,8 +167,10 @@ CENSUS_AREA(interstitials)
         area.show(className, "prompt", [id = std::string(id)](Census& c) { showRecord(c, id); });
     }
 
-    // Last: the invitation is for a player signed in with Facebook, which the sign-in makes of the
-    // returning player for every showing after it.
+    // Last: the sign-in tap of this offer pairs the returning player with Facebook, and the
+    // invitation is for a player signed in with Facebook; both change every showing after them.
+    area.show("FreeCoinsFreePlaylistInterstitial", "returning player",
+        [](Census& c) { showRecord(c, "freeCoinsFreePlaylist"); });
     area.show("InviteFBFriendsForPlaylistInterstitial", "on Facebook, no friend invited yet", [](Census& c) {
         signedInWithFacebook(c);
         showRecord(c, "inviteFBFriendsforPlaylist", "Get a free playlist");

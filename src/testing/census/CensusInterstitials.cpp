@@ -1,6 +1,7 @@
 // The census of the screens between games: each built from the game's own record of it, with the
 // period, priority and parameters the game server sent at start, as the challenge flow shows it.
 #include "testing/census/Census.h"
+#include "testing/census/CensusFacebook.h"
 #include "app/game/Game.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/controller/InterstitialController.h"
@@ -66,18 +67,6 @@ void justPlayedWithTheo(Census& c)
     if (!status)
         throw std::runtime_error("the returning player has no challenge with Theo Brandt");
     pvp->setActivePvpStatus(status);
-}
-
-// The returning player paired with the phone's Facebook account, as the game's own sign-in does.
-void signedInWithFacebook(Census& c)
-{
-    if (c.game().isFacebookLoggedIn())
-        return;
-    auto* auth = MobileAuthController::instance();
-    if (!auth)
-        throw std::runtime_error("the game has no sign-in controller");
-    auth->pairWithFacebook();
-    c.player().waitUntil("the player signed in with Facebook", [&] { return c.game().isFacebookLoggedIn(); }, 30000);
 }
 
 // The playlist a player has just played and levelled up in, as the quiz's end registers it.

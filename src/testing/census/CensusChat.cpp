@@ -154,9 +154,9 @@ CENSUS_AREA(chat)
             "a header whose one button is its back button: \"`backButton`: simple button; `background`: clip; "
             "`headerText`: text\"")
         .pending("", "empty-list",
-            "signed in, the picker lists no friend and draws every letter heading: not examined yet whether the local "
-            "social network gives the returning player's account no friends or the list heads letters with no entry; "
-            "an empty friends list is not shown yet");
+            "signed in, the picker lists no friend of the returning player's social-network account, so a full list "
+            "is not shown yet; its letter headings with no friend under them are the list's own: \"create the entry "
+            "if missing, so every group has a header even when empty\"");
     area.base("PickerScreen", "the frame the friend pickers share, shown through each of them");
 }
 

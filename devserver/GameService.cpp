@@ -156,6 +156,15 @@ Reply getCreateGrando(Call& call)
     auto stored = id.empty() ? std::nullopt : players.record(id);
     if (!stored)
         return Reply::json(gameError("GENERIC_ERROR"));
+    // A player who paired with the social network after the record was made is connected from the
+    // next session on. The id is the platform's pairing, never the one the client sends: a record
+    // must not take another player's social-network account by naming it.
+    const auto linked = account->profile.find("facebookId");
+    if (linked != account->profile.end() && linked->is_string() && !linked->get<std::string>().empty()
+        && stored->value("fuid", json()) != json(linked->get<std::string>()))
+        stored = players.merge(id, json {{"fuid", linked->get<std::string>()}});
+    if (!stored)
+        return Reply::json(gameError("GENERIC_ERROR"));
     // The session's first call carries the link the game was opened with and did not take.
     if (auto link = call.param("fromLink"))
         players.keepFromLink(id, *link);

@@ -147,6 +147,25 @@ TEST_F(InterstitialPathsTest, InvitedFriendsEarnAFreePlaylistPerGoalOnce)
     EXPECT_EQ(call("/user/freePlaylist/invite-friends", {{"InvitedFacebookFriendsForPlaylist", "not json"}}), json({{"error", "GENERIC_ERROR"}}));
 }
 
+// A player paired with the social network after their record was made gets the connection's free
+// playlist at the next session start, once.
+TEST_F(InterstitialPathsTest, PairingWithTheSocialNetworkEarnsTheConnectionsFreePlaylistOnce)
+{
+    EXPECT_EQ(call("/user/freePlaylist/add"), json({{"error", "GENERIC_ERROR"}})) << "not connected yet";
+    control("/facebook/tokens", {{"fbToken", "fb-adwatcher"}, {"facebookId", "4242"}});
+    auto paired = client(app->service("platform")->url())
+                      .Post("/api/user/account/pairing/add",
+                          httplib::Params {{"authToken", platformToken}, {"apiVersion", "1.3.0"}, {"fbToken", "fb-adwatcher"}});
+    ASSERT_TRUE(paired && paired->status == 200) << (paired ? paired->body : "no reply");
+    ASSERT_FALSE(json::parse(paired->body).contains("error")) << paired->body;
+    json again = post("/user/get-create-grando/", {{"authToken", platformToken}});
+    EXPECT_EQ(again["user"]["id"], userId);
+    token = again["user"]["token"].get<std::string>();
+    json given = call("/user/freePlaylist/add");
+    ASSERT_TRUE(given.contains("freePlaylists")) << given;
+    EXPECT_EQ(call("/user/freePlaylist/add"), json({{"error", "GENERIC_ERROR"}})) << "once";
+}
+
 TEST_F(InterstitialPathsTest, PlaylistDetailsCarryAlbumsAndPriceAndTheNextQuizTheCampaign)
 {
     json details = call("/user/genre/details", {{"genreId", "2"}});

@@ -1,5 +1,6 @@
 // The census of a pairing's chat and statistics, and of the friend pickers.
 #include "testing/census/Census.h"
+#include "testing/census/CensusFacebook.h"
 
 #include "testing/journeys/Journeys.h"
 
@@ -135,19 +136,27 @@ CENSUS_AREA(chat)
             "a header whose next button waits for a choice: \"`backButton` \"click\" → `goBack`, `nextButton` \"click\" → "
             "`onNext`\", and with none chosen \"`nextButton` disabled\"")
         .quiet("LetterTab", "a letter heading takes no choice: \"List items of type \"anchor\" (letter headers) are ignored\"");
-    area.show("SelectMultipleFacebookFriendsScreen", "a player off the social network",
-        [](Census& c) { c.screens().showSelectMultipleFacebookFriends(); })
-        .expectError("Social network error")
-        .leaveOut("PopUpContainer", "the network's error box, which is the pending finding of this row")
-        .pending("", "error-box",
-            "the returning player has no social-network account, and no seed of the local servers gives him one with "
-            "friends yet: the picker comes up with the network's error box over it");
     declareFriendsFrame(area.show("SocialFeaturesFriendSelectorScreen", "a player off the social network", [](Census& c) {
         c.screens().showSocialFeaturesFriendListScreen();
         c.player().idle(1000);
     }))
         .quiet("inviteButton", "with no friend the filters do nothing: \"`playingClicked`: when `allFriendsArray` is not "
                                "empty (the test is on all friends, not on the playing ones)\"");
+    // Last: the picker is for a player signed in with the social network, which the sign-in makes
+    // of the returning player for every showing after it.
+    area.show("SelectMultipleFacebookFriendsScreen", "signed in with the social network", [](Census& c) {
+        signedInWithFacebook(c);
+        c.screens().showSelectMultipleFacebookFriends();
+        c.player().idle(1000);
+        c.player().waitForPictures();
+    })
+        .declare("SelectFBFriendsHeader", "row-tap-fraction",
+            "a header whose one button is its back button: \"`backButton`: simple button; `background`: clip; "
+            "`headerText`: text\"")
+        .pending("", "empty-list",
+            "signed in, the picker lists no friend of the returning player's social-network account, so a full list "
+            "is not shown yet; its letter headings with no friend under them are the list's own: \"create the entry "
+            "if missing, so every group has a header even when empty\"");
     area.base("PickerScreen", "the frame the friend pickers share, shown through each of them");
 }
 

@@ -1,6 +1,7 @@
 // The census of the screens between games: each built from the game's own record of it, with the
 // period, priority and parameters the game server sent at start, as the challenge flow shows it.
 #include "testing/census/Census.h"
+#include "testing/census/CensusFacebook.h"
 #include "app/game/Game.h"
 #include "logic/PlaylistInterstitial.h"
 #include "logic/controller/InterstitialController.h"
@@ -68,18 +69,6 @@ void justPlayedWithTheo(Census& c)
     pvp->setActivePvpStatus(status);
 }
 
-// The returning player paired with the phone's Facebook account, as the game's own sign-in does.
-void signedInWithFacebook(Census& c)
-{
-    if (c.game().isFacebookLoggedIn())
-        return;
-    auto* auth = MobileAuthController::instance();
-    if (!auth)
-        throw std::runtime_error("the game has no sign-in controller");
-    auth->pairWithFacebook();
-    c.player().waitUntil("the player signed in with Facebook", [&] { return c.game().isFacebookLoggedIn(); }, 30000);
-}
-
 // The playlist a player has just played and levelled up in, as the quiz's end registers it.
 void playedPlaylist(Census& c, int stars)
 {
@@ -138,11 +127,6 @@ CENSUS_AREA(interstitials)
         playedPlaylist(c, 5);
         showRecord(c, "fiveStarReward");
     }).declare("profilePicture.picture", "placeholder-picture", NO_PHOTO_REWARD);
-    area.show("FreeCoinsFreePlaylistInterstitial", "returning player",
-        [](Census& c) { showRecord(c, "freeCoinsFreePlaylist"); })
-        .leaveOut("signInFacebookButton",
-            "open: signing in pairs the returning player's account with Facebook, which changes every later showing; "
-            "the free playlist asked for after it came back as the server's error box, not examined yet");
     area.show("PlaylistInterstitialScreen", "sponsored playlist", [](Census& c) {
         const std::string image = c.server().url("storage") + "/images/campaigns/campaign-summer.png";
         auto record = std::make_shared<PlaylistInterstitial>(
@@ -172,8 +156,10 @@ CENSUS_AREA(interstitials)
         area.show(className, "prompt", [id = std::string(id)](Census& c) { showRecord(c, id); });
     }
 
-    // Last: the invitation is for a player signed in with Facebook, which the sign-in makes of the
-    // returning player for every showing after it.
+    // Last: the sign-in tap of this offer pairs the returning player with Facebook, and the
+    // invitation is for a player signed in with Facebook; both change every showing after them.
+    area.show("FreeCoinsFreePlaylistInterstitial", "returning player",
+        [](Census& c) { showRecord(c, "freeCoinsFreePlaylist"); });
     area.show("InviteFBFriendsForPlaylistInterstitial", "on Facebook, no friend invited yet", [](Census& c) {
         signedInWithFacebook(c);
         showRecord(c, "inviteFBFriendsforPlaylist", "Get a free playlist");

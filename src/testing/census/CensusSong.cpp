@@ -116,9 +116,12 @@ CENSUS_AREA(song)
         .expectError("Not installed")
         .declare("likeSongButton.profilePhoto.picture", "placeholder-picture", UNLIKED_PHOTO);
     area.show("ReportSongScreen", "a song of a playlist",
-        [](Census& c) { c.screens().showReportSongScreen(touringSong(c), "8"); })
-        .leaveOut("dropDown.clickArea",
-            "open: the reason list's opener is found on the first showing only and not on the next, not yet known why");
+        [](Census& c) {
+            c.screens().showReportSongScreen(touringSong(c), "8");
+            // Shown over the form an earlier showing left, the new form slides in a few frames later.
+            c.player().waitUntil("the reason list's opener",
+                [&] { return c.player().tappable("clickArea"); }, 60000);
+        });
     area.show("YouTubePopUp", "a song", [](Census& c) {
         openSong(c, TOURING_SONG, "Silver Tide 1");
         controller<QuizController>("quiz").showYouTubePopUp(touringSong(c), nullptr);

@@ -118,7 +118,7 @@ CENSUS_AREA(song)
     area.show("ReportSongScreen", "a song of a playlist",
         [](Census& c) {
             c.screens().showReportSongScreen(touringSong(c), "8");
-            // Shown over the form an earlier showing left, the new form slides in a few frames later.
+            // The screen counts as on top a few frames before its form takes taps.
             c.player().waitUntil("the reason list's opener",
                 [&] { return c.player().tappable("clickArea"); }, 60000);
         });

@@ -23,9 +23,10 @@ namespace {
 constexpr const char* TOURING_SONG = "801";
 constexpr const char* TOURING_ARTIST = "The Lucky Echos";
 constexpr const char* QUIET_SONG = "102";
-constexpr const char* LIKED_PHOTO
-    = "the like button shows its photo holder empty: the handler that loads the player's picture into it never runs "
-      "on this page, not yet known why";
+// Only the liked state's frame of the like button asks for the player's picture.
+constexpr const char* UNLIKED_PHOTO
+    = "its timeline dispatches the event \"SHOW_PLAYER_PICTURE\" (not bubbling) on itself when it reaches frame 4 or "
+      "frame 14; it stops at its label \"unlike\" when liked, \"like\" otherwise";
 
 template <typename T>
 T& controller(const char* what)
@@ -37,11 +38,17 @@ T& controller(const char* what)
 
 // The song page of a catalogue song, as a shared song's link opens it: the game asks the server
 // for the song.
-void openSong(Census& c, const char* songId, std::string_view title)
+void openSong(Census& c, const char* songId, std::string_view title, bool liked = true)
 {
+    // Whether the player likes the song is the server's, and a tap on the like button changes it:
+    // each showing starts from the state it names, whatever an earlier tap left.
+    c.server().control("POST", "/game/likes",
+        nlohmann::json {{"userId", c.game().getUserId()}, {"songs", {songId}}, {"liked", liked}}.dump());
     c.game().processYouTubePermalink(songId);
     c.player().waitForScreen("SongDetailScreen", 60000);
     c.player().waitForText(title, 60000);
+    // The like button shows once the server said whether the player likes the song.
+    c.player().waitUntil("the like button", [&] { return c.player().tappable("likeSongButton"); }, 60000);
     // The concerts button joins the row once the concert lookup has answered.
     if (std::string_view(songId) == TOURING_SONG)
         c.player().waitUntil("the concerts button", [&] { return c.player().tappable("bandsInTown"); }, 60000);
@@ -102,19 +109,23 @@ CENSUS_AREA(song)
              std::tuple {"a song by an artist not on tour", QUIET_SONG, "Broken Engine 2"}}) {
         area.show("SongDetailScreen", state, [song, title](Census& c) { openSong(c, song, title); })
             // The phone has neither app: the page says so, as it should.
-            .expectError("Not installed")
-            .leaveOut("likeSongButton", "a tap likes or unlikes the song on the game server, which changes the page of "
-                                        "every later showing; the song page's own tests tap it")
-            .pending("likeSongButton.profilePhoto.picture", "placeholder-picture", LIKED_PHOTO);
+            .expectError("Not installed");
     }
+    area.show("SongDetailScreen", "a song the player does not like",
+        [](Census& c) { openSong(c, QUIET_SONG, "Broken Engine 2", false); })
+        .expectError("Not installed")
+        .declare("likeSongButton.profilePhoto.picture", "placeholder-picture", UNLIKED_PHOTO);
     area.show("ReportSongScreen", "a song of a playlist",
-        [](Census& c) { c.screens().showReportSongScreen(touringSong(c), "8"); })
-        .leaveOut("dropDown.clickArea",
-            "open: the reason list's opener is found on the first showing only and not on the next, not yet known why");
+        [](Census& c) {
+            c.screens().showReportSongScreen(touringSong(c), "8");
+            // The screen counts as on top a few frames before its form takes taps.
+            c.player().waitUntil("the reason list's opener",
+                [&] { return c.player().tappable("clickArea"); }, 60000);
+        });
     area.show("YouTubePopUp", "a song", [](Census& c) {
         openSong(c, TOURING_SONG, "Silver Tide 1");
         controller<QuizController>("quiz").showYouTubePopUp(touringSong(c), nullptr);
-    }).pending("likeSongButton.profilePhoto.picture", "placeholder-picture", LIKED_PHOTO);
+    });
     area.show("SocialFeatureConcertDetailsScreen", "a venue with a region", [](Census& c) {
         openSong(c, TOURING_SONG, "Silver Tide 1");
         controller<QuizController>("quiz").showArtistEventDetailsScreen(concert(c, "Ile-de-France"), nullptr);

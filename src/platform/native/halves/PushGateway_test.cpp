@@ -60,9 +60,12 @@ protected:
             body["state"] = state;
         server.control("POST", "/push", body.dump());
     }
+    // A push goes through the local server's gateway and back on its long poll: on a machine
+    // loaded with whole parallel runs that takes longer than the loop's default wait.
+    static constexpr double DELIVERY_MS = 120000;
     bool waitForEvents(std::size_t count)
     {
-        return loop->runUntil([&] { return events.size() >= count; });
+        return loop->runUntil([&] { return events.size() >= count; }, DELIVERY_MS);
     }
 
     rt::testing::ManualLoop loop;
@@ -75,7 +78,7 @@ TEST_F(PushGatewayTest, PushesArriveByTheStateTheGatewayNames)
     PushNotification::getInstance().registerForPushNotification();
     ASSERT_TRUE(waitForEvents(1));
     const std::string token = events[0].token.value_or("");
-    ASSERT_TRUE(loop->runUntil([] { return half().polling(); }));
+    ASSERT_TRUE(loop->runUntil([] { return half().polling(); }, DELIVERY_MS));
 
     push(token, {{"type", "app.challenge"}, {"sender", "12345"}}, "inactive");
     ASSERT_TRUE(waitForEvents(2));

@@ -131,7 +131,7 @@ public:
     void showCashScreen(const rt::Value&) override { record("showCashScreen"); }
     void updateCashList(const rt::Value&) override { record("updateCashList"); }
     void showPowerUpsScreen() override { record("showPowerUpsScreen"); }
-    void updatePowerUpList(const rt::Value&) override { record("updatePowerUpList"); }
+    void updatePowerUpList(const std::optional<std::vector<PowerUpPack>>&) override { record("updatePowerUpList"); }
     void showShopScreen(const std::string&) override { record("showShopScreen"); }
     void showPlaylistBrowseScreen() override { record("showPlaylistBrowseScreen"); }
     void showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>&) override { record("showCategorySubListScreen"); }
@@ -177,6 +177,7 @@ public:
     void showShopDudeAllowPermissionPopUp() override { record("showShopDudeAllowPermissionPopUp"); }
     void showShopFreePlaylistThanksPopUp() override { record("showShopFreePlaylistThanksPopUp"); }
     void showBuyCoinsPopUp(const rt::Value&) override { record("showBuyCoinsPopUp"); }
+    void showBuyCoinsForPackPopUp(const PowerUpPack&) override { record("showBuyCoinsPopUp"); }
     FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>&) override { record("showBuyPowerUpsPopUp"); return Future<rt::Value>::create(); }
     bool isAchievementNotificationDisplayed() override { record("isAchievementNotificationDisplayed"); return false; }
     int numberOfAchievementNotificationsQueued() override { record("numberOfAchievementNotificationsQueued"); return 0; }

@@ -43,6 +43,7 @@ class LiveEvent;
 class LiveEventQuiz;
 class MusicShopCategory;
 class PlaylistInterstitial;
+struct PowerUpPack;
 class ProfileDetails;
 class ProfileId;
 class PvPStatus;
@@ -158,7 +159,8 @@ public:
     virtual void showCashScreen(const rt::Value& cashList = rt::Value::null()) = 0;
     virtual void updateCashList(const rt::Value& cashList) = 0;
     virtual void showPowerUpsScreen() = 0;
-    virtual void updatePowerUpList(const rt::Value& powerUpsList) = 0;
+    // None until the packs come, or after a sign-out.
+    virtual void updatePowerUpList(const std::optional<std::vector<PowerUpPack>>& powerUpsList) = 0;
     virtual void showShopScreen(const std::string& tracker = "") = 0;
     virtual void showPlaylistBrowseScreen() = 0;
     virtual void showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>& category) = 0;
@@ -216,6 +218,8 @@ public:
     virtual void showShopDudeAllowPermissionPopUp() = 0;
     virtual void showShopFreePlaylistThanksPopUp() = 0;
     virtual void showBuyCoinsPopUp(const rt::Value& purchase) = 0;
+    // The coin page for a pack of power-ups the player's coins do not reach.
+    virtual void showBuyCoinsForPackPopUp(const PowerUpPack& pack) = 0;
     virtual FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>& previousFuture = nullptr)
         = 0;
 

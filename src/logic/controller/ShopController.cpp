@@ -14,6 +14,7 @@
 #include "logic/vo/ProfileDetails.h"
 #include "logic/quiz/MasteryManager.h"
 #include "logic/vo/Genre.h"
+#include "logic/vo/PowerUpPack.h"
 #include "core/seams/IBBFacebook.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
@@ -108,7 +109,7 @@ void ShopController::refreshOffersListsIfNecessary(bool forceRefresh)
     auto offers = _game ? _game->offers() : nullptr;
     if (!forceRefresh && time - _lastOffersListsRefreshTime <= OFFERS_REFRESH_PERIOD) {
         if (auto screens = _game ? _game->screenManager() : nullptr)
-            screens->updatePowerUpList(offers ? offers->getPowerupsList() : rt::Value::null());
+            screens->updatePowerUpList(offers ? offers->getPowerupsList() : std::nullopt);
         return;
     }
     _lastOffersListsRefreshTime = time;
@@ -133,51 +134,38 @@ void ShopController::onPowerUpsListReceived(const rt::Value& body)
         listError();
         return;
     }
-    if (!reply.hasOwn("powerupList"))
+    auto packs = PowerUpPack::listFromJson(reply, "Powerup error");
+    if (!packs)
         return;
-    rt::Value list = reply.get("powerupList");
-    if (!list.isArray()) {
-        Logger::error("Powerup error", "\"powerupList\" is not a list; the offers are kept");
-        return;
-    }
-    // An offer the shop cannot show or buy is dropped.
-    std::vector<rt::Value> usable;
-    for (const auto& offer : list.asArray()->items) {
-        if (offer.isObject() && offer.get("productId").isString() && offer.get("price").isNumber()
-            && offer.get("amount").isNumber())
-            usable.push_back(offer);
-        else
-            Logger::warn("Powerup error", "dropped an offer without text productId, numeric price and amount");
-    }
     auto offers = _game ? _game->offers() : nullptr;
     if (!offers)
         return;
-    offers->setPowerupsList(rt::Value(rt::Array::create(std::move(usable))));
+    offers->setPowerupsList(std::move(*packs));
     if (auto screens = _game->screenManager())
         screens->updatePowerUpList(offers->getPowerupsList());
 }
 
-ShopController::PowerUpPurchase ShopController::makePowerUpPurchase(const rt::Value& powerup)
+ShopController::PowerUpPurchase ShopController::makePowerUpPurchase(const PowerUpPack& powerup)
 {
     PowerUpPurchase result;
     auto user = _game ? _game->getUser() : nullptr;
-    double price = powerup.isObject() ? powerup.get("price").toNumber() : NAN;
-    if (user && user->cash() >= price) {
+    if (user && user->cash() >= powerup.price) {
         result.status = true;
         rt::Value parameters
-            = rt::Value::object({{"userId", rt::Value(user->getUserId())}, {"productId", powerup.get("productId")}});
+            = rt::Value::object({{"userId", rt::Value(user->getUserId())}, {"productId", rt::Value(powerup.productId)}});
         auto future = TriggerFuture<rt::Value>::create();
         result.future = future;
         if (auto calls = _game->serverCallManager())
             calls->purchasePowerUp(parameters, ServerCallManager::futureToCallback(future));
         future->map([this](const rt::Value& reply) { onPurchasedPowerUp(reply); });
-        _game->logEvent("Buy Power Up", rt::Value::object({{"pack", powerup.get("productId")}, {"coins", powerup.get("price")}}));
+        _game->logEvent(
+            "Buy Power Up", rt::Value::object({{"pack", rt::Value(powerup.productId)}, {"coins", rt::Value(powerup.price)}}));
         return result;
     }
     result.status = false;
     result.future = Future<>::completed(rt::Value::null());
     if (auto screens = _game ? _game->screenManager() : nullptr)
-        screens->showBuyCoinsPopUp(powerup);
+        screens->showBuyCoinsForPackPopUp(powerup);
     Logger::info("not enough cash");
     return result;
 }

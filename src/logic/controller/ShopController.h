@@ -15,6 +15,7 @@ namespace brimble {
 
 class FeaturedPlaylist;
 class Genre;
+struct PowerUpPack;
 
 // The shop behind its screens: opens the three tabs, keeps the power-up offers fresh (at most
 // every 15 minutes), buys power-ups and playlists with coins on the game server, switches owned
@@ -42,7 +43,7 @@ public:
         bool status {false};
         FuturePtr<> future;
     };
-    PowerUpPurchase makePowerUpPurchase(const rt::Value& powerup);
+    PowerUpPurchase makePowerUpPurchase(const PowerUpPack& powerup);
     void onPurchasedPowerUp(const rt::Value& reply);
 
     // Locale codes by their country names; unknown codes by the code itself.

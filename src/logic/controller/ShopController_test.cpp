@@ -19,6 +19,7 @@
 #include "logic/proxy/OffersProxy.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/Playlist.h"
+#include "logic/vo/PowerUpPack.h"
 #include "logic/vo/ShopHomeContent.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
@@ -177,10 +178,10 @@ TEST_F(ShopControllerTest, PowerUpOffersRefreshEveryFifteenMinutesAndBuyWithCoin
     shop.openPowerupShop("test", true);
     ASSERT_TRUE(settle());
     EXPECT_EQ(game.events.front(), "Open Power Up Shop");
-    rt::Value offers = game.offersProxy->getPowerupsList();
-    ASSERT_TRUE(offers.isArray());
-    ASSERT_GE(offers.asArray()->items.size(), 4u);
-    EXPECT_GT(offers.at(0).get("price").toNumber(), 0);
+    std::optional<PowerUpPacks> offers = game.offersProxy->getPowerupsList();
+    ASSERT_TRUE(offers);
+    ASSERT_GE(offers->size(), 4u);
+    EXPECT_GT(offers->front().price, 0);
     // Exactly 900000 ms later the stored list is pushed again; a millisecond later it is asked for.
     for (const auto& [time, requests] : std::vector<std::pair<double, size_t>> {{900000, 1}, {900001, 2}}) {
         shop.time = time;
@@ -190,18 +191,19 @@ TEST_F(ShopControllerTest, PowerUpOffersRefreshEveryFifteenMinutesAndBuyWithCoin
     }
 
     // Coins equal to the price buy the offer; the counts become the server's.
-    rt::Value offer = offers.at(0);
-    game.user->setCash(offer.get("price").toInt32());
+    const PowerUpPack offer = offers->front();
+    const int price = static_cast<int>(offer.price);
+    game.user->setCash(price);
     int powerups = game.user->powerups();
     auto bought = shop.makePowerUpPurchase(offer);
     EXPECT_TRUE(bought.status);
     ASSERT_TRUE(loop->runUntil([&] { return bought.future->isComplete(); }));
     ASSERT_TRUE(settle());
-    EXPECT_EQ(game.user->cash(), 250 - offer.get("price").toInt32());
-    EXPECT_EQ(game.user->powerups(), powerups + offer.get("amount").toInt32());
+    EXPECT_EQ(game.user->cash(), 250 - price);
+    EXPECT_EQ(game.user->powerups(), powerups + static_cast<int>(offer.amount));
 
     // Short coins: nothing is sent, the coin sheet opens.
-    game.user->setCash(offer.get("price").toInt32() - 1);
+    game.user->setCash(price - 1);
     auto refused = shop.makePowerUpPurchase(offer);
     EXPECT_FALSE(refused.status);
     EXPECT_TRUE(refused.future->isComplete());
@@ -213,7 +215,8 @@ TEST_F(ShopControllerTest, OffersOfTheWrongShapeAreDroppedAndCountsOfTheWrongKin
 {
     shop.onPowerUpsListReceived(rt::Value(std::string(
         R"({"powerupList":[{"productId":"a","price":5,"amount":1},{"productId":7,"price":5,"amount":1},{"productId":"b","amount":1},{"productId":"c","price":"5","amount":1}]})")));
-    ASSERT_EQ(game.offersProxy->getPowerupsList().asArray()->items.size(), 1u);
+    ASSERT_TRUE(game.offersProxy->getPowerupsList());
+    ASSERT_EQ(game.offersProxy->getPowerupsList()->size(), 1u);
     game.user->setCash(10);
     game.user->setPowerups(3);
     shop.onPurchasedPowerUp(rt::Value::object({{"cash", "lots"}, {"powerup", rt::Value::newObject()}}));
@@ -680,7 +683,8 @@ TEST_F(ShopCatalogueE2E, ANewPlayerBrowsesAndBuys)
     // A power-up, counted as the server says.
     shop.openPowerupShop("test", true);
     ASSERT_TRUE(settle());
-    rt::Value offer = game.offersProxy->getPowerupsList().at(0);
+    ASSERT_TRUE(game.offersProxy->getPowerupsList() && !game.offersProxy->getPowerupsList()->empty());
+    const PowerUpPack offer = game.offersProxy->getPowerupsList()->front();
     auto bought = shop.makePowerUpPurchase(offer);
     ASSERT_TRUE(loop->runUntil([&] { return bought.future->isComplete(); }));
     ASSERT_TRUE(settle());

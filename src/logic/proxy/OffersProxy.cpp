@@ -33,7 +33,7 @@ void OffersProxy::setAvailableGenreLocales(rt::Value value)
     triggerUpdate(onUpdateAvailableGenreLocales);
 }
 
-void OffersProxy::setPowerupsList(rt::Value value)
+void OffersProxy::setPowerupsList(std::optional<PowerUpPacks> value)
 {
     _powerupsList = std::move(value);
     triggerUpdate(onUpdatePowerupsList);
@@ -72,7 +72,7 @@ void OffersProxy::purge()
     setAllGenreList({});
     setRequestedGenreLocales(rt::Value::newObject());
     setAvailableGenreLocales(rt::Value::null());
-    setPowerupsList(rt::Value::null());
+    setPowerupsList(std::nullopt);
 }
 
 } // namespace brimble

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "logic/proxy/AbstractProxy.h"
+#include "logic/vo/PowerUpPack.h"
 #include "runtime/values/Value.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,8 +36,9 @@ public:
     void setRequestedGenreLocales(rt::Value value);
     const rt::Value& getAvailableGenreLocales() const { return _availableGenreLocales; }
     void setAvailableGenreLocales(rt::Value value);
-    const rt::Value& getPowerupsList() const { return _powerupsList; }
-    void setPowerupsList(rt::Value value);
+    // None until the packs come.
+    const std::optional<PowerUpPacks>& getPowerupsList() const { return _powerupsList; }
+    void setPowerupsList(std::optional<PowerUpPacks> value);
     // The stored playlist of that id takes over the activation, and the list is announced.
     void updatePlaylistActivation(const Genre& genre);
 
@@ -48,7 +51,7 @@ private:
     GenreMap _allGenreList;
     rt::Value _requestedGenreLocales {rt::Value::newObject()};
     rt::Value _availableGenreLocales;
-    rt::Value _powerupsList;
+    std::optional<PowerUpPacks> _powerupsList;
     rt::Value _vipOffersList;
     int _purges {0};
 };

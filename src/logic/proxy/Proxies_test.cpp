@@ -263,7 +263,7 @@ TEST_F(ProxiesTest, OffersAnnounceAndPurge)
     offers.purge();
     EXPECT_EQ(genres, 2);
     EXPECT_TRUE(offers.getAllGenreList().empty());
-    EXPECT_TRUE(offers.getPowerupsList().isNull());
+    EXPECT_FALSE(offers.getPowerupsList().has_value());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/ShopController.h"
+#include "logic/vo/PowerUpPack.h"
 #include "logic/vo/ShopHomeContent.h"
 #include "testing/DevServer.h"
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
@@ -185,8 +186,7 @@ CENSUS_AREA(shop)
         c.screens().showBuyCoinsPopUp(rt::Value::object({{"genreId", rt::Value("772165")}, {"price", rt::Value(399)}}));
     })).standsAs("GenericPopUp");
     area.show("CoinShopPopUp", "too few coins for power-ups", settled("GenericPopUp", [](Census& c) {
-        c.screens().showBuyCoinsPopUp(rt::Value::object(
-            {{"productId", rt::Value("powerup_25")}, {"amount", rt::Value(25)}, {"price", rt::Value(300)}}));
+        c.screens().showBuyCoinsForPackPopUp(PowerUpPack {"powerup_25", 300, 25});
     })).standsAs("GenericPopUp");
     area.show("PowerUpShopPopUp", "packs", settled("GenericPopUp", [](Census& c) { c.screens().showBuyPowerUpsPopUp(); }))
         .standsAs("GenericPopUp");

@@ -105,15 +105,15 @@ void CoinShopPopUp::init()
             PictureManager::loadImage(pictureUrl(picUrl), &CoinShopPopUp::onPlaylistLoaded, holder);
         if (title)
             title->setText(name);
-    } else if (_purchase.hasOwn("productId")) {
+    } else if (auto pack = purchasedPack()) {
         if (icon)
             icon->setVisible(true);
-        const std::string id = _purchase.get("productId").toString();
+        value = rt::Value(pack->price);
         if (title) {
-            if (rt::utf16Substring(id, 0, 7) == "powerup")
-                TranslationManager::setText(title, "COIN_POPUP_POWERUP_TEXT", rt::Value::object({{"value", _purchase.get("amount")}}));
+            if (rt::utf16Substring(pack->productId, 0, 7) == "powerup")
+                TranslationManager::setText(title, "COIN_POPUP_POWERUP_TEXT", rt::Value::object({{"value", pack->amount}}));
             else
-                title->setText(id);
+                title->setText(pack->productId);
         }
     } else {
         // The compact page: the coins and the way to free coins only.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "logic/vo/PowerUpPack.h"
 #include "ui/popups/PopUpContent.h"
 
+#include <optional>
 #include <string>
 
 namespace rt {
@@ -28,7 +30,10 @@ public:
     // The playlist picture's address: an absolute one as it is, else under the cover-art host.
     static std::string pictureUrl(const std::string& picUrl);
 
+    // A playlist's purchase comes as {"genreId", "price"[, "name", "picUrl"]}, a pack as the value that
+    // holds it (PowerUpPack::asValue), the compact page as an empty object.
     const rt::Value& purchase() const { return _purchase; }
+    std::optional<PowerUpPack> purchasedPack() const { return PowerUpPack::heldIn(_purchase); }
     std::shared_ptr<rt::MovieClip> coinShop() const;
 
 private:

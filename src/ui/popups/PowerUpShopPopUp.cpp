@@ -7,6 +7,7 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
+#include "runtime/values/Number.h"
 #include "runtime/loop/Event.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -64,7 +65,7 @@ void PowerUpShopPopUp::registerScreen(ScreenRegistry& registry)
     ShopClasses::declare(registry.PowerUpShopPopUp.qualifiedName, &baseClassInfo());
     GenericPopUp::registerPage(registry.PowerUpShopPopUp.qualifiedName,
         [](const std::shared_ptr<GenericPopUp>& sheet, const rt::Value&) { return create(sheet); });
-    registry.PowerUpShopPopUp.refreshPowerups = [](rt::DisplayObject& page, const rt::Value& list) {
+    registry.PowerUpShopPopUp.refreshPowerups = [](rt::DisplayObject& page, const std::optional<PowerUpPacks>& list) {
         if (auto* powerups = dynamic_cast<PowerUpShopPopUp*>(&page))
             powerups->refreshPowerups(list);
     };
@@ -109,22 +110,19 @@ bool PowerUpShopPopUp::isABTestingOneByOne() const
     return game && game->isTestEnabled(std::string(POWERUP_ABTEST_NAME));
 }
 
-bool PowerUpShopPopUp::showInABTest(const rt::Value& pack) const
+bool PowerUpShopPopUp::showInABTest(const PowerUpPack& pack) const
 {
-    return !(isABTestingOneByOne() && pack.isObject() && pack.hasOwn("hideInPopUp"));
+    return !(isABTestingOneByOne() && pack.hideInPopUp);
 }
 
-void PowerUpShopPopUp::refreshPowerups(const rt::Value& value)
+void PowerUpShopPopUp::refreshPowerups(const std::optional<PowerUpPacks>& packs)
 {
-    if (value.isNullish() || !_popup)
+    if (!packs || !_popup)
         return;
-    _powerupArray = rt::Value::newArray();
-    if (value.isArray()) {
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < value.asArray()->length(); ++i)
-            if (showInABTest(value.at(i)))
-                _powerupArray.set(std::to_string(kept++), value.at(i));
-    }
+    _powerupArray.clear();
+    for (const auto& pack : *packs)
+        if (showInABTest(pack))
+            _powerupArray.push_back(pack);
     updateContent();
     _popup->setVisible(true);
     if (auto sheet = genericPopup())
@@ -133,11 +131,10 @@ void PowerUpShopPopUp::refreshPowerups(const rt::Value& value)
 
 void PowerUpShopPopUp::updateContent()
 {
-    const std::size_t n = _powerupArray.asArray()->length();
     _powerupPerCoin = std::numeric_limits<double>::quiet_NaN();
-    if (n > 0) {
-        const double amount = _powerupArray.at(0).get("amount").toNumber();
-        const double price = _powerupArray.at(0).get("price").toNumber();
+    if (!_powerupArray.empty()) {
+        const double amount = _powerupArray.front().amount;
+        const double price = _powerupArray.front().price;
         // A first pack without a positive price and amount gives no rate to compare with.
         if (amount > 0 && price > 0)
             _powerupPerCoin = amount / price;
@@ -150,14 +147,14 @@ void PowerUpShopPopUp::initItem(const std::shared_ptr<rt::MovieClip>& row, int p
 {
     if (!row)
         return;
-    if (static_cast<std::size_t>(position) >= _powerupArray.asArray()->length()) {
+    if (static_cast<std::size_t>(position) >= _powerupArray.size()) {
         row->setVisible(false);
         return;
     }
     row->setVisible(true);
-    const rt::Value pack = _powerupArray.at(static_cast<std::size_t>(position));
-    const double amount = pack.get("amount").toNumber();
-    const double price = pack.get("price").toNumber();
+    const PowerUpPack& pack = _powerupArray[static_cast<std::size_t>(position)];
+    const double amount = pack.amount;
+    const double price = pack.price;
     const double bonus = std::floor(amount / (_powerupPerCoin * price) * 100 - 100);
     if (auto bargain = ScreenArt::child<rt::TextField>(row, "bargainText")) {
         const bool show = price > 0 && amount > 0 && std::isfinite(bonus) && bonus != 0;
@@ -166,7 +163,7 @@ void PowerUpShopPopUp::initItem(const std::shared_ptr<rt::MovieClip>& row, int p
             TranslationManager::setText(bargain, "PERCENT_DISCOUNT", rt::Value::object({{"percent", bonus}}));
     }
     if (auto item = ScreenArt::child<rt::TextField>(row, "itemText"))
-        item->setText(pack.get("amount").toString());
+        item->setText(rt::numberToString(amount));
     auto button = ScreenArt::child(row, "purchaseButton");
     if (auto label = ScreenArt::child<rt::TextField>(button, "price"))
         label->setText(UIUtils::getFormattedNumber(price));
@@ -188,17 +185,17 @@ void PowerUpShopPopUp::onBuy(int position)
 {
     if (_clicked)
         return;
-    if (position < 0 || static_cast<std::size_t>(position) >= _powerupArray.asArray()->length())
+    if (position < 0 || static_cast<std::size_t>(position) >= _powerupArray.size())
         return;
     _clicked = true;
     ScreenArt::playClick();
-    const rt::Value pack = _powerupArray.at(static_cast<std::size_t>(position));
+    const PowerUpPack pack = _powerupArray[static_cast<std::size_t>(position)];
     IGame* game = IGame::instance();
     std::shared_ptr<User> user = game ? game->getUser() : nullptr;
     auto sheet = genericPopup();
-    if (!user || user->cash() < pack.get("price").toNumber()) {
+    if (!user || user->cash() < pack.price) {
         if (sheet)
-            sheet->openPopUp(ScreenRegistry::instance().CoinShopPopUp.qualifiedName, pack);
+            sheet->openPopUp(ScreenRegistry::instance().CoinShopPopUp.qualifiedName, pack.asValue());
         return;
     }
     ShopController* shop = ShopController::instance();

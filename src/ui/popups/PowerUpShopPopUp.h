@@ -1,9 +1,11 @@
 #pragma once
 
+#include "logic/vo/PowerUpPack.h"
 #include "ui/popups/PopUpContent.h"
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <string_view>
 
@@ -27,13 +29,13 @@ public:
     void refreshTitle(const std::shared_ptr<rt::TextField>& title) override;
     void onFocusIn() override { _clicked = false; }
 
-    void refreshPowerups(const rt::Value& value);
+    void refreshPowerups(const std::optional<PowerUpPacks>& packs);
     void onBuy(int position);
     void onSeeCoinShop();
     bool isABTestingOneByOne() const;
-    bool showInABTest(const rt::Value& pack) const;
+    bool showInABTest(const PowerUpPack& pack) const;
 
-    const rt::Value& powerupArray() const { return _powerupArray; }
+    const PowerUpPacks& powerupArray() const { return _powerupArray; }
     double powerupPerCoin() const { return _powerupPerCoin; }
     bool clicked() const { return _clicked; }
 
@@ -45,7 +47,7 @@ private:
     void updateContent();
     void initItem(const std::shared_ptr<rt::MovieClip>& row, int position);
 
-    rt::Value _powerupArray {rt::Value::newArray()};
+    PowerUpPacks _powerupArray;
     double _powerupPerCoin {std::numeric_limits<double>::quiet_NaN()};
     bool _clicked {false};
     std::array<std::pair<std::weak_ptr<rt::DisplayObject>, rt::ListenerId>, 4> _buyListeners {};

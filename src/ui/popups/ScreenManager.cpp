@@ -1256,6 +1256,7 @@ void ScreenManager::showBuyCoinsPopUp(const rt::Value& purchase)
 {
     SHOW_POPUP("showBuyCoinsPopUp", GenericPopUp, reg().CoinShopPopUp.qualifiedName, purchase, nullptr)
 }
+void ScreenManager::showBuyCoinsForPackPopUp(const PowerUpPack& pack) { showBuyCoinsPopUp(pack.asValue()); }
 void ScreenManager::showPickAPlaylistPopUp()
 {
     if (auto popup = build("showPickAPlaylistPopUp", reg().PickAPlaylistPopUp)) {
@@ -1327,7 +1328,7 @@ void ScreenManager::showAchievementsList(const rt::Value& achievements)
     FORWARD(AchievementsScreen, setAchievementsList, achievements);
 }
 void ScreenManager::updateGenreList(const rt::Value&, const rt::Value&) { FORWARD(PlaylistOwnedScreen, refreshPlaylists); }
-void ScreenManager::updatePowerUpList(const rt::Value& powerUpsList)
+void ScreenManager::updatePowerUpList(const std::optional<PowerUpPacks>& powerUpsList)
 {
     FORWARD(ShopPowerupsScreen, updatePowerupsList, powerUpsList);
     auto& r = reg();

@@ -7,6 +7,7 @@
 #include "core/seams/IScreenManager.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,7 +125,7 @@ public:
     void showCashScreen(const rt::Value& cashList = rt::Value::null()) override;
     void updateCashList(const rt::Value& cashList) override;
     void showPowerUpsScreen() override;
-    void updatePowerUpList(const rt::Value& powerUpsList) override;
+    void updatePowerUpList(const std::optional<std::vector<PowerUpPack>>& powerUpsList) override;
     void showShopScreen(const std::string& tracker = "") override;
     void showPlaylistBrowseScreen() override;
     void showCategorySubListScreen(const std::shared_ptr<MusicShopCategory>& category) override;
@@ -177,6 +178,7 @@ public:
     void showShopDudeAllowPermissionPopUp() override;
     void showShopFreePlaylistThanksPopUp() override;
     void showBuyCoinsPopUp(const rt::Value& purchase) override;
+    void showBuyCoinsForPackPopUp(const PowerUpPack& pack) override;
     FuturePtr showBuyPowerUpsPopUp(const std::shared_ptr<TriggerFuture<rt::Value>>& previousFuture = nullptr) override;
 
     // Toasts and achievement notifications.

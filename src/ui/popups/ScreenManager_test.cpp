@@ -11,6 +11,7 @@
 #include "async/TriggerFuture.h"
 #include "logic/UnstackableScreenData.h"
 #include "logic/controller/AchievementController.h"
+#include "logic/vo/PowerUpPack.h"
 #include "media/Song.h"
 #include "platform/GameCenterManager.h"
 #include "platform/native/GameCenter.h"
@@ -643,7 +644,7 @@ TEST_F(ScreenManagerTest, ForwardsReachTheirClassOnly)
         {"ui.screens.profile::AchievementsScreen", [&](ScreenManager& m) { m.showAchievementsList(v); },
             "setAchievementsList"},
         {"ui.screens.profile::PlaylistOwnedScreen", [&](ScreenManager& m) { m.updateGenreList(v); }, "refreshPlaylists"},
-        {"ui.shop::ShopPowerupsScreen", [&](ScreenManager& m) { m.updatePowerUpList(v); }, "updatePowerupsList"},
+        {"ui.shop::ShopPowerupsScreen", [](ScreenManager& m) { m.updatePowerUpList(PowerUpPacks {}); }, "updatePowerupsList"},
         {"ui.shop::ShopCoinsScreen", [&](ScreenManager& m) { m.updateCashList(v); }, "updateCashList"},
         {"ui.screens.song::PlaylistInfoScreen", [](ScreenManager& m) { m.updatePlaylistInfoWithDetails(nullptr); },
             "updateWithPlaylist"},
@@ -681,7 +682,7 @@ TEST_F(ScreenManagerTest, TheShopSheetsPageIsUpdated)
     r.PowerUpShopPopUp.refreshPowerups = [&](rt::DisplayObject&, auto&&) { forwarded.push_back("refreshPowerups"); };
     r.CoinShopPopUp.refreshCoins = [&](rt::DisplayObject&, auto&&) { forwarded.push_back("refreshCoins"); };
     manager->setCurrentPopUp(FakeScreen::create(classNamed(r.GenericPopUp.qualifiedName)));
-    manager->updatePowerUpList(rt::Value::newArray());
+    manager->updatePowerUpList(PowerUpPacks {});
     manager->updateCashList(rt::Value::newArray());
     EXPECT_EQ(forwarded, std::vector<std::string> {"refreshPowerups"});
 }

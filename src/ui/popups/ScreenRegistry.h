@@ -6,6 +6,7 @@
 // registration file; until then a slot stays empty and the manager's operation reports it.
 
 #include "core/seams/IScreenManager.h"
+#include "logic/vo/PowerUpPack.h"
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,7 @@ using On = std::function<void(rt::DisplayObject&, A...)>;
 struct ScreenRegistry {
     using V = const rt::Value&;
     using S = const std::string&;
+    using Packs = const std::optional<PowerUpPacks>&;
     using Callback = IScreenManager::Callback;
 
     // The one registry of the game; tests reset it.
@@ -183,7 +185,7 @@ struct ScreenRegistry {
     SimpleScreenSlot ShopPlaylistScreen {"ui.shop::ShopPlaylistScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<V> updatePowerupsList;
+        On<Packs> updatePowerupsList;
     } ShopPowerupsScreen {"ui.shop::ShopPowerupsScreen"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
@@ -196,7 +198,7 @@ struct ScreenRegistry {
     } GenericPopUp {"ui.shop::GenericPopUp"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;
-        On<V> refreshPowerups;
+        On<Packs> refreshPowerups;
     } PowerUpShopPopUp {"ui.shop::PowerUpShopPopUp"};
     struct : SimpleScreenSlot {
         using SimpleScreenSlot::SimpleScreenSlot;

@@ -50,6 +50,7 @@
 #include "logic/vo/Genre.h"
 #include "logic/vo/MusicShopCategory.h"
 #include "logic/vo/Playlist.h"
+#include "logic/vo/PowerUpPack.h"
 #include "logic/vo/ProfileDetails.h"
 #include "platform/native/TapjoyAIR.h"
 #include "runtime/display/MouseEvent.h"
@@ -126,9 +127,9 @@ rt::Value records(int n, const std::string& prefix = "p")
     return out;
 }
 
-rt::Value pack(const std::string& id, double amount, double price)
+PowerUpPack pack(const std::string& id, double amount, double price)
 {
-    return rt::Value::object({{"productId", rt::Value(id)}, {"amount", amount}, {"price", price}});
+    return PowerUpPack {id, price, amount};
 }
 
 class ShopScreensTest : public ::testing::Test {
@@ -282,7 +283,7 @@ TEST_F(ShopScreensTest, ThePowerUpsFrameStandsBeforeItsListAndEachDeliveryRebuil
     tap(child(screen->header(), "back"));
     EXPECT_EQ(count("showPreviousScreen"), 1);
 
-    rt::Value offers = rt::Value::array({pack("powerup_3", 3, 100), pack("powerup_10", 10, 250), pack("powerup_25", 25, 500)});
+    PowerUpPacks offers {pack("powerup_3", 3, 100), pack("powerup_10", 10, 250), pack("powerup_25", 25, 500)};
     ScreenRegistry::instance().ShopPowerupsScreen.updatePowerupsList(*screen, offers);
     ASSERT_EQ(screen->content()->numChildren(), 1);
     auto powerUpList = std::dynamic_pointer_cast<PowerUpList>(screen->content()->getChildAt(0));
@@ -546,10 +547,9 @@ protected:
     {
         return std::dynamic_pointer_cast<PowerUpShopPopUp>(sheet->contentPopUp());
     }
-    rt::Value fourPacks() const
+    PowerUpPacks fourPacks() const
     {
-        return rt::Value::array({pack("powerup_3", 3, 100), pack("powerup_10", 10, 300), pack("powerup_20", 20, 400),
-            pack("powerup_5", 5, 200)});
+        return {pack("powerup_3", 3, 100), pack("powerup_10", 10, 300), pack("powerup_20", 20, 400), pack("powerup_5", 5, 200)};
     }
 };
 
@@ -644,14 +644,14 @@ TEST_F(SheetTest, PowerUpRowsShowBargainsOnlyForPositiveFiguresAndHideWithoutAPa
     auto page = powerUps(sheet);
     struct Case {
         const char* name;
-        rt::Value packs;
+        PowerUpPacks packs;
         std::vector<bool> bargains; // per shown row
         std::vector<bool> rows;
     } cases[] {
         {"four packs", fourPacks(), {false, true, true, true}, {true, true, true, true}},
-        {"three packs", rt::Value::array({pack("a", 3, 100), pack("b", 6, 200), pack("c", 12, 300)}), {false, false, true},
+        {"three packs", {pack("a", 3, 100), pack("b", 6, 200), pack("c", 12, 300)}, {false, false, true},
             {true, true, true, false}},
-        {"first price 0", rt::Value::array({pack("a", 3, 0), pack("b", 6, 200)}), {false, false}, {true, true, false, false}},
+        {"first price 0", {pack("a", 3, 0), pack("b", 6, 200)}, {false, false}, {true, true, false, false}},
     };
     for (const auto& c : cases) {
         page->refreshPowerups(c.packs);
@@ -673,14 +673,14 @@ TEST_F(SheetTest, TheShortListTestLeavesOutPacksMarkedForIt)
 {
     auto sheet = openPowerUps();
     auto page = powerUps(sheet);
-    rt::Value packs = fourPacks();
-    packs.at(1).set("hideInPopUp", false);
+    PowerUpPacks packs = fourPacks();
+    packs[1].hideInPopUp = true;
     page->refreshPowerups(packs);
-    EXPECT_EQ(page->powerupArray().asArray()->length(), 4u);
+    EXPECT_EQ(page->powerupArray().size(), 4u);
     game.enabledTests.push_back("powerupPopUpShort");
     page->refreshPowerups(packs);
-    ASSERT_EQ(page->powerupArray().asArray()->length(), 3u);
-    EXPECT_EQ(page->powerupArray().at(1).get("productId").toString(), "powerup_20");
+    ASSERT_EQ(page->powerupArray().size(), 3u);
+    EXPECT_EQ(page->powerupArray()[1].productId, "powerup_20");
 }
 
 TEST_F(SheetTest, APackBuysWithEnoughCoinsAndOneCoinShortPushesTheCoinPage)
@@ -697,7 +697,8 @@ TEST_F(SheetTest, APackBuysWithEnoughCoinsAndOneCoinShortPushesTheCoinPage)
     page->onBuy(0);
     auto coins = std::dynamic_pointer_cast<CoinShopPopUp>(sheet->contentPopUp());
     ASSERT_TRUE(coins);
-    EXPECT_EQ(coins->purchase().get("productId").toString(), "powerup_3");
+    ASSERT_TRUE(coins->purchasedPack());
+    EXPECT_EQ(coins->purchasedPack()->productId, "powerup_3");
     EXPECT_TRUE(child(coins->coinShop(), "powerupIcon")->visible());
     page->onBuy(0);
     EXPECT_EQ(sheet->contentPopUp(), coins) << "a second tap is ignored";
@@ -714,8 +715,8 @@ TEST_F(SheetTest, TheCoinPageTakesFourForms)
         std::string titleText;
     } cases[] {
         {"playlist", rt::Value::object({{"genreId", "g1"}, {"price", 200}}), false, true, "Playlist g1"},
-        {"power-ups", pack("powerup_10", 10, 300), true, true, ""},
-        {"other product", pack("coins_100", 100, 300), true, true, "coins_100"},
+        {"power-ups", pack("powerup_10", 10, 300).asValue(), true, true, ""},
+        {"other product", pack("coins_100", 100, 300).asValue(), true, true, "coins_100"},
         {"compact", rt::Value::newObject(), false, false, ""},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
+#include "runtime/values/Number.h"
 #include "runtime/loop/Event.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
@@ -14,9 +15,9 @@
 
 namespace brimble {
 
-std::shared_ptr<PowerUpList> PowerUpList::create(const rt::Value& powerupsList)
+std::shared_ptr<PowerUpList> PowerUpList::create(PowerUpPacks powerupsList)
 {
-    std::shared_ptr<PowerUpList> list(new PowerUpList(powerupsList));
+    std::shared_ptr<PowerUpList> list(new PowerUpList(std::move(powerupsList)));
     std::weak_ptr<PowerUpList> weak = list;
     list->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
         auto me = weak.lock();
@@ -36,8 +37,7 @@ void PowerUpList::addedToStage()
         addChild(background);
         _isAlreadyDrawn = true;
     }
-    if (!_powerupsList.isNullish())
-        addPowerUpListToDisplayList();
+    addPowerUpListToDisplayList();
 }
 
 void PowerUpList::addPowerUpListToDisplayList()
@@ -56,7 +56,7 @@ void PowerUpList::addPowerUpListToDisplayList()
 std::shared_ptr<rt::Sprite> PowerUpList::createPowerUpList()
 {
     auto container = rt::Sprite::create();
-    const std::size_t n = _powerupsList.isArray() ? _powerupsList.asArray()->length() : 0;
+    const std::size_t n = _powerupsList.size();
     auto panel = rt::Shape::create();
     panel->graphics().lineStyle(2, 0x99B1BD, 1);
     panel->graphics().beginFill(0xEFF5F8, 1);
@@ -67,7 +67,7 @@ std::shared_ptr<rt::Sprite> PowerUpList::createPowerUpList()
     std::weak_ptr<PowerUpList> weak = std::static_pointer_cast<PowerUpList>(sharedDisplayObject());
     double y = 10;
     for (std::size_t i = 0; i < n; ++i) {
-        const rt::Value offer = _powerupsList.at(i);
+        const PowerUpPack& offer = _powerupsList[i];
         auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("PowerUpItem");
         if (!row)
             break;
@@ -84,11 +84,11 @@ std::shared_ptr<rt::Sprite> PowerUpList::createPowerUpList()
             }
         }
         if (auto amount = ScreenArt::child<rt::TextField>(row, "itemText"))
-            amount->setText(offer.get("amount").toString());
+            amount->setText(rt::numberToString(offer.amount));
         auto button = ScreenArt::child<rt::MovieClip>(row, "purchaseButton");
         if (button) {
             if (auto price = ScreenArt::child<rt::TextField>(button, "text"))
-                price->setText(UIUtils::formatAmount(offer.get("price").toString()));
+                price->setText(UIUtils::formatAmount(rt::numberToString(offer.price)));
             button->setMember("position", static_cast<double>(i));
             button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::MouseEvent& event) {
                 auto me = weak.lock();
@@ -111,12 +111,12 @@ std::shared_ptr<rt::Sprite> PowerUpList::createPowerUpList()
 
 void PowerUpList::onBuy(int position)
 {
-    if (position < 0 || !_powerupsList.isArray() || static_cast<std::size_t>(position) >= _powerupsList.asArray()->length())
+    if (position < 0 || static_cast<std::size_t>(position) >= _powerupsList.size())
         return;
     ShopController* shop = ShopController::instance();
     if (!shop)
         return;
-    auto result = shop->makePowerUpPurchase(_powerupsList.at(static_cast<std::size_t>(position)));
+    auto result = shop->makePowerUpPurchase(_powerupsList[static_cast<std::size_t>(position)]);
     if (SoundManager* sounds = SoundManager::instance())
         sounds->play(result.status ? SoundBundler::SoundPurchase : SoundBundler::SoundButtonClick);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
-#include "runtime/values/Value.h"
+#include "logic/vo/PowerUpPack.h"
 
 #include <memory>
 
@@ -11,12 +11,12 @@ namespace brimble {
 // and its price button, which buys that pack with coins.
 class PowerUpList : public rt::Sprite {
 public:
-    static std::shared_ptr<PowerUpList> create(const rt::Value& powerupsList);
+    static std::shared_ptr<PowerUpList> create(PowerUpPacks powerupsList);
 
     const std::shared_ptr<rt::Sprite>& powerUpContainer() const { return _powerUpContainer; }
 
 private:
-    explicit PowerUpList(rt::Value list)
+    explicit PowerUpList(PowerUpPacks list)
         : _powerupsList(std::move(list))
     {
     }
@@ -25,7 +25,7 @@ private:
     void addPowerUpListToDisplayList();
     void onBuy(int position);
 
-    rt::Value _powerupsList;
+    PowerUpPacks _powerupsList;
     std::shared_ptr<rt::Sprite> _powerUpContainer;
     bool _isAlreadyDrawn {false};
 };

@@ -35,7 +35,7 @@ void ShopPowerupsScreen::registerScreen(ScreenRegistry& registry)
 {
     ShopClasses::declare(registry.ShopPowerupsScreen.qualifiedName, &baseClassInfo(), [] { return create(); });
     registry.ShopPowerupsScreen.factory = [] { return create(); };
-    registry.ShopPowerupsScreen.updatePowerupsList = [](rt::DisplayObject& screen, const rt::Value& list) {
+    registry.ShopPowerupsScreen.updatePowerupsList = [](rt::DisplayObject& screen, const std::optional<PowerUpPacks>& list) {
         if (auto* tab = dynamic_cast<ShopPowerupsScreen*>(&screen))
             tab->updatePowerupsList(list);
     };
@@ -47,7 +47,7 @@ void ShopPowerupsScreen::onAdded()
     init();
 }
 
-void ShopPowerupsScreen::updatePowerupsList(const rt::Value& list)
+void ShopPowerupsScreen::updatePowerupsList(const std::optional<PowerUpPacks>& list)
 {
     _powerupsList = list;
     init();
@@ -61,8 +61,8 @@ void ShopPowerupsScreen::init()
 
 void ShopPowerupsScreen::createContent()
 {
-    if (!_powerupsList.isNull() && !_powerupsList.isUndefined())
-        _content->addChild(PowerUpList::create(_powerupsList));
+    if (_powerupsList)
+        _content->addChild(PowerUpList::create(*_powerupsList));
 }
 
 } // namespace brimble

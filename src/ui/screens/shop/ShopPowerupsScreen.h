@@ -1,7 +1,9 @@
 #pragma once
 
-#include "runtime/values/Value.h"
+#include "logic/vo/PowerUpPack.h"
 #include "ui/screens/shop/BaseShopScreen.h"
+
+#include <optional>
 
 namespace brimble {
 
@@ -18,9 +20,9 @@ public:
 
     std::string getTabName() const override { return std::string(POWERUP_TAB); }
     void init() override;
-    void updatePowerupsList(const rt::Value& list);
+    void updatePowerupsList(const std::optional<PowerUpPacks>& list);
 
-    const rt::Value& powerupsList() const { return _powerupsList; }
+    const std::optional<PowerUpPacks>& powerupsList() const { return _powerupsList; }
     const std::shared_ptr<rt::MovieClip>& powerups() const { return _powerups; }
 
 protected:
@@ -30,7 +32,7 @@ private:
     ShopPowerupsScreen() = default;
     void onAdded();
 
-    rt::Value _powerupsList {rt::Value::null()};
+    std::optional<PowerUpPacks> _powerupsList;
     std::shared_ptr<rt::MovieClip> _powerups;
 };
 

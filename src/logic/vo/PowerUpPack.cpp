@@ -1,0 +1,64 @@
+#include "logic/vo/PowerUpPack.h"
+
+#include "core/log/Logger.h"
+#include "logic/vo/ReplyList.h"
+#include "runtime/reflect/Reflection.h"
+#include "runtime/values/ScriptObject.h"
+
+#include <memory>
+
+namespace brimble {
+
+namespace {
+
+class HeldPowerUpPack : public rt::ScriptObject {
+    RT_CLASS(HeldPowerUpPack)
+public:
+    explicit HeldPowerUpPack(PowerUpPack held)
+        : pack(std::move(held))
+    {
+    }
+    PowerUpPack pack;
+};
+
+RT_REFLECT(HeldPowerUpPack, "logic.vo::HeldPowerUpPack", rt::ScriptObject) { }
+
+} // namespace
+
+std::optional<PowerUpPack> PowerUpPack::fromJson(const rt::Value& entry)
+{
+    if (!entry.isObject())
+        return std::nullopt;
+    const rt::Value productId = entry.get("productId");
+    const rt::Value price = entry.get("price");
+    const rt::Value amount = entry.get("amount");
+    if (!productId.isString() || !price.isNumber() || !amount.isNumber())
+        return std::nullopt;
+    return PowerUpPack {productId.asString(), price.asNumber(), amount.asNumber(), entry.hasOwn("hideInPopUp")};
+}
+
+std::optional<PowerUpPacks> PowerUpPack::listFromJson(const rt::Value& reply, std::string_view logTitle)
+{
+    if (!reply.hasOwn("powerupList"))
+        return std::nullopt;
+    const rt::Value list = reply.get("powerupList");
+    if (!list.isArray()) {
+        Logger::error(logTitle, "\"powerupList\" is not a list; the offers are kept");
+        return std::nullopt;
+    }
+    return readReplyList<PowerUpPack>(*list.asArray(), logTitle);
+}
+
+rt::Value PowerUpPack::asValue() const
+{
+    return rt::Value(std::static_pointer_cast<rt::ScriptObject>(std::make_shared<HeldPowerUpPack>(*this)));
+}
+
+std::optional<PowerUpPack> PowerUpPack::heldIn(const rt::Value& value)
+{
+    if (auto held = value.as<HeldPowerUpPack>())
+        return held->pack;
+    return std::nullopt;
+}
+
+} // namespace brimble

@@ -5,6 +5,7 @@
 #include "Digest.h"
 #include "GameCatalogue.h"
 #include "GameEndpoints.h"
+#include "GameReplies.h"
 #include "GamePlayers.h"
 #include "GameSettings.h"
 #include "Reply.h"
@@ -176,12 +177,14 @@ Reply getCreateGrando(Call& call)
 } // namespace
 
 // The "game" service: the game server: version check, user calls, quizzes, challenges.
-// The version check and the player's record are here; every other path in GameEndpoints.
+// The version check and the player's record are here; every other path in GameEndpoints, and what
+// the client reads of the replies in GameReplies.
 void installGame(Service& service)
 {
     service.routes().add("POST", "/version/", version);
     service.routes().add("POST", "/user/get-create-grando/", getCreateGrando);
     installGameEndpoints(service);
+    describeGameReplies(service.routes());
 }
 
 } // namespace devserver

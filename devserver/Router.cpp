@@ -11,7 +11,27 @@ void Router::add(std::string method, std::string path, Handler handler, Holds ho
     bool prefix = path.back() == '*';
     if (prefix)
         path.pop_back();
-    _routes.push_back({std::move(method), std::move(path), prefix, std::move(handler), holds});
+    _routes.push_back({std::move(method), std::move(path), prefix, std::move(handler), holds, {}});
+}
+
+void Router::describeReply(const std::string& method, const std::string& path, ReplyShape shape)
+{
+    for (auto& route : _routes) {
+        if (route.method == method && route.path == path && !route.prefix) {
+            route.reply = std::move(shape);
+            return;
+        }
+    }
+    throw std::invalid_argument("no route " + method + " " + path + " to describe the reply of");
+}
+
+std::vector<Router::DescribedReply> Router::describedReplies() const
+{
+    std::vector<DescribedReply> described;
+    for (const auto& route : _routes)
+        if (!route.reply.empty())
+            described.push_back({route.method, route.path, &route.reply});
+    return described;
 }
 
 Router::Match Router::find(const std::string& method, const std::string& path) const

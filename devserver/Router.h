@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Reply.h"
+#include "ReplyShape.h"
 
 #include <functional>
 #include <string>
@@ -29,6 +30,17 @@ public:
     };
     Match find(const std::string& method, const std::string& path) const;
 
+    // What the client reads of a route's reply, kept on the route's row, so that a test can hold
+    // every described reply against the row; throws for a route that was never added.
+    void describeReply(const std::string& method, const std::string& path, ReplyShape shape);
+    struct DescribedReply {
+        std::string method;
+        std::string path;
+        const ReplyShape* shape {nullptr};
+    };
+    // In the order the routes were added.
+    std::vector<DescribedReply> describedReplies() const;
+
 private:
     struct Route {
         std::string method;
@@ -36,6 +48,7 @@ private:
         bool prefix {false};
         Handler handler;
         Holds holds {Holds::Transaction};
+        ReplyShape reply;
     };
     std::vector<Route> _routes;
 };

@@ -1,0 +1,118 @@
+#include "ReplyShape.h"
+
+#include <cstddef>
+
+namespace devserver {
+
+namespace {
+
+using json = nlohmann::json;
+using Kind = ReplyMember::Kind;
+
+bool isKind(const json& value, Kind kind)
+{
+    switch (kind) {
+    case Kind::Text:
+        return value.is_string();
+    case Kind::Number:
+        return value.is_number();
+    case Kind::Boolean:
+        return value.is_boolean();
+    case Kind::List:
+        return value.is_array();
+    case Kind::Object:
+        return value.is_object();
+    case Kind::Any:
+        return true;
+    }
+    return false;
+}
+
+const char* kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Text:
+        return "a text";
+    case Kind::Number:
+        return "a number";
+    case Kind::Boolean:
+        return "a boolean";
+    case Kind::List:
+        return "a list";
+    case Kind::Object:
+        return "an object";
+    case Kind::Any:
+        break;
+    }
+    return "anything";
+}
+
+std::vector<std::string> split(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.', start)) {
+        parts.push_back(path.substr(start, dot - start));
+        start = dot + 1;
+    }
+    parts.push_back(path.substr(start));
+    return parts;
+}
+
+struct Walk {
+    const ReplyMember& member;
+    std::vector<std::string> parts;
+    std::vector<std::string>& faults;
+    int carried {0};
+
+    void at(const json& node, std::size_t part, const std::string& where)
+    {
+        if (part == parts.size()) {
+            ++carried;
+            if (!isKind(node, member.kind))
+                faults.push_back(where + ": not " + kindName(member.kind));
+            return;
+        }
+        std::string name = parts[part];
+        const bool each = name.size() > 2 && name.compare(name.size() - 2, 2, "[]") == 0;
+        if (each)
+            name.resize(name.size() - 2);
+        if (!node.is_object()) {
+            faults.push_back((where.empty() ? std::string("the reply") : where) + ": not an object");
+            return;
+        }
+        const std::string here = where.empty() ? name : where + "." + name;
+        auto found = node.find(name);
+        if (found == node.end()) {
+            if (!member.sometimes)
+                faults.push_back(here + ": missing");
+            return;
+        }
+        if (!each) {
+            at(*found, part + 1, here);
+            return;
+        }
+        if (!found->is_array()) {
+            faults.push_back(here + ": not a list");
+            return;
+        }
+        for (std::size_t i = 0; i < found->size(); ++i)
+            at((*found)[i], part + 1, here + "[" + std::to_string(i) + "]");
+    }
+};
+
+} // namespace
+
+std::vector<std::string> replyShapeFaults(const json& reply, const ReplyShape& shape)
+{
+    std::vector<std::string> faults;
+    for (const auto& member : shape) {
+        Walk walk {member, split(member.path), faults};
+        walk.at(reply, 0, "");
+        if (member.sometimes && walk.carried == 0)
+            faults.push_back(member.path + ": carried by no entry");
+    }
+    return faults;
+}
+
+} // namespace devserver

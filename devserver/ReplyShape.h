@@ -1,0 +1,29 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+// One member of a reply that the game client reads, by its path from the reply's top: names joined
+// by ".", with "[]" after a list's name for each of its entries ("powerupList[].price").
+struct ReplyMember {
+    enum class Kind { Text, Number, Boolean, List, Object, Any };
+    std::string path;
+    Kind kind {Kind::Any};
+    // A mark some entries carry and others lack. The reply still carries it once at least: a
+    // reading of it that no reply ever exercises could break unseen.
+    bool sometimes {false};
+};
+
+// What the client reads of one route's reply, the route table's own record of it.
+using ReplyShape = std::vector<ReplyMember>;
+
+// Each way `reply` misses `shape`, one line apiece ("powerupList[2].price: not a number",
+// "powerupList: missing"); none when the reply carries every member in its kind. Members the shape
+// does not name are no fault: the client passes over them.
+std::vector<std::string> replyShapeFaults(const nlohmann::json& reply, const ReplyShape& shape);
+
+} // namespace devserver

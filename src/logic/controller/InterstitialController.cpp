@@ -259,52 +259,55 @@ void InterstitialController::storeStarInterstitialInfo(std::int32_t numberOfStar
         user->setHasSeenFourStarInterstitial(true);
 }
 
-rt::Value InterstitialController::decode(const rt::Value& reply, const char* title)
+std::optional<rt::Value> InterstitialController::decode(const rt::Value& reply, const char* title)
 {
     try {
-        rt::Value body = reply.isString() ? rt::JSON::parse(reply.toString()) : reply;
-        if (body.isObject() && body.hasOwn("playlists") && body.get("playlists").isArray())
-            return body.get("playlists");
-        Logger::warn(title, "the reply has no \"playlists\" list");
+        return reply.isString() ? rt::JSON::parse(reply.toString()) : reply;
     } catch (const std::exception&) {
         Logger::error(title, "Wrong data sent");
     }
-    return rt::Value::null();
+    return std::nullopt;
 }
 
-void InterstitialController::getAdvertisedPlaylist(PlaylistCallback callback)
+void InterstitialController::getAdvertisedPlaylist(AdvertisedCallback callback)
 {
     ServerCallManager* s = server();
     if (!s)
         return;
     s->getAdvertisedPlaylists(userId(), [this, callback = std::move(callback)](const rt::Value& reply) {
-        showAdvertisedPlaylist(decode(reply, "Get Advertised Playlists"), callback);
+        const char* title = "Get Advertised Playlists";
+        auto body = decode(reply, title);
+        auto list = body ? AdvertisedPlaylist::listFromJson(*body, title) : std::nullopt;
+        showAdvertisedPlaylist(list.value_or(std::vector<std::optional<AdvertisedPlaylist>> {}), callback);
     });
 }
 
-void InterstitialController::showAdvertisedPlaylist(const rt::Value& list, const PlaylistCallback& callback)
+void InterstitialController::showAdvertisedPlaylist(
+    const std::vector<std::optional<AdvertisedPlaylist>>& list, const AdvertisedCallback& callback)
 {
     InterstitialManager* manager = InterstitialManager::instance();
-    rt::Value chosen = rt::Value::null();
-    if (manager && list.isArray() && !list.asArray()->items.empty()) {
-        const auto n = static_cast<std::int64_t>(list.asArray()->items.size());
+    std::optional<AdvertisedPlaylist> chosen;
+    if (manager && !list.empty()) {
+        const auto n = static_cast<std::int64_t>(list.size());
         const std::int64_t i = manager->getAdvertisedPlaylistIndex();
-        chosen = list.asArray()->items[static_cast<std::size_t>(i % n)];
+        chosen = list[static_cast<std::size_t>(i % n)];
         manager->setAdvertisedPlaylistIndex(static_cast<std::int32_t>((i + 1) % n));
     }
     if (callback)
         callback(chosen);
 }
 
-void InterstitialController::getNewPlaylists(PlaylistCallback callback)
+void InterstitialController::getNewPlaylists(NewReleasesCallback callback)
 {
     ServerCallManager* s = server();
     if (!s)
         return;
     s->getNewPlaylists(userId(), [callback = std::move(callback)](const rt::Value& reply) {
-        rt::Value list = decode(reply, "Get New Playlists");
+        const char* title = "Get New Playlists";
+        auto body = decode(reply, title);
+        auto list = body ? NewReleasePlaylist::listFromJson(*body, title) : std::nullopt;
         if (callback)
-            callback(list.isArray() ? list : rt::Value::newArray());
+            callback(list.value_or(std::vector<NewReleasePlaylist> {}));
     });
     if (auto config = userConfig()) {
         IGame* g = game();

@@ -2,12 +2,16 @@
 
 #include "core/controller/AbstractController.h"
 #include "logic/controller/SingleInstance.h"
+#include "logic/vo/AdvertisedPlaylist.h"
+#include "logic/vo/NewReleasePlaylist.h"
 #include "runtime/values/Value.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace brimble {
 
@@ -18,6 +22,8 @@ class PlaylistInterstitial;
 class InterstitialController : public AbstractController, public SingleInstance<InterstitialController> {
 public:
     using PlaylistCallback = std::function<void(const rt::Value&)>;
+    using AdvertisedCallback = std::function<void(const std::optional<AdvertisedPlaylist>&)>;
+    using NewReleasesCallback = std::function<void(const std::vector<NewReleasePlaylist>&)>;
 
     InterstitialController();
 
@@ -41,11 +47,12 @@ public:
     void storeStarInterstitialInfo(std::int32_t numberOfStars);
 
     // The next advertised playlist (round robin over the server's list, the position kept in the
-    // history), or null.
-    void getAdvertisedPlaylist(PlaylistCallback callback);
-    void showAdvertisedPlaylist(const rt::Value& list, const PlaylistCallback& callback);
+    // history), or none.
+    void getAdvertisedPlaylist(AdvertisedCallback callback);
+    void showAdvertisedPlaylist(
+        const std::vector<std::optional<AdvertisedPlaylist>>& list, const AdvertisedCallback& callback);
     // The new playlists' list, empty when the reply has none.
-    void getNewPlaylists(PlaylistCallback callback);
+    void getNewPlaylists(NewReleasesCallback callback);
     bool consumeTryForFreePlaylist(PlaylistCallback callback);
     void updateOneTimeOffer(const std::string& offerType);
 
@@ -56,7 +63,8 @@ public:
     int interstitialsShown {0};
 
 private:
-    static rt::Value decode(const rt::Value& reply, const char* title);
+    // The reply as a value; none, logged under `title`, when it is no JSON.
+    static std::optional<rt::Value> decode(const rt::Value& reply, const char* title);
     void releaseFlow();
 
     rt::Value _playlistInfo;

@@ -116,16 +116,25 @@ TEST_F(InterstitialControllerTest, AdvertisedPlaylistsGoRound)
 {
     InterstitialManager manager(Table {});
     manager.setAdvertisedPlaylistIndex(7);
-    rt::Value got;
-    auto keep = [&](const rt::Value& v) { got = v; };
-    controller.showAdvertisedPlaylist(rt::JSON::parse(R"([{"id":"p0"},{"id":"p1"},{"id":"p2"}])"), keep);
-    EXPECT_EQ(got.get("id").toString(), "p1");
+    std::optional<AdvertisedPlaylist> got;
+    auto keep = [&](const std::optional<AdvertisedPlaylist>& v) { got = v; };
+    auto list = AdvertisedPlaylist::listFromJson(
+        rt::JSON::parse(R"({"playlists":[{"id":"p0","name":"a"},{"id":"p1","name":"b"},{"id":"p2","name":"c"}]})"), "test");
+    ASSERT_TRUE(list);
+    controller.showAdvertisedPlaylist(*list, keep);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->id, "p1");
     EXPECT_EQ(manager.getAdvertisedPlaylistIndex(), 2);
-    for (const char* none : {"[]", "null"}) {
-        controller.showAdvertisedPlaylist(rt::JSON::parse(none), keep);
-        EXPECT_TRUE(got.isNull());
-        EXPECT_EQ(manager.getAdvertisedPlaylistIndex(), 2);
-    }
+    // An unreadable entry keeps its turn, and its turn shows nothing.
+    list = AdvertisedPlaylist::listFromJson(rt::JSON::parse(R"({"playlists":[{"id":"p0","name":"a"},{"id":"p1"},3]})"), "test");
+    ASSERT_TRUE(list);
+    controller.showAdvertisedPlaylist(*list, keep);
+    EXPECT_FALSE(got);
+    EXPECT_EQ(manager.getAdvertisedPlaylistIndex(), 0);
+    manager.setAdvertisedPlaylistIndex(2);
+    controller.showAdvertisedPlaylist({}, keep);
+    EXPECT_FALSE(got);
+    EXPECT_EQ(manager.getAdvertisedPlaylistIndex(), 2);
     // Saved at once: a new manager reads the position.
     InterstitialManager::resetForTesting();
     InterstitialManager again(Table {});

@@ -153,14 +153,15 @@ TEST_F(interstitial_logic_e2e, ServerSettingsPickTheEntriesAndTheAdvertisedPlayl
 
         const int64_t mark = server.logMark();
         manager.setAdvertisedPlaylistIndex(7);
-        rt::Value advertised;
+        std::optional<AdvertisedPlaylist> advertised;
         bool answered = false;
-        controller.getAdvertisedPlaylist([&](const rt::Value& playlist) {
+        controller.getAdvertisedPlaylist([&](const std::optional<AdvertisedPlaylist>& playlist) {
             advertised = playlist;
             answered = true;
         });
         ASSERT_TRUE(loop->runUntil([&] { return answered; }));
-        EXPECT_EQ(advertised.get("id").toString(), "1") << "7 of three: the second";
+        ASSERT_TRUE(advertised);
+        EXPECT_EQ(advertised->id, "1") << "7 of three: the second";
         EXPECT_EQ(manager.getAdvertisedPlaylistIndex(), 2);
         auto asked = server.log(mark, "game", "/interstitial/playlists/");
         ASSERT_EQ(asked.size(), 1u);

@@ -1,3 +1,5 @@
+#include "logic/vo/AdvertisedPlaylist.h"
+#include "logic/vo/NewReleasePlaylist.h"
 #include "logic/vo/PowerUpPack.h"
 
 #include "core/log/Logger.h"
@@ -118,6 +120,100 @@ TEST(PowerUpPackTest, APackTravelsInAValueAndNothingElseReadsAsOne)
     // A record with the members is a playlist's purchase or a server's entry, not a held pack.
     EXPECT_FALSE(PowerUpPack::heldIn(json(R"({"productId":"powerup_25","price":300,"amount":25})")));
     EXPECT_FALSE(PowerUpPack::heldIn(rt::Value::null()));
+}
+
+TEST(AdvertisedPlaylistTest, AnEntryNeedsAnIdAndANameAndKeepsWhatElseItHas)
+{
+    using Pics = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        const char* entry;
+        bool read;
+        std::string id, title;
+        Pics albumPics;
+        std::optional<std::string> picUrl, tracker;
+    } cases[] {
+        {"good", R"({"id":"7","name":"Eighties","picUrl":"p.jpg","albumPics":["a.jpg","b.jpg"],"tracker":"t"})", true, "7",
+            "Eighties", {"a.jpg", "b.jpg"}, "p.jpg", "t"},
+        {"a numeric id reads as its text", R"({"id":42,"name":"Eighties"})", true, "42", "Eighties", {}, std::nullopt,
+            std::nullopt},
+        {"extra members", R"({"id":"7","name":"E","genreId":"9","count":3})", true, "7", "E", {}, std::nullopt, std::nullopt},
+        {"covers that are no list", R"({"id":"7","name":"E","albumPics":"a.jpg"})", true, "7", "E", {}, std::nullopt,
+            std::nullopt},
+        {"a picture that is no text", R"({"id":"7","name":"E","picUrl":5})", true, "7", "E", {}, "", std::nullopt},
+        {"an empty tracker", R"({"id":"7","name":"E","tracker":""})", true, "7", "E", {}, std::nullopt, ""},
+        {"no id", R"({"name":"E"})", false, "", "", {}, std::nullopt, std::nullopt},
+        {"null name", R"({"id":"7","name":null})", false, "", "", {}, std::nullopt, std::nullopt},
+        {"a text", R"("7")", false, "", "", {}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto playlist = AdvertisedPlaylist::fromJson(json(c.entry));
+        ASSERT_EQ(playlist.has_value(), c.read);
+        if (!playlist)
+            continue;
+        EXPECT_EQ(playlist->id, c.id);
+        EXPECT_EQ(playlist->name, c.title);
+        EXPECT_EQ(playlist->albumPics, c.albumPics);
+        EXPECT_EQ(playlist->picUrl, c.picUrl);
+        EXPECT_EQ(playlist->tracker, c.tracker);
+    }
+}
+
+TEST(AdvertisedPlaylistTest, AListKeepsASlotForEachEntryAndWarnsForTheUnreadable)
+{
+    LoggedLines log;
+    auto slots = AdvertisedPlaylist::listFromJson(
+        json(R"({"playlists":[{"id":"1","name":"a"},{"name":"b"},{"id":"3","name":"c"}]})"), "Get Advertised Playlists");
+    ASSERT_TRUE(slots);
+    ASSERT_EQ(slots->size(), 3u);
+    EXPECT_TRUE((*slots)[0] && (*slots)[2]);
+    EXPECT_FALSE((*slots)[1]);
+    EXPECT_EQ(log.lines, (std::vector<std::string> {std::to_string(Logger::LEVEL_WARN) + " Get Advertised Playlists: "
+                             + std::string(AdvertisedPlaylist::DROPPED)}));
+    for (const char* noList : {R"({})", R"({"playlists":{}})", "null", R"("x")"}) {
+        SCOPED_TRACE(noList);
+        log.lines.clear();
+        EXPECT_FALSE(AdvertisedPlaylist::listFromJson(json(noList), "Get Advertised Playlists"));
+        EXPECT_EQ(log.lines, (std::vector<std::string> {std::to_string(Logger::LEVEL_WARN)
+                                 + " Get Advertised Playlists: the reply has no \"playlists\" list"}));
+    }
+}
+
+TEST(NewReleasePlaylistTest, EveryEntryIsShownWithWhatItHas)
+{
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        const char* entry;
+        std::string genreName;
+        Names artists;
+        std::string picUrl;
+        bool warned;
+    } cases[] {
+        {"good", R"({"genreId":"9","genreName":"Fresh","artists":["A","B"],"picUrl":"n.jpg"})", "Fresh", {"A", "B"}, "n.jpg",
+            false},
+        {"artists of any kind read as texts", R"({"genreName":"F","artists":["A",7,null]})", "F", {"A", "7", "null"}, "",
+            false},
+        {"artists that are no list", R"({"genreName":"F","artists":"A, B"})", "F", {}, "", true},
+        {"null artists", R"({"genreName":"F","artists":null})", "F", {}, "", false},
+        {"a name of another kind", R"({"genreName":12})", "12", {}, "", false},
+        {"a picture that is no text", R"({"genreName":"F","picUrl":["n.jpg"]})", "F", {}, "", false},
+        {"no record", R"(["Fresh"])", "", {}, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedLines log;
+        auto playlist = NewReleasePlaylist::fromJson(json(c.entry), "Get New Playlists");
+        EXPECT_EQ(playlist.genreName, c.genreName);
+        EXPECT_EQ(playlist.artists, c.artists);
+        EXPECT_EQ(playlist.picUrl, c.picUrl);
+        EXPECT_EQ(log.lines.size(), c.warned ? 1u : 0u);
+    }
+    auto list = NewReleasePlaylist::listFromJson(json(R"({"playlists":[{"genreName":"a"},3,{"genreName":"c"}]})"), "t");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 3u) << "an entry that is no record still takes its place";
+    EXPECT_FALSE(NewReleasePlaylist::listFromJson(json(R"({"playlists":"none"})"), "t"));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "ui/interstitials/BuyPlaylistInterstitial.h"
 
-#include "core/log/Logger.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
@@ -31,24 +30,18 @@ void BuyPlaylistInterstitial::requestData()
     if (!controller)
         return;
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
-    controller->getAdvertisedPlaylist([this, weak](const rt::Value& playlist) {
+    controller->getAdvertisedPlaylist([this, weak](const std::optional<AdvertisedPlaylist>& playlist) {
         if (auto alive = weak.lock())
             displayPlaylist(playlist);
     });
 }
 
-void BuyPlaylistInterstitial::displayPlaylist(const rt::Value& answer)
+void BuyPlaylistInterstitial::displayPlaylist(const std::optional<AdvertisedPlaylist>& playlist)
 {
     removeTimer();
     if (!stage())
         return;
-    rt::Value playlist = answer;
-    if (!playlist.isNullish()
-        && (!playlist.isObject() || playlist.get("id").isNullish() || playlist.get("name").isNullish())) {
-        Logger::warn("BuyPlaylistInterstitial", "the advertised playlist has no id or name");
-        playlist = rt::Value::null();
-    }
-    if (playlist.isNullish()) {
+    if (!playlist) {
         logEvent("Display Interstitial " + id());
         closeInterstitial();
         return;
@@ -61,15 +54,15 @@ void BuyPlaylistInterstitial::displayPlaylist(const rt::Value& answer)
     _content->setScaleY(UIUtils::scaleRatio);
     TranslationManager::setText(FeaturePopUp::field(_content, "title"), "EXPAND_MUSIC_COLLECTION_LABEL");
     if (auto name = FeaturePopUp::field(_content, "playlistName"))
-        FontManager::setFormatedText(name, playlist.get("name").toString());
+        FontManager::setFormatedText(name, playlist->name);
     TranslationManager::setText(FeaturePopUp::field(_content, "okButton.textfield"), "CHECK_IT_OUT_BTN");
     onClick(FeaturePopUp::find(_content, "okButton"), [this] { onCheckItOut(); });
-    displayAlbums(_content, playlist.get("albumPics"));
-    if (playlist.hasOwn("picUrl") && checkPicUrl(playlist, "BuyPlaylistInterstitial"))
-        loadBigPicture(bigPictureUrl(playlist.get("picUrl").toString()), FeaturePopUp::find(_content, "bigImage"), true);
+    displayAlbums(_content, playlist->albumPics);
+    if (playlist->picUrl && checkPicUrl(*playlist->picUrl, "BuyPlaylistInterstitial"))
+        loadBigPicture(bigPictureUrl(*playlist->picUrl), FeaturePopUp::find(_content, "bigImage"), true);
     addChild(_content);
     logEvent("Display Interstitial " + id(),
-        playlist.hasOwn("tracker") ? rt::Value::object({{"tracker", playlist.get("tracker").toString()}}) : rt::Value::null());
+        playlist->tracker ? rt::Value::object({{"tracker", *playlist->tracker}}) : rt::Value::null());
     revealCloseButton();
 }
 
@@ -78,9 +71,8 @@ void BuyPlaylistInterstitial::onCheckItOut()
     removeTimer();
     playClick();
     closeInterstitial();
-    const bool tracked = _playlist.isObject() && _playlist.hasOwn("tracker");
-    const std::string tracker = tracked ? _playlist.get("tracker").toString() : std::string();
-    const std::string playlistId = _playlist.isObject() ? _playlist.get("id").toString() : std::string();
+    const std::string tracker = _playlist ? _playlist->tracker.value_or("") : std::string();
+    const std::string playlistId = _playlist ? _playlist->id : std::string();
     ShopController* shop = ShopController::instance();
     if (!tracker.empty()) {
         if (shop)

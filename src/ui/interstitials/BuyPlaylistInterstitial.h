@@ -1,6 +1,9 @@
 #pragma once
 
+#include "logic/vo/AdvertisedPlaylist.h"
 #include "ui/interstitials/PlaylistOfferInterstitial.h"
+
+#include <optional>
 
 namespace brimble {
 
@@ -13,9 +16,9 @@ public:
     static const rt::ClassInfo& classRecord();
 
     const std::shared_ptr<rt::MovieClip>& content() const { return _content; }
-    const rt::Value& playlist() const { return _playlist; }
+    const std::optional<AdvertisedPlaylist>& playlist() const { return _playlist; }
     // The answer of the interstitial controller; test access as well.
-    void displayPlaylist(const rt::Value& playlist);
+    void displayPlaylist(const std::optional<AdvertisedPlaylist>& playlist);
     void clickCheckItOut() { onCheckItOut(); }
 
 protected:
@@ -25,7 +28,7 @@ private:
     void onCheckItOut();
 
     std::shared_ptr<rt::MovieClip> _content;
-    rt::Value _playlist {rt::Value::null()};
+    std::optional<AdvertisedPlaylist> _playlist;
 };
 
 } // namespace brimble

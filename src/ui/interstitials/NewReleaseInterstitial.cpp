@@ -1,6 +1,5 @@
 #include "ui/interstitials/NewReleaseInterstitial.h"
 
-#include "core/log/Logger.h"
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
@@ -34,13 +33,13 @@ void NewReleaseInterstitial::requestData()
     if (!controller)
         return;
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
-    controller->getNewPlaylists([this, weak](const rt::Value& playlists) {
+    controller->getNewPlaylists([this, weak](const std::vector<NewReleasePlaylist>& playlists) {
         if (auto alive = weak.lock())
             displayPlaylist(playlists);
     });
 }
 
-void NewReleaseInterstitial::displayPlaylist(const rt::Value& playlists)
+void NewReleaseInterstitial::displayPlaylist(const std::vector<NewReleasePlaylist>& playlists)
 {
     removeTimer();
     if (!stage())
@@ -48,7 +47,7 @@ void NewReleaseInterstitial::displayPlaylist(const rt::Value& playlists)
     _background = addCentred("InterstitialNewRelease");
     TranslationManager::setText(FeaturePopUp::field(_background, "title"), "WEEK_NEW_RELEASE");
     onClick(FeaturePopUp::find(_background, "button"), [this] { onCheckThemOut(); });
-    const std::size_t n = playlists.isArray() ? playlists.asArray()->length() : 0;
+    const std::size_t n = playlists.size();
     if (n == 0) {
         closeInterstitial();
     } else {
@@ -59,22 +58,21 @@ void NewReleaseInterstitial::displayPlaylist(const rt::Value& playlists)
         layout->setX(-268.5);
         layout->setY(-268.2);
         for (std::size_t k = 1; k <= shown; ++k)
-            setupPlaylistInfo(layout, shown == 1 ? std::string() : std::to_string(k), playlists.asArray()->at(k - 1));
+            setupPlaylistInfo(layout, shown == 1 ? std::string() : std::to_string(k), playlists[k - 1]);
         TranslationManager::setText(
             FeaturePopUp::field(_background, "button.textfield"), shown == 1 ? "CHECK_IT_OUT_BTN" : "CHECK_THEM_OUT_BTN");
     }
     revealCloseButton();
 }
 
-std::string NewReleaseInterstitial::artistsLine(const rt::Value& artistNames)
+std::string NewReleaseInterstitial::artistsLine(const std::vector<std::string>& artistNames)
 {
-    if (!artistNames.isArray() || artistNames.asArray()->length() < 2)
+    if (artistNames.size() < 2)
         return {};
     const std::string pattern = TranslationManager::getText("ARTIST_SIMILARITIES_LABEL");
     double budget = MAX_LENGTH_ALLOWED - static_cast<double>(rt::utf16Length(pattern));
     std::vector<std::string> taken;
-    for (const rt::Value& name : artistNames.asArray()->items) {
-        const std::string text = name.toString();
+    for (const std::string& text : artistNames) {
         const double length = static_cast<double>(rt::utf16Length(text));
         if (length < budget) {
             taken.push_back(text);
@@ -91,23 +89,18 @@ std::string NewReleaseInterstitial::artistsLine(const rt::Value& artistNames)
 }
 
 void NewReleaseInterstitial::setupPlaylistInfo(
-    const std::shared_ptr<rt::MovieClip>& layout, const std::string& suffix, const rt::Value& record)
+    const std::shared_ptr<rt::MovieClip>& layout, const std::string& suffix, const NewReleasePlaylist& record)
 {
     if (auto name = FeaturePopUp::field(layout, "playlistName" + suffix)) {
         name->setWordWrap(false);
-        FontManager::setFormatedText(name, record.isObject() ? record.get("genreName").toString() : std::string());
+        FontManager::setFormatedText(name, record.genreName);
         UIUtils::reduceFontSizeIfWidthTooBig(name, 5);
     }
     TranslationManager::setText(FeaturePopUp::field(layout, "newLabel" + suffix + ".textfield"), "NEW_LABEL");
-    rt::Value artists = record.isObject() ? record.get("artists") : rt::Value();
-    if (!artists.isNullish() && !artists.isArray()) {
-        Logger::warn("NewReleaseInterstitial", "artists is not a list");
-        artists = rt::Value();
-    }
     if (auto line = FeaturePopUp::field(layout, "description" + suffix))
-        FontManager::setFormatedText(line, artistsLine(artists));
-    if (checkPicUrl(record, "NewReleaseInterstitial"))
-        loadBigPicture(bigPictureUrl(record.get("picUrl").toString()), FeaturePopUp::find(layout, "image" + suffix), false);
+        FontManager::setFormatedText(line, artistsLine(record.artists));
+    if (checkPicUrl(record.picUrl, "NewReleaseInterstitial"))
+        loadBigPicture(bigPictureUrl(record.picUrl), FeaturePopUp::find(layout, "image" + suffix), false);
 }
 
 void NewReleaseInterstitial::onCheckThemOut()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "logic/vo/NewReleasePlaylist.h"
 #include "ui/interstitials/PlaylistOfferInterstitial.h"
 
 #include <string>
+#include <vector>
 
 namespace brimble {
 
@@ -18,16 +20,17 @@ public:
 
     const std::shared_ptr<rt::MovieClip>& background() const { return _background; }
     // The answer of the interstitial controller; test access as well.
-    void displayPlaylist(const rt::Value& playlists);
+    void displayPlaylist(const std::vector<NewReleasePlaylist>& playlists);
     void clickCheckThemOut() { onCheckThemOut(); }
     // The artists line of a playlist: the names that fit the line's budget, or "".
-    static std::string artistsLine(const rt::Value& artistNames);
+    static std::string artistsLine(const std::vector<std::string>& artistNames);
 
 protected:
     void requestData() override;
 
 private:
-    void setupPlaylistInfo(const std::shared_ptr<rt::MovieClip>& layout, const std::string& suffix, const rt::Value& record);
+    void setupPlaylistInfo(
+        const std::shared_ptr<rt::MovieClip>& layout, const std::string& suffix, const NewReleasePlaylist& record);
     void onCheckThemOut();
 
     std::shared_ptr<rt::MovieClip> _background;

@@ -107,9 +107,19 @@ void PlaylistOfferInterstitial::pauseLoadingWheel()
 
 void PlaylistOfferInterstitial::displayAlbums(const std::shared_ptr<rt::MovieClip>& content, const rt::Value& albumUrls)
 {
-    if (!content || !albumUrls.isArray())
+    if (!albumUrls.isArray())
         return;
-    const int n = std::min(static_cast<int>(albumUrls.asArray()->length()), MAX_ALBUMS);
+    std::vector<std::string> names;
+    for (const auto& name : albumUrls.asArray()->items)
+        names.push_back(name.toString());
+    displayAlbums(content, names);
+}
+
+void PlaylistOfferInterstitial::displayAlbums(const std::shared_ptr<rt::MovieClip>& content, const std::vector<std::string>& names)
+{
+    if (!content)
+        return;
+    const int n = std::min(static_cast<int>(names.size()), MAX_ALBUMS);
     double x = -208 + 54 * (MAX_ALBUMS - n);
     for (int i = 0; i < n; ++i) {
         auto cover = FeaturePopUp::createSymbol("AlbumCover");
@@ -117,7 +127,7 @@ void PlaylistOfferInterstitial::displayAlbums(const std::shared_ptr<rt::MovieCli
         cover->setY(153);
         content->addChild(cover);
         const double w = cover->width();
-        PictureManager::loadImage(albumUrl(albumUrls.asArray()->at(static_cast<std::size_t>(i)).toString()),
+        PictureManager::loadImage(albumUrl(names[static_cast<std::size_t>(i)]),
             PictureManager::Callback(&MobileUIUtils::onAlbumCoverLoaded), cover);
         x += w + 15;
     }
@@ -132,7 +142,12 @@ void PlaylistOfferInterstitial::loadBigPicture(
 bool PlaylistOfferInterstitial::checkPicUrl(const rt::Value& record, const char* where)
 {
     const rt::Value pic = record.isObject() ? record.get("picUrl") : rt::Value();
-    if (pic.isString() && !pic.asString().empty())
+    return checkPicUrl(pic.isString() ? pic.asString() : std::string(), where);
+}
+
+bool PlaylistOfferInterstitial::checkPicUrl(const std::string& picUrl, const char* where)
+{
+    if (!picUrl.empty())
         return true;
     Logger::warn(where, "the playlist has no picture");
     return false;

@@ -3,6 +3,7 @@
 #include "ui/interstitials/InterstitialScreen.h"
 
 #include <string>
+#include <vector>
 
 namespace rt {
 class BitmapData;
@@ -44,10 +45,12 @@ protected:
     void removeTimer();
     // The album covers of `albumUrls` (a list, else nothing) in a centred row of `content`.
     static void displayAlbums(const std::shared_ptr<rt::MovieClip>& content, const rt::Value& albumUrls);
+    static void displayAlbums(const std::shared_ptr<rt::MovieClip>& content, const std::vector<std::string>& names);
     // The large cover into `container`, 400 x 400 at (10, 10).
     static void loadBigPicture(const std::string& url, const std::shared_ptr<rt::DisplayObject>& container, bool smoothing);
     // The answer's playlist has no picture: there is nothing to ask the storage for.
     static bool checkPicUrl(const rt::Value& record, const char* where);
+    static bool checkPicUrl(const std::string& picUrl, const char* where);
 
 private:
     void onTimeout();

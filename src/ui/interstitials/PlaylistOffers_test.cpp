@@ -40,7 +40,7 @@ protected:
     }
     ~PlaylistOffersTest() override { Logger::resetForTesting(); }
 
-    static rt::Value record(int albums, bool picture = true, const char* tracker = nullptr)
+    static std::optional<AdvertisedPlaylist> record(int albums, bool picture = true, const char* tracker = nullptr)
     {
         rt::Value pics = rt::Value::newArray();
         for (int i = 0; i < albums; ++i)
@@ -50,7 +50,7 @@ protected:
             r.set("picUrl", "p42.jpg");
         if (tracker)
             r.set("tracker", tracker);
-        return r;
+        return AdvertisedPlaylist::fromJson(r);
     }
     std::vector<double> coverXs(const std::shared_ptr<rt::MovieClip>& content)
     {
@@ -149,7 +149,7 @@ TEST_F(PlaylistOffersTest, ARecordWithoutIdOrNameIsNoOffer)
 {
     flowWaits();
     auto screen = show<BuyPlaylistInterstitial>("buyPlaylist", "BuyPlaylistInterstitial");
-    screen->displayPlaylist(rt::Value::object({{"name", "No id"}}));
+    screen->displayPlaylist(AdvertisedPlaylist::fromJson(rt::Value::object({{"name", "No id"}})));
     EXPECT_FALSE(screen->content());
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(logged("Display Interstitial buyPlaylist"));
@@ -197,9 +197,10 @@ TEST_F(PlaylistOffersTest, UnreadableDetailsCloseTheOffer)
 TEST_F(PlaylistOffersTest, NewReleasesPickTheirLayoutAndLabel)
 {
     auto playlists = [](int n) {
-        rt::Value list = rt::Value::newArray();
+        std::vector<NewReleasePlaylist> list;
         for (int i = 0; i < n; ++i)
-            list.asArray()->push(rt::Value::object({{"genreName", "P" + std::to_string(i)}, {"picUrl", "n.jpg"}}));
+            list.push_back(NewReleasePlaylist::fromJson(
+                rt::Value::object({{"genreName", "P" + std::to_string(i)}, {"picUrl", "n.jpg"}}), "test"));
         return list;
     };
     struct Row {
@@ -225,12 +226,7 @@ TEST_F(PlaylistOffersTest, NewReleasesPickTheirLayoutAndLabel)
 
 TEST_F(PlaylistOffersTest, TheArtistsLineTakesTheNamesThatFitItsBudget)
 {
-    auto names = [](std::initializer_list<std::string> list) {
-        rt::Value v = rt::Value::newArray();
-        for (const auto& n : list)
-            v.asArray()->push(rt::Value(n));
-        return v;
-    };
+    auto names = [](std::initializer_list<std::string> list) { return std::vector<std::string>(list); };
     const std::string pattern = TranslationManager::getText("ARTIST_SIMILARITIES_LABEL");
     auto fill = [&](const std::string& artists, const std::string& last) {
         return FeaturePopUp::replaceFirst(FeaturePopUp::replaceFirst(pattern, "{artist2}", last), "{artists}", artists);
@@ -239,7 +235,7 @@ TEST_F(PlaylistOffersTest, TheArtistsLineTakesTheNamesThatFitItsBudget)
     EXPECT_EQ(NewReleaseInterstitial::artistsLine(names({"A", "B"})), fill("A", "B"));
     EXPECT_EQ(NewReleaseInterstitial::artistsLine(names({std::string(70, 'x'), "B", "C"})), fill("B", "C"));
     EXPECT_EQ(NewReleaseInterstitial::artistsLine(names({"A"})), "");
-    EXPECT_EQ(NewReleaseInterstitial::artistsLine(rt::Value("A, B")), "");
+    EXPECT_EQ(NewReleaseInterstitial::artistsLine({}), "");
 }
 
 } // namespace

@@ -18,6 +18,27 @@ void describeGameReplies(Router& routes)
             // The sheet over a quiz leaves out a pack with the mark, whatever its value.
             {"powerupList[].hideInPopUp", K::Any, true},
         });
+    // The client takes an advertised playlist's id and name of any kind but null, as texts; the
+    // picture and the covers are file names.
+    routes.describeReply("POST", "/interstitial/playlists/",
+        {
+            {"playlists", K::List},
+            {"playlists[].id", K::Text},
+            {"playlists[].name", K::Text},
+            {"playlists[].picUrl", K::Text},
+            {"playlists[].albumPics", K::List},
+            {"playlists[].albumPics[]", K::Text},
+            {"playlists[].tracker", K::Text},
+        });
+    // A new release shows whatever it holds; `genreId` travels too, and the client does not read it.
+    routes.describeReply("POST", "/interstitial/new-playlists/",
+        {
+            {"playlists", K::List},
+            {"playlists[].genreName", K::Text},
+            {"playlists[].artists", K::List},
+            {"playlists[].artists[]", K::Text},
+            {"playlists[].picUrl", K::Text},
+        });
 }
 
 } // namespace devserver

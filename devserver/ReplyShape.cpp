@@ -107,9 +107,10 @@ std::vector<std::string> replyShapeFaults(const json& reply, const ReplyShape& s
 {
     std::vector<std::string> faults;
     for (const auto& member : shape) {
+        const std::size_t before = faults.size();
         Walk walk {member, split(member.path), faults};
         walk.at(reply, 0, "");
-        if (member.sometimes && walk.carried == 0)
+        if (faults.size() == before && walk.carried == 0)
             faults.push_back(member.path + ": carried by no entry");
     }
     return faults;

@@ -13,8 +13,7 @@ struct ReplyMember {
     enum class Kind { Text, Number, Boolean, List, Object, Any };
     std::string path;
     Kind kind {Kind::Any};
-    // A mark some entries carry and others lack. The reply still carries it once at least: a
-    // reading of it that no reply ever exercises could break unseen.
+    // A mark some entries carry and others lack.
     bool sometimes {false};
 };
 
@@ -22,8 +21,10 @@ struct ReplyMember {
 using ReplyShape = std::vector<ReplyMember>;
 
 // Each way `reply` misses `shape`, one line apiece ("powerupList[2].price: not a number",
-// "powerupList: missing"); none when the reply carries every member in its kind. Members the shape
-// does not name are no fault: the client passes over them.
+// "powerupList: missing"); none when the reply carries every member in its kind. A member the
+// reply never carries (a mark on no entry, the members of an empty list) is a fault too: a reading
+// that the reply does not exercise could break unseen. Members the shape does not name are no
+// fault: the client passes over them.
 std::vector<std::string> replyShapeFaults(const nlohmann::json& reply, const ReplyShape& shape);
 
 } // namespace devserver

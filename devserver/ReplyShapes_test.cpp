@@ -35,16 +35,19 @@ TEST(ReplyShape, NamesEachMemberAReplyMissesOrCarriesInAnotherKind)
         {"the mark on no entry", R"({"list":[{"id":"a","price":1}],"total":{"count":1}})",
             {"list[].mark: carried by no entry"}},
         {"no list", R"({"list":{"id":"a"},"total":{"count":1}})",
-            {"list: not a list", "list: not a list", "list: not a list", "list: not a list",
-                "list[].mark: carried by no entry"}},
+            {"list: not a list", "list: not a list", "list: not a list", "list: not a list"}},
+        {"an empty list", R"({"list":[],"total":{"count":0}})",
+            {"list[].id: carried by no entry", "list[].price: carried by no entry", "list[].mark: carried by no entry"}},
         {"nothing", R"({})",
             {"list: missing", "list: missing", "list: missing", "list[].mark: carried by no entry", "total: missing"}},
         {"an entry that is no object", R"({"list":[3],"total":{"count":1}})",
-            {"list[0]: not an object", "list[0]: not an object", "list[0]: not an object",
-                "list[].mark: carried by no entry"}},
+            {"list[0]: not an object", "list[0]: not an object", "list[0]: not an object"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(replyShapeFaults(json::parse(c.reply), packs), c.faults) << c.name;
+    // Lists within lists, and a list's own entries.
+    EXPECT_EQ(replyShapeFaults(json::parse(R"({"rows":[{"names":["a"]},{"names":["b",3]}]})"), {{"rows[].names[]", K::Text}}),
+        Lines {"rows[1].names[1]: not a text"});
 }
 
 TEST(ReplyShape, OnlyAnAddedRouteTakesADescription)
@@ -76,6 +79,8 @@ TEST_F(GameRepliesTest, EveryDescribedReplyCarriesItsMembers)
     // What each described call sends besides the player's id and session token.
     const std::map<std::string, httplib::Params> requests {
         {"/user/powerup/get", {}},
+        {"/interstitial/playlists/", {}},
+        {"/interstitial/new-playlists/", {}},
     };
     Player fay = player("fay");
     auto described = app->service("game")->routes().describedReplies();

@@ -77,6 +77,11 @@ add_library(logic_session
   controller/PopUpController.h
   controller/SessionController.cpp
   controller/SessionController.h
+  controller/SessionFriends.cpp
+  controller/SessionLookups.h
+  controller/SessionPayload.cpp
+  controller/SessionPlayerRecords.cpp
+  controller/SessionSocialAccount.cpp
   controller/SingleInstance.h
 )
 target_include_directories(logic_session PUBLIC ${PROJECT_SOURCE_DIR}/src)

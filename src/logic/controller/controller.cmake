@@ -73,6 +73,12 @@ add_library(logic_session
   controller/IAuthNavigation.h
   controller/MobileAuthController.cpp
   controller/MobileAuthController.h
+  controller/MobileAuthEmail.cpp
+  controller/MobileAuthFacebook.cpp
+  controller/MobileAuthGuest.cpp
+  controller/MobileAuthSSO.cpp
+  controller/MobileAuthSteps.h
+  controller/MobileAuthTerms.cpp
   controller/PopUpController.cpp
   controller/PopUpController.h
   controller/SessionController.cpp

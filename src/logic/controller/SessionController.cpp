@@ -20,6 +20,7 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "core/settings/GameConstants.h"
+#include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/NotTriedPlaylistUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
 #include "core/seams/IPushNotificationManager.h"
@@ -75,6 +76,11 @@ brim::AccountService::ReminderList pendingEmails()
 rt::Value textOrNull(const std::optional<std::string>& text)
 {
     return text ? rt::Value(*text) : rt::Value::null();
+}
+
+void initBestMatchesClock(std::int64_t date)
+{
+    BestMatchesClockUIManager::initClock(date);
 }
 
 } // namespace session

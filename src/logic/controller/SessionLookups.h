@@ -32,6 +32,8 @@ std::shared_ptr<brim::BrimMe> currentMe();
 // The e-mail addresses waiting for confirmation; none while the library is not configured.
 brim::AccountService::ReminderList pendingEmails();
 rt::Value textOrNull(const std::optional<std::string>& text);
+// The header's best-matches clock, set where the header's other clocks are.
+void initBestMatchesClock(std::int64_t date);
 
 } // namespace session
 

@@ -11,7 +11,6 @@
 #include "logic/controller/ShopController.h"
 #include "logic/vo/OpponentDetails.h"
 #include "core/translations/TranslationManager.h"
-#include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/PvPController.h"
@@ -249,7 +248,7 @@ rt::Value SessionController::processBrimbleUserData(const rt::Value& data)
         }
     }
     if (data.hasOwn("bestMatchesDate"))
-        BestMatchesClockUIManager::initClock(static_cast<std::int64_t>(data.get("bestMatchesDate").toInt32()));
+        initBestMatchesClock(static_cast<std::int64_t>(data.get("bestMatchesDate").toInt32()));
     if (data.hasOwn("pvpReset") && data.get("pvpReset").isBoolean() && !data.get("pvpReset").toBoolean() && pvp)
         pvp->showNewChallengeDetails();
 

@@ -1,4 +1,5 @@
 #include "GameChallenges.h"
+#include "GameChallengeRecords.h"
 
 #include "Accounts.h"
 #include "Database.h"
@@ -17,27 +18,20 @@
 namespace devserver {
 
 using json = nlohmann::ordered_json;
+using challenges::errorOf;
+using challenges::idOf;
+using challenges::weekOf;
+using challenges::WEEK;
 
 namespace {
 
 constexpr const char* STATE_INIT = "init";
 constexpr const char* STATE_SECOND = "secondPlayerTurn";
 constexpr const char* STATE_COMPLETED = "completed";
-constexpr int64_t WEEK = 7 * 86400;
 constexpr int64_t COINS_PER_RIGHT_ANSWER = 2;
 constexpr int64_t COINS_FOR_A_WIN = 3;
 constexpr int64_t COINS_OTHERWISE = 1;
 constexpr int64_t MAX_ANSWER_TIME_MS = 20000;
-
-json errorOf(const std::string& code)
-{
-    return json {{"error", code}};
-}
-
-int64_t idOf(const std::string& text)
-{
-    return std::stoll(text);
-}
 
 std::mt19937& engine()
 {
@@ -95,28 +89,7 @@ Move moveOf(const json& quiz, const std::string& userId)
     return mine ? Move::Wait : Move::StartRound;
 }
 
-// The week a time belongs to: the time of that week's reset.
-int64_t weekOf(int64_t seconds)
-{
-    return nextWeeklyReset(seconds);
-}
-
 } // namespace
-
-struct GameChallenges::Pairing {
-    int64_t id {0};
-    std::string aId, bId; // a started the pairing
-    bool random {false};
-    std::optional<std::string> deleter;
-    json quiz; // null before the first round
-    json previous; // the last completed round before the current one, or null
-    int64_t created {0};
-    int64_t nudges {0};
-    // How the two met, as the chat's meeting line tells it.
-    std::string meeting {"unknown"};
-
-    std::string other(const std::string& userId) const { return userId == aId ? bId : aId; }
-};
 
 GameChallenges::GameChallenges(Database& database, GamePlayers& players, GameCatalogue& catalogue)
     : _db(database)
@@ -361,39 +334,6 @@ void GameChallenges::notePowerUpSpent(const std::string& userId)
     _db.run("INSERT INTO game_chat_credits (user_id, credits) VALUES (?, 1) "
             "ON CONFLICT (user_id) DO UPDATE SET credits = credits + 1",
         nlohmann::json::array({idOf(userId)}));
-}
-
-json GameChallenges::seedWeeks(const std::string& userId, const std::string& opponentId, const nlohmann::json& weeks)
-{
-    auto p = pairing(userId, opponentId);
-    if (!p)
-        throw std::invalid_argument("no pairing of " + userId + " and " + opponentId);
-    if (!weeks.is_array())
-        throw std::invalid_argument("weeks must be a list");
-    const int64_t now = nowSeconds();
-    for (const auto& week : weeks) {
-        if (!week.is_object())
-            throw std::invalid_argument("each week must be an object");
-        for (const char* member : {"weeksAgo", "userWins", "opponentWins"})
-            if (week.contains(member) && (!week[member].is_number_integer() || week[member].get<int64_t>() < 0))
-                throw std::invalid_argument(std::string(member) + " must be a whole number, not negative");
-        const int64_t ago = week.value("weeksAgo", int64_t {0});
-        if (ago > 520)
-            throw std::invalid_argument("weeksAgo must be at most 520");
-        const std::string genreId = week.contains("genreId") && week["genreId"].is_string() ? week["genreId"].get<std::string>() : "1";
-        const auto genre = _catalogue.genre(genreId);
-        if (!genre)
-            throw std::invalid_argument("unknown genreId " + genreId);
-        const std::string genreName = genre->value("genreName", genreId);
-        const int64_t at = now - ago * WEEK;
-        for (const auto& [winner, member] : {std::pair {userId, "userWins"}, std::pair {opponentId, "opponentWins"}}) {
-            for (int64_t i = 0; i < week.value(member, int64_t {0}); ++i)
-                _db.run("INSERT INTO game_results (challenge_id, week, creator, winner, genre_id, genre_name, finished) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    nlohmann::json::array({p->id, weekOf(at), idOf(winner), idOf(winner), genreId, genreName, at}));
-        }
-    }
-    return stats(userId, opponentId);
 }
 
 json GameChallenges::setChatRule(const std::string& userId, const std::string& opponentId,
@@ -641,37 +581,6 @@ json GameChallenges::nudge(const std::string& userId, const std::string& opponen
     return json::object();
 }
 
-json GameChallenges::stats(const std::string& userId, const std::string& opponentId)
-{
-    auto found = pairing(userId, opponentId);
-    if (!found)
-        return errorOf("UnkownOpponent");
-    std::map<int64_t, json> weeks;
-    auto week = [&](int64_t id) -> json& {
-        auto [it, added] = weeks.try_emplace(id);
-        if (added)
-            it->second = json {{"weekId", id / WEEK}, {"userScore", 0}, {"opponentScore", 0}, {"playlistsPlayed", json::object()}};
-        return it->second;
-    };
-    for (const auto& row : _db.query("SELECT * FROM game_results WHERE challenge_id = ? ORDER BY id", nlohmann::json::array({found->id}))) {
-        json& entry = week(row["week"].get<int64_t>());
-        if (!row["winner"].is_null())
-            entry[std::to_string(row["winner"].get<int64_t>()) == userId ? "userScore" : "opponentScore"]
-                = entry[std::to_string(row["winner"].get<int64_t>()) == userId ? "userScore" : "opponentScore"].get<int64_t>() + 1;
-        std::string genreId = row["genre_id"].get<std::string>();
-        json& played = entry["playlistsPlayed"];
-        if (!played.contains(genreId))
-            played[genreId] = json {{"name", row["genre_name"]}, {"user", 0}, {"opponent", 0}};
-        const char* sender = std::to_string(row["creator"].get<int64_t>()) == userId ? "user" : "opponent";
-        played[genreId][sender] = played[genreId][sender].get<int64_t>() + 1;
-    }
-    week(weekOf(nowSeconds()));
-    json history = json::array();
-    for (auto& [id, entry] : weeks)
-        history.push_back(entry);
-    return json {{"history", history}};
-}
-
 json GameChallenges::list(const std::string& userId)
 {
     json out = json::array();
@@ -731,38 +640,6 @@ json GameChallenges::list(const std::string& userId)
         out.push_back(entry);
     }
     return out;
-}
-
-void GameChallenges::closeWeek(const std::string& userId)
-{
-    auto record = _players.record(userId);
-    if (!record)
-        return;
-    const int64_t thisWeek = weekOf(nowSeconds());
-    const int64_t seen = record->value("scoreWeek", int64_t {0});
-    if (seen == thisWeek)
-        return;
-    json changes {{"scoreWeek", thisWeek}};
-    // A record that never saw a week, or one dated ahead of a clock set back, has no week to close.
-    if (seen != 0 && seen < thisWeek) {
-        changes["bestWeeklyScore"] = 0;
-        const auto rows = _db.query("SELECT sum(r.winner = ?) AS mine, sum(r.winner != ?) AS theirs FROM game_results r "
-                                    "JOIN game_challenges c ON c.id = r.challenge_id WHERE (c.a_id = ? OR c.b_id = ?) "
-                                    "AND r.week = ? AND r.winner IS NOT NULL GROUP BY r.challenge_id",
-            nlohmann::json::array({idOf(userId), idOf(userId), idOf(userId), idOf(userId), thisWeek - WEEK}));
-        int64_t beaten = 0;
-        for (const auto& row : rows) {
-            if (row["mine"].get<int64_t>() >= row["theirs"].get<int64_t>())
-                ++beaten;
-        }
-        if (!rows.empty()) {
-            json flags = record->contains("flags") && (*record)["flags"].is_object() ? (*record)["flags"] : json::object();
-            flags["weeklyResetShouldShow"] = true;
-            changes["flags"] = flags;
-            changes["powerups"] = record->value("powerups", int64_t {0}) + beaten;
-        }
-    }
-    _players.merge(userId, changes);
 }
 
 json GameChallenges::chat(const std::string& userId, const std::string& opponentId)
@@ -863,99 +740,6 @@ json GameChallenges::opponentDetails(const std::string& userId, const std::strin
     }
     details["musicCompatibility"] = theirs.empty() ? 0 : common * 100 / static_cast<int64_t>(theirs.size());
     return details;
-}
-
-std::vector<std::string> GameChallenges::matchCandidates(const std::string& userId)
-{
-    std::vector<std::string> out;
-    Accounts accounts(_db);
-    for (const auto& candidate : _players.ids()) {
-        if (candidate == userId || pairing(userId, candidate))
-            continue;
-        // Only players the platform knows too: the game looks their names and pictures up there.
-        auto platformId = _players.platformId(candidate);
-        if (platformId && accounts.byId(*platformId))
-            out.push_back(candidate);
-    }
-    return out;
-}
-
-// The player's best matches until the next renewal at midnight UTC, stored on the player's record;
-// a new list of the first candidates when none is stored or the stored one is from an earlier day.
-std::vector<std::string> GameChallenges::storedBestMatches(const std::string& userId, int64_t reset)
-{
-    std::vector<std::string> ids;
-    auto record = _players.record(userId);
-    if (record && record->contains("bestMatches") && (*record)["bestMatches"].is_object()) {
-        const auto& stored = (*record)["bestMatches"];
-        if (stored.value("reset", int64_t {0}) == reset && stored.contains("ids") && stored["ids"].is_array()) {
-            for (const auto& id : stored["ids"]) {
-                if (id.is_string() && _players.record(id.get<std::string>()))
-                    ids.push_back(id.get<std::string>());
-            }
-        }
-    }
-    // A list short of three (players who joined since) is topped up with new candidates, the
-    // first ones only: looking at every player on each payload would cost a record per player.
-    const size_t kept = ids.size();
-    for (const auto& candidate : _players.ids()) {
-        if (ids.size() >= BEST_MATCHES)
-            break;
-        if (candidate != userId && std::find(ids.begin(), ids.end(), candidate) == ids.end()
-            && !pairing(userId, candidate))
-            ids.push_back(candidate);
-    }
-    const bool same = record && record->contains("bestMatches") && kept == ids.size();
-    if (record && !same)
-        _players.merge(userId, json {{"bestMatches", {{"ids", ids}, {"reset", reset}}}});
-    return ids;
-}
-
-json GameChallenges::bestMatches(const std::string& userId)
-{
-    // The suggestions renew at midnight UTC.
-    int64_t reset = (nowSeconds() / 86400 + 1) * 86400;
-    json details = json::array();
-    for (const auto& id : storedBestMatches(userId, reset))
-        details.push_back(opponentDetails(userId, id));
-    return json {{"details", details}, {"reset", reset}};
-}
-
-int64_t GameChallenges::bestMatchesReset(const std::string& userId)
-{
-    int64_t reset = (nowSeconds() / 86400 + 1) * 86400;
-    storedBestMatches(userId, reset);
-    return reset;
-}
-
-json GameChallenges::shuffleBestMatch(const std::string& userId, const std::string& opponentId)
-{
-    auto record = _players.record(userId);
-    int64_t reset = (nowSeconds() / 86400 + 1) * 86400;
-    auto listed = storedBestMatches(userId, reset);
-    auto place = std::find(listed.begin(), listed.end(), opponentId);
-    if (place == listed.end())
-        return errorOf("UnknownUser");
-    const bool vip = isVip(userId);
-    int64_t left = record->value("powerups", int64_t {0});
-    if (!vip && left <= 0)
-        return errorOf("NotEnoughtPowerUp");
-    // The first seeded player neither listed nor challenged (a pairing) takes the place.
-    json next = nullptr;
-    for (const auto& candidate : matchCandidates(userId)) {
-        if (std::find(listed.begin(), listed.end(), candidate) == listed.end()) {
-            *place = candidate;
-            next = opponentDetails(userId, candidate);
-            break;
-        }
-    }
-    if (!next.is_null()) {
-        json changes = {{"bestMatches", {{"ids", listed}, {"reset", reset}}}};
-        if (!vip)
-            changes["powerups"] = --left;
-        _players.merge(userId, changes);
-    }
-    return json {{"newbestmatch", next}, {"powerups", left}};
 }
 
 json GameChallenges::profile(const std::string& userId, const std::string& otherId)

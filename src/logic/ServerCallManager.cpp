@@ -448,11 +448,6 @@ void ServerCallManager::getQuiz(const rt::Value& data, Handler callback)
     call("quiz/get/", "POST", data, std::move(callback));
 }
 
-void ServerCallManager::getUserData(const rt::Value& data, Handler callback)
-{
-    call("user/data/", "POST", data, std::move(callback));
-}
-
 void ServerCallManager::sendQuizResult(const rt::Value& postData, Handler callback, Handler onFail)
 {
     if (postData.isReferenceType() && postData.hasOwn("answers")) {
@@ -532,36 +527,6 @@ FuturePtr<rt::Value> ServerCallManager::getOrCreateGrando(const rt::Value& data)
     return future;
 }
 
-void ServerCallManager::updateUser(const rt::Value& data, Handler callback)
-{
-    call("user/update/", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::updatePassword(const rt::Value& data, Handler callback)
-{
-    call("user/updatepassword/", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::upgradeTokenToGrando(const rt::Value& data, Handler callback)
-{
-    call("user/grandwell/authenticate/", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::usePowerUp(const rt::Value& data, Handler callback)
-{
-    call("user/powerup/use", "POST", data, std::move(callback), failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::getPowerUpsList(Handler callback)
-{
-    call("user/powerup/get", "POST", rt::Value::null(), std::move(callback));
-}
-
-void ServerCallManager::purchaseGenre(const rt::Value& data, Handler callback)
-{
-    call("user/genre/add", "POST", data, std::move(callback));
-}
-
 void ServerCallManager::purchaseGenre(const rt::Value& data, Handler callback, std::function<void()> afterFailure)
 {
     Handler popup = failureHandler(OnFail::Popup);
@@ -570,97 +535,6 @@ void ServerCallManager::purchaseGenre(const rt::Value& data, Handler callback, s
         if (afterFailure)
             afterFailure();
     });
-}
-
-void ServerCallManager::activateGenre(const rt::Value& data, Handler callback)
-{
-    call("user/genre/activate", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::deactivateGenre(const rt::Value& data, Handler callback)
-{
-    call("user/genre/deactivate", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::purchasePowerUp(const rt::Value& data, Handler callback)
-{
-    call("user/powerup/add", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::addFreePlaylist(const rt::Value& data, Handler callback)
-{
-    call("user/freePlaylist/add", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::inviteForFreePlaylist(const rt::Value& data, Handler callback)
-{
-    call("user/freePlaylist/invite-friends", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::nudgeUser(const rt::Value& data, Handler callback)
-{
-    call("user/nudge/", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::nudgeBatchUser(const rt::Value& data, Handler callback)
-{
-    call("user/nudge-batch/", "POST", data, std::move(callback), failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::sendPasswordResetInstructions(const rt::Value& data, Handler callback)
-{
-    call("user/passwordemail/", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::sendValidationEmail(const rt::Value& data, Handler callback)
-{
-    call("user/verify-email/", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::deletePvpStatus(const rt::Value& data, Handler callback)
-{
-    call("quiz/delete/", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::logout(const std::string& userId, const std::string& deviceType)
-{
-    call("user/logout/", "POST", obj({{"userId", userId}, {"deviceType", deviceType}}), defaultCallback,
-        failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::getPushToken(const rt::Value& data, Callback callback)
-{
-    call("user/pushToken/", "POST", data, jsonCallback(std::move(callback)), failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::getAchievementsProgress(const std::string& userId, Handler callback)
-{
-    call("achievement/progress/", "POST", obj({{"userId", userId}}), std::move(callback));
-}
-
-void ServerCallManager::getAdvertisedPlaylists(const std::string& userId, Handler callback)
-{
-    call("interstitial/playlists/", "POST", obj({{"userId", userId}}), std::move(callback));
-}
-
-void ServerCallManager::sendMobileVersionEmail(
-    const std::string& userId, const std::string& emailAddress, Handler callback)
-{
-    call("interstitial/mobile-version-email/", "POST", obj({{"userId", userId}, {"emailAddress", emailAddress}}),
-        std::move(callback));
-}
-
-void ServerCallManager::sendMobileVersionText(
-    const std::string& userId, const std::string& phoneNumber, Handler callback)
-{
-    call("interstitial/mobile-version-text/", "POST", obj({{"userId", userId}, {"phoneNumber", phoneNumber}}),
-        std::move(callback));
-}
-
-void ServerCallManager::sendRateFeedback(const std::string& userId, const std::string& feedback, int rate)
-{
-    call("user/rate-feedback/", "POST", obj({{"userId", userId}, {"feedback", feedback}, {"rate", rate}}),
-        defaultCallback);
 }
 
 void ServerCallManager::setAdvancedSettings(const rt::Value& data, Handler callback, Handler onFailure)
@@ -674,11 +548,6 @@ void ServerCallManager::setAdvancedSettings(const rt::Value& data, Handler callb
         };
     }
     call("user/updatepush-status/", "POST", data, std::move(callback), std::move(onIOError));
-}
-
-void ServerCallManager::setFilterChatStatus(const rt::Value& data)
-{
-    call("user/updatefilter-chat-status/", "POST", data, defaultCallback);
 }
 
 // A failure that is logged and then handed to the caller's own handler.
@@ -719,63 +588,6 @@ void ServerCallManager::getUserFlags(const std::string& userId, Handler callback
     call("user/flags/get/", "POST", obj({{"userId", userId}}), std::move(callback), ownOrNothing(errorCallback));
 }
 
-void ServerCallManager::setUserFlags(
-    const std::string& userId, const rt::Value& flags, Handler callback, Handler errorCallback)
-{
-    call("user/flags/update/", "POST", obj({{"userId", userId}, {"flags", flags}}), std::move(callback),
-        ownOrNothing(errorCallback));
-}
-
-void ServerCallManager::deleteUserFlags(
-    const std::string& userId, const rt::Value& flags, Handler callback, Handler errorCallback)
-{
-    call("user/flags/delete/", "POST", obj({{"userId", userId}, {"flags", flags}}), std::move(callback),
-        ownOrNothing(errorCallback));
-}
-
-void ServerCallManager::getLatestChatMessages(const rt::Value& data, Callback callback)
-{
-    call("chat/get", "POST", data, jsonCallback(std::move(callback)));
-}
-
-void ServerCallManager::sendMessage(const rt::Value& data, Handler callback)
-{
-    call("chat/send", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::sendMessageWithGrando(const rt::Value& data, Handler callback)
-{
-    call("chat/send-grando/", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::getStats(const rt::Value& data, Handler callback)
-{
-    call("quiz/stats/", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::getNewPlaylists(const std::string& userId, Handler callback)
-{
-    call("interstitial/new-playlists/", "POST", obj({{"userId", userId}}), std::move(callback));
-}
-
-void ServerCallManager::getFeaturedPlaylist(const std::string& userId, const std::string& displayedRef, Handler callback)
-{
-    call("campaign/featured-playlist/", "POST",
-        obj({{"userId", userId}, {"displayedRef", displayedRef}, {"isPremium", GameConstants::isPremium}}),
-        std::move(callback), failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::logFeaturedPlaylistEvent(const std::string& ref, const std::string& type)
-{
-    call("campaign/featured-playlist/log-event/", "POST", obj({{"ref", ref}, {"type", type}}), defaultCallback);
-}
-
-void ServerCallManager::getOpponentsDetails(const std::string& userId, const rt::Value& opponentIds, Handler callback)
-{
-    call("best-matches/details/", "POST", obj({{"userId", userId}, {"opponentIds", opponentIds}}),
-        std::move(callback));
-}
-
 void ServerCallManager::shuffleBestMatch(
     const std::string& userId, const std::string& opponentId, Handler callback, Handler onFailure)
 {
@@ -786,76 +598,6 @@ void ServerCallManager::shuffleBestMatch(
         std::move(failure));
 }
 
-void ServerCallManager::getBestMatchesDetails(const std::string& userId, Handler callback)
-{
-    call("best-matches/matches/", "POST", obj({{"userId", userId}}), std::move(callback));
-}
-
-void ServerCallManager::getLikedObjects(const rt::Value& users, const rt::Value& objects,
-    const std::string& fbAccessToken, Handler callback, Handler failCallback)
-{
-    call("user/likes/is-liking/", "POST", obj({{"users", users}, {"songs", objects}, {"fbAccessToken", fbAccessToken}}),
-        std::move(callback), ownOrNothing(failCallback));
-}
-
-void ServerCallManager::like(const rt::Value& objects, const std::string& userId, const std::string& fbAccessToken)
-{
-    call("user/likes/like/", "POST", obj({{"userId", userId}, {"songs", objects}, {"fbAccessToken", fbAccessToken}}),
-        defaultCallback);
-}
-
-void ServerCallManager::unlike(const rt::Value& objects, const std::string& userId, const std::string& fbAccessToken)
-{
-    call("user/likes/unlike/", "POST", obj({{"userId", userId}, {"songs", objects}, {"fbAccessToken", fbAccessToken}}),
-        defaultCallback);
-}
-
-void ServerCallManager::saveAlbumId(const std::string& userId, const std::string& albumId)
-{
-    call("user/albumid/", "POST", obj({{"userId", userId}, {"albumId", albumId}}), defaultCallback);
-}
-
-void ServerCallManager::getDisplayedFriends(
-    const std::string& userId, const rt::Value& playingFriendIds, Handler callback, Handler failCallback)
-{
-    call("user/friends/select/", "POST", obj({{"userId", userId}, {"playingFriends", playingFriendIds}}),
-        std::move(callback), ownOrNothing(failCallback));
-}
-
-void ServerCallManager::processYouTubePermalink(const std::string& songId, const std::string& userId, Handler callback)
-{
-    call("youtube/permalink/", "POST", obj({{"userId", userId}, {"songId", songId}}), std::move(callback),
-        failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::trackPlaybackSamples(const rt::Value& samples)
-{
-    call("analytics/events/", "POST", obj({{"events", samples}}), defaultCallback, failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::incrementCounter(const std::string& counter)
-{
-    call("analytics/increment-counter/", "POST", obj({{"counter", counter}}), defaultCallback,
-        failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::getUserConfig(const rt::Value& data, Handler callback)
-{
-    call("user/config/", "POST", data, std::move(callback), failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::getPlaylistInfo(const std::string& userId, const std::string& genreId, Handler callback)
-{
-    call("user/genre/details", "POST", obj({{"userId", userId}, {"genreId", genreId}}), std::move(callback));
-}
-
-void ServerCallManager::getNextSongsInfo(
-    const std::string& userId, const std::string& genreId, int pageNumber, Handler callback)
-{
-    call("music/playlists/song-details/", "POST", obj({{"userId", userId}, {"genreId", genreId}, {"page", pageNumber}}),
-        std::move(callback));
-}
-
 void ServerCallManager::getProfileDetails(const std::string& userId, const ProfileId& profileId, Handler callback)
 {
     rt::Value data = profileId.toObject();
@@ -863,54 +605,11 @@ void ServerCallManager::getProfileDetails(const std::string& userId, const Profi
     call("user/profile/details/", "POST", data, std::move(callback));
 }
 
-void ServerCallManager::getProfileDetailsFromGrandoId(const std::string&, const std::string& grandoId, Handler callback)
-{
-    call("user/profile/details/", "POST", obj({{"grandoId", grandoId}}), std::move(callback));
-}
-
-void ServerCallManager::fetchAdditionalSongDetails(
-    const std::string& userId, const std::string& profileId, int pagingNumber, Handler callback)
-{
-    call("music/songs/details/", "POST", obj({{"userId", userId}, {"profileId", profileId}, {"page", pagingNumber}}),
-        std::move(callback), failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::getBandsInTownInfo(const rt::Value& artists, Handler callback)
-{
-    call("music/bandsintown/", "POST", obj({{"artists", artists}}), std::move(callback), failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::getOpponentProfileDetailsList(
-    const std::string& userId, const std::string& profileId, Handler callback)
-{
-    call("user/profile/opponent-details/", "POST", obj({{"userId", userId}, {"profileId", profileId}}),
-        std::move(callback), failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::getOpponentProfileDetailsFromGrandoId(
-    const std::string& userId, const std::string& grandoId, Handler callback)
-{
-    call("user/profile/opponent-details/", "POST", obj({{"userId", userId}, {"profileGrandoId", grandoId}}),
-        std::move(callback), failureHandler(OnFail::Log));
-}
-
 void ServerCallManager::reportProfile(const std::string& userId, const std::string& facebookId, Handler callback)
 {
     call("user/profile/report/", "POST", obj({{"userId", userId}, {"fbId", facebookId}}),
         callback ? std::move(callback) : Handler(defaultCallback),
         failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::trackCampaignClick(int counter, const std::string& campaignId)
-{
-    call("campaign/track/", "POST", obj({{"clicks", counter}, {"cId", campaignId}}), defaultCallback,
-        failureHandler(OnFail::Log));
-}
-
-void ServerCallManager::updateOneTimeOffer(const std::string& userId, const std::string& offerType, Handler callback)
-{
-    call("interstitial/one-time-offer/", "POST", obj({{"userId", userId}, {"offerType", offerType}}),
-        std::move(callback), failureHandler(OnFail::Log));
 }
 
 void ServerCallManager::reportSong(const rt::Value& data, Handler callback, Handler onFail)
@@ -925,14 +624,10 @@ void ServerCallManager::reportSong(const rt::Value& data, Handler callback, Hand
     call("music/songs/report/", "POST", data, std::move(callback), std::move(onIOError));
 }
 
-void ServerCallManager::claimDailyBonus(const rt::Value& data, Handler callback)
-{
-    call("user/daily-bonus/claim/", "POST", data, std::move(callback));
-}
-
-void ServerCallManager::tradeDailyBonus(const rt::Value& data, Handler callback)
-{
-    call("user/daily-bonus/trade/", "POST", data, std::move(callback));
-}
+// The operations of the table, each one call.
+#define BRIMBLE_DEFINE_SERVER_CALL(method, parameters, path, data, success, failure) \
+    void ServerCallManager::method parameters { call(path, "POST", data, success, failure); }
+BRIMBLE_SERVER_CALLS(BRIMBLE_DEFINE_SERVER_CALL)
+#undef BRIMBLE_DEFINE_SERVER_CALL
 
 } // namespace brimble

@@ -6,6 +6,7 @@
 // server operation.
 
 #include "async/Future.h"
+#include "logic/ServerCallTable.h"
 #include "async/TriggerFuture.h"
 #include "runtime/values/Value.h"
 
@@ -81,86 +82,30 @@ public:
     void onCheckVersion(rt::Value data);
     bool checkingVersion() const { return _checkingVersion; }
 
-    // The game server's operations.
+    // The game server's operations: those that forward to one path are the rows of
+    // ServerCallTable.h, the others are below.
+#define BRIMBLE_DECLARE_SERVER_CALL(method, parameters, ...) void method parameters;
+    BRIMBLE_SERVER_CALLS(BRIMBLE_DECLARE_SERVER_CALL)
+#undef BRIMBLE_DECLARE_SERVER_CALL
     void getQuiz(const rt::Value& data, Handler callback);
-    void getUserData(const rt::Value& data, Handler callback);
     void sendQuizResult(const rt::Value& postData, Handler callback, Handler onFail);
     FuturePtr<rt::Value> getOrCreateGrando(const rt::Value& data);
-    void updateUser(const rt::Value& data, Handler callback);
-    void updatePassword(const rt::Value& data, Handler callback);
-    void upgradeTokenToGrando(const rt::Value& data, Handler callback);
-    void usePowerUp(const rt::Value& data, Handler callback);
-    void getPowerUpsList(Handler callback);
-    void purchaseGenre(const rt::Value& data, Handler callback);
     // The same; `afterFailure` runs when the call fails in transport, after the usual popup.
     void purchaseGenre(const rt::Value& data, Handler callback, std::function<void()> afterFailure);
-    void activateGenre(const rt::Value& data, Handler callback);
-    void deactivateGenre(const rt::Value& data, Handler callback);
-    void purchasePowerUp(const rt::Value& data, Handler callback);
-    void addFreePlaylist(const rt::Value& data, Handler callback);
-    void inviteForFreePlaylist(const rt::Value& data, Handler callback);
-    void nudgeUser(const rt::Value& data, Handler callback);
-    void nudgeBatchUser(const rt::Value& data, Handler callback);
-    void sendPasswordResetInstructions(const rt::Value& data, Handler callback);
-    void sendValidationEmail(const rt::Value& data, Handler callback);
-    void deletePvpStatus(const rt::Value& data, Handler callback);
-    void logout(const std::string& userId, const std::string& deviceType);
-    void getPushToken(const rt::Value& data, Callback callback);
-    void getAchievementsProgress(const std::string& userId, Handler callback);
-    void getAdvertisedPlaylists(const std::string& userId, Handler callback);
-    void sendMobileVersionEmail(const std::string& userId, const std::string& emailAddress, Handler callback);
-    void sendMobileVersionText(const std::string& userId, const std::string& phoneNumber, Handler callback);
-    void sendRateFeedback(const std::string& userId, const std::string& feedback, int rate);
     // `onFailure`, when given, hears of a transport failure after the usual popup.
     void setAdvancedSettings(const rt::Value& data, Handler callback, Handler onFailure = nullptr);
-    void setFilterChatStatus(const rt::Value& data);
     // `onFailure`, when given, hears of a failed transfer (logged only); else the e-mail check logs
     // it and the login check shows the usual popup.
     void checkEmailExistence(const std::string& email, Handler callback, Handler onFailure = nullptr);
     void checkLoginExistence(const std::string& login, Handler callback, Handler onFailure = nullptr);
     void getUserFlags(const std::string& userId, Handler callback = nullptr, Handler errorCallback = nullptr);
-    void setUserFlags(const std::string& userId, const rt::Value& flags, Handler callback, Handler errorCallback);
-    void deleteUserFlags(const std::string& userId, const rt::Value& flags, Handler callback, Handler errorCallback);
-    void getLatestChatMessages(const rt::Value& data, Callback callback);
-    void sendMessage(const rt::Value& data, Handler callback);
-    void sendMessageWithGrando(const rt::Value& data, Handler callback);
-    void getStats(const rt::Value& data, Handler callback);
-    void getNewPlaylists(const std::string& userId, Handler callback);
-    void getFeaturedPlaylist(const std::string& userId, const std::string& displayedRef, Handler callback);
-    void logFeaturedPlaylistEvent(const std::string& ref, const std::string& type);
-    void getOpponentsDetails(const std::string& userId, const rt::Value& opponentIds, Handler callback);
     // `onFailure` hears of a failed transfer after the usual popup.
     void shuffleBestMatch(
         const std::string& userId, const std::string& opponentId, Handler callback, Handler onFailure = nullptr);
-    void getBestMatchesDetails(const std::string& userId, Handler callback);
-    void getLikedObjects(const rt::Value& users, const rt::Value& objects, const std::string& fbAccessToken,
-        Handler callback, Handler failCallback);
-    void like(const rt::Value& objects, const std::string& userId, const std::string& fbAccessToken);
-    void unlike(const rt::Value& objects, const std::string& userId, const std::string& fbAccessToken);
-    void saveAlbumId(const std::string& userId, const std::string& albumId);
-    void getDisplayedFriends(
-        const std::string& userId, const rt::Value& playingFriendIds, Handler callback, Handler failCallback);
-    void processYouTubePermalink(const std::string& songId, const std::string& userId, Handler callback);
-    void trackPlaybackSamples(const rt::Value& samples);
-    void incrementCounter(const std::string& counter);
-    void getUserConfig(const rt::Value& data, Handler callback);
-    void getPlaylistInfo(const std::string& userId, const std::string& genreId, Handler callback);
-    void getNextSongsInfo(const std::string& userId, const std::string& genreId, int pageNumber, Handler callback);
     void getProfileDetails(const std::string& userId, const ProfileId& profileId, Handler callback);
-    void getProfileDetailsFromGrandoId(const std::string& userId, const std::string& grandoId, Handler callback);
-    void fetchAdditionalSongDetails(
-        const std::string& userId, const std::string& profileId, int pagingNumber, Handler callback);
-    void getBandsInTownInfo(const rt::Value& artists, Handler callback);
-    void getOpponentProfileDetailsList(const std::string& userId, const std::string& profileId, Handler callback);
-    void getOpponentProfileDetailsFromGrandoId(
-        const std::string& userId, const std::string& grandoId, Handler callback);
     void reportProfile(const std::string& userId, const std::string& facebookId, Handler callback = nullptr);
-    void trackCampaignClick(int counter, const std::string& campaignId);
-    void updateOneTimeOffer(const std::string& userId, const std::string& offerType, Handler callback);
     // `onFail` hears of a failed transport after the client's own error popup.
     void reportSong(const rt::Value& data, Handler callback, Handler onFail = nullptr);
-    void claimDailyBonus(const rt::Value& data, Handler callback);
-    void tradeDailyBonus(const rt::Value& data, Handler callback);
 
     static void resetForTesting();
 

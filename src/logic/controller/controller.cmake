@@ -73,10 +73,21 @@ add_library(logic_session
   controller/IAuthNavigation.h
   controller/MobileAuthController.cpp
   controller/MobileAuthController.h
+  controller/MobileAuthEmail.cpp
+  controller/MobileAuthFacebook.cpp
+  controller/MobileAuthGuest.cpp
+  controller/MobileAuthSSO.cpp
+  controller/MobileAuthSteps.h
+  controller/MobileAuthTerms.cpp
   controller/PopUpController.cpp
   controller/PopUpController.h
   controller/SessionController.cpp
   controller/SessionController.h
+  controller/SessionFriends.cpp
+  controller/SessionLookups.h
+  controller/SessionPayload.cpp
+  controller/SessionPlayerRecords.cpp
+  controller/SessionSocialAccount.cpp
   controller/SingleInstance.h
 )
 target_include_directories(logic_session PUBLIC ${PROJECT_SOURCE_DIR}/src)

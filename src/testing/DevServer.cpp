@@ -78,6 +78,10 @@ std::optional<std::string> LoggedRequest::field(std::string_view name) const
 DevServer::DevServer(std::vector<std::string> extraArguments)
     : _dataDir(makeTemporaryDirectory())
 {
+    // The control client writes through OpenSSL straight to its socket: a server that closes the
+    // connection first (a refusal answered with a close, a loaded machine's time-out) would end the
+    // whole test process with SIGPIPE instead of failing that one call with an error.
+    std::signal(SIGPIPE, SIG_IGN);
     // The generated samples and covers the storage service serves.
     std::vector<std::string> arguments {
         BRIMBLE_DEVSERVER_PATH, "--data-dir", _dataDir.string(), "--storage-dir", BRIMBLE_STORAGE_FILES};

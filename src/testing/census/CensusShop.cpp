@@ -93,8 +93,9 @@ std::function<void(Census&)> settled(std::string onTop, std::function<void(Censu
 }
 
 // A player of some standing owns more than the one playlist of earlier days: a few of the shop's,
-// one switched off, mastered and sent to different degrees, so the lists, their tabs and the
-// cells' owned and switched-off states show.
+// one switched off, mastered to different degrees and sent in rounds won weeks ago (the sent
+// count is the rounds the player started on it), so the lists, their tabs and the cells' owned
+// and switched-off states show.
 void ownSomePlaylists(DevServer& server, const nlohmann::json& seeded)
 {
     const std::string path = "/game/players/" + seeded.value("gameId", std::string());
@@ -115,13 +116,22 @@ void ownSomePlaylists(DevServer& server, const nlohmann::json& seeded)
     };
     for (const auto& o : owned) {
         genres.push_back({{"genreId", o.id}, {"genreName", o.name}, {"picUrl", o.picUrl}, {"price", 399},
-            {"basePrice", 399}, {"activated", o.activated}, {"sentNumber", o.sent}});
+            {"basePrice", 399}, {"activated", o.activated}});
     }
     server.control("POST", path, nlohmann::json {{"genres", genres}}.dump());
+    nlohmann::json weeks = nlohmann::json::array();
     for (const auto& o : owned) {
         server.control("POST", "/game/mastery",
             nlohmann::json {{"userId", seeded.value("gameId", std::string())}, {"genreId", o.id}, {"xp", o.xp}}.dump());
+        weeks.push_back({{"weeksAgo", 3}, {"userWins", o.sent}, {"genreId", o.id}});
     }
+    std::string opponent;
+    for (const auto& o : seeded["opponents"])
+        if (o.value("row", "") == "waiting")
+            opponent = o.value("gameId", "");
+    server.control("POST", "/game/weeks",
+        nlohmann::json {{"userId", seeded.value("gameId", std::string())}, {"opponentId", opponent}, {"weeks", weeks}}
+            .dump());
 }
 
 // The first tab is the order a list opens in: tapping it again sorts and builds the same rows.

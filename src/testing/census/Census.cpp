@@ -90,6 +90,18 @@ void Census::goHome()
     screens().showPlayScreen(session->getFriendsArray(), session->getDisplayedFriends());
 }
 
+void Census::clearUp(bool home)
+{
+    auto& manager = screens();
+    if (home)
+        goHome();
+    for (int i = 0; i < 8 && manager.getCurrentPopUp(); ++i)
+        manager.removePopup();
+    manager.removeLoadingScreen();
+    _player.idle(300);
+    _player.takeFindings();
+}
+
 Game& Census::game()
 {
     if (!Game::instance())
@@ -107,6 +119,10 @@ ScreenManager& Census::screens()
 
 namespace {
 
+// How long a fresh showing stands before it is looked at: the longest of the screens' entrances
+// (a sheet sliding up, a screen deaf to taps for its first half second) is over by then.
+constexpr double SETTLE_MS = 800;
+
 std::string firstLine(const std::string& text)
 {
     auto end = text.find('\n');
@@ -123,20 +139,6 @@ std::string oneLine(std::string text)
 bool sameFrame(const std::shared_ptr<rt::BitmapData>& a, const std::shared_ptr<rt::BitmapData>& b)
 {
     return a && b && a->width() == b->width() && a->height() == b->height() && a->pixels() == b->pixels();
-}
-
-// Back to a plain state for the next showing: no popup, no loading cover, home under it (a
-// returning player's), so that its back button has a place to go back to.
-void clearUp(Census& census, bool home)
-{
-    auto& screens = census.screens();
-    if (home)
-        census.goHome();
-    for (int i = 0; i < 8 && screens.getCurrentPopUp(); ++i)
-        screens.removePopup();
-    screens.removeLoadingScreen();
-    census.player().idle(300);
-    census.player().takeFindings();
 }
 
 // The showing's frame as it stands, "NN Class - state.png" in the run's rows folder.
@@ -204,13 +206,15 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             player.expectLayoutFinding(onTop, d.pathPart, d.rule, d.reason);
             row.declared += (row.declared.empty() ? "" : "; ") + d.rule + " at " + d.pathPart + ": " + d.reason;
         }
-        // A fresh showing, standing still with its pictures in.
+        // A fresh showing, standing still with its pictures in: screens that slide in, or take no
+        // tap for their first moments, have settled before their tappables are listed.
         auto showFresh = [&] {
-            clearUp(census, area.player == CensusArea::Player::Returning);
+            census.clearUp(area.player == CensusArea::Player::Returning);
             for (const auto& text : showing.expectedErrors)
                 player.expectErrorPopup(text);
             showing.open(census);
             player.waitForScreen(onTop, 60000);
+            player.idle(SETTLE_MS);
             player.waitForPictures();
             player.takeFindings();
         };

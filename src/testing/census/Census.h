@@ -114,6 +114,9 @@ public:
     ScreenManager& screens();
     // The home screen, with the history emptied, as the home button leaves it.
     void goHome();
+    // Back to a plain state for the next showing: no popup, no loading cover, and (for a returning
+    // player, `home`) home under it, so that a showing's back button has a place to go back to.
+    void clearUp(bool home);
     // Web pages and mails the game handed to the phone since it started.
     int pagesOpened() const { return *_pagesOpened; }
 

@@ -30,6 +30,12 @@ CensusShowing& CensusShowing::quiet(std::string pathPart, std::string reason)
     return *this;
 }
 
+CensusShowing& CensusShowing::quietItself(std::string path, std::string reason)
+{
+    quietTaps.push_back({std::move(path), std::move(reason), false, true});
+    return *this;
+}
+
 CensusShowing& CensusShowing::leaveOut(std::string pathPart, std::string reason)
 {
     quietTaps.push_back({std::move(pathPart), std::move(reason), true});
@@ -239,6 +245,8 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                 const std::string what = target.path + (target.label.empty() ? "" : " \"" + target.label + "\"");
                 auto quiet = std::find_if(showing.quietTaps.begin(), showing.quietTaps.end(),
                     [&](const CensusQuietTap& q) {
+                        if (q.itself)
+                            return target.path == q.pathPart;
                         return target.path.find(q.pathPart) != std::string::npos
                             || target.hitPath.find(q.pathPart) != std::string::npos;
                     });
@@ -273,7 +281,7 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             }
             for (const auto& q : showing.quietTaps)
                 row.declared += (row.declared.empty() ? "" : "; ") + std::string(q.leaveOut ? "not tapped" : "quiet tap")
-                    + " at " + q.pathPart + ": " + q.reason;
+                    + (q.itself ? " on " : " at ") + q.pathPart + ": " + q.reason;
         }
         if (!row.findings.empty())
             ++failed;

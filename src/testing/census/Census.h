@@ -46,6 +46,7 @@ struct CensusQuietTap {
     std::string pathPart;
     std::string reason;
     bool leaveOut {false}; // true: not tapped at all
+    bool itself {false}; // true: only the object at exactly `pathPart`, not what it holds
 };
 
 struct CensusShowing {
@@ -69,6 +70,9 @@ struct CensusShowing {
     // A tap that does nothing visible yet, not mended: the row reads "open".
     CensusShowing& pendingTap(std::string pathPart, std::string why) { return quiet(std::move(pathPart), "open: " + std::move(why)); }
     CensusShowing& quiet(std::string pathPart, std::string reason);
+    // The same for the object at exactly that path (a screen's own surface), while a tap on
+    // anything it holds must still show something.
+    CensusShowing& quietItself(std::string path, std::string reason);
     CensusShowing& leaveOut(std::string pathPart, std::string reason);
     CensusShowing& expectError(std::string text);
     CensusShowing& standsAs(std::string className);

@@ -125,6 +125,11 @@ void openStats(Census& c, const std::string& row)
     waitForLoaded(c, "Games won");
 }
 
+// The chat and statistics pages side by side: the screen's own listener is the swipe from one to
+// the other, and a tap on a blank part of a page asks for nothing.
+constexpr const char* PAGES_SURFACE
+    = "the pages' own listener is the swipe between the chat and the statistics; a tap on a blank part asks for nothing";
+
 constexpr const char* TIME_STAMPS = "the time stamps are drawn grey beside the message: \"text colour 0x9DA4AE\"";
 
 CensusShowing& declareGraph(CensusShowing& showing)
@@ -151,8 +156,10 @@ CENSUS_AREA(chat)
 {
     area.seed = seedTalkAndWeeks;
     area.show("ChatAndStatsScreen", "chat, no messages yet", [](Census& c) { openChat(c, "play"); })
-        .declare("timeTextfield", "low-contrast", TIME_STAMPS);
-    declareGraph(area.show("ChatAndStatsScreen", "statistics tab, one week", [](Census& c) { openStats(c, "play"); }));
+        .declare("timeTextfield", "low-contrast", TIME_STAMPS)
+        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
+    declareGraph(area.show("ChatAndStatsScreen", "statistics tab, one week", [](Census& c) { openStats(c, "play"); }))
+        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
     area.show("ChatScreen", "a talk both ways, a long message among it", [](Census& c) {
         openChat(c, "nudge");
         waitForLoaded(c, "Rematch tonight?");

@@ -6,7 +6,10 @@
 #include "logic/controller/SessionController.h"
 #include "testing/journeys/Journeys.h"
 #include "logic/quiz/QuizPresenter.h"
+#include "runtime/display/MovieClip.h"
 #include "ui/popups/ScreenManager.h"
+#include "ui/quiz/AnswerButtonsHelper.h"
+#include "ui/quiz/QuizScreen.h"
 #include "ui/screens/result/QuizResultScreen.h"
 
 #include <functional>
@@ -27,11 +30,52 @@ void startRound(Census& c)
     c.player().waitUntil("the first question", [&] { return c.player().tappable("answer0"); }, 60000);
 }
 
+// The answer button that holds the right answer of the question on screen (the buttons are
+// shuffled), none while no question stands.
+std::string rightAnswerButton(Census& c)
+{
+    auto quiz = std::dynamic_pointer_cast<QuizScreen>(c.screens().getCurrentScreen());
+    if (!quiz || !quiz->answerButtonsHelper)
+        return {};
+    const auto& helper = *quiz->answerButtonsHelper;
+    for (std::size_t k = 0; k < helper.answers.size() && k < helper.answerButtons.size(); ++k)
+        if (helper.answers[k].isCorrect && helper.answerButtons[k])
+            return helper.answerButtons[k]->name();
+    return {};
+}
+
+// Every question of the round answered right as soon as its answers can be tapped, as a player
+// who knows every song does: faster than any recorded answer of the seeded opponents.
+void answerEveryQuestionRight(Census& c)
+{
+    auto& player = c.player();
+    player.waitForScreen("QuizScreen", 60000);
+    auto ended = [&] {
+        return player.screenOnTop().find("Result") != std::string::npos
+            || (player.shows("Game Center") && player.tappable("No"));
+    };
+    for (int question = 0; question < 30; ++question) {
+        player.waitUntil("a question to answer, or the round's end", [&] {
+            const std::string right = rightAnswerButton(c);
+            return (!right.empty() && player.tappable(right)) || ended();
+        }, 60000);
+        if (ended())
+            return;
+        player.tap(rightAnswerButton(c));
+    }
+    player.fail("the round did not end after 30 answers");
+}
+
+using Answering = void (*)(Census&);
+
 // The round played to its result; Game Center's question over the first result declined.
-void playRound(Census& c, const std::function<void(Census&)>& start)
+void playRound(Census& c, const std::function<void(Census&)>& start, Answering answer = nullptr)
 {
     start(c);
-    answerEveryQuestion(c.player());
+    if (answer)
+        answer(c);
+    else
+        answerEveryQuestion(c.player());
     auto& player = c.player();
     player.waitUntil("the round's result", [&] {
         return player.screenOnTop().find("QuizResultScreen") != std::string::npos || player.shows("Game Center");
@@ -50,10 +94,11 @@ struct Played {
     bool first {false};
 };
 
-void showResult(Census& c, std::optional<Played>& played, const std::function<void(Census&)>& start)
+void showResult(
+    Census& c, std::optional<Played>& played, const std::function<void(Census&)>& start, Answering answer = nullptr)
 {
     if (!played) {
-        playRound(c, start);
+        playRound(c, start, answer);
         auto result = std::dynamic_pointer_cast<QuizResultScreen>(c.screens().getCurrentScreen());
         if (!result)
             throw std::runtime_error("the round did not end on its result");
@@ -63,6 +108,28 @@ void showResult(Census& c, std::optional<Played>& played, const std::function<vo
         c.goHome();
     }
     c.screens().showResultScreen(played->presenter, played->highscore, false, played->first, false);
+}
+
+// Theo Brandt's row: its Play shows the round before first, as the result of the last round.
+void playTheo(Census& c)
+{
+    c.player().tapForScreen("Play", "QuizResultScreen", 60000);
+    c.player().waitForText("Your last round", 60000);
+}
+
+// The result of the last round, as the row's Play shows it before the next one: kept, so that
+// each showing shows it again without a round played.
+void showLastRound(Census& c, std::optional<Played>& last)
+{
+    if (!last) {
+        playTheo(c);
+        auto result = std::dynamic_pointer_cast<QuizResultScreen>(c.screens().getCurrentScreen());
+        if (!result)
+            throw std::runtime_error("the row's Play did not show the last round");
+        last = Played {result->quizPresenter, result->newHighscore, result->isFirstChallenge};
+        c.goHome();
+    }
+    c.screens().showResultScreen(last->presenter, last->highscore, false, last->first, false);
 }
 
 } // namespace
@@ -89,9 +156,34 @@ CENSUS_AREA(quiz)
         // him, with his platform id for his picture.
         c.screens().showQuizLoadingScreen("Theo B.", "Blue Lounge", "", "returning-theo_brandt");
     });
-    area.show("QuizResultScreen", "first turn, the opponent to play", [](Census& c) {
+    // A new random opponent: the pairing's first challenge, which its result offers to send on.
+    area.show("QuizResultScreen", "first turn of a first challenge, the opponent to play", [](Census& c) {
         static std::optional<Played> played;
         showResult(c, played, &startRound);
+        if (!played->first)
+            throw std::runtime_error("a round against a new opponent is not shown as a first challenge");
+    })
+        .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "
+                                          "at their first place in the result's pane");
+    // Theo Brandt's last round: both players had every answer right as fast, a tie, which a
+    // round already over shows as won.
+    area.show("QuizResultScreen", "the last round, a tie", [](Census& c) {
+        static std::optional<Played> last;
+        showLastRound(c, last);
+    })
+        .declare("userScore", "zero-score",
+            "the scores count up from 0 as the round's songs are listed, and a last round's list starts only once its "
+            "card is dismissed: \"`currentUserScore` and `currentOpponentScore` only grow\", \"the song list starts "
+            "only when the overlay is dismissed\"");
+    // Margot Finch challenged the player with every answer right in 1.5 s: every answer right at
+    // once beats her.
+    area.show("QuizResultScreen", "second turn, won", [](Census& c) {
+        static std::optional<Played> played;
+        showResult(c, played, [](Census& c) {
+            c.player().tapForScreen("Accept", "NewChallengeDetailsScreen", 60000);
+            c.player().waitForText("You've been challenged on", 60000);
+            c.player().tap("Accept");
+        }, &answerEveryQuestionRight);
     })
         .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "
                                           "at their first place in the result's pane");
@@ -100,8 +192,7 @@ CENSUS_AREA(quiz)
         static std::optional<Played> played;
         showResult(c, played, [](Census& c) {
             // The round before comes first, as the result of the last round; its Next leads on.
-            c.player().tapForScreen("Play", "QuizResultScreen", 60000);
-            c.player().waitForText("Your last round", 60000);
+            playTheo(c);
             auto onQuiz = [&] {
                 const std::string top = c.player().screenOnTop();
                 return top == "QuizScreen" || top.ends_with("::QuizScreen");

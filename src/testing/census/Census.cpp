@@ -81,11 +81,18 @@ Census::Census(ScriptedPlayer& player, DevServer& server, nlohmann::json seeded)
     : _player(player)
     , _server(server)
     , _seeded(std::move(seeded))
+    , _tweets(native::installRecorder(native::AirCapabilities::composedTweetSeam()))
+    , _messages(native::installRecorder(native::AirCapabilities::composedMessageSeam()))
 {
     rt::setNavigationHandler([opened = _pagesOpened](const rt::URLRequest&, const std::string&) {
         ++*opened;
         return true;
     });
+}
+
+int Census::handedToPhone() const
+{
+    return *_pagesOpened + static_cast<int>(_tweets->entries().size() + _messages->entries().size());
 }
 
 void Census::goHome()
@@ -267,12 +274,12 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                     const auto before = player.program().currentFrame();
                     const std::string topBefore = player.screenOnTop();
                     const auto requests = server.logMark();
-                    const int pages = census.pagesOpened();
+                    const int handed = census.handedToPhone();
                     player.tapAt(again->x, again->y, what);
                     player.idle(1200);
                     player.takeFindings();
                     const bool shown = player.screenOnTop() != topBefore
-                        || !sameFrame(before, player.program().currentFrame()) || !server.log(requests).empty() || census.pagesOpened() != pages;
+                        || !sameFrame(before, player.program().currentFrame()) || !server.log(requests).empty() || census.handedToPhone() != handed;
                     if (!shown && quiet == showing.quietTaps.end())
                         row.findings.push_back("tap " + what + ": nothing a player sees happens");
                 } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 //       area.base("GenericScreen", "the frame of the settings pages, shown through each of them");
 //   }
 
+#include "platform/native/halves/AirCapabilities.h"
 #include "testing/journeys/ScriptedPlayer.h"
 
 #include <nlohmann/json.hpp>
@@ -121,14 +122,17 @@ public:
     // Back to a plain state for the next showing: no popup, no loading cover, and (for a returning
     // player, `home`) home under it, so that a showing's back button has a place to go back to.
     void clearUp(bool home);
-    // Web pages and mails the game handed to the phone since it started.
-    int pagesOpened() const { return *_pagesOpened; }
+    // Web pages, mails, tweets and text messages the game handed to the phone's own apps since it
+    // started: what a tap shows outside the game.
+    int handedToPhone() const;
 
 private:
     ScriptedPlayer& _player;
     DevServer& _server;
     nlohmann::json _seeded;
     std::shared_ptr<int> _pagesOpened {std::make_shared<int>(0)};
+    std::shared_ptr<native::TestRecorder<native::AirCapabilities::Tweet>> _tweets;
+    std::shared_ptr<native::TestRecorder<std::string>> _messages;
 };
 
 // One line of the census table.

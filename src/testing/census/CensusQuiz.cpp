@@ -44,38 +44,12 @@ std::string rightAnswerButton(Census& c)
     return {};
 }
 
-// Every question of the round answered right as soon as its answers can be tapped, as a player
-// who knows every song does: faster than any recorded answer of the seeded opponents.
-void answerEveryQuestionRight(Census& c)
-{
-    auto& player = c.player();
-    player.waitForScreen("QuizScreen", 60000);
-    auto ended = [&] {
-        return player.screenOnTop().find("Result") != std::string::npos
-            || (player.shows("Game Center") && player.tappable("No"));
-    };
-    for (int question = 0; question < 30; ++question) {
-        player.waitUntil("a question to answer, or the round's end", [&] {
-            const std::string right = rightAnswerButton(c);
-            return (!right.empty() && player.tappable(right)) || ended();
-        }, 60000);
-        if (ended())
-            return;
-        player.tap(rightAnswerButton(c));
-    }
-    player.fail("the round did not end after 30 answers");
-}
-
-using Answering = void (*)(Census&);
-
-// The round played to its result; Game Center's question over the first result declined.
-void playRound(Census& c, const std::function<void(Census&)>& start, Answering answer = nullptr)
+// The round played to its result, each question answered by `pick` (by default as a player who
+// guesses); Game Center's question over the first result declined.
+void playRound(Census& c, const std::function<void(Census&)>& start, std::function<std::string(int)> pick = {})
 {
     start(c);
-    if (answer)
-        answer(c);
-    else
-        answerEveryQuestion(c.player());
+    answerEveryQuestion(c.player(), pick);
     auto& player = c.player();
     player.waitUntil("the round's result", [&] {
         return player.screenOnTop().find("QuizResultScreen") != std::string::npos || player.shows("Game Center");
@@ -86,25 +60,24 @@ void playRound(Census& c, const std::function<void(Census&)>& start, Answering a
     player.waitForScreen("QuizResultScreen", 60000);
 }
 
-// The result of a round: the first showing plays one, the later ones show its result again as the
-// round's end does, so that each tap of the result does not cost a whole round.
+// A result reached once by `reach` (a round played, a row's Play), then shown again as the round's
+// end shows it, so that each tap of the result does not cost a whole round.
 struct Played {
     std::shared_ptr<QuizPresenter> presenter;
     rt::Value highscore;
     bool first {false};
 };
 
-void showResult(
-    Census& c, std::optional<Played>& played, const std::function<void(Census&)>& start, Answering answer = nullptr)
+void showResult(Census& c, std::optional<Played>& played, const std::function<void(Census&)>& reach)
 {
     if (!played) {
-        playRound(c, start, answer);
+        reach(c);
         auto result = std::dynamic_pointer_cast<QuizResultScreen>(c.screens().getCurrentScreen());
         if (!result)
-            throw std::runtime_error("the round did not end on its result");
+            throw std::runtime_error("no round's result stands");
         played = Played {result->quizPresenter, result->newHighscore, result->isFirstChallenge};
-        // Every showing, this one too, is the round's result shown again, so that each tap finds
-        // the screen it was counted on.
+        // Every showing, this one too, is the result shown again, so that each tap finds the
+        // screen it was counted on.
         c.goHome();
     }
     c.screens().showResultScreen(played->presenter, played->highscore, false, played->first, false);
@@ -115,21 +88,6 @@ void playTheo(Census& c)
 {
     c.player().tapForScreen("Play", "QuizResultScreen", 60000);
     c.player().waitForText("Your last round", 60000);
-}
-
-// The result of the last round, as the row's Play shows it before the next one: kept, so that
-// each showing shows it again without a round played.
-void showLastRound(Census& c, std::optional<Played>& last)
-{
-    if (!last) {
-        playTheo(c);
-        auto result = std::dynamic_pointer_cast<QuizResultScreen>(c.screens().getCurrentScreen());
-        if (!result)
-            throw std::runtime_error("the row's Play did not show the last round");
-        last = Played {result->quizPresenter, result->newHighscore, result->isFirstChallenge};
-        c.goHome();
-    }
-    c.screens().showResultScreen(last->presenter, last->highscore, false, last->first, false);
 }
 
 } // namespace
@@ -159,7 +117,7 @@ CENSUS_AREA(quiz)
     // A new random opponent: the pairing's first challenge, which its result offers to send on.
     area.show("QuizResultScreen", "first turn of a first challenge, the opponent to play", [](Census& c) {
         static std::optional<Played> played;
-        showResult(c, played, &startRound);
+        showResult(c, played, [](Census& c) { playRound(c, &startRound); });
         if (!played->first)
             throw std::runtime_error("a round against a new opponent is not shown as a first challenge");
     })
@@ -169,7 +127,7 @@ CENSUS_AREA(quiz)
     // round already over shows as won.
     area.show("QuizResultScreen", "the last round, a tie", [](Census& c) {
         static std::optional<Played> last;
-        showLastRound(c, last);
+        showResult(c, last, &playTheo);
     })
         .declare("userScore", "zero-score",
             "the scores count up from 0 as the round's songs are listed, and a last round's list starts only once its "
@@ -180,10 +138,14 @@ CENSUS_AREA(quiz)
     area.show("QuizResultScreen", "second turn, won", [](Census& c) {
         static std::optional<Played> played;
         showResult(c, played, [](Census& c) {
-            c.player().tapForScreen("Accept", "NewChallengeDetailsScreen", 60000);
-            c.player().waitForText("You've been challenged on", 60000);
-            c.player().tap("Accept");
-        }, &answerEveryQuestionRight);
+            auto accept = [](Census& c) {
+                c.player().tapForScreen("Accept", "NewChallengeDetailsScreen", 60000);
+                c.player().waitForText("You've been challenged on", 60000);
+                c.player().tap("Accept");
+            };
+            // Every answer right as soon as it can be tapped, as a player who knows every song.
+            playRound(c, accept, [&c](int) { return rightAnswerButton(c); });
+        });
     })
         .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "
                                           "at their first place in the result's pane");
@@ -191,18 +153,20 @@ CENSUS_AREA(quiz)
     area.show("QuizResultScreen", "second turn, against every answer right", [](Census& c) {
         static std::optional<Played> played;
         showResult(c, played, [](Census& c) {
-            // The round before comes first, as the result of the last round; its Next leads on.
-            playTheo(c);
-            auto onQuiz = [&] {
-                const std::string top = c.player().screenOnTop();
-                return top == "QuizScreen" || top.ends_with("::QuizScreen");
-            };
-            for (int step = 0; step < 6 && !onQuiz(); ++step) {
-                c.player().tap("Next", 60000);
-                c.player().idle(1500);
-            }
-            c.player().waitForScreen("QuizScreen", 60000);
-            c.player().waitUntil("the first question", [&] { return c.player().tappable("answer0"); }, 60000);
+            playRound(c, [](Census& c) {
+                // The round before comes first, as the result of the last round; its Next leads on.
+                playTheo(c);
+                auto onQuiz = [&] {
+                    const std::string top = c.player().screenOnTop();
+                    return top == "QuizScreen" || top.ends_with("::QuizScreen");
+                };
+                for (int step = 0; step < 6 && !onQuiz(); ++step) {
+                    c.player().tap("Next", 60000);
+                    c.player().idle(1500);
+                }
+                c.player().waitForScreen("QuizScreen", 60000);
+                c.player().waitUntil("the first question", [&] { return c.player().tappable("answer0"); }, 60000);
+            });
         });
     })
         .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "

@@ -231,8 +231,13 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             player.waitForPictures();
             player.takeFindings();
         };
+        // Listed as soon as the showing has settled, as each fresh showing a tap is made from is
+        // looked at, so that what is listed is there again to be tapped.
+        std::vector<ScriptedPlayer::Tappable> tappables;
         try {
             showFresh();
+            if (tapEach)
+                tappables = player.tappablesOnTop();
             player.idle(500);
             row.findings = player.takeFindings();
             row.snapshot = writeRowSnapshot(player, rows.size() + 1, showing);
@@ -244,7 +249,6 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             continue;
         }
         if (tapEach) {
-            auto tappables = player.tappablesOnTop();
             // The n-th of each path, as it is found again on the next showing.
             std::map<std::string, int> seen;
             for (const auto& target : tappables) {

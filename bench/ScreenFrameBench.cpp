@@ -15,7 +15,6 @@
 #include "shell/Program.h"
 #include "testing/DevServer.h"
 #include "ui/PictureManager.h"
-#include "ui/popups/ScreenManager.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -88,12 +87,7 @@ void measureArea(const CensusArea& area, std::size_t limit, int frames, const st
             continue;
         const std::string onTop = showing.onTop.empty() ? showing.className : showing.onTop;
         try {
-            auto& screens = census.screens();
-            if (area.player == CensusArea::Player::Returning)
-                census.goHome();
-            for (int p = 0; p < 8 && screens.getCurrentPopUp(); ++p)
-                screens.removePopup();
-            player.runUntil([] { return false; }, 300);
+            census.clearUp(area.player == CensusArea::Player::Returning);
             for (const auto& text : showing.expectedErrors)
                 player.expectErrorPopup(text);
             showing.open(census);

@@ -79,7 +79,7 @@ ojson SocialNetwork::seed(const nlohmann::json& body)
     if (!body.is_object())
         throw SocialError("the body must be a JSON object");
     static const std::vector<std::string> known {"facebookId", "name", "firstName", "lastName", "email", "device",
-        "permissions", "friends", "likes"};
+        "permissions", "friends", "likes", "installed"};
     for (const auto& [key, value] : body.items())
         if (std::find(known.begin(), known.end(), key) == known.end())
             throw SocialError("unknown member \"" + key + "\"");
@@ -97,6 +97,13 @@ ojson SocialNetwork::seed(const nlohmann::json& body)
     profile["last_name"] = last;
     if (auto email = text(body, "email"); !email.empty())
         profile["email"] = email;
+    // A friend who has never opened the game is one the player can invite to it.
+    if (auto installed = body.find("installed"); installed != body.end() && !installed->is_null()) {
+        if (!installed->is_boolean())
+            throw SocialError("\"installed\" must be true or false");
+        if (!installed->get<bool>())
+            profile["installed"] = false;
+    }
     auto permissions = texts(body, "permissions");
     std::string device = text(body, "device");
     auto seq = _db.query("SELECT COALESCE(MAX(seeded), 0) + 1 AS next FROM social_accounts");

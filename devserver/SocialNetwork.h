@@ -29,7 +29,7 @@ public:
 
     struct Account {
         std::string id;
-        nlohmann::ordered_json profile; // id, name, first_name, last_name, email
+        nlohmann::ordered_json profile; // id, name, first_name, last_name, email; installed: false when not
         std::vector<std::string> permissions;
         std::vector<std::string> friends;
         std::vector<std::string> likes;

@@ -123,6 +123,14 @@ TEST_F(SocialNetworkPathsTest, RequestsAreSentByDialogListedAndDeletedInABatch)
     EXPECT_EQ(get("/dialog/feed", {{"access_token", me}, {"to", "9"}}, 400)["error"]["code"], 100);
     EXPECT_EQ(get("/me/friends", {{"access_token", me}, {"fields", "installed,first_name"}})["data"][0],
         json({{"id", "3004"}, {"installed", true}, {"first_name", "Test"}}));
+    // A friend who does not use the app is listed without the field, as one to invite.
+    control("/social/users", {{"facebookId", "3005"}, {"firstName", "Ines"}, {"installed", false}});
+    control("/social/users", {{"facebookId", "3003"}, {"friends", {"3004", "3005"}}});
+    json friends = get("/me/friends", {{"access_token", me}, {"fields", "installed,first_name"}})["data"];
+    ASSERT_EQ(friends.size(), 2u);
+    EXPECT_EQ(friends[1], json({{"id", "3005"}, {"first_name", "Ines"}}));
+    EXPECT_EQ(control("/social/users", {{"facebookId", "3006"}, {"installed", "no"}}, 400)["error"],
+        "\"installed\" must be true or false");
 
     control("/social/requests", {{"to", "3004"}, {"count", 2}});
     json listed = get("/me/apprequests", {{"access_token", friendToken}})["data"];

@@ -147,9 +147,11 @@ json profileFields(const SocialNetwork::Account& account, const std::optional<st
     for (const auto& field : wanted) {
         if (field == "permissions")
             out["permissions"] = permissionList(account);
-        else if (field == "installed")
-            out["installed"] = true;
-        else if (field == "picture")
+        else if (field == "installed") {
+            // The graph names only the accounts that use the app.
+            if (account.profile.value("installed", true))
+                out["installed"] = true;
+        } else if (field == "picture")
             out["picture"] = json {{"data", {{"url", "https://graph.localhost/" + account.id + "/picture"}}}};
         else if (account.profile.contains(field))
             out[field] = account.profile[field];

@@ -12,7 +12,7 @@ BRIMBLE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev curl
   libcpp-httplib-dev nlohmann-json3-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-droid-fallback
   libpng-dev
   libpugixml-dev libfreetype-dev libicu-dev
   libcairo2-dev libpango1.0-dev libsdl2-dev libjpeg62-turbo-dev xvfb xauth python3

@@ -85,9 +85,17 @@ void draw(rt::Graphics& g, const rt::Rectangle& r, std::uint32_t fill, const rt:
     const bool bordered = member("line") != nullptr;
     const rt::Value* widthMember = member("lineWidth");
     const double lineWidth = widthMember ? widthMember->toNumber() : 2;
-    // A clear fill with no border is no artwork: the area is only the symbol's extent.
-    if (alpha <= 0 && !bordered)
+    // A clear fill with no border is no artwork. Art that is measured by its extent (a row whose
+    // height places the next row) keeps that extent as a clear rectangle.
+    if (alpha <= 0 && !bordered) {
+        if (const rt::Value* keep = member("keepExtent"); keep && keep->toBoolean()) {
+            g.lineStyle();
+            g.beginFill(fill, 0);
+            g.drawRect(r.x, r.y, r.width, r.height);
+            g.endFill();
+        }
         return;
+    }
     auto border = [&] {
         if (bordered)
             g.lineStyle(lineWidth, colour(p.get("line"), 0));

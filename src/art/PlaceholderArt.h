@@ -25,7 +25,8 @@ namespace brimble {
 // "line" (a colour) draws a 2-unit border in it ("lineWidth" changes the thickness); "ink" is the
 // colour of an icon's inner mark (the coin's ring, the trophy's cup) and defaults to the fill;
 // "fillAlpha" (0 to 1) lets what lies behind show through the fill (a popup's veil); at 0 with no
-// "line" nothing is drawn, and the area is only the symbol's extent (its looks are its children).
+// "line" nothing is drawn, and the area is only the symbol's extent (its looks are its children),
+// unless "keepExtent" is true: then a clear rectangle over the area keeps it measured (and tapped).
 namespace PlaceholderArt {
 
 // Whether `shape` is one of the shapes above (an empty name is the rectangle).

@@ -2,6 +2,8 @@
 #include "SymbolLibrary.h"
 #include "SymbolManifest.h"
 
+#include "art/widgets/Button.h"
+#include "art/widgets/WidgetBases.h"
 #include "render/Renderer.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/BitmapFilter.h"
@@ -376,4 +378,53 @@ TEST_F(Symbols, TwoLookSymbolsDrawTheLookOfTheirFrame)
             EXPECT_NE(off, 0x000000u) << "the other look is drawn too";
         }
     }
+}
+
+// A button the game disables shows it: on its disabled frame it is paler than at rest (a form's
+// go button reads dimmed until the form is filled). Every push button of the game with the frame.
+TEST_F(Symbols, ButtonsLookDimmedOnTheirDisabledFrame)
+{
+    WidgetBases::registerAll(library);
+    Renderer renderer;
+    renderer.install();
+    std::size_t buttons = 0;
+    for (const auto& name : symbolsLabelled(library, {"normal", "disabled"})) {
+        const SymbolManifest* manifest = library.manifest(name);
+        if (!manifest || (manifest->base != "Button" && manifest->base != "SendButton"))
+            continue;
+        ++buttons;
+        SCOPED_TRACE(name);
+        auto clip = library.createAs<rt::MovieClip>(name);
+        ASSERT_TRUE(clip);
+        const std::uint32_t normal = centreOn(*clip, "normal");
+        const std::uint32_t disabled = centreOn(*clip, "disabled");
+        EXPECT_NE(disabled, normal);
+        for (int shift : {16, 8, 0})
+            EXPECT_GE((disabled >> shift) & 0xFF, (normal >> shift) & 0xFF) << "paler, channel at bit " << shift;
+    }
+    EXPECT_GE(buttons, 10u);
+    Button::resetForTesting();
+}
+
+// A clear, borderless fill draws nothing; asked to keep its extent, it still draws nothing but
+// measures as its bounds, as the rows laid out by their height need.
+TEST_F(Symbols, AClearFillKeepsItsExtentOnlyWhenAsked)
+{
+    library.loadText(R"({"symbols": [
+      {"name": "ClearRow", "bounds": [0, 0, 300, 160], "fill": "0xE8F0F4", "fillAlpha": 0,
+       "children": [{"name": "label", "kind": "TextField", "rect": [0, 10, 200, 40]}]},
+      {"name": "KeptRow", "bounds": [0, 0, 300, 160], "fill": "0xE8F0F4", "fillAlpha": 0, "keepExtent": true,
+       "children": [{"name": "label", "kind": "TextField", "rect": [0, 10, 200, 40]}]}
+    ]})");
+    Renderer renderer;
+    renderer.install();
+    auto clear = library.createAs<rt::MovieClip>("ClearRow");
+    auto kept = library.createAs<rt::MovieClip>("KeptRow");
+    ASSERT_TRUE(clear && kept);
+    EXPECT_LT(clear->height(), 160);
+    EXPECT_DOUBLE_EQ(kept->height(), 160);
+    EXPECT_DOUBLE_EQ(kept->width(), 300);
+    auto picture = rt::BitmapData::create(300, 160, false, 0x000000);
+    picture->draw(*kept);
+    EXPECT_EQ(picture->getPixel(150, 120), 0x000000u) << "nothing of the fill shows";
 }

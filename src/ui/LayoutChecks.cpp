@@ -9,6 +9,7 @@
 #include "runtime/display/InteractiveObject.h"
 #include "runtime/display/Loader.h"
 #include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
@@ -103,6 +104,23 @@ bool picturePart(const std::string& name)
         "Image", "artwork", "Artwork", "picInsert" };
     for (const char* h : holders) {
         if (name.find(h) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Part of a control on its disabled frame: dimmed on purpose, as inactive controls are, and so
+// not held to the contrast that text a player must read is held to.
+bool inInactiveControl(const rt::DisplayObject& object)
+{
+    auto disabled = [](const rt::DisplayObject* o) {
+        auto* clip = dynamic_cast<const rt::MovieClip*>(o);
+        return clip && clip->currentLabel() == "disabled";
+    };
+    if (disabled(&object))
+        return true;
+    for (auto up = object.parent(); up; up = up->parent()) {
+        if (disabled(up.get()))
             return true;
     }
     return false;
@@ -400,7 +418,7 @@ private:
                         + text(boxWidth) + " x " + text(boxHeight) + ")");
         }
         if (!covered) {
-            if (on(LayoutRule::LowContrast))
+            if (on(LayoutRule::LowContrast) && !inInactiveControl(field))
                 checkContrast(field, path, bounds, shown, alpha, content);
             _texts.push_back({ path, content, inkArea(field, bounds).intersection(shown),
                 transformed(field.textColor(), field.concatenatedColorTransform()), drawnIndex(field), &field,

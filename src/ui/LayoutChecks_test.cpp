@@ -4,6 +4,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
@@ -167,6 +168,25 @@ TEST(LayoutChecks, EachRuleFailsOnItsPlantedFaultAndASoundScreenPasses)
         { "white on the light background",
             [](rt::Stage& s) { s.addChild(label("answer", "Artist", 0xFFFFFF, 20, 400, 300, 40)); }, "root.answer",
             LayoutRule::LowContrast },
+        { "white on a pale button that stands disabled, and on the same button enabled",
+            [](rt::Stage& s) {
+                auto timeline = std::make_shared<rt::Timeline>();
+                timeline->totalFrames = 2;
+                timeline->labels = {{"normal", 1}, {"disabled", 2}};
+                for (int frame : {2, 1}) {
+                    auto button = rt::MovieClip::create(timeline);
+                    button->setName(frame == 2 ? "goButton" : "sendButton");
+                    button->graphics().beginFill(0x80D0EB);
+                    button->graphics().drawRect(0, 0, 300, 88);
+                    button->graphics().endFill();
+                    button->addChild(label("textfield", "Go", 0xFFFFFF, 20, 24, 260, 40));
+                    button->setX(20);
+                    button->setY(frame == 2 ? 400 : 600);
+                    button->gotoAndStop(frame);
+                    s.addChild(button);
+                }
+            },
+            "root.sendButton.textfield", LayoutRule::LowContrast },
         { "dark yellow on yellow",
             [](rt::Stage& s) {
                 auto badge = box("badge", 0xFDC83D, 20, 400, 300, 60);

@@ -30,6 +30,12 @@ CensusShowing& CensusShowing::quiet(std::string pathPart, std::string reason)
     return *this;
 }
 
+CensusShowing& CensusShowing::quietItself(std::string path, std::string reason)
+{
+    quietTaps.push_back({std::move(path), std::move(reason), false, true});
+    return *this;
+}
+
 CensusShowing& CensusShowing::leaveOut(std::string pathPart, std::string reason)
 {
     quietTaps.push_back({std::move(pathPart), std::move(reason), true});
@@ -75,11 +81,18 @@ Census::Census(ScriptedPlayer& player, DevServer& server, nlohmann::json seeded)
     : _player(player)
     , _server(server)
     , _seeded(std::move(seeded))
+    , _tweets(native::installRecorder(native::AirCapabilities::composedTweetSeam()))
+    , _messages(native::installRecorder(native::AirCapabilities::composedMessageSeam()))
 {
     rt::setNavigationHandler([opened = _pagesOpened](const rt::URLRequest&, const std::string&) {
         ++*opened;
         return true;
     });
+}
+
+int Census::handedToPhone() const
+{
+    return *_pagesOpened + static_cast<int>(_tweets->entries().size() + _messages->entries().size());
 }
 
 void Census::goHome()
@@ -88,6 +101,18 @@ void Census::goHome()
     if (!session)
         return;
     screens().showPlayScreen(session->getFriendsArray(), session->getDisplayedFriends());
+}
+
+void Census::clearUp(bool home)
+{
+    auto& manager = screens();
+    if (home)
+        goHome();
+    for (int i = 0; i < 8 && manager.getCurrentPopUp(); ++i)
+        manager.removePopup();
+    manager.removeLoadingScreen();
+    _player.idle(300);
+    _player.takeFindings();
 }
 
 Game& Census::game()
@@ -107,6 +132,10 @@ ScreenManager& Census::screens()
 
 namespace {
 
+// How long a fresh showing stands before it is looked at: the longest of the screens' entrances
+// (a sheet sliding up, a screen deaf to taps for its first half second) is over by then.
+constexpr double SETTLE_MS = 800;
+
 std::string firstLine(const std::string& text)
 {
     auto end = text.find('\n');
@@ -123,20 +152,6 @@ std::string oneLine(std::string text)
 bool sameFrame(const std::shared_ptr<rt::BitmapData>& a, const std::shared_ptr<rt::BitmapData>& b)
 {
     return a && b && a->width() == b->width() && a->height() == b->height() && a->pixels() == b->pixels();
-}
-
-// Back to a plain state for the next showing: no popup, no loading cover, home under it (a
-// returning player's), so that its back button has a place to go back to.
-void clearUp(Census& census, bool home)
-{
-    auto& screens = census.screens();
-    if (home)
-        census.goHome();
-    for (int i = 0; i < 8 && screens.getCurrentPopUp(); ++i)
-        screens.removePopup();
-    screens.removeLoadingScreen();
-    census.player().idle(300);
-    census.player().takeFindings();
 }
 
 // The showing's frame as it stands, "NN Class - state.png" in the run's rows folder.
@@ -204,18 +219,25 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             player.expectLayoutFinding(onTop, d.pathPart, d.rule, d.reason);
             row.declared += (row.declared.empty() ? "" : "; ") + d.rule + " at " + d.pathPart + ": " + d.reason;
         }
-        // A fresh showing, standing still with its pictures in.
+        // A fresh showing, standing still with its pictures in: screens that slide in, or take no
+        // tap for their first moments, have settled before their tappables are listed.
         auto showFresh = [&] {
-            clearUp(census, area.player == CensusArea::Player::Returning);
+            census.clearUp(area.player == CensusArea::Player::Returning);
             for (const auto& text : showing.expectedErrors)
                 player.expectErrorPopup(text);
             showing.open(census);
             player.waitForScreen(onTop, 60000);
+            player.idle(SETTLE_MS);
             player.waitForPictures();
             player.takeFindings();
         };
+        // Listed as soon as the showing has settled, as each fresh showing a tap is made from is
+        // looked at, so that what is listed is there again to be tapped.
+        std::vector<ScriptedPlayer::Tappable> tappables;
         try {
             showFresh();
+            if (tapEach)
+                tappables = player.tappablesOnTop();
             player.idle(500);
             row.findings = player.takeFindings();
             row.snapshot = writeRowSnapshot(player, rows.size() + 1, showing);
@@ -227,7 +249,6 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             continue;
         }
         if (tapEach) {
-            auto tappables = player.tappablesOnTop();
             // The n-th of each path, as it is found again on the next showing.
             std::map<std::string, int> seen;
             for (const auto& target : tappables) {
@@ -235,6 +256,8 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                 const std::string what = target.path + (target.label.empty() ? "" : " \"" + target.label + "\"");
                 auto quiet = std::find_if(showing.quietTaps.begin(), showing.quietTaps.end(),
                     [&](const CensusQuietTap& q) {
+                        if (q.itself)
+                            return target.path == q.pathPart;
                         return target.path.find(q.pathPart) != std::string::npos
                             || target.hitPath.find(q.pathPart) != std::string::npos;
                     });
@@ -255,12 +278,12 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
                     const auto before = player.program().currentFrame();
                     const std::string topBefore = player.screenOnTop();
                     const auto requests = server.logMark();
-                    const int pages = census.pagesOpened();
+                    const int handed = census.handedToPhone();
                     player.tapAt(again->x, again->y, what);
                     player.idle(1200);
                     player.takeFindings();
                     const bool shown = player.screenOnTop() != topBefore
-                        || !sameFrame(before, player.program().currentFrame()) || !server.log(requests).empty() || census.pagesOpened() != pages;
+                        || !sameFrame(before, player.program().currentFrame()) || !server.log(requests).empty() || census.handedToPhone() != handed;
                     if (!shown && quiet == showing.quietTaps.end())
                         row.findings.push_back("tap " + what + ": nothing a player sees happens");
                 } catch (const std::exception& e) {
@@ -269,7 +292,7 @@ int runCensusArea(const CensusArea& area, const std::string& device, bool tapEac
             }
             for (const auto& q : showing.quietTaps)
                 row.declared += (row.declared.empty() ? "" : "; ") + std::string(q.leaveOut ? "not tapped" : "quiet tap")
-                    + " at " + q.pathPart + ": " + q.reason;
+                    + (q.itself ? " on " : " at ") + q.pathPart + ": " + q.reason;
         }
         if (!row.findings.empty())
             ++failed;

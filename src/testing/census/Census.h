@@ -14,6 +14,7 @@
 //       area.base("GenericScreen", "the frame of the settings pages, shown through each of them");
 //   }
 
+#include "platform/native/halves/AirCapabilities.h"
 #include "testing/journeys/ScriptedPlayer.h"
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,7 @@ struct CensusQuietTap {
     std::string pathPart;
     std::string reason;
     bool leaveOut {false}; // true: not tapped at all
+    bool itself {false}; // true: only the object at exactly `pathPart`, not what it holds
 };
 
 struct CensusShowing {
@@ -69,6 +71,9 @@ struct CensusShowing {
     // A tap that does nothing visible yet, not mended: the row reads "open".
     CensusShowing& pendingTap(std::string pathPart, std::string why) { return quiet(std::move(pathPart), "open: " + std::move(why)); }
     CensusShowing& quiet(std::string pathPart, std::string reason);
+    // The same for the object at exactly that path (a screen's own surface), while a tap on
+    // anything it holds must still show something.
+    CensusShowing& quietItself(std::string path, std::string reason);
     CensusShowing& leaveOut(std::string pathPart, std::string reason);
     CensusShowing& expectError(std::string text);
     CensusShowing& standsAs(std::string className);
@@ -114,14 +119,20 @@ public:
     ScreenManager& screens();
     // The home screen, with the history emptied, as the home button leaves it.
     void goHome();
-    // Web pages and mails the game handed to the phone since it started.
-    int pagesOpened() const { return *_pagesOpened; }
+    // Back to a plain state for the next showing: no popup, no loading cover, and (for a returning
+    // player, `home`) home under it, so that a showing's back button has a place to go back to.
+    void clearUp(bool home);
+    // Web pages, mails, tweets and text messages the game handed to the phone's own apps since it
+    // started: what a tap shows outside the game.
+    int handedToPhone() const;
 
 private:
     ScriptedPlayer& _player;
     DevServer& _server;
     nlohmann::json _seeded;
     std::shared_ptr<int> _pagesOpened {std::make_shared<int>(0)};
+    std::shared_ptr<native::TestRecorder<native::AirCapabilities::Tweet>> _tweets;
+    std::shared_ptr<native::TestRecorder<std::string>> _messages;
 };
 
 // One line of the census table.

@@ -6,6 +6,7 @@
 
 #include "logic/controller/ChatController.h"
 #include "logic/controller/SessionController.h"
+#include "platform/native/halves/AirFacebook.h"
 #include "runtime/loop/Loop.h"
 #include "ui/popups/ScreenManager.h"
 
@@ -65,6 +66,46 @@ void seedTalkAndWeeks(DevServer& server, const nlohmann::json& seeded)
                           {{"weeksAgo", 4}, {"userWins", 0}, {"opponentWins", 2}}}}}.dump());
 }
 
+// The phone's social-network account, with friends of the returning player's: most have never
+// opened the game, so the invitation picker lists them under their letters (two under one letter,
+// one whose name starts with no Latin letter), and one plays already, whom it leaves out. Seeded
+// before the player signs in with the network, as the sign-in takes the account the phone holds.
+void seedFacebookFriends(Census& c)
+{
+    if (c.game().isFacebookLoggedIn())
+        return;
+    const auto device = native::AirFacebook::deviceName();
+    if (!device)
+        throw std::runtime_error("the phone has no name for the social network");
+    struct Friend {
+        const char* id;
+        const char* first;
+        const char* last;
+        bool installed;
+    };
+    constexpr Friend FRIENDS[] = {
+        {"200000000000101", "Amelia", "Hart", false},
+        {"200000000000102", "Arjun", "Patel", false},
+        {"200000000000103", "Bruno", "Costa", false},
+        {"200000000000104", "Chloe", "Martin", false},
+        {"200000000000105", "Dmitri", "Volkov", false},
+        {"200000000000106", "Elif", "Yilmaz", false},
+        {"200000000000107", "Hana", "Sato", false},
+        {"200000000000108", "Mateo", "Rossi", false},
+        {"200000000000109", "\u00c9milie", "Roy", false},
+        {"200000000000110", "Lena", "Okafor", true},
+    };
+    nlohmann::json ids = nlohmann::json::array();
+    for (const Friend& f : FRIENDS) {
+        const nlohmann::json account {
+            {"facebookId", f.id}, {"firstName", f.first}, {"lastName", f.last}, {"installed", f.installed}};
+        c.server().control("POST", "/social/users", account.dump());
+        ids.push_back(f.id);
+    }
+    c.server().control("POST", "/social/users",
+        nlohmann::json {{"device", *device}, {"firstName", "Robin"}, {"lastName", "Returns"}, {"friends", ids}}.dump());
+}
+
 // The screen stands before its data come: the census looks at it, and taps it, once they have.
 void waitForLoaded(Census& c, const std::string& text)
 {
@@ -83,6 +124,11 @@ void openStats(Census& c, const std::string& row)
         chat->showStats(opponentIn(c, row));
     waitForLoaded(c, "Games won");
 }
+
+// The chat and statistics pages side by side: the screen's own listener is the swipe from one to
+// the other, and a tap on a blank part of a page asks for nothing.
+constexpr const char* PAGES_SURFACE
+    = "the pages' own listener is the swipe between the chat and the statistics; a tap on a blank part asks for nothing";
 
 constexpr const char* TIME_STAMPS = "the time stamps are drawn grey beside the message: \"text colour 0x9DA4AE\"";
 
@@ -110,8 +156,10 @@ CENSUS_AREA(chat)
 {
     area.seed = seedTalkAndWeeks;
     area.show("ChatAndStatsScreen", "chat, no messages yet", [](Census& c) { openChat(c, "play"); })
-        .declare("timeTextfield", "low-contrast", TIME_STAMPS);
-    declareGraph(area.show("ChatAndStatsScreen", "statistics tab, one week", [](Census& c) { openStats(c, "play"); }));
+        .declare("timeTextfield", "low-contrast", TIME_STAMPS)
+        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
+    declareGraph(area.show("ChatAndStatsScreen", "statistics tab, one week", [](Census& c) { openStats(c, "play"); }))
+        .quietItself("Sprite.ChatAndStatsScreen", PAGES_SURFACE);
     area.show("ChatScreen", "a talk both ways, a long message among it", [](Census& c) {
         openChat(c, "nudge");
         waitForLoaded(c, "Rematch tonight?");
@@ -144,19 +192,16 @@ CENSUS_AREA(chat)
                                "empty (the test is on all friends, not on the playing ones)\"");
     // Last: the picker is for a player signed in with the social network, which the sign-in makes
     // of the returning player for every showing after it.
-    area.show("SelectMultipleFacebookFriendsScreen", "signed in with the social network", [](Census& c) {
+    area.show("SelectMultipleFacebookFriendsScreen", "friends to invite", [](Census& c) {
+        seedFacebookFriends(c);
         signedInWithFacebook(c);
         c.screens().showSelectMultipleFacebookFriends();
-        c.player().idle(1000);
+        waitForLoaded(c, "Amelia Hart");
         c.player().waitForPictures();
     })
         .declare("SelectFBFriendsHeader", "row-tap-fraction",
             "a header whose one button is its back button: \"`backButton`: simple button; `background`: clip; "
-            "`headerText`: text\"")
-        .pending("", "empty-list",
-            "signed in, the picker lists no friend of the returning player's social-network account, so a full list "
-            "is not shown yet; its letter headings with no friend under them are the list's own: \"create the entry "
-            "if missing, so every group has a header even when empty\"");
+            "`headerText`: text\"");
     area.base("PickerScreen", "the frame the friend pickers share, shown through each of them");
 }
 

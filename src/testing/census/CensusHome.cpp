@@ -40,15 +40,18 @@ void onSlide(Census& c, const std::string& text)
 
 constexpr const char* ROWS_TAPPED = "the rows are tapped on the showing of the five row states";
 // The census names a part by the start of its path, and the list's scrolling surface is the start of
-// every path of the home: this quiet tap is that surface's (the home's other taps are checked on the
-// showing of the five row states).
+// every path of the home: the showing of the five row states lets that surface alone pass quietly
+// and checks every other tap; the others let the whole surface pass.
 constexpr const char* LIST_SURFACE = "the list scrolls under a finger; a tap on its blank stretch does nothing";
+constexpr const char* NEARBY_SURFACE = "the page of nearby players scrolls under a finger; with nobody nearby a tap "
+                                       "on its blank stretch does nothing";
 
 } // namespace
 
 CENSUS_AREA(home)
 {
     area.show("PvpListScreen", "five row states", freshRows)
+        .quietItself("Sprite.PvpListScreen.Sprite", LIST_SURFACE)
         .leaveOut("PvpListScreenCarousel", "each new home starts the carousel on the slide after the one last seen: its "
                                            "slides are tapped on the showings that turn it to one");
     area.show("PvpListScreen", "carousel on the week's best score", [](Census& c) {
@@ -73,7 +76,8 @@ CENSUS_AREA(home)
         "only a VIP sees the suggested opponent's picture: \"Not VIP: clicks on `info.oppPic` and on `infoButton` go to "
         "`onInfoClick` (the picture stays empty).\"");
     area.show("EmailUsernameInputScreen", "empty form", [](Census& c) { c.screens().showEmailUsernameInputScreen(); });
-    area.show("IOSConnectScreen", "nobody nearby", [](Census& c) { c.screens().showLocalMatchScreen({}); });
+    area.show("IOSConnectScreen", "nobody nearby", [](Census& c) { c.screens().showLocalMatchScreen({}); })
+        .quietItself("Sprite.IOSConnectScreen", NEARBY_SURFACE);
     area.show("NewChallengeDetailsScreen", "a challenge to accept",
         [](Census& c) { c.player().tapForScreen("Accept", "NewChallengeDetailsScreen"); });
     area.show("PickAPlaylistScreen", "a challenge to a player never met", [](Census& c) {

@@ -6,7 +6,10 @@
 #include "logic/controller/SessionController.h"
 #include "testing/journeys/Journeys.h"
 #include "logic/quiz/QuizPresenter.h"
+#include "runtime/display/MovieClip.h"
 #include "ui/popups/ScreenManager.h"
+#include "ui/quiz/AnswerButtonsHelper.h"
+#include "ui/quiz/QuizScreen.h"
 #include "ui/screens/result/QuizResultScreen.h"
 
 #include <functional>
@@ -27,11 +30,26 @@ void startRound(Census& c)
     c.player().waitUntil("the first question", [&] { return c.player().tappable("answer0"); }, 60000);
 }
 
-// The round played to its result; Game Center's question over the first result declined.
-void playRound(Census& c, const std::function<void(Census&)>& start)
+// The answer button that holds the right answer of the question on screen (the buttons are
+// shuffled), none while no question stands.
+std::string rightAnswerButton(Census& c)
+{
+    auto quiz = std::dynamic_pointer_cast<QuizScreen>(c.screens().getCurrentScreen());
+    if (!quiz || !quiz->answerButtonsHelper)
+        return {};
+    const auto& helper = *quiz->answerButtonsHelper;
+    for (std::size_t k = 0; k < helper.answers.size() && k < helper.answerButtons.size(); ++k)
+        if (helper.answers[k].isCorrect && helper.answerButtons[k])
+            return helper.answerButtons[k]->name();
+    return {};
+}
+
+// The round played to its result, each question answered by `pick` (by default as a player who
+// guesses); Game Center's question over the first result declined.
+void playRound(Census& c, const std::function<void(Census&)>& start, std::function<std::string(int)> pick = {})
 {
     start(c);
-    answerEveryQuestion(c.player());
+    answerEveryQuestion(c.player(), pick);
     auto& player = c.player();
     player.waitUntil("the round's result", [&] {
         return player.screenOnTop().find("QuizResultScreen") != std::string::npos || player.shows("Game Center");
@@ -42,27 +60,34 @@ void playRound(Census& c, const std::function<void(Census&)>& start)
     player.waitForScreen("QuizResultScreen", 60000);
 }
 
-// The result of a round: the first showing plays one, the later ones show its result again as the
-// round's end does, so that each tap of the result does not cost a whole round.
+// A result reached once by `reach` (a round played, a row's Play), then shown again as the round's
+// end shows it, so that each tap of the result does not cost a whole round.
 struct Played {
     std::shared_ptr<QuizPresenter> presenter;
     rt::Value highscore;
     bool first {false};
 };
 
-void showResult(Census& c, std::optional<Played>& played, const std::function<void(Census&)>& start)
+void showResult(Census& c, std::optional<Played>& played, const std::function<void(Census&)>& reach)
 {
     if (!played) {
-        playRound(c, start);
+        reach(c);
         auto result = std::dynamic_pointer_cast<QuizResultScreen>(c.screens().getCurrentScreen());
         if (!result)
-            throw std::runtime_error("the round did not end on its result");
+            throw std::runtime_error("no round's result stands");
         played = Played {result->quizPresenter, result->newHighscore, result->isFirstChallenge};
-        // Every showing, this one too, is the round's result shown again, so that each tap finds
-        // the screen it was counted on.
+        // Every showing, this one too, is the result shown again, so that each tap finds the
+        // screen it was counted on.
         c.goHome();
     }
     c.screens().showResultScreen(played->presenter, played->highscore, false, played->first, false);
+}
+
+// Theo Brandt's row: its Play shows the round before first, as the result of the last round.
+void playTheo(Census& c)
+{
+    c.player().tapForScreen("Play", "QuizResultScreen", 60000);
+    c.player().waitForText("Your last round", 60000);
 }
 
 } // namespace
@@ -89,9 +114,38 @@ CENSUS_AREA(quiz)
         // him, with his platform id for his picture.
         c.screens().showQuizLoadingScreen("Theo B.", "Blue Lounge", "", "returning-theo_brandt");
     });
-    area.show("QuizResultScreen", "first turn, the opponent to play", [](Census& c) {
+    // A new random opponent: the pairing's first challenge, which its result offers to send on.
+    area.show("QuizResultScreen", "first turn of a first challenge, the opponent to play", [](Census& c) {
         static std::optional<Played> played;
-        showResult(c, played, &startRound);
+        showResult(c, played, [](Census& c) { playRound(c, &startRound); });
+        if (!played->first)
+            throw std::runtime_error("a round against a new opponent is not shown as a first challenge");
+    })
+        .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "
+                                          "at their first place in the result's pane");
+    // Theo Brandt's last round: both players had every answer right as fast, a tie, which a
+    // round already over shows as won.
+    area.show("QuizResultScreen", "the last round, a tie", [](Census& c) {
+        static std::optional<Played> last;
+        showResult(c, last, &playTheo);
+    })
+        .declare("userScore", "zero-score",
+            "the scores count up from 0 as the round's songs are listed, and a last round's list starts only once its "
+            "card is dismissed: \"`currentUserScore` and `currentOpponentScore` only grow\", \"the song list starts "
+            "only when the overlay is dismissed\"");
+    // Margot Finch challenged the player with every answer right in 1.5 s: every answer right at
+    // once beats her.
+    area.show("QuizResultScreen", "second turn, won", [](Census& c) {
+        static std::optional<Played> played;
+        showResult(c, played, [](Census& c) {
+            auto accept = [](Census& c) {
+                c.player().tapForScreen("Accept", "NewChallengeDetailsScreen", 60000);
+                c.player().waitForText("You've been challenged on", 60000);
+                c.player().tap("Accept");
+            };
+            // Every answer right as soon as it can be tapped, as a player who knows every song.
+            playRound(c, accept, [&c](int) { return rightAnswerButton(c); });
+        });
     })
         .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "
                                           "at their first place in the result's pane");
@@ -99,19 +153,20 @@ CENSUS_AREA(quiz)
     area.show("QuizResultScreen", "second turn, against every answer right", [](Census& c) {
         static std::optional<Played> played;
         showResult(c, played, [](Census& c) {
-            // The round before comes first, as the result of the last round; its Next leads on.
-            c.player().tapForScreen("Play", "QuizResultScreen", 60000);
-            c.player().waitForText("Your last round", 60000);
-            auto onQuiz = [&] {
-                const std::string top = c.player().screenOnTop();
-                return top == "QuizScreen" || top.ends_with("::QuizScreen");
-            };
-            for (int step = 0; step < 6 && !onQuiz(); ++step) {
-                c.player().tap("Next", 60000);
-                c.player().idle(1500);
-            }
-            c.player().waitForScreen("QuizScreen", 60000);
-            c.player().waitUntil("the first question", [&] { return c.player().tappable("answer0"); }, 60000);
+            playRound(c, [](Census& c) {
+                // The round before comes first, as the result of the last round; its Next leads on.
+                playTheo(c);
+                auto onQuiz = [&] {
+                    const std::string top = c.player().screenOnTop();
+                    return top == "QuizScreen" || top.ends_with("::QuizScreen");
+                };
+                for (int step = 0; step < 6 && !onQuiz(); ++step) {
+                    c.player().tap("Next", 60000);
+                    c.player().idle(1500);
+                }
+                c.player().waitForScreen("QuizScreen", 60000);
+                c.player().waitUntil("the first question", [&] { return c.player().tappable("answer0"); }, 60000);
+            });
         });
     })
         .leaveOut("GameOutro.gameResult", "the round's song rows, moved into the outro as it plays on: they are tapped "

@@ -18,6 +18,11 @@ ScreenManager& fromSettings(Census& c)
     return c.screens();
 }
 
+// The advanced settings page's own listener is its scrolling; the middle of the page is a
+// setting's title or description, which asks for nothing.
+constexpr const char* SCROLLED_PAGE = "the page's own listener is its scrolling, and the middle of the page is a "
+                                      "setting's text, which asks for nothing";
+
 } // namespace
 
 CENSUS_AREA(settings)
@@ -44,7 +49,7 @@ CENSUS_AREA(settings)
     area.show("AdvancedSettingsScreen", "returning player", [](Census& c) {
         fromSettings(c);
         SettingsController::instance()->showAdvancedSettings();
-    });
+    }).quietItself("Sprite.AdvancedSettingsScreen", SCROLLED_PAGE);
     area.show("AdvancedSettingsScreen", "every group of settings", [](Census& c) {
         fromSettings(c);
         auto data = std::make_shared<AdvancedSettingsData>(*c.game().getUser());
@@ -52,7 +57,7 @@ CENSUS_AREA(settings)
         data->activateChatSettings(true);
         data->activateUserLocationSettings(true);
         c.screens().showAdvancedSettings(data);
-    });
+    }).quietItself("Sprite.AdvancedSettingsScreen", SCROLLED_PAGE);
     // Last: a tap on the list chooses a language. Each showing puts the player's own back first,
     // so that every tap starts from the same texts; the game carries the English table alone, so
     // a language chosen shows its texts in English.

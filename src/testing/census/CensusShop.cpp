@@ -82,20 +82,10 @@ void confirmActivation(Census& c, bool active, const std::string& name)
         {rt::Value(active), rt::Value(name)});
 }
 
-// Opens with `open` and lets the screen stand: the shop's screens take no tap for their first
-// half second, and its sheet slides up for as long, so a tap made at once would meet nothing.
-std::function<void(Census&)> settled(std::string onTop, std::function<void(Census&)> open)
-{
-    return [onTop = std::move(onTop), open = std::move(open)](Census& c) {
-        open(c);
-        c.player().waitForScreen(onTop);
-        c.player().idle(800);
-    };
-}
-
 // A player of some standing owns more than the one playlist of earlier days: a few of the shop's,
-// one switched off, mastered and sent to different degrees, so the lists, their tabs and the
-// cells' owned and switched-off states show.
+// one switched off, mastered to different degrees and sent in rounds won weeks ago (the sent
+// count is the rounds the player started on it), so the lists, their tabs and the cells' owned
+// and switched-off states show.
 void ownSomePlaylists(DevServer& server, const nlohmann::json& seeded)
 {
     const std::string path = "/game/players/" + seeded.value("gameId", std::string());
@@ -116,13 +106,22 @@ void ownSomePlaylists(DevServer& server, const nlohmann::json& seeded)
     };
     for (const auto& o : owned) {
         genres.push_back({{"genreId", o.id}, {"genreName", o.name}, {"picUrl", o.picUrl}, {"price", 399},
-            {"basePrice", 399}, {"activated", o.activated}, {"sentNumber", o.sent}});
+            {"basePrice", 399}, {"activated", o.activated}});
     }
     server.control("POST", path, nlohmann::json {{"genres", genres}}.dump());
+    nlohmann::json weeks = nlohmann::json::array();
     for (const auto& o : owned) {
         server.control("POST", "/game/mastery",
             nlohmann::json {{"userId", seeded.value("gameId", std::string())}, {"genreId", o.id}, {"xp", o.xp}}.dump());
+        weeks.push_back({{"weeksAgo", 3}, {"userWins", o.sent}, {"genreId", o.id}});
     }
+    std::string opponent;
+    for (const auto& o : seeded["opponents"])
+        if (o.value("row", "") == "waiting")
+            opponent = o.value("gameId", "");
+    server.control("POST", "/game/weeks",
+        nlohmann::json {{"userId", seeded.value("gameId", std::string())}, {"opponentId", opponent}, {"weeks", weeks}}
+            .dump());
 }
 
 // The first tab is the order a list opens in: tapping it again sorts and builds the same rows.
@@ -135,9 +134,9 @@ constexpr const char* sortedAgain
 CENSUS_AREA(shop)
 {
     area.seed = &ownSomePlaylists;
-    area.show("ShopPlaylistScreen", "shop home",
-        settled("ShopPlaylistScreen", [](Census& c) { c.game().shopController()->openPlaylistShop({}, false); }));
-    area.show("ShopPlaylistScreen", "search for a query", settled("ShopPlaylistScreen", [](Census& c) {
+    area.show(
+        "ShopPlaylistScreen", "shop home", [](Census& c) { c.game().shopController()->openPlaylistShop({}, false); });
+    area.show("ShopPlaylistScreen", "search for a query", [](Census& c) {
         c.game().shopController()->openPlaylistShop({}, false);
         c.player().waitForScreen("ShopPlaylistScreen");
         c.player().idle(800);
@@ -146,72 +145,69 @@ CENSUS_AREA(shop)
         c.player().tap("searchText");
         c.player().type("rock");
         c.player().idle(2000);
-    }));
-    area.show("ShopCoinsScreen", "coins tab",
-        settled("ShopCoinsScreen", [](Census& c) { c.game().shopController()->openCashShop({}, false); }));
-    area.show("ShopPowerupsScreen", "power-ups tab", settled("ShopPowerupsScreen", [](Census& c) {
+    });
+    area.show("ShopCoinsScreen", "coins tab", [](Census& c) { c.game().shopController()->openCashShop({}, false); });
+    area.show("ShopPowerupsScreen", "power-ups tab", [](Census& c) {
         c.game().shopController()->openPowerupShop({}, false);
         c.player().waitForText("150");
-    }));
-    area.show("PlaylistBrowseScreen", "catalogue", settled("PlaylistBrowseScreen", [](Census& c) {
+    });
+    area.show("PlaylistBrowseScreen", "catalogue", [](Census& c) {
         loadedCatalogue(c);
         c.screens().showPlaylistBrowseScreen();
-    }));
-    area.show("CategorySubListScreen", "decades",
-            settled("CategorySubListScreen", [](Census& c) { showCategory(c, "decades", true); }))
+    });
+    area.show("CategorySubListScreen", "decades", [](Census& c) { showCategory(c, "decades", true); })
         .declare("#2.#0", "content-off-stage",
             "the background behind the rows is filled \"over x 0, y 0, width 640\" inside the content clip, which is "
             "centred on the rows' own width before it is filled: its right end reaches past the stage, in the colour "
             "of the screen it stands on");
-    area.show("CategoryViewScreen", "one category",
-            settled("CategoryViewScreen", [](Census& c) { showCategory(c, "rock", false); }))
+    area.show("CategoryViewScreen", "one category", [](Census& c) { showCategory(c, "rock", false); })
         .quiet("buttons.alphabetical", sortedAgain);
-    area.show("CategoryViewScreen", "every playlist",
-            settled("CategoryViewScreen", [](Census& c) { showCategory(c, "all", false); }))
+    area.show("CategoryViewScreen", "every playlist", [](Census& c) { showCategory(c, "all", false); })
         .quiet("buttons.alphabetical", sortedAgain);
-    area.show("PlaylistListScreen", "a home section's playlists",
-            settled("PlaylistListScreen", [](Census& c) { showSection(c, "genres"); }))
+    area.show("PlaylistListScreen", "a home section's playlists", [](Census& c) { showSection(c, "genres"); })
         .quiet("buttons.alphabetical", sortedAgain);
-    area.show("OwnedPlaylistViewScreen", "own list", settled("OwnedPlaylistViewScreen", [](Census& c) { showOwned(c, false); }))
+    area.show("OwnedPlaylistViewScreen", "own list", [](Census& c) { showOwned(c, false); })
         .quiet("buttons.alphabetical", sortedAgain);
-    area.show("OwnedPlaylistViewScreen", "pick mode", settled("OwnedPlaylistViewScreen", [](Census& c) { showOwned(c, true); }))
+    area.show("OwnedPlaylistViewScreen", "pick mode", [](Census& c) { showOwned(c, true); })
         .quiet("buttons.alphabetical", sortedAgain);
-    area.show("SelectPlaylistRegionScreen", "regions",
-            settled("SelectPlaylistRegionScreen", [](Census& c) { c.screens().showPlaylistRegionScreen(); }))
+    area.show("SelectPlaylistRegionScreen", "regions", [](Census& c) { c.screens().showPlaylistRegionScreen(); })
         .leaveOut("rows.LanguageListMiddle",
             "a region chosen stays the player's region for every later showing (the local category, the flags); the "
             "shop's tests choose regions and read the list again");
 
-    area.show("CoinShopPopUp", "too few coins for a playlist", settled("GenericPopUp", [](Census& c) {
-        c.screens().showBuyCoinsPopUp(rt::Value::object({{"genreId", rt::Value("772165")}, {"price", rt::Value(399)}}));
-    })).standsAs("GenericPopUp");
-    area.show("CoinShopPopUp", "too few coins for power-ups", settled("GenericPopUp", [](Census& c) {
-        c.screens().showBuyCoinsForPackPopUp(PowerUpPack {"powerup_25", 300, 25});
-    })).standsAs("GenericPopUp");
-    area.show("PowerUpShopPopUp", "packs", settled("GenericPopUp", [](Census& c) { c.screens().showBuyPowerUpsPopUp(); }))
+    area.show("CoinShopPopUp", "too few coins for a playlist",
+            [](Census& c) {
+                c.screens().showBuyCoinsPopUp(
+                    rt::Value::object({{"genreId", rt::Value("772165")}, {"price", rt::Value(399)}}));
+            })
+        .standsAs("GenericPopUp");
+    area.show("CoinShopPopUp", "too few coins for power-ups",
+            [](Census& c) {
+                c.screens().showBuyCoinsForPackPopUp(PowerUpPack {"powerup_25", 300, 25});
+            })
+        .standsAs("GenericPopUp");
+    area.show("PowerUpShopPopUp", "packs", [](Census& c) { c.screens().showBuyPowerUpsPopUp(); })
         .standsAs("GenericPopUp");
     area.show("ConfirmPlaylistDeactivationPopUp", "turning an active playlist off",
-        settled("ConfirmPlaylistDeactivationPopUp", [](Census& c) { confirmActivation(c, true, "00's Anthems"); }));
+        [](Census& c) { confirmActivation(c, true, "00's Anthems"); });
     area.show("ConfirmPlaylistDeactivationPopUp", "turning a playlist on",
-        settled("ConfirmPlaylistDeactivationPopUp", [](Census& c) { confirmActivation(c, false, "Blue Lounge"); }));
-    area.show("PickAPlaylistPopUp", "coach mark",
-            settled("PickAPlaylistPopUp", [](Census& c) { c.screens().showPickAPlaylistPopUp(); }))
+        [](Census& c) { confirmActivation(c, false, "Blue Lounge"); });
+    area.show("PickAPlaylistPopUp", "coach mark", [](Census& c) { c.screens().showPickAPlaylistPopUp(); })
         .leaveOut("PvpListScreen",
             "the coach mark is a tutorial overlay without a veil: the home under it keeps its own taps, which the "
             "home's census taps, and its carousel turns between two showings")
         .declare("transparentCircle", "blank-tappable",
             "the coach mark's see-through circle stands over the home's shop button: \"a tap on the circle removes it "
             "and opens the playlist shop\"");
-    area.show("ShopFreeCoinsOrPlaylistPopUp", "offer",
-        settled("ShopFreeCoinsOrPlaylistPopUp", [](Census& c) { c.screens().showShopFreeCoinsOrPlaylistPopUp(); }));
-    area.show("ShopDudeFreePlaylistPopUp", "offer",
-        settled("ShopDudeFreePlaylistPopUp", [](Census& c) { c.screens().showShopDudeFreePlaylistPopUp(); }));
-    area.show("ShopDudeAllowPermissionPopUp", "request",
-        settled("ShopDudeAllowPermissionPopUp", [](Census& c) { c.screens().showShopDudeAllowPermissionPopUp(); }));
-    area.show("ShopFreePlaylistThanksPopUp", "thanks",
-        settled("ShopFreePlaylistThanksPopUp", [](Census& c) { c.screens().showShopFreePlaylistThanksPopUp(); }));
-    area.show("WhatsVipPopUp", "shown", settled("WhatsVipPopUp", [](Census& c) { c.screens().showVipPopUp(); }));
-    area.show("FreeCoinsPopUp", "shown", settled("FreeCoinsPopUp", [](Census& c) { c.screens().showFreeCoinsPopUp(); }));
+    area.show(
+        "ShopFreeCoinsOrPlaylistPopUp", "offer", [](Census& c) { c.screens().showShopFreeCoinsOrPlaylistPopUp(); });
+    area.show("ShopDudeFreePlaylistPopUp", "offer", [](Census& c) { c.screens().showShopDudeFreePlaylistPopUp(); });
+    area.show(
+        "ShopDudeAllowPermissionPopUp", "request", [](Census& c) { c.screens().showShopDudeAllowPermissionPopUp(); });
+    area.show(
+        "ShopFreePlaylistThanksPopUp", "thanks", [](Census& c) { c.screens().showShopFreePlaylistThanksPopUp(); });
+    area.show("WhatsVipPopUp", "shown", [](Census& c) { c.screens().showVipPopUp(); });
+    area.show("FreeCoinsPopUp", "shown", [](Census& c) { c.screens().showFreeCoinsPopUp(); });
 
     area.base("BaseShopScreen", "the frame of the shop's three tabs (header, tab bar, scroller), shown through each tab");
     area.base("BasePlaylistListScreen",

@@ -116,12 +116,7 @@ CENSUS_AREA(song)
         .expectError("Not installed")
         .declare("likeSongButton.profilePhoto.picture", "placeholder-picture", UNLIKED_PHOTO);
     area.show("ReportSongScreen", "a song of a playlist",
-        [](Census& c) {
-            c.screens().showReportSongScreen(touringSong(c), "8");
-            // The screen counts as on top a few frames before its form takes taps.
-            c.player().waitUntil("the reason list's opener",
-                [&] { return c.player().tappable("clickArea"); }, 60000);
-        });
+        [](Census& c) { c.screens().showReportSongScreen(touringSong(c), "8"); });
     area.show("YouTubePopUp", "a song", [](Census& c) {
         openSong(c, TOURING_SONG, "Silver Tide 1");
         controller<QuizController>("quiz").showYouTubePopUp(touringSong(c), nullptr);

@@ -139,8 +139,9 @@ inline bool startOnce(const std::function<void()>& play)
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Taps an answer of every question of the round on screen, until the round's result shows.
-inline void answerEveryQuestion(ScriptedPlayer& player)
+// Taps an answer of every question of the round on screen, until the round's result shows: the
+// button `pick` names for the n-th question, by default "answer" + n % 4, as a player who guesses.
+inline void answerEveryQuestion(ScriptedPlayer& player, const std::function<std::string(int question)>& pick = {})
 {
     player.waitForScreen("QuizScreen", 60000);
     // The round has ended once its result is up, or once Game Center's question stands over it.
@@ -148,13 +149,15 @@ inline void answerEveryQuestion(ScriptedPlayer& player)
         return player.screenOnTop().find("Result") != std::string::npos
             || (player.shows("Game Center") && player.tappable("No"));
     };
+    auto button = [&](int question) { return pick ? pick(question) : "answer" + std::to_string(question % 4); };
     for (int question = 0; question < 30; ++question) {
         player.waitUntil("a question to answer, or the round's end", [&] {
-            return player.tappable("answer0") || ended();
+            const std::string answer = button(question);
+            return (!answer.empty() && player.tappable(answer)) || ended();
         }, 60000);
         if (ended())
             return;
-        player.tap("answer" + std::to_string(question % 4));
+        player.tap(button(question));
     }
     player.fail("the round did not end after 30 answers");
 }

@@ -1012,8 +1012,8 @@ TEST_F(ShopScreensTest, TheRegionChoiceListsRegionsWithPlaylistsByCountryName)
 
 TEST_F(ShopScreensTest, EachFlagClipHoldsOneStoppedLabelledFramePerRegion)
 {
-    // Every region a built-in playlist of one region shows as its flag has a frame; every frame is
-    // a region the game knows.
+    // Every region a built-in playlist of one region shows as its flag has a frame that draws it;
+    // every frame is a region the game knows.
     std::set<std::string> codes;
     std::set<std::string> known;
     rt::Value response = rt::JSON::parse(std::string(catalogue::catalogueResponse()));
@@ -1051,6 +1051,8 @@ TEST_F(ShopScreensTest, EachFlagClipHoldsOneStoppedLabelledFramePerRegion)
             flag->gotoAndStop(1);
             flag->gotoAndStop(*label);
             EXPECT_EQ(flag->currentFrame(), frame) << name << " " << *label;
+            // Its own flag drawn over the clip's block, not the block alone.
+            EXPECT_GE(flag->numChildren(), 1) << name << " draws no flag for " << *label;
         }
         for (const auto& code : codes)
             EXPECT_TRUE(labels.count(code)) << name << " has no frame for " << code;

@@ -128,10 +128,11 @@ TEST_F(TapScreen, CandidatesSayWhetherATapAtTheirCentreReachesThem)
             continue;
         EXPECT_DOUBLE_EQ(found.front().y, c.firstY);
         EXPECT_EQ(found.front().insideStage, c.insideStage);
-        if (*c.coveredBy)
+        if (*c.coveredBy) {
             EXPECT_NE(found.front().coveredBy.find(c.coveredBy), std::string::npos) << found.front().coveredBy;
-        else if (c.insideStage)
+        } else if (c.insideStage) {
             EXPECT_EQ(found.front().coveredBy, "");
+        }
     }
 }
 

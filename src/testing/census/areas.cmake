@@ -5,7 +5,9 @@ set(BRIMBLE_CENSUS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Census.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Census.h
   ${PROJECT_SOURCE_DIR}/src/testing/journeys/ScriptedPlayer.cpp
-  ${PROJECT_SOURCE_DIR}/src/testing/journeys/ScriptedPlayer.h)
+  ${PROJECT_SOURCE_DIR}/src/testing/journeys/ScriptedPlayer.h
+  ${PROJECT_SOURCE_DIR}/src/testing/journeys/TapTargets.cpp
+  ${PROJECT_SOURCE_DIR}/src/testing/journeys/TapTargets.h)
 foreach(area IN LISTS BRIMBLE_CENSUS_AREAS)
   string(SUBSTRING ${area} 0 1 first)
   string(TOUPPER ${first} first)

@@ -26,6 +26,7 @@
 // Headless by default; with BRIMBLE_JOURNEY_WINDOW=1 (under Xvfb, say) the program opens its window.
 
 #include "runtime/loop/ManualLoop.h"
+#include "testing/journeys/TapTargets.h"
 #include "shell/CommandLine.h"
 #include "shell/Settings.h"
 
@@ -151,13 +152,7 @@ public:
     void collectFindings(bool on) { _collectFindings = on; }
     std::vector<std::string> takeFindings() { return std::exchange(_collected, {}); }
     // A thing on the screen on top that takes taps, where a finger would land on it.
-    struct Tappable {
-        std::string path; // instance names from the screen down; a symbol's class where unnamed
-        std::string label; // its caption or text, "" when none
-        std::string hitPath; // the path of what a hit test at that point reaches (it, or a part of it)
-        double x {0};
-        double y {0};
-    };
+    using Tappable = testing::Tappable;
     // Every object of the popup on top (else of the current screen, and the header over it) that
     // listens for taps, lies inside the stage and that a hit test at its centre reaches, top to
     // bottom; one per point a finger can land on.
@@ -194,7 +189,7 @@ public:
     std::shared_ptr<rt::Stage> stage() const;
 
 private:
-    struct Found;
+    using Found = TapCandidate;
     struct Snapshot {
         std::filesystem::path file;
         std::string label;

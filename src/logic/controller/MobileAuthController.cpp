@@ -2,6 +2,7 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IGameCenter.h"
 #include "core/settings/GameConstants.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/IFacebook.h"
@@ -18,7 +19,6 @@
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
 #include "logic/controller/UserFlagsController.h"
-#include "platform/GameCenterManager.h"
 #include "core/seams/IJsonUtil.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/MouseEvent.h"
@@ -107,7 +107,7 @@ void enterAsReturningPlayer()
     showMainScreen();
     if (SessionController* session = SessionController::instance())
         session->displaySpecialEventIfNecessary();
-    if (GameCenterManager* center = GameCenterManager::instance())
+    if (IGameCenter* center = IGameCenter::current())
         center->authenticateReturningUser();
 }
 

@@ -3,7 +3,7 @@
 #include "core/log/BQLogger.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "app/startup/BrimbleStartupLoader.h"
+#include "core/seams/IStartupLoader.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimAccount.h"
@@ -37,7 +37,7 @@
 #include "runtime/json/JSON.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/interstitials/AdManager.h"
-#include "ui/popups/header/BestMatchesClockUIManager.h"
+#include "logic/HeaderFeed.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/DeepLinkingController.h"
@@ -49,8 +49,6 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "core/settings/GameConstants.h"
-#include "ui/popups/header/NotTriedPlaylistUIManager.h"
-#include "ui/popups/header/VipTimeUIManager.h"
 #include "core/seams/ILocalDiscovery.h"
 #include "core/seams/IPushNotificationManager.h"
 #include "runtime/loop/Loop.h"
@@ -193,7 +191,7 @@ FuturePtr<rt::Value> SessionController::startSession()
     logGameEvent(isCurrentUserDummy() ? "Session Start User Logged In Anonymous" : "Session Start User Logged In");
     auto clientReady = TriggerFuture<rt::Value>::create();
     auto taken = std::make_shared<bool>(false);
-    BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+    IStartupLoader& loader = IStartupLoader::current();
     loader.onGrandwellInit([clientReady, taken](const rt::Value& reply) {
         // A refused early reply holds no data: the session's own init decides.
         if (*taken || reply.isNullish() || (reply.isReferenceType() && reply.hasOwn("error")))
@@ -313,7 +311,7 @@ void SessionController::onMeUpdated(const std::shared_ptr<brim::BrimMe>& me)
         Logger::warn("SessionController.onMeUpdated", "VIP end date is not a number");
         return;
     }
-    VipTimeUIManager::initClock(static_cast<std::int64_t>(parsed));
+    HeaderFeed::vipEnd().dispatch(static_cast<std::int64_t>(parsed));
 }
 
 void SessionController::refreshPlaylistDataForTryForFreeBadge()
@@ -323,7 +321,7 @@ void SessionController::refreshPlaylistDataForTryForFreeBadge()
         return;
     shop->refreshHomePageIfNecessary(false)->onSuccess([] {
         if (auto user = currentUser())
-            NotTriedPlaylistUIManager::setNotTriedCount(static_cast<int>(user->numberPlaylistNotTried()));
+            HeaderFeed::notTriedCount().dispatch(static_cast<int>(user->numberPlaylistNotTried()));
     });
 }
 
@@ -509,7 +507,7 @@ rt::Value SessionController::processBrimbleUserData(const rt::Value& data)
         }
     }
     if (data.hasOwn("bestMatchesDate"))
-        BestMatchesClockUIManager::initClock(static_cast<std::int64_t>(data.get("bestMatchesDate").toInt32()));
+        HeaderFeed::bestMatchesReset().dispatch(static_cast<std::int64_t>(data.get("bestMatchesDate").toInt32()));
     if (data.hasOwn("pvpReset") && data.get("pvpReset").isBoolean() && !data.get("pvpReset").toBoolean() && pvp)
         pvp->showNewChallengeDetails();
 

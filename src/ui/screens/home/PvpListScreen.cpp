@@ -41,7 +41,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/display/TransformGestureEvent.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"

@@ -4,7 +4,7 @@
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/TextField.h"
 #include "runtime/xml/XML.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/UIUtils.h"
 
 #include <algorithm>

@@ -87,8 +87,6 @@ target_link_libraries(logic_session PUBLIC brimble_runtime brimble_async core_lo
 target_link_libraries(logic_session PUBLIC logic_deeplinks core_util)
 # The music services, which the screens and the start-up reach through the session's users.
 target_link_libraries(logic_session PUBLIC brimble_music)
-# The sign-in signs a returning player in to Game Center.
-target_link_libraries(logic_session PUBLIC platform_services)
 
 brimble_tests(logic_session_tests logic_session
   controller/SessionController_test.cpp

@@ -19,7 +19,7 @@ namespace brimble {
 
 class User;
 
-// The logic behind the settings screens: it opens them, keeps the interface language, and applies
+// The logic behind the settings screens: it opens them, offers the interface language, and applies
 // the player's choices to the player record, the game server and, for the location, the platform
 // account.
 class SettingsController : public AbstractController {

@@ -14,7 +14,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/text/TextFormat.h"
-#include "ui/Futura.h"
+#include "core/display/Futura.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/ChatElement.h"

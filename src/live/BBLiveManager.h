@@ -2,6 +2,7 @@
 
 #include "async/Future.h"
 #include "async/Signal.h"
+#include "core/seams/ILiveManager.h"
 
 #include <map>
 #include <memory>
@@ -25,7 +26,7 @@ struct LiveEventRewardResult;
 // The entry point of the live tournament mode: whether the player may use it, the opt-in
 // disclaimer, the two live services, the pairing of every live screen with its controller, and
 // the mode's popups.
-class BBLiveManager : public std::enable_shared_from_this<BBLiveManager> {
+class BBLiveManager : public ILiveManager, public std::enable_shared_from_this<BBLiveManager> {
 public:
     static constexpr std::string_view ERROR_NOT_LIVE_USER = "NOT_LIVE_USER";
     static constexpr std::string_view ENABLED_FLAG = "isLiveUser";
@@ -41,15 +42,15 @@ public:
     // screens and controllers; null before.
     static BBLiveManager* current();
     // Re-reads the player's flags and recomputes whether the mode is enabled.
-    FuturePtr<rt::Value> checkEnabled();
+    FuturePtr<rt::Value> checkEnabled() override;
     bool didUserOptOut() const;
-    bool didUserOptIn() const;
+    bool didUserOptIn() const override;
     bool shouldShowOptInPopup() const;
-    FuturePtr<rt::Value> showOptInPopup();
+    FuturePtr<rt::Value> showOptInPopup() override;
     const std::shared_ptr<LiveEventService>& liveEventService() const { return _liveEventService; }
     const std::shared_ptr<TicketService>& ticketService() const { return _ticketService; }
-    bool isEnabled() const { return _enabled; }
-    void showLiveEventsList();
+    bool isEnabled() const override { return _enabled; }
+    void showLiveEventsList() override;
     void showLiveEventDetails(const std::shared_ptr<LiveEvent>& event = nullptr);
     void showChoosePowerupsScreen(const std::shared_ptr<LiveEvent>& evt);
     void showLeaderboardScreen(const std::shared_ptr<LiveEvent>& evt);
@@ -67,9 +68,6 @@ public:
     static std::string levelRewardText(const LevelRewardData& rwd);
     // The disclaimer, with the group's address.
     static std::string disclaimerText();
-
-    // Dispatched each time `isEnabled` changes.
-    Signal<> onEnabledChanged;
 
     // The controllers of live screens alive now.
     std::size_t numScreenControllers() const { return _screenControllers.size(); }

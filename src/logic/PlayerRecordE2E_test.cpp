@@ -17,6 +17,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/popups/header/HeaderFeedListeners.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ protected:
         User::resetForTesting();
         CashAmountUIManager::resetForTesting();
         PowerUpUIManager::resetForTesting();
+        HeaderFeedListeners::listen();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
         game.network = &network;

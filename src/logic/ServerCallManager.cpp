@@ -2,9 +2,9 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IStartupLoader.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
-#include "app/startup/BrimbleStartupLoader.h"
 #include "brimsdk/anes/INetworkInfo.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/server/LogMask.h"
@@ -338,7 +338,7 @@ void ServerCallManager::doCheckVersion()
     // object's own request, whichever comes first.
     auto answered = std::make_shared<bool>(false);
     std::weak_ptr<int> alive = _alive;
-    BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+    IStartupLoader& loader = IStartupLoader::current();
     loader.onVersion([this, alive, answered](const rt::Value& answer) {
         if (alive.expired() || *answered || answer.isNullish())
             return;
@@ -478,7 +478,7 @@ FuturePtr<rt::Value> ServerCallManager::getOrCreateGrando(const rt::Value& data)
             future->complete(rt::Value::null());
         }
     };
-    BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+    IStartupLoader& loader = IStartupLoader::current();
     bool earlySuccess = loader.brimbleInitSuccess();
     if (!earlySuccess)
         state->ownOver = false;

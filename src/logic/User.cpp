@@ -6,6 +6,7 @@
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/datastore/CredentialStore.h"
 #include "brimsdk/datastore/StorageManager.h"
+#include "logic/HeaderFeed.h"
 #include "logic/PlatformUser.h"
 #include "logic/PowerUpError.h"
 #include "logic/controller/ABTestingController.h"
@@ -20,11 +21,6 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Text.h"
-#include "ui/popups/header/BestWeeklyScoreUIManager.h"
-#include "ui/popups/header/CashAmountUIManager.h"
-#include "ui/popups/header/GenreCountUIManager.h"
-#include "ui/popups/header/NotTriedPlaylistUIManager.h"
-#include "ui/popups/header/PowerUpUIManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,7 +167,7 @@ void User::updateWithObject(const rt::Value& data, bool shouldStoreLocally)
             }
         }
         _genres = std::move(genres);
-        GenreCountUIManager::setGenreCount(static_cast<int>(_genres->size()));
+        HeaderFeed::genreCount().dispatch(static_cast<int>(_genres->size()));
     }
     // 5.
     if (has("newReleasesTried") && get("newReleasesTried").isArray()) {
@@ -203,7 +199,7 @@ void User::updateWithObject(const rt::Value& data, bool shouldStoreLocally)
     // 8.
     if (has("bestWeeklyScore")) {
         _bestWeeklyScore = get("bestWeeklyScore").toInt32();
-        BestWeeklyScoreUIManager::setBestWeeklyScore(_bestWeeklyScore);
+        HeaderFeed::bestWeeklyScore().dispatch(_bestWeeklyScore);
     }
     // 9.
     if (has("shouldPostOGActions"))
@@ -349,19 +345,19 @@ void User::removeLocally()
 void User::setCash(std::int32_t value)
 {
     _cash = value;
-    CashAmountUIManager::setCashAmount(value);
+    HeaderFeed::cashAmount().dispatch(value);
 }
 
 void User::setPowerups(std::int32_t value)
 {
     _powerups = value;
-    PowerUpUIManager::setPowerupAmount(value);
+    HeaderFeed::powerupAmount().dispatch(value);
 }
 
 void User::setBestWeeklyScore(std::int32_t value)
 {
     _bestWeeklyScore = value;
-    BestWeeklyScoreUIManager::setBestWeeklyScore(value);
+    HeaderFeed::bestWeeklyScore().dispatch(value);
 }
 
 void User::usePowerUp()
@@ -396,7 +392,7 @@ void User::addGenre(const std::shared_ptr<Genre>& genre)
     if (!_genres)
         _genres.emplace();
     _genres->push_back(genre);
-    GenreCountUIManager::setGenreCount(static_cast<int>(_genres->size()));
+    HeaderFeed::genreCount().dispatch(static_cast<int>(_genres->size()));
 }
 
 std::shared_ptr<Genre> User::getGenreById(std::string_view genreId) const
@@ -452,7 +448,7 @@ double User::numberPlaylistNotTried() const
 
 void User::pushNotTriedCount() const
 {
-    NotTriedPlaylistUIManager::setNotTriedCount(rt::Value(numberPlaylistNotTried()).toInt32());
+    HeaderFeed::notTriedCount().dispatch(rt::Value(numberPlaylistNotTried()).toInt32());
 }
 
 void User::setLastSeenNewReleaseIds(std::optional<std::string> value)

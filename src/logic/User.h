@@ -22,9 +22,9 @@ class Genre;
 
 // The signed-in player's game record as the game server knows it: identity, coins and power-ups,
 // owned playlists, settings toggles, one-time markers, free-form flags and the pending daily spin.
-// It keeps the header counters in step and a local copy on the device ("myobject72.file"); the
-// session token and the password hash never go into that copy but into the protected credential
-// store beside it.
+// It announces the counters the header shows (HeaderFeed) and keeps a local copy on the device
+// ("myobject72.file"); the session token and the password hash never go into that copy but into
+// the protected credential store beside it.
 class User : public std::enable_shared_from_this<User> {
 public:
     using GenreList = std::vector<std::shared_ptr<Genre>>;

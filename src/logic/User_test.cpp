@@ -16,6 +16,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/GenreCountUIManager.h"
+#include "ui/popups/header/HeaderFeedListeners.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ protected:
         CashAmountUIManager::resetForTesting();
         PowerUpUIManager::resetForTesting();
         GenreCountUIManager::resetForTesting();
+        HeaderFeedListeners::listen();
     }
     ~UserTest() override
     {

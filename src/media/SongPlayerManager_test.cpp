@@ -2,7 +2,7 @@
 
 #include "media/ISound.h"
 #include "media/M4aSound.h"
-#include "media/MediaTestFixture.h"
+#include "testing/media/MediaTestFixture.h"
 #include "media/Mp3Sound.h"
 #include "media/Song.h"
 

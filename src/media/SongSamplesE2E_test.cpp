@@ -1,6 +1,6 @@
 #include "media/ISound.h"
 #include "media/M4aSound.h"
-#include "media/MediaTestFixture.h"
+#include "testing/media/MediaTestFixture.h"
 #include "media/Song.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/net/URLRequest.h"

@@ -1,7 +1,7 @@
 #include "media/Song.h"
 
 #include "media/ISound.h"
-#include "media/MediaTestFixture.h"
+#include "testing/media/MediaTestFixture.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 

@@ -1,7 +1,7 @@
 #include "media/M4aSound.h"
 #include "media/M4aSoundAndroid.h"
 #include "media/M4aSoundiOS.h"
-#include "media/MediaTestFixture.h"
+#include "testing/media/MediaTestFixture.h"
 #include "media/Mp3Sound.h"
 
 namespace brimble {

@@ -29,10 +29,15 @@ void addFlag(const char* flag)
 GameCenterManager& GameCenterManager::create()
 {
     s_instance.reset(new GameCenterManager());
+    IGameCenter::setCurrent(s_instance.get());
     return *s_instance;
 }
 
-GameCenterManager::~GameCenterManager() = default;
+GameCenterManager::~GameCenterManager()
+{
+    if (IGameCenter::current() == this)
+        IGameCenter::setCurrent(nullptr);
+}
 
 std::string GameCenterManager::prefix()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/seams/IGameCenter.h"
 #include "runtime/values/Value.h"
 
 #include <cstdint>
@@ -13,20 +14,21 @@ namespace brimble {
 // leaderboard and the achievements' progress, and opens the platform's achievements view. The
 // offer to sign in is shown once per player; two user flags on the game server remember that it
 // was seen and that the player signed in, so a returning player is signed in without asking.
-class GameCenterManager {
+class GameCenterManager : public IGameCenter {
 public:
     static constexpr const char* HAS_SEEN_POPUP = "GameCenter.HasSeenPopup";
     static constexpr const char* HAS_AUTHENTICATED = "GameCenter.HasAuthenticated";
 
-    // A new manager, which becomes the instance (the instance holds it).
+    // A new manager, which becomes the instance (the instance holds it) and the core's
+    // IGameCenter::current().
     static GameCenterManager& create();
     // The manager made last; null before.
     static GameCenterManager* instance() { return s_instance.get(); }
-    ~GameCenterManager();
+    ~GameCenterManager() override;
 
     void showAuthenticatePopup();
     void onEnterAchievementScreen();
-    void authenticateReturningUser();
+    void authenticateReturningUser() override;
     void authenticate();
     void onLocalPlayerAuthenticated();
     void onLocalPlayerNotAuthenticated();

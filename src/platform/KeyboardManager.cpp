@@ -1,5 +1,6 @@
 #include "platform/KeyboardManager.h"
 
+#include "core/display/StageMetrics.h"
 #include "core/seams/IGame.h"
 #include "core/util/DeviceUtil.h"
 #include "brimsdk/anes/IStorageManager.h"
@@ -8,7 +9,6 @@
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/MeasureKeyboard.h"
 #include "runtime/loop/Trace.h"
-#include "ui/UIUtils.h"
 
 #include <cmath>
 #include <memory>
@@ -52,13 +52,13 @@ void KeyboardManager::resetForTesting()
 
 bool KeyboardManager::isLandscape()
 {
-    return UIUtils::stageHeight < UIUtils::stageWidth;
+    return StageMetrics::stageHeight < StageMetrics::stageWidth;
 }
 
 rt::Rectangle KeyboardManager::tempRect() const
 {
-    const double h = UIUtils::stageHeight;
-    return {0, h * 0.65, static_cast<double>(UIUtils::stageWidth), h * 0.35};
+    const double h = StageMetrics::stageHeight;
+    return {0, h * 0.65, static_cast<double>(StageMetrics::stageWidth), h * 0.35};
 }
 
 bool KeyboardManager::hasSavedKeyboardSize()
@@ -69,7 +69,7 @@ bool KeyboardManager::hasSavedKeyboardSize()
 rt::Rectangle KeyboardManager::getKeyboardRect()
 {
     auto r = getSavedKeyboardRect();
-    if (!r || r->y + r->height > UIUtils::stageHeight)
+    if (!r || r->y + r->height > StageMetrics::stageHeight)
         return tempRect();
     return *r;
 }
@@ -77,10 +77,10 @@ rt::Rectangle KeyboardManager::getKeyboardRect()
 std::optional<rt::Rectangle> KeyboardManager::getSavedKeyboardRect(const std::optional<std::string>& orientationToReturn)
 {
     if (DeviceUtil::isiOS()) {
-        if (!UIUtils::stage)
+        if (!StageMetrics::stage)
             return std::nullopt;
         try {
-            return brim::Brim::tools().getiOSKeyboardRect(*UIUtils::stage);
+            return brim::Brim::tools().getiOSKeyboardRect(*StageMetrics::stage);
         } catch (const std::exception&) {
             return std::nullopt; // a screen the table does not know
         }
@@ -138,7 +138,7 @@ void KeyboardManager::saveKeyboardRectToMemory()
             return;
         MeasureKeyboard& keyboard = MeasureKeyboard::getInstance();
         double h = keyboard.getKeyboardHeight().toNumber();
-        if (!(h >= std::trunc(UIUtils::stageHeight * 0.1)))
+        if (!(h >= std::trunc(StageMetrics::stageHeight * 0.1)))
             return;
         rt::Rectangle rect {0, keyboard.getKeyboardY().toNumber(), 0, keyboard.getKeyboardHeight().toNumber()};
         if (!std::isfinite(rect.y) || !std::isfinite(rect.height))

@@ -3,7 +3,7 @@
 #include "art/SymbolLibrary.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
-#include "ui/Futura.h"
+#include "core/display/Futura.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 

@@ -15,7 +15,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"

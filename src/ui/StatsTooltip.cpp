@@ -5,7 +5,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/text/TextFormat.h"
-#include "ui/FuturaBold.h"
+#include "core/display/FuturaBold.h"
 
 namespace brimble {
 

@@ -1,5 +1,6 @@
 #include "ui/UIUtils.h"
 
+#include "core/display/TextFitting.h"
 #include "core/display/TextUtil.h"
 
 #include "logic/controller/SettingsController.h"
@@ -20,7 +21,7 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "core/translations/TranslationManager.h"
@@ -32,57 +33,10 @@ namespace brimble {
 
 namespace {
 
-// The smallest size the one-point loops go down to: below it there is nothing left to take off.
-constexpr double MIN_FONT_SIZE = 1;
-
 void requireNonNull(const void* object)
 {
     if (!object)
         throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
-}
-
-struct FittingBox {
-    int maxWidth {0};
-    int maxHeight {0};
-};
-
-FittingBox fittingBox(const rt::TextField& txt, bool fullHeight)
-{
-    FittingBox box;
-    rt::TextFormat defaults = txt.defaultTextFormat();
-    double width = txt.width();
-    if (defaults.font == "Futura-Bold" && defaults.size.value_or(12) > 65)
-        box.maxWidth = rt::toInt32(width - width * 0.2);
-    else
-        box.maxWidth = rt::toInt32(width * 0.95);
-    box.maxHeight = fullHeight ? rt::toInt32(txt.height()) : rt::toInt32(txt.height() * 0.95);
-    return box;
-}
-
-bool fits(const rt::TextField& txt, const FittingBox& box)
-{
-    return txt.textWidth() <= box.maxWidth && txt.textHeight() <= box.maxHeight;
-}
-
-// Takes one point off until the text fits or the floor is reached; the format it ends with.
-struct ShrinkResult {
-    bool reduced {false};
-    double size {0};
-};
-
-ShrinkResult shrink(rt::TextField& txt, bool fullHeight)
-{
-    FittingBox box = fittingBox(txt, fullHeight);
-    rt::TextFormat format = txt.getTextFormat();
-    ShrinkResult result;
-    result.size = format.size.value_or(txt.defaultTextFormat().size.value_or(12));
-    while (!fits(txt, box) && result.size > MIN_FONT_SIZE) {
-        result.size = std::max(MIN_FONT_SIZE, std::trunc(result.size) - 1);
-        format.size = result.size;
-        txt.setTextFormat(format);
-        result.reduced = true;
-    }
-    return result;
 }
 
 } // namespace
@@ -302,20 +256,20 @@ bool UIUtils::autosize(const std::shared_ptr<rt::TextField>& txt)
 {
     if (!txt)
         return false;
-    return shrink(*txt, false).reduced;
+    return TextFitting::shrink(*txt, false).reduced;
 }
 
 rt::Value UIUtils::autosizeReturnSize(const std::shared_ptr<rt::TextField>& txt)
 {
     requireNonNull(txt.get());
-    return rt::Value(shrink(*txt, false).size);
+    return rt::Value(TextFitting::shrink(*txt, false).size);
 }
 
 void UIUtils::autosizeAndCenter(const std::shared_ptr<rt::TextField>& txt)
 {
     if (!txt)
         return;
-    if (shrink(*txt, true).reduced)
+    if (TextFitting::shrink(*txt, true).reduced)
         verticalCenterTextfield(txt);
 }
 
@@ -323,7 +277,7 @@ bool UIUtils::truncate(const std::shared_ptr<rt::TextField>& txt)
 {
     if (!txt)
         return false;
-    FittingBox box = fittingBox(*txt, false);
+    TextFitting::Box box = TextFitting::box(*txt, false);
     std::string kept = txt->text();
     bool cut = false;
     while (!kept.empty() && (txt->textWidth() > box.maxWidth || txt->textHeight() > box.maxHeight)) {
@@ -370,8 +324,8 @@ bool UIUtils::limitTextFieldLineCount(const std::shared_ptr<rt::TextField>& text
     rt::TextFormat format = textfield->getTextFormat();
     double size = format.size.value_or(textfield->defaultTextFormat().size.value_or(12));
     bool reduced = false;
-    while (textfield->numLines() > lines && size > MIN_FONT_SIZE) {
-        size = std::max(MIN_FONT_SIZE, std::trunc(size) - 1);
+    while (textfield->numLines() > lines && size > TextFitting::MIN_FONT_SIZE) {
+        size = std::max(TextFitting::MIN_FONT_SIZE, std::trunc(size) - 1);
         format.size = size;
         textfield->setTextFormat(format);
         reduced = true;
@@ -405,8 +359,7 @@ void UIUtils::underline(const std::shared_ptr<rt::TextField>& textfield)
 void UIUtils::verticalCenterTextfield(const std::shared_ptr<rt::TextField>& textfield)
 {
     requireNonNull(textfield.get());
-    textfield->setY(textfield->y() + (textfield->height() - textfield->textHeight()) * 0.5);
-    textfield->setHeight(textfield->textHeight() + 6);
+    TextFitting::verticalCenter(*textfield);
 }
 
 void UIUtils::verticalCenterTextfieldWithSibling(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/display/StageMetrics.h"
 #include "runtime/values/Value.h"
 
 #include <cmath>
@@ -37,11 +38,12 @@ public:
 
     static constexpr double DEFAULT_WIDTH = 640;
     static constexpr double DEFAULT_HEIGHT = 960;
-    // Written once at start-up from the stage; before that 0, 0 and NaN.
-    static inline int stageHeight {0};
-    static inline int stageWidth {0};
+    // Written once at start-up from the stage; before that 0, 0, NaN and null. The stage and its
+    // size are the core's (StageMetrics), which the services below the toolkit read.
+    static inline int& stageHeight = StageMetrics::stageHeight;
+    static inline int& stageWidth = StageMetrics::stageWidth;
     static inline double scaleRatio {std::numeric_limits<double>::quiet_NaN()};
-    static inline std::shared_ptr<rt::Stage> stage;
+    static inline std::shared_ptr<rt::Stage>& stage = StageMetrics::stage;
 
     // Display list.
     static void addChildAtPosition(const std::shared_ptr<rt::DisplayObject>& displayObject,

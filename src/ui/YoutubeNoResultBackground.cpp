@@ -7,7 +7,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/YoutubeLoadingBackground.h"

@@ -76,7 +76,6 @@
 #include "core/seams/IJsonUtil.h"
 #include "core/seams/ILocalDiscovery.h"
 #include "core/seams/IPushNotificationManager.h"
-#include "runtime/net/Navigation.h"
 #include "runtime/values/Error.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/loop/Loop.h"
@@ -93,6 +92,7 @@
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/popups/header/GenreCountUIManager.h"
+#include "ui/popups/header/HeaderFeedListeners.h"
 #include "ui/popups/header/NotTriedPlaylistUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
@@ -110,27 +110,6 @@ constexpr double LOG_CALLBACK_LIFETIME_MS = 7200000;
 constexpr int NUDGE_GRACE_MS = 30000;
 // Texts sent with a remote log line are cut to this many UTF-16 units.
 constexpr double FRONTEND_LOG_MESSAGE_LIMIT = 5000;
-
-struct Links {
-    std::string helpUrl {"https://www.brimble.example/help/"};
-    std::string privacyPolicyUrl {"https://www.brimble.example/privacy-policy/"};
-    std::string tosUrl {"https://www.brimble.example/terms-of-use/"};
-    std::string googlePlayAccount {"100000000005"};
-    std::string defaultAppUrl {"https://www.brimble.example/"};
-    std::string imageCdnRootPath {"https://images.brimble.example/covers/"};
-};
-
-Links& links()
-{
-    static Links l;
-    return l;
-}
-
-Game::UrlOpener& urlOpener()
-{
-    static Game::UrlOpener opener;
-    return opener;
-}
 
 std::function<void(std::string_view)>& stepListener()
 {
@@ -167,71 +146,6 @@ template<typename T> void require(const std::shared_ptr<T>& service, const char*
 }
 
 } // namespace
-
-const std::string& Game::HELP_URL()
-{
-    return links().helpUrl;
-}
-const std::string& Game::PRIVACY_POLICY_URL()
-{
-    return links().privacyPolicyUrl;
-}
-const std::string& Game::TOS_URL()
-{
-    return links().tosUrl;
-}
-const std::string& Game::GOOGLE_PLAY_ACCOUNT()
-{
-    return links().googlePlayAccount;
-}
-const std::string& Game::DEFAULT_APP_URL()
-{
-    return links().defaultAppUrl;
-}
-const std::string& Game::IMAGE_CDN_ROOT_PATH()
-{
-    return links().imageCdnRootPath;
-}
-void Game::setHELP_URL(std::string value)
-{
-    links().helpUrl = std::move(value);
-}
-void Game::setPRIVACY_POLICY_URL(std::string value)
-{
-    links().privacyPolicyUrl = std::move(value);
-}
-void Game::setTOS_URL(std::string value)
-{
-    links().tosUrl = std::move(value);
-}
-void Game::setGOOGLE_PLAY_ACCOUNT(std::string value)
-{
-    links().googlePlayAccount = std::move(value);
-}
-void Game::setDEFAULT_APP_URL(std::string value)
-{
-    links().defaultAppUrl = std::move(value);
-}
-void Game::setIMAGE_CDN_ROOT_PATH(std::string value)
-{
-    links().imageCdnRootPath = std::move(value);
-}
-
-void Game::setUrlOpener(UrlOpener opener)
-{
-    urlOpener() = std::move(opener);
-}
-
-void Game::openUrl(const std::string& url)
-{
-    Logger::info("Game.openUrl", url);
-    // Without an opener of the game's own, the page goes where the program sends every page it
-    // opens (its navigation handler), rather than nowhere.
-    if (urlOpener())
-        urlOpener()(url);
-    else
-        rt::navigateToURL(rt::URLRequest(url));
-}
 
 void Game::setConstructionStepListenerForTesting(std::function<void(std::string_view step)> listener)
 {
@@ -272,6 +186,8 @@ try {
     // 1. The instance first: everything built below may already reach it.
     s_instance = this;
     IGame::setInstance(this);
+    // The header's displays hear the player's counters before any record announces one.
+    HeaderFeedListeners::listen();
     // 2.
     Logger::info(Milestones::GAME_INIT);
     // 3.
@@ -866,6 +782,11 @@ std::string Game::getDeviceType() const
     return DeviceUtil::getManufacturer() + _deviceUtil->getDeviceModel();
 }
 
+std::shared_ptr<ILiveManager> Game::liveManagerInterface() const
+{
+    return _liveManager;
+}
+
 bool Game::isAmazon() const
 {
     return getDeviceModel().find("Amazon") != std::string::npos;
@@ -1040,8 +961,7 @@ std::string Game::getText(const std::string& key)
 
 void Game::resetForTesting()
 {
-    links() = Links();
-    urlOpener() = nullptr;
+    IGame::resetLinksForTesting();
     stepListener() = nullptr;
     s_instance = nullptr;
 }

@@ -113,28 +113,8 @@ public:
     // The instance; null before the first construction (and after it is gone).
     static Game* instance() { return s_instance; }
 
-    // Deployment settings of the product, with built-in defaults: the support page, the privacy
-    // policy and terms of use pages, the push service's sender id, the game's web home page (the
-    // store link of platforms that are neither Android nor iOS) and the cover-image host.
-    static const std::string& HELP_URL();
-    static const std::string& PRIVACY_POLICY_URL();
-    static const std::string& TOS_URL();
-    static const std::string& GOOGLE_PLAY_ACCOUNT();
-    static const std::string& DEFAULT_APP_URL();
-    static const std::string& IMAGE_CDN_ROOT_PATH();
-    static void setHELP_URL(std::string value);
-    static void setPRIVACY_POLICY_URL(std::string value);
-    static void setTOS_URL(std::string value);
-    static void setGOOGLE_PLAY_ACCOUNT(std::string value);
-    static void setDEFAULT_APP_URL(std::string value);
-    static void setIMAGE_CDN_ROOT_PATH(std::string value);
-
-    // Opens a web page or store link in the system browser or store, through the opener plugged in
-    // here, else through the program's navigation handler.
-    using UrlOpener = std::function<void(const std::string& url)>;
-    static void setUrlOpener(UrlOpener opener);
-    // Opens an address in the system's browser.
-    static void openUrl(const std::string& url);
+    // The deployment addresses and the opening of pages are the core's (IGame), so that the
+    // screens reach them without the game.
 
     // Fields.
     const std::shared_ptr<rt::Stage>& stage() const { return _stage; }
@@ -152,6 +132,7 @@ public:
     }
     const std::shared_ptr<IAmazonMP3>& amazonMP3Interface() const override { return _amazonMP3Interface; }
     const std::shared_ptr<BBLiveManager>& liveManager() const { return _liveManager; }
+    std::shared_ptr<ILiveManager> liveManagerInterface() const override;
     const std::shared_ptr<InterstitialManager>& interstitialManager() const { return _interstitialManager; }
     const std::shared_ptr<brim::IDeviceUtil>& deviceUtil() const { return _deviceUtil; }
     const std::shared_ptr<brim::IDeviceIdProvider>& deviceIdProvider() const override { return _deviceIdProvider; }
@@ -253,7 +234,7 @@ public:
     std::string getDeviceModel() const;
     // The manufacturer text followed directly by the device model.
     std::string getDeviceType() const override;
-    bool isAmazon() const;
+    bool isAmazon() const override;
     bool isAndroidWithoutAmazon() const;
 
     // Tracking and logging.

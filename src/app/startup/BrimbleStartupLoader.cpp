@@ -43,8 +43,10 @@ rt::Value optionalText(const std::optional<std::string>& text)
 
 BrimbleStartupLoader& BrimbleStartupLoader::instance()
 {
-    if (!singleton())
+    if (!singleton()) {
         singleton() = std::make_unique<BrimbleStartupLoader>();
+        IStartupLoader::setCurrent(singleton().get());
+    }
     return *singleton();
 }
 
@@ -54,7 +56,11 @@ BrimbleStartupLoader::BrimbleStartupLoader()
         throw rt::Error("stop that");
 }
 
-BrimbleStartupLoader::~BrimbleStartupLoader() = default;
+BrimbleStartupLoader::~BrimbleStartupLoader()
+{
+    if (&IStartupLoader::current() == this)
+        IStartupLoader::setCurrent(nullptr);
+}
 
 void BrimbleStartupLoader::resetForTesting()
 {

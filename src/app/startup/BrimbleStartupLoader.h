@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/startup/MiniRequest.h"
+#include "core/seams/IStartupLoader.h"
 
 #include "runtime/values/Value.h"
 
@@ -20,9 +21,9 @@ namespace brimble {
 // onGrandwellInit and, when the matching success getter is false, sends the request itself.
 //
 // The auth token is held in memory for the requests only and never logged.
-class BrimbleStartupLoader {
+class BrimbleStartupLoader : public IStartupLoader {
 public:
-    using Callback = MiniRequest::Callback;
+    using Callback = IStartupLoader::Callback;
     using DeviceIdsCallback = std::function<void(const rt::Value& deviceIds)>;
 
     static constexpr std::string_view USER_DATA_FILE = "brimMyUserData.amf";
@@ -31,7 +32,7 @@ public:
     static constexpr std::string_view DEVICE_ID_SALT = "org.quillbrooke";
     static constexpr double DEVICE_IDS_TIMEOUT_MS = 3000;
 
-    // The single instance, made on first use.
+    // The single instance, made on first use; the core's IStartupLoader::current() from then on.
     static BrimbleStartupLoader& instance();
     // Throws rt::Error "stop that" when the single instance exists already.
     BrimbleStartupLoader();
@@ -44,14 +45,14 @@ public:
 
     // Hands the decoded answer (or null) to `callback` as the request holder allows (see
     // MiniRequest); with no holder yet, calls it at once with null.
-    void onVersion(Callback callback);
-    void onBrimbleInit(Callback callback);
-    void onGrandwellInit(Callback callback);
+    void onVersion(Callback callback) override;
+    void onBrimbleInit(Callback callback) override;
+    void onGrandwellInit(Callback callback) override;
 
     // The request completed with a non-null answer that has not been handed out yet.
-    bool versionSuccess() const;
-    bool brimbleInitSuccess() const;
-    bool grandwellInitSuccess() const;
+    bool versionSuccess() const override;
+    bool brimbleInitSuccess() const override;
+    bool grandwellInitSuccess() const override;
 
     // The value stored in that file of the user-data directory (the cache directory on iOS, the
     // storage directory elsewhere), or null when it cannot be read.

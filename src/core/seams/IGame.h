@@ -41,6 +41,7 @@ class UserFlagsController;
 class IsLikedSearchResults;
 class IAmazonMP3;
 class ILikeableObject;
+class ILiveManager;
 
 // What the logger and the controllers need of the running game. The game object implements it and
 // registers itself first thing in its constructor, so that parts it builds can already reach it;
@@ -53,6 +54,31 @@ public:
     static IGame* instance() { return s_instance; }
     // The game sets itself here when it is built and clears it (null) when it goes away.
     static void setInstance(IGame* game) { s_instance = game; }
+
+    // Deployment settings of the product, with built-in defaults: the support page, the privacy
+    // policy and terms of use pages, the push service's sender id, the game's web home page (the
+    // store link of platforms that are neither Android nor iOS) and the cover-image host. They
+    // hold without a running game, so the screens that show them need none.
+    static const std::string& HELP_URL();
+    static const std::string& PRIVACY_POLICY_URL();
+    static const std::string& TOS_URL();
+    static const std::string& GOOGLE_PLAY_ACCOUNT();
+    static const std::string& DEFAULT_APP_URL();
+    static const std::string& IMAGE_CDN_ROOT_PATH();
+    static void setHELP_URL(std::string value);
+    static void setPRIVACY_POLICY_URL(std::string value);
+    static void setTOS_URL(std::string value);
+    static void setGOOGLE_PLAY_ACCOUNT(std::string value);
+    static void setDEFAULT_APP_URL(std::string value);
+    static void setIMAGE_CDN_ROOT_PATH(std::string value);
+
+    // Opens a web page or store link in the system browser or store, through the opener plugged in
+    // here, else through the program's navigation handler.
+    using UrlOpener = std::function<void(const std::string& url)>;
+    static void setUrlOpener(UrlOpener opener);
+    static void openUrl(const std::string& url);
+    // The built-in addresses again, and no opener.
+    static void resetLinksForTesting();
 
     // Error lines reach the analytics trackers through this.
     virtual void logError(const std::string& title, const std::string& info) = 0;
@@ -93,6 +119,8 @@ public:
     virtual AdManager* adService() const { return nullptr; }
     // Whether the player is logged in to the social network.
     virtual bool isFacebookLoggedIn() const { return false; }
+    // Whether the device model is one of Amazon's.
+    virtual bool isAmazon() const { return false; }
     // The signed-in player's display name, when one is known.
     virtual std::optional<std::string> getUserName() const { return std::nullopt; }
     // Opens the support page that asks for a disabled chat to be restored.
@@ -123,6 +151,8 @@ public:
 
     // What the live mode asks of the game; a game without them answers with these defaults.
     virtual const std::shared_ptr<IScreenManager>& screenManager() const { return none<IScreenManager>(); }
+    // The live tournament mode, for the home screen's way into it.
+    virtual std::shared_ptr<ILiveManager> liveManagerInterface() const { return nullptr; }
     virtual const std::shared_ptr<QuizController>& quizController() const { return none<QuizController>(); }
     virtual const std::shared_ptr<OffersProxy>& offers() const { return none<OffersProxy>(); }
     virtual const std::shared_ptr<PlaylistPurchaseManager>& playlistPurchaseManager() const

@@ -14,10 +14,10 @@ class TextField;
 
 namespace brimble {
 
-// Gives every text of the interface in the interface language: one table per language, keys to
-// translations, English behind every other language. Never instantiated.
-// Declared on the core floor so that the controllers can ask for texts; the tables, their fonts
-// and the fitting of fields are the UI toolkit's (src/ui/TranslationManager.cpp).
+// Gives every text of the interface in the interface language (LanguageSetting): one table per
+// language, keys to translations, English behind every other language. Never instantiated.
+// It stands on the core floor whole, so that the controllers and the screens ask it alike; a
+// text goes into a field through the font fallback (FontManager) and the core's text fitting.
 class TranslationManager {
 public:
     TranslationManager() = delete;

@@ -3,6 +3,7 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IGameCenter.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/server/ServerError.h"
 #include "brimsdk/services/AccountService.h"
@@ -10,7 +11,6 @@
 #include "logic/controller/DeepLinkingController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
-#include "platform/GameCenterManager.h"
 #include "runtime/display/TextField.h"
 #include "core/seams/IScreenManager.h"
 
@@ -89,7 +89,7 @@ void enterAsReturningPlayer()
     showMainScreen();
     if (SessionController* session = SessionController::instance())
         session->displaySpecialEventIfNecessary();
-    if (GameCenterManager* center = GameCenterManager::instance())
+    if (IGameCenter* center = IGameCenter::current())
         center->authenticateReturningUser();
 }
 

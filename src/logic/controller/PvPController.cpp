@@ -4,6 +4,7 @@
 #include "core/seams/IGame.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
+#include "logic/HeaderFeed.h"
 #include "logic/PowerUpError.h"
 #include "logic/ProfileId.h"
 #include "logic/ServerCallManager.h"
@@ -23,7 +24,6 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "core/seams/IScreenManager.h"
-#include "ui/popups/header/BestMatchesClockUIManager.h"
 
 #include <algorithm>
 
@@ -610,7 +610,7 @@ rt::Value PvPController::processBestMatchDetails(const rt::Value& data)
     if (MatchProxy* proxy = MatchProxy::instance())
         proxy->setBestMatchesDetails(detailsValue(list));
     bestMatchFetched = true;
-    BestMatchesClockUIManager::initClock(static_cast<std::int64_t>(data.get("reset").toNumber()));
+    HeaderFeed::bestMatchesReset().dispatch(static_cast<std::int64_t>(data.get("reset").toNumber()));
     lastFetchTime = nowSeconds();
     if (auto screens = screensOf(_game))
         screens->updateBestMatchesList(detailsValue(list), detailsValue(getAvailableBestMatches()));

@@ -3,7 +3,7 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
-#include "app/startup/BrimbleStartupLoader.h"
+#include "core/seams/IStartupLoader.h"
 #include "async/TriggerFuture.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
@@ -13,6 +13,7 @@
 #include "core/util/DeviceUtil.h"
 #include "brimsdk/anes/IDeviceIdProvider.h"
 #include "logic/controller/MusicShopController.h"
+#include "logic/HeaderFeed.h"
 #include "logic/ServerCallManager.h"
 #include "logic/User.h"
 #include "logic/controller/DeepLinkingController.h"
@@ -20,9 +21,6 @@
 #include "logic/proxy/SessionProxy.h"
 #include "logic/pvp/PvPStatus.h"
 #include "core/settings/GameConstants.h"
-#include "ui/popups/header/BestMatchesClockUIManager.h"
-#include "ui/popups/header/NotTriedPlaylistUIManager.h"
-#include "ui/popups/header/VipTimeUIManager.h"
 #include "core/seams/IPushNotificationManager.h"
 #include "runtime/loop/Loop.h"
 #include "core/seams/IScreenManager.h"
@@ -80,7 +78,7 @@ rt::Value textOrNull(const std::optional<std::string>& text)
 
 void initBestMatchesClock(std::int64_t date)
 {
-    BestMatchesClockUIManager::initClock(date);
+    HeaderFeed::bestMatchesReset().dispatch(date);
 }
 
 } // namespace session
@@ -155,7 +153,7 @@ FuturePtr<rt::Value> SessionController::startSession()
     logGameEvent(isCurrentUserDummy() ? "Session Start User Logged In Anonymous" : "Session Start User Logged In");
     auto clientReady = TriggerFuture<rt::Value>::create();
     auto taken = std::make_shared<bool>(false);
-    BrimbleStartupLoader& loader = BrimbleStartupLoader::instance();
+    IStartupLoader& loader = IStartupLoader::current();
     loader.onGrandwellInit([clientReady, taken](const rt::Value& reply) {
         // A refused early reply holds no data: the session's own init decides.
         if (*taken || reply.isNullish() || (reply.isReferenceType() && reply.hasOwn("error")))
@@ -275,7 +273,7 @@ void SessionController::onMeUpdated(const std::shared_ptr<brim::BrimMe>& me)
         Logger::warn("SessionController.onMeUpdated", "VIP end date is not a number");
         return;
     }
-    VipTimeUIManager::initClock(static_cast<std::int64_t>(parsed));
+    HeaderFeed::vipEnd().dispatch(static_cast<std::int64_t>(parsed));
 }
 
 void SessionController::refreshPlaylistDataForTryForFreeBadge()
@@ -285,7 +283,7 @@ void SessionController::refreshPlaylistDataForTryForFreeBadge()
         return;
     shop->refreshHomePageIfNecessary(false)->onSuccess([] {
         if (auto user = currentUser())
-            NotTriedPlaylistUIManager::setNotTriedCount(static_cast<int>(user->numberPlaylistNotTried()));
+            HeaderFeed::notTriedCount().dispatch(static_cast<int>(user->numberPlaylistNotTried()));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
+#include "core/translations/LanguageSetting.h"
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
 #include "brimsdk/anes/IFacebook.h"
@@ -19,7 +20,6 @@
 #include "logic/vo/AdvancedSettingsData.h"
 #include "core/seams/ILocalDiscovery.h"
 #include "runtime/json/JSON.h"
-#include "runtime/loop/Capabilities.h"
 #include "core/seams/IScreenManager.h"
 
 #include <array>
@@ -83,50 +83,6 @@ SettingsController::~SettingsController()
 {
     if (s_instance == this)
         s_instance = nullptr;
-}
-
-std::string SettingsController::language()
-{
-    IGame* game = IGame::instance();
-    brim::IStorageManager* storage = game ? game->storageManager().get() : nullptr;
-    if (!storage)
-        return s_unstoredLanguage ? *s_unstoredLanguage : rt::Capabilities::language();
-    try {
-        if (storage->exists(LANGUAGE_STORAGE_KEY)) {
-            std::optional<std::string> stored = storage->loadText(LANGUAGE_STORAGE_KEY);
-            if (stored && !stored->empty())
-                return *stored;
-            throw std::runtime_error("the stored language is not a language code");
-        }
-    } catch (const std::exception& error) {
-        Logger::error(std::string("Couldn't load language setting: ") + error.what());
-    }
-    return rt::Capabilities::language();
-}
-
-void SettingsController::setLanguage(const std::string& language)
-{
-    IGame* game = IGame::instance();
-    brim::IStorageManager* storage = game ? game->storageManager().get() : nullptr;
-    if (storage) {
-        try {
-            storage->storeText(LANGUAGE_STORAGE_KEY, language);
-        } catch (const std::exception& error) {
-            Logger::error(std::string("Couldn't save language setting: ") + error.what());
-            return;
-        }
-    } else {
-        s_unstoredLanguage = language;
-    }
-    updatedLanguage().dispatch(language);
-}
-
-Signal<std::string>& SettingsController::updatedLanguage()
-{
-    // Never destroyed: localized models the store keeps until the program ends leave this signal
-    // while the static objects are torn down, which may be after a static signal would have gone.
-    static auto* signal = new Signal<std::string>();
-    return *signal;
 }
 
 void SettingsController::show(std::string_view event, const std::function<void(IScreenManager&)>& call)
@@ -399,9 +355,8 @@ std::shared_ptr<brim::BrimMe> SettingsController::me()
 
 void SettingsController::resetForTesting()
 {
-    s_unstoredLanguage.reset();
+    LanguageSetting::resetForTesting();
     s_dontShowPowerUpConfirmation.reset();
-    updatedLanguage().removeAll();
 }
 
 } // namespace brimble

@@ -2,6 +2,7 @@
 
 #include "core/controller/AbstractController.h"
 #include "async/Signal.h"
+#include "core/translations/LanguageSetting.h"
 #include "runtime/values/Value.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ namespace brimble {
 
 class User;
 
-// The logic behind the settings screens: it opens them, keeps the interface language, and applies
+// The logic behind the settings screens: it opens them, offers the interface language, and applies
 // the player's choices to the player record, the game server and, for the location, the platform
 // account.
 class SettingsController : public AbstractController {
@@ -29,7 +30,7 @@ public:
     using SettingsSaved = std::function<void(const rt::Value& reply, bool saved)>;
 
     // The key of the stored interface language.
-    static constexpr std::string_view LANGUAGE_STORAGE_KEY = "LocaleLanguage";
+    static constexpr std::string_view LANGUAGE_STORAGE_KEY = LanguageSetting::STORAGE_KEY;
     // The advanced settings the game server keeps, in the order they are applied.
     static constexpr std::string_view SHOULD_PUSH = "shouldPush";
     static constexpr std::string_view SHOULD_FILTER_CHAT = "shouldFilterChat";
@@ -42,12 +43,11 @@ public:
     // The controller built last, or null.
     static SettingsController* instance() { return s_instance; }
 
-    // The interface language code: the stored choice when there is one, else the device's.
-    static std::string language();
-    // Stores the choice, then tells the listeners of updatedLanguage; a refused store tells none.
-    static void setLanguage(const std::string& language);
-    // Carries the new language code.
-    static Signal<std::string>& updatedLanguage();
+    // The interface language, which the core keeps (LanguageSetting) so that the translation
+    // tables follow it without this controller.
+    static std::string language() { return LanguageSetting::language(); }
+    static void setLanguage(const std::string& language) { LanguageSetting::setLanguage(language); }
+    static Signal<std::string>& updatedLanguage() { return LanguageSetting::updated(); }
 
     void showSettingsScreen();
     void showLegalTermsScreen();
@@ -86,8 +86,6 @@ private:
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 
     static inline SettingsController* s_instance {nullptr};
-    // The language chosen in a run that has no storage service.
-    static inline std::optional<std::string> s_unstoredLanguage;
     static inline std::optional<bool> s_dontShowPowerUpConfirmation;
 };
 

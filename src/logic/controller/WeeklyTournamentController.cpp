@@ -3,8 +3,8 @@
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/seams/IPushNotificationManager.h"
+#include "logic/HeaderFeed.h"
 #include "runtime/values/Random.h"
-#include "ui/popups/header/ClockUIManager.h"
 
 #include <cmath>
 #include <string>
@@ -29,7 +29,7 @@ void WeeklyTournamentController::setWeeklyScoreResetTimestamp(std::int32_t value
         return;
     }
     weeklyScoreResetTimestamp = value;
-    ClockUIManager::initClock(value);
+    HeaderFeed::weeklyScoreReset().dispatch(value);
     const auto at = static_cast<std::int64_t>(value) + static_cast<std::int64_t>(rt::random() * NOTIFICATION_SPREAD_S);
     const int textNumber = static_cast<int>(std::floor(1 + rt::random() * NOTIFICATION_TEXTS));
     auto* game = IGame::instance();

@@ -5,6 +5,7 @@
 #include "testing/platform/FakePlatformServices.h"
 #include "runtime/values/Random.h"
 #include "ui/popups/header/ClockUIManager.h"
+#include "ui/popups/header/HeaderFeedListeners.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ protected:
     void SetUp() override
     {
         ClockUIManager::resetForTesting();
+        HeaderFeedListeners::listen();
         Logger::resetForTesting();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string&, int level) {

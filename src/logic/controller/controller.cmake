@@ -91,15 +91,13 @@ add_library(logic_session
   controller/SingleInstance.h
 )
 target_include_directories(logic_session PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(logic_session PUBLIC brimble_runtime brimble_async core_log core_seams core_settings core_controller brimble_logic
+target_link_libraries(logic_session PUBLIC brimble_runtime brimble_async core_log core_seams core_settings core_translations core_controller brimble_logic
   app_startup brimsdk platform_interfaces)
 # The session controller hands the pending deep links on to the link controller built above the
 # link kinds.
 target_link_libraries(logic_session PUBLIC logic_deeplinks core_util)
 # The music services, which the screens and the start-up reach through the session's users.
 target_link_libraries(logic_session PUBLIC brimble_music)
-# The sign-in signs a returning player in to Game Center.
-target_link_libraries(logic_session PUBLIC platform_services)
 
 brimble_tests(logic_session_tests logic_session
   controller/SessionController_test.cpp

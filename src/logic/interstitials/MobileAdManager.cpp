@@ -1,6 +1,7 @@
 #include "logic/interstitials/MobileAdManager.h"
 
 #include "core/log/Logger.h"
+#include "core/display/StageMetrics.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
@@ -11,7 +12,6 @@
 #include "platform/native/AirMoPub.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/Event.h"
-#include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 
 #include <utility>
@@ -53,7 +53,7 @@ void MobileAdManager::setupMediation()
             = tablet ? keys.MOPUB_IOS_TABLET_INTERSTITIAL_ZONE_ID : keys.MOPUB_IOS_PHONE_INTERSTITIAL_ZONE_ID;
         return;
     }
-    const double units = UIUtils::stageWidth / (rt::Capabilities::screenDPI() / 160);
+    const double units = StageMetrics::stageWidth / (rt::Capabilities::screenDPI() / 160);
     const bool tablet = units >= 728;
     _bannerZoneId = tablet ? keys.MOPUB_ANDROID_TABLET_BANNER_ZONE_ID : keys.MOPUB_ANDROID_PHONE_BANNER_ZONE_ID;
     _interstitialZoneId

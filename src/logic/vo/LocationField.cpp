@@ -1,7 +1,7 @@
 #include "logic/vo/LocationField.h"
 
 #include "runtime/display/TextField.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 
 namespace brimble {
 

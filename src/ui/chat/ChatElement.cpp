@@ -10,8 +10,8 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/text/TextFormat.h"
-#include "ui/FontManager.h"
-#include "ui/Futura.h"
+#include "core/translations/FontManager.h"
+#include "core/display/Futura.h"
 #include "core/translations/TranslationManager.h"
 
 #include <cmath>

@@ -37,7 +37,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MovingNativeText.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"

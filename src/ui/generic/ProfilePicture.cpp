@@ -1,6 +1,6 @@
 #include "ui/generic/ProfilePicture.h"
 
-#include "app/game/Game.h"
+#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
@@ -66,7 +66,7 @@ std::shared_ptr<rt::MovieClip> ProfilePicture::replace(const std::shared_ptr<rt:
 std::shared_ptr<rt::MovieClip> ProfilePicture::replaceMyPicture(
     const std::shared_ptr<rt::DisplayObject>& old, const std::string& frame, const std::string* time)
 {
-    Game* game = Game::instance();
+    IGame* game = IGame::instance();
     std::string style = frame;
     if (style.empty())
         style = game && game->isCurrentUserVip() ? "vip" : "white";

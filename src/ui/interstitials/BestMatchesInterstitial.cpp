@@ -15,7 +15,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Rectangle.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"

@@ -3,7 +3,7 @@
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "logic/interstitials/Interstitial.h"

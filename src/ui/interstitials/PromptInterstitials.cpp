@@ -11,7 +11,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "logic/interstitials/AdManager.h"

@@ -4,7 +4,7 @@
 #include "logic/ServerCallManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/NativeText.h"
 #include "core/translations/TranslationManager.h"
 #include "logic/interstitials/InterstitialManager.h"

@@ -10,7 +10,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "core/translations/TranslationManager.h"

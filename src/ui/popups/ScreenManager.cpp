@@ -25,7 +25,7 @@
 #include "runtime/display/StageOrientationEvent.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
 #include "ui/SafeEventDispatcher.h"

@@ -8,7 +8,7 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Text.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/UIUtils.h"
 
 #include <algorithm>

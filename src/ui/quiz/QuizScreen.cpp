@@ -28,7 +28,7 @@
 #include "tween/easing/Quad.h"
 #include "tween/plugins/FrameLabelPlugin.h"
 #include "tween/plugins/VisiblePlugin.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/Sparkle.h"

@@ -11,7 +11,7 @@
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "core/translations/TranslationManager.h"

@@ -24,7 +24,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/NativeApplication.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/LegalTermsScreen.h"
 
-#include "app/game/Game.h"
+#include "core/seams/IGame.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
@@ -169,9 +169,9 @@ void LegalTermsScreen::onEnterFrame()
         const char* link;
         const char* key;
         const std::string& url;
-    } rows[] {{"privacyLabel", "privacyLink", "PRIVACY_LABEL", Game::PRIVACY_POLICY_URL()},
-        {"supportLabel", "supportLink", "SUPPORT_LABEL", Game::HELP_URL()},
-        {"tosLabel", "tosLink", "TOS_LABEL", Game::TOS_URL()}};
+    } rows[] {{"privacyLabel", "privacyLink", "PRIVACY_LABEL", IGame::PRIVACY_POLICY_URL()},
+        {"supportLabel", "supportLink", "SUPPORT_LABEL", IGame::HELP_URL()},
+        {"tosLabel", "tosLink", "TOS_LABEL", IGame::TOS_URL()}};
     for (const auto& row : rows) {
         if (auto label = ScreenArt::child<rt::TextField>(_legalTerms, row.label)) {
             TranslationManager::setText(label, row.key);
@@ -211,11 +211,11 @@ void LegalTermsScreen::onLinkClicked(const std::shared_ptr<rt::DisplayObject>& t
     if (!target)
         return;
     if (target == ScreenArt::child(_legalTerms, "privacyLink"))
-        open(Game::PRIVACY_POLICY_URL());
+        open(IGame::PRIVACY_POLICY_URL());
     else if (target == ScreenArt::child(_legalTerms, "supportLink"))
-        open(Game::HELP_URL());
+        open(IGame::HELP_URL());
     else if (target == ScreenArt::child(_legalTerms, "tosLink"))
-        open(Game::TOS_URL());
+        open(IGame::TOS_URL());
 }
 
 void LegalTermsScreen::onLegalTermLinkClicked()

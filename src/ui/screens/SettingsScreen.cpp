@@ -1,6 +1,6 @@
 #include "ui/screens/SettingsScreen.h"
 
-#include "app/game/Game.h"
+#include "core/seams/IGame.h"
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
@@ -21,7 +21,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
@@ -284,7 +284,7 @@ void SettingsScreen::showHelp()
     ScreenArt::playClick();
     if (IGame* game = IGame::instance())
         game->logEvent("Open Help", rt::Value::null());
-    rt::navigateToURL(rt::URLRequest(Game::HELP_URL()));
+    rt::navigateToURL(rt::URLRequest(IGame::HELP_URL()));
 }
 
 void SettingsScreen::showLegalTerms()

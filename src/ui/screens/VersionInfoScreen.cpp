@@ -5,7 +5,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/TextFormat.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "ui/popups/ScreenRegistry.h"

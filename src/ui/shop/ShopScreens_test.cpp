@@ -73,6 +73,7 @@
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/popups/header/HeaderFeedListeners.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 
@@ -155,6 +156,8 @@ protected:
         stage = rt::Stage::create(640, 960);
         UIUtils::stage = stage;
         TranslationManager::init();
+        // The coin fields show what the player's record announces, as in the game.
+        HeaderFeedListeners::listen();
         User::resetForTesting();
         game.user = std::make_shared<User>();
         game.user->setUserId("u-1");

@@ -1,9 +1,11 @@
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/GenreCountUIManager.h"
+#include "ui/popups/header/HeaderFeedListeners.h"
 #include "ui/popups/header/NotTriedPlaylistUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 
+#include "logic/HeaderFeed.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
@@ -151,6 +153,27 @@ TEST_F(CountersTest, PlainAndGroupedNumbers)
     EXPECT_EQ(genres->text(), "1234");
     EXPECT_EQ(coins->text(), "1,234");
     EXPECT_EQ(BestWeeklyScoreUIManager::bestWeeklyScore(), 1234);
+}
+
+TEST_F(CountersTest, EachCounterShowsWhatTheFeedAnnouncesOnce)
+{
+    auto coins = field();
+    CashAmountUIManager::addInstance(coins);
+    HeaderFeedListeners::listen();
+    HeaderFeedListeners::listen();
+    HeaderFeed::cashAmount().dispatch(2500);
+    HeaderFeed::powerupAmount().dispatch(3);
+    HeaderFeed::bestWeeklyScore().dispatch(410);
+    HeaderFeed::genreCount().dispatch(7);
+    HeaderFeed::notTriedCount().dispatch(2);
+    EXPECT_EQ(coins->text(), "2,500");
+    EXPECT_EQ(CashAmountUIManager::cashAmount(), 2500);
+    EXPECT_EQ(PowerUpUIManager::powerupAmount(), 3);
+    EXPECT_EQ(BestWeeklyScoreUIManager::bestWeeklyScore(), 410);
+    EXPECT_EQ(GenreCountUIManager::genreCount(), 7);
+    EXPECT_EQ(NotTriedPlaylistUIManager::notTriedCount(), 2);
+    // Listening twice does not make the display hear a value twice.
+    EXPECT_EQ(GenreCountUIManager::pushes(), 1);
 }
 
 TEST_F(CountersTest, CountsOfRegistriesNeverCreated)

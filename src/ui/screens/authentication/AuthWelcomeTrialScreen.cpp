@@ -9,7 +9,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/text/TextFormat.h"
 #include "runtime/values/Text.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/authentication/AuthNavigationContainer.h"

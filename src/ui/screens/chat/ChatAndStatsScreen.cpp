@@ -14,7 +14,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Matrix.h"
 #include "runtime/loop/Event.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SoundBundler.h"

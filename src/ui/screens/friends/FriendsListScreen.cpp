@@ -13,7 +13,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"

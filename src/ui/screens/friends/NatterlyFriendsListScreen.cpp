@@ -18,7 +18,7 @@
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"

@@ -7,7 +7,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/ScreenArt.h"

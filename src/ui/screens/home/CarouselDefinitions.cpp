@@ -1,6 +1,6 @@
 #include "ui/screens/home/CarouselDefinitions.h"
 
-#include "app/game/Game.h"
+#include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
 #include "logic/controller/CarouselController.h"
 #include "ui/popups/header/BestWeeklyScoreUIManager.h"
@@ -60,7 +60,7 @@ bool CarouselDefinitions::highscorePrecondition() { return BestWeeklyScoreUIMana
 
 bool CarouselDefinitions::flickoryPrecondition()
 {
-    Game* game = Game::instance();
+    IGame* game = IGame::instance();
     return !game || !game->isAmazon();
 }
 

@@ -8,7 +8,7 @@
 #include "platform/MobileAppsUtil.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/screens/home/HomeArt.h"
 

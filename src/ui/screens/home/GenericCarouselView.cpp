@@ -1,6 +1,6 @@
 #include "ui/screens/home/GenericCarouselView.h"
 
-#include "app/game/Game.h"
+#include "core/seams/IGame.h"
 #include "core/seams/IGame.h"
 #include "core/log/Logger.h"
 #include "logic/controller/DeepLinkingController.h"
@@ -293,7 +293,7 @@ void GenericCarouselView::onClickURL()
     // Only a web address reaches the browser: a server banner must not open other schemes
     // (scripts, local files, other apps) on the player's device.
     if (isWebAddress(_clickString))
-        Game::openUrl(_clickString);
+        IGame::openUrl(_clickString);
     else
         Logger::warn(Name, "not a web address, not opened: " + _clickString);
     track();

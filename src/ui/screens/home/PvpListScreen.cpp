@@ -1,7 +1,6 @@
 #include "ui/screens/home/PvpListScreen.h"
 
 #include "core/display/BitmapUtil.h"
-#include "app/game/Game.h"
 #include "core/seams/IGame.h"
 #include "core/log/Logger.h"
 #include "core/settings/GameConstants.h"
@@ -14,7 +13,7 @@
 #include "brimsdk/core/BrimMe.h"
 #include "brimsdk/core/BrimProfile.h"
 #include "brimsdk/services/LoginService.h"
-#include "live/BBLiveManager.h"
+#include "core/seams/ILiveManager.h"
 #include "logic/controller/ChatController.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/PopUpController.h"
@@ -42,7 +41,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/display/TransformGestureEvent.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
@@ -74,6 +73,13 @@ struct PvpListScreen::ListElementDefinition {
 };
 
 namespace {
+
+// The running game's live mode; null without a game or before the mode is built.
+std::shared_ptr<ILiveManager> liveManager()
+{
+    IGame* game = IGame::instance();
+    return game ? game->liveManagerInterface() : nullptr;
+}
 
 constexpr double PANEL_HEIGHT = 500;
 constexpr double PULL_TEXT_MAX_WIDTH = UIUtils::DEFAULT_WIDTH - 50;
@@ -349,9 +355,9 @@ void PvpListScreen::onAddedToStage()
     std::weak_ptr<PvpListScreen> weak = self();
     IGame* game = IGame::instance();
     onLiveEnabledChanged();
-    if (Game* live = Game::instance(); live && live->liveManager()) {
-        live->liveManager()->onEnabledChanged.add(self(), &PvpListScreen::onLiveEnabledChanged);
-        live->liveManager()->checkEnabled();
+    if (auto live = liveManager()) {
+        live->onEnabledChanged.add(self(), &PvpListScreen::onLiveEnabledChanged);
+        live->checkEnabled();
     }
     PictureManager::clearShopCache();
     PopUpController::showEmailValidationPopUp();
@@ -555,8 +561,8 @@ void PvpListScreen::onDataUpdated()
 
 void PvpListScreen::onRemovedFromStage()
 {
-    if (Game* live = Game::instance(); live && live->liveManager())
-        live->liveManager()->onEnabledChanged.remove(self(), &PvpListScreen::onLiveEnabledChanged);
+    if (auto live = liveManager())
+        live->onEnabledChanged.remove(self(), &PvpListScreen::onLiveEnabledChanged);
     if (_dataListener) {
         if (SessionProxy* session = SessionProxy::instance())
             session->removeListener(SessionProxy::onUpdatePvpStatusArray, _dataListener);
@@ -920,8 +926,8 @@ void PvpListScreen::setupOnlineStatus()
 
 void PvpListScreen::onLiveEnabledChanged()
 {
-    Game* game = Game::instance();
-    if (game && game->liveManager() && game->liveManager()->isEnabled())
+    auto live = liveManager();
+    if (live && live->isEnabled())
         addLeaderboardButton();
     else
         removeLeaderboardButton();
@@ -957,15 +963,14 @@ void PvpListScreen::removeLeaderboardButton()
 
 void PvpListScreen::leaderboardClicked()
 {
-    Game* game = Game::instance();
-    if (!game || !game->liveManager())
+    auto live = liveManager();
+    if (!live)
         return;
-    const auto& live = game->liveManager();
     if (live->didUserOptIn()) {
         live->showLiveEventsList();
         return;
     }
-    std::weak_ptr<BBLiveManager> weak = live;
+    std::weak_ptr<ILiveManager> weak = live;
     live->showOptInPopup()->onSuccess([weak] {
         if (auto manager = weak.lock())
             manager->showLiveEventsList();

@@ -13,7 +13,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/ImageBundler.h"
 #include "ui/MobileUIUtils.h"
 #include "core/translations/TranslationManager.h"

@@ -12,7 +12,7 @@
 #include "runtime/geom/Point.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityDetailList.h"
 #include "ui/MusicCompatibilityManager.h"

@@ -17,7 +17,7 @@
 #include "runtime/values/Text.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/KeyboardEvent.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"

@@ -38,7 +38,7 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"

@@ -43,7 +43,7 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"

@@ -21,7 +21,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/RadialBackground.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"

@@ -22,7 +22,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Event.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"

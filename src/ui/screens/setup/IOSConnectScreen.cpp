@@ -15,7 +15,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/text/StyleSheet.h"
 #include "runtime/values/Number.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"

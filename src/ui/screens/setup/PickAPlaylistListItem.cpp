@@ -11,7 +11,7 @@
 #include "logic/vo/Playlist.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
 

@@ -23,7 +23,7 @@
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/GeneratedPicture.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"

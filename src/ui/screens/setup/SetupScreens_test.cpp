@@ -46,7 +46,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"

@@ -11,7 +11,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Matrix.h"
 #include "runtime/loop/Event.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"

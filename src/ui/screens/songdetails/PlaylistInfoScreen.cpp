@@ -29,7 +29,7 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
 #include "ui/ScreenLayout.h"

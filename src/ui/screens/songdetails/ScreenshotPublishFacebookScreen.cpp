@@ -12,7 +12,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/SendingMessageTootlipUtil.h"
 #include "core/translations/TranslationManager.h"

@@ -16,7 +16,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"

@@ -32,7 +32,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/values/Text.h"
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"

@@ -1,12 +1,12 @@
-#include "ui/FontManager.h"
+#include "core/translations/FontManager.h"
 
 #include "core/log/Logger.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/Font.h"
 #include "runtime/values/Text.h"
-#include "ui/Airstream.h"
-#include "ui/Futura.h"
-#include "ui/FuturaBold.h"
+#include "core/display/Airstream.h"
+#include "core/display/Futura.h"
+#include "core/display/FuturaBold.h"
 #include "core/translations/TranslationManager.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 #include "core/translations/TranslationManager.h"
 
+#include "core/display/TextFitting.h"
 #include "core/log/Logger.h"
-#include "logic/controller/SettingsController.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/LanguageSetting.h"
 #include "runtime/display/TextField.h"
 #include "runtime/xml/XML.h"
-#include "ui/FontManager.h"
-#include "ui/UIUtils.h"
 
 #include <algorithm>
 #include <map>
@@ -173,9 +173,9 @@ const rt::Value& TranslationManager::BRIMBLE_TO_GRANDO_LOCALE()
 void TranslationManager::init()
 {
     state().initialized = true;
-    SettingsController::updatedLanguage().add(
+    LanguageSetting::updated().add(
         Listener<std::string>::create([](const std::string& locale) { importTextForLocale(locale); }));
-    importTextForLocale(SettingsController::language());
+    importTextForLocale(LanguageSetting::language());
 }
 
 std::string TranslationManager::getCurrentLocale()
@@ -246,8 +246,8 @@ void TranslationManager::setText(const std::shared_ptr<rt::TextField>& textfield
 
 void TranslationManager::adjustLocalizedTextfield(const std::shared_ptr<rt::TextField>& textfield, bool center)
 {
-    if (UIUtils::autosize(textfield) && center)
-        UIUtils::verticalCenterTextfield(textfield);
+    if (textfield && TextFitting::shrink(*textfield, false).reduced && center)
+        TextFitting::verticalCenter(*textfield);
 }
 
 std::string TranslationManager::getCountryNameFromLocale(const rt::Value& locale)
@@ -264,7 +264,7 @@ rt::Value TranslationManager::getLocalizedString(const rt::Value& data)
     const rt::Object* object = data.isObject() ? data.asObject().get() : nullptr;
     if (!object)
         throw rt::TypeError("Cannot access a property or method of a null object reference.", 1009);
-    return localizedMember(data, SettingsController::language());
+    return localizedMember(data, LanguageSetting::language());
 }
 
 rt::Value TranslationManager::localizedMember(const rt::Value& data, const std::string& language)

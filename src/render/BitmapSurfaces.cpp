@@ -28,7 +28,7 @@ BitmapSurfaces::Entry& BitmapSurfaces::entryOf(const std::shared_ptr<const rt::B
     if (!same) {
         if (e.surface)
             cairo_surface_destroy(e.surface);
-        e = Entry { data, ++_lastId, 0, nullptr };
+        e = Entry {data, ++_lastId, 0, nullptr};
     }
     return e;
 }
@@ -47,7 +47,10 @@ void BitmapSurfaces::dropExpired()
     _sweepAt = std::max<std::size_t>(64, 2 * _entries.size());
 }
 
-std::uint64_t BitmapSurfaces::idOf(const std::shared_ptr<const rt::BitmapData>& data) { return entryOf(data).id; }
+std::uint64_t BitmapSurfaces::idOf(const std::shared_ptr<const rt::BitmapData>& data)
+{
+    return entryOf(data).id;
+}
 
 cairo_surface_t* BitmapSurfaces::surfaceOf(const std::shared_ptr<const rt::BitmapData>& data)
 {

@@ -42,18 +42,18 @@ public:
 private:
     struct Entry {
         std::weak_ptr<const rt::BitmapData> data;
-        std::uint64_t id { 0 };
-        std::uint64_t changes { 0 };
-        cairo_surface_t* surface { nullptr };
+        std::uint64_t id {0};
+        std::uint64_t changes {0};
+        cairo_surface_t* surface {nullptr};
     };
     Entry& entryOf(const std::shared_ptr<const rt::BitmapData>& data);
     void dropExpired();
 
     std::unordered_map<const rt::BitmapData*, Entry> _entries;
-    std::uint64_t _lastId { 0 };
+    std::uint64_t _lastId {0};
     // Entries past which the ones of freed bitmaps are looked for: twice those alive at the last
     // look, so that a frame of many bitmaps costs no pass per bitmap.
-    std::size_t _sweepAt { 64 };
+    std::size_t _sweepAt {64};
 };
 
 } // namespace brimble

@@ -18,28 +18,34 @@ struct Rgba {
     double r, g, b, a;
 };
 
-inline double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline double clamp01(double v)
+{
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 inline Rgba applyColors(std::uint32_t rgb, double alpha, const rt::ColorTransform& ct)
 {
     auto ch = [](std::uint32_t v, int shift) { return double((v >> shift) & 0xFF); };
-    return { clamp01((ch(rgb, 16) * ct.redMultiplier + ct.redOffset) / 255),
+    return {clamp01((ch(rgb, 16) * ct.redMultiplier + ct.redOffset) / 255),
         clamp01((ch(rgb, 8) * ct.greenMultiplier + ct.greenOffset) / 255),
         clamp01((ch(rgb, 0) * ct.blueMultiplier + ct.blueOffset) / 255),
-        clamp01((clamp01(alpha) * 255 * ct.alphaMultiplier + ct.alphaOffset) / 255) };
+        clamp01((clamp01(alpha) * 255 * ct.alphaMultiplier + ct.alphaOffset) / 255)};
 }
 
-inline void setSource(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+inline void setSource(cairo_t* cr, const Rgba& c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 // The child's colours first, then the parent's.
 inline rt::ColorTransform combine(const rt::ColorTransform& child, const rt::ColorTransform& parent)
 {
-    return { child.redMultiplier * parent.redMultiplier, child.greenMultiplier * parent.greenMultiplier,
+    return {child.redMultiplier * parent.redMultiplier, child.greenMultiplier * parent.greenMultiplier,
         child.blueMultiplier * parent.blueMultiplier, child.alphaMultiplier * parent.alphaMultiplier,
         child.redOffset * parent.redMultiplier + parent.redOffset,
         child.greenOffset * parent.greenMultiplier + parent.greenOffset,
         child.blueOffset * parent.blueMultiplier + parent.blueOffset,
-        child.alphaOffset * parent.alphaMultiplier + parent.alphaOffset };
+        child.alphaOffset * parent.alphaMultiplier + parent.alphaOffset};
 }
 
 inline bool onlyAlpha(const rt::ColorTransform& ct)
@@ -73,7 +79,7 @@ inline void paintAt(cairo_t* cr, cairo_surface_t* s, double x, double y)
 
 // Device pixels a drawing can touch, as the corners of a box; empty while nothing can.
 struct Reach {
-    double x0 { INFINITY }, y0 { INFINITY }, x1 { -INFINITY }, y1 { -INFINITY };
+    double x0 {INFINITY}, y0 {INFINITY}, x1 {-INFINITY}, y1 {-INFINITY};
     bool empty() const { return !(x1 > x0 && y1 > y0); }
     void add(const rt::Rectangle& r, double pad = 0)
     {

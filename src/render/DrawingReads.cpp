@@ -22,16 +22,19 @@ using namespace draw;
 
 namespace {
 
-void word(std::vector<std::uint64_t>& out, double v) { out.push_back(std::bit_cast<std::uint64_t>(v)); }
+void word(std::vector<std::uint64_t>& out, double v)
+{
+    out.push_back(std::bit_cast<std::uint64_t>(v));
+}
 void word(std::vector<std::uint64_t>& out, const rt::Matrix& m)
 {
-    for (double v : { m.a, m.b, m.c, m.d, m.tx, m.ty })
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
         word(out, v);
 }
 void word(std::vector<std::uint64_t>& out, const rt::ColorTransform& c)
 {
-    for (double v : { c.redMultiplier, c.greenMultiplier, c.blueMultiplier, c.alphaMultiplier, c.redOffset,
-             c.greenOffset, c.blueOffset, c.alphaOffset })
+    for (double v : {c.redMultiplier, c.greenMultiplier, c.blueMultiplier, c.alphaMultiplier, c.redOffset,
+             c.greenOffset, c.blueOffset, c.alphaOffset})
         word(out, v);
 }
 void word(std::vector<std::uint64_t>& out, std::string_view v)
@@ -41,10 +44,10 @@ void word(std::vector<std::uint64_t>& out, std::string_view v)
 }
 void word(std::vector<std::uint64_t>& out, const rt::Rectangle& r)
 {
-    for (double v : { r.x, r.y, r.width, r.height })
+    for (double v : {r.x, r.y, r.width, r.height})
         word(out, v);
 }
-template <typename T> void word(std::vector<std::uint64_t>& out, const std::optional<T>& v)
+template<typename T> void word(std::vector<std::uint64_t>& out, const std::optional<T>& v)
 {
     out.push_back(v.has_value());
     if (v)
@@ -148,7 +151,7 @@ void DrawingReads::fieldReads(const rt::TextField& tf, std::vector<std::uint64_t
     for (const auto& line : layout.lines) {
         out.push_back(static_cast<std::uint64_t>(line.begin));
         out.push_back(static_cast<std::uint64_t>(line.end));
-        for (double v : { line.x, line.y, line.width, line.ascent, line.descent })
+        for (double v : {line.x, line.y, line.width, line.ascent, line.descent})
             word(out, v);
     }
     for (double v : layout.charX)

@@ -27,8 +27,8 @@ public:
     // (they composite with what lies under the subtree, or stand elsewhere in the tree), pixels
     // that may change unseen, more than `budget` objects (counted down).
     // With `ownFilters`, o's own filters are the caller's to compare.
-    bool subtree(const rt::DisplayObject& o, bool top, std::vector<std::uint64_t>& out, int& budget,
-        bool ownFilters = false);
+    bool subtree(
+        const rt::DisplayObject& o, bool top, std::vector<std::uint64_t>& out, int& budget, bool ownFilters = false);
 
 private:
     // What drawing a field reads of it.

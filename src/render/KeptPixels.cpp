@@ -4,7 +4,11 @@
 #include "runtime/display/Graphics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 namespace brimble {
 
@@ -47,8 +51,8 @@ KeptPixels::~KeptPixels()
     for (auto& [id, f] : _filtered)
         if (f.surface)
             cairo_surface_destroy(f.surface);
-    for (auto& [revision, g] : _gradients)
-        release(g);
+    for (auto& [key, d] : _drawings)
+        release(d);
 }
 
 bool KeptPixels::holdsPixelsOf(const rt::DisplayObject& group) const
@@ -82,9 +86,9 @@ bool KeptPixels::paintGroup(
     const rt::Matrix& m = at.matrix;
     const rt::Matrix& was = k.at.matrix;
     const double dx = m.tx - was.tx, dy = m.ty - was.ty;
-    const bool placed = k.at.colors == at.colors && k.at.antialias == at.antialias
-        && k.at.pixelScale == at.pixelScale && m.a == was.a && m.b == was.b && m.c == was.c && m.d == was.d
-        && dx == std::floor(dx) && dy == std::floor(dy) && std::abs(dx) < 1e6 && std::abs(dy) < 1e6;
+    const bool placed = k.at.colors == at.colors && k.at.antialias == at.antialias && k.at.pixelScale == at.pixelScale
+        && m.a == was.a && m.b == was.b && m.c == was.c && m.d == was.d && dx == std::floor(dx) && dy == std::floor(dy)
+        && std::abs(dx) < 1e6 && std::abs(dy) < 1e6;
     if (!placed) {
         releaseGroup(k);
         const std::uint64_t used = k.used;
@@ -236,8 +240,7 @@ void KeptPixels::keepFilteredLayer(const rt::DisplayObject& object, std::vector<
     constexpr std::size_t MostFilteredPixels = 3 * 1242 * 2208;
     constexpr std::size_t MostFiltered = 64;
     const std::size_t pixels = areaOf(layer);
-    while (!_filtered.empty()
-        && (_filteredPixels + pixels > MostFilteredPixels || _filtered.size() >= MostFiltered)) {
+    while (!_filtered.empty() && (_filteredPixels + pixels > MostFilteredPixels || _filtered.size() >= MostFiltered)) {
         auto oldest = std::min_element(_filtered.begin(), _filtered.end(),
             [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
         releaseFiltered(oldest);
@@ -248,7 +251,7 @@ void KeptPixels::keepFilteredLayer(const rt::DisplayObject& object, std::vector<
     }
     if (auto stale = _filtered.find(object.serial()); stale != _filtered.end())
         releaseFiltered(stale);
-    _filtered.emplace(object.serial(), Filtered { std::move(reads), filters, at, area, layer, ++_uses });
+    _filtered.emplace(object.serial(), Filtered {std::move(reads), filters, at, area, layer, ++_uses});
     _filteredPixels += pixels;
 }
 
@@ -265,31 +268,153 @@ void KeptPixels::releaseFiltered(FilteredLayers::iterator at)
 
 bool KeptPixels::stoodStill(const rt::Graphics& g, const rt::Matrix& m)
 {
-    auto [at, first] = _lastDrawnAt.try_emplace(g.revision(), m);
+    return stoodStill(g.revision(), m, 0);
+}
+
+bool KeptPixels::stoodStill(std::uint64_t drawer, const rt::Matrix& m, std::uint64_t content)
+{
+    const LastDrawn now {m, content};
+    auto [at, first] = _lastDrawnAt.try_emplace(drawer, now);
     if (first) {
         // The record of a few screens' backdrops: past that, it starts again.
         if (_lastDrawnAt.size() > 256) {
             _lastDrawnAt.clear();
-            _lastDrawnAt.emplace(g.revision(), m);
+            _lastDrawnAt.emplace(drawer, now);
         }
         return false;
     }
-    const bool same = at->second == m;
-    at->second = m;
+    const bool same = at->second.matrix == m && at->second.content == content;
+    at->second = now;
     return same;
+}
+
+bool KeptPixels::pictureStoodStill(
+    std::uint64_t owner, const rt::Matrix& matrix, std::uint64_t bitmap, std::uint64_t changes)
+{
+    return stoodStill(owner | BitmapTag, matrix, bitmap * 0x9E3779B97F4A7C15ull ^ changes);
+}
+
+std::vector<std::uint64_t> KeptPixels::placementKey(const Placement& at)
+{
+    std::vector<std::uint64_t> key;
+    auto word = [&](double v) { key.push_back(std::bit_cast<std::uint64_t>(v)); };
+    for (double v : {at.matrix.a, at.matrix.b, at.matrix.c, at.matrix.d, at.matrix.tx, at.matrix.ty})
+        word(v);
+    for (double v :
+        {at.colors.redMultiplier, at.colors.greenMultiplier, at.colors.blueMultiplier, at.colors.alphaMultiplier,
+            at.colors.redOffset, at.colors.greenOffset, at.colors.blueOffset, at.colors.alphaOffset})
+        word(v);
+    key.push_back(static_cast<std::uint64_t>(at.antialias));
+    word(at.pixelScale);
+    return key;
+}
+
+std::vector<std::uint64_t> KeptPixels::drawingKey(const rt::Graphics& g, const Placement& at)
+{
+    std::vector<std::uint64_t> key = placementKey(at);
+    auto word = [&](double v) { key.push_back(std::bit_cast<std::uint64_t>(v)); };
+    auto text = [&](const std::string& v) {
+        key.push_back(v.size());
+        for (char c : v)
+            key.push_back(static_cast<unsigned char>(c));
+    };
+    using G = rt::Graphics;
+    for (const auto& command : g.commands()) {
+        key.push_back(command.index());
+        std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, G::LineStyle>) {
+                    for (double v : {c.thickness, c.alpha, c.miterLimit})
+                        word(v);
+                    key.push_back(c.color);
+                    key.push_back(c.pixelHinting);
+                    text(c.scaleMode), text(c.caps), text(c.joints);
+                } else if constexpr (std::is_same_v<T, G::BeginFill>) {
+                    key.push_back(c.color);
+                    word(c.alpha);
+                } else if constexpr (std::is_same_v<T, G::BeginGradientFill>) {
+                    text(c.type), text(c.spreadMethod), text(c.interpolationMethod);
+                    word(c.focalPointRatio);
+                    for (double v : {c.matrix.a, c.matrix.b, c.matrix.c, c.matrix.d, c.matrix.tx, c.matrix.ty})
+                        word(v);
+                    key.push_back(c.colors.size());
+                    key.insert(key.end(), c.colors.begin(), c.colors.end());
+                    key.push_back(c.alphas.size());
+                    for (double v : c.alphas)
+                        word(v);
+                    key.push_back(c.ratios.size());
+                    for (double v : c.ratios)
+                        word(v);
+                } else if constexpr (std::is_same_v<T, G::BeginBitmapFill>) {
+                    // Pixels that may change unseen: only these graphics draw them.
+                    key.push_back(g.revision());
+                } else if constexpr (std::is_same_v<T, G::EndFill>) {
+                } else if constexpr (std::is_same_v<T, G::MoveTo> || std::is_same_v<T, G::LineTo>) {
+                    word(c.x), word(c.y);
+                } else if constexpr (std::is_same_v<T, G::CurveTo>) {
+                    for (double v : {c.controlX, c.controlY, c.anchorX, c.anchorY})
+                        word(v);
+                } else if constexpr (std::is_same_v<T, G::DrawRect> || std::is_same_v<T, G::DrawEllipse>) {
+                    for (double v : {c.x, c.y, c.width, c.height})
+                        word(v);
+                } else if constexpr (std::is_same_v<T, G::DrawRoundRect>) {
+                    for (double v : {c.x, c.y, c.width, c.height, c.ellipseWidth, c.ellipseHeight})
+                        word(v);
+                } else if constexpr (std::is_same_v<T, G::DrawRoundRectComplex>) {
+                    for (double v : {c.x, c.y, c.width, c.height, c.topLeftRadius, c.topRightRadius, c.bottomLeftRadius,
+                             c.bottomRightRadius})
+                        word(v);
+                } else if constexpr (std::is_same_v<T, G::DrawCircle>) {
+                    for (double v : {c.x, c.y, c.radius})
+                        word(v);
+                }
+            },
+            command);
+    }
+    return key;
+}
+
+bool KeptPixels::holdsGradient(const rt::Graphics& g, const Placement& at) const
+{
+    return _drawings.contains(drawingKey(g, at));
 }
 
 bool KeptPixels::paintGradient(const rt::Graphics& g, cairo_t* cr, const Placement& at,
     const std::function<void(cairo_t*, const rt::Matrix&)>& draw)
 {
+    auto local = g.bounds(true);
+    if (!local)
+        return false;
+    return paintDrawing(drawingKey(g, at), g.revision(), at.matrix.transformRect(*local), cr, at, draw);
+}
+
+bool KeptPixels::paintBitmap(std::uint64_t bitmap, std::uint64_t changes, bool smoothing, std::uint64_t owner,
+    const rt::Rectangle& box, cairo_t* cr, const Placement& at,
+    const std::function<void(cairo_t*, const rt::Matrix&)>& draw)
+{
+    return paintDrawing(bitmapKey(bitmap, changes, smoothing, at), owner | BitmapTag, box, cr, at, draw);
+}
+
+std::vector<std::uint64_t> KeptPixels::bitmapKey(
+    std::uint64_t bitmap, std::uint64_t changes, bool smoothing, const Placement& at)
+{
+    std::vector<std::uint64_t> key = placementKey(at);
+    key.insert(key.end(), {BitmapTag, bitmap, changes, std::uint64_t(smoothing)});
+    return key;
+}
+
+bool KeptPixels::holdsBitmap(std::uint64_t bitmap, std::uint64_t changes, bool smoothing, const Placement& at) const
+{
+    return _drawings.contains(bitmapKey(bitmap, changes, smoothing, at));
+}
+
+bool KeptPixels::paintDrawing(std::vector<std::uint64_t> key, std::uint64_t owner, const rt::Rectangle& box,
+    cairo_t* cr, const Placement& at, const std::function<void(cairo_t*, const rt::Matrix&)>& draw)
+{
     const rt::Matrix& m = at.matrix;
-    auto found = _gradients.find(g.revision());
-    if (found == _gradients.end() || !(found->second.at.matrix == m) || !(found->second.at.colors == at.colors)
-        || found->second.at.antialias != at.antialias || found->second.at.pixelScale != at.pixelScale) {
-        auto local = g.bounds(true);
-        if (!local)
-            return false;
-        const rt::Rectangle box = m.transformRect(*local);
+    auto found = _drawings.find(key);
+    if (found == _drawings.end()) {
         // A pixel of room on each side for the edges' antialiasing.
         const double x0 = std::floor(box.x) - 1, y0 = std::floor(box.y) - 1;
         const double x1 = std::ceil(box.right()) + 1, y1 = std::ceil(box.bottom()) + 1;
@@ -302,27 +427,32 @@ bool KeptPixels::paintGradient(const rt::Graphics& g, cairo_t* cr, const Placeme
         draw(c2, rt::Matrix::multiply(m, rt::Matrix(1, 0, 0, 1, -x0, -y0)));
         cairo_destroy(c2);
         cairo_surface_flush(s);
-        if (found != _gradients.end()) {
-            release(found->second);
-            _gradients.erase(found);
+        // What its owner drew before, elsewhere or otherwise, shows no more.
+        for (auto it = _drawings.begin(); it != _drawings.end();) {
+            if (it->second.owner == owner) {
+                release(it->second);
+                it = _drawings.erase(it);
+            } else {
+                ++it;
+            }
         }
         // A handful of backgrounds shows at a time; the one unused longest makes room.
-        constexpr std::size_t MostGradients = 16;
-        if (_gradients.size() >= MostGradients) {
-            auto oldest = std::min_element(_gradients.begin(), _gradients.end(),
+        if (_drawings.size() >= MostDrawings) {
+            auto oldest = std::min_element(_drawings.begin(), _drawings.end(),
                 [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
             release(oldest->second);
-            _gradients.erase(oldest);
+            _drawings.erase(oldest);
         }
-        Gradient fresh;
+        Drawing fresh;
         fresh.at = at;
         fresh.x = int(x0);
         fresh.y = int(y0);
         fresh.surface = s;
         fresh.inner = opaqueInside(s);
-        found = _gradients.emplace(g.revision(), fresh).first;
+        fresh.owner = owner;
+        found = _drawings.emplace(std::move(key), fresh).first;
     }
-    Gradient& kept = found->second;
+    Drawing& kept = found->second;
     kept.used = ++_uses;
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -349,7 +479,7 @@ bool KeptPixels::paintGradient(const rt::Graphics& g, cairo_t* cr, const Placeme
     return true;
 }
 
-void KeptPixels::release(Gradient& g)
+void KeptPixels::release(Drawing& g)
 {
     if (g.inner)
         cairo_surface_destroy(g.inner);

@@ -4,6 +4,7 @@
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/geom/ColorTransform.h"
 #include "runtime/geom/Matrix.h"
+#include "runtime/geom/Rectangle.h"
 
 #include <cairo.h>
 
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -22,10 +24,11 @@ class Graphics;
 namespace brimble {
 
 // Pixels the renderer drew once and paints again while what they show stays: groups of objects,
-// filtered layers and gradient fills. Each is found by an identity that a freed object cannot
-// hand on to one made later at its address: a display object's serial, a graphics' revision
-// (both given once per process). Within a few screens' worth of pixels, the ones unused longest
-// go first.
+// filtered layers, gradient fills and large transformed pictures. Groups and layers are found by
+// the display object's serial, which a freed object cannot hand on to one made later at its
+// address; gradients and pictures by what they draw and where (a bitmap by the identity
+// BitmapSurfaces gives it), so that the same backdrop on the next screen is not drawn again.
+// Within a few screens' worth of pixels, the ones unused longest go first.
 //
 //   KeptPixels kept;
 //   if (!kept.paintGroup(sprite, sprite.cacheAsBitmap(), cr, placement, source))
@@ -37,8 +40,8 @@ public:
     struct Placement {
         rt::Matrix matrix;
         rt::ColorTransform colors;
-        cairo_antialias_t antialias { CAIRO_ANTIALIAS_DEFAULT };
-        double pixelScale { 1 };
+        cairo_antialias_t antialias {CAIRO_ANTIALIAS_DEFAULT};
+        double pixelScale {1};
     };
 
     // What the cache needs of the renderer to keep a group.
@@ -50,8 +53,9 @@ public:
         // The device pixels drawing the group under `matrix` can touch.
         virtual draw::Reach reach(const rt::DisplayObject& group, const rt::Matrix& matrix) = 0;
         // Draws the group as it is.
-        virtual void draw(const rt::DisplayObject& group, cairo_t* cr, const rt::Matrix& matrix,
-            const rt::ColorTransform& colors) = 0;
+        virtual void draw(
+            const rt::DisplayObject& group, cairo_t* cr, const rt::Matrix& matrix, const rt::ColorTransform& colors)
+            = 0;
 
     protected:
         ~GroupSource() = default;
@@ -79,8 +83,9 @@ public:
     // The layer kept of an object filtered from the same reads and filters, under the same
     // matrix and colours, over the same device area at the same scale; null when there is none
     // (what was kept of it then goes).
-    cairo_surface_t* filteredLayer(const rt::DisplayObject& object, bool keepable, const std::vector<std::uint64_t>& reads,
-        const std::vector<rt::BitmapFilter>& filters, const Placement& at, const std::array<double, 4>& area);
+    cairo_surface_t* filteredLayer(const rt::DisplayObject& object, bool keepable,
+        const std::vector<std::uint64_t>& reads, const std::vector<rt::BitmapFilter>& filters, const Placement& at,
+        const std::array<double, 4>& area);
     // Takes the layer just filtered for `object`: kept for the next frame when room allows,
     // destroyed otherwise.
     void keepFilteredLayer(const rt::DisplayObject& object, std::vector<std::uint64_t> reads,
@@ -89,11 +94,28 @@ public:
 
     // Whether the graphics were drawn through the same matrix the last time they were drawn.
     bool stoodStill(const rt::Graphics& graphics, const rt::Matrix& matrix);
+    // Whether the object showing a bitmap (`owner`, its serial) showed the same pixels through the
+    // same matrix the last time it was drawn: a picture that moves or changes every frame is
+    // drawn as it is.
+    bool pictureStoodStill(std::uint64_t owner, const rt::Matrix& matrix, std::uint64_t bitmap, std::uint64_t changes);
     // Paints gradient-filled graphics from their kept pixels, drawn with `draw` (the graphics'
     // own drawing through the matrix it is given) when none match; false when they are too
-    // large to keep or have no bounds.
+    // large to keep or have no bounds. The pixels go by what the graphics draw and where, not by
+    // which graphics: a backdrop every screen draws alike is drawn once.
     bool paintGradient(const rt::Graphics& graphics, cairo_t* cr, const Placement& at,
         const std::function<void(cairo_t*, const rt::Matrix&)>& draw);
+
+    // Paints a bitmap drawn through a matrix from its kept pixels, drawn with `draw` when none
+    // match: scaled and smoothed, a picture costs a filter over the source per pixel. The pixels
+    // go by the bitmap's identity and count of changes; `owner`, the object showing it, drops
+    // what it showed before when it shows another. `box`: the device pixels the drawing covers.
+    bool paintBitmap(std::uint64_t bitmap, std::uint64_t changes, bool smoothing, std::uint64_t owner,
+        const rt::Rectangle& box, cairo_t* cr, const Placement& at,
+        const std::function<void(cairo_t*, const rt::Matrix&)>& draw);
+
+    // Whether pixels are kept of the same drawing under the same placement.
+    bool holdsGradient(const rt::Graphics& graphics, const Placement& at) const;
+    bool holdsBitmap(std::uint64_t bitmap, std::uint64_t changes, bool smoothing, const Placement& at) const;
 
     // What is kept, for the tests of eviction.
     std::size_t groupEntries() const { return _groups.size(); }
@@ -104,10 +126,10 @@ public:
 private:
     struct Pixels {
         Placement at;
-        int x { 0 };
-        int y { 0 };
-        cairo_surface_t* surface { nullptr };
-        std::uint64_t used { 0 };
+        int x {0};
+        int y {0};
+        cairo_surface_t* surface {nullptr};
+        std::uint64_t used {0};
     };
     // A group as last drawn: what its drawing reads, and once it read the same twice running,
     // its pixels.
@@ -115,25 +137,32 @@ private:
         std::vector<std::uint64_t> reads;
         // Visits left before another look at a group that could not be kept, how long it rests
         // the next time it keeps changing, and how many frames running it changed.
-        int resting { 0 };
-        int rest { 4 };
-        int changes { 0 };
+        int resting {0};
+        int rest {4};
+        int changes {0};
     };
     struct Filtered {
         std::vector<std::uint64_t> reads;
         std::vector<rt::BitmapFilter> filters;
         Placement at;
         std::array<double, 4> area {};
-        cairo_surface_t* surface { nullptr };
-        std::uint64_t used { 0 };
+        cairo_surface_t* surface {nullptr};
+        std::uint64_t used {0};
     };
-    // A gradient as drawn in the target's pixels. `inner`: the pixels inside the antialiasing
-    // margin as an opaque surface over the same memory, when every one of them is opaque:
-    // compositing those is a copy, where the same pixels marked as having alpha cost a blend
-    // each.
-    struct Gradient : Pixels {
-        cairo_surface_t* inner { nullptr };
+    // A gradient or a transformed bitmap as drawn in the target's pixels. `inner`: the pixels
+    // inside the antialiasing margin as an opaque surface over the same memory, when every one
+    // of them is opaque: compositing those is a copy, where the same pixels marked as having
+    // alpha cost a blend each.
+    struct Drawing : Pixels {
+        cairo_surface_t* inner {nullptr};
+        // The graphics (their revision) or the bitmap object (its serial, tagged) that drew it
+        // last: when they draw elsewhere or otherwise, it goes.
+        std::uint64_t owner {0};
     };
+    // Sets the bitmaps' owners and keys apart from the graphics'.
+    static constexpr std::uint64_t BitmapTag = std::uint64_t(1) << 63;
+    // A handful of backgrounds and pictures shows at a time; the one unused longest makes room.
+    static constexpr std::size_t MostDrawings = 16;
     using Groups = std::unordered_map<std::uint64_t, Group>;
     using FilteredLayers = std::unordered_map<std::uint64_t, Filtered>;
 
@@ -141,19 +170,33 @@ private:
     void makeRoomForGroup(std::size_t pixels, std::uint64_t keep);
     void releaseGroup(Group& group);
     void releaseFiltered(FilteredLayers::iterator at);
-    static void release(Gradient& gradient);
+    bool paintDrawing(std::vector<std::uint64_t> key, std::uint64_t owner, const rt::Rectangle& box, cairo_t* cr,
+        const Placement& at, const std::function<void(cairo_t*, const rt::Matrix&)>& draw);
+    static void release(Drawing& drawing);
 
     // Keyed by serial. Invariant: _groupPixels is the sum of the groups' surfaces' areas.
     Groups _groups;
-    std::size_t _groupPixels { 0 };
+    std::size_t _groupPixels {0};
     // Keyed by serial. Invariant: _filteredPixels is the sum of the layers' areas.
     FilteredLayers _filtered;
-    std::size_t _filteredPixels { 0 };
-    // Keyed by revision.
-    std::unordered_map<std::uint64_t, Gradient> _gradients;
-    std::unordered_map<std::uint64_t, rt::Matrix> _lastDrawnAt;
+    std::size_t _filteredPixels {0};
+    // Everything drawing the graphics reads, and where: the same words, the same pixels.
+    static std::vector<std::uint64_t> placementKey(const Placement& at);
+    static std::vector<std::uint64_t> drawingKey(const rt::Graphics& graphics, const Placement& at);
+    static std::vector<std::uint64_t> bitmapKey(
+        std::uint64_t bitmap, std::uint64_t changes, bool smoothing, const Placement& at);
+
+    // Keyed by drawingKey, or for a bitmap by its identity and placement.
+    std::map<std::vector<std::uint64_t>, Drawing> _drawings;
+    struct LastDrawn {
+        rt::Matrix matrix;
+        std::uint64_t content {0};
+    };
+    bool stoodStill(std::uint64_t drawer, const rt::Matrix& matrix, std::uint64_t content);
+    // Keyed by revision, or for a bitmap by its owner's serial, tagged.
+    std::unordered_map<std::uint64_t, LastDrawn> _lastDrawnAt;
     // Grows with every use, so that the least recent is the least.
-    std::uint64_t _uses { 0 };
+    std::uint64_t _uses {0};
     std::vector<std::uint64_t> _scratchReads;
 };
 

@@ -1,5 +1,6 @@
 #include "render/KeptPixels.h"
 
+#include "runtime/display/Graphics.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/loop/ManualLoop.h"
 
@@ -17,13 +18,13 @@ using brimble::KeptPixels;
 // A group as the cache sees it: the words its drawing reads, how many objects it holds, the box
 // it reaches, and a drawing of one colour over that box.
 struct FakeGroup final : KeptPixels::GroupSource {
-    std::vector<std::uint64_t> words { 1, 2, 3 };
-    bool keepable { true };
-    int objects { 10 };
-    brimble::draw::Reach area { 0, 0, 8, 8 };
-    std::uint32_t color { 0xFF0000 };
-    int looks { 0 };
-    int drawings { 0 };
+    std::vector<std::uint64_t> words {1, 2, 3};
+    bool keepable {true};
+    int objects {10};
+    brimble::draw::Reach area {0, 0, 8, 8};
+    std::uint32_t color {0xFF0000};
+    int looks {0};
+    int drawings {0};
 
     bool reads(const rt::DisplayObject&, std::vector<std::uint64_t>& out, int& budget) override
     {
@@ -36,7 +37,8 @@ struct FakeGroup final : KeptPixels::GroupSource {
     void draw(const rt::DisplayObject&, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform&) override
     {
         ++drawings;
-        cairo_set_source_rgb(cr, double(color >> 16) / 255, double((color >> 8) & 0xFF) / 255, double(color & 0xFF) / 255);
+        cairo_set_source_rgb(
+            cr, double(color >> 16) / 255, double((color >> 8) & 0xFF) / 255, double(color & 0xFF) / 255);
         cairo_rectangle(cr, area.x0 + m.tx, area.y0 + m.ty, area.x1 - area.x0, area.y1 - area.y0);
         cairo_fill(cr);
     }
@@ -44,8 +46,8 @@ struct FakeGroup final : KeptPixels::GroupSource {
 
 // Where the groups are painted; white until they are.
 struct Target {
-    cairo_surface_t* surface { cairo_image_surface_create(CAIRO_FORMAT_RGB24, 16, 16) };
-    cairo_t* cr { cairo_create(surface) };
+    cairo_surface_t* surface {cairo_image_surface_create(CAIRO_FORMAT_RGB24, 16, 16)};
+    cairo_t* cr {cairo_create(surface)};
 
     Target() { clear(); }
     ~Target()
@@ -120,14 +122,17 @@ TEST_F(KeptPixelsTest, AGroupThatKeepsChangingRestsLongerEachTimeUpToItsLongestR
     };
     const std::vector<Case> cases = {
         // Three looks to see it change twice running, then rests of 4, 8, 16, 32, 64 and 64.
-        { "changing every frame", true, true, 10, true,
-            { 1, 2, 3, 8, 9, 10, 19, 20, 21, 38, 39, 40, 73, 74, 75, 140, 141, 142, 207, 208, 209 } },
-        { "not keepable", false, false, 10, true, { 1, 10, 19, 28, 37, 46, 55, 64, 73, 82, 91, 100, 109, 118, 127, 136,
-            145, 154, 163, 172, 181, 190, 199, 208 } },
-        { "unasked and too small to be worth it", false, true, 3, false, { 1, 10, 19, 28, 37, 46, 55, 64, 73, 82, 91,
-            100, 109, 118, 127, 136, 145, 154, 163, 172, 181, 190, 199, 208 } },
-        { "unasked and larger than a small group", false, true, 49, false, { 1, 10, 19, 28, 37, 46, 55, 64, 73, 82, 91,
-            100, 109, 118, 127, 136, 145, 154, 163, 172, 181, 190, 199, 208 } },
+        {"changing every frame", true, true, 10, true,
+            {1, 2, 3, 8, 9, 10, 19, 20, 21, 38, 39, 40, 73, 74, 75, 140, 141, 142, 207, 208, 209}},
+        {"not keepable", false, false, 10, true,
+            {1, 10, 19, 28, 37, 46, 55, 64, 73, 82, 91, 100, 109, 118, 127, 136, 145, 154, 163, 172, 181, 190, 199,
+                208}},
+        {"unasked and too small to be worth it", false, true, 3, false,
+            {1, 10, 19, 28, 37, 46, 55, 64, 73, 82, 91, 100, 109, 118, 127, 136, 145, 154, 163, 172, 181, 190, 199,
+                208}},
+        {"unasked and larger than a small group", false, true, 49, false,
+            {1, 10, 19, 28, 37, 46, 55, 64, 73, 82, 91, 100, 109, 118, 127, 136, 145, 154, 163, 172, 181, 190, 199,
+                208}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +144,7 @@ TEST_F(KeptPixelsTest, AGroupThatKeepsChangingRestsLongerEachTimeUpToItsLongestR
         for (int v = 1; v <= 210; ++v) {
             const int before = source.looks;
             if (c.changing)
-                source.words = { std::uint64_t(v) };
+                source.words = {std::uint64_t(v)};
             EXPECT_FALSE(visit(*group, source, c.asked));
             if (source.looks > before)
                 looked.push_back(v);
@@ -155,7 +160,7 @@ TEST_F(KeptPixelsTest, AnAnimationThatStopsIsKeptAtItsNextLookAndRestsShortAgain
     FakeGroup source;
     int v = 0;
     for (; v < 40; ++v) {
-        source.words = { std::uint64_t(v) };
+        source.words = {std::uint64_t(v)};
         visit(*group, source);
     }
     // Still now: kept at most a rest and two looks later.
@@ -168,12 +173,12 @@ TEST_F(KeptPixelsTest, AnAnimationThatStopsIsKeptAtItsNextLookAndRestsShortAgain
     std::vector<int> looked;
     for (int w = 1; w <= 8; ++w) {
         const int before = source.looks;
-        source.words = { std::uint64_t(100 + w) };
+        source.words = {std::uint64_t(100 + w)};
         visit(*group, source);
         if (source.looks > before)
             looked.push_back(w);
     }
-    EXPECT_EQ(looked, (std::vector<int> { 1, 2, 7, 8 }));
+    EXPECT_EQ(looked, (std::vector<int> {1, 2, 7, 8}));
 }
 
 TEST_F(KeptPixelsTest, PastTheMostEntriesTheOlderHalfGoesAndPastTheMostPixelsTheLeastRecentlyUsed)
@@ -194,7 +199,7 @@ TEST_F(KeptPixelsTest, PastTheMostEntriesTheOlderHalfGoesAndPastTheMostPixelsThe
 
     // A thousand by a thousand each: eight fit.
     KeptPixels large;
-    source.area = { 0, 0, 1000, 1000 };
+    source.area = {0, 0, 1000, 1000};
     std::vector<std::shared_ptr<rt::Sprite>> big;
     for (int i = 0; i < 9; ++i) {
         big.push_back(rt::Sprite::create());
@@ -214,20 +219,21 @@ TEST_F(KeptPixelsTest, PastTheMostEntriesTheOlderHalfGoesAndPastTheMostPixelsThe
 TEST_F(KeptPixelsTest, FilteredLayersPastTheMostGoLeastRecentlyUsedFirst)
 {
     std::vector<std::shared_ptr<rt::Sprite>> objects;
-    const std::vector<std::uint64_t> reads { 7 };
-    const std::array<double, 4> area { 0, 0, 4, 4 };
+    const std::vector<std::uint64_t> reads {7};
+    const std::array<double, 4> area {0, 0, 4, 4};
     for (int i = 0; i < 65; ++i) {
         objects.push_back(rt::Sprite::create());
         if (i == 64) {
             EXPECT_NE(kept.filteredLayer(*objects.front(), true, reads, {}, at, area), nullptr);
         }
-        kept.keepFilteredLayer(*objects.back(), reads, {}, at, area, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4));
+        kept.keepFilteredLayer(
+            *objects.back(), reads, {}, at, area, cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4));
     }
     EXPECT_EQ(kept.filteredLayers(), 64u);
     EXPECT_NE(kept.filteredLayer(*objects.front(), true, reads, {}, at, area), nullptr);
     EXPECT_EQ(kept.filteredLayer(*objects[1], true, reads, {}, at, area), nullptr);
     // Drawn otherwise: what was kept of it goes.
-    EXPECT_EQ(kept.filteredLayer(*objects[2], true, { 8 }, {}, at, area), nullptr);
+    EXPECT_EQ(kept.filteredLayer(*objects[2], true, {8}, {}, at, area), nullptr);
     EXPECT_EQ(kept.filteredLayers(), 63u);
 }
 
@@ -235,8 +241,8 @@ TEST_F(KeptPixelsTest, AnObjectMadeWhereAFreedOneStoodGetsNoneOfItsPixels)
 {
     alignas(PlacedSprite) std::byte storage[sizeof(PlacedSprite)];
     FakeGroup source;
-    const std::vector<std::uint64_t> reads { 7 };
-    const std::array<double, 4> area { 0, 0, 8, 8 };
+    const std::vector<std::uint64_t> reads {7};
+    const std::array<double, 4> area {0, 0, 8, 8};
     auto* first = new (storage) PlacedSprite();
     visit(*first, source);
     ASSERT_TRUE(visit(*first, source));
@@ -255,6 +261,43 @@ TEST_F(KeptPixelsTest, AnObjectMadeWhereAFreedOneStoodGetsNoneOfItsPixels)
     EXPECT_EQ(source.drawings, 2);
     EXPECT_EQ(kept.filteredLayer(*second, true, reads, {}, at, area), nullptr);
     second->~PlacedSprite();
+}
+
+TEST_F(KeptPixelsTest, AGradientDrawnAlikeByAnotherGraphicsInTheSamePlaceIsDrawnOnce)
+{
+    auto backdrop = [] {
+        auto g = std::make_unique<rt::Graphics>();
+        g->beginGradientFill("radial", {0x47E3F5, 0x188FCD}, {1, 1}, {0, 255}, rt::Matrix(0.01, 0, 0, 0.01, 6, 6));
+        g->drawRect(0, 0, 12, 12);
+        return g;
+    };
+    int drawings = 0;
+    auto draw = [&](cairo_t* into, const rt::Matrix&) {
+        ++drawings;
+        cairo_set_source_rgb(into, 0, 0.5, 1);
+        cairo_paint(into);
+    };
+    auto first = backdrop();
+    EXPECT_TRUE(kept.paintGradient(*first, target.cr, at, draw));
+    // The next screen's backdrop: other graphics, the same drawing in the same place.
+    auto second = backdrop();
+    ASSERT_NE(second->revision(), first->revision());
+    EXPECT_TRUE(kept.holdsGradient(*second, at));
+    EXPECT_TRUE(kept.paintGradient(*second, target.cr, at, draw));
+    EXPECT_EQ(drawings, 1);
+    // Drawn otherwise, or elsewhere: drawn anew, and what these graphics drew before goes.
+    second->beginFill(0xFF0000);
+    second->drawRect(0, 0, 2, 2);
+    EXPECT_FALSE(kept.holdsGradient(*second, at));
+    EXPECT_TRUE(kept.paintGradient(*second, target.cr, at, draw));
+    EXPECT_EQ(drawings, 2);
+    KeptPixels::Placement moved = at;
+    moved.matrix.tx = 1;
+    EXPECT_FALSE(kept.holdsGradient(*second, moved));
+    EXPECT_TRUE(kept.paintGradient(*second, target.cr, moved, draw));
+    EXPECT_EQ(drawings, 3);
+    EXPECT_TRUE(kept.holdsGradient(*first, at)) << "drawn last by the first graphics, which still stand";
+    EXPECT_FALSE(kept.holdsGradient(*second, at)) << "what the second drew before it moved went";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "render/CairoHelpers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
@@ -11,6 +12,18 @@
 namespace brimble::draw {
 
 namespace {
+
+// Each byte as a fraction of 255, as the division gives it: a look-up costs less than the division.
+const std::array<float, 256>& unitOfByte()
+{
+    static const std::array<float, 256> unit = [] {
+        std::array<float, 256> t {};
+        for (int v = 0; v < 256; ++v)
+            t[static_cast<std::size_t>(v)] = float(v) / 255.0f;
+        return t;
+    }();
+    return unit;
+}
 
 // Planes of floats the filters work in, kept from one filter to the next: a layer the size of
 // the screen is millions of them, and memory new to the process costs a fault per page.
@@ -22,40 +35,75 @@ std::vector<float>& scratchPlane(int which, std::size_t size)
     return plane;
 }
 
+// A box of radius r over one line of n values, as a walk along it sums them: the sum of the
+// first box, then for each value the one leaving the box taken away and the one entering added.
+// `Lines` lines at once, `stride` apart in `from`, each written `stride` apart in `to` (which may
+// be `from`: each line is read ahead of where it is written, kept in `ahead`): the lines' sums
+// do not wait for each other, so they overlap where one line's would wait for its own last sum.
+template<int Lines> void boxLines(const float* from, float* to, std::ptrdiff_t stride, int n, int r, float* ahead)
+{
+    const float scale = 1.0f / float(2 * r + 1);
+    // The values of each line as they were, before the line is written over.
+    for (int k = 0; k < Lines; ++k)
+        std::copy(from + k * stride, from + k * stride + n, ahead + static_cast<std::ptrdiff_t>(k) * n);
+    float sum[Lines];
+    for (int k = 0; k < Lines; ++k) {
+        const float* line = ahead + static_cast<std::ptrdiff_t>(k) * n;
+        float v = 0;
+        for (int i = -r; i <= r; ++i)
+            v += (i >= 0 && i < n) ? line[i] : 0;
+        sum[k] = v;
+    }
+    // Each value of the line written before its sum moves on: the value leaving the box taken
+    // away (none before the box has passed the line's start), then the one entering added (none
+    // past its end). The stretches where neither is missing are the most of a line.
+    auto step = [&](int i, bool leaves, bool enters) {
+        for (int k = 0; k < Lines; ++k) {
+            const float* line = ahead + static_cast<std::ptrdiff_t>(k) * n;
+            to[k * stride + i] = sum[k] * scale;
+            if (leaves)
+                sum[k] -= line[i - r];
+            if (enters)
+                sum[k] += line[i + r + 1];
+        }
+    };
+    int i = 0;
+    for (; i < n && (i - r < 0 || i + r + 1 >= n); ++i)
+        step(i, i - r >= 0, i + r + 1 < n);
+    for (; i + r + 1 < n; ++i)
+        step(i, true, true);
+    for (; i < n; ++i)
+        step(i, i - r >= 0, i + r + 1 < n);
+}
+
 // A separable box blur of one float plane, `passes` times; radius in pixels. Each line is summed
 // in the same order as a walk along it would, so that the rows' pass, which walks all the columns
 // at once to read the plane in the order it is laid out, gives the same values bit for bit.
 void boxBlur(std::vector<float>& plane, int w, int h, int rx, int ry, int passes)
 {
-    std::vector<float> line(static_cast<std::size_t>(w));
+    constexpr int Rows = 8;
+    std::vector<float>& ahead = scratchPlane(4, static_cast<std::size_t>(std::max(w * Rows, (2 * ry + 2) * w)));
     auto horizontal = [&](int r) {
         if (r <= 0)
             return;
-        const float scale = 1.0f / float(2 * r + 1);
-        for (int k = 0; k < h; ++k) {
-            float* p = plane.data() + static_cast<std::ptrdiff_t>(k) * w;
-            std::copy(p, p + w, line.begin());
-            float sum = 0;
-            for (int i = -r; i <= r; ++i)
-                sum += (i >= 0 && i < w) ? line[static_cast<std::size_t>(i)] : 0;
-            for (int i = 0; i < w; ++i) {
-                p[i] = sum * scale;
-                int out = i - r, in = i + r + 1;
-                if (out >= 0)
-                    sum -= line[static_cast<std::size_t>(out)];
-                if (in < w)
-                    sum += line[static_cast<std::size_t>(in)];
-            }
-        }
+        auto rows = [&](int k) { return plane.data() + static_cast<std::ptrdiff_t>(k) * w; };
+        int k = 0;
+        for (; k + Rows <= h; k += Rows)
+            boxLines<Rows>(rows(k), rows(k), w, w, r, ahead.data());
+        for (; k < h; ++k)
+            boxLines<1>(rows(k), rows(k), w, w, r, ahead.data());
     };
-    std::vector<float>& source = scratchPlane(4, plane.size());
     std::vector<float> sums(static_cast<std::size_t>(w));
+    // Down the columns, all of them at once. Row y is written once rows up to y + r are summed;
+    // the rows it takes away later, up to r + 1 above the one written, are kept as they were in a
+    // ring of rows.
     auto vertical = [&](int r) {
         if (r <= 0)
             return;
         const float scale = 1.0f / float(2 * r + 1);
-        std::copy(plane.begin(), plane.end(), source.begin());
-        auto row = [&](int y) { return source.data() + static_cast<std::ptrdiff_t>(y) * w; };
+        const int ring = r + 1;
+        auto kept = [&](int y) { return ahead.data() + static_cast<std::ptrdiff_t>(y % ring) * w; };
+        auto row = [&](int y) { return plane.data() + static_cast<std::ptrdiff_t>(y) * w; };
         std::fill(sums.begin(), sums.end(), 0.0f);
         for (int i = -r; i <= r; ++i) {
             if (i < 0 || i >= h)
@@ -65,12 +113,14 @@ void boxBlur(std::vector<float>& plane, int w, int h, int rx, int ry, int passes
                 sums[static_cast<std::size_t>(x)] += in[x];
         }
         for (int i = 0; i < h; ++i) {
-            float* p = plane.data() + static_cast<std::ptrdiff_t>(i) * w;
+            float* p = row(i);
+            float* keep = kept(i);
+            std::copy(p, p + w, keep);
             for (int x = 0; x < w; ++x)
                 p[x] = sums[static_cast<std::size_t>(x)] * scale;
             const int out = i - r, in = i + r + 1;
             if (out >= 0) {
-                const float* o = row(out);
+                const float* o = kept(out);
                 for (int x = 0; x < w; ++x)
                     sums[static_cast<std::size_t>(x)] -= o[x];
             }
@@ -87,17 +137,21 @@ void boxBlur(std::vector<float>& plane, int w, int h, int rx, int ry, int passes
     }
 }
 
-int blurRadius(double blur, double scale) { return std::max(0, static_cast<int>(std::floor(blur * scale / 2))); }
+int blurRadius(double blur, double scale)
+{
+    return std::max(0, static_cast<int>(std::floor(blur * scale / 2)));
+}
 
 // A premultiplied ARGB image for filters: the pixels of the surface the object was drawn into,
 // filtered where they lie (a Cairo image's rows of 32-bit pixels follow each other unpadded).
 struct Layer {
-    int w { 0 }, h { 0 };
+    int w {0}, h {0};
     std::span<std::uint32_t> px;
-    std::uint32_t& at(int x, int y) { return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
+    std::uint32_t& at(int x, int y)
+    {
+        return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    }
 };
-
-
 
 // Glow and drop shadow share this: a coloured, blurred copy of the layer's alpha, outside or
 // inside its shape, with or without the object itself.
@@ -106,14 +160,21 @@ void shade(Layer& layer, std::uint32_t color, double alpha, int rx, int ry, int 
 {
     // The layer's alpha, moved by the shadow's offset.
     std::vector<float>& shifted = scratchPlane(0, layer.px.size());
+    const std::array<float, 256>& unit = unitOfByte();
+    // Along a row, the pixels that come from inside the layer lie between x0 and x1.
+    const int x0 = std::clamp(dx, 0, layer.w), x1 = std::clamp(layer.w + dx, 0, layer.w);
     for (int y = 0; y < layer.h; ++y) {
-        for (int x = 0; x < layer.w; ++x) {
-            int sx = x - dx, sy = y - dy;
-            float v = (sx >= 0 && sy >= 0 && sx < layer.w && sy < layer.h)
-                ? float(layer.px[static_cast<std::size_t>(sy * layer.w + sx)] >> 24) / 255.0f
-                : 0.0f;
-            shifted[static_cast<std::size_t>(y * layer.w + x)] = v;
+        float* out = shifted.data() + static_cast<std::ptrdiff_t>(y) * layer.w;
+        const int sy = y - dy;
+        if (sy < 0 || sy >= layer.h) {
+            std::fill(out, out + layer.w, 0.0f);
+            continue;
         }
+        const std::uint32_t* in = layer.px.data() + static_cast<std::ptrdiff_t>(sy) * layer.w - dx;
+        std::fill(out, out + x0, 0.0f);
+        for (int x = x0; x < x1; ++x)
+            out[x] = unit[in[x] >> 24];
+        std::fill(out + x1, out + layer.w, 0.0f);
     }
     boxBlur(shifted, layer.w, layer.h, rx, ry, quality);
     float cr = float((color >> 16) & 0xFF) / 255.0f, cg = float((color >> 8) & 0xFF) / 255.0f,
@@ -123,6 +184,10 @@ void shade(Layer& layer, std::uint32_t color, double alpha, int rx, int ry, int 
     const bool over = !inner && !knockout && !hideObject;
     for (std::size_t i = 0; i < layer.px.size(); ++i) {
         if (over && (layer.px[i] >> 24) == 0xFF)
+            continue;
+        // Nothing of the glow over the pixel: the object over it is the pixel as it was (each
+        // channel unpacked and packed again is the same byte).
+        if (over && !(std::clamp(shifted[i] * s, 0.0f, 1.0f) * fa != 0.0f))
             continue;
         float sa, sr, sg, sb;
         unpack(layer.px[i], sa, sr, sg, sb);
@@ -161,7 +226,7 @@ void blurAll(Layer& layer, int rx, int ry, int quality)
     std::vector<float>& b = scratchPlane(3, layer.px.size());
     for (std::size_t i = 0; i < layer.px.size(); ++i)
         unpack(layer.px[i], a[i], r[i], g[i], b[i]);
-    for (auto* p : { &a, &r, &g, &b })
+    for (auto* p : {&a, &r, &g, &b})
         boxBlur(*p, layer.w, layer.h, rx, ry, quality);
     for (std::size_t i = 0; i < layer.px.size(); ++i)
         layer.px[i] = pack(a[i], std::min(r[i], a[i]), std::min(g[i], a[i]), std::min(b[i], a[i]));
@@ -178,8 +243,8 @@ void colorMatrix(Layer& layer, const std::array<double, 20>& m)
         A *= 255;
         auto row = [&](int k) {
             return std::clamp(m[static_cast<std::size_t>(k)] * R + m[static_cast<std::size_t>(k) + 1] * G
-                    + m[static_cast<std::size_t>(k) + 2] * B + m[static_cast<std::size_t>(k) + 3] * A
-                    + m[static_cast<std::size_t>(k) + 4],
+                           + m[static_cast<std::size_t>(k) + 2] * B + m[static_cast<std::size_t>(k) + 3] * A
+                           + m[static_cast<std::size_t>(k) + 4],
                        0.0, 255.0)
                 / 255.0;
         };
@@ -207,11 +272,10 @@ double filterMargin(const std::vector<rt::BitmapFilter>& filters, double pixelSc
     return margin;
 }
 
-
 void applyFilters(std::span<std::uint32_t> pixels, int width, int height, const std::vector<rt::BitmapFilter>& filters,
     double pixelScale)
 {
-    Layer layer { width, height, pixels };
+    Layer layer {width, height, pixels};
     for (const auto& f : filters) {
         std::visit(
             [&](const auto& v) {

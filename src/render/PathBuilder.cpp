@@ -27,5 +27,4 @@ void replay(cairo_t* cr, const std::vector<PathOp>& ops)
     }
 }
 
-
 } // namespace brimble::draw

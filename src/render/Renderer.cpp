@@ -281,16 +281,19 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
 
     // An object's own drawing; what it asks to keep as a bitmap is painted from the kept pixels
     // while its graphics, place and colours stay, when drawing them anew is dear.
-    // So too a large gradient that did not ask, once it stood still for a frame: a backdrop across
-    // the screen costs a computation per pixel each frame, its copy does not; one that moves
-    // every frame is drawn as it is.
+    // So too a large gradient that did not ask, once it stood still for a frame or when the same
+    // drawing in the same place is kept already (the backdrop each screen draws alike): a
+    // backdrop across the screen costs a computation per pixel, its copy does not; one that
+    // moves every frame is drawn as it is.
     void ownGraphics(const rt::DisplayObject& o, const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m,
         const rt::ColorTransform& ct)
     {
-        const bool keep = worthKeeping(g) && (o.cacheAsBitmap() || (large(g, m) && kept.stoodStill(g, m)));
+        const KeptPixels::Placement at = placement(cr, m, ct);
+        const bool keep = worthKeeping(g)
+            && (o.cacheAsBitmap() || (large(g, m) && (kept.stoodStill(g, m) || kept.holdsGradient(g, at))));
         if (!keep
-            || !kept.paintGradient(g, cr, placement(cr, m, ct),
-                [&](cairo_t* into, const rt::Matrix& at) { shapes.draw(g, into, at, ct, pixelScale); }))
+            || !kept.paintGradient(g, cr, at,
+                [&](cairo_t* into, const rt::Matrix& through) { shapes.draw(g, into, through, ct, pixelScale); }))
             shapes.draw(g, cr, m, ct, pixelScale);
     }
 
@@ -432,20 +435,40 @@ struct Renderer::Impl final : KeptPixels::GroupSource {
         // converted surface kept for them would be made anew every frame.
         if (!data || std::as_const(*data).pixels().empty())
             return;
-        bool plain = onlyAlpha(ct);
-        cairo_surface_t* s = plain ? bitmaps.surfaceOf(data) : BitmapSurfaces::makeSurface(*data, &ct);
-        setMatrix(cr, m);
-        cairo_set_source_surface(cr, s, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        cairo_rectangle(cr, 0, 0, data->width(), data->height());
-        cairo_clip(cr);
-        if (plain)
-            cairo_paint_with_alpha(cr, clamp01(ct.alphaMultiplier));
-        else
-            cairo_paint(cr);
-        cairo_reset_clip(cr);
-        if (!plain)
-            cairo_surface_destroy(s);
+        const bool plain = onlyAlpha(ct);
+        auto paint = [&](cairo_t* into, const rt::Matrix& through) {
+            cairo_surface_t* s = plain ? bitmaps.surfaceOf(data) : BitmapSurfaces::makeSurface(*data, &ct);
+            setMatrix(into, through);
+            cairo_set_source_surface(into, s, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(into), bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+            cairo_rectangle(into, 0, 0, data->width(), data->height());
+            cairo_clip(into);
+            if (plain)
+                cairo_paint_with_alpha(into, clamp01(ct.alphaMultiplier));
+            else
+                cairo_paint(into);
+            cairo_reset_clip(into);
+            if (!plain)
+                cairo_surface_destroy(s);
+        };
+        // A large picture scaled or turned and smoothed costs a filter over its pixels for each
+        // pixel it covers: once it stood still for a frame (or the same is kept), drawn once and
+        // painted again while it stays.
+        const rt::Rectangle box = m.transformRect(rt::Rectangle(0, 0, data->width(), data->height()));
+        const bool transformed = !(m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1);
+        if (bitmap.smoothing() && transformed && box.width * box.height >= 65536.0) {
+            const KeptPixels::Placement at = placement(cr, m, ct);
+            const std::uint64_t id = bitmaps.idOf(data);
+            if ((kept.pictureStoodStill(bitmap.serial(), m, id, data->changeCount())
+                    || kept.holdsBitmap(id, data->changeCount(), true, at))
+                && kept.paintBitmap(id, data->changeCount(), true, bitmap.serial(), box, cr, at, paint)) {
+                // As the drawing leaves the context.
+                setMatrix(cr, m);
+                cairo_reset_clip(cr);
+                return;
+            }
+        }
+        paint(cr, m);
     }
 };
 

@@ -17,10 +17,23 @@ using namespace draw;
 namespace {
 // The unit square of a gradient spans this much on each side of its centre.
 constexpr double GradientHalf = 819.2;
+// The pattern as the source, placed by the fill's matrix (from the pattern's space to the
+// shape's); the source holds the pattern from then on.
+void setPattern(cairo_t* cr, cairo_pattern_t* p, const rt::Matrix& matrix)
+{
+    if (invertible(matrix)) {
+        cairo_matrix_t pm = toCairo(matrix);
+        cairo_matrix_invert(&pm);
+        cairo_pattern_set_matrix(p, &pm);
+    }
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
 } // namespace
 
-void ShapePainter::draw(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct,
-    double pixelScale)
+void ShapePainter::draw(
+    const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, double pixelScale)
 {
     _pixelScale = pixelScale;
     walk(g, cr, m, ct);
@@ -34,30 +47,26 @@ void ShapePainter::capturePath(const rt::Graphics& g, std::vector<PathOp>& out)
     _capturedPath = nullptr;
 }
 
-void ShapePainter::setFillSource(cairo_t* cr, const FillState& fill, const rt::ColorTransform& ct, cairo_surface_t** temp)
+void ShapePainter::setFillSource(
+    cairo_t* cr, const FillState& fill, const rt::ColorTransform& ct, cairo_surface_t** temp)
 {
     if (fill.solid) {
         setSource(cr, applyColors(fill.solid->color, fill.solid->alpha, ct));
     } else if (fill.gradient) {
         const auto& g = *fill.gradient;
-        cairo_pattern_t* p = g.type == "radial"
-            ? cairo_pattern_create_radial(std::clamp(g.focalPointRatio, -1.0, 1.0) * GradientHalf, 0, 0, 0, 0, GradientHalf)
-            : cairo_pattern_create_linear(-GradientHalf, 0, GradientHalf, 0);
-        std::size_t n = std::min({ g.colors.size(), g.alphas.size(), g.ratios.size() });
+        cairo_pattern_t* p = g.type == "radial" ? cairo_pattern_create_radial(
+                                 std::clamp(g.focalPointRatio, -1.0, 1.0) * GradientHalf, 0, 0, 0, 0, GradientHalf)
+                                                : cairo_pattern_create_linear(-GradientHalf, 0, GradientHalf, 0);
+        std::size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
         for (std::size_t i = 0; i < n; ++i) {
             Rgba c = applyColors(g.colors[i], g.alphas[i], ct);
             cairo_pattern_add_color_stop_rgba(p, std::clamp(g.ratios[i], 0.0, 255.0) / 255, c.r, c.g, c.b, c.a);
         }
-        cairo_pattern_set_extend(p, g.spreadMethod == "reflect" ? CAIRO_EXTEND_REFLECT
-                : g.spreadMethod == "repeat"                     ? CAIRO_EXTEND_REPEAT
-                                                                 : CAIRO_EXTEND_PAD);
-        if (invertible(g.matrix)) {
-            cairo_matrix_t pm = toCairo(g.matrix);
-            cairo_matrix_invert(&pm);
-            cairo_pattern_set_matrix(p, &pm);
-        }
-        cairo_set_source(cr, p);
-        cairo_pattern_destroy(p);
+        cairo_pattern_set_extend(p,
+            g.spreadMethod == "reflect"      ? CAIRO_EXTEND_REFLECT
+                : g.spreadMethod == "repeat" ? CAIRO_EXTEND_REPEAT
+                                             : CAIRO_EXTEND_PAD);
+        setPattern(cr, p, g.matrix);
     } else if (fill.bitmap && fill.bitmap->bitmap && !std::as_const(*fill.bitmap->bitmap).pixels().empty()) {
         const auto& b = *fill.bitmap;
         cairo_surface_t* s;
@@ -70,13 +79,7 @@ void ShapePainter::setFillSource(cairo_t* cr, const FillState& fill, const rt::C
         cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
         cairo_pattern_set_extend(p, b.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
         cairo_pattern_set_filter(p, b.smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        if (invertible(b.matrix)) {
-            cairo_matrix_t pm = toCairo(b.matrix);
-            cairo_matrix_invert(&pm);
-            cairo_pattern_set_matrix(p, &pm);
-        }
-        cairo_set_source(cr, p);
-        cairo_pattern_destroy(p);
+        setPattern(cr, p, b.matrix);
     } else {
         cairo_set_source_rgba(cr, 0, 0, 0, 0);
     }
@@ -100,12 +103,14 @@ void ShapePainter::stroke(cairo_t* cr, const rt::Graphics::LineStyle& style, con
         width = (width <= 0 ? 1 : width) * _pixelScale;
     }
     cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, style.caps == "none" ? CAIRO_LINE_CAP_BUTT
-            : style.caps == "square"             ? CAIRO_LINE_CAP_SQUARE
-                                                 : CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, style.joints == "miter" ? CAIRO_LINE_JOIN_MITER
-            : style.joints == "bevel"                ? CAIRO_LINE_JOIN_BEVEL
-                                                     : CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr,
+        style.caps == "none"         ? CAIRO_LINE_CAP_BUTT
+            : style.caps == "square" ? CAIRO_LINE_CAP_SQUARE
+                                     : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr,
+        style.joints == "miter"       ? CAIRO_LINE_JOIN_MITER
+            : style.joints == "bevel" ? CAIRO_LINE_JOIN_BEVEL
+                                      : CAIRO_LINE_JOIN_ROUND);
     cairo_set_miter_limit(cr, std::max(1.0, style.miterLimit));
     setSource(cr, applyColors(style.color, style.alpha, ct));
     cairo_stroke(cr);

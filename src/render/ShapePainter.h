@@ -24,16 +24,15 @@ public:
 
     // Through `m` from the graphics' coordinates to the context's; hairlines and unscaled lines
     // are measured in stage pixels, `pixelScale` device pixels each.
-    void draw(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct,
-        double pixelScale);
+    void draw(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, double pixelScale);
     // The path the drawing would fill, in the graphics' own coordinates, added to `out` instead.
     void capturePath(const rt::Graphics& g, std::vector<draw::PathOp>& out);
 
 private:
     struct FillState {
-        const rt::Graphics::BeginFill* solid { nullptr };
-        const rt::Graphics::BeginGradientFill* gradient { nullptr };
-        const rt::Graphics::BeginBitmapFill* bitmap { nullptr };
+        const rt::Graphics::BeginFill* solid {nullptr};
+        const rt::Graphics::BeginGradientFill* gradient {nullptr};
+        const rt::Graphics::BeginBitmapFill* bitmap {nullptr};
         bool active() const { return solid || gradient || bitmap; }
     };
     void walk(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct);
@@ -42,9 +41,9 @@ private:
         const rt::Matrix& m, const rt::ColorTransform& ct);
 
     BitmapSurfaces& _bitmaps;
-    double _pixelScale { 1 };
+    double _pixelScale {1};
     // While a path is asked for, where the walk leaves its fill's path instead of filling it.
-    std::vector<draw::PathOp>* _capturedPath { nullptr };
+    std::vector<draw::PathOp>* _capturedPath {nullptr};
     // Scratch paths kept between objects, so that a frame allocates no path per object.
     draw::PathBuilder _fillPath;
     draw::PathBuilder _strokePath;

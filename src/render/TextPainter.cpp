@@ -69,8 +69,8 @@ PangoLayout* TextPainter::layout()
 
 // One character of a text field: drawn into its cell, squeezed when the font's glyph is wider
 // than the advance the layout gave it, so that the ink stays within the character's box.
-void TextPainter::drawGlyph(cairo_t* cr, std::string_view utf8, const PangoFontDescription* font, double x, double baseline,
-    double advance)
+void TextPainter::drawGlyph(
+    cairo_t* cr, std::string_view utf8, const PangoFontDescription* font, double x, double baseline, double advance)
 {
     const Glyph& g = glyph(font, utf8);
     double w = g.width, base = g.baseline;
@@ -143,7 +143,8 @@ void TextPainter::drawField(
             if (f.underline.value_or(false)) {
                 double size = f.size.value_or(12);
                 double thickness = std::max(1.0, size / 16);
-                cairo_rectangle(cr, x, baseline + std::max(1.0, size / 10), adv + f.letterSpacing.value_or(0), thickness);
+                cairo_rectangle(
+                    cr, x, baseline + std::max(1.0, size / 10), adv + f.letterSpacing.value_or(0), thickness);
                 cairo_fill(cr);
             }
             if (u == u' ' || u == u'\t')

@@ -37,16 +37,16 @@ public:
 private:
     // One laid-out glyph per font and character: shaping is the dear part of drawing text.
     struct Glyph {
-        PangoLayout* layout { nullptr };
-        double width { 0 };
-        double baseline { 0 };
+        PangoLayout* layout {nullptr};
+        double width {0};
+        double baseline {0};
     };
     const Glyph& glyph(const PangoFontDescription* font, std::string_view utf8);
     void dropGlyphs();
     void drawGlyph(cairo_t* cr, std::string_view utf8, const PangoFontDescription* font, double x, double baseline,
         double advance);
 
-    PangoLayout* _layout { nullptr };
+    PangoLayout* _layout {nullptr};
     std::map<std::pair<const PangoFontDescription*, std::string>, Glyph> _glyphs;
 };
 

@@ -748,6 +748,51 @@ TEST_F(RendererTest, AKeptFilteredLayerShowsEveryChangeOfItsObject)
     }
 }
 
+// A large picture scaled and smoothed is painted from the pixels kept of it while it stays:
+// every change of its pixels, its place, its colours or the bitmap it shows is seen, and a
+// second picture of the same bitmap elsewhere keeps pixels of its own.
+TEST_F(RendererTest, AKeptScaledPictureShowsEveryChangeOfItsPixelsAndPlace)
+{
+    auto stage = rt::Stage::create(200, 160);
+    stage->setColor(0x202020);
+    auto pixels = [](std::uint32_t base) {
+        auto data = rt::BitmapData::create(40, 30, true, 0);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                data->setPixel32(x, y, base + std::uint32_t((x * 6) << 8) + std::uint32_t(y * 8));
+        return data;
+    };
+    auto data = pixels(0xFF800000);
+    auto picture = rt::Bitmap::create(data, "auto", true);
+    picture->setScaleX(3.3);
+    picture->setScaleY(3.1);
+    picture->setX(4.5);
+    stage->addChild(picture);
+    auto again = rt::Bitmap::create(data, "auto", true);
+    again->setScaleX(2.7);
+    again->setScaleY(2.7);
+    again->setX(80);
+    again->setY(70);
+    stage->addChild(again);
+
+    const std::vector<Step> steps = {
+        { "first drawing", [] {} },
+        { "unchanged", [] {} },
+        { "its pixels changed", [&] { data->fillRect(rt::Rectangle(0, 0, 20, 10), 0xFF00FF00); } },
+        { "moved", [&] { picture->setX(12); } },
+        { "scaled", [&] { picture->setScaleY(2.2); } },
+        { "turned", [&] { again->setRotation(20); } },
+        { "half clear", [&] { picture->setAlpha(0.5); } },
+        { "tinted", [&] { again->setColorTransform(rt::ColorTransform(0.5, 1, 1, 1, 0, 40, 0, 0)); } },
+        { "another bitmap", [&] { picture->setBitmapData(pixels(0xFF004000)); } },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        expectKeptMatchesFresh(renderer, *stage);
+    }
+}
+
 TEST_F(RendererTest, ABitmapIsDrawnAndItsChangesAreSeen)
 {
     auto stage = rt::Stage::create(40, 40);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace rt {
+class DisplayObject;
+class TextField;
+} // namespace rt
+
+namespace brimble {
+
+class BitmapSurfaces;
+
+// Everything drawing a subtree reads, as words: the same words, the same pixels. Objects and
+// bitmaps count by identities a freed one cannot hand on (serials, the bitmaps' own), so that
+// words kept from one frame never match a subtree made since where another stood.
+class DrawingReads {
+public:
+    explicit DrawingReads(BitmapSurfaces& bitmaps)
+        : _bitmaps(bitmaps)
+    {
+    }
+
+    // The words of the subtree under `o`, less o's own place and colours (the caller compares
+    // those); false for what a bitmap of it cannot stand for: a blend, a mask or a filter inside
+    // (they composite with what lies under the subtree, or stand elsewhere in the tree), pixels
+    // that may change unseen, more than `budget` objects (counted down).
+    // With `ownFilters`, o's own filters are the caller's to compare.
+    bool subtree(
+        const rt::DisplayObject& o, bool top, std::vector<std::uint64_t>& out, int& budget, bool ownFilters = false);
+
+private:
+    // What drawing a field reads of it.
+    static void fieldReads(const rt::TextField& field, std::vector<std::uint64_t>& out);
+
+    BitmapSurfaces& _bitmaps;
+};
+
+} // namespace brimble

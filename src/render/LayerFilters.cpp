@@ -1,0 +1,302 @@
+#include "render/LayerFilters.h"
+
+#include "render/CairoHelpers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <type_traits>
+#include <variant>
+
+namespace brimble::draw {
+
+namespace {
+
+// Each byte as a fraction of 255, as the division gives it: a look-up costs less than the division.
+const std::array<float, 256>& unitOfByte()
+{
+    static const std::array<float, 256> unit = [] {
+        std::array<float, 256> t {};
+        for (int v = 0; v < 256; ++v)
+            t[static_cast<std::size_t>(v)] = float(v) / 255.0f;
+        return t;
+    }();
+    return unit;
+}
+
+// Planes of floats the filters work in, kept from one filter to the next: a layer the size of
+// the screen is millions of them, and memory new to the process costs a fault per page.
+std::vector<float>& scratchPlane(int which, std::size_t size)
+{
+    static thread_local std::vector<float> planes[5];
+    auto& plane = planes[which];
+    plane.resize(size);
+    return plane;
+}
+
+// A box of radius r over one line of n values, as a walk along it sums them: the sum of the
+// first box, then for each value the one leaving the box taken away and the one entering added.
+// `Lines` lines at once, `stride` apart in `from`, each written `stride` apart in `to` (which may
+// be `from`: each line is read ahead of where it is written, kept in `ahead`): the lines' sums
+// do not wait for each other, so they overlap where one line's would wait for its own last sum.
+template<int Lines> void boxLines(const float* from, float* to, std::ptrdiff_t stride, int n, int r, float* ahead)
+{
+    const float scale = 1.0f / float(2 * r + 1);
+    // The values of each line as they were, before the line is written over.
+    for (int k = 0; k < Lines; ++k)
+        std::copy(from + k * stride, from + k * stride + n, ahead + static_cast<std::ptrdiff_t>(k) * n);
+    float sum[Lines];
+    for (int k = 0; k < Lines; ++k) {
+        const float* line = ahead + static_cast<std::ptrdiff_t>(k) * n;
+        float v = 0;
+        for (int i = -r; i <= r; ++i)
+            v += (i >= 0 && i < n) ? line[i] : 0;
+        sum[k] = v;
+    }
+    // Each value of the line written before its sum moves on: the value leaving the box taken
+    // away (none before the box has passed the line's start), then the one entering added (none
+    // past its end). The stretches where neither is missing are the most of a line.
+    auto step = [&](int i, bool leaves, bool enters) {
+        for (int k = 0; k < Lines; ++k) {
+            const float* line = ahead + static_cast<std::ptrdiff_t>(k) * n;
+            to[k * stride + i] = sum[k] * scale;
+            if (leaves)
+                sum[k] -= line[i - r];
+            if (enters)
+                sum[k] += line[i + r + 1];
+        }
+    };
+    int i = 0;
+    for (; i < n && (i - r < 0 || i + r + 1 >= n); ++i)
+        step(i, i - r >= 0, i + r + 1 < n);
+    for (; i + r + 1 < n; ++i)
+        step(i, true, true);
+    for (; i < n; ++i)
+        step(i, i - r >= 0, i + r + 1 < n);
+}
+
+// A separable box blur of one float plane, `passes` times; radius in pixels. Each line is summed
+// in the same order as a walk along it would, so that the rows' pass, which walks all the columns
+// at once to read the plane in the order it is laid out, gives the same values bit for bit.
+void boxBlur(std::vector<float>& plane, int w, int h, int rx, int ry, int passes)
+{
+    constexpr int Rows = 8;
+    std::vector<float>& ahead = scratchPlane(4, static_cast<std::size_t>(std::max(w * Rows, (2 * ry + 2) * w)));
+    auto horizontal = [&](int r) {
+        if (r <= 0)
+            return;
+        auto rows = [&](int k) { return plane.data() + static_cast<std::ptrdiff_t>(k) * w; };
+        int k = 0;
+        for (; k + Rows <= h; k += Rows)
+            boxLines<Rows>(rows(k), rows(k), w, w, r, ahead.data());
+        for (; k < h; ++k)
+            boxLines<1>(rows(k), rows(k), w, w, r, ahead.data());
+    };
+    std::vector<float> sums(static_cast<std::size_t>(w));
+    // Down the columns, all of them at once. Row y is written once rows up to y + r are summed;
+    // the rows it takes away later, up to r + 1 above the one written, are kept as they were in a
+    // ring of rows.
+    auto vertical = [&](int r) {
+        if (r <= 0)
+            return;
+        const float scale = 1.0f / float(2 * r + 1);
+        const int ring = r + 1;
+        auto kept = [&](int y) { return ahead.data() + static_cast<std::ptrdiff_t>(y % ring) * w; };
+        auto row = [&](int y) { return plane.data() + static_cast<std::ptrdiff_t>(y) * w; };
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (int i = -r; i <= r; ++i) {
+            if (i < 0 || i >= h)
+                continue;
+            const float* in = row(i);
+            for (int x = 0; x < w; ++x)
+                sums[static_cast<std::size_t>(x)] += in[x];
+        }
+        for (int i = 0; i < h; ++i) {
+            float* p = row(i);
+            float* keep = kept(i);
+            std::copy(p, p + w, keep);
+            for (int x = 0; x < w; ++x)
+                p[x] = sums[static_cast<std::size_t>(x)] * scale;
+            const int out = i - r, in = i + r + 1;
+            if (out >= 0) {
+                const float* o = kept(out);
+                for (int x = 0; x < w; ++x)
+                    sums[static_cast<std::size_t>(x)] -= o[x];
+            }
+            if (in < h) {
+                const float* n = row(in);
+                for (int x = 0; x < w; ++x)
+                    sums[static_cast<std::size_t>(x)] += n[x];
+            }
+        }
+    };
+    for (int p = 0; p < std::max(1, passes); ++p) {
+        horizontal(rx);
+        vertical(ry);
+    }
+}
+
+int blurRadius(double blur, double scale)
+{
+    return std::max(0, static_cast<int>(std::floor(blur * scale / 2)));
+}
+
+// A premultiplied ARGB image for filters: the pixels of the surface the object was drawn into,
+// filtered where they lie (a Cairo image's rows of 32-bit pixels follow each other unpadded).
+struct Layer {
+    int w {0}, h {0};
+    std::span<std::uint32_t> px;
+    std::uint32_t& at(int x, int y)
+    {
+        return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    }
+};
+
+// Glow and drop shadow share this: a coloured, blurred copy of the layer's alpha, outside or
+// inside its shape, with or without the object itself.
+void shade(Layer& layer, std::uint32_t color, double alpha, int rx, int ry, int quality, double strength, bool inner,
+    bool knockout, bool hideObject, int dx, int dy)
+{
+    // The layer's alpha, moved by the shadow's offset.
+    std::vector<float>& shifted = scratchPlane(0, layer.px.size());
+    const std::array<float, 256>& unit = unitOfByte();
+    // Along a row, the pixels that come from inside the layer lie between x0 and x1.
+    const int x0 = std::clamp(dx, 0, layer.w), x1 = std::clamp(layer.w + dx, 0, layer.w);
+    for (int y = 0; y < layer.h; ++y) {
+        float* out = shifted.data() + static_cast<std::ptrdiff_t>(y) * layer.w;
+        const int sy = y - dy;
+        if (sy < 0 || sy >= layer.h) {
+            std::fill(out, out + layer.w, 0.0f);
+            continue;
+        }
+        const std::uint32_t* in = layer.px.data() + static_cast<std::ptrdiff_t>(sy) * layer.w - dx;
+        std::fill(out, out + x0, 0.0f);
+        for (int x = x0; x < x1; ++x)
+            out[x] = unit[in[x] >> 24];
+        std::fill(out + x1, out + layer.w, 0.0f);
+    }
+    boxBlur(shifted, layer.w, layer.h, rx, ry, quality);
+    float cr = float((color >> 16) & 0xFF) / 255.0f, cg = float((color >> 8) & 0xFF) / 255.0f,
+          cb = float(color & 0xFF) / 255.0f, fa = float(clamp01(alpha));
+    float s = float(strength);
+    // Over an opaque pixel, the object over its glow is the object as it was.
+    const bool over = !inner && !knockout && !hideObject;
+    for (std::size_t i = 0; i < layer.px.size(); ++i) {
+        if (over && (layer.px[i] >> 24) == 0xFF)
+            continue;
+        // Nothing of the glow over the pixel: the object over it is the pixel as it was (each
+        // channel unpacked and packed again is the same byte).
+        if (over && !(std::clamp(shifted[i] * s, 0.0f, 1.0f) * fa != 0.0f))
+            continue;
+        float sa, sr, sg, sb;
+        unpack(layer.px[i], sa, sr, sg, sb);
+        float g;
+        if (inner)
+            g = std::clamp((1.0f - shifted[i]) * s, 0.0f, 1.0f) * sa * fa;
+        else
+            g = std::clamp(shifted[i] * s, 0.0f, 1.0f) * fa;
+        float oa, or_, og, ob;
+        if (inner) {
+            // Atop the object: the colour inside its shape.
+            if (knockout || hideObject) {
+                oa = g, or_ = cr * g, og = cg * g, ob = cb * g;
+            } else {
+                oa = sa, or_ = sr * (1 - g) + cr * g, og = sg * (1 - g) + cg * g, ob = sb * (1 - g) + cb * g;
+            }
+        } else if (knockout) {
+            float k = g * (1 - sa);
+            oa = k, or_ = cr * k, og = cg * k, ob = cb * k;
+        } else if (hideObject) {
+            oa = g, or_ = cr * g, og = cg * g, ob = cb * g;
+        } else {
+            // The object over its glow.
+            oa = sa + g * (1 - sa), or_ = sr + cr * g * (1 - sa), og = sg + cg * g * (1 - sa),
+            ob = sb + cb * g * (1 - sa);
+        }
+        layer.px[i] = pack(oa, or_, og, ob);
+    }
+}
+
+void blurAll(Layer& layer, int rx, int ry, int quality)
+{
+    std::vector<float>& a = scratchPlane(0, layer.px.size());
+    std::vector<float>& r = scratchPlane(1, layer.px.size());
+    std::vector<float>& g = scratchPlane(2, layer.px.size());
+    std::vector<float>& b = scratchPlane(3, layer.px.size());
+    for (std::size_t i = 0; i < layer.px.size(); ++i)
+        unpack(layer.px[i], a[i], r[i], g[i], b[i]);
+    for (auto* p : {&a, &r, &g, &b})
+        boxBlur(*p, layer.w, layer.h, rx, ry, quality);
+    for (std::size_t i = 0; i < layer.px.size(); ++i)
+        layer.px[i] = pack(a[i], std::min(r[i], a[i]), std::min(g[i], a[i]), std::min(b[i], a[i]));
+}
+
+void colorMatrix(Layer& layer, const std::array<double, 20>& m)
+{
+    for (auto& p : layer.px) {
+        float a, r, g, b;
+        unpack(p, a, r, g, b);
+        double R = 0, G = 0, B = 0, A = a;
+        if (a > 0)
+            R = r / a * 255, G = g / a * 255, B = b / a * 255;
+        A *= 255;
+        auto row = [&](int k) {
+            return std::clamp(m[static_cast<std::size_t>(k)] * R + m[static_cast<std::size_t>(k) + 1] * G
+                           + m[static_cast<std::size_t>(k) + 2] * B + m[static_cast<std::size_t>(k) + 3] * A
+                           + m[static_cast<std::size_t>(k) + 4],
+                       0.0, 255.0)
+                / 255.0;
+        };
+        double nr = row(0), ng = row(5), nb = row(10), na = row(15);
+        p = pack(float(na), float(nr * na), float(ng * na), float(nb * na));
+    }
+}
+
+} // namespace
+
+double filterMargin(const std::vector<rt::BitmapFilter>& filters, double pixelScale)
+{
+    double margin = 2;
+    for (const auto& f : filters) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, rt::DropShadowFilter>)
+                    margin += (std::max(v.blurX, v.blurY) * std::max(1, v.quality) + std::abs(v.distance)) * pixelScale;
+                else if constexpr (!std::is_same_v<T, rt::ColorMatrixFilter>)
+                    margin += std::max(v.blurX, v.blurY) * std::max(1, v.quality) * pixelScale;
+            },
+            f);
+    }
+    return margin;
+}
+
+void applyFilters(std::span<std::uint32_t> pixels, int width, int height, const std::vector<rt::BitmapFilter>& filters,
+    double pixelScale)
+{
+    Layer layer {width, height, pixels};
+    for (const auto& f : filters) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, rt::GlowFilter>) {
+                    shade(layer, v.color, v.alpha, blurRadius(v.blurX, pixelScale), blurRadius(v.blurY, pixelScale),
+                        v.quality, v.strength, v.inner, v.knockout, false, 0, 0);
+                } else if constexpr (std::is_same_v<T, rt::DropShadowFilter>) {
+                    double rad = v.angle * M_PI / 180;
+                    int dx = int(std::lround(std::cos(rad) * v.distance * pixelScale));
+                    int dy = int(std::lround(std::sin(rad) * v.distance * pixelScale));
+                    shade(layer, v.color, v.alpha, blurRadius(v.blurX, pixelScale), blurRadius(v.blurY, pixelScale),
+                        v.quality, v.strength, v.inner, v.knockout, v.hideObject, dx, dy);
+                } else if constexpr (std::is_same_v<T, rt::BlurFilter>) {
+                    blurAll(layer, blurRadius(v.blurX, pixelScale), blurRadius(v.blurY, pixelScale), v.quality);
+                } else {
+                    colorMatrix(layer, v.matrix);
+                }
+            },
+            f);
+    }
+}
+
+} // namespace brimble::draw

@@ -1,0 +1,249 @@
+#include "render/ShapePainter.h"
+
+#include "render/BitmapSurfaces.h"
+#include "render/CairoHelpers.h"
+#include "runtime/display/BitmapData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace brimble {
+
+using namespace draw;
+
+namespace {
+// The unit square of a gradient spans this much on each side of its centre.
+constexpr double GradientHalf = 819.2;
+// The pattern as the source, placed by the fill's matrix (from the pattern's space to the
+// shape's); the source holds the pattern from then on.
+void setPattern(cairo_t* cr, cairo_pattern_t* p, const rt::Matrix& matrix)
+{
+    if (invertible(matrix)) {
+        cairo_matrix_t pm = toCairo(matrix);
+        cairo_matrix_invert(&pm);
+        cairo_pattern_set_matrix(p, &pm);
+    }
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
+} // namespace
+
+void ShapePainter::draw(
+    const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, double pixelScale)
+{
+    _pixelScale = pixelScale;
+    walk(g, cr, m, ct);
+}
+
+void ShapePainter::capturePath(const rt::Graphics& g, std::vector<PathOp>& out)
+{
+    // The walk that fills it, asked for its path instead: the same path, to the same command.
+    _capturedPath = &out;
+    walk(g, nullptr, rt::Matrix(), rt::ColorTransform());
+    _capturedPath = nullptr;
+}
+
+void ShapePainter::setFillSource(
+    cairo_t* cr, const FillState& fill, const rt::ColorTransform& ct, cairo_surface_t** temp)
+{
+    if (fill.solid) {
+        setSource(cr, applyColors(fill.solid->color, fill.solid->alpha, ct));
+    } else if (fill.gradient) {
+        const auto& g = *fill.gradient;
+        cairo_pattern_t* p = g.type == "radial" ? cairo_pattern_create_radial(
+                                 std::clamp(g.focalPointRatio, -1.0, 1.0) * GradientHalf, 0, 0, 0, 0, GradientHalf)
+                                                : cairo_pattern_create_linear(-GradientHalf, 0, GradientHalf, 0);
+        std::size_t n = std::min({g.colors.size(), g.alphas.size(), g.ratios.size()});
+        for (std::size_t i = 0; i < n; ++i) {
+            Rgba c = applyColors(g.colors[i], g.alphas[i], ct);
+            cairo_pattern_add_color_stop_rgba(p, std::clamp(g.ratios[i], 0.0, 255.0) / 255, c.r, c.g, c.b, c.a);
+        }
+        cairo_pattern_set_extend(p,
+            g.spreadMethod == "reflect"      ? CAIRO_EXTEND_REFLECT
+                : g.spreadMethod == "repeat" ? CAIRO_EXTEND_REPEAT
+                                             : CAIRO_EXTEND_PAD);
+        setPattern(cr, p, g.matrix);
+    } else if (fill.bitmap && fill.bitmap->bitmap && !std::as_const(*fill.bitmap->bitmap).pixels().empty()) {
+        const auto& b = *fill.bitmap;
+        cairo_surface_t* s;
+        if (onlyAlpha(ct) && ct.alphaMultiplier >= 1) {
+            s = _bitmaps.surfaceOf(b.bitmap);
+        } else {
+            s = BitmapSurfaces::makeSurface(*b.bitmap, &ct);
+            *temp = s;
+        }
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+        cairo_pattern_set_extend(p, b.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
+        cairo_pattern_set_filter(p, b.smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        setPattern(cr, p, b.matrix);
+    } else {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    }
+}
+
+void ShapePainter::stroke(cairo_t* cr, const rt::Graphics::LineStyle& style, const std::vector<PathOp>& ops,
+    const rt::Matrix& m, const rt::ColorTransform& ct)
+{
+    if (std::isnan(style.thickness) || ops.empty())
+        return;
+    bool drawsSomething = std::any_of(ops.begin(), ops.end(), [](const PathOp& op) { return op.kind != PathOp::Move; });
+    if (!drawsSomething)
+        return;
+    cairo_save(cr);
+    setMatrix(cr, m);
+    replay(cr, ops);
+    double width = style.thickness;
+    if (width <= 0 || style.scaleMode == "none") {
+        // A hairline is one stage pixel whatever the scale; "none" keeps the thickness in stage pixels.
+        cairo_identity_matrix(cr);
+        width = (width <= 0 ? 1 : width) * _pixelScale;
+    }
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr,
+        style.caps == "none"         ? CAIRO_LINE_CAP_BUTT
+            : style.caps == "square" ? CAIRO_LINE_CAP_SQUARE
+                                     : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr,
+        style.joints == "miter"       ? CAIRO_LINE_JOIN_MITER
+            : style.joints == "bevel" ? CAIRO_LINE_JOIN_BEVEL
+                                      : CAIRO_LINE_JOIN_ROUND);
+    cairo_set_miter_limit(cr, std::max(1.0, style.miterLimit));
+    setSource(cr, applyColors(style.color, style.alpha, ct));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void ShapePainter::walk(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct)
+{
+    if (g.empty())
+        return;
+    using G = rt::Graphics;
+    FillState fill;
+    PathBuilder& fillPath = _fillPath;
+    PathBuilder& strokePath = _strokePath;
+    fillPath.reset();
+    strokePath.reset();
+    rt::Graphics::LineStyle line;
+    std::vector<std::pair<rt::Graphics::LineStyle, std::vector<PathOp>>> pendingStrokes;
+    double penX = 0, penY = 0;
+
+    auto endStrokeRun = [&] {
+        if (!std::isnan(line.thickness) && !strokePath.ops.empty()) {
+            if (fill.active())
+                pendingStrokes.emplace_back(line, strokePath.ops);
+            else
+                stroke(cr, line, strokePath.ops, m, ct);
+        }
+        strokePath.restartAt(penX, penY);
+    };
+    auto flush = [&] {
+        if (_capturedPath && fill.active()) {
+            _capturedPath->insert(_capturedPath->end(), fillPath.ops.begin(), fillPath.ops.end());
+        } else if (fill.active() && !fillPath.ops.empty()) {
+            setMatrix(cr, m);
+            replay(cr, fillPath.ops);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_surface_t* temp = nullptr;
+            setFillSource(cr, fill, ct, &temp);
+            cairo_fill(cr);
+            if (temp)
+                cairo_surface_destroy(temp);
+        }
+        fillPath.restartAt(penX, penY);
+        auto f = fill;
+        fill = {};
+        for (auto& [style, ops] : pendingStrokes)
+            stroke(cr, style, ops, m, ct);
+        pendingStrokes.clear();
+        endStrokeRun();
+        fill = f;
+    };
+    // A path only counts for the strokes while a line style is set, and for a fill while one is.
+    auto both = [&](auto&& fn) {
+        if (fill.active())
+            fn(fillPath);
+        if (!std::isnan(line.thickness))
+            fn(strokePath);
+    };
+    for (const auto& command : g.commands()) {
+        std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, G::LineStyle>) {
+                    endStrokeRun();
+                    line = c;
+                } else if constexpr (std::is_same_v<T, G::BeginFill>) {
+                    flush();
+                    fill = {};
+                    fill.solid = &c;
+                } else if constexpr (std::is_same_v<T, G::BeginGradientFill>) {
+                    flush();
+                    fill = {};
+                    fill.gradient = &c;
+                } else if constexpr (std::is_same_v<T, G::BeginBitmapFill>) {
+                    flush();
+                    fill = {};
+                    fill.bitmap = &c;
+                } else if constexpr (std::is_same_v<T, G::EndFill>) {
+                    flush();
+                    fill = {};
+                } else if constexpr (std::is_same_v<T, G::MoveTo>) {
+                    both([&](PathBuilder& p) { p.move(c.x, c.y); });
+                    penX = c.x, penY = c.y;
+                } else if constexpr (std::is_same_v<T, G::LineTo>) {
+                    both([&](PathBuilder& p) { p.line(c.x, c.y); });
+                    penX = c.x, penY = c.y;
+                } else if constexpr (std::is_same_v<T, G::CurveTo>) {
+                    double x1 = penX + 2.0 / 3 * (c.controlX - penX), y1 = penY + 2.0 / 3 * (c.controlY - penY);
+                    double x2 = c.anchorX + 2.0 / 3 * (c.controlX - c.anchorX),
+                           y2 = c.anchorY + 2.0 / 3 * (c.controlY - c.anchorY);
+                    both([&](PathBuilder& p) { p.cubic(x1, y1, x2, y2, c.anchorX, c.anchorY); });
+                    penX = c.anchorX, penY = c.anchorY;
+                } else if constexpr (std::is_same_v<T, G::DrawRect>) {
+                    both([&](PathBuilder& p) {
+                        p.move(c.x, c.y);
+                        p.line(c.x + c.width, c.y);
+                        p.line(c.x + c.width, c.y + c.height);
+                        p.line(c.x, c.y + c.height);
+                        p.close();
+                    });
+                    penX = c.x, penY = c.y;
+                } else if constexpr (std::is_same_v<T, G::DrawRoundRect>) {
+                    double eh = std::isnan(c.ellipseHeight) ? c.ellipseWidth : c.ellipseHeight;
+                    double rx = std::clamp(c.ellipseWidth / 2, 0.0, std::abs(c.width) / 2);
+                    double ry = std::clamp(eh / 2, 0.0, std::abs(c.height) / 2);
+                    both([&](PathBuilder& p) {
+                        p.roundRect(c.x, c.y, c.width, c.height, rx, ry, rx, ry, rx, ry, rx, ry);
+                    });
+                    penX = c.x, penY = c.y;
+                } else if constexpr (std::is_same_v<T, G::DrawRoundRectComplex>) {
+                    double lim = std::min(std::abs(c.width), std::abs(c.height)) / 2;
+                    auto r = [&](double v) { return std::clamp(v, 0.0, lim); };
+                    both([&](PathBuilder& p) {
+                        p.roundRect(c.x, c.y, c.width, c.height, r(c.topLeftRadius), r(c.topLeftRadius),
+                            r(c.topRightRadius), r(c.topRightRadius), r(c.bottomRightRadius), r(c.bottomRightRadius),
+                            r(c.bottomLeftRadius), r(c.bottomLeftRadius));
+                    });
+                    penX = c.x, penY = c.y;
+                } else if constexpr (std::is_same_v<T, G::DrawCircle>) {
+                    both([&](PathBuilder& p) { p.ellipse(c.x, c.y, c.radius, c.radius); });
+                    penX = c.x + c.radius, penY = c.y;
+                } else if constexpr (std::is_same_v<T, G::DrawEllipse>) {
+                    both([&](PathBuilder& p) {
+                        p.ellipse(c.x + c.width / 2, c.y + c.height / 2, c.width / 2, c.height / 2);
+                    });
+                    penX = c.x + c.width, penY = c.y + c.height / 2;
+                }
+            },
+            command);
+    }
+    flush();
+    fill = {};
+    endStrokeRun();
+}
+
+} // namespace brimble

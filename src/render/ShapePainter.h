@@ -1,0 +1,52 @@
+#pragma once
+
+#include "render/PathBuilder.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/geom/ColorTransform.h"
+#include "runtime/geom/Matrix.h"
+
+#include <cairo.h>
+
+#include <vector>
+
+namespace brimble {
+
+class BitmapSurfaces;
+
+// Draws a Graphics' commands in order: fills with solid colours, gradients and bitmaps, the
+// strokes of each fill's outline after the fill, as the original player drew them.
+class ShapePainter {
+public:
+    explicit ShapePainter(BitmapSurfaces& bitmaps)
+        : _bitmaps(bitmaps)
+    {
+    }
+
+    // Through `m` from the graphics' coordinates to the context's; hairlines and unscaled lines
+    // are measured in stage pixels, `pixelScale` device pixels each.
+    void draw(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct, double pixelScale);
+    // The path the drawing would fill, in the graphics' own coordinates, added to `out` instead.
+    void capturePath(const rt::Graphics& g, std::vector<draw::PathOp>& out);
+
+private:
+    struct FillState {
+        const rt::Graphics::BeginFill* solid {nullptr};
+        const rt::Graphics::BeginGradientFill* gradient {nullptr};
+        const rt::Graphics::BeginBitmapFill* bitmap {nullptr};
+        bool active() const { return solid || gradient || bitmap; }
+    };
+    void walk(const rt::Graphics& g, cairo_t* cr, const rt::Matrix& m, const rt::ColorTransform& ct);
+    void setFillSource(cairo_t* cr, const FillState& fill, const rt::ColorTransform& ct, cairo_surface_t** temp);
+    void stroke(cairo_t* cr, const rt::Graphics::LineStyle& style, const std::vector<draw::PathOp>& ops,
+        const rt::Matrix& m, const rt::ColorTransform& ct);
+
+    BitmapSurfaces& _bitmaps;
+    double _pixelScale {1};
+    // While a path is asked for, where the walk leaves its fill's path instead of filling it.
+    std::vector<draw::PathOp>* _capturedPath {nullptr};
+    // Scratch paths kept between objects, so that a frame allocates no path per object.
+    draw::PathBuilder _fillPath;
+    draw::PathBuilder _strokePath;
+};
+
+} // namespace brimble

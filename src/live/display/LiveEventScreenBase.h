@@ -3,7 +3,7 @@
 #include "async/OnceSignal.h"
 #include "async/Signal.h"
 #include "live/display/ILiveEventScreen.h"
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <string_view>
 
@@ -13,7 +13,7 @@ namespace brimble {
 // and leaves the stage. The first time on the stage it draws its background and initialises
 // itself; then, and on every later return, onAdded is dispatched before setup. Every removal
 // dispatches onRemoved, then teardown.
-class LiveEventScreenBase : public rt::Sprite, public virtual ILiveEventScreen {
+class LiveEventScreenBase : public Screen, public virtual ILiveEventScreen {
 public:
     ~LiveEventScreenBase() override;
 

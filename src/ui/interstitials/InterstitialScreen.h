@@ -3,6 +3,7 @@
 #include "async/IDestroyable.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 #include "ui/interstitials/InterstitialHandBack.h"
 
 #include <functional>
@@ -26,7 +27,7 @@ class Interstitial;
 // The base of the screens shown between games: it paints the dimmed blue glow over the stage, adds
 // the close button unless the screen defers it, offers the tracking call of the screen's action
 // and ends the screen through one hand-back (InterstitialHandBack), whatever the way out.
-class InterstitialScreen : public rt::Sprite, public IDestroyable {
+class InterstitialScreen : public Screen, public IDestroyable {
 public:
     using Factory = std::function<std::shared_ptr<rt::Sprite>(const std::shared_ptr<Interstitial>&)>;
 

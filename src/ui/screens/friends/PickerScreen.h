@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string_view>
@@ -11,7 +11,7 @@ namespace brimble {
 // entry and disposed on every exit, so that a picker the history brings back (after a screen
 // opened from one of its rows) shows working lists; the platform's back key taken on entry and
 // given back on exit.
-class PickerScreen : public rt::Sprite {
+class PickerScreen : public Screen {
 public:
     virtual void goBack() = 0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <limits>
 #include <memory>
@@ -18,7 +19,7 @@ struct ScreenRegistry;
 // The choice of the texts' language among those with a translation table. A choice is stored at
 // once, the tables load again and the list and title are drawn anew in it; leaving rebuilds the
 // home screen and the settings menu behind it.
-class SelectLocaleScreen : public rt::Sprite {
+class SelectLocaleScreen : public Screen {
 public:
     static std::shared_ptr<SelectLocaleScreen> create();
     const rt::ClassInfo& classInfo() const override;

@@ -29,9 +29,11 @@ public:
 
 protected:
     LiveEventScreenBase() = default;
-    // Builds the screen's parts (build), then listens to the stage events; the factories call it
-    // once the screen is owned, since adding children needs the owner.
+    // Builds the screen's parts (build); from then on its stays on the stage drive it. The
+    // factories call it once the screen is owned, since adding children needs the owner.
     void attachLifecycle();
+    void onArrive() override;
+    void onLeave() override;
     virtual void build() { }
 
     virtual void drawBG() { }
@@ -40,6 +42,7 @@ protected:
     virtual void teardown() { }
 
     bool _initialized {false};
+    bool _attached {false};
 
 private:
     void added();

@@ -57,15 +57,10 @@ public:
 
 protected:
     AbstractScreen() = default;
-    // Listens to its own stage moves; called by every create().
-    void attachLifecycle();
-    // Sets up an instance a subclass made.
-    template<typename S> static std::shared_ptr<S> made(S* screen)
-    {
-        std::shared_ptr<S> shared(screen);
-        shared->attachLifecycle();
-        return shared;
-    }
+    // Owns an instance a subclass made.
+    template<typename S> static std::shared_ptr<S> made(S* screen) { return std::shared_ptr<S>(screen); }
+    void onArrive() override;
+    void onLeave() override;
 
 private:
     void addClickHandlerImpl(

@@ -17,8 +17,10 @@ public:
 
 protected:
     PickerScreen() = default;
-    // Each picker's create() calls it once the picker is held.
-    void listenToStage();
+    // Each picker's create() calls it once the picker is held; from then on its stays drive it.
+    void listenToStage() { _listening = true; }
+    void onArrive() override;
+    void onLeave() override;
     static const rt::ClassInfo& declareClass(std::string_view qualifiedName, const rt::ClassInfo* base = nullptr);
 
     virtual void buildOnce() = 0;
@@ -28,10 +30,8 @@ protected:
     virtual void disposeLists() = 0;
 
 private:
-    void addedToStage();
-    void removedFromStage();
-
     bool _built {false};
+    bool _listening {false};
 };
 
 } // namespace brimble

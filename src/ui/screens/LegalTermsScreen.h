@@ -35,6 +35,8 @@ public:
     const std::shared_ptr<ScrollController>& scroll() const { return _scroll; }
 
 private:
+    void onArrive() override { onAddedToStage(); }
+    void onLeave() override { removedFromStage(); }
     LegalTermsScreen() = default;
     void onAddedToStage();
     void build();
@@ -52,8 +54,6 @@ private:
     std::shared_ptr<ScrollController> _scroll;
     std::string _targetFrameName;
     std::string _legalTermsLink;
-    rt::ListenerId _addedListener {};
-    rt::ListenerId _removedListener {};
     rt::ListenerId _enterFrameListener {};
 };
 

@@ -31,6 +31,8 @@ public:
     const std::string& selectedLocale() const { return _selectedLocale; }
 
 private:
+    void onArrive() override { onAddedToStage(); }
+    void onLeave() override { onRemovedFromStage(); }
     SelectLocaleScreen() = default;
     void onAddedToStage();
     void refreshList();
@@ -45,8 +47,6 @@ private:
     std::string _selectedLocale;
     std::shared_ptr<ScrollController> _scroll;
     double _scale {std::numeric_limits<double>::quiet_NaN()};
-    rt::ListenerId _addedListener {};
-    rt::ListenerId _removedListener {};
 };
 
 } // namespace brimble

@@ -32,6 +32,8 @@ public:
     void onChangeRegion(const std::string& code);
 
 private:
+    void onArrive() override { onAddedToStage(); }
+    void onLeave() override { onRemovedFromStage(); }
     SelectPlaylistRegionScreen() = default;
     void onAddedToStage();
     void refreshList();
@@ -45,8 +47,6 @@ private:
     double _scale {std::numeric_limits<double>::quiet_NaN()};
     std::string _selectedLocale;
     std::shared_ptr<ScrollController> _scroll;
-    rt::ListenerId _addedListener {};
-    rt::ListenerId _removedListener {};
 };
 
 } // namespace brimble

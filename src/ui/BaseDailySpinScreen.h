@@ -4,6 +4,7 @@
 #include "async/Failure.h"
 #include "async/Future.h"
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <limits>
 #include <memory>
@@ -28,7 +29,7 @@ class DailySpinItem;
 // record, the spin that hops a highlight over them while the prize is claimed on the game server,
 // the enlarged prize, the trade of a won playlist for coins, sharing, and the way back to the main
 // screen. A layout subclass places the art and fills in the hooks.
-class BaseDailySpinScreen : public rt::Sprite {
+class BaseDailySpinScreen : public Screen {
 public:
     static constexpr double TILE_TWEEN_TIME = 750;
     static constexpr double POST_SPIN_DELAY = 250;

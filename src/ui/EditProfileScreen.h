@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 
@@ -25,7 +26,7 @@ struct ScreenRegistry;
 // The signed-in player's profile editor while the messaging app is out: user name (when the account
 // may change it), first and last name, the location and picture (both edited in the messaging app,
 // whose popup a tap opens) and the description with its counter, in a page that scrolls.
-class EditProfileScreen : public rt::Sprite {
+class EditProfileScreen : public Screen {
 public:
     static constexpr int MAX_CHARACTERS_FOR_DESCRIPTION = 150;
     static constexpr const char* USERNAME_FIELD = "EditProfileScreen.usernameTextField";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 
@@ -22,7 +23,7 @@ struct ScreenRegistry;
 
 // The profile editor from before the messaging app: user name (when the account may change it) and
 // the description with its counter, on one page; the picture and the location are not edited here.
-class OldEditProfileScreen : public rt::Sprite {
+class OldEditProfileScreen : public Screen {
 public:
     static constexpr int MAX_CHARACTERS_FOR_DESCRIPTION = 150;
     static constexpr int MAX_CHARACTERS_FOR_USERNAME = 25;

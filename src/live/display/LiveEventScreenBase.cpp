@@ -17,15 +17,19 @@ const rt::ClassInfo& LiveEventScreenBase::registerLiveClass(
 void LiveEventScreenBase::attachLifecycle()
 {
     build();
-    std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
-    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [this](rt::Event& e) {
-        if (e.target() == static_cast<rt::EventDispatcher*>(this))
-            added();
-    });
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [this](rt::Event& e) {
-        if (e.target() == static_cast<rt::EventDispatcher*>(this))
-            removed();
-    });
+    _attached = true;
+}
+
+void LiveEventScreenBase::onArrive()
+{
+    if (_attached)
+        added();
+}
+
+void LiveEventScreenBase::onLeave()
+{
+    if (_attached)
+        removed();
 }
 
 bool LiveEventScreenBase::isActive() const { return stage() != nullptr; }

@@ -3,7 +3,7 @@
 #include "async/OnceSignal.h"
 #include "async/Signal.h"
 #include "live/display/ILiveEventScreen.h"
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <string_view>
 
@@ -13,7 +13,7 @@ namespace brimble {
 // and leaves the stage. The first time on the stage it draws its background and initialises
 // itself; then, and on every later return, onAdded is dispatched before setup. Every removal
 // dispatches onRemoved, then teardown.
-class LiveEventScreenBase : public rt::Sprite, public virtual ILiveEventScreen {
+class LiveEventScreenBase : public Screen, public virtual ILiveEventScreen {
 public:
     ~LiveEventScreenBase() override;
 
@@ -29,9 +29,11 @@ public:
 
 protected:
     LiveEventScreenBase() = default;
-    // Builds the screen's parts (build), then listens to the stage events; the factories call it
-    // once the screen is owned, since adding children needs the owner.
+    // Builds the screen's parts (build); from then on its stays on the stage drive it. The
+    // factories call it once the screen is owned, since adding children needs the owner.
     void attachLifecycle();
+    void onArrive() override;
+    void onLeave() override;
     virtual void build() { }
 
     virtual void drawBG() { }
@@ -40,6 +42,7 @@ protected:
     virtual void teardown() { }
 
     bool _initialized {false};
+    bool _attached {false};
 
 private:
     void added();

@@ -34,20 +34,13 @@ const rt::ClassInfo& AbstractScreen::classInfo() const
     return info;
 }
 
-void AbstractScreen::attachLifecycle()
+void AbstractScreen::onArrive()
 {
-    std::weak_ptr<AbstractScreen> weak = std::static_pointer_cast<AbstractScreen>(sharedDisplayObject());
-    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock()) {
-            self->initialize();
-            self->draw();
-        }
-    });
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->dispose();
-    });
+    initialize();
+    draw();
 }
+
+void AbstractScreen::onLeave() { dispose(); }
 
 void AbstractScreen::initialize()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <functional>
 #include <limits>
@@ -18,7 +18,7 @@ namespace brimble {
 // A screen with lifecycle hooks: on the stage it initialises (localize, then its click handlers)
 // and draws; off it, it disposes (the click handlers go). Click handlers are debounced per screen:
 // a wrapped click within a second of the last accepted one does nothing.
-class AbstractScreen : public rt::Sprite {
+class AbstractScreen : public Screen {
 public:
     static constexpr int CLICK_DELAY = 1000;
 
@@ -57,15 +57,10 @@ public:
 
 protected:
     AbstractScreen() = default;
-    // Listens to its own stage moves; called by every create().
-    void attachLifecycle();
-    // Sets up an instance a subclass made.
-    template<typename S> static std::shared_ptr<S> made(S* screen)
-    {
-        std::shared_ptr<S> shared(screen);
-        shared->attachLifecycle();
-        return shared;
-    }
+    // Owns an instance a subclass made.
+    template<typename S> static std::shared_ptr<S> made(S* screen) { return std::shared_ptr<S>(screen); }
+    void onArrive() override;
+    void onLeave() override;
 
 private:
     void addClickHandlerImpl(

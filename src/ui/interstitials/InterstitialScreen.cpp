@@ -58,17 +58,20 @@ std::string InterstitialScreen::id() const { return _interstitial ? _interstitia
 
 void InterstitialScreen::attach()
 {
-    std::weak_ptr<InterstitialScreen> weak = std::static_pointer_cast<InterstitialScreen>(sharedDisplayObject());
+    _attached = true;
     _listensForStage = true;
-    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        auto self = weak.lock();
-        if (self && self->_listensForStage)
-            self->onAddedToStage();
-    });
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->removedFromStage();
-    });
+}
+
+void InterstitialScreen::onArrive()
+{
+    if (_listensForStage)
+        onAddedToStage();
+}
+
+void InterstitialScreen::onLeave()
+{
+    if (_attached)
+        removedFromStage();
 }
 
 void InterstitialScreen::stopListeningForStage() { _listensForStage = false; }

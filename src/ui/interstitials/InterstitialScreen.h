@@ -3,6 +3,7 @@
 #include "async/IDestroyable.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 #include "ui/interstitials/InterstitialHandBack.h"
 
 #include <functional>
@@ -26,7 +27,7 @@ class Interstitial;
 // The base of the screens shown between games: it paints the dimmed blue glow over the stage, adds
 // the close button unless the screen defers it, offers the tracking call of the screen's action
 // and ends the screen through one hand-back (InterstitialHandBack), whatever the way out.
-class InterstitialScreen : public rt::Sprite, public IDestroyable {
+class InterstitialScreen : public Screen, public IDestroyable {
 public:
     using Factory = std::function<std::shared_ptr<rt::Sprite>(const std::shared_ptr<Interstitial>&)>;
 
@@ -38,7 +39,7 @@ public:
     // entry (the one argument the screen manager passes); the entry may also come as null.
     static const rt::ClassInfo& declareScreen(std::string_view name, Factory factory, const rt::ClassInfo* base = nullptr);
 
-    // Builds a screen of class T and attaches its stage listeners.
+    // Builds a screen of class T and lets its stays on the stage drive it.
     template <typename T>
     static std::shared_ptr<T> make(const std::shared_ptr<Interstitial>& interstitial)
     {
@@ -70,8 +71,10 @@ public:
 
 protected:
     explicit InterstitialScreen(std::shared_ptr<Interstitial> interstitial);
-    // Registers the stage listeners; make() calls it once the screen is owned.
+    // make() calls it once the screen is owned: from then on its stays drive it.
     void attach();
+    void onArrive() override;
+    void onLeave() override;
 
     virtual void onAddedToStage();
     virtual void displayTheCloseButton();
@@ -91,7 +94,7 @@ protected:
     void onClick(const std::shared_ptr<rt::DisplayObject>& target, std::function<void()> handler);
     // The same for any event type of `target`.
     void listen(const std::shared_ptr<rt::DisplayObject>& target, std::string_view type, std::function<void()> handler);
-    // An own listener of the stage event is removed, for a screen that sets up only once.
+    // Later arrivals set up nothing, for a screen that sets up only once.
     void stopListeningForStage();
 
     static void playClick();
@@ -100,6 +103,7 @@ protected:
 private:
     std::shared_ptr<Interstitial> _interstitial;
     InterstitialHandBack _handBack;
+    bool _attached {false};
     bool _listensForStage {false};
 };
 

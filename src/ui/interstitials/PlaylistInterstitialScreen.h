@@ -1,7 +1,7 @@
 #pragma once
 
 #include "async/IDestroyable.h"
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 #include "ui/interstitials/InterstitialHandBack.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ class PlaylistInterstitial;
 
 // The sponsored playlist that the game server sends with a quiz: its campaign picture, the
 // playlist's page in the shop, the campaign's social pages, each tracked with the campaign.
-class PlaylistInterstitialScreen final : public rt::Sprite, public IDestroyable {
+class PlaylistInterstitialScreen final : public Screen, public IDestroyable {
 public:
     static std::shared_ptr<PlaylistInterstitialScreen> create(const std::shared_ptr<PlaylistInterstitial>& interstitial);
     const rt::ClassInfo& classInfo() const override;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "async/TriggerFuture.h"
-#include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <optional>
@@ -16,7 +16,7 @@ namespace brimble {
 
 // Asks the player to confirm switching an owned playlist on or off and shows what it costs. Its
 // future succeeds on yes and fails on no, once the popup has gone.
-class ConfirmPlaylistDeactivationPopUp : public rt::Sprite {
+class ConfirmPlaylistDeactivationPopUp : public Screen {
 public:
     // params: [whether the playlist is activated now, its name].
     static std::shared_ptr<ConfirmPlaylistDeactivationPopUp> create(

@@ -5,7 +5,7 @@
 // the art's "Exit" animation and, at its end, takes the popup away while it is still the current
 // one. A popup that the manager replaced in the meantime leaves the later popup alone.
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@ namespace brimble {
 
 class IScreenManager;
 
-class FeaturePopUp : public rt::Sprite {
+class FeaturePopUp : public Screen {
 public:
     using Callback = std::function<void()>;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <functional>
 #include <limits>
@@ -26,7 +26,7 @@ class Tween;
 // content ready, can push one more page from the right and go back to the first, and slides down
 // to close. Its future completes with null when it ends: at the end of its closing slide, or, when
 // the screen manager takes it away without that slide (another popup replacing it), at once.
-class GenericPopUp : public rt::Sprite {
+class GenericPopUp : public Screen {
 public:
     static constexpr std::string_view STATE_IDLE = "Idle";
     static constexpr std::string_view STATE_SLIDING_UP = "SlidingUp";

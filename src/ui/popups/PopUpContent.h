@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class GenericPopUp;
 // The base of the pages of the shop sheet: knows its sheet and its art symbol; a page builds its
 // display in `init`, sets the sheet's title in `refreshTitle` and is told by `onFocusIn` when it is
 // the current page again.
-class PopUpContent : public rt::Sprite {
+class PopUpContent : public Screen {
 public:
     const rt::ClassInfo& classInfo() const override;
     static const rt::ClassInfo& baseClassInfo();

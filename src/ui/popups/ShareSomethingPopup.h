@@ -6,8 +6,8 @@
 // forever.
 
 #include "async/TriggerFuture.h"
-#include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +21,7 @@ namespace brimble {
 
 class NativeText;
 
-class ShareSomethingPopup : public rt::Sprite {
+class ShareSomethingPopup : public Screen {
 public:
     static constexpr int MAX_MESSAGE_LENGTH = 100;
     static constexpr std::string_view SHARE_SONG_MESSAGE_TEXTFIELD = "ShareBrimbleup.SHARE_SONG_MESSAGE_TEXTFIELD";

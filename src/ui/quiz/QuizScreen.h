@@ -3,8 +3,8 @@
 #include "logic/quiz/Answer.h"
 #include "logic/quiz/IPlayQuizScreen.h"
 #include "logic/quiz/MasteryItem.h"
-#include "runtime/display/Sprite.h"
 #include "runtime/geom/Point.h"
+#include "ui/generic/Screen.h"
 
 #include <cstdint>
 #include <limits>
@@ -39,7 +39,7 @@ struct ScreenRegistry;
 // IPlayQuizScreen and listens to the events it dispatches on that interface; the screen animates
 // what it is told and never advances the quiz itself. Its display events (stage arrival, clicks)
 // travel on the sprite's own dispatcher.
-class QuizScreen : public rt::Sprite, public IPlayQuizScreen {
+class QuizScreen : public Screen, public IPlayQuizScreen {
 public:
     static constexpr int FIRST_PICTURE_X = 12;
     static constexpr int FIRST_PICTURE_Y = 10;

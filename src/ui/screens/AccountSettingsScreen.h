@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string_view>
@@ -20,7 +21,7 @@ struct ScreenRegistry;
 // The account page of a player not using a social-network session: name, picture, VIP state, the
 // e-mail address (shown when the account has one, else a form that pairs one), the social-network
 // connection and log-out.
-class AccountSettingsScreen : public rt::Sprite {
+class AccountSettingsScreen : public Screen {
 public:
     static constexpr std::string_view ACCOUNT_SETTINGS_EMAIL_EDITABLE = "ACCOUNT_SETTINGS_EMAIL_EDITABLE";
 

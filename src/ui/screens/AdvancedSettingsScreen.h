@@ -2,6 +2,7 @@
 
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <limits>
 #include <map>
@@ -42,7 +43,7 @@ private:
 // The player's preferences as switches in three titled sections. A switch changes only the
 // screen's copy; leaving by the back button saves them all: some in the player record alone, the
 // four the game server keeps also there, the location also on the platform account.
-class AdvancedSettingsScreen : public rt::Sprite {
+class AdvancedSettingsScreen : public Screen {
 public:
     static constexpr std::string_view PUSH_NOTIFICATION = "PUSH";
     static constexpr std::string_view OPPONENT_ANSWER = "ANSWER";

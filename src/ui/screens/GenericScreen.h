@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <limits>
 #include <memory>
@@ -16,7 +16,7 @@ namespace brimble {
 // The base of simple full screens with the standard header: a title and a back button over the
 // content the subclass builds. The base builds the header, wires the back button and the device's
 // back key to `back`, and keeps the header above the content.
-class GenericScreen : public rt::Sprite {
+class GenericScreen : public Screen {
 public:
     const rt::ClassInfo& classInfo() const override;
 

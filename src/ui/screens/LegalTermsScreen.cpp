@@ -48,11 +48,6 @@ const std::vector<std::string>& LegalTermsScreen::SUPPORTED_LOCALES()
 std::shared_ptr<LegalTermsScreen> LegalTermsScreen::create()
 {
     std::shared_ptr<LegalTermsScreen> screen(new LegalTermsScreen());
-    std::weak_ptr<LegalTermsScreen> weak = screen;
-    screen->_addedListener = screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->onAddedToStage();
-    });
     return screen;
 }
 
@@ -75,11 +70,6 @@ void LegalTermsScreen::onAddedToStage()
     std::weak_ptr<LegalTermsScreen> weak = std::static_pointer_cast<LegalTermsScreen>(sharedDisplayObject());
     // Leaving the stage gives up the back key and the scrolling; a screen opened over this one
     // and closed again brings it back, and it takes them again. The page is built once.
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->removedFromStage();
-    });
     if (!_holder)
         build();
     setupScroll();
@@ -235,7 +225,6 @@ void LegalTermsScreen::onBackButtonClick()
 
 void LegalTermsScreen::removedFromStage()
 {
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
     if (_scroll) {
         _scroll->removeScrollControll();
         _scroll = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ struct ScreenRegistry;
 // The legal page: the legal text of the player's region, links to the privacy policy, the support
 // site and the terms of use, the version and edition, and on some regions a link to a music-rights
 // society's page. Leaving it shows the settings menu over the main screen.
-class LegalTermsScreen : public rt::Sprite {
+class LegalTermsScreen : public Screen {
 public:
     static const std::vector<std::string>& SUPPORTED_LOCALES();
 
@@ -34,6 +35,8 @@ public:
     const std::shared_ptr<ScrollController>& scroll() const { return _scroll; }
 
 private:
+    void onArrive() override { onAddedToStage(); }
+    void onLeave() override { removedFromStage(); }
     LegalTermsScreen() = default;
     void onAddedToStage();
     void build();
@@ -51,8 +54,6 @@ private:
     std::shared_ptr<ScrollController> _scroll;
     std::string _targetFrameName;
     std::string _legalTermsLink;
-    rt::ListenerId _addedListener {};
-    rt::ListenerId _removedListener {};
     rt::ListenerId _enterFrameListener {};
 };
 

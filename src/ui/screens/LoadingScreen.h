@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ namespace brimble {
 // The full-stage loading overlay of the screen manager's loading layer: a wheel turning in the
 // middle of the stage and the loading text under it. It draws no background: the manager's veil
 // lies under it.
-class LoadingScreen : public rt::Sprite {
+class LoadingScreen : public Screen {
 public:
     static std::shared_ptr<LoadingScreen> create();
 

@@ -31,12 +31,6 @@ constexpr double ROW_HEIGHT = 105;
 std::shared_ptr<SelectLocaleScreen> SelectLocaleScreen::create()
 {
     std::shared_ptr<SelectLocaleScreen> screen(new SelectLocaleScreen());
-    std::weak_ptr<SelectLocaleScreen> weak = screen;
-    screen->_addedListener = screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto self = weak.lock();
-        if (self && event.target() == self.get())
-            self->onAddedToStage();
-    });
     return screen;
 }
 
@@ -59,11 +53,6 @@ void SelectLocaleScreen::onAddedToStage()
     std::weak_ptr<SelectLocaleScreen> weak = std::static_pointer_cast<SelectLocaleScreen>(sharedDisplayObject());
     // Leaving the stage gives up the back key and the scrolling; a screen opened over this one
     // and closed again brings it back, and it takes them again. The page is built once.
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->onRemovedFromStage();
-    });
     MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->onBackButtonClick();
@@ -190,7 +179,6 @@ void SelectLocaleScreen::onBackButtonClick()
 
 void SelectLocaleScreen::onRemovedFromStage()
 {
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
     if (_scroll) {
         _scroll->removeScrollControll();
         _scroll = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <limits>
 #include <memory>
@@ -18,7 +19,7 @@ struct ScreenRegistry;
 // The choice of the texts' language among those with a translation table. A choice is stored at
 // once, the tables load again and the list and title are drawn anew in it; leaving rebuilds the
 // home screen and the settings menu behind it.
-class SelectLocaleScreen : public rt::Sprite {
+class SelectLocaleScreen : public Screen {
 public:
     static std::shared_ptr<SelectLocaleScreen> create();
     const rt::ClassInfo& classInfo() const override;
@@ -30,6 +31,8 @@ public:
     const std::string& selectedLocale() const { return _selectedLocale; }
 
 private:
+    void onArrive() override { onAddedToStage(); }
+    void onLeave() override { onRemovedFromStage(); }
     SelectLocaleScreen() = default;
     void onAddedToStage();
     void refreshList();
@@ -44,8 +47,6 @@ private:
     std::string _selectedLocale;
     std::shared_ptr<ScrollController> _scroll;
     double _scale {std::numeric_limits<double>::quiet_NaN()};
-    rt::ListenerId _addedListener {};
-    rt::ListenerId _removedListener {};
 };
 
 } // namespace brimble

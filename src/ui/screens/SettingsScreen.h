@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ struct ScreenRegistry;
 
 // The settings menu: the player's picture, name and VIP state, one row per settings page and the
 // version; in the "test" and "stage" environments one more, developer-only row.
-class SettingsScreen : public rt::Sprite {
+class SettingsScreen : public Screen {
 public:
     static std::shared_ptr<SettingsScreen> create();
     const rt::ClassInfo& classInfo() const override;

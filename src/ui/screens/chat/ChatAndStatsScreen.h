@@ -3,6 +3,7 @@
 #include "async/IDestroyable.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string>
@@ -31,7 +32,7 @@ struct ScreenRegistry;
 // over one scrolling area, which holds the conversation (with the composer at the foot of the
 // screen) or the head-to-head statistics. It lays out, routes taps and scrolls; messages and
 // statistics come from the chat controller through the screen manager.
-class ChatAndStatsScreen : public rt::Sprite, public IDestroyable {
+class ChatAndStatsScreen : public Screen, public IDestroyable {
 public:
     using MessageList = std::vector<std::shared_ptr<brim::BrimMessage>>;
     static constexpr std::string_view CHAT_STATE = "ChatState";

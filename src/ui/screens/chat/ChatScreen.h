@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <optional>
@@ -29,7 +30,7 @@ class PvPStatus;
 // none. A message just sent shows at once as a pending row. Each change lays the list out again,
 // keeping the rows whose message and look did not change, and rows far outside the visible
 // window are hidden each frame.
-class ChatScreen : public rt::Sprite {
+class ChatScreen : public Screen {
 public:
     using MessagePtr = std::shared_ptr<brim::BrimMessage>;
     using MessageList = std::vector<MessagePtr>;

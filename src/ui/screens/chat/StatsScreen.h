@@ -3,6 +3,7 @@
 #include "logic/controller/ChosenPlaylist.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ class User;
 // The statistics tab of a pairing: the playlists each player chose most (this week or all time,
 // side by side), then the games won: bars for all time and the last five weeks and a line graph
 // of the weekly scores, whose points show their score when tapped.
-class StatsScreen : public rt::Sprite {
+class StatsScreen : public Screen {
 public:
     static constexpr std::string_view CURRENT_WEEK_STATE = "currentWeekState";
     static constexpr std::string_view ALL_TIME_STATE = "allTimeState";

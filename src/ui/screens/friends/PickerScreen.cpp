@@ -1,26 +1,21 @@
 #include "ui/screens/friends/PickerScreen.h"
 
 #include "runtime/display/DisplayClassInfo.h"
-#include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/screens/friends/PickerParts.h"
 
 namespace brimble {
 
-void PickerScreen::listenToStage()
-{
-    addEventListener(rt::Event::ADDED_TO_STAGE, this, &PickerScreen::addedToStage);
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &PickerScreen::removedFromStage);
-}
-
 const rt::ClassInfo& PickerScreen::declareClass(std::string_view qualifiedName, const rt::ClassInfo* base)
 {
     return rt::ClassInfo::declare(qualifiedName, false, base ? base : &rt::displayClassInfo("flash.display::Sprite"));
 }
 
-void PickerScreen::addedToStage()
+void PickerScreen::onArrive()
 {
+    if (!_listening)
+        return;
     std::weak_ptr<PickerScreen> weak = std::static_pointer_cast<PickerScreen>(sharedDisplayObject());
     PickerParts::enterStage(*this, [weak] {
         if (auto self = weak.lock())
@@ -36,8 +31,10 @@ void PickerScreen::addedToStage()
         firstEntered();
 }
 
-void PickerScreen::removedFromStage()
+void PickerScreen::onLeave()
 {
+    if (!_listening)
+        return;
     disposeLists();
     MobileUIUtils::unRegisterBackButtonForAndroid();
 }

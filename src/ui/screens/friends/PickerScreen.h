@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string_view>
@@ -11,14 +11,16 @@ namespace brimble {
 // entry and disposed on every exit, so that a picker the history brings back (after a screen
 // opened from one of its rows) shows working lists; the platform's back key taken on entry and
 // given back on exit.
-class PickerScreen : public rt::Sprite {
+class PickerScreen : public Screen {
 public:
     virtual void goBack() = 0;
 
 protected:
     PickerScreen() = default;
-    // Each picker's create() calls it once the picker is held.
-    void listenToStage();
+    // Each picker's create() calls it once the picker is held; from then on its stays drive it.
+    void listenToStage() { _listening = true; }
+    void onArrive() override;
+    void onLeave() override;
     static const rt::ClassInfo& declareClass(std::string_view qualifiedName, const rt::ClassInfo* base = nullptr);
 
     virtual void buildOnce() = 0;
@@ -28,10 +30,8 @@ protected:
     virtual void disposeLists() = 0;
 
 private:
-    void addedToStage();
-    void removedFromStage();
-
     bool _built {false};
+    bool _listening {false};
 };
 
 } // namespace brimble

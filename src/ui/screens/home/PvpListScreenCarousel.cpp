@@ -54,16 +54,18 @@ void PvpListScreenCarousel::init()
     _container = rt::Sprite::create();
     addChild(_container);
     rt::Multitouch::setInputMode("gesture");
-    auto self = std::static_pointer_cast<PvpListScreenCarousel>(shared_from_this());
-    std::weak_ptr<PvpListScreenCarousel> weak = self;
-    addEventListenerSafe(self, rt::Event::REMOVED_FROM_STAGE, [weak](rt::Event&) {
-        if (auto carousel = weak.lock())
-            carousel->stopAutoscroll();
-    });
-    addEventListenerSafe(self, rt::Event::ADDED_TO_STAGE, [weak](rt::Event&) {
-        if (auto carousel = weak.lock())
-            carousel->startAutoscroll();
-    });
+}
+
+void PvpListScreenCarousel::onArrive()
+{
+    if (!_disposed)
+        startAutoscroll();
+}
+
+void PvpListScreenCarousel::onLeave()
+{
+    if (!_disposed)
+        stopAutoscroll();
 }
 
 std::string PvpListScreenCarousel::slideKey(const CarouselViewInfo& info)
@@ -103,7 +105,7 @@ void PvpListScreenCarousel::loadCarousel()
     _shown = infos;
     if (_container->numChildren() > 0) {
         _container->removeChildren();
-        removeEventListenerSafe(_container, rt::TransformGestureEvent::GESTURE_SWIPE);
+        _swipes.stopListening(_container, rt::TransformGestureEvent::GESTURE_SWIPE);
     }
     stopAutoscroll();
     _length = static_cast<int>(views.size());
@@ -273,7 +275,7 @@ void PvpListScreenCarousel::resetLeft()
 void PvpListScreenCarousel::listenForSwipes()
 {
     std::weak_ptr<PvpListScreenCarousel> weak = std::static_pointer_cast<PvpListScreenCarousel>(shared_from_this());
-    addEventListenerSafe(_container, rt::TransformGestureEvent::GESTURE_SWIPE, [weak](rt::Event& event) {
+    _swipes.listen(_container, rt::TransformGestureEvent::GESTURE_SWIPE, [weak](rt::Event& event) {
         if (auto carousel = weak.lock())
             carousel->onSwipe(event);
     });
@@ -282,7 +284,7 @@ void PvpListScreenCarousel::listenForSwipes()
 void PvpListScreenCarousel::onSwipe(rt::Event& event)
 {
     auto* gesture = dynamic_cast<rt::TransformGestureEvent*>(&event);
-    removeEventListenerSafe(_container, rt::TransformGestureEvent::GESTURE_SWIPE);
+    _swipes.stopListening(_container, rt::TransformGestureEvent::GESTURE_SWIPE);
     _container->setMouseEnabled(false);
     _container->setMouseChildren(false);
     if (_autoScrollTimer)
@@ -359,7 +361,8 @@ void PvpListScreenCarousel::dispose()
     _shown.clear();
     _shownSignature.clear();
     stopAutoscroll();
-    clearEventListeners();
+    _swipes.release();
+    _disposed = true;
 }
 
 } // namespace brimble

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "async/Future.h"
-#include "ui/SafeEventDispatcher.h"
+#include "ui/generic/Screen.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +20,7 @@ class CarouselViewInfo;
 // The home screen's strip of banner slides: one 585 x 105 slide on view, swiped either way or
 // advanced by a timer, wrapping without end. It remembers across visits which slide to show first
 // and reports every slide that comes on view.
-class PvpListScreenCarousel : public SafeEventDispatcher {
+class PvpListScreenCarousel : public Screen {
 public:
     static constexpr double WIDTH = 585;
     static constexpr double HEIGHT = 105;
@@ -47,6 +48,8 @@ public:
 private:
     PvpListScreenCarousel() = default;
     void init();
+    void onArrive() override;
+    void onLeave() override;
 
     std::vector<std::shared_ptr<rt::DisplayObject>> getViews(const std::vector<std::shared_ptr<CarouselViewInfo>>& infos);
     void showCurrent(std::vector<std::shared_ptr<CarouselViewInfo>>& infos);
@@ -71,6 +74,10 @@ private:
     // The eligible definitions the strip was built from, in display order.
     std::vector<std::shared_ptr<CarouselViewInfo>> _shown;
     std::vector<std::string> _shownSignature;
+    // The strip listens for swipes across stays on the stage, until disposed.
+    Subscriptions _swipes;
+    // A disposed strip no longer starts or stops its timer with its stays.
+    bool _disposed {false};
 };
 
 } // namespace brimble

@@ -2,6 +2,7 @@
 
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 
@@ -18,7 +19,7 @@ struct ScreenRegistry;
 // The achievements of the player or of a friend in one scrolling rounded panel: per achievement
 // its title with a Roman level, a description, a medal or a progress gauge and a progress line.
 // A dark overlay with a loading wheel covers the stage until the list arrives.
-class AchievementsScreen : public rt::Sprite {
+class AchievementsScreen : public Screen {
 public:
     static std::shared_ptr<AchievementsScreen> create(bool isOwnProfile = true);
     const rt::ClassInfo& classInfo() const override;

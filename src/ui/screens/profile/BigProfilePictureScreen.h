@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@ struct ScreenRegistry;
 
 // A player's profile picture large on a black screen, with a close button and, for another
 // player's picture, a button to report the player.
-class BigProfilePictureScreen : public rt::Sprite {
+class BigProfilePictureScreen : public Screen {
 public:
     static std::shared_ptr<BigProfilePictureScreen> create(const std::string& fbId = {}, const std::string& brimId = {});
     const rt::ClassInfo& classInfo() const override;

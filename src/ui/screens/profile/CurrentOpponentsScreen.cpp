@@ -50,13 +50,7 @@ double stageY(const rt::DisplayObject& item) { return item.localToGlobal(rt::Poi
 
 std::shared_ptr<CurrentOpponentsScreen> CurrentOpponentsScreen::create()
 {
-    std::shared_ptr<CurrentOpponentsScreen> screen(new CurrentOpponentsScreen());
-    std::weak_ptr<CurrentOpponentsScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return screen;
+    return std::shared_ptr<CurrentOpponentsScreen>(new CurrentOpponentsScreen());
 }
 
 const rt::ClassInfo& CurrentOpponentsScreen::classInfo() const
@@ -123,7 +117,7 @@ void CurrentOpponentsScreen::addedToStage()
         _header = page.header;
         _scrollableContent = page.scrollableContent;
         if (auto backButton = child(_header, "backButton"))
-            addEventListenerSafe(backButton, rt::MouseEvent::CLICK, [weak](rt::Event&) {
+            backButton->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event&) {
                 if (auto s = weak.lock())
                     s->back();
             });
@@ -168,7 +162,7 @@ void CurrentOpponentsScreen::setupContent()
         if (!button)
             continue;
         const char* state = tab.state;
-        addEventListenerSafe(button, rt::MouseEvent::CLICK, [weak, state](rt::Event&) {
+        button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state](rt::Event&) {
             if (auto s = weak.lock())
                 s->selectTab(state);
         });
@@ -293,11 +287,11 @@ void CurrentOpponentsScreen::setupItem(const std::shared_ptr<rt::MovieClip>& ite
             meter->setVisible(false);
     }
     std::weak_ptr<CurrentOpponentsScreen> weak = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
-    addEventListenerSafe(item, rt::MouseEvent::CLICK, [weak](rt::Event& event) {
+    item->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
         if (auto s = weak.lock())
             s->click(event);
     });
-    addEventListenerSafe(item, rt::MouseEvent::MOUSE_DOWN, [weak](rt::Event& event) {
+    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, weak, [weak](rt::Event& event) {
         if (auto s = weak.lock())
             s->onMouseDown(event);
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/SafeEventDispatcher.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/UnstackableScreen.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ struct ScreenRegistry;
 // The players a profile's owner is playing with now, one row each, ordered by one of three tabs:
 // online activity, name, or music compatibility (which the opponent-details map gives, with the
 // online marks, once it has arrived). A tap on a row opens that opponent's profile.
-class CurrentOpponentsScreen : public SafeEventDispatcher, public UnstackableScreen {
+class CurrentOpponentsScreen : public Screen, public UnstackableScreen {
 public:
     static constexpr const char* ONLINE_STATE = "onSt";
     static constexpr const char* MUSIC_COMPATIBILITY_STATE = "muCoSt";
@@ -52,6 +52,7 @@ public:
 
 private:
     CurrentOpponentsScreen() = default;
+    void onArrive() override { addedToStage(); }
     void addedToStage();
     void removedFromStage();
     void setupContent();

@@ -2,6 +2,7 @@
 
 #include "runtime/display/Sprite.h"
 #include "runtime/loop/EventDispatcher.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/profile/ProfilePageParts.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ class Song;
 // Every song a player likes, by title or by artist. The list may be long: a pool of at most 14 rows
 // stands over a panel as tall as the whole list, and rows leaving one end are refilled and moved to
 // the other as it scrolls. A bar in the header shows how much of the likes has arrived.
-class LikedSongScreen : public rt::Sprite {
+class LikedSongScreen : public Screen {
 public:
     static constexpr const char* TITLE_STATE = "tiSt";
     static constexpr const char* ARTIST_STATE = "arSt";

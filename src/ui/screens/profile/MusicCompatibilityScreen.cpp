@@ -30,12 +30,6 @@ namespace brimble {
 
 namespace {
 
-template <typename T = rt::MovieClip>
-std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child<T>(from, name);
-}
-
 } // namespace
 
 RT_DISPLAY_CLASS_INFO(MusicCompatibilityScreen, MusicCompatibilityScreen::QUALIFIED_NAME)
@@ -74,14 +68,12 @@ void MusicCompatibilityScreen::addedToStage()
     if (!_isAlreadyDrawn) {
         _scrollableContent = rt::Sprite::create();
         _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-        if (auto backButton = child(_header, "backButton"))
-            backButton->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-                if (auto s = weak.lock())
-                    s->back();
-            });
+        requirePart<rt::MovieClip>(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto s = weak.lock())
+                s->back();
+        });
         _header->setCacheAsBitmap(true);
-        if (auto title = child<rt::TextField>(_header, "headerText"))
-            TranslationManager::setText(title, "MUSIC_COMPATIBILITY_LABEL");
+        TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "MUSIC_COMPATIBILITY_LABEL");
         const double ratio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
         _header->setScaleX(ratio);
         _header->setScaleY(ratio);
@@ -116,10 +108,8 @@ void MusicCompatibilityScreen::addedToStage()
 
         _musicCompatibilityView->addChild(UIUtils::createPaddingShape(_musicCompatibilityView->height() + 10));
         setupContent();
-        if (auto meter = child(_musicCompatibilityView, "musicCompatibility")) {
-            rt::Point onStage = meter->localToGlobal(rt::Point(0, y()));
-            rays->setY(_background->globalToLocal(onStage).y);
-        }
+        auto meter = requirePart<rt::MovieClip>(_musicCompatibilityView, "musicCompatibility");
+        rays->setY(_background->globalToLocal(meter->localToGlobal(rt::Point(0, y()))).y);
         _isAlreadyDrawn = true;
     }
     setupScrollController();
@@ -138,17 +128,15 @@ void MusicCompatibilityScreen::addedToStage()
 
 void MusicCompatibilityScreen::setupContent()
 {
-    if (auto description = child<rt::TextField>(_musicCompatibilityView, "description")) {
-        FontManager::setFormatedText(description,
-            rt::replaceFirst(TranslationManager::getText("MUSIC_COMP_DESCRIPTION"), "{opponentName}",
-                _profileDetails ? _profileDetails->getName() : std::string()));
-        description->setCacheAsBitmap(true);
-    }
-    if (auto meter = child(_musicCompatibilityView, "musicCompatibility")) {
-        MusicCompatibilityManager::setCompatibilityNumber(_profileDetails ? _profileDetails->getMusicCompatibilityNumber() : 0,
-            meter, child<rt::TextField>(meter, "amount"), child<rt::TextField>(meter, "percent"), 0);
-        meter->setCacheAsBitmap(true);
-    }
+    auto description = requirePart<rt::TextField>(_musicCompatibilityView, "description");
+    FontManager::setFormatedText(description,
+        rt::replaceFirst(TranslationManager::getText("MUSIC_COMP_DESCRIPTION"), "{opponentName}",
+            _profileDetails ? _profileDetails->getName() : std::string()));
+    description->setCacheAsBitmap(true);
+    auto meter = requirePart<rt::MovieClip>(_musicCompatibilityView, "musicCompatibility");
+    MusicCompatibilityManager::setCompatibilityNumber(_profileDetails ? _profileDetails->getMusicCompatibilityNumber() : 0,
+        meter, requirePart<rt::TextField>(meter, "amount"), requirePart<rt::TextField>(meter, "percent"), 0);
+    meter->setCacheAsBitmap(true);
     std::weak_ptr<MusicCompatibilityScreen> weak = std::static_pointer_cast<MusicCompatibilityScreen>(sharedDisplayObject());
     _musicCompatibilityDetails = MusicCompatibilityDetailList::create(_profileDetails, [weak] {
         if (auto s = weak.lock())
@@ -157,20 +145,17 @@ void MusicCompatibilityScreen::setupContent()
     _musicCompatibilityDetails->setX(-303);
     _musicCompatibilityDetails->setY(624);
     _musicCompatibilityView->addChild(_musicCompatibilityDetails);
-    if (auto tip = child(_musicCompatibilityView, "musicCompatibilityTip")) {
-        tip->setMouseChildren(false);
-        if (auto title = child<rt::TextField>(tip, "tipTitle"))
-            TranslationManager::setText(title, "MUSIC_COMP_TIP_TITLE");
-        if (auto text = child<rt::TextField>(tip, "tipDescription"))
-            TranslationManager::setText(text, "MUSIC_COMP_TIP_DESC");
-        tip->setCacheAsBitmap(true);
-    }
+    auto tip = requirePart<rt::MovieClip>(_musicCompatibilityView, "musicCompatibilityTip");
+    tip->setMouseChildren(false);
+    TranslationManager::setText(requirePart<rt::TextField>(tip, "tipTitle"), "MUSIC_COMP_TIP_TITLE");
+    TranslationManager::setText(requirePart<rt::TextField>(tip, "tipDescription"), "MUSIC_COMP_TIP_DESC");
+    tip->setCacheAsBitmap(true);
 }
 
 void MusicCompatibilityScreen::onTabRendered()
 {
-    auto tip = child(_musicCompatibilityView, "musicCompatibilityTip");
-    if (tip && _musicCompatibilityDetails)
+    auto tip = requirePart<rt::MovieClip>(_musicCompatibilityView, "musicCompatibilityTip");
+    if (_musicCompatibilityDetails)
         ScreenLayout::stackDown({_musicCompatibilityDetails.get(), tip.get()}, _musicCompatibilityDetails->y(), 10, ScreenLayout::StackBy::Origin);
     if (!_scrollController)
         return;

@@ -2,6 +2,7 @@
 
 #include "runtime/display/Sprite.h"
 #include "runtime/loop/EventDispatcher.h"
+#include "ui/generic/Screen.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ class ScrollController;
 // How well the signed-in player's taste matches another player's: the percentage on a meter over a
 // background coloured by its range, a sentence naming the other player, the three-tab comparison
 // list and a tip below it. Built once; coming back from the history shows the same page.
-class MusicCompatibilityScreen : public rt::Sprite {
+class MusicCompatibilityScreen : public Screen {
 public:
     static constexpr const char* QUALIFIED_NAME = "ui.screens.profile::MusicCompatibilityScreen";
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,7 @@ class ScrollController;
 // The playlists the signed-in player owns, one row each with its mastery stars, how often it was
 // sent and whether it is active, ordered by the tab chosen: the active ones first, the most
 // mastered first, or the most sent first.
-class PlaylistOwnedScreen : public rt::Sprite {
+class PlaylistOwnedScreen : public Screen {
 public:
     static constexpr const char* ACTIVE_STATE = "acSt";
     static constexpr const char* MASTERED_STATE = "maSt";

@@ -101,19 +101,7 @@ RT_DISPLAY_CLASS_INFO(BestMatchesScreen, "ui.screens.home::BestMatchesScreen")
 
 std::shared_ptr<BestMatchesScreen> BestMatchesScreen::create(const rt::Value& bestMatchesDetails, int selectedIndex)
 {
-    std::shared_ptr<BestMatchesScreen> screen(new BestMatchesScreen(resolve(bestMatchesDetails), selectedIndex));
-    std::weak_ptr<BestMatchesScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& e) {
-        auto self = weak.lock();
-        if (self && e.target() == self.get())
-            self->onAddedToStage();
-    });
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& e) {
-        auto self = weak.lock();
-        if (self && e.target() == self.get())
-            self->onRemovedFromStage();
-    });
-    return screen;
+    return std::shared_ptr<BestMatchesScreen>(new BestMatchesScreen(resolve(bestMatchesDetails), selectedIndex));
 }
 
 void BestMatchesScreen::registerScreen(ScreenRegistry& registry)
@@ -190,7 +178,7 @@ void BestMatchesScreen::onAddedToStage()
 void BestMatchesScreen::onRemovedFromStage()
 {
     if (_scrollController) {
-        removeEventListenerSafe(_scrollController, "PageChange");
+        _subscriptions.stopListening(_scrollController, "PageChange");
         _scrollController->removeScrollControll();
         _scrollController.reset();
     }
@@ -422,7 +410,7 @@ void BestMatchesScreen::addsScrollbar()
         _scrollController->displayHorizontalScrollbar = false;
         _scrollController->pagingEnabled = true;
         std::weak_ptr<BestMatchesScreen> weak = self();
-        addEventListenerSafe(_scrollController, "PageChange", [weak](rt::Event&) {
+        _subscriptions.listen(_scrollController, "PageChange", [weak](rt::Event&) {
             if (auto s = weak.lock())
                 s->onPageChange();
         });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/SafeEventDispatcher.h"
+#include "ui/generic/Screen.h"
 
 #include <array>
 #include <functional>
@@ -29,7 +29,7 @@ struct ScreenRegistry;
 // page dots. A panel challenges its player or, for a power-up (free for VIP players), replaces
 // them with another one: the shuffle, which covers the pager with cycling texts until the new
 // list has arrived and two texts have shown.
-class BestMatchesScreen : public SafeEventDispatcher {
+class BestMatchesScreen : public Screen {
 public:
     using DetailsList = std::vector<std::shared_ptr<OpponentDetails>>;
 
@@ -89,6 +89,10 @@ public:
     const std::shared_ptr<ScrollController>& scrollController() const { return _scrollController; }
     const std::shared_ptr<ShuffleMatchLoading>& shuffleMatchLoadingOverlay() const { return _shuffleMatchLoadingOverlay; }
     const std::shared_ptr<rt::Timer>& timer() const { return _timer; }
+
+protected:
+    void onArrive() override { onAddedToStage(); }
+    void onLeave() override { onRemovedFromStage(); }
 
 private:
     BestMatchesScreen(std::optional<DetailsList> bestMatchesDetails, int selectedIndex);

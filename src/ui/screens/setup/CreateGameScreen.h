@@ -2,6 +2,7 @@
 
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <functional>
 #include <map>
@@ -26,7 +27,7 @@ struct ScreenRegistry;
 // (best matches and social-network friends not yet in a game with the player) above one list
 // button per way of finding an opponent. Every choice only opens the next screen or starts the
 // challenge through the controllers; the screen keeps no game state.
-class CreateGameScreen : public rt::Sprite {
+class CreateGameScreen : public Screen {
 public:
     static constexpr std::string_view QUALIFIED_NAME = "ui.screens.home::CreateGameScreen";
     static constexpr std::string_view BEST_MATCH_MARKER = "bestMatch";

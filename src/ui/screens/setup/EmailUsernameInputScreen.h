@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string_view>
@@ -18,7 +18,7 @@ struct ScreenRegistry;
 // Lets the player name an opponent by typing an e-mail address or a user name. The screen only
 // collects the text; the challenge controller tells which of the two it is, asks the game server
 // and goes on from the answer.
-class EmailUsernameInputScreen : public rt::Sprite {
+class EmailUsernameInputScreen : public Screen {
 public:
     static constexpr std::string_view QUALIFIED_NAME = "ui.screens.home::EmailUsernameInputScreen";
 

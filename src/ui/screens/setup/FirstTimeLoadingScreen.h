@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string_view>
@@ -17,7 +17,7 @@ struct ScreenRegistry;
 // The full-screen animation of a player's very first quiz while it loads: a figure searching for
 // the opponent, then an anticipation phase of at least 2000 ms once a few loading steps are
 // counted, then an excited ending once loading is complete. Its host removes it.
-class FirstTimeLoadingScreen : public rt::Sprite {
+class FirstTimeLoadingScreen : public Screen {
 public:
     static constexpr std::string_view QUALIFIED_NAME = "ui.screens.home::FirstTimeLoadingScreen";
     static constexpr double ALMOST_THERE_DELAY = 2000;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string_view>
@@ -20,7 +21,7 @@ struct ScreenRegistry;
 // The players found near the device, so that the player can open one's profile and challenge
 // them; or, with the discovery setting off, the way to the advanced settings. The challenge
 // controller hands over its list and pushes every later change through update.
-class IOSConnectScreen : public rt::Sprite {
+class IOSConnectScreen : public Screen {
 public:
     static constexpr std::string_view QUALIFIED_NAME = "ui.screens.home::IOSConnectScreen";
     using Peers = std::vector<std::shared_ptr<ProfileDetails>>;

@@ -2,6 +2,7 @@
 
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string_view>
@@ -21,7 +22,7 @@ struct ScreenRegistry;
 // The challenges other players have sent, one full-screen panel per challenger, paged sideways
 // with a row of dots. Browsing mode: each accept button starts a game against that challenger.
 // Start mode (one challenge about to be played): a tap anywhere sends "acceptChallenge".
-class NewChallengeDetailsScreen : public rt::Sprite {
+class NewChallengeDetailsScreen : public Screen {
 public:
     static constexpr std::string_view QUALIFIED_NAME = "ui.screens.home::NewChallengeDetailsScreen";
     static constexpr std::string_view ACCEPT_CHALLENGE = "acceptChallenge";

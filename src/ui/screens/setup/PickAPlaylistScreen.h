@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +25,7 @@ struct ScreenRegistry;
 // the shop row and the new releases to try, with a bottom button that shuffles the offer for a
 // power-up (or, under the pick-a-playlist test, lets a VIP pick among the owned playlists). The
 // pick goes back to the challenge through QuizController.userHasPickedAPlaylist.
-class PickAPlaylistScreen : public rt::Sprite {
+class PickAPlaylistScreen : public Screen {
 public:
     static constexpr std::string_view QUALIFIED_NAME = "ui.screens.home::PickAPlaylistScreen";
     static constexpr int MAX_GENRES_DISPLAYED = 3;

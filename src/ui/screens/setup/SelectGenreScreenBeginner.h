@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +19,7 @@ struct ScreenRegistry;
 // The playlist picker of a player's very first game, in two steps on one art symbol: first the
 // playlists the new player owns with a confirmation button, then a row of up to three offered
 // playlists with a free shuffle and a tutorial bubble that explains shuffling.
-class SelectGenreScreenBeginner : public rt::Sprite {
+class SelectGenreScreenBeginner : public Screen {
 public:
     static constexpr std::string_view QUALIFIED_NAME = "ui.screens.home::SelectGenreScreenBeginner";
     static constexpr int MAX_GENRES_DISPLAYED = 3;

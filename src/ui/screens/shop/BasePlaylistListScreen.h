@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <array>
 #include <memory>
@@ -20,7 +21,7 @@ class VerticalPlaylistList;
 // The base of the full-screen playlist lists: the shop header over a scrolled area holding the
 // sub-header with its three sort tabs and the playlists as a vertical grid. Every display rebuilds
 // the whole screen with the first tab selected.
-class BasePlaylistListScreen : public rt::Sprite {
+class BasePlaylistListScreen : public Screen {
 public:
     using PlaylistList = std::vector<std::shared_ptr<Playlist>>;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,7 @@ class ScrollController;
 // The frame of the three shop tabs: the shop header (back button and coin counter) over a content
 // scrolled vertically between it and the tab bar at the bottom of the stage. A tab names itself;
 // its tab shows selected and takes no tap, the other two open their tab in place of this screen.
-class BaseShopScreen : public rt::Sprite {
+class BaseShopScreen : public Screen {
 public:
     static constexpr std::string_view COINS_TAB = "coinsButton";
     static constexpr std::string_view POWERUP_TAB = "powerUpButton";

@@ -27,12 +27,6 @@ namespace brimble {
 std::shared_ptr<SelectPlaylistRegionScreen> SelectPlaylistRegionScreen::create()
 {
     std::shared_ptr<SelectPlaylistRegionScreen> screen(new SelectPlaylistRegionScreen());
-    std::weak_ptr<SelectPlaylistRegionScreen> weak = screen;
-    screen->_addedListener = screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onAddedToStage();
-    });
     return screen;
 }
 
@@ -55,12 +49,6 @@ void SelectPlaylistRegionScreen::onAddedToStage()
         = std::static_pointer_cast<SelectPlaylistRegionScreen>(sharedDisplayObject());
     // Leaving the stage gives up the back key and the scrolling; a screen opened over this one
     // and closed again brings it back, and it takes them again. The page is built once.
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onRemovedFromStage();
-    });
     MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
         if (auto me = weak.lock())
             me->onBackButtonClick();
@@ -204,7 +192,6 @@ void SelectPlaylistRegionScreen::onBackButtonClick()
 
 void SelectPlaylistRegionScreen::onRemovedFromStage()
 {
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
     MobileUIUtils::unRegisterBackButtonForAndroid();
     if (_scroll) {
         _scroll->removeScrollControll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <limits>
 #include <memory>
@@ -18,7 +19,7 @@ struct ScreenRegistry;
 // The choice of the catalogue region: every region of the catalogue that has playlists, by
 // country name, the selected one marked; a tap selects another and the screen stays, with the
 // list's scroll position kept.
-class SelectPlaylistRegionScreen : public rt::Sprite {
+class SelectPlaylistRegionScreen : public Screen {
 public:
     static std::shared_ptr<SelectPlaylistRegionScreen> create();
     const rt::ClassInfo& classInfo() const override;
@@ -31,6 +32,8 @@ public:
     void onChangeRegion(const std::string& code);
 
 private:
+    void onArrive() override { onAddedToStage(); }
+    void onLeave() override { onRemovedFromStage(); }
     SelectPlaylistRegionScreen() = default;
     void onAddedToStage();
     void refreshList();
@@ -44,8 +47,6 @@ private:
     double _scale {std::numeric_limits<double>::quiet_NaN()};
     std::string _selectedLocale;
     std::shared_ptr<ScrollController> _scroll;
-    rt::ListenerId _addedListener {};
-    rt::ListenerId _removedListener {};
 };
 
 } // namespace brimble

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +19,7 @@ struct ScreenRegistry;
 
 // The form in which a player reports a problem with a song: a reason from a drop-down, an optional
 // comment and a send button; the form thanks the player once the game server took the report.
-class ReportSongScreen : public rt::Sprite {
+class ReportSongScreen : public Screen {
 public:
     static constexpr std::string_view COMMENT_ID = "REPORT_SONG_COMMENT";
     static const std::vector<std::string_view>& TRANSLATION_KEYS_PLAYLIST();

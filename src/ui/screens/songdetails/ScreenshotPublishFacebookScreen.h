@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +20,7 @@ struct ScreenRegistry;
 
 // The page on which the player shares a screenshot to a photo album of their social-network
 // account, with an optional comment, and sees how the upload ended.
-class ScreenshotPublishFacebookScreen : public rt::Sprite {
+class ScreenshotPublishFacebookScreen : public Screen {
 public:
     static constexpr double RESULT_DELAY_MS = 3000;
 

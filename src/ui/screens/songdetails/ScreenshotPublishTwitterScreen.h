@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ struct ScreenRegistry;
 
 // The page on which the player edits the tweet text of a screenshot and hands text and picture to
 // the device's tweet composer.
-class ScreenshotPublishTwitterScreen : public rt::Sprite {
+class ScreenshotPublishTwitterScreen : public Screen {
 public:
     static constexpr int MAX_CHARS = 119;
     // The tallest picture handed to the composer.

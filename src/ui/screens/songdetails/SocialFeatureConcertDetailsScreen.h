@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +19,7 @@ struct ScreenRegistry;
 
 // The page of one concert of an artist: title, line-up, date, venue, a button to buy tickets, one
 // that offers the venue on a map and one that opens the concert service's own app.
-class SocialFeatureConcertDetailsScreen : public rt::Sprite {
+class SocialFeatureConcertDetailsScreen : public Screen {
 public:
     static std::shared_ptr<SocialFeatureConcertDetailsScreen> create(std::shared_ptr<BandsInTownEventData> eventData);
     const rt::ClassInfo& classInfo() const override;

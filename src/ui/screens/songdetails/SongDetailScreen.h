@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 #include <optional>
@@ -27,7 +27,7 @@ struct ScreenRegistry;
 
 // The page about one song: cover, title and artist, its clip, the like button, the row of options
 // (music store, streaming app, music video, the artist's next concert), sharing, and the report form.
-class SongDetailScreen : public rt::Sprite {
+class SongDetailScreen : public Screen {
 public:
     static constexpr std::string_view LOG_TAG = "SongDetailScreen";
     static constexpr int TITLE_MAX_LENGTH = 24;

@@ -12,6 +12,7 @@
 #include "runtime/display/StageText.h"
 #include "runtime/loop/Loop.h"
 #include "runtime/values/Number.h"
+#include "ui/chat/ChatComposerKind.h"
 #include "ui/chat/SmileyBoard.h"
 #include "art/widgets/PowerUpCount.h"
 #include "runtime/loop/Capabilities.h"
@@ -104,33 +105,16 @@ std::optional<std::string> ChatScreenCommentBox::getCurrentState()
 void ChatScreenCommentBox::computeChatState()
 {
     const auto status = _pvpStatus ? _pvpStatus->getChatStatus() : nullptr;
-    if (!status) {
-        _chatBoxState = "unavailableOpponent";
-        return;
+    ChatComposerFacts facts;
+    if (status) {
+        IGame* game = IGame::instance();
+        facts.chatState = status->getState();
+        facts.eitherVip = (game && game->isCurrentUserVip()) || _pvpStatus->getIsOpponentVip();
+        facts.gameDeleted = _pvpStatus->hasBeenDeleted();
+        facts.chatLocked = status->hasNotUnlockedChat();
+        facts.freeMessagesUsed = status->hasReachedMaxMessage();
     }
-    IGame* game = IGame::instance();
-    const bool vip = (game && game->isCurrentUserVip()) || _pvpStatus->getIsOpponentVip();
-    const bool deleted = _pvpStatus->hasBeenDeleted();
-    const std::string& state = status->getState();
-    if (state == "OK") {
-        _chatBoxState = deleted ? "GameOver" : vip ? "unlimitedMessage" : "dailyFreeMessage";
-    } else if (state == "ServiceUnavailable") {
-        if (deleted)
-            _chatBoxState = "GameOver";
-        else if (status->hasNotUnlockedChat())
-            _chatBoxState = "needMoreMatches";
-        else if (vip)
-            _chatBoxState = "unlimitedMessage";
-        else if (status->hasReachedMaxMessage())
-            _chatBoxState = "powerupMessage";
-        else if (!_chatBoxState)
-            // No limit named and no kind yet: a box that cannot be written in, not an empty one.
-            _chatBoxState = std::string(CHAT_UNAVAILABLE);
-    } else if (state == "UserBlocked") {
-        _chatBoxState = "userBlocked";
-    } else {
-        _chatBoxState = "unavailableOpponent";
-    }
+    _chatBoxState = chatComposerKind(facts, _chatBoxState);
 }
 
 void ChatScreenCommentBox::updateCommentState()

@@ -14,6 +14,8 @@ add_library(ui_chat
   chat/ChatOnlineStatus.cpp
   chat/ChatOnlineStatus.h
   chat/ChatScreenCommentBox.cpp
+  chat/ChatScreenCommentBoxInput.cpp
+  chat/ChatScreenCommentBoxSending.cpp
   chat/ChatSharedSong.cpp
   chat/ChatSharedSong.h
   chat/ChatSharedSongNatterly.cpp

@@ -5,6 +5,8 @@ add_library(ui_chat
   GraphPoint.h
   StatsTooltip.cpp
   StatsTooltip.h
+  chat/ChatComposerKind.cpp
+  chat/ChatComposerKind.h
   chat/ChatElement.cpp
   chat/ChatElement.h
   chat/ChatMeetingStatus.cpp
@@ -12,6 +14,8 @@ add_library(ui_chat
   chat/ChatOnlineStatus.cpp
   chat/ChatOnlineStatus.h
   chat/ChatScreenCommentBox.cpp
+  chat/ChatScreenCommentBoxInput.cpp
+  chat/ChatScreenCommentBoxSending.cpp
   chat/ChatSharedSong.cpp
   chat/ChatSharedSong.h
   chat/ChatSharedSongNatterly.cpp
@@ -41,6 +45,7 @@ target_link_libraries(ui_chat PUBLIC brimble_ui brimble_ui_generic ui_popups ui_
   art art_widgets brimsdk core_seams core_log logic_session platform_services)
 
 brimble_tests(ui_chat_tests ui_chat
+  chat/ChatComposerKind_test.cpp
   chat/ChatRows_test.cpp
   screens/chat/ChatScreensJourney_test.cpp
 )

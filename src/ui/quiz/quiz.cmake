@@ -19,6 +19,7 @@ add_library(ui_quiz
   quiz/QuizBackground.h
   quiz/QuizScreen.cpp
   quiz/QuizScreen.h
+  quiz/QuizScreenScores.cpp
   quiz/QuizScreenInitializer.cpp
   quiz/QuizScreenInitializer.h
   quiz/QuizTween.cpp

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "logic/proxy/AbstractProxy.h"
+#include "async/IDestroyable.h"
 #include "runtime/values/Value.h"
-#include "ui/SafeEventDispatcher.h"
+#include "ui/generic/Screen.h"
+#include "ui/generic/Subscriptions.h"
+#include "ui/screens/home/HomeRowPool.h"
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +32,7 @@ struct ScreenRegistry;
 // carousel, pull-to-refresh, the start, shop, settings and live buttons, the VIP warning and,
 // under two A/B tests, the games split by turn around suggested social-network friends. Store
 // notifications only set flags; the next frame does the work once.
-class PvpListScreen : public SafeEventDispatcher {
+class PvpListScreen : public Screen, public IDestroyable {
 public:
     static constexpr double DEFAULT_SCROLLING_POSITION = 500;
     static constexpr double DEFAULT_HEIGHT_FOR_HEADER = 90;
@@ -57,7 +61,10 @@ public:
     void refreshCrossPromoCount(int) { }
     void pausePvpCarousel();
     void resumePvpCarousel();
+    // Lets go of what outlives a stay: the buttons' listeners, the carousel, the pooled rows.
     void clearEventListeners();
+    // The screen manager lets go of the screen.
+    void destroy() override { clearEventListeners(); }
 
     void updateLayout();
     void updateVisibleCells();
@@ -71,7 +78,7 @@ public:
 
     // The challenge list's rows.
     std::shared_ptr<PvpListElement> popListElement();
-    static void pushListElement(const std::shared_ptr<PvpListElement>& element);
+    void pushListElement(const std::shared_ptr<PvpListElement>& element);
     std::shared_ptr<PvpListElement> createNewPvpElement(const std::shared_ptr<PvPStatus>& pvpStatus, bool isLast = false);
     std::shared_ptr<rt::Sprite> createPvPList();
     std::shared_ptr<rt::Sprite> createPvPListByTurn(bool yours);
@@ -96,7 +103,7 @@ public:
     const std::vector<std::shared_ptr<PvpListElement>>& pvpCells() const { return _pvpCells; }
     std::size_t listDefinitionCount() const;
     int realisedRowCount() const;
-    static std::size_t elementPoolSize();
+    std::size_t elementPoolSize() const { return _rows.size(); }
     const std::shared_ptr<PvpListScreenCarousel>& carousel() const { return _carousel; }
     const std::shared_ptr<ScrollController>& scrollController() const { return _scrollController; }
     const std::shared_ptr<rt::Sprite>& scrollableContent() const { return _scrollableContent; }
@@ -119,14 +126,24 @@ public:
     void onEnterFrame();
 
 private:
-    struct ListElementDefinition;
+    // One row of a turn section: placed by its definition, realised only while near the viewport.
+    struct ListElementDefinition {
+        std::shared_ptr<PvPStatus> pvpStatus;
+        double top {std::numeric_limits<double>::quiet_NaN()};
+        double bottom {0};
+        std::shared_ptr<PvpListElement> elementSprite;
+        std::shared_ptr<rt::Sprite> container;
+        bool isLast {false};
+    };
 
     PvpListScreen();
     void init();
     void initViews();
     void drawScreen();
-    void onAddedToStage();
-    void onRemovedFromStage();
+    void onArrive() override;
+    void onLeave() override;
+    // One click handler on `target`, whatever the number of drawings.
+    void onClick(const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::Event&)> handler);
     void onStageResized();
     void onDataUpdated();
     void setupVipWarning();
@@ -155,6 +172,8 @@ private:
         std::shared_ptr<rt::MovieClip> picture = nullptr);
     void fillPvPList(rt::Sprite& list);
     void detachList();
+    // The plain list's rows go back to the pool.
+    void returnCells();
     void listenRow(const std::shared_ptr<PvpListElement>& row, std::string_view type, void (PvpListScreen::*handler)(rt::Event&));
     const std::vector<std::shared_ptr<PvPStatus>>* pvpStatusArray() const;
     std::shared_ptr<PvpListScreen> self();
@@ -193,16 +212,14 @@ private:
     std::shared_ptr<rt::DisplayObjectContainer> _suggestedFriendContainer;
     std::shared_ptr<rt::DisplayObjectContainer> _suggestedFriendScrollArea;
 
+    HomeRowPool _rows;
     std::vector<std::shared_ptr<PvpListElement>> _pvpCells;
     std::vector<std::unique_ptr<ListElementDefinition>> listDefinitions;
     std::weak_ptr<PvpListElement> _swipedElement;
     bool _loggingOutListened {false};
     bool _vipRegistered {false};
-    ProxyCallback _dataListener;
-    rt::ListenerId _enterFrameListener {0};
-    rt::ListenerId _addedListener {0};
-    // The handlers given to the stores and signals, removed by identity.
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    // The buttons' listeners: the buttons stay from one stay on the stage to the next.
+    Subscriptions _controls;
 };
 
 } // namespace brimble

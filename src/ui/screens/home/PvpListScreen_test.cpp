@@ -330,7 +330,7 @@ TEST_F(HomeScreenTest, ARelayoutLeavesNothingOfTheGamesTheRowsShowedBefore)
     relayout();
     ASSERT_EQ(screen->pvpCells().size(), 2u);
     EXPECT_EQ(screen->pvpCells()[0], before[0]) << "the rows are kept";
-    EXPECT_EQ(PvpListScreen::elementPoolSize(), 1u) << "the row left over is pooled";
+    EXPECT_EQ(screen->elementPoolSize(), 1u) << "the row left over is pooled";
     EXPECT_FALSE(before[2]->parent());
 
     auto pictures = [](const std::shared_ptr<PvpListElement>& r) {
@@ -427,7 +427,7 @@ TEST_F(HomeScreenTest, TurnSectionsRealiseOnlyRowsNearTheViewport)
     EXPECT_LT(realised, 12) << "rows far below the viewport stay definitions";
     stage->removeChild(screen);
     EXPECT_EQ(screen->realisedRowCount(), 0);
-    EXPECT_EQ(PvpListScreen::elementPoolSize(), static_cast<std::size_t>(realised));
+    EXPECT_EQ(screen->elementPoolSize(), static_cast<std::size_t>(realised));
 }
 
 TEST_F(HomeScreenTest, TwoNotificationsInAFrameGiveOneLayoutThenTheReset)

@@ -10,6 +10,8 @@ add_library(ui_screens_home
   screens/home/GenericCarouselView.h
   screens/home/HomeArt.cpp
   screens/home/HomeArt.h
+  screens/home/HomeRowPool.cpp
+  screens/home/HomeRowPool.h
   screens/home/HighScoreView.cpp
   screens/home/HighScoreView.h
   screens/home/ICarouselView.h
@@ -19,6 +21,11 @@ add_library(ui_screens_home
   screens/home/NewPlaylistView.h
   screens/home/PvpListScreen.cpp
   screens/home/PvpListScreen.h
+  screens/home/PvpListScreenArt.h
+  screens/home/PvpListScreenFriends.cpp
+  screens/home/PvpListScreenRefresh.cpp
+  screens/home/PvpListScreenRows.cpp
+  screens/home/PvpListScreenTurns.cpp
   screens/home/PvpListScreenCarousel.cpp
   screens/home/PvpListScreenCarousel.h
   screens/home/TimeRemainingView.cpp
@@ -29,6 +36,7 @@ target_link_libraries(ui_screens_home PUBLIC brimble_ui brimble_ui_generic ui_po
   art_widgets brimsdk core_seams app_game logic_session platform_native brimble_live)
 
 brimble_tests(ui_screens_home_tests ui_screens_home
+  screens/home/HomeRowPool_test.cpp
   screens/home/PvpListScreenCarousel_test.cpp
   screens/home/PvpListScreen_test.cpp
   screens/ScreenListeners_test.cpp

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "ui/SafeEventDispatcher.h"
+#include "ui/generic/Screen.h"
+#include "ui/generic/Subscriptions.h"
 #include "ui/screens/UnstackableScreen.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace rt {
 class BitmapData;
@@ -30,7 +33,7 @@ struct ScreenRegistry;
 // The page of one player, the signed-in player's own or another's: identity, what can be done with
 // the player now (share, challenge, play, chat, stats), and the summary of their activity whose
 // items open the sub-pages. The history keeps it as a small record and rebuilds it on return.
-class ProfileScreen : public SafeEventDispatcher, public UnstackableScreen {
+class ProfileScreen : public Screen, public UnstackableScreen {
 public:
     static constexpr int MAX_CURRENT_OPPONENTS_DISPLAYED = 7;
     static constexpr int MAX_LIKED_SONGS_DISPLAYED = 5;
@@ -69,14 +72,14 @@ public:
 private:
     explicit ProfileScreen(const std::shared_ptr<PvPStatus>& pvpStatus);
 
-    void addedToStage();
+    void onArrive() override;
     void onFetchProfileDetails(const std::shared_ptr<ProfileDetails>& details);
     void onFetchProfileDetailsFailed(const rt::Value& error);
     void updateFromOwnProfile();
     void updateFromPvpStatus();
     void showLoadingWheel();
     void removeLoadingWheel();
-    void removedFromStage();
+    void onLeave() override;
     void setupScrollController();
     void removeMessage();
     void showMessage(bool success);
@@ -122,8 +125,20 @@ private:
     std::optional<std::string> targetId() const;
     std::shared_ptr<rt::MovieClip> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name) const;
     std::shared_ptr<rt::MovieClip> activityItem(std::string_view name) const;
+    // One of the screen's own handlers on a part of its art; a part the art lacks takes none.
     template <typename Member>
-    void listen(const std::shared_ptr<rt::DisplayObject>& target, std::string_view type, Member member);
+    void listen(const std::shared_ptr<rt::DisplayObject>& target, std::string_view type, Member member)
+    {
+        auto dispatcher = std::dynamic_pointer_cast<rt::EventDispatcher>(target);
+        if (!dispatcher)
+            return;
+        _controls.listen(dispatcher, type, [this, member](rt::Event& event) {
+            if constexpr (std::is_invocable_v<Member, ProfileScreen*, rt::Event&>)
+                (this->*member)(event);
+            else
+                (this->*member)();
+        });
+    }
     void listenPress(const std::shared_ptr<rt::DisplayObject>& target);
 
     bool _isOwnProfile {false};
@@ -133,7 +148,6 @@ private:
     std::shared_ptr<ProfileId> _profileId;
     std::shared_ptr<rt::Timer> _timer;
     rt::ListenerId _timerListener {0};
-    rt::ListenerId _removedListener {0};
     std::shared_ptr<rt::Sprite> _infoMessageDelivery;
     std::shared_ptr<ProfileDetails> _profileDetails;
     std::shared_ptr<rt::MovieClip> _profile;
@@ -156,6 +170,8 @@ private:
     bool _challengeWired {false};
     bool _shareWired {false};
     std::shared_ptr<int> _lifetime {std::make_shared<int>(0)};
+    // The handlers on the screen's parts: the parts stay from one stay on the stage to the next.
+    Subscriptions _controls;
 };
 
 } // namespace brimble

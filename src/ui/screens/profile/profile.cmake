@@ -30,6 +30,9 @@ add_library(ui_screens_profile
   screens/profile/ProfilePageParts.h
   screens/profile/ProfileScreen.cpp
   screens/profile/ProfileScreen.h
+  screens/profile/ProfileScreenArt.h
+  screens/profile/ProfileScreenIdentity.cpp
+  screens/profile/ProfileScreenSummary.cpp
   screens/profile/ProfileScreens.cpp
   screens/profile/ProfileScreens.h
   screens/profile/ProfileSorting.cpp

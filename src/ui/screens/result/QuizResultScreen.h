@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/SafeEventDispatcher.h"
+#include "ui/generic/Screen.h"
+#include "ui/generic/Subscriptions.h"
 
 #include "runtime/values/Value.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rt {
 class BitmapData;
@@ -37,7 +39,7 @@ struct ScreenRegistry;
 // scores count up, the likes, a new high score, the action button and then, once the opponent has
 // played, the outro with the won or lost title, the coins and the weekly score. It ends with
 // "continue_pvp", "go_to_next_challenge" or "return_to_home_screen" dispatched on itself.
-class QuizResultScreen : public SafeEventDispatcher {
+class QuizResultScreen : public Screen {
 public:
     static constexpr int MAX_FRAMES_FOR_SONG_LIST = 58;
     static constexpr std::string_view SCROLLING_PANES_PARENT_NAME = "scrollingPanes";
@@ -60,8 +62,6 @@ public:
 
     // Stage and review.
     void addedToStage();
-    void removedFromStage();
-    void putBackOnStage();
     void gameOutroAddedToStage();
     void onGameResultOutHandler();
     void onEnterFrame();
@@ -176,24 +176,24 @@ private:
     QuizResultScreen(const std::shared_ptr<QuizPresenter>& quizPresenter, const rt::Value& newHighscore,
         bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz);
     std::weak_ptr<QuizResultScreen> weakSelf() const;
-    // A listener that reaches this screen only while it lives.
-    template <typename F> auto guarded(F f);
-    // A weak listener registered straight on the target, removed by its type and id.
-    std::uint64_t listen(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, std::function<void(rt::Event&)> f);
-    void unlisten(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event);
-    void safe(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, std::function<void()> f);
+    void onArrive() override;
+    // Heard for the screen's whole life; a part the art lacks takes no listener.
+    template <typename F>
+    void hear(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, F&& f)
+    {
+        if (target)
+            _heard.listen(target, event, std::forward<F>(f));
+    }
     void drawGradient(std::uint32_t inner, std::uint32_t outer);
     void dispatchExit(std::string_view type);
     std::shared_ptr<rt::MovieClip> winnerCounter() const;
     std::shared_ptr<rt::MovieClip> songRow(int index) const;
 
-    struct Listening {
-        std::weak_ptr<rt::EventDispatcher> target;
-        std::string event;
-        std::uint64_t id;
-    };
-    std::vector<Listening> _listening;
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    bool _builtOnce {false};
+    bool _cleanedUp {false};
+    // The screen's listeners: its flow runs across stays on the stage (a chat opened over it and
+    // closed again), so they are let go of only with the screen.
+    Subscriptions _heard;
 };
 
 } // namespace brimble

@@ -2,6 +2,10 @@
 add_library(ui_result
   screens/result/QuizResultScreen.cpp
   screens/result/QuizResultScreen.h
+  screens/result/QuizResultScreenActions.cpp
+  screens/result/QuizResultScreenArt.h
+  screens/result/QuizResultScreenScores.cpp
+  screens/result/QuizResultScreenSongs.cpp
   screens/result/ResetWeeklyScoreAnimation.cpp
   screens/result/ResetWeeklyScoreAnimation.h
 )

@@ -1,0 +1,369 @@
+#include "ui/screens/home/PvpListScreen.h"
+
+#include "art/widgets/PlayQuizButton.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimProfile.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
+#include "logic/controller/MobileAuthController.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
+#include "logic/controller/ShopController.h"
+#include "logic/pvp/PvPStatus.h"
+#include "logic/vo/FacebookFriend.h"
+#include "platform/native/Facebook.h"
+#include "runtime/display/Bitmap.h"
+#include "logic/proxy/SessionProxy.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "ui/PictureManager.h"
+#include "ui/UIUtils.h"
+#include "ui/screens/home/HomeArt.h"
+#include "ui/scroll/ScrollController.h"
+#include "logic/User.h"
+#include "runtime/values/Number.h"
+#include "ui/screens/home/PvpListScreenArt.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The friends the home screen suggests challenging, sorted by the friends they share with the player.
+namespace brimble {
+
+using namespace pvplist;
+
+namespace {
+
+// A name with no "playing" line under it stands this much lower in its panel.
+constexpr double NAME_DROP_WITHOUT_ACTIVE_LINE = 20;
+
+// The mutual-friend answer and the sorted friends, kept for the player they were made for.
+struct FriendsCache {
+    std::string owner;
+    bool hasDownloadedMutualFriends {false};
+    std::optional<rt::Value> sortedFriends;
+};
+FriendsCache& friendsCache()
+{
+    static FriendsCache cache;
+    return cache;
+}
+FriendsCache& friendsCacheForPlayer()
+{
+    FriendsCache& cache = friendsCache();
+    IGame* game = IGame::instance();
+    const std::string player = game ? game->getUserId() : std::string();
+    if (cache.owner != player) {
+        // Another account signed in: it sees none of the previous one's friends.
+        cache = FriendsCache();
+        cache.owner = player;
+    }
+    return cache;
+}
+
+std::string friendName(const rt::Value& f)
+{
+    std::string first = f.get("firstName").isNullish() ? std::string() : f.get("firstName").toString();
+    std::string last = f.get("lastName").isNullish() ? std::string() : f.get("lastName").toString();
+    return first + " " + last;
+}
+
+std::string textMember(const rt::Value& v, std::string_view name)
+{
+    const rt::Value m = v.get(name);
+    return m.isNullish() ? std::string() : m.toString();
+}
+
+} // namespace
+
+const rt::Value* PvpListScreen::sortedFriends()
+{
+    FriendsCache& cache = friendsCacheForPlayer();
+    return cache.sortedFriends ? &*cache.sortedFriends : nullptr;
+}
+
+bool PvpListScreen::hasDownloadedMutualFriends() { return friendsCacheForPlayer().hasDownloadedMutualFriends; }
+
+void PvpListScreen::resetForTesting()
+{
+    friendsCache() = FriendsCache();
+}
+
+std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendsArea()
+{
+    recreateSuggestedFriends = false;
+    std::shared_ptr<brim::BrimMe> me = HomeArt::signedInPlatformUser();
+    IGame* game = IGame::instance();
+    const bool connected = me && me->profile() && me->profile()->facebookID() && !me->profile()->facebookID()->empty()
+        && game && game->isFacebookLoggedIn();
+    if (!connected) {
+        auto button = symbol("connectWithFacebookBTN");
+        button->setMouseChildren(false);
+        translate(textOf(button, "connectText"), "CONNECT_WITH_FB");
+        translate(textOf(button, "textfield"), "FB_CONNECT_BUTTON_PLAY");
+        _controls.listen(button, "click", [this] { onFacebookConnect(); });
+        _suggestedFriendContainer = nullptr;
+        _suggestedFriendScrollArea = nullptr;
+        return button;
+    }
+    _suggestedFriendContainer = nullptr;
+    _suggestedFriendScrollArea = nullptr;
+    auto area = rt::Sprite::create();
+    const rt::Value& friends = game->session() ? game->session()->getFriendsArray() : _friendsArray;
+    if (!friends.isArray() || friends.asArray()->length() == 0) {
+        recreateSuggestedFriends = true;
+        return area;
+    }
+    if (!hasDownloadedMutualFriends()) {
+        downloadMutualFriends();
+        return area;
+    }
+    auto heading = symbol("BestMatchPlaylistTop");
+    translate(textOf(heading, "textfield"), "HEADING_SUGGESTED_FRIENDS");
+    if (auto gameText = textOf(heading, "gameText"))
+        gameText->setVisible(false);
+    heading->setX((UIUtils::DEFAULT_WIDTH - _createGameBtn->width()) * 0.5);
+    area->addChild(heading);
+    auto bottom = symbol("suggestedFriendsBottom");
+    bottom->setName("bottom");
+    bottom->setY(heading->height());
+    area->addChild(bottom);
+    _suggestedFriendContainer = bottom;
+    _suggestedFriendScrollArea = artChild<rt::DisplayObjectContainer>(bottom, "container");
+    updateSuggestedFriendsArea(friends);
+    return area;
+}
+
+void PvpListScreen::downloadMutualFriends()
+{
+    std::weak_ptr<PvpListScreen> weak = self();
+    Facebook::getInstance().requestWithGraphPath("fql",
+        rt::Value::object({{"q", "SELECT name,mutual_friend_count,uid FROM user WHERE uid IN(SELECT uid2 FROM friend "
+                                 "WHERE uid1=me()) order by name asc"}}),
+        "GET", [weak](const rt::Value& response) {
+            if (auto screen = weak.lock())
+                screen->onDownloadMutualFriends(response);
+        });
+}
+
+void PvpListScreen::onDownloadMutualFriends(const rt::Value& response)
+{
+    FriendsCache& cache = friendsCacheForPlayer();
+    cache.hasDownloadedMutualFriends = true;
+    IGame* game = IGame::instance();
+    const rt::Value friends = game && game->session() ? game->session()->getFriendsArray() : _friendsArray;
+    if (response.isObject() && response.hasOwn("data")) {
+        const rt::Value data = response.get("data");
+        if (!data.isArray()) {
+            Logger::warn("PvpListScreen", "the mutual friends' \"data\" is not a list: no counts");
+        } else if (friends.isArray()) {
+            const std::size_t friendCount = friends.asArray()->length();
+            const std::size_t n = std::min(friendCount, data.asArray()->length());
+            for (std::size_t i = 0; i < n; ++i) {
+                const rt::Value record = data.at(i);
+                if (!record.isObject() || !record.hasOwn("mutual_friend_count") || !record.hasOwn("uid"))
+                    continue;
+                const rt::Value count = record.get("mutual_friend_count");
+                const double number = count.isNumber() || count.isString() ? count.toNumber() : NAN;
+                if (!std::isfinite(number)) {
+                    Logger::warn("PvpListScreen", "a mutual friend count is not a number: ignored");
+                    continue;
+                }
+                const std::string uid = record.get("uid").toString();
+                for (std::size_t step = 0; step < friendCount; ++step) {
+                    const rt::Value candidate = friends.at((i + step) % friendCount);
+                    if (candidate.isObject() && textMember(candidate, "id") == uid) {
+                        candidate.set("mutualFriendCount", rt::toInt32(number));
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    recreateSuggestedFriends = true;
+    if (stage())
+        onStageResized();
+}
+
+bool PvpListScreen::isPlayerInPvpArray(const rt::Value& friendData) const
+{
+    const auto* entries = pvpStatusArray();
+    if (!entries)
+        return false;
+    const std::string id = textMember(friendData, "id");
+    return std::any_of(entries->begin(), entries->end(), [&id](const std::shared_ptr<PvPStatus>& entry) {
+        return entry && entry->getOpponentFacebookId() && *entry->getOpponentFacebookId() == id;
+    });
+}
+
+std::vector<rt::Value> PvpListScreen::suggestFriends() const
+{
+    FriendsCache& cache = friendsCacheForPlayer();
+    if (!cache.sortedFriends)
+        return {};
+    std::vector<rt::Value> players;
+    std::vector<rt::Value> others;
+    const rt::Value& sorted = *cache.sortedFriends;
+    for (std::size_t i = 0; i < sorted.asArray()->length(); ++i) {
+        const rt::Value f = sorted.at(i);
+        if (!f.isObject() || f.get("isPlayingAgainstUser").toBoolean() || isPlayerInPvpArray(f))
+            continue;
+        (f.get("isPlaying").toBoolean() ? players : others).push_back(f);
+    }
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, GameConstants::facebookFriendDisplayCount));
+    std::vector<rt::Value> suggestions;
+    for (std::size_t i = 0; i < limit; ++i) {
+        if (i < players.size())
+            suggestions.push_back(players[i]);
+        if (i < others.size())
+            suggestions.push_back(others[i]);
+    }
+    return suggestions;
+}
+
+void PvpListScreen::updateSuggestedFriendsArea(const rt::Value& friendsArray)
+{
+    FriendsCache& cache = friendsCacheForPlayer();
+    if (!cache.sortedFriends) {
+        std::vector<rt::Value> copy;
+        if (friendsArray.isArray())
+            copy = friendsArray.asArray()->items;
+        std::stable_sort(copy.begin(), copy.end(), [](const rt::Value& a, const rt::Value& b) {
+            return a.get("mutualFriendCount").toNumber() > b.get("mutualFriendCount").toNumber();
+        });
+        rt::Value sorted = rt::Value::newArray();
+        for (auto& f : copy)
+            sorted.asArray()->push(f);
+        cache.sortedFriends = sorted;
+    }
+    const std::vector<rt::Value> suggestions = suggestFriends();
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, GameConstants::facebookFriendDisplayCount));
+    const std::size_t count = std::min(suggestions.size(), limit);
+    if (!_suggestedFriendScrollArea)
+        return;
+    _suggestedFriendScrollArea->removeChildren();
+    auto band = rt::Shape::create();
+    _suggestedFriendScrollArea->addChild(band);
+    double x = std::trunc((UIUtils::DEFAULT_WIDTH - _createGameBtn->width()) * 0.5);
+    if (count > 0) {
+        double height = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            auto panel = createSuggestedFriendPanel(suggestions[i]);
+            panel->setX(x);
+            _suggestedFriendScrollArea->addChild(panel);
+            x += std::trunc(panel->width());
+            height = panel->height();
+        }
+        band->graphics().beginFill(0xFF0000, 0);
+        band->graphics().drawRect(0, 0, x, height);
+        band->graphics().endFill();
+        if (friendScroll) {
+            rt::Rectangle content = _suggestedFriendScrollArea->getBounds(_suggestedFriendScrollArea.get());
+            content.width += friendStripEndMargin();
+            friendScroll->setContentRect(content, false);
+        }
+    } else if (_suggestedFriendContainer) {
+        _suggestedFriendContainer->removeChildren();
+        if (auto area = _suggestedFriendContainer->parent())
+            area->removeChildren();
+        _suggestedFriendScrollArea = nullptr;
+    }
+}
+
+std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendPanel(const rt::Value& friendData)
+{
+    auto panel = symbol("suggestedFriendPanel");
+    auto name = textOf(panel, "nameText");
+    if (name) {
+        name->setText(friendName(friendData));
+        UIUtils::truncate(name);
+        name->setY(name->y() + NAME_DROP_WITHOUT_ACTIVE_LINE);
+    }
+    auto active = textOf(panel, "activeText");
+    if (active)
+        active->setVisible(false);
+    if (friendData.get("isPlaying").toBoolean()) {
+        if (name)
+            name->setY(name->y() - NAME_DROP_WITHOUT_ACTIVE_LINE);
+        if (active) {
+            active->setVisible(true);
+            translate(active, "IM_PLAYING_LABEL");
+        }
+    }
+    if (auto button = artChild<PlayQuizButton>(panel, "playButton")) {
+        translate(button->textfield, "CHALLENGE_BTN");
+        button->gotoAndStop("FBChallengeNormal");
+        std::weak_ptr<PvpListScreen> weak = self();
+        button->addEventListener("click", weak, [weak, friendData] {
+            if (auto screen = weak.lock())
+                screen->onClickSuggestedFriend(friendData);
+        });
+    }
+    if (auto pic = artChild<rt::MovieClip>(panel, "pic")) {
+        PictureManager::loadOtherUserPicture(textMember(friendData, "id"), {},
+            [](const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container) {
+                auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
+                if (!clip || !bitmapData)
+                    return;
+                auto bitmap = rt::Bitmap::create(bitmapData, "auto", true);
+                bitmap->setWidth(160);
+                bitmap->setHeight(160);
+                clip->removeChildren();
+                clip->addChild(bitmap);
+            },
+            pic, true);
+    }
+    return panel;
+}
+
+void PvpListScreen::onClickSuggestedFriend(const rt::Value& friendData)
+{
+    PvPController* pvp = PvPController::instance();
+    if (pvp && !pvp->checkCanStartNewChallenge(true))
+        return;
+    FriendsCache& cache = friendsCacheForPlayer();
+    if (cache.sortedFriends) {
+        rt::Value kept = rt::Value::newArray();
+        for (std::size_t i = 0; i < cache.sortedFriends->asArray()->length(); ++i)
+            if (!cache.sortedFriends->at(i).strictEquals(friendData))
+                kept.asArray()->push(cache.sortedFriends->at(i));
+        cache.sortedFriends = kept;
+    }
+    FacebookFriend facebookFriend;
+    facebookFriend.fillWithFbData(friendData);
+    if (QuizController* quiz = QuizController::instance())
+        quiz->playChallengeWithSuggestedFacebookFriend(facebookFriend);
+}
+
+void PvpListScreen::onFacebookConnect()
+{
+    if (IGame* game = IGame::instance())
+        game->logEvent("Pair Facebok Account", rt::Value::object({{"ref", "Suggested Friend Banner Clicked"}}));
+    MobileAuthController* auth = MobileAuthController::instance();
+    if (!auth)
+        return;
+    std::weak_ptr<PvpListScreen> weak = self();
+    auth->pairWithFacebook("Pair Facebok Account", "Suggested Friend Banner Success")
+        ->onSuccess([] {
+            IGame* game = IGame::instance();
+            if (!game)
+                return;
+            if (ShopController* shop = ShopController::instance())
+                shop->addFreePlaylistAvailable();
+            if (auto user = game->getUser())
+                user->setHasReceivedOneTimeFacebookOffer(true);
+            game->showLoadingScreen();
+        })
+        ->onResult([weak] {
+            if (auto screen = weak.lock()) {
+                screen->_needsUpdateLayout = true;
+                screen->recreateSuggestedFriends = true;
+            }
+        });
+}
+
+} // namespace brimble

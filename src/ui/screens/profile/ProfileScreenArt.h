@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/translations/TranslationManager.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
+#include "core/translations/FontManager.h"
+#include "ui/screens/ScreenArt.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// How the profile page's parts read its art and write its texts.
+namespace brimble::profilepage {
+
+inline std::string textOf(const std::optional<std::string>& value) { return value.value_or(""); }
+
+inline void setTranslated(const std::shared_ptr<rt::TextField>& field, std::string_view key)
+{
+    if (field)
+        TranslationManager::setText(field, key, rt::Value::null(), false, false);
+}
+
+inline void setPlain(const std::shared_ptr<rt::TextField>& field, const std::string& text)
+{
+    if (field)
+        FontManager::setFormatedText(field, text);
+}
+
+inline std::shared_ptr<rt::TextField> textChild(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
+{
+    return ScreenArt::child<rt::TextField>(from, name);
+}
+
+inline void show(const std::shared_ptr<rt::DisplayObject>& object, bool visible)
+{
+    if (object)
+        object->setVisible(visible);
+}
+
+inline std::shared_ptr<rt::TextField> codeText(double width, double height, const char* font, double size, std::uint32_t color)
+{
+    auto field = rt::TextField::create();
+    field->setDefaultTextFormat(rt::TextFormat(std::string(font), size, color, {}, {}, {}, {}, {}, std::string("center")));
+    field->setEmbedFonts(true);
+    field->setSelectable(false);
+    field->setMouseEnabled(false);
+    field->setWidth(width);
+    field->setHeight(height);
+    return field;
+}
+
+// "{key}" replaced at its first occurrence only.
+inline std::string replaceFirst(std::string text, std::string_view key, std::string_view value)
+{
+    auto at = text.find(key);
+    if (at != std::string::npos)
+        text.replace(at, key.size(), value);
+    return text;
+}
+
+// The pictures an earlier push of the details left in `item`: each push draws its own set.
+inline void removeNamed(const std::shared_ptr<rt::MovieClip>& item, std::string_view prefix)
+{
+    for (int i = item->numChildren() - 1; i >= 0; --i)
+        if (item->getChildAt(i)->name().starts_with(prefix))
+            item->removeChildAt(i);
+}
+
+inline double stageY(const rt::DisplayObject& item)
+{
+    return item.localToGlobal(rt::Point(0, item.y())).y;
+}
+
+} // namespace brimble::profilepage

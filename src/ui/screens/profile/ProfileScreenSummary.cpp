@@ -1,0 +1,432 @@
+#include "ui/screens/profile/ProfileScreen.h"
+
+#include "art/SymbolLibrary.h"
+#include "art/widgets/MusicCompatibilityButton.h"
+#include "art/widgets/PowerUpCount.h"
+#include "brimsdk/core/Brim.h"
+#include "brimsdk/core/BrimApp.h"
+#include "brimsdk/core/BrimMe.h"
+#include "brimsdk/core/BrimProfile.h"
+#include "brimsdk/core/BrimUser.h"
+#include "brimsdk/services/UserService.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
+#include "logic/ProfileId.h"
+#include "logic/controller/AchievementController.h"
+#include "logic/controller/ChatController.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/controller/ShareController.h"
+#include "logic/pvp/PvPStatus.h"
+#include "logic/vo/OpponentDetails.h"
+#include "logic/vo/ProfileDetails.h"
+#include "media/Song.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/BitmapFilter.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/TextField.h"
+#include "runtime/geom/ColorTransform.h"
+#include "runtime/geom/Point.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/Loop.h"
+#include "runtime/loop/Timer.h"
+#include "runtime/loop/TimerEvent.h"
+#include "runtime/values/Number.h"
+#include "core/translations/FontManager.h"
+#include "ui/MobileUIUtils.h"
+#include "ui/MusicCompatibilityManager.h"
+#include "ui/PictureManager.h"
+#include "ui/ScreenLayout.h"
+#include "ui/SendingMessageTootlipUtil.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/PowerUpUIManager.h"
+#include "ui/screens/ScreenArt.h"
+#include "ui/screens/profile/ProfileHistoryValue.h"
+#include "ui/screens/profile/ProfilePageParts.h"
+#include "ui/screens/profile/ProfileScreenArt.h"
+#include "ui/screens/profile/ProfileSorting.h"
+#include "ui/scroll/ScrollController.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The profile page's summary of the player's activity, and the taps that open its sub-pages.
+namespace brimble {
+
+using namespace profilepage;
+
+// --- Summary ---
+
+void ProfileScreen::setupUserMusicCompatibility()
+{
+    auto item = activityItem("musicCompatibility");
+    if (!item)
+        return;
+    if (_isOwnProfile) {
+        item->setVisible(false);
+        return;
+    }
+    int n = _profileDetails->getMusicCompatibilityNumber();
+    auto meter = child(item, "compatibility");
+    if (meter)
+        MusicCompatibilityManager::setCompatibilityNumber(n, meter, textChild(meter, "amount"));
+    if (auto button = std::dynamic_pointer_cast<MusicCompatibilityButton>(item))
+        button->setIsHighRange(MusicCompatibilityManager::isHighRange(n));
+    setTranslated(textChild(item, "textfield"), "MUSIC_COMPATIBILITY_LABEL");
+    item->setMouseChildren(false);
+    _controls.stopListening(item, rt::MouseEvent::CLICK);
+    _controls.stopListening(item, rt::MouseEvent::MOUSE_DOWN);
+    listen(item, rt::MouseEvent::CLICK, &ProfileScreen::showMusicCompatibility);
+    listenPress(item);
+    item->setCacheAsBitmap(true);
+}
+
+void ProfileScreen::setupUserCurrentOpponents()
+{
+    auto item = activityItem("opponents");
+    if (!item)
+        return;
+    auto& opponents = _profileDetails->opponents();
+    const int n = static_cast<int>(opponents.size());
+    ProfileSorting::sortByFacebookId(opponents);
+    removeNamed(item, "opponentPhoto");
+    for (int i = 0; i < std::min(n, MAX_CURRENT_OPPONENTS_DISPLAYED); ++i) {
+        const auto& opponent = opponents[static_cast<std::size_t>(i)];
+        auto photo = SymbolLibrary::instance().createAs<rt::MovieClip>("ProfileScreenProfilePhoto");
+        photo->stop();
+        photo->setName("opponentPhoto" + std::to_string(i));
+        photo->setX(18 + 83 * i);
+        photo->setY(66);
+        photo->gotoAndStop(8);
+        item->addChild(photo);
+        auto picture = child(photo, "picture");
+        if (opponent && picture) {
+            PictureManager::loadOtherUserPicture(textOf(opponent->getFacebookId()), textOf(opponent->getOpponentBrimId()),
+                [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
+                    ProfilePageParts::addPhoto(data, container, 70);
+                },
+                picture, false);
+        }
+    }
+    setTranslated(textChild(item, "textfield"), "CURRENT_OPPONENTS_LABEL");
+    setPlain(textChild(item, "amount"), rt::numberToString(n));
+    item->setMouseChildren(false);
+    _controls.stopListening(item, rt::MouseEvent::CLICK);
+    _controls.stopListening(item, rt::MouseEvent::MOUSE_DOWN);
+    listen(item, rt::MouseEvent::CLICK, &ProfileScreen::showCurrentOpponents);
+    listenPress(item);
+}
+
+void ProfileScreen::setupUserLikedSongs()
+{
+    auto item = activityItem("likes");
+    auto activity = child(_profile, "activity");
+    if (!item || !activity)
+        return;
+    const auto& songs = _profileDetails->getLikes();
+    const int n = _profileDetails->getNumberOfLikes();
+    removeNamed(item, "likedCover");
+    if (n != 0) {
+        const int shown = std::min({n, MAX_LIKED_SONGS_DISPLAYED, static_cast<int>(songs.size())});
+        for (int i = 0; i < shown; ++i) {
+            auto cover = SymbolLibrary::instance().createAs<rt::MovieClip>("AlbumCover");
+            cover->stop();
+            cover->setName("likedCover" + std::to_string(i));
+            cover->setX(18 + 120 * i);
+            cover->setY(63);
+            if (const auto& song = songs[static_cast<std::size_t>(i)]) {
+                PictureManager::loadArtwork(song.get(),
+                    [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
+                        auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
+                        if (!clip || !data)
+                            return;
+                        auto mask = SymbolLibrary::instance().createAs<rt::MovieClip>("AlbumCover");
+                        mask->stop();
+                        mask->setWidth(clip->width());
+                        mask->setHeight(clip->height());
+                        clip->addChild(mask);
+                        auto bitmap = rt::Bitmap::create(data, "auto", true);
+                        bitmap->setWidth(93);
+                        bitmap->setHeight(93);
+                        bitmap->setX((clip->width() - 93) * 0.5);
+                        bitmap->setY((clip->height() - 93) * 0.5);
+                        clip->addChild(bitmap);
+                        bitmap->setMask(mask);
+                    },
+                    cover);
+            }
+            item->addChild(cover);
+        }
+        setTranslated(textChild(item, "textfield"), "LIKED_SONGS_LABEL");
+        setPlain(textChild(item, "amount"), rt::numberToString(n));
+        item->setMouseChildren(false);
+        _controls.stopListening(item, rt::MouseEvent::CLICK);
+        _controls.stopListening(item, rt::MouseEvent::MOUSE_DOWN);
+        listen(item, rt::MouseEvent::CLICK, &ProfileScreen::showLikes);
+        listenPress(item);
+        return;
+    }
+    item->setVisible(false);
+    if (_noLikesButton)
+        return; // already in place, the items below already moved
+    _noLikesButton = SymbolLibrary::instance().createAs<rt::MovieClip>("ProfilePlaylistsButton");
+    _noLikesButton->setName("noLikes");
+    _noLikesButton->setX(item->x());
+    _noLikesButton->setY(item->y());
+    setTranslated(textChild(_noLikesButton, "textfield"), "LIKED_SONGS_LABEL");
+    setPlain(textChild(_noLikesButton, "amount"), "0");
+    _noLikesButton->setMouseChildren(false);
+    listen(_noLikesButton, rt::MouseEvent::CLICK, &ProfileScreen::askForLikesPopup);
+    listenPress(_noLikesButton);
+    activity->addChild(_noLikesButton);
+    for (const char* name : {"playlists", "achievements", "highScore"}) {
+        if (auto below = activityItem(name))
+            below->setY(below->y() - 85);
+    }
+}
+
+void ProfileScreen::setupUserPlaylistsOwned()
+{
+    auto item = activityItem("playlists");
+    if (!item)
+        return;
+    setTranslated(textChild(item, "textfield"), "PLAYLISTS_OWNED_LABEL");
+    setPlain(textChild(item, "amount"), rt::numberToString(_profileDetails->getPlaylistsNumber()));
+    item->setMouseChildren(false);
+    _controls.stopListening(item, rt::MouseEvent::CLICK);
+    listen(item, rt::MouseEvent::CLICK, &ProfileScreen::showPlaylists);
+}
+
+void ProfileScreen::setupUserAchievements()
+{
+    auto item = activityItem("achievements");
+    if (!item)
+        return;
+    setTranslated(textChild(item, "textfield"), "ACHIEVEMENTS_TITLE");
+    setPlain(textChild(item, "amount"),
+        rt::numberToString(_profileDetails->getAchievementsEarned()) + "/"
+            + rt::numberToString(_profileDetails->getAchievementsNumber()));
+    item->setMouseChildren(false);
+    _controls.stopListening(item, rt::MouseEvent::CLICK);
+    listen(item, rt::MouseEvent::CLICK, &ProfileScreen::showAchievements);
+}
+
+void ProfileScreen::setupUserHighScore()
+{
+    auto item = activityItem("highScore");
+    if (!item)
+        return;
+    setTranslated(textChild(item, "allTimeTextfield"), "ALL_TIME_HIGH_SCORE_LABEL");
+    setTranslated(textChild(item, "weeklyTextfield"), "WEEKLY_HIGH_SCORE_LABEL");
+    item->setMouseChildren(false);
+    _controls.stopListening(item, rt::MouseEvent::CLICK);
+    _controls.stopListening(item, rt::MouseEvent::MOUSE_DOWN);
+    listen(item, rt::MouseEvent::CLICK, &ProfileScreen::switchHighScore);
+    listenPress(item);
+    renderHighScore();
+    item->setCacheAsBitmap(true);
+}
+
+void ProfileScreen::renderHighScore()
+{
+    if (!_profileDetails)
+        return;
+    int score = _highScoreMode == HIGH_SCORE_ALL_TIME ? _profileDetails->getHighScore()
+                                                      : _profileDetails->getWeeklyHighScore();
+    setPlain(textChild(activityItem("highScore"), "scoreTextfield"), rt::numberToString(score));
+}
+
+// --- Taps ---
+
+void ProfileScreen::onMouseDown(rt::Event& event)
+{
+    auto* item = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
+    if (!item)
+        return;
+    _currentSelectedSlot = item->sharedDisplayObject();
+    _currentMouseDownItemPositionOnMouseDown = rt::toInt32(stageY(*item));
+}
+
+bool ProfileScreen::checkClick(rt::Event& event)
+{
+    auto* item = dynamic_cast<rt::DisplayObject*>(event.currentTarget());
+    bool result = true;
+    if (item && item == _currentSelectedSlot.get()) {
+        double moved = std::abs(stageY(*item) - _currentMouseDownItemPositionOnMouseDown);
+        result = rt::toInt32(moved) < 11;
+    }
+    _currentSelectedSlot = nullptr;
+    return result;
+}
+
+std::optional<std::string> ProfileScreen::targetId() const
+{
+    if (_profileId && _profileId->getOpponentId())
+        return _profileId->getOpponentId();
+    if (_profileDetails && _profileDetails->getId())
+        return _profileDetails->getId();
+    return std::nullopt;
+}
+
+void ProfileScreen::back()
+{
+    if (IGame* game = IGame::instance(); game && game->screenManager())
+        game->screenManager()->showPreviousScreen();
+}
+
+void ProfileScreen::editProfileScreen()
+{
+    ScreenArt::playClick();
+    if (ProfileController* profiles = ProfileController::instance())
+        profiles->editProfile(_profileId ? textOf(_profileId->getOpponentId()) : "");
+}
+
+void ProfileScreen::onBigPictureClicked(rt::Event& event)
+{
+    if (!checkClick(event))
+        return;
+    SessionController* session = SessionController::instance();
+    bool hasPicture = !_fbId.empty() || (session && !session->getGrandoPictureUrl(_brimId).empty());
+    if (!hasPicture)
+        return;
+    ScreenArt::playClick();
+    if (ProfileController* profiles = ProfileController::instance())
+        profiles->showBigPicture(_fbId, _brimId);
+}
+
+void ProfileScreen::shareInfo(rt::Event& event)
+{
+    if (!checkClick(event))
+        return;
+    ScreenArt::playClick();
+    if (ShareController* share = ShareController::instance())
+        share->showInviteFriendPopUp();
+}
+
+void ProfileScreen::challenge(rt::Event& event)
+{
+    if (!checkClick(event))
+        return;
+    ScreenArt::playClick();
+    auto id = targetId();
+    if (!id || !_profileDetails)
+        return;
+    if (PvPController* pvp = PvPController::instance())
+        pvp->challengeFromProfile(*id, _profileDetails->getBestPlaylistInCommon(), _profileId->getOpponentFacebookId());
+}
+
+void ProfileScreen::startUserTurn()
+{
+    ScreenArt::playClick();
+    if (!_pvpStatus || !_pvpStatus->getOpponentId())
+        return;
+    if (QuizController* quiz = QuizController::instance())
+        quiz->playChallengeWithBrimbleId(*_pvpStatus->getOpponentId());
+}
+
+void ProfileScreen::showStats(rt::Event& event)
+{
+    auto id = targetId();
+    if (!checkClick(event) || !id)
+        return;
+    ScreenArt::playClick();
+    if (ChatController* chat = ChatController::instance())
+        chat->showStats(*id);
+}
+
+void ProfileScreen::showChat(rt::Event& event)
+{
+    auto id = targetId();
+    if (!checkClick(event) || !id)
+        return;
+    ScreenArt::playClick();
+    if (ChatController* chat = ChatController::instance())
+        chat->showChat(*id);
+}
+
+void ProfileScreen::onNatterlyButtonClick()
+{
+    ScreenArt::playClick();
+    IGame* game = IGame::instance();
+    if (!game || !game->screenManager() || !_profileDetails)
+        return;
+    auto factory = ScreenRegistry::instance().OpenProfileNatterlyPopUp;
+    if (factory)
+        game->screenManager()->showPopUpWithFuture(
+            factory, {rt::Value(_profileDetails->getName()), rt::Value(textOf(_profileDetails->getBrimId()))});
+}
+
+void ProfileScreen::showMusicCompatibility(rt::Event& event)
+{
+    if (!checkClick(event) || !_profileDetails)
+        return;
+    ScreenArt::playClick();
+    if (ProfileController* profiles = ProfileController::instance())
+        profiles->showMusicCompatibility(textOf(_profileDetails->getId()));
+}
+
+void ProfileScreen::showCurrentOpponents(rt::Event& event)
+{
+    if (!checkClick(event) || !_profileDetails)
+        return;
+    ScreenArt::playClick();
+    if (ProfileController* profiles = ProfileController::instance())
+        profiles->showCurrentOpponents(textOf(_profileDetails->getId()));
+}
+
+void ProfileScreen::showLikes(rt::Event& event)
+{
+    if (!checkClick(event) || !_profileDetails)
+        return;
+    ScreenArt::playClick();
+    if (ProfileController* profiles = ProfileController::instance())
+        profiles->showLikes(textOf(_profileDetails->getId()));
+}
+
+void ProfileScreen::askForLikesPopup(rt::Event& event)
+{
+    if (!checkClick(event))
+        return;
+    ScreenArt::playClick();
+    if (ProfileController* profiles = ProfileController::instance())
+        profiles->showPopupWhenProfileHasNoLike(_pvpStatus);
+}
+
+void ProfileScreen::showPlaylists(rt::Event& event)
+{
+    if (!checkClick(event) || !_profileDetails)
+        return;
+    ScreenArt::playClick();
+    if (ProfileController* profiles = ProfileController::instance())
+        profiles->showPlaylists(textOf(_profileDetails->getId()));
+}
+
+void ProfileScreen::showAchievements(rt::Event& event)
+{
+    if (!checkClick(event) || !_profileDetails)
+        return;
+    ScreenArt::playClick();
+    if (AchievementController* achievements = AchievementController::instance())
+        achievements->showFriendAchievements(_profileDetails->getAchievements());
+}
+
+void ProfileScreen::switchHighScore(rt::Event& event)
+{
+    if (!checkClick(event))
+        return;
+    ScreenArt::playClick();
+    _highScoreMode = _highScoreMode == HIGH_SCORE_ALL_TIME ? HIGH_SCORE_WEEKLY : HIGH_SCORE_ALL_TIME;
+    renderHighScore();
+}
+
+} // namespace brimble

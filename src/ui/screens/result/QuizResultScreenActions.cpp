@@ -1,0 +1,577 @@
+#include "ui/screens/result/QuizResultScreen.h"
+
+#include "art/SymbolLibrary.h"
+#include "art/widgets/MasteryMeter.h"
+#include "art/widgets/PowerUpCount.h"
+#include "core/display/MovieClipUtil.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
+#include "core/util/DeviceUtil.h"
+#include "logic/controller/AchievementController.h"
+#include "logic/controller/CarouselController.h"
+#include "logic/controller/ChatController.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
+#include "logic/controller/ScreenshotController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/controller/ShareController.h"
+#include "logic/interstitials/InterstitialManager.h"
+#include "logic/pvp/PvPStatus.h"
+#include "logic/quiz/MasteryManager.h"
+#include "logic/quiz/Question.h"
+#include "logic/quiz/Quiz.h"
+#include "logic/quiz/QuizPresenter.h"
+#include "logic/vo/ScreenshotData.h"
+#include "media/Song.h"
+#include "music/IsLikedSearchResults.h"
+#include "music/bandsInTown/BandsInTownInterface.h"
+#include "platform/GameCenterManager.h"
+#include "platform/MobileAppsUtil.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/BitmapFilter.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/TextField.h"
+#include "runtime/geom/Matrix.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/Timer.h"
+#include "runtime/loop/TimerEvent.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
+#include "core/translations/FontManager.h"
+#include "ui/PictureManager.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/generic/ProfilePicture.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/popups/header/ClockUIManager.h"
+#include "ui/quiz/ArtChild.h"
+#include "ui/quiz/BubbleSpeech.h"
+#include "ui/quiz/LikeAnimationManager.h"
+#include "ui/quiz/NewHighScoreNotification.h"
+#include "ui/screens/result/QuizResultScreenArt.h"
+
+#include <cmath>
+
+// The result screen's action panel and what follows it: the chat or next button, the screenshot,
+// the challenge request and the buttons to the next challenge or home.
+namespace brimble {
+
+using namespace quizresult;
+
+namespace {
+
+std::string className(const rt::Value& v)
+{
+    if (v.isArray())
+        return "Array";
+    if (v.isObject())
+        return "Object";
+    if (v.isString())
+        return "String";
+    if (v.isNumber())
+        return "Number";
+    if (v.isBoolean())
+        return "Boolean";
+    return "Object";
+}
+
+// The timer's own answer to a challenge request that was never answered.
+const rt::Value TIMED_OUT = rt::Value("flash.events::TimerEvent");
+
+} // namespace
+
+// ---- action panel and flow ----
+
+void QuizResultScreen::onActionButtonDisplayed()
+{
+    if (!stage())
+        return;
+    hear(at(gameOutro, "nextButton"), "click", [this](rt::Event&) { onActionButtonClicked(); });
+    configureScrollingPanes();
+    if (isChatEnabled)
+        setupActionButtonForChat();
+    else
+        setupActionButtonWithoutChat();
+    auto camera = at(gameResult, "songList.cameraButton");
+    show(camera, quizPresenter && quizPresenter->hasOpponentPlayed());
+    hear(camera, "click", [this] { onScreenShotButtonClicked(); });
+}
+
+void QuizResultScreen::setupActionButtonWithoutChat()
+{
+    auto next = at(gameOutro, "nextButton");
+    show(next, true);
+    const bool previous = quizPresenter && quizPresenter->isPreviousQuiz();
+    const bool played = quizPresenter && quizPresenter->hasOpponentPlayed();
+    TranslationManager::setText(field(next, "textfield"), previous || played ? "NEXT_BTN" : "SEND_CHALLENGE_BTN");
+}
+
+void QuizResultScreen::setupActionButtonForChat()
+{
+    auto next = at(gameOutro, "nextButton");
+    show(next, false);
+    TranslationManager::setText(field(next, "textfield"), "NEXT_BTN");
+    auto& library = SymbolLibrary::instance();
+    if (isFirstChallenge) {
+        _nextButtonNewUser = library.createAs<rt::MovieClip>("NextGreenButtonLarge");
+        _nextButtonNewUser->setX(-303.6);
+        _nextButtonNewUser->setY(379);
+        TranslationManager::setText(field(_nextButtonNewUser, "textfield"), "SEND_CHALLENGE_BTN");
+        gameOutro->addChild(_nextButtonNewUser);
+        hear(_nextButtonNewUser, "click", [this](rt::Event&) { onActionButtonClicked(); });
+        return;
+    }
+    _previousChallengeActionButtons = library.createAs<rt::MovieClip>("PreviousChallengeAction");
+    _previousChallengeActionButtons->setX(-303.6);
+    _previousChallengeActionButtons->setY(379);
+    gameOutro->addChild(_previousChallengeActionButtons);
+    hear(at(_previousChallengeActionButtons, "chatButton"), "click", [this] { onChatButtonClicked(); });
+    TranslationManager::setText(field(_previousChallengeActionButtons, "nextButton.textfield"), "NEXT_BTN");
+    hear(at(_previousChallengeActionButtons, "nextButton"), "click", [this] { onActionButtonClicked(); });
+    setupMessageIndicator();
+}
+
+void QuizResultScreen::setupMessageIndicator()
+{
+    if (!pvpStatus || !_previousChallengeActionButtons)
+        return;
+    auto chatButton = at(_previousChallengeActionButtons, "chatButton");
+    const std::int32_t n = pvpStatus->getUnreadMessageCount();
+    std::shared_ptr<rt::MovieClip> indicator;
+    if (n >= 1) {
+        indicator = SymbolLibrary::instance().createAs<rt::MovieClip>("UnreadMessageIndicator");
+        if (auto amount = field(indicator, "messageAmount"))
+            amount->setText(n < 100 ? decimal(n) : std::string("99+"));
+    } else if (pvpStatus->hasAlreadyChatAgainstOpponent()) {
+        indicator = SymbolLibrary::instance().createAs<rt::MovieClip>("ChatMessageIndicator");
+    }
+    if (!indicator)
+        return;
+    _previousChallengeActionButtons->addChild(indicator);
+    if (chatButton) {
+        indicator->setX(chatButton->x());
+        indicator->setY(chatButton->y());
+    }
+    addDropShadowFilter(indicator);
+}
+
+void QuizResultScreen::addDropShadowFilter(const std::shared_ptr<rt::DisplayObject>& movieClip)
+{
+    if (!movieClip)
+        return;
+    rt::DropShadowFilter shadow;
+    shadow.distance = 4;
+    shadow.angle = 45;
+    shadow.color = 0x000000;
+    shadow.alpha = 1;
+    shadow.blurX = 2;
+    shadow.blurY = 2;
+    shadow.strength = 0.5;
+    shadow.quality = 1;
+    movieClip->setFilters({shadow});
+}
+
+void QuizResultScreen::onChatButtonClicked()
+{
+    play(SoundBundler::SoundButtonClick);
+    std::optional<std::string> context;
+    if (quizPresenter && !quizPresenter->isPreviousQuiz() && !_hasAlreadyClickOnChatButton && quizPresenter->quizModel())
+        context = decimal(quizPresenter->quizModel()->getCreationTime());
+    if (auto* chat = ChatController::instance())
+        chat->showChat(quizPresenter ? quizPresenter->opponentId().value_or("") : std::string(), context);
+    _hasAlreadyClickOnChatButton = true;
+    if (auto* game = IGame::instance())
+        game->logEvent("Show Chat Screen", rt::Value::object({{"from", "quizResult"}}));
+}
+
+void QuizResultScreen::onScreenShotButtonClicked()
+{
+    show(bubbleSpeech, false);
+    show(_previousChallengeActionButtons, false);
+    show(at(gameResult, "songList.cameraButton"), false);
+    auto weak = weakSelf();
+    UIUtils::takeScreenshot(std::static_pointer_cast<rt::Sprite>(sharedDisplayObject()),
+        [weak](const std::shared_ptr<rt::BitmapData>& shot) {
+            if (auto self = weak.lock())
+                self->onScreenshotTaken(shot);
+        });
+}
+
+void QuizResultScreen::onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& screenshot)
+{
+    const std::uint32_t opp = quizPresenter ? quizPresenter->opponentQuizScore() : 0;
+    const std::uint32_t own = quizPresenter ? quizPresenter->userQuizScore() : 0;
+    const bool won = opp < own;
+    auto* game = IGame::instance();
+    const std::string userName = game ? game->getUserName().value_or("") : std::string();
+    const std::string opponentName = quizPresenter ? opt(quizPresenter->opponentName()) : std::string();
+    std::string description = TranslationManager::getText("SCREENSHOT_QUIZ_RESULT_WIN_DESCRIPTION");
+    description = rt::replaceFirst(description, "{oppName}", opponentName);
+    description = rt::replaceFirst(description, "{oppScore}", decimal(opp));
+    description = rt::replaceFirst(description, "{playerScore}", decimal(own));
+    description = rt::replaceFirst(description, "{playerName}", userName);
+    description = rt::replaceFirst(description, "{winnerName}", won ? userName : opponentName);
+    description = UIUtils::replaceAll(description, "\\n", "\n");
+    std::string twitter = TranslationManager::getText(
+        won ? "SCREENSHOT_QUIZ_RESULT_WIN_TWITTER_TEXT" : "SCREENSHOT_QUIZ_RESULT_LOST_TWITTER_TEXT");
+    twitter = rt::replaceFirst(twitter, "{playerScore}", decimal(own));
+    twitter = rt::replaceFirst(twitter, "{oppScore}", decimal(opp));
+    twitter = rt::replaceFirst(twitter, "{oppName}", opponentName);
+    // Written as JSON, so an id holding a quote stays one string.
+    rt::Value tags = rt::Value::array({rt::Value::object({{"tag_uid", quizPresenter ? opt(quizPresenter->userFbId()) : ""}}),
+        rt::Value::object({{"tag_uid", quizPresenter ? opt(quizPresenter->opponentFacebookId()) : ""}})});
+    auto data = std::make_shared<ScreenshotData>();
+    data->screenshot = screenshot;
+    data->description = description;
+    data->tags = rt::JSON::stringify(tags);
+    data->twitterDefaultText = twitter;
+    if (auto* screenshots = ScreenshotController::instance())
+        screenshots->showScreenshotPublishOptions(data);
+    show(bubbleSpeech, true);
+    show(_previousChallengeActionButtons, true);
+    show(at(gameResult, "songList.cameraButton"), true);
+}
+
+void QuizResultScreen::removeChatBox()
+{
+    if (!chatBox)
+        return;
+    for (auto p = chatBox->parent(); p; p = p->parent())
+        if (p.get() == this) {
+            UIUtils::removeFromParent(chatBox);
+            chatBox.reset();
+            return;
+        }
+}
+
+void QuizResultScreen::onActionButtonClicked(bool withEvent)
+{
+    removeBubbleSpeach();
+    pauseSongPlayback();
+    if (withEvent)
+        play(SoundBundler::SoundButtonClick);
+    show(_previousChallengeActionButtons, false);
+    stopSongPlayback();
+    if (auto next = at(gameOutro, "nextButton")) {
+        next->setVisible(true);
+        _heard.stopListening(next, "click");
+    }
+    show(_nextButtonNewUser, false);
+    if (auto* quizController = QuizController::instance())
+        quizController->trackPlaybackSamples(_playbackEvents);
+    auto* game = IGame::instance();
+    if (quizPresenter && quizPresenter->hasOpponentPlayed()) {
+        if (auto holder = at<rt::MovieClip>(gameOutro, "gameResult"))
+            holder->addChild(gameResult);
+        gameResult->setX(UIUtils::stageWidth * 0.5);
+        gameResult->setY(0);
+        gameOutro->gotoAndPlay(3);
+        if (auto amount = field(gameOutro, "coinsAmount.textfield"))
+            amount->setText(decimal(CashAmountUIManager::cashAmount() - (userHasWon ? 3 : 1)));
+        hear(gameOutro, "INCREMENT_CASH_AMOUNT", [this](rt::Event&) { onIncrementCoinsAmount(); });
+        hear(gameOutro, "ENTER_WIN", [this](rt::Event&) { onEnterWin(); });
+        hear(gameOutro, "ENTER_LOST", [this](rt::Event&) { onEnterLost(); });
+        hear(gameOutro, "YOU_WON_ADDED", [this](rt::Event&) { onYouWonTextfieldAdded(); });
+        hear(gameOutro, "YOU_LOST_ADDED", [this](rt::Event&) { onYouLostTextfieldAdded(); });
+        hear(gameOutro, "LEAVE_LOST", [this](rt::Event&) { onYouLostTextfieldAdded(); });
+        hear(gameOutro, "LEAVE_WON", [this](rt::Event&) { onYouWonTextfieldAdded(); });
+        if (game)
+            game->logEndTimedEvent("Opened Quiz Result Screen");
+        gameOutro->gotoAndPlay(DeviceUtil::isNewIPad() ? 17 : 3);
+        return;
+    }
+    if (!game || !game->isFacebookLoggedIn()) {
+        screenAfterPost();
+        Logger::info("Facebook nudge", "user not logged in with fb");
+    } else if (!pvpStatus) {
+        screenAfterPost();
+        Logger::warn("Facebook nudge", "pvp status is null");
+    } else if (pvpStatus->nudgeWithFacebook()) {
+        sendRequest();
+    } else {
+        screenAfterPost();
+        Logger::warn("Facebook nudge", "cannot nudge with fb");
+    }
+}
+
+void QuizResultScreen::sendRequest()
+{
+    inviteCallbackCalled = false;
+    if (auto* share = ShareController::instance())
+        share->sendChallengeRequest(quizPresenter ? quizPresenter->opponentFacebookId().value_or("") : std::string(),
+            [weak = weakSelf()](const rt::Value& params) {
+                if (auto self = weak.lock())
+                    self->inviteCallback(params);
+            });
+    if (auto* game = IGame::instance())
+        game->showLoadingScreen();
+    if (postCallbackTimerOut)
+        postCallbackTimerOut->stop();
+    postCallbackTimerOut = rt::Timer::create(5000, 1);
+    hear(postCallbackTimerOut, rt::TimerEvent::TIMER, [this](rt::Event&) {
+        inviteCallback(TIMED_OUT);
+    });
+    postCallbackTimerOut->start();
+}
+
+void QuizResultScreen::inviteCallback(const rt::Value& params)
+{
+    if (auto* game = IGame::instance())
+        game->removeLoadingScreen();
+    if (postCallbackTimerOut)
+        postCallbackTimerOut->stop();
+    if (inviteCallbackCalled)
+        return;
+    inviteCallbackCalled = true;
+    const bool timedOut = &params == &TIMED_OUT;
+    const bool absent = params.isNull() || params.isUndefined();
+    if (absent)
+        Logger::warn("Facebook invite callback", "null params");
+    else {
+        std::string name = timedOut ? params.asString() : className(params);
+        Logger::warn("Facebook invite callback", "called by " + name);
+        if (name == "Object")
+            for (const auto& key : params.asObject()->keys())
+                Logger::warn("Facebook invite callback - object", "KEY: " + key + " VALUE: " + params.get(key).toString());
+    }
+    bool cancelled = false;
+    if (!absent && !timedOut && params.isObject()) {
+        // "cancel" anywhere in the text marks a cancelled request, at its very start too.
+        if (params.hasOwn("params"))
+            cancelled = rt::utf16IndexOf(params.get("params").toString(), "cancel") >= 0;
+        if (!cancelled && params.hasOwn("cancel"))
+            cancelled = params.get("cancel").toBoolean();
+    }
+    if (cancelled) {
+        Logger::warn("Facebook invite callback", "Confirm invite popup");
+        showConfirmCancelInvite();
+    } else {
+        Logger::warn("Facebook invite callback", "Go to next screen");
+        screenAfterPost();
+    }
+}
+
+void QuizResultScreen::showConfirmCancelInvite()
+{
+    auto container = SymbolLibrary::instance().createAs<rt::MovieClip>("PopUpContainer");
+    if (!container)
+        return;
+    auto popup = at<rt::MovieClip>(container, "popup");
+    container->setScaleX(UIUtils::scaleRatio);
+    container->setScaleY(UIUtils::scaleRatio);
+    container->setX(UIUtils::stageWidth * 0.5);
+    if (popup)
+        popup->gotoAndPlay("twoButton");
+    container->setY(UIUtils::stageHeight - ((popup ? popup->height() : 0) + 40) * UIUtils::scaleRatio);
+    TranslationManager::setText(field(popup, "title"), "CANCEL_FACEBOOK_REQUEST");
+    TranslationManager::setText(field(popup, "text"), "CONFIRM_CANCEL_FACEBOOK_REQUEST");
+    // The clip's "yes" button carries the answer that keeps the request, its "no" button the one
+    // that confirms the cancellation.
+    TranslationManager::setText(field(popup, "yesButton.text"), "NO_BTN");
+    TranslationManager::setText(field(popup, "noButton.text"), "YES_BTN");
+    auto answer = [this, container](std::function<void(QuizResultScreen&)> then) {
+        return [weak = weakSelf(), container, then](rt::Event&) {
+            if (weak.expired())
+                return;
+            play(SoundBundler::SoundButtonClick);
+            container->gotoAndPlay("exit");
+            auto id = std::make_shared<rt::ListenerId>(0);
+            *id = container->addEventListener("ExitAnimationCompleted", [weak, container, then, id] {
+                container->removeEventListener("ExitAnimationCompleted", *id);
+                UIUtils::removeFromParent(container);
+                if (auto self = weak.lock())
+                    then(*self);
+            });
+        };
+    };
+    if (auto yes = at(popup, "yesButton"))
+        yes->addEventListener("click", answer([](QuizResultScreen& s) { s.sendRequest(); }));
+    if (auto no = at(popup, "noButton"))
+        no->addEventListener("click", answer([](QuizResultScreen& s) { s.confirmCancel(); }));
+    addChild(container);
+}
+
+void QuizResultScreen::confirmCancel()
+{
+    if (pvpStatus)
+        pvpStatus->rememberDontSendInvite();
+    screenAfterPost();
+}
+
+void QuizResultScreen::screenAfterPost()
+{
+    auto keep = sharedDisplayObject();
+    if (GameConstants::isTrial) {
+        // Clean up as every other exit does, so no listener of the screen outlives it.
+        cleanupScreenBeforeDestruction();
+        dispatchExit(RETURN_TO_HOME_SCREEN);
+        return;
+    }
+    if (GameConstants::facebookAskPublishPermissionsOnFirstChallenge && isFirstChallenge)
+        if (auto* session = SessionController::instance())
+            session->askFacebookPublishPermissionsIfNecessary("first_challenge");
+    auto* game = IGame::instance();
+    if (GameConstants::nextChallengeVersion == 1 && !(game && game->isBeginnerPlayer())) {
+        showNextChallengeButtons();
+        return;
+    }
+    cleanupScreenBeforeDestruction();
+    dispatchExit(RETURN_TO_HOME_SCREEN);
+}
+
+void QuizResultScreen::showNextChallengeButtons()
+{
+    auto& library = SymbolLibrary::instance();
+    nextChallengeButtonsContainer = rt::Sprite::create();
+    auto home = library.create("GameOutroBackHome");
+    home->setName("homeButton");
+    hear(home, "click", [this] { onHomeButtonClicked(); });
+    auto* quizController = QuizController::instance();
+    const int n = quizController ? quizController->getPendingChallengeNumber() : 0;
+    nextChallengeButtonsContainer->addChild(home);
+    gameOutro->addChild(nextChallengeButtonsContainer);
+    const double besideHome = home->width() + GAP_BETWEEN_NEXT_CHALLENGE_BUTTONS;
+    auto* game = IGame::instance();
+    if (n != 0) {
+        auto badge = library.createAs<PowerUpCount>("PowerUpCountQuizResult");
+        auto button = library.create("GameOutroSmlNextBlueButton");
+        TranslationManager::setText(field(button, "textfield"), "NEXT_CHALLENGE_BTN");
+        hear(button, "click", [this] { onNextChallengeClicked(); });
+        nextChallengeButtonsContainer->addChild(button);
+        if (badge)
+            nextChallengeButtonsContainer->addChild(badge);
+        button->setX(besideHome);
+        if (badge) {
+            badge->setFillColor(0x2DB2E0);
+            badge->setCount(n);
+            double x = button->x() + button->width() - badge->width() * 0.5;
+            if (x + badge->width() + 20 > UIUtils::DEFAULT_WIDTH)
+                x = UIUtils::DEFAULT_WIDTH - badge->width() - 20;
+            badge->setX(x);
+            badge->setY(button->y() - 10);
+        }
+    } else {
+        auto* session = SessionController::instance();
+        const int m = session ? session->getFlickoryPendingGames() : 0;
+        std::shared_ptr<rt::DisplayObject> button;
+        if (m >= 1 && GameConstants::isFlickoryOut) {
+            button = library.create("NextChallengeFlickoryButton");
+            FontManager::setFormatedText(field(button, "count"), decimal(m));
+            std::string text = rt::replaceFirst(TranslationManager::getText("NEXT_CHALLENGE_CROSS_PROMO_BUTTON"), "{app}", "Flickory");
+            auto caption = field(button, "textfield");
+            const int i = rt::utf16IndexOf(text, "Flickory");
+            const int length = static_cast<int>(rt::utf16Length(text));
+            if (i < 0) {
+                // Without the name there is no place to break nor a name to enlarge.
+                Logger::warn("QuizResultScreen", "the cross-promotion text does not name the app");
+                if (caption)
+                    caption->setText(text);
+            } else {
+                const bool last = i + 8 == length;
+                const int breakAt = std::min(last ? i : i + 9, length);
+                text = rt::utf16Substring(text, 0, breakAt) + "\n" + rt::utf16Substring(text, breakAt);
+                if (caption) {
+                    caption->setText(text);
+                    rt::TextFormat bigger;
+                    bigger.size = 28;
+                    const int from = last ? i + 1 : i;
+                    caption->setTextFormat(bigger, from, from + 8);
+                }
+            }
+            if (caption) {
+                caption->setHeight(caption->textHeight() + 5);
+                caption->setWidth(caption->textWidth() + 5);
+                UIUtils::verticalCenterTextfield(caption);
+            }
+            hear(button, "click", [this](rt::Event&) { onCrossPromoClick(); });
+            if (game)
+                game->logEvent("Brimble CrossPromo Displayed", rt::Value::object({{"screen", "next"}}));
+        } else if (quizController && quizController->canShowCreateGameAfterChallenge()) {
+            button = library.create("GameOutroCreateGameButton");
+            TranslationManager::setText(field(button, "textfield"), "CREATE_GAME_BTN");
+            hear(button, "click", [this](rt::Event&) { onNextChallengeClicked(); });
+            if (game)
+                game->logEvent("Create Pvp Display", rt::Value::null());
+        } else {
+            auto keep = sharedDisplayObject();
+            cleanupScreenBeforeDestruction();
+            dispatchExit(RETURN_TO_HOME_SCREEN);
+            return;
+        }
+        button->setX(besideHome);
+        nextChallengeButtonsContainer->addChild(button);
+    }
+    auto next = at(gameOutro, "nextButton");
+    nextChallengeButtonsContainer->setX(370);
+    nextChallengeButtonsContainer->setY(next ? next->y() : 0);
+    show(next, false);
+    nextChallengeButtonsContainer->setMouseEnabled(false);
+    nextChallengeButtonsContainer->setMouseChildren(false);
+    currentFrame = FRAMES_ALLOWED;
+    _heard.listen(*this, rt::Event::ENTER_FRAME, [this] { onAnimateChatBox(); });
+}
+
+void QuizResultScreen::onAnimateChatBox()
+{
+    if (currentFrame > 0) {
+        --currentFrame;
+        return;
+    }
+    _heard.stopListening(this, rt::Event::ENTER_FRAME);
+    targetX = -303;
+    currentFrame = FRAMES_ALLOWED;
+    incrementX = rt::toInt32((targetX - nextChallengeButtonsContainer->x()) * 0.125);
+    _heard.listen(*this, rt::Event::ENTER_FRAME, [this] { onAnimateNextChallengeButtons(); });
+}
+
+void QuizResultScreen::onAnimateNextChallengeButtons()
+{
+    if (currentFrame > 0) {
+        nextChallengeButtonsContainer->setX(nextChallengeButtonsContainer->x() + incrementX);
+        --currentFrame;
+        return;
+    }
+    _heard.stopListening(this, rt::Event::ENTER_FRAME);
+    nextChallengeButtonsContainer->setX(targetX);
+    nextChallengeButtonsContainer->setMouseEnabled(true);
+    nextChallengeButtonsContainer->setMouseChildren(true);
+}
+
+void QuizResultScreen::onHomeButtonClicked()
+{
+    auto keep = sharedDisplayObject();
+    play(SoundBundler::SoundButtonClick);
+    cleanupScreenBeforeDestruction();
+    dispatchExit(RETURN_TO_HOME_SCREEN);
+    removeChatBox();
+}
+
+void QuizResultScreen::onNextChallengeClicked()
+{
+    auto keep = sharedDisplayObject();
+    play(SoundBundler::SoundButtonClick);
+    cleanupScreenBeforeDestruction();
+    dispatchExit(GO_TO_NEXT_CHALLENGE);
+    removeChatBox();
+}
+
+void QuizResultScreen::onCrossPromoClick()
+{
+    play(SoundBundler::SoundButtonClick);
+    cleanupScreenBeforeDestruction();
+    MobileAppsUtil::launchFlickory();
+    removeChatBox();
+}
+
+} // namespace brimble

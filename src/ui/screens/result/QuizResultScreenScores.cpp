@@ -1,0 +1,306 @@
+#include "ui/screens/result/QuizResultScreen.h"
+
+#include "art/SymbolLibrary.h"
+#include "art/widgets/MasteryMeter.h"
+#include "art/widgets/PowerUpCount.h"
+#include "core/display/MovieClipUtil.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/TranslationManager.h"
+#include "core/util/DeviceUtil.h"
+#include "logic/controller/AchievementController.h"
+#include "logic/controller/CarouselController.h"
+#include "logic/controller/ChatController.h"
+#include "logic/controller/ProfileController.h"
+#include "logic/controller/PvPController.h"
+#include "logic/controller/QuizController.h"
+#include "logic/controller/ScreenshotController.h"
+#include "logic/controller/SessionController.h"
+#include "logic/controller/ShareController.h"
+#include "logic/interstitials/InterstitialManager.h"
+#include "logic/pvp/PvPStatus.h"
+#include "logic/quiz/MasteryManager.h"
+#include "logic/quiz/Question.h"
+#include "logic/quiz/Quiz.h"
+#include "logic/quiz/QuizPresenter.h"
+#include "logic/vo/ScreenshotData.h"
+#include "media/Song.h"
+#include "music/IsLikedSearchResults.h"
+#include "music/bandsInTown/BandsInTownInterface.h"
+#include "platform/GameCenterManager.h"
+#include "platform/MobileAppsUtil.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/BitmapFilter.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/TextField.h"
+#include "runtime/geom/Matrix.h"
+#include "runtime/json/JSON.h"
+#include "runtime/loop/Event.h"
+#include "runtime/loop/Timer.h"
+#include "runtime/loop/TimerEvent.h"
+#include "runtime/values/Number.h"
+#include "runtime/values/Text.h"
+#include "core/translations/FontManager.h"
+#include "ui/PictureManager.h"
+#include "ui/SoundBundler.h"
+#include "ui/SoundManager.h"
+#include "ui/UIUtils.h"
+#include "ui/generic/AbstractScreen.h"
+#include "ui/generic/ProfilePicture.h"
+#include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/popups/header/ClockUIManager.h"
+#include "ui/quiz/ArtChild.h"
+#include "ui/quiz/BubbleSpeech.h"
+#include "ui/quiz/LikeAnimationManager.h"
+#include "ui/quiz/NewHighScoreNotification.h"
+#include "ui/screens/result/QuizResultScreenArt.h"
+
+#include <cmath>
+
+// The result screen's scores: both players' panels, the likes, a new high score, the coins and
+// the weekly score.
+namespace brimble {
+
+using namespace quizresult;
+
+// ---- scores, coins and weekly score ----
+
+void QuizResultScreen::setupFriendsAndUserPanel(
+    const std::shared_ptr<rt::MovieClip>& friendsPanel, const std::shared_ptr<rt::MovieClip>& userPanel, bool displayScore)
+{
+    if (!friendsPanel || !userPanel) {
+        Logger::warn("QuizResultScreen", "Cannot setup Friend and UserPanel.");
+        return;
+    }
+    auto* game = IGame::instance();
+    const bool userVip = game && game->isCurrentUserVip();
+    const bool opponentVip = pvpStatus && pvpStatus->getIsOpponentVip();
+    const bool opponentOnline = pvpStatus && pvpStatus->getIsOpponentOnline();
+    const auto quiz = quizPresenter ? quizPresenter->quizModel() : nullptr;
+    auto opponentMastery = MasteryManager::getMasteryFromXp(quiz ? quiz->getOpponentMastery() : 0);
+    auto userMastery = MasteryManager::getMasteryFromXp(quiz ? quiz->getUserMastery() : 0);
+    const bool userOnline = game && game->isCurrentUserOnline();
+    const std::string frame = userVip || opponentVip ? "vip" : "white";
+
+    if (auto stars = at<MasteryMeter>(friendsPanel, "stars"))
+        stars->setLevelAndCompletion(opponentMastery.getLevel(), opponentMastery.getCompletion());
+    FontManager::setFormatedText(field(friendsPanel, "friendsName"), quizPresenter ? opt(quizPresenter->opponentName()) : "");
+    if (auto picture = at(friendsPanel, "friendsPicture"); picture && picture->parent())
+        ProfilePicture::replace(picture, pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "",
+            quizPresenter ? opt(quizPresenter->opponentFacebookId()) : "", frame);
+    if (displayScore)
+        if (auto score = field(friendsPanel, "friendsScore"))
+            score->setText(decimal(currentOpponentScore));
+    if (auto status = at<rt::MovieClip>(friendsPanel, "status"))
+        status->gotoAndStop(opponentOnline ? "online" : "offline");
+
+    if (auto stars = at<MasteryMeter>(userPanel, "stars"))
+        stars->setLevelAndCompletion(userMastery.getLevel(), userMastery.getCompletion());
+    TranslationManager::setText(field(userPanel, "userName"), "ME");
+    if (auto picture = at(userPanel, "userPicture"); picture && picture->parent())
+        ProfilePicture::replaceMyPicture(picture, frame);
+    if (displayScore)
+        if (auto score = field(userPanel, "userScore"))
+            score->setText(decimal(currentUserScore));
+    if (auto status = at<rt::MovieClip>(userPanel, "status"))
+        status->gotoAndStop(userOnline ? "online" : "offline");
+
+    friendsPanel->setMouseChildren(false);
+    userPanel->setMouseChildren(false);
+    // As laid out, the pictures that take these taps lie under the new picture clips and the
+    // panels pass no taps to their children: the handlers stay, unreached.
+    if (quizPresenter && (quizPresenter->isPreviousQuiz() || !quizPresenter->hasOpponentPlayed())) {
+        hear(at(userPanel, "userPicture"), "click", [this] { showUserProfile(); });
+        hear(at(friendsPanel, "friendsPicture"), "click", [this] { showOpponentProfile(); });
+    }
+}
+
+void QuizResultScreen::showUserProfile()
+{
+    if (auto* profiles = ProfileController::instance())
+        profiles->showUserProfile();
+}
+
+void QuizResultScreen::showOpponentProfile()
+{
+    if (auto* profiles = ProfileController::instance())
+        profiles->showProfileFromId(quizPresenter ? quizPresenter->opponentId().value_or("") : std::string());
+}
+
+void QuizResultScreen::onLikeAnimationDone()
+{
+    if (likeAnimationManager)
+        likeAnimationManager->onFinished();
+    if (newHighscore.toBoolean()) {
+        auto oldScore = newHighscore.get("oldScore").toUint32();
+        auto newScore = newHighscore.get("newScore").toUint32();
+        auto notice = NewHighScoreNotification::create(oldScore, newScore);
+        hear(notice, rt::Event::REMOVED_FROM_STAGE,
+            [this](rt::Event&) { onNewHighScoreNotificationFinished(); });
+        addChild(notice);
+        if (auto* carousel = CarouselController::instance())
+            carousel->forceHighScorePanel();
+        play(SoundBundler::SoundHighScore);
+        if (auto* gameCenter = GameCenterManager::instance())
+            gameCenter->updateHighscore(newScore);
+    } else {
+        hear(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
+        gameOutro->gotoAndStop(2);
+    }
+    const bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
+    if (opponentPlayed) {
+        const bool won = gameOutro->getMember("userHasWon").toBoolean();
+        if (auto look = at<rt::MovieClip>(gameResult, won ? "userPanel.userPanel" : "friendsPanel.friendsPanel"))
+            look->gotoAndStop(8);
+    }
+    const bool mouse = (quizPresenter && quizPresenter->isPreviousQuiz()) || !opponentPlayed;
+    if (auto panel = at<rt::MovieClip>(gameResult, "friendsPanel"))
+        panel->setMouseChildren(mouse);
+    if (auto panel = at<rt::MovieClip>(gameResult, "userPanel"))
+        panel->setMouseChildren(mouse);
+}
+
+void QuizResultScreen::onNewHighScoreNotificationFinished()
+{
+    hear(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
+    gameOutro->gotoAndStop(2);
+}
+
+void QuizResultScreen::onPlayCoinDropSound()
+{
+    play(SoundBundler::SoundCoinDrop);
+    if (!hasShownCoinsEarnedText)
+        showCoinsEarnedText();
+}
+
+void QuizResultScreen::showCoinsEarnedText()
+{
+    hasShownCoinsEarnedText = true;
+    if (auto caption = at(gameOutro, "coinsExplanation"))
+        TranslationManager::setText(field(caption, "textfield"), "EARNED_COINS_LABEL");
+}
+
+void QuizResultScreen::onIncrementCoinsAmount()
+{
+    auto amount = field(gameOutro, "coinsAmount.textfield");
+    if (!amount)
+        return;
+    // A text that is no number reads 0.
+    double value = rt::parseInt(amount->text(), 10);
+    std::uint32_t coins = std::isnan(value) ? 0u : rt::toUint32(value);
+    amount->setText(decimal(static_cast<double>(coins) + 1));
+}
+
+void QuizResultScreen::showWeeklyScoreFromWinning()
+{
+    play(SoundBundler::SoundButtonClick);
+    _heard.stopListening(at(gameOutro, "nextButton"), "click");
+    if (auto songList = at<rt::MovieClip>(gameResult, "songList"))
+        _heard.stopListening(songList, rt::Event::ENTER_FRAME);
+    gameOutro->gotoAndPlay("WhenYouWonOut");
+    hear(gameOutro, "EXIT_WIN", [this](rt::Event&) { showWeeklyScore(); });
+}
+
+void QuizResultScreen::showWeeklyScoreFromLosing()
+{
+    play(SoundBundler::SoundButtonClick);
+    _heard.stopListening(at(gameOutro, "nextButton"), "click");
+    if (auto songList = at<rt::MovieClip>(gameResult, "songList"))
+        _heard.stopListening(songList, rt::Event::ENTER_FRAME);
+    gameOutro->gotoAndPlay("WhenYouLostOut");
+    hear(gameOutro, "EXIT_LOST", [this](rt::Event&) { showWeeklyScore(); });
+}
+
+void QuizResultScreen::showWeeklyScore()
+{
+    // Listening first: the jump runs the frame's script, which announces "ENTER_SCORE", at once.
+    hear(at(gameOutro, "nextButton"), "click", [this](rt::Event&) { startNewQuiz(); });
+    hear(gameOutro, "ENTER_SCORE", [this](rt::Event&) { onWeeklyScoreShowed(); });
+    gameOutro->gotoAndPlay("WeeklyScore");
+}
+
+std::shared_ptr<rt::MovieClip> QuizResultScreen::winnerCounter() const
+{
+    return at<rt::MovieClip>(gameOutro, userHasWon ? "scorePanel.userCounter" : "scorePanel.opponentCounter");
+}
+
+void QuizResultScreen::onWeeklyScoreShowed()
+{
+    _heard.stopListening(gameOutro, "ENTER_SCORE");
+    hear(gameOutro, "UPDATE_COUNTER", [this](rt::Event&) { onWillUpdateCounter(); });
+    drawGradient(NEUTRAL_INNER, NEUTRAL_OUTER);
+    auto panel = at<rt::MovieClip>(gameOutro, "scorePanel");
+    FontManager::setFormatedText(field(panel, "opponentName"), quizPresenter ? opt(quizPresenter->opponentName()) : "");
+    TranslationManager::setText(field(gameOutro, "weeklyScoreTitle.textfield"), "WEEKLY_SCORES_TITLE");
+    TranslationManager::setText(field(panel, "userName"), "ME");
+    if (auto picture = at(panel, "friendsPicture"); picture && picture->parent())
+        ProfilePicture::replace(picture, pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "",
+            quizPresenter ? opt(quizPresenter->opponentFacebookId()) : "",
+            pvpStatus && pvpStatus->getIsOpponentVip() ? "vip" : "white");
+    if (auto picture = at(panel, "userPicture"); picture && picture->parent())
+        ProfilePicture::replaceMyPicture(picture);
+    const std::int32_t userScore = pvpStatus ? pvpStatus->getUserScore() : 0;
+    const std::int32_t opponentScore = pvpStatus ? pvpStatus->getOpponentScore() : 0;
+    if (auto text = field(panel, "opponentCounter.previous.textfield"))
+        text->setText(decimal(opponentScore));
+    if (auto text = field(panel, "userCounter.previous.textfield"))
+        text->setText(decimal(userScore));
+    const std::int32_t winnerScore = userHasWon ? userScore : opponentScore;
+    auto counter = winnerCounter();
+    if (quizPresenter && quizPresenter->isPreviousQuiz()) {
+        if (userScore == opponentScore && userScore < 1) {
+            auto opponentCounter = at(panel, "opponentCounter");
+            show(at(panel, "userCounter"), false);
+            show(opponentCounter, false);
+            show(at(panel, "separator"), false);
+            newWeekReset = SymbolLibrary::instance().createAs<rt::MovieClip>("NewWeekResetScore");
+            if (newWeekReset && panel) {
+                if (opponentCounter) {
+                    newWeekReset->setX(opponentCounter->x());
+                    newWeekReset->setY(opponentCounter->y());
+                }
+                newWeekReset->stop();
+                panel->addChild(newWeekReset);
+            }
+        } else if (counter) {
+            if (auto text = field(counter, "previous.textfield"))
+                text->setText(decimal(winnerScore - 1));
+            counter->setMember("nextCount", rt::Value(winnerScore));
+        }
+    } else if (counter) {
+        counter->setMember("nextCount", rt::Value(winnerScore + 1));
+    }
+    if (panel)
+        ClockUIManager::registerCountdownUI(panel);
+    if (pvpStatus)
+        pvpStatus->computePriority();
+}
+
+void QuizResultScreen::onWillUpdateCounter()
+{
+    play(SoundBundler::SoundNumChange);
+    _heard.stopListening(gameOutro, "UPDATE_COUNTER");
+    if (newWeekReset)
+        newWeekReset->gotoAndPlay(2);
+    else if (auto counter = winnerCounter())
+        counter->play();
+}
+
+void QuizResultScreen::startNewQuiz()
+{
+    play(SoundBundler::SoundButtonClick);
+    if (auto panel = at<rt::MovieClip>(gameOutro, "scorePanel"))
+        ClockUIManager::unRegisterCountdownUI(panel);
+    _heard.stopListening(at(gameOutro, "nextButton"), "click");
+    auto keep = sharedDisplayObject();
+    dispatchExit(CONTINUE_PVP);
+    cleanupScreenBeforeDestruction();
+}
+
+} // namespace brimble

@@ -231,7 +231,9 @@ std::string DevServer::control(const std::string& method, const std::string& pat
     client.set_ca_cert_path(_caFile);
     client.enable_server_certificate_verification(true);
     client.set_connection_timeout(10);
-    client.set_read_timeout(30);
+    // Seeding a returning player writes a whole history; a machine running whole suites side by
+    // side takes far longer over it than over any request a test times.
+    client.set_read_timeout(120);
     httplib::Result result = method == "GET"
         ? client.Get(path)
         : client.Post(path, jsonBody.empty() ? "{}" : jsonBody, "application/json");

@@ -9,6 +9,7 @@
 #include "platform/native/GameCenter.h"
 #include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@ void addFlag(const char* flag)
 GameCenterManager& GameCenterManager::create()
 {
     s_instance.reset(new GameCenterManager());
+    static const rt::testing::ResetOnce resetRegistration {"brimble::GameCenterManager", &GameCenterManager::resetForTesting};
     return *s_instance;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/MeasureKeyboard.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 #include "ui/UIUtils.h"
 
 #include <cmath>
@@ -20,6 +21,7 @@ namespace {
 std::unique_ptr<KeyboardManager>& instanceSlot()
 {
     static std::unique_ptr<KeyboardManager> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::KeyboardManager", &KeyboardManager::resetForTesting};
     return instance;
 }
 

@@ -3,6 +3,7 @@
 #include "core/log/Logger.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/TextField.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/xml/XML.h"
 #include "ui/FontManager.h"
 #include "ui/UIUtils.h"
@@ -35,6 +36,7 @@ struct State {
 State& state()
 {
     static State s;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::TranslationManager", &TranslationManager::resetForTesting};
     return s;
 }
 

@@ -29,6 +29,7 @@
 #include "logic/controller/ChatController.h"
 #include "logic/controller/DailySpinController.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
+#include "runtime/testing/ResetList.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/QuizScreen.h"
 #include "ui/screens/result/QuizResultScreen.h"
@@ -123,18 +124,21 @@ struct Links {
 Links& links()
 {
     static Links l;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::Game", &Game::resetForTesting};
     return l;
 }
 
 Game::UrlOpener& urlOpener()
 {
     static Game::UrlOpener opener;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::Game", &Game::resetForTesting};
     return opener;
 }
 
 std::function<void(std::string_view)>& stepListener()
 {
     static std::function<void(std::string_view)> listener;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::Game", &Game::resetForTesting};
     return listener;
 }
 
@@ -271,6 +275,7 @@ try {
 
     // 1. The instance first: everything built below may already reach it.
     s_instance = this;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::Game", &Game::resetForTesting};
     IGame::setInstance(this);
     // 2.
     Logger::info(Milestones::GAME_INIT);

@@ -31,6 +31,7 @@
 #include "brimsdk/utils/BrimPasswordUtil.h"
 #include "brimsdk/utils/BrimTools.h"
 #include "brimsdk/utils/BrimUtils.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/reflect/Reflection.h"
 
@@ -58,6 +59,7 @@ struct ClassState {
 ClassState& state()
 {
     static ClassState s;
+    static const rt::testing::ResetOnce resetRegistration {"brim::Brim", &Brim::resetForTesting};
     return s;
 }
 

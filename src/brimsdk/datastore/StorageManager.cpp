@@ -3,6 +3,7 @@
 #include "brimsdk/utils/BrimLogger.h"
 #include "brimsdk/utils/BrimTools.h"
 
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/ByteArray.h"
 #include "runtime/values/Error.h"
 #include "runtime/files/FileStream.h"
@@ -14,6 +15,7 @@ namespace {
 std::unique_ptr<StorageManager>& singleton()
 {
     static std::unique_ptr<StorageManager> s;
+    static const rt::testing::ResetOnce resetRegistration {"brim::StorageManager", &StorageManager::resetForTesting};
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
+#include "runtime/testing/ResetList.h"
 #include "ui/FontManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/popups/header/CountdownTimer.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::VipTimeUIManager", &VipTimeUIManager::resetForTesting};
 
 namespace {
 

@@ -42,6 +42,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/display/TransformGestureEvent.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/testing/ResetList.h"
 #include "ui/FontManager.h"
 #include "ui/PictureManager.h"
 #include "ui/SoundBundler.h"
@@ -83,6 +84,7 @@ constexpr double PULL_TEXT_MAX_WIDTH = UIUtils::DEFAULT_WIDTH - 50;
 std::vector<std::shared_ptr<PvpListElement>>& elementPool()
 {
     static std::vector<std::shared_ptr<PvpListElement>> pool;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::PvpListScreen", &PvpListScreen::resetForTesting};
     return pool;
 }
 
@@ -100,6 +102,7 @@ struct RowRecord {
 std::map<const PvpListElement*, RowRecord>& rowListeners()
 {
     static std::map<const PvpListElement*, RowRecord> listeners;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::PvpListScreen", &PvpListScreen::resetForTesting};
     return listeners;
 }
 RowRecord& recordOf(const std::shared_ptr<PvpListElement>& row)
@@ -124,6 +127,7 @@ struct FriendsCache {
 FriendsCache& friendsCache()
 {
     static FriendsCache cache;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::PvpListScreen", &PvpListScreen::resetForTesting};
     return cache;
 }
 FriendsCache& friendsCacheForPlayer()

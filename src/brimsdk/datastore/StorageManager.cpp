@@ -3,7 +3,6 @@
 #include "brimsdk/utils/BrimLogger.h"
 #include "brimsdk/utils/BrimTools.h"
 
-#include "runtime/testing/ResetList.h"
 #include "runtime/values/ByteArray.h"
 #include "runtime/values/Error.h"
 #include "runtime/files/FileStream.h"
@@ -14,8 +13,9 @@ namespace {
 
 std::unique_ptr<StorageManager>& singleton()
 {
+    // Not on the reset list: a test's storage folders own it (they drop it as they come and go),
+    // and its fixtures hold the instance across their own reset.
     static std::unique_ptr<StorageManager> s;
-    static const rt::testing::ResetOnce resetRegistration {"brim::StorageManager", &StorageManager::resetForTesting};
     return s;
 }
 

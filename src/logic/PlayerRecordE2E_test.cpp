@@ -18,6 +18,7 @@
 #include "testing/DevServer.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,8 @@ protected:
     PlayerRecordE2E()
         : server(testing::DevServer::shared())
     {
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
-        User::resetForTesting();
-        CashAmountUIManager::resetForTesting();
-        PowerUpUIManager::resetForTesting();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
         game.network = &network;
@@ -49,11 +48,7 @@ protected:
     ~PlayerRecordE2E() override
     {
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        User::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // The reply of one call, retried when a connection kept from an earlier test fails it.

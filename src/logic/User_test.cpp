@@ -17,6 +17,7 @@
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/GenreCountUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -37,16 +38,12 @@ class UserTest : public ::testing::Test {
 protected:
     UserTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { lines.push_back(line); });
-        User::resetForTesting();
-        CashAmountUIManager::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        GenreCountUIManager::resetForTesting();
     }
     ~UserTest() override
     {
-        User::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     std::filesystem::path copyFile() const { return storage.storage() / std::string(User::FILE_URI); }

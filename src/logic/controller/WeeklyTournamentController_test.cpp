@@ -5,6 +5,7 @@
 #include "testing/platform/FakePlatformServices.h"
 #include "runtime/values/Random.h"
 #include "ui/popups/header/ClockUIManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ class WeeklyTournamentControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClockUIManager::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string&, int level) {
             if (level >= Logger::LEVEL_WARN)
@@ -28,8 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        ClockUIManager::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     testing::FakeGame game;

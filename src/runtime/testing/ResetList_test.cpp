@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -133,6 +135,25 @@ TEST(ResetList, AStaticRegistersWhenFirstMadeAndOnlyThen)
     EXPECT_EQ(std::count(names.begin(), names.end(), "ResetList.lazy.g"), 1);
     resetAll();
     EXPECT_EQ(ranOf("g"), "g");
+}
+
+TEST(ResetList, WorkerThreadsMakingTheirStaticsRegisterEachOnce)
+{
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 8; ++i)
+        workers.emplace_back([i] {
+            lazyStatic<'t'>();
+            onReset("ResetList.worker." + std::to_string(i), &mark<'w'>);
+        });
+    for (auto& w : workers)
+        w.join();
+    auto names = registeredResets();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ResetList.lazy.t"), 1);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(std::count(names.begin(), names.end(), "ResetList.worker." + std::to_string(i)), 1) << i;
+    ran().clear();
+    resetAll();
+    EXPECT_EQ(ranOf("tw"), "wwwwwwwwt");
 }
 
 TEST(ResetList, ANameRegisteredAgainKeepsItsFirstReset)

@@ -137,7 +137,6 @@ protected:
     {
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
         brim::testing::settleAndReset(loop.loop());
-        rt::testing::resetAll();
     }
 
     // A new platform account and its game player, signed in; the last one signed in plays.

@@ -63,7 +63,6 @@ protected:
     ~LiveE2E() override
     {
         brim::testing::closeLibrary(loop);
-        rt::testing::resetAll();
         rt::URLRequestDefaults::setCAFile({});
     }
     // Lets the network deliver, the loop's clock following the wall clock, until done or 20 s.

@@ -152,7 +152,6 @@ protected:
         loop.runUntilIdle();
         FeaturePopUp::setScreenManager(nullptr);
         brim::testing::settleAndReset(loop.loop());
-        rt::testing::resetAll();
     }
 
     static std::shared_ptr<PvPStatus> pairing(const std::string& chatStatus, const std::string& extra = "")

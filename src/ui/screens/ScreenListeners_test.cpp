@@ -85,7 +85,6 @@ public:
         home.reset();
         loop.runUntilIdle();
         brim::testing::settleAndReset(loop.loop());
-        rt::testing::resetAll();
     }
 
     static void tap(const std::shared_ptr<rt::DisplayObject>& target)

@@ -132,7 +132,6 @@ protected:
         game.screens = nullptr;
         manager.reset();
         brim::testing::settleAndReset(loop.loop());
-        rt::testing::resetAll();
     }
 
     std::string signIn(const std::string& username)

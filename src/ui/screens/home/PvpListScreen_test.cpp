@@ -110,7 +110,6 @@ protected:
         }
         loop.runUntilIdle();
         brim::testing::settleAndReset(loop.loop());
-        rt::testing::resetAll();
     }
 
     void games(const std::vector<rt::Value>& entries)

@@ -55,7 +55,6 @@ protected:
         screen.reset();
         loop->runUntilIdle();
         brim::testing::settleAndReset(loop.loop());
-        rt::testing::resetAll();
     }
     // The week's previous scores, player's first, one entry per opponent.
     void open(const std::vector<std::pair<int, int>>& weeks)

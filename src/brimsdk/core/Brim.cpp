@@ -59,9 +59,12 @@ struct ClassState {
 ClassState& state()
 {
     static ClassState s;
-    static const rt::testing::ResetOnce resetRegistration {"brim::Brim", &Brim::resetForTesting};
     return s;
 }
+
+// On the reset list from the start, before the server context that its facade is installed into:
+// the list resets newest first, so the context is cleared before this puts the facade back.
+const rt::testing::ResetOnce resetRegistration {"brim::Brim", &Brim::resetForTesting};
 
 // The request classes read the facade through their context, which also keeps the connection
 // flag; its changes come back here to be announced.

@@ -4,6 +4,7 @@
 #include "Symbol.h"
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
 #include "runtime/display/MovieClip.h"
@@ -84,6 +85,7 @@ void applyMasks(rt::MovieClip& clip, const SymbolManifest& m, const std::string&
 std::unique_ptr<SymbolLibrary>& slot()
 {
     static std::unique_ptr<SymbolLibrary> library;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::SymbolLibrary", &SymbolLibrary::resetForTesting};
     return library;
 }
 

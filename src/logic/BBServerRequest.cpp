@@ -12,6 +12,7 @@
 #include "logic/User.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brimble {
 
@@ -19,6 +20,7 @@ std::map<std::string, std::shared_ptr<RequestData>>& BBServerRequest::_cachedDat
 {
     // Never destroyed, like the calls in flight: entries left at exit must not reach the loop.
     static auto* list = new std::map<std::string, std::shared_ptr<RequestData>>();
+    static const rt::testing::ResetOnce resetRegistration {"brimble::BBServerRequest", &BBServerRequest::resetForTesting};
     return *list;
 }
 

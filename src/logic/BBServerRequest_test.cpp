@@ -17,6 +17,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/Outcome.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +64,9 @@ protected:
     ~BBServerRequestTest() override
     {
         server.clearScripts();
-        BBServerRequest::resetForTesting();
         // Closes the transfers still in flight (the cancelled one goes on otherwise).
         brim::ServerRequest::purgeCalls();
-        brim::ServerRequest::resetForTesting();
-        brim::BrimServerContext::resetForTesting();
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     void handshake() { calls.onCheckVersion(rt::Value::object({{"serverUrl", server.url("game") + "/"}})); }

@@ -13,6 +13,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,7 @@ protected:
     }
     ~GameServerEndpointsTest() override
     {
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     struct Player {

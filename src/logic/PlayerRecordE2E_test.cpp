@@ -19,6 +19,7 @@
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/HeaderFeedListeners.h"
 #include "ui/popups/header/PowerUpUIManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,8 @@ protected:
     PlayerRecordE2E()
         : server(testing::DevServer::shared())
     {
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
-        User::resetForTesting();
-        CashAmountUIManager::resetForTesting();
-        PowerUpUIManager::resetForTesting();
         HeaderFeedListeners::listen();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
@@ -51,11 +50,7 @@ protected:
     ~PlayerRecordE2E() override
     {
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        User::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // The reply of one call, retried when a connection kept from an earlier test fails it.

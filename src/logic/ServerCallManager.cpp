@@ -19,6 +19,7 @@
 #include "runtime/net/URLAddress.h"
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLRequestMethod.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 #include <algorithm>
@@ -30,12 +31,14 @@ namespace {
 std::optional<std::string>& rootUrl()
 {
     static std::optional<std::string> url;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::ServerCallManager", &ServerCallManager::resetForTesting};
     return url;
 }
 
 ServerCallManager::LoaderFactory& loaderFactory()
 {
     static ServerCallManager::LoaderFactory factory;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::ServerCallManager", &ServerCallManager::resetForTesting};
     return factory;
 }
 

@@ -19,6 +19,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/Outcome.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,8 @@ protected:
     ServerCallManagerTest()
         : server(testing::DevServer::shared())
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
         server.clearScripts("game");
@@ -64,12 +64,7 @@ protected:
     ~ServerCallManagerTest() override
     {
         server.clearScripts();
-        BrimbleStartupLoader::resetForTesting();
-        StartupLoaderUrls::resetForTesting();
-        GameConfig::resetForTesting();
-        GameConstants::resetToDefaults();
-        ServerCallManager::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     void answerVersion(const std::string& body, int times = 1)

@@ -19,6 +19,7 @@
 #include "logic/vo/Genre.h"
 #include "logic/vo/Playlist.h"
 #include "runtime/loop/Capabilities.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Text.h"
 
@@ -37,12 +38,14 @@ struct Storage {
 Storage& storageInUse()
 {
     static Storage s;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::User", &User::resetForTesting};
     return s;
 }
 
 std::optional<std::string>& userRegion()
 {
     static std::optional<std::string> region;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::User", &User::resetForTesting};
     return region;
 }
 

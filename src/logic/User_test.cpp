@@ -18,6 +18,7 @@
 #include "ui/popups/header/GenreCountUIManager.h"
 #include "ui/popups/header/HeaderFeedListeners.h"
 #include "ui/popups/header/PowerUpUIManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +39,13 @@ class UserTest : public ::testing::Test {
 protected:
     UserTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { lines.push_back(line); });
-        User::resetForTesting();
-        CashAmountUIManager::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        GenreCountUIManager::resetForTesting();
         HeaderFeedListeners::listen();
     }
     ~UserTest() override
     {
-        User::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     std::filesystem::path copyFile() const { return storage.storage() / std::string(User::FILE_URI); }

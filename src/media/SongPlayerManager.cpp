@@ -10,6 +10,7 @@
 #include "media/M4aSound.h"
 #include "media/Mp3Sound.h"
 #include "media/SampleUrl.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 #include <numeric>
@@ -29,6 +30,7 @@ SongPlayerManager::SongPlayerManager()
 std::map<std::string, std::shared_ptr<ISound>>& SongPlayerManager::cachedSounds()
 {
     static std::map<std::string, std::shared_ptr<ISound>> cache;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::SongPlayerManager", &SongPlayerManager::resetForTesting};
     return cache;
 }
 

@@ -88,7 +88,7 @@ TEST_F(SongPlayerManagerTest, ChoosesTheVariant)
         {"nothing", {}, rt::Value::object({{"songUrl", rt::Value::null()}}), false, std::nullopt},
     };
     for (auto& c : cases) {
-        reset();
+        rt::testing::resetAll();
         GameConfig::setStorageUrl("https://storage.test");
         rt::Capabilities::useProfile("Desktop");
         game.vip = false;

@@ -5,6 +5,7 @@
 #include "logic/controller/SessionController.h"
 #include "logic/proxy/SessionProxy.h"
 #include "platform/native/AppsFlyerInterface.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brimble {
 
@@ -14,6 +15,7 @@ AppsFlyerManager& AppsFlyerManager::instance()
 {
     if (!s_instance)
         s_instance = std::make_unique<AppsFlyerManager>(SingletonLock {});
+        static const rt::testing::ResetOnce resetRegistration {"brimble::AppsFlyerManager", &AppsFlyerManager::resetForTesting};
     return *s_instance;
 }
 

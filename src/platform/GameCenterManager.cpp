@@ -9,6 +9,7 @@
 #include "platform/native/GameCenter.h"
 #include "core/translations/TranslationManager.h"
 #include "core/seams/IScreenManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@ GameCenterManager& GameCenterManager::create()
 {
     s_instance.reset(new GameCenterManager());
     IGameCenter::setCurrent(s_instance.get());
+    static const rt::testing::ResetOnce resetRegistration {"brimble::GameCenterManager", &GameCenterManager::resetForTesting};
     return *s_instance;
 }
 

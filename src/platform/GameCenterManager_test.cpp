@@ -13,6 +13,7 @@
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
 #include "core/translations/TranslationManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,7 @@ protected:
     }
     ~GameCenterManagerTest() override
     {
-        GameCenterManager::resetForTesting();
-        GameCenter::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         GameConstants::isPremium = false;
         rt::Capabilities::useProfile("Desktop");
         rt::URLRequestDefaults::setCAFile("");

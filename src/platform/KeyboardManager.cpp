@@ -9,6 +9,7 @@
 #include "platform/native/AirCapabilities.h"
 #include "platform/native/MeasureKeyboard.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 
 #include <cmath>
 #include <memory>
@@ -20,6 +21,7 @@ namespace {
 std::unique_ptr<KeyboardManager>& instanceSlot()
 {
     static std::unique_ptr<KeyboardManager> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::KeyboardManager", &KeyboardManager::resetForTesting};
     return instance;
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/UIUtils.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        KeyboardManager::resetForTesting();
-        MeasureKeyboard::resetForTesting();
+        rt::testing::resetAll();
         native::SimulatedDevice::reset();
         IGame::setInstance(nullptr);
         UIUtils::stageWidth = UIUtils::stageHeight = 0;

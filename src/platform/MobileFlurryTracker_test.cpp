@@ -7,6 +7,7 @@
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,7 @@ TEST(MobileFlurryTrackerTest, StartsWithTheKeyOfTheEditionAndPlatform)
         EXPECT_TRUE(tracker.startedWithKeyForTesting(c.key)) << c.profile << " premium " << c.premium;
         EXPECT_TRUE(tracker.sessionActive());
     }
-    GameConstants::resetToDefaults();
-    GameConfig::resetForTesting();
+    rt::testing::resetAll();
 }
 
 TEST(MobileFlurryTrackerTest, RecordsSessionsAndEvents)

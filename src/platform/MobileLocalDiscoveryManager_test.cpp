@@ -7,6 +7,7 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/FreePorts.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,9 @@ protected:
     }
     void TearDown() override
     {
-        AirMultiPeerConnectivity::resetForTesting();
         native::AirMultiPeerConnectivity::shared().reset();
         rt::NativeExtensionRegistry::clear();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     bool waitFor(const std::function<bool()>& done)
     {

@@ -14,6 +14,7 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "testing/MemoryStorage.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,10 @@ class PushNotificationManagerTest : public ::testing::Test {
 protected:
     PushNotificationManagerTest()
     {
+        rt::testing::resetAll();
         rt::Capabilities::useProfile("iPhone5");
         half().reset();
         native::SimulatedDevice::reset();
-        StarterNotificationChecker::resetForTesting();
-        PushNotification::resetForTesting();
         AirPushNotification::registerHalf();
         game.storage = storage;
         game.deepLinks = std::make_shared<DeepLinkingController>(std::vector<DeepLinkingController::LinkFactory> {});
@@ -48,9 +48,8 @@ protected:
     {
         Logger::setConsole(nullptr);
         IGame::setInstance(nullptr);
-        PushNotification::resetForTesting();
         half().reset();
-        StarterNotificationChecker::resetForTesting();
+        rt::testing::resetAll();
         rt::NativeExtensionRegistry::clear();
     }
     static AirPushNotification& half() { return AirPushNotification::sharedInstance(); }

@@ -20,6 +20,7 @@
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ protected:
     DeviceServicesJourney()
         : server(testing::DevServer::shared())
     {
+        rt::testing::resetAll();
         server.clearScripts();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         rt::Capabilities::useProfile("iPhone5");
@@ -43,8 +45,6 @@ protected:
         Settings settings;
         settings.webUrl = server.url("web");
         setUpSimulatedPhone(settings, true);
-        AirAACPlayer::resetForTesting();
-        AirCapabilities::resetForTesting();
         // The desktop's browser: it asks for the page it is handed.
         native::SimulatedDevice::current().opener = [this](const std::string& url) {
             opened.push_back(url);
@@ -57,8 +57,7 @@ protected:
     ~DeviceServicesJourney() override
     {
         loaders.clear();
-        AirAACPlayer::resetForTesting();
-        AirCapabilities::resetForTesting();
+        rt::testing::resetAll();
         setUpSimulatedPhone(Settings {}, true);
         native::SimulatedDevice::reset();
         native::AirFlurry::sharedInstance().reset();

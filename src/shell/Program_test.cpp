@@ -24,6 +24,7 @@
 #include "runtime/json/JSON.h"
 #include "testing/DevServer.h"
 #include "ui/PictureManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -61,13 +62,8 @@ protected:
     }
     void TearDown() override
     {
-        Logger::resetForTesting();
-        brim::BrimSdkConfig::resetForTesting();
-        brimble::StartupLoaderUrls::resetForTesting();
-        brimble::GameConfig::resetForTesting();
-        brimble::Playlist::resetForTesting();
         rt::URLRequestDefaults::setCAFile({});
-        rt::Font::resetForTesting();
+        rt::testing::resetAll();
         fs::remove_all(root);
     }
 

@@ -13,6 +13,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <functional>
 #include <memory>
@@ -43,11 +44,7 @@ inline void useLocalGameServer(DevServer& server, const std::shared_ptr<TriggerF
 inline void leaveLocalGameServer(DevServer& server)
 {
     server.clearScripts();
-    brim::ServerRequest::resetForTesting();
-    brim::BrimServerContext::resetForTesting();
-    ServerCallManager::resetForTesting();
-    BrimbleStartupLoader::resetForTesting();
-    GameConfig::resetForTesting();
+    rt::testing::resetAll();
     rt::URLRequestDefaults::setCAFile({});
 }
 

@@ -4,6 +4,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Function.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
 #include "tween/core/PropTween.h"
@@ -39,12 +40,14 @@ struct RegistryEntry {
 std::unordered_map<const void*, RegistryEntry>& registry()
 {
     static std::unordered_map<const void*, RegistryEntry> map;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::FrameTween", &FrameTween::resetForTesting};
     return map;
 }
 
 std::map<std::string, int, std::less<>>& overwriteTable()
 {
     static std::map<std::string, int, std::less<>> table;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::FrameTween", &FrameTween::resetForTesting};
     return table;
 }
 

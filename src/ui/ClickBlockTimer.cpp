@@ -4,6 +4,7 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ struct Guard {
 Guard& guard()
 {
     static Guard g;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::ClickBlockTimer", &ClickBlockTimer::resetForTesting};
     return g;
 }
 

@@ -25,6 +25,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +56,8 @@ class EditProfileScreenTest : public ::testing::Test {
 protected:
     EditProfileScreenTest()
     {
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
-        MovingNativeText::resetForTesting();
-        NativeText::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -77,13 +74,7 @@ protected:
     {
         stage->removeChildren();
         loop->runUntilIdle();
-        MovingNativeText::resetForTesting();
-        NativeText::resetForTesting();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        rt::testing::resetAll();
     }
     std::shared_ptr<EditProfileScreen> open(const std::shared_ptr<ProfileDetails>& details)
     {

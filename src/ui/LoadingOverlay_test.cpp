@@ -7,6 +7,7 @@
 #include "runtime/text/Font.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,7 @@ TEST(LoadingOverlay, BuildsItsVeilWheelAndTextOnTheStage)
     EXPECT_DOUBLE_EQ(overlay->width(), 640);
     EXPECT_DOUBLE_EQ(overlay->height(), 800);
 
-    UIUtils::resetForTesting();
-    TranslationManager::resetForTesting();
-    rt::Font::resetForTesting();
-    Logger::resetForTesting();
+    rt::testing::resetAll();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/loop/NativeApplication.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "ui/UIUtils.h"
 #include "ui/scroll/ScrollController.h"
@@ -16,6 +17,7 @@ namespace {
 std::function<void(rt::KeyboardEvent&)>& backCallback()
 {
     static std::function<void(rt::KeyboardEvent&)> callback;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::MobileUIUtils", &MobileUIUtils::resetForTesting};
     return callback;
 }
 

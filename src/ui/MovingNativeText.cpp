@@ -4,6 +4,7 @@
 #include "runtime/display/SoftKeyboardEvent.h"
 #include "runtime/display/StageText.h"
 #include "runtime/display/TextField.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "ui/UIUtils.h"
 
@@ -14,6 +15,7 @@ namespace {
 NativeText::Instances& instances()
 {
     static NativeText::Instances registry;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::MovingNativeText", &MovingNativeText::resetForTesting};
     return registry;
 }
 

@@ -13,6 +13,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/reflect/Function.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
@@ -30,6 +31,7 @@ constexpr int DISPOSED_ERROR = 3694;
 NativeText::Instances& instances()
 {
     static NativeText::Instances registry;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::NativeText", &NativeText::resetForTesting};
     return registry;
 }
 
@@ -41,6 +43,7 @@ struct DeviceFlags {
 DeviceFlags& deviceFlags()
 {
     static DeviceFlags flags;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::NativeText", &NativeText::resetForTesting};
     return flags;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/EmailNativeText.h"
 #include "ui/MovingNativeText.h"
 #include "ui/UIUtils.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,8 @@ protected:
     }
     void TearDown() override
     {
-        NativeText::resetForTesting();
-        MovingNativeText::resetForTesting();
         UIUtils::scaleRatio = std::nan("");
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     static std::shared_ptr<rt::TextField> newPlaceholder(rt::DisplayObjectContainer& parent)
     {

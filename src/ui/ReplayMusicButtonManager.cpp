@@ -5,6 +5,7 @@
 #include "media/Song.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/loop/Event.h"
+#include "runtime/testing/ResetList.h"
 
 #include <cmath>
 #include <utility>
@@ -29,6 +30,7 @@ struct State {
 State& state()
 {
     static State s;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::ReplayMusicButtonManager", &ReplayMusicButtonManager::resetForTesting};
     return s;
 }
 

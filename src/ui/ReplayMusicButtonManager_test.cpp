@@ -13,6 +13,7 @@
 #include "runtime/loop/EventDispatcher.h"
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,13 @@ using testing::FakeSound;
 struct ReplayMusicButtonManagerTest : ::testing::Test {
     ReplayMusicButtonManagerTest()
     {
-        SymbolLibrary::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        ReplayMusicButtonManager::resetForTesting();
         game.songs = songs;
     }
     ~ReplayMusicButtonManagerTest() override
     {
-        ReplayMusicButtonManager::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        rt::testing::resetAll();
     }
     std::shared_ptr<BasePlayMusicButton> button(const char* id)
     {

@@ -12,6 +12,7 @@
 #include "runtime/loop/ErrorEvent.h"
 #include "runtime/net/URLLoader.h"
 #include "runtime/net/URLRequest.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Number.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ struct State {
 State& state()
 {
     static State s;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::SmileyManager", &SmileyManager::resetForTesting};
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ class SmileyManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string& info, int level) {
             if (level == Logger::LEVEL_ERROR)
@@ -36,7 +37,6 @@ protected:
             if (level == Logger::LEVEL_INFO)
                 infos.push_back(title);
         };
-        SmileyManager::resetForTesting();
         rt::Loader::setPixelDecoder(ImageDecoder::decode);
     }
     void TearDown() override
@@ -44,8 +44,7 @@ protected:
         rt::Loader::setPixelDecoder(nullptr);
         SmileyManager::remoteSetUrl.clear();
         rt::URLRequestDefaults::setCAFile({});
-        SmileyManager::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     rt::testing::ManualLoop loop;
     std::vector<std::string> errors;

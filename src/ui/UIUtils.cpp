@@ -17,6 +17,7 @@
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/text/NumberFormatter.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Number.h"
@@ -30,6 +31,8 @@
 #include <iostream>
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::UIUtils", &UIUtils::resetForTesting};
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "runtime/text/Font.h"
 #include "ui/SoundManager.h"
 #include "core/translations/TranslationManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +44,13 @@ class UIUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        rt::Font::resetForTesting();
         rt::Font::registerFont("Futura Medium", "DejaVuSans.ttf");
     }
     void TearDown() override
     {
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        SettingsController::resetForTesting();
-        rt::Font::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     rt::testing::ManualLoop loop;
 };

@@ -29,6 +29,7 @@
 #include "logic/controller/ChatController.h"
 #include "logic/controller/DailySpinController.h"
 #include "logic/managers/PlaylistPurchaseManager.h"
+#include "runtime/testing/ResetList.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/QuizScreen.h"
 #include "ui/screens/result/QuizResultScreen.h"
@@ -114,6 +115,7 @@ constexpr double FRONTEND_LOG_MESSAGE_LIMIT = 5000;
 std::function<void(std::string_view)>& stepListener()
 {
     static std::function<void(std::string_view)> listener;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::Game", &Game::resetForTesting};
     return listener;
 }
 
@@ -185,6 +187,7 @@ try {
 
     // 1. The instance first: everything built below may already reach it.
     s_instance = this;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::Game", &Game::resetForTesting};
     IGame::setInstance(this);
     // The header's displays hear the player's counters before any record announces one.
     HeaderFeedListeners::listen();

@@ -2,8 +2,8 @@
 #include "logic/vo/CarouselViewInfo.h"
 
 #include "core/scheduler/Scheduler.h"
+#include "runtime/testing/ResetList.h"
 #include "async/TriggerFuture.h"
-#include "app/game/GameResetForTesting.h"
 #include "core/log/Logger.h"
 #include "core/settings/GameConfig.h"
 #include "core/settings/GameConstants.h"
@@ -160,7 +160,7 @@ public:
 
 void resetEverything()
 {
-    testing::resetGameForTesting();
+    rt::testing::resetAll();
 }
 
 // A loopback port that takes connections into its backlog and never reads or answers them.
@@ -1188,10 +1188,7 @@ protected:
     song_details_e2e()
         : server(testing::DevServer::shared())
     {
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -1212,10 +1209,6 @@ protected:
         rt::NativeExtensionRegistry::unregisterExtension(native::AirFacebook::EXTENSION_ID);
         native::SimulatedDevice::reset();
         AirCapabilities::instance().askedSeam().install(nullptr);
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
     }
     // Runs the loop, its clock moving on too, until `done` holds or twenty seconds have passed.
     template <typename F>

@@ -1,8 +1,8 @@
 #include "app/main/Main.h"
 
 #include "core/scheduler/Scheduler.h"
+#include "runtime/testing/ResetList.h"
 #include "app/game/Game.h"
-#include "app/game/GameResetForTesting.h"
 #include "core/log/Logger.h"
 #include "app/preloader/BrimblePreloader.h"
 #include "core/settings/GameConfig.h"
@@ -86,31 +86,16 @@ using testing::ScriptedReply;
 
 void resetEverything()
 {
-    testing::resetGameForTesting();
-    BrimbleStartupLoader::resetForTesting();
-    StartupLoaderUrls::resetForTesting();
-    AirDeviceId::resetForTesting();
-    Facebook::resetForTesting();
-    PushNotification::resetForTesting();
+    rt::testing::resetAll();
     // The phone's notifications answer as the program's do.
     native::AirPushNotification::sharedInstance().reset();
     native::AirPushNotification::registerHalf();
-    Flurry::resetForTesting();
-    CrashlyticsController::resetForTesting();
     // The crash reporter's half answers as the program's does: its extension throws without one.
     native::AirCrashlytics::sharedInstance().reset();
-    AirCrashlytics::resetForTesting();
     native::AirCrashlytics::registerHalf();
     // So does single sign-on's: without a keychain folder nothing is kept, and a read answers null.
     native::Keychain::shared().reset();
-    SingleSignOn::resetForTesting();
     native::SingleSignOn::registerHalf();
-    AppsFlyerManager::resetForTesting();
-    GameCenterManager::resetForTesting();
-    UIUtils::resetForTesting();
-    Tween::resetForTesting();
-    rt::Font::resetForTesting();
-    rt::SoundMixer::resetForTesting();
 }
 
 // The application root on a stage, against the local servers.

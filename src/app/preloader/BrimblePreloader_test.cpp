@@ -13,6 +13,7 @@
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageOrientationEvent.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,7 @@ protected:
     {
         rt::Loader::setDecoder({});
         rt::File::setApplicationDirectory(_previousAppDir);
-        brimble::BrimbleStartupLoader::resetForTesting();
-        brimble::Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // A stage of this size on a screen of this full-screen size, and a pre-loader on it whose root

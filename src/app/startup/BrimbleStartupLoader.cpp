@@ -9,6 +9,7 @@
 #include "platform/native/Facebook.h"
 
 #include "runtime/loop/Capabilities.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/files/File.h"
 #include "runtime/files/FileMode.h"
@@ -26,6 +27,7 @@ namespace {
 std::unique_ptr<BrimbleStartupLoader>& singleton()
 {
     static std::unique_ptr<BrimbleStartupLoader> s;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::BrimbleStartupLoader", &BrimbleStartupLoader::resetForTesting};
     return s;
 }
 

@@ -16,6 +16,7 @@
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +62,10 @@ class StartupLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        rt::testing::resetAll();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         brimble::StartupLoaderUrls::setBRIMBLE_URL(server.url("game"));
         brimble::StartupLoaderUrls::setGRANDWELL_URL(server.url("platform"));
-        BrimbleStartupLoader::resetForTesting();
-        AirDeviceId::resetForTesting();
-        brimble::Facebook::resetForTesting();
         rt::NativeApplication::instance().setDescriptor({"com.quillbrooke.brimble", "Brimble", "2.4.0", std::string()});
         brimble::Logger::setConsole([this](const std::string& line) { lines.push_back(line); });
         mark = server.logMark();
@@ -74,11 +73,7 @@ protected:
     void TearDown() override
     {
         server.clearScripts();
-        BrimbleStartupLoader::resetForTesting();
-        AirDeviceId::resetForTesting();
-        brimble::Facebook::resetForTesting();
-        brimble::Logger::resetForTesting();
-        brimble::StartupLoaderUrls::resetForTesting();
+        rt::testing::resetAll();
         rt::URLRequestDefaults::setCAFile({});
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/settings/GameConfig.h"
 #include "brimsdk/constants/BrimSdkConfig.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brimble {
 
@@ -15,6 +16,7 @@ struct Urls {
 Urls& urls()
 {
     static Urls u;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::StartupLoaderUrls", &StartupLoaderUrls::resetForTesting};
     return u;
 }
 

@@ -1,6 +1,7 @@
 #include "app/startup/StartupLoaderUrls.h"
 
 #include "brimsdk/constants/BrimSdkConfig.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,7 @@ class StartupLoaderUrlsTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        StartupLoaderUrls::resetForTesting();
-        brim::BrimSdkConfig::resetForTesting();
+        rt::testing::resetAll();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,6 +26,7 @@ Registry& registry()
 {
     // Never destroyed: a button that outlives the statics at exit still finds it.
     static Registry* r = new Registry;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::Button", &Button::resetForTesting};
     return *r;
 }
 

@@ -1,5 +1,6 @@
 #include "brimsdk/anes/BrimSdkContext.h"
 
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 namespace brim {
@@ -14,6 +15,7 @@ struct Context {
 Context& context()
 {
     static Context c;
+    static const rt::testing::ResetOnce resetRegistration {"brim::BrimSdkContext", &BrimSdkContext::resetForTesting};
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "brimsdk/constants/BrimSdkConfig.h"
 
 #include "brimsdk/anes/BrimSdkContext.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brim {
 
@@ -22,6 +23,7 @@ struct Hosts {
 Hosts& hosts()
 {
     static Hosts h;
+    static const rt::testing::ResetOnce resetRegistration {"brim::BrimSdkConfig", &BrimSdkConfig::resetForTesting};
     return h;
 }
 

@@ -5,6 +5,7 @@
 #include "brimsdk/constants/BrimSdkFeedback.h"
 #include "brimsdk/constants/BrimSdkStorageConstants.h"
 #include "brimsdk/server/BrimSDKRequest.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,7 @@ class BrimSdkConfigTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        BrimSdkContext::resetForTesting();
-        BrimSdkConfig::resetForTesting();
+        rt::testing::resetAll();
     }
 };
 

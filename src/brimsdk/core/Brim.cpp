@@ -31,6 +31,7 @@
 #include "brimsdk/utils/BrimPasswordUtil.h"
 #include "brimsdk/utils/BrimTools.h"
 #include "brimsdk/utils/BrimUtils.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/reflect/Reflection.h"
 
@@ -60,6 +61,10 @@ ClassState& state()
     static ClassState s;
     return s;
 }
+
+// On the reset list from the start, before the server context that its facade is installed into:
+// the list resets newest first, so the context is cleared before this puts the facade back.
+const rt::testing::ResetOnce resetRegistration {"brim::Brim", &Brim::resetForTesting};
 
 // The request classes read the facade through their context, which also keeps the connection
 // flag; its changes come back here to be announced.

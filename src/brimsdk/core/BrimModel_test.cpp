@@ -5,6 +5,7 @@
 #include "brimsdk/core/TestModels.h"
 #include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/json/JSON.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,12 @@ class BrimModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Store::resetForTesting();
-        BrimSignalQueue::resetForTesting();
+        rt::testing::resetAll();
         Store::instance().setDatabase(database);
     }
     void TearDown() override
     {
-        Store::resetForTesting();
-        BrimSignalQueue::resetForTesting();
+        rt::testing::resetAll();
     }
     std::shared_ptr<brim::testing::FakeDatabase> database { std::make_shared<brim::testing::FakeDatabase>() };
 };

@@ -6,6 +6,7 @@
 #include "brimsdk/core/BrimUser.h"
 #include "brimsdk/core/Store.h"
 #include "brimsdk/core/TestModels.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,7 @@ protected:
     }
     ~BrimProfileTest() override
     {
-        Store::resetForTesting();
-        BrimSdkConfig::resetForTesting();
+        rt::testing::resetAll();
     }
 
     std::shared_ptr<BrimUser> user(const std::string& id, const std::vector<DuoData>& duos = {})

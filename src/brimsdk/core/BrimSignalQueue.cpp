@@ -1,5 +1,6 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ BrimSignalQueue::BrimSignalQueue()
     if (constructed)
         throw rt::Error("BrimSignalQueue is a singleton");
     constructed = true;
+    static const rt::testing::ResetOnce resetRegistration {"brim::BrimSignalQueue", &BrimSignalQueue::resetForTesting};
 }
 
 void BrimSignalQueue::resetForTesting()

@@ -29,6 +29,7 @@
 #include "runtime/reflect/Reflection.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +68,6 @@ RT_REFLECT(FacadeTestModel, "brim.testing::FacadeTestModel", BrimModel)
     c.accessor("name", &FacadeTestModel::name, &FacadeTestModel::setName);
 }
 
-void resetLibrary()
-{
-    Brim::resetForTesting();
-    Store::resetForTesting();
-    BrimSignalQueue::resetForTesting();
-    LocalDatabase::resetForTesting();
-    BrimSdkConfig::resetForTesting();
-}
-
 std::string errorOf(const std::function<void()>& f)
 {
     try {
@@ -90,7 +82,7 @@ class BrimTest : public ::testing::Test {
 protected:
     BrimTest()
     {
-        resetLibrary();
+        rt::testing::resetAll();
         anes->setDeviceIDProvider(std::make_shared<testing::FakeDeviceIdProvider>());
         anes->setDeviceUtil(std::make_shared<testing::FakeDeviceUtil>());
         // Tracking batches of a configured library go to the local platform server.
@@ -107,7 +99,7 @@ protected:
         loop->runUntil([&] { return drained->isComplete(); });
         auto purged = LocalDatabase::purgeDatabase();
         loop->runUntil([&] { return purged->isComplete(); });
-        resetLibrary();
+        rt::testing::resetAll();
         rt::URLRequestDefaults::setCAFile({});
     }
 

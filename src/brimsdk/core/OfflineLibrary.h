@@ -12,6 +12,7 @@
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/server/BrimServerRequest.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/testing/ResetList.h"
 
 #include <memory>
 
@@ -25,7 +26,7 @@ inline bool configureOffline(rt::Loop& loop)
     return loop.runUntil([&] { return configured->isComplete(); });
 }
 
-// Settles the requests and statements in flight, purges the model database and drops the library.
+// Settles the requests and statements in flight, purges the model database and resets everything.
 inline void settleAndReset(rt::Loop& loop)
 {
     loop.runUntil([] { return BrimServerRequest::currentCalls().empty(); });
@@ -33,11 +34,7 @@ inline void settleAndReset(rt::Loop& loop)
     loop.runUntil([&] { return drained->isComplete(); });
     auto purged = LocalDatabase::purgeDatabase();
     loop.runUntil([&] { return purged->isComplete(); });
-    Brim::resetForTesting();
-    Store::resetForTesting();
-    BrimSignalQueue::resetForTesting();
-    LocalDatabase::resetForTesting();
-    BrimSdkConfig::resetForTesting();
+    rt::testing::resetAll();
 }
 
 } // namespace brim::testing

@@ -4,6 +4,7 @@
 #include "brimsdk/core/BrimSignalQueue.h"
 #include "brimsdk/datastore/LocalDatabase.h"
 #include "brimsdk/utils/BrimLogger.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ Store::Store()
     if (constructed)
         throw rt::Error("Store should only be accessed by the sdk.");
     constructed = true;
+    static const rt::testing::ResetOnce resetRegistration {"brim::Store", &Store::resetForTesting};
 }
 
 void Store::resetForTesting()

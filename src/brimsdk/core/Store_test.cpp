@@ -4,6 +4,7 @@
 #include "brimsdk/core/TestModels.h"
 #include "testing/brimsdk/BrimLogCapture.h"
 #include "runtime/json/JSON.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Store::resetForTesting();
-        BrimSignalQueue::resetForTesting();
+        rt::testing::resetAll();
         store().setDatabase(database);
         store().setRequestSender(sender);
         const auto& type = TestUser::staticClassInfo();
@@ -34,8 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        Store::resetForTesting();
-        BrimSignalQueue::resetForTesting();
+        rt::testing::resetAll();
     }
     static Store& store() { return Store::instance(); }
     static void release() { BrimSignalQueue::instance().releaseSignalDispatchQueue(); }

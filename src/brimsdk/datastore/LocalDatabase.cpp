@@ -3,6 +3,7 @@
 #include "brimsdk/constants/BrimSdkStorageConstants.h"
 #include "brimsdk/datastore/StorageManager.h"
 #include "brimsdk/utils/BrimLogger.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
 #include "runtime/reflect/Reflection.h"
@@ -173,6 +174,7 @@ LocalDatabase::LocalDatabase()
     if (constructed)
         throw rt::Error("singleton, use .instance");
     constructed = true;
+    static const rt::testing::ResetOnce resetRegistration {"brim::LocalDatabase", &LocalDatabase::resetForTesting};
 }
 
 LocalDatabase::~LocalDatabase() = default;

@@ -11,6 +11,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/json/JSON.h"
 #include "testing/ChildProcess.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -41,22 +42,18 @@ class LocalDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        rt::testing::resetAll();
         dir = std::filesystem::temp_directory_path()
             / ("brimsdk-db-" + std::to_string(::getpid()) + "-"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        LocalDatabase::resetForTesting();
         LocalDatabase::setStorageManager(std::make_shared<brim::testing::TextFileStorage>(dir));
-        Store::resetForTesting();
-        BrimSignalQueue::resetForTesting();
     }
     void TearDown() override
     {
-        Store::resetForTesting();
-        BrimSignalQueue::resetForTesting();
         close();
-        LocalDatabase::resetForTesting();
+        rt::testing::resetAll();
         LocalDatabase::setStorageManager(nullptr);
         // The database's worker may still be taking its log file away as it closes.
         std::error_code ec;

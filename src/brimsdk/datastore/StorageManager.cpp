@@ -13,6 +13,8 @@ namespace {
 
 std::unique_ptr<StorageManager>& singleton()
 {
+    // Not on the reset list: a test's storage folders own it (they drop it as they come and go),
+    // and its fixtures hold the instance across their own reset.
     static std::unique_ptr<StorageManager> s;
     return s;
 }

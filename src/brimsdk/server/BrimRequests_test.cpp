@@ -16,6 +16,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,7 @@ protected:
     void TearDown() override
     {
         server.clearScripts();
-        BrimServerRequest::resetForTesting();
-        BrimServerContext::resetForTesting();
-        BrimSdkContext::resetForTesting();
-        BrimSdkConfig::resetForTesting();
+        rt::testing::resetAll();
         rt::URLRequestDefaults::setCAFile({});
     }
 
@@ -352,8 +350,7 @@ TEST_F(BrimRequests, StoreCustomModelsAreSetAndFetchedFromTheAppHost)
     EXPECT_EQ(fetched->_name, "Ann");
     EXPECT_EQ(fetched->_score, 7);
     EXPECT_EQ(sent("/api/models/get").size(), 1u);
-    Store::resetForTesting();
-    BrimSignalQueue::resetForTesting();
+    rt::testing::resetAll();
 }
 
 TEST_F(BrimRequests, NoLogLineShowsTokensPasswordsOrHashes)

@@ -3,6 +3,7 @@
 #include "brimsdk/anes/BrimANEManager.h"
 #include "brimsdk/anes/BrimSdkContext.h"
 #include "brimsdk/anes/INetworkInfo.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brim {
 
@@ -16,6 +17,7 @@ struct State {
 State& state()
 {
     static State s;
+    static const rt::testing::ResetOnce resetRegistration {"brim::BrimServerContext", &BrimServerContext::resetForTesting};
     return s;
 }
 

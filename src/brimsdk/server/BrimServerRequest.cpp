@@ -6,6 +6,7 @@
 #include "brimsdk/constants/BrimSdkErrors.h"
 #include "brimsdk/server/BrimSDKRequest.h"
 #include "brimsdk/utils/BrimLogger.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@ std::optional<std::string> BrimServerRequest::preInitVersion;
 std::vector<std::shared_ptr<BrimServerRequest>> BrimServerRequest::_currentCalls;
 std::vector<std::shared_ptr<BrimServerRequest>> BrimServerRequest::_ignoreCalls;
 std::optional<std::string> BrimSDKRequest::preInitEnvironment;
+const rt::testing::ResetOnce resetRegistration {"brim::BrimServerRequest", &BrimServerRequest::resetForTesting};
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "runtime/loop/IOErrorEvent.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ProgressEvent.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 #include <exception>
@@ -23,6 +24,7 @@ namespace brim {
 std::vector<std::shared_ptr<ServerRequest>> ServerRequest::_currentCalls;
 std::vector<std::shared_ptr<ServerRequest>> ServerRequest::_ignoreCalls;
 bool ServerRequest::_monitorNetProgress = false;
+const rt::testing::ResetOnce resetRegistration {"brim::ServerRequest", &ServerRequest::resetForTesting};
 
 namespace {
 

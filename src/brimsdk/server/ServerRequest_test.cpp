@@ -9,6 +9,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,7 @@ protected:
     void TearDown() override
     {
         server.clearScripts();
-        ServerRequest::resetForTesting();
-        BrimServerContext::resetForTesting();
-        BrimSdkConfig::resetForTesting();
+        rt::testing::resetAll();
         rt::URLRequestDefaults::setCAFile({});
     }
     bool settle(const brimble::FuturePtr<Value>& f)

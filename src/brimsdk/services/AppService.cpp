@@ -5,6 +5,7 @@
 #include "brimsdk/core/Store.h"
 #include "brimsdk/services/ServiceSingleton.h"
 #include "brimsdk/utils/BrimLogger.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brim {
 
@@ -19,6 +20,7 @@ bool isLabelChar(char c)
 
 AppService& AppService::instance()
 {
+    static const rt::testing::ResetOnce resetRegistration {"brim::AppService", &AppService::resetForTesting};
     return ServiceSingleton<AppService>::instance();
 }
 

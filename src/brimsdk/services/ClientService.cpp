@@ -25,6 +25,7 @@
 #include "brimsdk/utils/BrimTools.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
+#include "runtime/testing/ResetList.h"
 
 #include <ctime>
 
@@ -67,6 +68,7 @@ bool objectMember(const rt::Value& data, const char* name)
 
 ClientService& ClientService::instance()
 {
+    static const rt::testing::ResetOnce resetRegistration {"brim::ClientService", &ClientService::resetForTesting};
     return ServiceSingleton<ClientService>::instance();
 }
 

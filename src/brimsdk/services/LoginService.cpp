@@ -26,6 +26,7 @@
 #include "brimsdk/utils/BrimTools.h"
 #include "brimsdk/utils/BrimUtils.h"
 #include "runtime/json/JSON.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +157,7 @@ std::optional<rt::Value> parseCredentials(const std::string& text, std::string& 
 
 LoginService& LoginService::instance()
 {
+    static const rt::testing::ResetOnce resetRegistration {"brim::LoginService", &LoginService::resetForTesting};
     return ServiceSingleton<LoginService>::instance();
 }
 

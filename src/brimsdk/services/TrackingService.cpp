@@ -16,6 +16,7 @@
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,7 @@ template <typename F> auto whileAlive(const std::shared_ptr<bool>& alive, F f)
 
 TrackingService& TrackingService::instance()
 {
+    static const rt::testing::ResetOnce resetRegistration {"brim::TrackingService", &TrackingService::resetForTesting};
     return ServiceSingleton<TrackingService>::instance();
 }
 

@@ -1,6 +1,7 @@
 #include "core/log/Logger.h"
 
 #include "core/seams/IGame.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
 #include "runtime/values/Text.h"
@@ -58,6 +59,8 @@ void print(const std::string& line)
 } // namespace
 
 Logger::Receiver Logger::logCallback;
+
+const rt::testing::ResetOnce resetRegistration {"brimble::Logger", &Logger::resetForTesting};
 
 void Logger::init(std::shared_ptr<brim::IDeviceIdProvider> deviceIdProvider,
     std::shared_ptr<brim::IAirCapabilities> airCapabilities, int traceLevel, int trackingLevel)

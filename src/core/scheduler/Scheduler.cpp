@@ -1,6 +1,7 @@
 #include "core/scheduler/Scheduler.h"
 
 #include "core/log/Logger.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Loop.h"
@@ -12,6 +13,8 @@ namespace brimble {
 std::weak_ptr<rt::EventDispatcher> Scheduler::_stage;
 rt::ListenerId Scheduler::_listener { 0 };
 std::deque<Scheduler::Work> Scheduler::_works;
+
+const rt::testing::ResetOnce resetRegistration {"brimble::Scheduler", &Scheduler::resetForTesting};
 
 int Scheduler::Work::execute()
 {

@@ -3,6 +3,7 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/display/Stage.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ struct SchedulerTest : ::testing::Test {
     }
     ~SchedulerTest() override
     {
-        Scheduler::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // Work that takes `ms` of the loop's clock.

@@ -3,6 +3,7 @@
 #include "core/log/Logger.h"
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
+#include "runtime/testing/ResetList.h"
 
 #include <utility>
 
@@ -22,12 +23,14 @@ struct Links {
 Links& links()
 {
     static Links l;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::IGame links", &IGame::resetLinksForTesting};
     return l;
 }
 
 IGame::UrlOpener& urlOpener()
 {
     static IGame::UrlOpener opener;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::IGame links", &IGame::resetLinksForTesting};
     return opener;
 }
 

@@ -1,8 +1,12 @@
 #include "core/settings/GameConfig.h"
 
+#include "runtime/testing/ResetList.h"
+
 #include <utility>
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::GameConfig", &GameConfig::resetForTesting};
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "core/settings/GameConstants.h"
 
 #include "core/util/DeviceUtil.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/json/JSON.h"
 
@@ -67,6 +68,8 @@ std::int32_t GameConstants::discountedPlaylistPrice;
 bool GameConstants::quizPreloadingEnabled;
 bool GameConstants::loadInterstitialAfterQuiz;
 bool GameConstants::disableAdInterstitialsOnIOS5;
+
+const rt::testing::ResetOnce resetRegistration {"brimble::GameConstants", &GameConstants::resetToDefaults};
 
 bool GameConstants::isSharedVIPAdvertised() { return !DeviceUtil::isiOS() && isFlickoryOut; }
 

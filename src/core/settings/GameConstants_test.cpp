@@ -2,6 +2,7 @@
 
 #include "runtime/loop/Capabilities.h"
 #include "runtime/json/JSON.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@ struct GameConstantsTest : ::testing::Test {
     GameConstantsTest() { GameConstants::resetToDefaults(); }
     ~GameConstantsTest() override
     {
-        rt::Capabilities::resetForTesting();
-        GameConstants::resetToDefaults();
+        rt::testing::resetAll();
     }
 };
 

@@ -7,6 +7,7 @@
 #include "core/display/Futura.h"
 #include "core/display/FuturaBold.h"
 #include "core/translations/TranslationManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,13 @@ class FontManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string&, int level) {
             if (level == Logger::LEVEL_ERROR)
                 errors.push_back(title);
         };
-        TranslationManager::resetForTesting();
         TranslationManager::importTextForLocale("en");
-        rt::Font::resetForTesting();
         // The faces the program registers for the game's fonts.
         rt::Font::registerFont(std::string(FuturaBold::fontName), "DejaVuSans-Bold.ttf");
         rt::Font::registerFont(std::string(Futura::fontName), "DejaVuSans.ttf");
@@ -33,9 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        rt::Font::resetForTesting();
-        TranslationManager::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     static std::shared_ptr<rt::TextField> field(const char* font, std::optional<bool> bold = {})

@@ -5,6 +5,7 @@
 #include "core/translations/FontManager.h"
 #include "core/translations/LanguageSetting.h"
 #include "runtime/display/TextField.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/xml/XML.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ struct State {
 State& state()
 {
     static State s;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::TranslationManager", &TranslationManager::resetForTesting};
     return s;
 }
 

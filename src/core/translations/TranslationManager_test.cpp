@@ -5,6 +5,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/xml/XML.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,12 @@ class TranslationManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string& info, int level) {
             if (level == Logger::LEVEL_WARN || level == Logger::LEVEL_ERROR)
                 logged.push_back(title + " " + info);
         };
-        TranslationManager::resetForTesting();
-        SettingsController::resetForTesting();
         TranslationManager::setTableForTesting("en",
             table({{"BOTH", "English both"}, {"ONLY_EN", "English only"}, {"EMPTY_FR", "English text"},
                 {"WEEK", "{day}/{month} and {day}"}}));
@@ -49,9 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        TranslationManager::resetForTesting();
-        SettingsController::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     std::vector<std::string> logged;
 };

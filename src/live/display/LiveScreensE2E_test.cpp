@@ -36,6 +36,7 @@
 #include "runtime/values/Number.h"
 #include "tween/FrameTween.h"
 #include "ui/UIUtils.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -252,8 +253,7 @@ TEST_F(live_screens_e2e, ATournamentIsEnteredThroughTheDisclaimerToARunningEvent
     struct GameServerClient {
         ~GameServerClient()
         {
-            ServerCallManager::resetForTesting();
-            BrimbleStartupLoader::resetForTesting();
+            rt::testing::resetAll();
         }
     } client;
     std::string me;

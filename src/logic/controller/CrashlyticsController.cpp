@@ -9,8 +9,11 @@
 #include "platform/native/AirCrashlytics.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::CrashlyticsController", &CrashlyticsController::resetForTesting};
 
 void CrashlyticsController::start()
 {

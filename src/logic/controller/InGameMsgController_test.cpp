@@ -12,6 +12,7 @@
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
 #include "testing/PopupScreens.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,7 @@ protected:
     void TearDown() override
     {
         rt::setNavigationHandler(nullptr);
-        brim::Store::resetForTesting();
-        SettingsController::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     void update(const std::string& json) { controller.updateFromBackend(rt::JSON::parse(json)); }
     // Shows the next message and answers it: "yes", "no" or "dismiss"; the title shown, "-" for none.

@@ -16,6 +16,7 @@
 #include "testing/RecordingScreenManager.h"
 #include "logic/interstitials/InterstitialManager.h"
 #include "logic/interstitials/InterstitialsDefinition.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,7 @@ protected:
     void TearDown() override
     {
         QuizController::userHasClosedInterstitial().removeAll();
-        InterstitialManager::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     // A manager over entries that are always allowed, each shown at every call.
     std::unique_ptr<InterstitialManager> managerOf(const char* id)

@@ -13,6 +13,7 @@
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/values/LocalDate.h"
 #include "runtime/values/Random.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        GameConstants::resetToDefaults();
-        brim::LoginService::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         ::unsetenv("TZ");
         ::tzset();
     }

@@ -22,6 +22,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -289,8 +290,8 @@ struct MobileAuthFlowTest : Base {
     MobileAuthFlowTest()
         : server(testing::DevServer::shared())
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
-        reset();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         brim::BrimSdkConfig::setServerOverride(server.url("platform"));
         auto anes = std::make_shared<brim::BrimANEManager>();
@@ -317,18 +318,8 @@ struct MobileAuthFlowTest : Base {
         loop->runUntil([&] { return drained->isComplete(); });
         auto purged = brim::LocalDatabase::purgeDatabase();
         loop->runUntil([&] { return purged->isComplete(); });
-        reset();
         MobileAuthController::confirmEmailPopUpClass = nullptr;
-        Logger::resetForTesting();
-    }
-    static void reset()
-    {
-        brim::Brim::resetForTesting();
-        brim::BrimSdkConfig::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        AirDeviceId::resetForTesting();
-        ServerCallManager::resetForTesting();
-        GameConfig::resetForTesting();
+        rt::testing::resetAll();
     }
     void finish(const FuturePtr<rt::Value>& future) { EXPECT_TRUE(loop->runUntil([&] { return future->isComplete(); })); }
     std::size_t sent(const std::string& service, const std::string& path) const

@@ -17,6 +17,7 @@
 #include "runtime/values/Text.h"
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -116,10 +117,8 @@ protected:
     ~MusicShopControllerTest() override
     {
         shop.reset();
-        brim::Store::resetForTesting();
-        rt::Capabilities::resetForTesting();
         SettingsController::setLanguage("en");
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     void processList(const rt::Value& data) { shop->processListData(data); }

@@ -22,6 +22,7 @@
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 
 #include "testing/RecordingSocialControllers.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,7 @@ class PvPControllerTest : public ::testing::Test {
 protected:
     PvPControllerTest()
     {
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string& detail, int level) {
             if (level >= Logger::LEVEL_WARN)
@@ -60,9 +60,7 @@ protected:
     }
     ~PvPControllerTest() override
     {
-        BestMatchesClockUIManager::resetForTesting();
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     void challenges(int count)
     {

@@ -32,6 +32,7 @@
 #include "testing/RecordingScreenManager.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/ClockUIManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -341,14 +342,7 @@ protected:
         game.user->setServerToken(user.get("token").toString());
         game.userId = game.user->getUserId();
     }
-    ~QuizControllerServerTest() override
-    {
-        ClockUIManager::resetForTesting();
-        BestMatchesClockUIManager::resetForTesting();
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-    }
+    ~QuizControllerServerTest() override { rt::testing::resetAll(); }
     // Waits until the reply to the last power-up request was handled.
     void settle()
     {

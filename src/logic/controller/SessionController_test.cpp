@@ -36,6 +36,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "runtime/values/ByteArray.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -75,30 +76,18 @@ protected:
         loop->runUntil([&] { return drained->isComplete(); });
         auto purged = brim::LocalDatabase::purgeDatabase();
         loop->runUntil([&] { return purged->isComplete(); });
-        reset();
-        StartupLoaderUrls::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     // The platform library, configured before the controller is built (it listens to its signals).
     bool configureLibrary()
     {
-        reset();
+        rt::testing::resetAll();
         auto anes = std::make_shared<brim::BrimANEManager>();
         anes->setDeviceIDProvider(std::make_shared<brim::testing::FakeDeviceIdProvider>());
         anes->setDeviceUtil(std::make_shared<brim::testing::FakeDeviceUtil>());
         auto configured = brim::Brim::config("Brimble", "free_prod", "4.5.6", "prod", anes, {}, false, false);
         return loop->runUntil([&] { return configured->isComplete(); });
     }
-    static void reset()
-    {
-        brim::Brim::resetForTesting();
-        brim::BrimSdkConfig::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        AirDeviceId::resetForTesting();
-        ServerCallManager::resetForTesting();
-        GameConfig::resetForTesting();
-    }
-
     // The session's game server calls go to the local game server.
     void withGameServer()
     {

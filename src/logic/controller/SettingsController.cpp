@@ -21,11 +21,14 @@
 #include "core/seams/ILocalDiscovery.h"
 #include "runtime/json/JSON.h"
 #include "core/seams/IScreenManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <array>
 #include <exception>
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::SettingsController", &SettingsController::resetForTesting};
 
 namespace {
 

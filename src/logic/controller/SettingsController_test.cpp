@@ -26,6 +26,7 @@
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,8 @@ class SettingsControllerTest : public ::testing::Test {
 protected:
     SettingsControllerTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { lines.push_back(line); });
-        SettingsController::resetForTesting();
-        User::resetForTesting();
         game.screens = screens;
         game.storage = std::shared_ptr<brim::IStorageManager>(&brim::StorageManager::instance(), [](auto*) {});
         game.user = std::make_shared<User>();
@@ -75,9 +75,7 @@ protected:
     }
     ~SettingsControllerTest() override
     {
-        SettingsController::resetForTesting();
-        User::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     rt::testing::ManualLoop loop;
@@ -200,9 +198,6 @@ protected:
     {
         server.clearScripts("game");
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
     }
 
     void signIn(const std::string& name)
@@ -432,8 +427,7 @@ protected:
     }
     ~RegionControllerTest() override
     {
-        rt::Capabilities::resetForTesting();
-        User::resetForTesting();
+        rt::testing::resetAll();
     }
 
     testing::FakeGame game;

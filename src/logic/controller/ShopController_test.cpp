@@ -29,6 +29,7 @@
 #include "testing/NoModelDatabase.h"
 #include "testing/RecordingScreenManager.h"
 #include "core/translations/TranslationManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +64,9 @@ protected:
     ShopFixture()
         : server(testing::DevServer::shared())
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { logLines.push_back(line); });
         previousSink = brim::BrimLogger::setSink([this](const std::string& line) { logLines.push_back(line); });
-        User::resetForTesting();
-        brim::Store::resetForTesting();
         brim::Store::instance().setDatabase(std::make_shared<testing::NoModelDatabase>());
         game.serverCalls = std::make_shared<ServerCallManager>();
         testing::useLocalGameServer(server, configured, *game.serverCalls);
@@ -87,9 +87,7 @@ protected:
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
         testing::leaveLocalGameServer(server);
         brim::BrimLogger::setSink(previousSink);
-        User::resetForTesting();
-        brim::Store::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     void signIn()

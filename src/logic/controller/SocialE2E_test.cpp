@@ -45,6 +45,7 @@
 #include "testing/RecordingScreenManager.h"
 #include "testing/brimsdk/FakeDeviceIdProvider.h"
 #include "testing/brimsdk/FakeDeviceServices.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -136,11 +137,6 @@ protected:
     {
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
         brim::testing::settleAndReset(loop.loop());
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        User::resetForTesting();
-        Logger::resetForTesting();
     }
 
     // A new platform account and its game player, signed in; the last one signed in plays.

@@ -9,6 +9,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,7 @@ protected:
     ~UserFlagsControllerTest() override
     {
         server.clearScripts();
-        ServerCallManager::resetForTesting();
-        GameConfig::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     // Runs the future to its end; true when it succeeded.
     bool run(const FuturePtr<rt::Value>& future)

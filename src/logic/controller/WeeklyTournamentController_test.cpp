@@ -6,6 +6,7 @@
 #include "runtime/values/Random.h"
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/popups/header/HeaderFeedListeners.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,8 @@ class WeeklyTournamentControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ClockUIManager::resetForTesting();
+        rt::testing::resetAll();
         HeaderFeedListeners::listen();
-        Logger::resetForTesting();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string&, int level) {
             if (level >= Logger::LEVEL_WARN)
@@ -30,8 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        ClockUIManager::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     testing::FakeGame game;

@@ -26,6 +26,7 @@
 #include "testing/DevServer.h"
 #include "testing/PopupScreens.h"
 #include "logic/interstitials/InterstitialsDefinition.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,8 @@ protected:
     interstitial_logic_e2e()
         : server(testing::DevServer::shared())
     {
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
-        User::resetForTesting();
-        InterstitialManager::resetForTesting();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
         openModelDatabase();
@@ -58,12 +58,7 @@ protected:
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
         closeModelDatabase();
         brim::LocalDatabase::setStorageManager(nullptr);
-        InterstitialManager::resetForTesting();
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        User::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     void openModelDatabase()

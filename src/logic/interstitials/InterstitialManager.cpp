@@ -5,6 +5,7 @@
 #include "core/settings/GameConstants.h"
 #include "brimsdk/anes/IStorageManager.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 
@@ -30,6 +31,7 @@ InterstitialManager::InterstitialManager(std::vector<std::shared_ptr<Interstitia
     : _frontend(std::move(frontendInterstitials))
 {
     s_instance = this;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::InterstitialManager", &InterstitialManager::resetForTesting};
     loadHistory();
 }
 

@@ -6,6 +6,7 @@
 #include "testing/brimsdk/StorageTestDirectory.h"
 #include "runtime/json/JSON.h"
 #include "logic/interstitials/InterstitialsDefinition.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,7 @@ protected:
     void TearDown() override
     {
         GameConstants::isMobile = false;
-        InterstitialManager::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // Entries whose conditions read `allowed`.

@@ -16,6 +16,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/UIUtils.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,11 @@ protected:
     void TearDown() override
     {
         native::MoPubInterstitialController::forgetAll();
-        AirMoPub::resetForTesting();
         native::MoPubSdk::shared().reset();
         native::SimulatedDevice::reset();
         rt::NativeExtensionRegistry::clear();
-        GameConstants::resetToDefaults();
         UIUtils::stageWidth = 0;
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     int count(const std::string& call) const
     {

@@ -15,6 +15,7 @@
 #include "logic/vo/UserConfig.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,7 @@ protected:
     ProxiesTest() { Logger::setConsole([](const std::string&) {}); }
     ~ProxiesTest() override
     {
-        User::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     rt::testing::ManualLoop loop;

@@ -130,7 +130,6 @@ protected:
     {
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
         testing::LocalServerPlayer::signOut(server);
-        Logger::resetForTesting();
     }
 
     // Lets the network deliver and the clock run in 100 ms steps until `done` or 30 s of it.

@@ -14,6 +14,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/values/Random.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -32,23 +33,19 @@ class PvPStatusTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string& info, int level) {
             if (level >= Logger::LEVEL_WARN)
                 logged.push_back(title + "|" + info);
         };
-        brim::Store::resetForTesting();
         game.userId = "me";
         game.sessionProxy = std::make_shared<SessionProxy>();
         game.storage = std::make_shared<brim::StorageManager>();
     }
     void TearDown() override
     {
-        brim::Store::resetForTesting();
-        Logger::resetForTesting();
-        GameConstants::resetToDefaults();
+        rt::testing::resetAll();
     }
 
     double nowSeconds() const { return std::trunc(rt::now() / 1000); }

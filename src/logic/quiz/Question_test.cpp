@@ -7,6 +7,7 @@
 #include "logic/quiz/Quiz.h"
 #include "media/Song.h"
 #include "runtime/json/JSON.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,7 @@ class QuizRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string& info, int level) {
             lines.push_back(std::to_string(level) + "|" + title + "|" + info);
@@ -30,8 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     std::size_t count(int level, const std::string& title) const

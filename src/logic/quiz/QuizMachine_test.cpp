@@ -29,6 +29,7 @@
 #include "testing/platform/FakePlatformServices.h"
 #include "testing/RecordingScreenManager.h"
 #include "async/TriggerFuture.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -133,10 +134,7 @@ class QuizMachineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameConstants::resetToDefaults();
-        SongPlayerManager::resetForTesting();
-        SettingsController::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string& detail, int level) {
             if (title == "QuizController" && detail.rfind("Quiz loaded in ", 0) == 0)

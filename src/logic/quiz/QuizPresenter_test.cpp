@@ -11,6 +11,7 @@
 #include "logic/quiz/Quiz.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,7 @@ class QuizPresenterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
         Logger::logCallback = [this](const std::string& title, const std::string&, int level) {
             if (level >= Logger::LEVEL_WARN && title.rfind("QuizPresenter", 0) == 0)

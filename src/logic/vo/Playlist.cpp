@@ -1,6 +1,7 @@
 #include "logic/vo/Playlist.h"
 
 #include "runtime/reflect/Reflection.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brimble {
 
@@ -9,6 +10,7 @@ namespace {
 std::string& prefixInForce()
 {
     static std::string prefix {Playlist::DEFAULT_PIC_URL_PREFIX};
+    static const rt::testing::ResetOnce resetRegistration {"brimble::Playlist", &Playlist::resetForTesting};
     return prefix;
 }
 

@@ -35,6 +35,7 @@
 #include "runtime/values/Random.h"
 #include "runtime/values/Text.h"
 #include "core/translations/TranslationManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +62,7 @@ protected:
     ~RecordsTest() override
     {
         ProfileDetails::emptySharedSongs();
-        TranslationManager::resetForTesting();
-        SettingsController::resetForTesting();
-        brim::Store::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     rt::testing::ManualLoop loop;

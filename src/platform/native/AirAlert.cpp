@@ -4,6 +4,7 @@
 #include "platform/native/halves/AirAlert.h"
 #include "runtime/extension/ExtensionContext.h"
 #include "runtime/loop/StatusEvent.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 namespace brimble {
@@ -13,6 +14,7 @@ namespace {
 std::unique_ptr<AirAlert>& instanceSlot()
 {
     static std::unique_ptr<AirAlert> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::AirAlert", &AirAlert::resetForTesting};
     return instance;
 }
 

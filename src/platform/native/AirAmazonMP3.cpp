@@ -5,6 +5,7 @@
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/net/Navigation.h"
+#include "runtime/testing/ResetList.h"
 
 #include <cctype>
 
@@ -15,6 +16,7 @@ namespace {
 std::unique_ptr<AirAmazonMP3>& instanceSlot()
 {
     static std::unique_ptr<AirAmazonMP3> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::AirAmazonMP3", &AirAmazonMP3::resetForTesting};
     return instance;
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +21,7 @@ namespace {
 std::unique_ptr<AirCapabilities>& instanceSlot()
 {
     static std::unique_ptr<AirCapabilities> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::AirCapabilities", &AirCapabilities::resetForTesting};
     return instance;
 }
 

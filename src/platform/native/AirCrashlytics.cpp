@@ -3,6 +3,7 @@
 #include "platform/native/common/ExtensionSupport.h"
 #include "runtime/extension/ExtensionContext.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 namespace brimble {
@@ -17,6 +18,7 @@ struct ContextSlot {
 ContextSlot& slot()
 {
     static ContextSlot s;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::AirCrashlytics", &AirCrashlytics::resetForTesting};
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/values/Error.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +43,10 @@ protected:
     void TearDown() override
     {
         Reporter::sharedInstance().reset();
-        AirCrashlytics::resetForTesting();
         rt::Trace::setSink(nullptr);
         rt::NativeExtensionRegistry::clear();
         rt::Capabilities::useProfile("Desktop");
-        rt::NativeApplication::resetForTesting();
+        rt::testing::resetAll();
         fs::remove_all(cache);
     }
     Reporter& reporter() { return Reporter::sharedInstance(); }

@@ -6,6 +6,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brimble {
 
@@ -14,6 +15,7 @@ namespace {
 std::unique_ptr<AirDeviceId>& instanceSlot()
 {
     static std::unique_ptr<AirDeviceId> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::AirDeviceId", &AirDeviceId::resetForTesting};
     return instance;
 }
 

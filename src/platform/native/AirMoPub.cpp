@@ -5,11 +5,14 @@
 #include "platform/native/halves/AirMoPub.h"
 #include "runtime/extension/ExtensionContext.h"
 #include "runtime/loop/StatusEvent.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 #include <map>
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::AirMoPub", &AirMoPub::resetForTesting};
 
 namespace {
 

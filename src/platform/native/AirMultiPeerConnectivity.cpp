@@ -6,6 +6,7 @@
 #include "runtime/extension/NativeExtension.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 
 #include <array>
 
@@ -18,6 +19,7 @@ constexpr const char* TAG = "[AirMultiPeerConnectivity]";
 std::unique_ptr<AirMultiPeerConnectivity>& instanceSlot()
 {
     static std::unique_ptr<AirMultiPeerConnectivity> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::AirMultiPeerConnectivity", &AirMultiPeerConnectivity::resetForTesting};
     return instance;
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/extension/ExtensionContext.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/net/NetworkInfo.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Text.h"
 
 namespace brimble {
@@ -14,6 +15,7 @@ namespace {
 std::unique_ptr<AirNetworkInfo>& instanceSlot()
 {
     static std::unique_ptr<AirNetworkInfo> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::AirNetworkInfo", &AirNetworkInfo::resetForTesting};
     return instance;
 }
 

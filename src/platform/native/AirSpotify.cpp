@@ -4,6 +4,7 @@
 #include "runtime/extension/ExtensionContext.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brimble {
 
@@ -12,6 +13,7 @@ namespace {
 std::unique_ptr<AirSpotify>& instanceSlot()
 {
     static std::unique_ptr<AirSpotify> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::AirSpotify", &AirSpotify::resetForTesting};
     return instance;
 }
 

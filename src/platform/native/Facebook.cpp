@@ -9,6 +9,7 @@
 #include "runtime/loop/NativeApplication.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 
 #include <cmath>
 #include <iomanip>
@@ -21,6 +22,7 @@ namespace {
 std::unique_ptr<Facebook>& instanceSlot()
 {
     static std::unique_ptr<Facebook> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::Facebook", &Facebook::resetForTesting};
     return instance;
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Text.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ constexpr std::size_t MAX_ERROR_LENGTH = 255;
 std::unique_ptr<Flurry>& instanceSlot()
 {
     static std::unique_ptr<Flurry> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::Flurry", &Flurry::resetForTesting};
     return instance;
 }
 

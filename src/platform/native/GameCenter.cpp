@@ -10,6 +10,7 @@
 #include "runtime/net/URLRequest.h"
 #include "runtime/net/URLRequestMethod.h"
 #include "runtime/net/URLVariables.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Text.h"
 
@@ -42,6 +43,7 @@ struct State {
 State& state()
 {
     static State s;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::GameCenter", &GameCenter::resetForTesting};
     return s;
 }
 

@@ -3,8 +3,11 @@
 #include "platform/native/common/ExtensionSupport.h"
 #include "runtime/extension/ExtensionContext.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::MeasureKeyboard", &MeasureKeyboard::resetForTesting};
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 #include <string_view>
@@ -17,6 +18,7 @@ namespace {
 std::unique_ptr<PushNotification>& instanceSlot()
 {
     static std::unique_ptr<PushNotification> instance;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::PushNotification", &PushNotification::resetForTesting};
     return instance;
 }
 

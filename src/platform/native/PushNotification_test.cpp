@@ -16,6 +16,7 @@
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
 #include "runtime/json/JSON.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ class PushNotificationTest : public ::testing::Test {
 protected:
     PushNotificationTest()
     {
+        rt::testing::resetAll();
         std::string pattern = (std::filesystem::temp_directory_path() / "brimble-push-XXXXXX").string();
         EXPECT_TRUE(mkdtemp(pattern.data()));
         dir = pattern;
@@ -50,19 +52,16 @@ protected:
         half().reset();
         native::SimulatedDevice::reset();
         native::SimulatedDevice::current().deviceDir = dir;
-        StarterNotificationChecker::resetForTesting();
         native::DeviceLog::clear();
-        PushNotification::resetForTesting();
         AirPushNotification::registerHalf();
         rt::Trace::setSink([this](std::string_view line) { traced.emplace_back(line); });
     }
     ~PushNotificationTest() override
     {
         rt::Trace::setSink(nullptr);
-        PushNotification::resetForTesting();
         half().reset();
         native::SimulatedDevice::reset();
-        StarterNotificationChecker::resetForTesting();
+        rt::testing::resetAll();
         rt::NativeExtensionRegistry::clear();
         std::filesystem::remove_all(dir);
     }

@@ -4,6 +4,7 @@
 #include "runtime/extension/ExtensionContext.h"
 #include "runtime/loop/StatusEvent.h"
 #include "runtime/loop/Trace.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 namespace brimble {
@@ -20,6 +21,7 @@ SingleSignOn::SingleSignOn(const std::string& keyAccessGroup)
     _context->addEventListener(rt::StatusEvent::STATUS, [this](rt::StatusEvent& event) { _onStatus(event); });
     _context->call("setKeyAccessGroup", keyAccessGroup);
     _instance = this;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::SingleSignOn", &SingleSignOn::resetForTesting};
 }
 
 SingleSignOn::~SingleSignOn()

@@ -9,6 +9,7 @@
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/Navigation.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        AirSpotify::resetForTesting();
-        AirAmazonMP3::resetForTesting();
+        rt::testing::resetAll();
         native::SimulatedDevice::reset();
         rt::setNavigationHandler(nullptr);
         rt::NativeExtensionRegistry::clear();

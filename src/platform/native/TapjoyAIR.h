@@ -5,6 +5,9 @@
 // memory) and there is never a connected instance, which callers take as the offer wall being
 // unavailable.
 
+
+#include "runtime/testing/ResetList.h"
+
 #include <string>
 
 namespace brimble {
@@ -43,6 +46,7 @@ private:
     static inline int s_instanceRequests {0};
     static inline std::string s_appId;
     static inline std::string s_secretKey;
+    static inline const rt::testing::ResetOnce _resetRegistration {"brimble::TapjoyAIR", &TapjoyAIR::resetForTesting};
 };
 
 } // namespace brimble

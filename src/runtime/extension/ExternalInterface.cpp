@@ -1,5 +1,6 @@
 #include "runtime/extension/ExternalInterface.h"
 
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 #include <utility>
@@ -11,6 +12,7 @@ namespace {
 ExternalInterface::Container& container()
 {
     static ExternalInterface::Container current;
+    static const rt::testing::ResetOnce resetRegistration {"rt::ExternalInterface", &ExternalInterface::resetForTesting};
     return current;
 }
 

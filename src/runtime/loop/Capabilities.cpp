@@ -1,5 +1,6 @@
 #include "runtime/loop/Capabilities.h"
 
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 #include <cmath>
@@ -79,6 +80,7 @@ const std::vector<DeviceProfile>& builtIn()
 DeviceProfile& current()
 {
     static DeviceProfile profile = desktop();
+    static const rt::testing::ResetOnce resetRegistration {"rt::Capabilities", &Capabilities::resetForTesting};
     return profile;
 }
 

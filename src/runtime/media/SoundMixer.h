@@ -1,5 +1,8 @@
 #pragma once
 
+
+#include "runtime/testing/ResetList.h"
+
 #include <string>
 #include <string_view>
 
@@ -25,6 +28,7 @@ private:
     static std::string& mode()
     {
         static std::string m {AUDIO_PLAYBACK_MODE_MEDIA};
+        static const rt::testing::ResetOnce resetRegistration {"rt::SoundMixer", &SoundMixer::resetForTesting};
         return m;
     }
 };

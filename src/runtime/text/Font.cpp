@@ -1,5 +1,6 @@
 #include "runtime/text/Font.h"
 
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ struct Registry {
 Registry& registry()
 {
     static Registry r;
+    static const rt::testing::ResetOnce resetRegistration {"rt::Font", &Font::resetForTesting};
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,8 @@
 
 namespace brim::testing {
 
-// The unconfigured library, as a test starts from.
-inline void resetLibrary()
-{
-    Brim::resetForTesting();
-    Store::resetForTesting();
-    BrimSignalQueue::resetForTesting();
-    LocalDatabase::resetForTesting();
-    BrimSdkConfig::resetForTesting();
-}
-
 // Closes the model database on the test's loop (its connection closes on the loop it was opened
-// on), then resets the library.
+// on), then resets everything.
 inline void closeLibrary(rt::testing::ManualLoop& loop)
 {
     // Requests still out (a tracking batch, say) come back first: their replies touch the store
@@ -41,7 +32,7 @@ inline void closeLibrary(rt::testing::ManualLoop& loop)
     loop->runUntil([&] { return drained->isComplete(); });
     auto purged = LocalDatabase::purgeDatabase();
     loop->runUntil([&] { return purged->isComplete(); });
-    resetLibrary();
+    rt::testing::resetAll();
 }
 
 // The platform library configured for the account tests: fresh storage, a manual loop, fake
@@ -51,7 +42,7 @@ class AccountsTestLibrary : public ::testing::Test {
 protected:
     explicit AccountsTestLibrary(bool realDatabase = false, bool chatSync = false)
     {
-        resetLibrary();
+        rt::testing::resetAll();
         if (!realDatabase)
             Store::instance().setDatabase(database);
         anes->setSingleSignOn(sso);

@@ -14,6 +14,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ class LoginTestLibrary : public ::testing::Test {
 protected:
     LoginTestLibrary()
     {
-        resetLibrary();
+        rt::testing::resetAll();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         anes->setSingleSignOn(sso);
         anes->setFacebook(facebook);

@@ -25,6 +25,7 @@
 #include "runtime/json/JSON.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,8 @@ class LiveE2E : public ::testing::Test {
 protected:
     LiveE2E()
     {
-        brim::testing::resetLibrary();
-        brim::TrackingService::resetForTesting();
+        rt::testing::resetAll();
         brim::Brim::tracking().recordForTesting();
-        GameConfig::resetForTesting();
-        SongPlayerManager::resetForTesting();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setStorageUrl(server.url("storage"));
         mark = server.logMark();
@@ -65,10 +63,6 @@ protected:
     ~LiveE2E() override
     {
         brim::testing::closeLibrary(loop);
-        brim::BrimServerRequest::resetForTesting();
-        brim::TrackingService::resetForTesting();
-        GameConfig::resetForTesting();
-        SongPlayerManager::resetForTesting();
         rt::URLRequestDefaults::setCAFile({});
     }
     // Lets the network deliver, the loop's clock following the wall clock, until done or 20 s.

@@ -19,6 +19,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -62,18 +63,13 @@ public:
     // What a round leaves in the game's settings and players, undone (before a round too).
     static void resetRound()
     {
-        GameConstants::resetToDefaults();
-        GameConfig::resetForTesting();
-        SongPlayerManager::resetForTesting();
-        AirAACPlayer::resetForTesting();
+        rt::testing::resetAll();
         QuizController::propertiesOfGlobalInterestToBeUsedSparingly->areQuizResultsBeingSent = false;
     }
     // Undoes signIn once the calls in flight have ended.
     static void signOut(DevServer& server)
     {
         server.clearScripts();
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
         resetRound();
         rt::URLRequestDefaults::setCAFile("");
     }

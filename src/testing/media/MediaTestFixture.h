@@ -12,6 +12,7 @@
 #include "platform/native/AirAACPlayer.h"
 #include "runtime/loop/Capabilities.h"
 #include "runtime/loop/ManualLoop.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,11 @@ class MediaTest : public ::testing::Test {
 protected:
     MediaTest()
     {
-        reset();
+        rt::testing::resetAll();
         game.network = &network;
         game.songs = std::make_shared<MobileSongPlayerManager>();
     }
-    ~MediaTest() override { reset(); }
-
-    static void reset()
-    {
-        GameConstants::resetToDefaults();
-        GameConfig::resetForTesting();
-        SongPlayerManager::resetForTesting();
-        AirAACPlayer::resetForTesting();
-    }
+    ~MediaTest() override { rt::testing::resetAll(); }
 
     void useDevice(const char* profile) { rt::Capabilities::useProfile(profile); }
 

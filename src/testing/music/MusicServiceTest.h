@@ -9,6 +9,7 @@
 #include "runtime/loop/ManualLoop.h"
 #include "runtime/net/URLRequestDefaults.h"
 #include "testing/DevServer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,7 @@ protected:
     {
         server.clearScripts("music");
         rt::URLRequestDefaults::setCAFile({});
-        rt::Capabilities::resetForTesting();
-        GameConfig::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     template <typename F> bool pump(const F& done)

@@ -18,6 +18,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +35,15 @@ struct AuthTestStage {
 
     AuthTestStage()
     {
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        NativeText::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
         stage = rt::Stage::create(640, 960);
         UIUtils::stage = stage;
         TranslationManager::init();
-        ScreenRegistry::resetForTesting();
-        AuthNavigationContainer::resetForTesting();
         AuthNavigationContainer::registerScreen(ScreenRegistry::instance());
         AuthAbstractScreen::accountsSource = [this] { return accounts; };
         container = AuthNavigationContainer::instance();
@@ -57,16 +53,8 @@ struct AuthTestStage {
     {
         while (stage->numChildren() > 0)
             stage->removeChildAt(0);
-        AuthNavigationContainer::resetForTesting();
         AuthAbstractScreen::accountsSource = nullptr;
-        NativeText::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // The current screen's class without its package.

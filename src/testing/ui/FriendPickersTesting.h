@@ -30,6 +30,7 @@
 #include "ui/screens/friends/PickerParts.h"
 #include "ui/scroll/ScrollList.h"
 #include "ui/scroll/ScrollListEvent.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +72,8 @@ class PickerStage : public ::testing::Test {
 protected:
     PickerStage()
     {
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -94,12 +92,7 @@ protected:
     {
         stage->removeChildren();
         loop->runUntilIdle();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        rt::testing::resetAll();
         PictureManager::graphBaseUrl = "https://graph.facebook.com/";
     }
 

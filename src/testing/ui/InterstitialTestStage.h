@@ -26,6 +26,7 @@
 #include "logic/interstitials/Interstitial.h"
 #include "ui/interstitials/InterstitialScreen.h"
 #include "ui/popups/FeaturePopUp.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,8 @@ class InterstitialTestStage : public ::testing::Test {
 protected:
     InterstitialTestStage()
     {
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
-        AirCapabilities::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -59,12 +57,7 @@ protected:
         stage->removeChildren();
         loop->runUntilIdle();
         QuizController::userHasClosedInterstitial().removeAll();
-        AirCapabilities::resetForTesting();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // The challenge flow after a game: it counts the close announcements it hears.

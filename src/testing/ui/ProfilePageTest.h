@@ -20,6 +20,7 @@
 #include "ui/ReplayMusicButtonManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,8 @@ class ProfilePageTest : public ::testing::Test {
 protected:
     ProfilePageTest()
     {
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -54,13 +53,8 @@ protected:
     {
         stage->removeChildren();
         loop->runUntilIdle();
-        ReplayMusicButtonManager::resetForTesting();
         ProfileDetails::emptySharedSongs();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // Songs "Song i" by "Artist i" (i from `first`), liked in that order.

@@ -204,7 +204,6 @@ protected:
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
         QuizScreenStage::tearDown(loop.loop());
         LocalServerPlayer::signOut(server);
-        Logger::resetForTesting();
     }
 
     // Lets the network deliver (waiting up to `wallMs` of real time for it at each step) and the

@@ -31,12 +31,7 @@ public:
     static std::shared_ptr<rt::Stage> setUp(rt::Loop& loop, std::uint64_t seed, bool* configured = nullptr)
     {
         rt::seedRandom(seed);
-        FrameTween::resetForTesting();
-        SymbolLibrary::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        ScreenRegistry::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        GameConstants::resetToDefaults();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -52,14 +47,10 @@ public:
     // Undoes setUp once the screens have left the stage.
     static void tearDown(rt::Loop& loop)
     {
+        // The tweens stop first, so that none moves a screen while the library settles.
         FrameTween::resetForTesting();
         loop.runUntilIdle();
         brim::testing::settleAndReset(loop);
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
     }
 };
 

@@ -22,6 +22,7 @@
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/setup/SetupScreens.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -36,18 +37,15 @@ class SetupScreensFixture : public ::testing::Test {
 protected:
     SetupScreensFixture()
     {
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
         stage = rt::Stage::create(640, 960);
         UIUtils::stage = stage;
         TranslationManager::init();
-        ScreenRegistry::resetForTesting();
         SetupScreens::registerAll(ScreenRegistry::instance());
         game.userId = "me";
         game.user = std::make_shared<User>();
@@ -63,13 +61,7 @@ protected:
             stage->removeChildAt(0);
         loop.runUntilIdle();
         ShopController::setPlaylistToTry(nullptr);
-        ScreenRegistry::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     // On the stage, one frame later.
     template <typename T>

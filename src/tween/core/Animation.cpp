@@ -5,6 +5,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/reflect/Function.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/testing/ResetList.h"
 #include "tween/core/SimpleTimeline.h"
 
 #include <cmath>
@@ -43,6 +44,8 @@ const std::vector<rt::Value>& noArguments()
 std::shared_ptr<SimpleTimeline> Animation::_rootTimeline;
 std::shared_ptr<SimpleTimeline> Animation::_rootFramesTimeline;
 double Animation::_rootFrame = -1;
+
+const rt::testing::ResetOnce resetRegistration {"brimble::Animation", &Animation::resetForTesting};
 std::shared_ptr<rt::Event> Animation::_tickEvent;
 
 void callWithParams(const rt::Value& callback, const rt::Value& params)

@@ -71,6 +71,7 @@
 #include "ui/screens/chat/ChatScreen.h"
 #include "ui/screens/chat/StatsScreen.h"
 #include "ui/scroll/ScrollController.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -129,11 +130,8 @@ class ChatPageTest : public ::testing::Test {
 protected:
     ChatPageTest()
     {
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
-        MovingNativeText::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -153,15 +151,7 @@ protected:
         stage->removeChildren();
         loop.runUntilIdle();
         FeaturePopUp::setScreenManager(nullptr);
-        MovingNativeText::resetForTesting();
         brim::testing::settleAndReset(loop.loop());
-        brim::Store::resetForTesting();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
     }
 
     static std::shared_ptr<PvPStatus> pairing(const std::string& chatStatus, const std::string& extra = "")

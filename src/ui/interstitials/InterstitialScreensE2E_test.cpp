@@ -111,14 +111,10 @@ protected:
         : server(testing::DevServer::shared())
     {
         Logger::setConsole([this](const std::string& line) { logLines.push_back(line); });
-        User::resetForTesting();
-        InterstitialManager::resetForTesting();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
         GameConfig::setStorageUrl(server.url("storage"));
-        brim::LocalDatabase::resetForTesting();
         brim::LocalDatabase::setStorageManager(std::make_shared<brim::StorageManager>());
-        brim::Store::resetForTesting();
         game.storage = std::make_shared<brim::StorageManager>();
         game.screens = staging;
         game.serverCalls = std::make_shared<ServerCallManager>();
@@ -140,12 +136,6 @@ protected:
         rt::Loader::setDecoder(nullptr);
         PictureManager::resetImages();
         brim::LocalDatabase::setStorageManager(nullptr);
-        InterstitialManager::resetForTesting();
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        User::resetForTesting();
-        Logger::resetForTesting();
     }
     rt::Value versionAnswer() { return checkVersion(*game.serverCalls, loop); }
     // A seeded player past the first game, signed in to the game server.
@@ -293,9 +283,6 @@ protected:
         server.control("POST", "/game/settings", R"({"interstitials":null})");
         rounds->clearAll();
         manager.reset();
-        InterstitialManager::resetForTesting();
-        ClockUIManager::resetForTesting();
-        CashAmountUIManager::resetForTesting();
     }
     // The game's start: the version check hands the server's interstitials to the manager.
     void startGameWith(const std::string& entries)

@@ -19,6 +19,7 @@
 #include "ui/popups/FeaturePopUp.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,7 @@ struct NotificationsTest : ::testing::Test {
 
     NotificationsTest()
     {
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
@@ -47,10 +46,7 @@ struct NotificationsTest : ::testing::Test {
     ~NotificationsTest() override
     {
         manager.reset();
-        ScreenRegistry::resetForTesting();
-        Button::resetForTesting();
-        UIUtils::resetForTesting();
-        GameConfig::resetForTesting();
+        rt::testing::resetAll();
     }
 };
 

@@ -17,6 +17,7 @@
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,7 @@ struct ConfirmEmailPopUpTest : ::testing::Test {
 
     ConfirmEmailPopUpTest()
     {
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
         TranslationManager::importTextForLocale("en");
         UIUtils::stageWidth = 640;
@@ -48,9 +47,7 @@ struct ConfirmEmailPopUpTest : ::testing::Test {
     ~ConfirmEmailPopUpTest() override
     {
         manager.reset();
-        ScreenRegistry::resetForTesting();
-        Button::resetForTesting();
-        UIUtils::resetForTesting();
+        rt::testing::resetAll();
         MobileAuthController::confirmEmailPopUpClass = nullptr;
     }
     std::shared_ptr<ConfirmEmailPopUp> current() { return std::dynamic_pointer_cast<ConfirmEmailPopUp>(manager->getCurrentPopUp()); }

@@ -70,6 +70,7 @@
 #include "testing/ScriptedVideoSearch.h"
 
 #include "testing/RecordingSocialControllers.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +108,8 @@ struct FeaturePopUpTest : ::testing::Test {
 
     FeaturePopUpTest()
     {
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        SettingsController::resetForTesting();
-        AirCapabilities::resetForTesting();
         TranslationManager::importTextForLocale("en");
         UIUtils::stageWidth = 960;
         UIUtils::stageHeight = 1440;
@@ -126,11 +122,7 @@ struct FeaturePopUpTest : ::testing::Test {
     ~FeaturePopUpTest() override
     {
         manager.reset();
-        ScreenRegistry::resetForTesting();
-        Button::resetForTesting();
-        UIUtils::resetForTesting();
-        GameConstants::resetToDefaults();
-        SettingsController::resetForTesting();
+        rt::testing::resetAll();
     }
 
     static rt::media::NullAudioOutput& clickSounds() { return rt::media::AudioOutput::nullSink(); }
@@ -1002,7 +994,6 @@ struct SocialFeaturePopUpTest : FeaturePopUpTest {
     ~SocialFeaturePopUpTest() override
     {
         rt::setNavigationHandler(nullptr);
-        Logger::resetForTesting();
     }
     std::shared_ptr<SocialFeaturePopUp> show(const char* type, const rt::Value& data = rt::Value::null())
     {

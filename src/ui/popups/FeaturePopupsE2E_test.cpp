@@ -27,6 +27,7 @@
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SocialFeaturePopUp.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,8 @@ protected:
     feature_popups_e2e()
         : server(DevServer::shared())
     {
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        GameConfig::resetForTesting();
         Logger::setConsole([](const std::string&) {});
         TranslationManager::importTextForLocale("en");
         UIUtils::stageWidth = 960;
@@ -79,14 +76,8 @@ protected:
         rt::Loader::setFetcher(nullptr);
         rt::Loader::setDecoder(nullptr);
         manager.reset();
-        ScreenRegistry::resetForTesting();
-        Button::resetForTesting();
-        UIUtils::resetForTesting();
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
         rt::URLRequestDefaults::setCAFile("");
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // Lets the network deliver and the frames run until `done` or 20 s of it.

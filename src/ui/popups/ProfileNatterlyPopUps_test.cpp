@@ -20,6 +20,7 @@
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/ProfileScreens.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,8 @@ struct ProfileNatterlyPopUpsTest : ::testing::Test {
 
     ProfileNatterlyPopUpsTest()
     {
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        AirCapabilities::resetForTesting();
         // The phone has the messaging app, which opens.
         AirCapabilities::instance().scriptForTesting().openableURLs = {MobileAppsUtil::NATTERLY_FREE_URL_SCHEME};
         TranslationManager::importTextForLocale("en");
@@ -57,9 +55,7 @@ struct ProfileNatterlyPopUpsTest : ::testing::Test {
     {
         manager.reset();
         FeaturePopUp::setScreenManager(nullptr);
-        ScreenRegistry::resetForTesting();
-        Button::resetForTesting();
-        UIUtils::resetForTesting();
+        rt::testing::resetAll();
         MobileAppsUtil::natterlyLaunchSeam().install(nullptr);
     }
     static void tap(const std::shared_ptr<rt::DisplayObject>& target)

@@ -43,6 +43,7 @@
 #include "ui/screens/UnstackableScreen.h"
 
 #include "testing/RecordingSocialControllers.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -139,17 +140,9 @@ struct ScreenManagerTest : ::testing::Test {
 
     ScreenManagerTest()
     {
+        rt::testing::resetAll();
         FakeProfile::profileClass();
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        AirAlert::resetForTesting();
-        TapjoyAIR::resetForTesting();
-        NativeText::resetForTesting();
-        MovingNativeText::resetForTesting();
-        GameCenterManager::resetForTesting();
-        GameConstants::resetToDefaults();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -164,12 +157,7 @@ struct ScreenManagerTest : ::testing::Test {
     ~ScreenManagerTest() override
     {
         manager.reset();
-        ScreenRegistry::resetForTesting();
-        AirAlert::resetForTesting();
-        Button::resetForTesting();
-        UIUtils::resetForTesting();
-        Logger::resetForTesting();
-        GameConstants::resetToDefaults();
+        rt::testing::resetAll();
     }
 
     static rt::media::NullAudioOutput& clickSounds() { return rt::media::AudioOutput::nullSink(); }

@@ -2,6 +2,7 @@
 
 #include "runtime/display/DisplayObject.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/testing/ResetList.h"
 
 namespace brimble {
 
@@ -16,6 +17,7 @@ bool isInstanceOfClass(const rt::DisplayObject* object, std::string_view qualifi
 ScreenRegistry& ScreenRegistry::instance()
 {
     static ScreenRegistry registry;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::ScreenRegistry", &ScreenRegistry::resetForTesting};
     return registry;
 }
 

@@ -15,6 +15,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/quiz/ArtChild.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,7 @@ protected:
         loop->runUntilIdle();
         brim::testing::settleAndReset(loop.loop());
         rt::Capabilities::setProfile(*rt::Capabilities::findProfile("iPhone5"));
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        rt::testing::resetAll();
     }
     void show()
     {

@@ -126,6 +126,7 @@ class QuizScreenTest : public ::testing::Test {
 protected:
     QuizScreenTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
         bool configured = false;
         stage = testing::QuizScreenStage::setUp(loop.loop(), 25, &configured);

@@ -22,6 +22,7 @@
 #include "testing/DevServer.h"
 #include "testing/RecordingScreenManager.h"
 #include "ui/UIUtils.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,8 @@ protected:
     daily_spin_e2e()
         : server(testing::DevServer::shared())
     {
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
-        User::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
         rt::seedRandom(5);
         rt::URLRequestDefaults::setCAFile(server.caFile());
@@ -63,13 +62,7 @@ protected:
             screen->parent()->removeChild(screen);
         screen.reset();
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        User::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // One call's answer, or {"error": code}; retried when a kept connection fails the first send.

@@ -25,6 +25,7 @@
 #include "testing/RecordingScreenManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -121,12 +122,10 @@ class DailySpinScreenTest : public ::testing::Test {
 protected:
     DailySpinScreenTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
         rt::seedRandom(27);
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        rt::ExternalInterface::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -143,12 +142,7 @@ protected:
             screen->parent()->removeChild(screen);
         screen.reset();
         loop->runUntilIdle();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        rt::ExternalInterface::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // Nine coin prizes, the fifth the winner, with `changes` applied by index.

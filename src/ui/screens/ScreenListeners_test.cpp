@@ -40,6 +40,7 @@
 #include "ui/screens/setup/IOSConnectScreen.h"
 #include "ui/screens/setup/NewChallengeDetailsScreen.h"
 #include "ui/screens/songdetails/SongDetailScreen.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -56,15 +57,9 @@ class ScreenListenersTest : public ::testing::Test {
 public:
     ScreenListenersTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        brim::Store::resetForTesting();
-        Facebook::resetForTesting();
-        PvpListScreen::resetForTesting();
-        MobileUIUtils::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -90,16 +85,6 @@ public:
         home.reset();
         loop.runUntilIdle();
         brim::testing::settleAndReset(loop.loop());
-        PvpListScreen::resetForTesting();
-        Facebook::resetForTesting();
-        brim::Store::resetForTesting();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
     }
 
     static void tap(const std::shared_ptr<rt::DisplayObject>& target)

@@ -59,6 +59,7 @@
 #include "ui/UIUtils.h"
 
 #include "testing/RecordingSocialControllers.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -129,18 +130,15 @@ class SettingsScreensTest : public ::testing::Test {
 protected:
     SettingsScreensTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
         stage = rt::Stage::create(640, 960);
         UIUtils::stage = stage;
         TranslationManager::init();
-        User::resetForTesting();
         game.user = std::make_shared<User>();
         game.user->setUserId("u-1");
         game.screens = screens;
@@ -152,15 +150,7 @@ protected:
         stage->removeChildren();
         loop->runUntilIdle();
         rt::setNavigationHandler(nullptr);
-        NativeText::resetForTesting();
-        rt::Capabilities::resetForTesting();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        User::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     int count(const std::string& call) const
@@ -681,9 +671,6 @@ protected:
     ~AdvancedSettingsE2E() override
     {
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
     }
 
     rt::Value record(const std::function<void(ServerCallManager::Handler)>& send)

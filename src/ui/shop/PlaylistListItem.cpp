@@ -18,6 +18,7 @@
 #include "runtime/loop/Loop.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
@@ -34,6 +35,7 @@ namespace {
 std::vector<std::shared_ptr<PlaylistListItem>>& pool()
 {
     static std::vector<std::shared_ptr<PlaylistListItem>> items;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::PlaylistListItem", &PlaylistListItem::resetForTesting};
     return items;
 }
 

@@ -76,6 +76,7 @@
 #include "ui/popups/header/HeaderFeedListeners.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -137,19 +138,12 @@ class ShopScreensTest : public ::testing::Test {
 protected:
     ShopScreensTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
-        brim::Store::resetForTesting();
         brim::Store::instance().setDatabase(std::make_shared<testing::NoModelDatabase>());
         rt::Capabilities::useProfile("Desktop");
-        ScreenRegistry::resetForTesting();
         ShopScreens::registerAll(ScreenRegistry::instance());
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
-        ClickBlockTimer::resetForTesting();
-        PlaylistListItem::resetForTesting();
-        TapjoyAIR::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -158,7 +152,6 @@ protected:
         TranslationManager::init();
         // The coin fields show what the player's record announces, as in the game.
         HeaderFeedListeners::listen();
-        User::resetForTesting();
         game.user = std::make_shared<User>();
         game.user->setUserId("u-1");
         game.user->setCash(1000);
@@ -169,20 +162,7 @@ protected:
     {
         stage->removeChildren();
         loop.runUntilIdle();
-        PlaylistListItem::resetForTesting();
-        NativeText::resetForTesting();
-        MobileUIUtils::resetForTesting();
-        ClickBlockTimer::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        User::resetForTesting();
-        brim::Store::resetForTesting();
-        rt::Capabilities::resetForTesting();
-        CashAmountUIManager::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // On the stage, past the click block of a new screen.

@@ -2,6 +2,7 @@
 
 #include "runtime/display/DisplayObject.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/ScriptObject.h"
 
@@ -10,6 +11,8 @@
 #include <unordered_map>
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::Tween", &Tween::resetForTesting};
 
 namespace {
 

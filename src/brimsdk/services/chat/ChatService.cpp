@@ -31,6 +31,7 @@
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Loop.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/ByteArray.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
@@ -102,7 +103,11 @@ bool isPurge(const Failure& f)
 
 } // namespace
 
-ChatService& ChatService::instance() { return ServiceSingleton<ChatService>::instance(); }
+ChatService& ChatService::instance()
+{
+    static const rt::testing::ResetOnce resetRegistration {"brim::ChatService", &ChatService::resetForTesting};
+    return ServiceSingleton<ChatService>::instance();
+}
 
 ChatService::ChatService()
     : addedChat(Store::instance().added(BrimChat::staticClassInfo()))

@@ -16,6 +16,7 @@
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/services/multiplayergame/BrimMultiplayerGame.h"
 #include "brimsdk/utils/BrimLogger.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Text.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void touch(std::vector<MultiplayerGameService::ConnectionPtr>& touched, const Mu
 
 MultiplayerGameService& MultiplayerGameService::instance()
 {
+    static const rt::testing::ResetOnce resetRegistration {"brim::MultiplayerGameService", &MultiplayerGameService::resetForTesting};
     return ServiceSingleton<MultiplayerGameService>::instance();
 }
 

@@ -10,6 +10,7 @@
 #include "brimsdk/services/realtime/ChannelClient.h"
 #include "brimsdk/utils/BrimLogger.h"
 #include "runtime/json/JSON.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 #include <exception>
@@ -37,6 +38,7 @@ bool holds(const std::vector<std::string>& names, const std::string& name)
 
 RealTimeService& RealTimeService::instance()
 {
+    static const rt::testing::ResetOnce resetRegistration {"brim::RealTimeService", &RealTimeService::resetForTesting};
     return ServiceSingleton<RealTimeService>::instance();
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/media/Sound.h"
 #include "runtime/media/SoundChannel.h"
 #include "runtime/net/URLRequest.h"
+#include "runtime/testing/ResetList.h"
 
 #include <vector>
 
@@ -23,6 +24,7 @@ struct Hooks {
 Hooks& hooks()
 {
     static Hooks h;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::native::AirAACPlayerManager", &AirAACPlayerManager::resetHooks};
     return h;
 }
 

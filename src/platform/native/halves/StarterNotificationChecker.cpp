@@ -1,5 +1,7 @@
 #include "platform/native/halves/StarterNotificationChecker.h"
 
+#include "runtime/testing/ResetList.h"
+
 #include <mutex>
 
 namespace brimble::native {
@@ -15,6 +17,7 @@ struct LaunchRecord {
 LaunchRecord& record()
 {
     static LaunchRecord r;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::native::StarterNotificationChecker", &StarterNotificationChecker::resetForTesting};
     return r;
 }
 

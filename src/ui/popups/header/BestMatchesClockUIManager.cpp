@@ -6,11 +6,14 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
 #include "core/translations/TranslationManager.h"
+#include "runtime/testing/ResetList.h"
 #include "ui/popups/header/CountdownTimer.h"
 
 #include <algorithm>
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::BestMatchesClockUIManager", &BestMatchesClockUIManager::resetForTesting};
 
 void BestMatchesClockUIManager::initClock(std::int64_t timestamp)
 {

@@ -1,9 +1,12 @@
 #include "ui/popups/header/CashAmountUIManager.h"
 
 #include "runtime/display/TextField.h"
+#include "runtime/testing/ResetList.h"
 #include "ui/popups/header/HeaderTextFields.h"
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::CashAmountUIManager", &CashAmountUIManager::resetForTesting};
 
 void CashAmountUIManager::setCashAmount(int value)
 {

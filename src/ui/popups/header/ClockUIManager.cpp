@@ -5,11 +5,14 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
 #include "core/translations/TranslationManager.h"
+#include "runtime/testing/ResetList.h"
 #include "ui/popups/header/CountdownTimer.h"
 
 #include <algorithm>
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::ClockUIManager", &ClockUIManager::resetForTesting};
 
 void ClockUIManager::initClock(std::int64_t timestamp)
 {

@@ -7,6 +7,7 @@
 #include "core/translations/TranslationManager.h"
 
 #include "testing/ui/WidgetClips_test.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,12 @@ struct ClocksTest : ::testing::Test {
 
     ClocksTest()
     {
-        ClockUIManager::resetForTesting();
-        BestMatchesClockUIManager::resetForTesting();
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
     }
     ~ClocksTest() override
     {
-        ClockUIManager::resetForTesting();
-        BestMatchesClockUIManager::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     static std::int64_t now() { return testing::nowSeconds(); }
     static std::shared_ptr<rt::MovieClip> clip(std::initializer_list<const char*> names)

@@ -10,6 +10,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/ManualLoop.h"
 #include "ui/UIUtils.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,8 @@ namespace {
 struct CountersTest : ::testing::Test {
     rt::testing::ManualLoop loop;
 
-    CountersTest() { resetAll(); }
-    ~CountersTest() override { resetAll(); }
-    static void resetAll()
-    {
-        CashAmountUIManager::resetForTesting();
-        PowerUpUIManager::resetForTesting();
-        GenreCountUIManager::resetForTesting();
-        NotTriedPlaylistUIManager::resetForTesting();
-        BestWeeklyScoreUIManager::resetForTesting();
-        UIUtils::resetForTesting();
-    }
+    CountersTest() { rt::testing::resetAll(); }
+    ~CountersTest() override { rt::testing::resetAll(); }
     static std::shared_ptr<rt::TextField> field(double y = 0, double width = 200, double height = 40)
     {
         auto f = rt::TextField::create();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/testing/ResetList.h"
 #include "ui/popups/header/PlainCounter.h"
 
 #include <memory>
@@ -26,6 +27,7 @@ public:
 
 private:
     static inline PlainCounter _counter;
+    static inline const rt::testing::ResetOnce _resetRegistration {"brimble::GenreCountUIManager", &GenreCountUIManager::resetForTesting};
 };
 
 } // namespace brimble

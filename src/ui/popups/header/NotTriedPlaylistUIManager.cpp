@@ -2,11 +2,14 @@
 
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 #include <string>
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::NotTriedPlaylistUIManager", &NotTriedPlaylistUIManager::resetForTesting};
 
 void NotTriedPlaylistUIManager::setNotTriedCount(int value)
 {

@@ -1,12 +1,15 @@
 #include "ui/popups/header/PowerUpUIManager.h"
 
 #include "runtime/display/TextField.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Value.h"
 #include "ui/popups/header/HeaderTextFields.h"
 
 #include <algorithm>
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::PowerUpUIManager", &PowerUpUIManager::resetForTesting};
 
 void PowerUpUIManager::setPowerupAmount(int value)
 {

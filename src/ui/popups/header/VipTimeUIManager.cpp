@@ -8,12 +8,15 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Timer.h"
 #include "core/translations/FontManager.h"
+#include "runtime/testing/ResetList.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/popups/header/CountdownTimer.h"
 
 #include <algorithm>
 
 namespace brimble {
+
+const rt::testing::ResetOnce resetRegistration {"brimble::VipTimeUIManager", &VipTimeUIManager::resetForTesting};
 
 namespace {
 

@@ -105,7 +105,6 @@ protected:
         : server(testing::DevServer::shared())
     {
         Logger::setConsole([this](const std::string& line) { printed.push_back(line); });
-        resetPlatform();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         brim::BrimSdkConfig::setServerOverride(server.url("platform"));
         auto anes = std::make_shared<brim::BrimANEManager>();
@@ -136,16 +135,6 @@ protected:
         auto purged = brim::LocalDatabase::purgeDatabase();
         loop->runUntil([&] { return purged->isComplete(); });
         MobileAuthController::confirmEmailPopUpClass = nullptr;
-        resetPlatform();
-    }
-    static void resetPlatform()
-    {
-        brim::Brim::resetForTesting();
-        brim::BrimSdkConfig::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        AirDeviceId::resetForTesting();
-        ServerCallManager::resetForTesting();
-        GameConfig::resetForTesting();
     }
     std::size_t sent(const std::string& service, const std::string& path) const
     {

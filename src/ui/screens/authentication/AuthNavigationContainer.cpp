@@ -2,6 +2,7 @@
 
 #include "core/seams/IGame.h"
 #include "core/settings/GameConstants.h"
+#include "runtime/testing/ResetList.h"
 #include "ui/screens/authentication/AuthAbstractScreen.h"
 #include "logic/controller/MobileAuthController.h"
 #include "logic/controller/SettingsController.h"
@@ -30,6 +31,7 @@ namespace {
 std::shared_ptr<AuthNavigationContainer>& theInstance()
 {
     static auto* held = new std::shared_ptr<AuthNavigationContainer>();
+    static const rt::testing::ResetOnce resetRegistration {"brimble::AuthNavigationContainer", &AuthNavigationContainer::resetForTesting};
     return *held;
 }
 bool& constructing()

@@ -56,6 +56,7 @@
 #include "ui/screens/chat/ChatAndStatsScreen.h"
 #include "ui/screens/chat/ChatScreen.h"
 #include "ui/screens/chat/StatsScreen.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -79,15 +80,9 @@ protected:
     ChatScreensJourney()
         : server(testing::DevServer::shared())
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        MobileUIUtils::resetForTesting();
-        MovingNativeText::resetForTesting();
-        User::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -136,21 +131,7 @@ protected:
         FeaturePopUp::setScreenManager(nullptr);
         game.screens = nullptr;
         manager.reset();
-        MovingNativeText::resetForTesting();
         brim::testing::settleAndReset(loop.loop());
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        User::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        SmileyManager::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
     }
 
     std::string signIn(const std::string& username)

@@ -45,7 +45,6 @@ protected:
     FriendPickersJourney()
         : server(testing::DevServer::shared())
     {
-        User::resetForTesting();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         brim::BrimSdkConfig::setServerOverride(server.url("platform"));
         auto configured = brim::Brim::config(
@@ -90,9 +89,6 @@ protected:
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty() && brim::BrimServerRequest::currentCalls().empty(); });
         manager.reset();
         brim::testing::settleAndReset(loop.loop());
-        ServerCallManager::resetForTesting();
-        GameConfig::resetForTesting();
-        User::resetForTesting();
     }
 
     struct Account {

@@ -24,6 +24,7 @@
 #include "ui/screens/home/CarouselDefinitions.h"
 
 #include "brimsdk/core/OfflineLibrary.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,9 @@ class SlidesTest : public ::testing::Test {
 protected:
     SlidesTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        BestWeeklyScoreUIManager::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -55,13 +53,7 @@ protected:
         loop.runUntilIdle();
         brim::testing::settleAndReset(loop.loop());
         Game::setUrlOpener(nullptr);
-        BestWeeklyScoreUIManager::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     static std::shared_ptr<CarouselViewInfo> generic(const char* json)
     {

@@ -18,6 +18,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/screens/home/CarouselDefinitions.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,9 @@ class CarouselTest : public ::testing::Test {
 protected:
     CarouselTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -55,12 +54,7 @@ protected:
         stage->removeChild(carousel);
         carousel.reset();
         loop.runUntilIdle();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // The server's choice: the ids in display order (a "ref:NAME" entry is a server slide).

@@ -27,6 +27,7 @@
 #include "logic/User.h"
 #include "runtime/values/Number.h"
 #include "ui/screens/home/PvpListScreenArt.h"
+#include "runtime/testing/ResetList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,7 @@ struct FriendsCache {
 FriendsCache& friendsCache()
 {
     static FriendsCache cache;
+    static const rt::testing::ResetOnce resetRegistration {"brimble::PvpListScreen", &PvpListScreen::resetForTesting};
     return cache;
 }
 FriendsCache& friendsCacheForPlayer()

@@ -51,6 +51,7 @@
 #include "ui/scroll/ScrollController.h"
 
 #include "brimsdk/core/OfflineLibrary.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -84,14 +85,9 @@ class HomeScreenTest : public ::testing::Test {
 protected:
     HomeScreenTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        brim::Store::resetForTesting();
-        Facebook::resetForTesting();
-        PvpListScreen::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -114,16 +110,6 @@ protected:
         }
         loop.runUntilIdle();
         brim::testing::settleAndReset(loop.loop());
-        PvpListScreen::resetForTesting();
-        Facebook::resetForTesting();
-        brim::Store::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        rt::Capabilities::resetForTesting();
-        Logger::resetForTesting();
     }
 
     void games(const std::vector<rt::Value>& entries)
@@ -756,7 +742,6 @@ protected:
     home_screen_e2e()
         : server(testing::DevServer::shared())
     {
-        User::resetForTesting();
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
         game.serverCalls = std::make_shared<ServerCallManager>();
@@ -766,10 +751,6 @@ protected:
     ~home_screen_e2e() override
     {
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        User::resetForTesting();
     }
 
     testing::DevServer& server;

@@ -19,6 +19,7 @@
 #include "ui/MobileUIUtils.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,8 @@ class AchievementsScreenTest : public ::testing::Test {
 protected:
     AchievementsScreenTest()
     {
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -65,13 +64,7 @@ protected:
     {
         stage->removeChildren();
         loop->runUntilIdle();
-        GameCenterManager::resetForTesting();
-        GameCenter::resetForTesting();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        rt::testing::resetAll();
     }
 
     std::shared_ptr<rt::MovieClip> row(const char* json)

@@ -35,6 +35,7 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/profile/CurrentOpponentsScreen.h"
 #include "ui/screens/profile/ProfileScreens.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -48,13 +49,8 @@ protected:
     profile_e2e()
         : server(testing::DevServer::shared())
     {
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        GameConstants::resetToDefaults();
-        MobileUIUtils::resetForTesting();
-        User::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -76,17 +72,7 @@ protected:
         loop->runUntilIdle();
         game.screens = nullptr;
         manager.reset();
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        User::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
+        rt::testing::resetAll();
     }
 
     rt::testing::ManualLoop loop;

@@ -31,6 +31,7 @@
 #include "ui/screens/profile/BigProfilePictureScreen.h"
 #include "ui/screens/profile/ProfileHistoryValue.h"
 #include "ui/screens/profile/ProfileSorting.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -141,10 +142,8 @@ class ProfileScreenTest : public ::testing::Test {
 protected:
     ProfileScreenTest()
     {
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -160,11 +159,7 @@ protected:
         stage->removeChildren();
         loop->runUntilIdle();
         ProfileDetails::emptySharedSongs();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
+        rt::testing::resetAll();
     }
 
     static std::shared_ptr<ProfileDetails> details(rt::Value data)

@@ -37,8 +37,6 @@ protected:
     {
         result.reset();
         screens->clear();
-        ClockUIManager::resetForTesting();
-        CashAmountUIManager::resetForTesting();
     }
 
     int outro(std::string_view type) const

@@ -40,6 +40,7 @@
 #include "ui/popups/header/ClockUIManager.h"
 #include "ui/quiz/ArtChild.h"
 #include "ui/quiz/LikeAnimationManager.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -94,12 +95,10 @@ class QuizResultScreenTest : public ::testing::Test {
 protected:
     QuizResultScreenTest()
     {
+        rt::testing::resetAll();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
         rt::seedRandom(26);
-        SymbolLibrary::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        ScreenRegistry::resetForTesting();
-        GameConstants::resetToDefaults();
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
         UIUtils::scaleRatio = 1;
@@ -120,14 +119,8 @@ protected:
         screen.reset();
         loop->runUntilIdle();
         brim::testing::settleAndReset(loop.loop());
-        ClockUIManager::resetForTesting();
-        CashAmountUIManager::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        ScreenRegistry::resetForTesting();
-        SymbolLibrary::resetForTesting();
         rt::Capabilities::setProfile(*rt::Capabilities::findProfile("iPhone5"));
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
 
     // Five rounds of 0 points unless given.

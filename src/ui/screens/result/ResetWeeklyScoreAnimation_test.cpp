@@ -19,6 +19,7 @@
 #include "ui/quiz/ArtChild.h"
 #include "ui/LayoutChecks.h"
 #include "render/Renderer.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +55,6 @@ protected:
         screen.reset();
         loop->runUntilIdle();
         brim::testing::settleAndReset(loop.loop());
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        SymbolLibrary::resetForTesting();
     }
     // The week's previous scores, player's first, one entry per opponent.
     void open(const std::vector<std::pair<int, int>>& weeks)

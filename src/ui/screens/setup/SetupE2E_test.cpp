@@ -42,6 +42,7 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/quiz/ArtChild.h"
 #include "ui/scroll/ScrollController.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +59,8 @@ protected:
     setup_e2e()
         : server(testing::DevServer::shared())
     {
+        rt::testing::resetAll();
         Logger::setConsole([](const std::string&) {});
-        User::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
         WidgetBases::registerAll(SymbolLibrary::instance());
         rt::URLRequestDefaults::setCAFile(server.caFile());
         GameConfig::setCHECK_VERSION_URL(server.url("game") + "/version/");
@@ -87,15 +86,7 @@ protected:
         while (stage->numChildren() > 0)
             stage->removeChildAt(0);
         loop->runUntil([] { return ServerCall::CURRENT_CALLS().empty(); });
-        ServerCallManager::resetForTesting();
-        BrimbleStartupLoader::resetForTesting();
-        GameConfig::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        User::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     // A seeded player with that login; its game record.
     rt::Value seedPlayer(const std::string& login)

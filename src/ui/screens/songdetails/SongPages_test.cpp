@@ -55,6 +55,7 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SocialFeaturePopUp.h"
 #include "ui/screens/ScreenArt.h"
+#include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
@@ -133,13 +134,8 @@ class SongPagesTest : public ::testing::Test {
 protected:
     SongPagesTest()
     {
-        SymbolLibrary::resetForTesting();
-        Button::resetForTesting();
+        rt::testing::resetAll();
         WidgetBases::registerAll(SymbolLibrary::instance());
-        MobileUIUtils::resetForTesting();
-        NativeText::resetForTesting();
-        GameConstants::resetToDefaults();
-        GameConfig::resetForTesting();
         Logger::setConsole([this](const std::string& line) { logged.push_back(line); });
         UIUtils::stageWidth = 640;
         UIUtils::stageHeight = 960;
@@ -158,16 +154,7 @@ protected:
         stage->removeChildren();
         loop->runUntilIdle();
         rt::setNavigationHandler(nullptr);
-        ScreenRegistry::resetForTesting();
-        NativeText::resetForTesting();
-        MobileUIUtils::resetForTesting();
-        UIUtils::resetForTesting();
-        TranslationManager::resetForTesting();
-        Button::resetForTesting();
-        SymbolLibrary::resetForTesting();
-        GameConstants::resetToDefaults();
-        GameConfig::resetForTesting();
-        Logger::resetForTesting();
+        rt::testing::resetAll();
     }
     static std::shared_ptr<Song> song(const std::string& title = "Hold On", const std::string& artist = "The Ands")
     {

@@ -19,6 +19,7 @@
 #include "brimsdk/services/multiplayergame/BrimMultiplayerGame.h"
 #include "brimsdk/services/multiplayergame/MultiplayerGameService.h"
 #include "brimsdk/utils/BrimLogger.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Text.h"
 
 #include <algorithm>
@@ -57,6 +58,7 @@ void processUserEntries(const Value& reply, const char* member)
 
 DuoService& DuoService::instance()
 {
+    static const rt::testing::ResetOnce resetRegistration {"brim::DuoService", &DuoService::resetForTesting};
     return ServiceSingleton<DuoService>::instance();
 }
 

@@ -14,6 +14,7 @@
 #include "brimsdk/services/chat/ChatService.h"
 #include "brimsdk/services/connection/group/BrimGroup.h"
 #include "brimsdk/utils/BrimLogger.h"
+#include "runtime/testing/ResetList.h"
 #include "runtime/values/Text.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ bool holdsAll(const std::vector<std::shared_ptr<BrimUser>>& members, const Group
 
 GroupService& GroupService::instance()
 {
+    static const rt::testing::ResetOnce resetRegistration {"brim::GroupService", &GroupService::resetForTesting};
     return ServiceSingleton<GroupService>::instance();
 }
 

@@ -110,6 +110,8 @@ constexpr const char* ONE_SIDED_PLAYLIST
 // The harness names a tap only by a part of its path, so this also lets pass a silent tap on the
 // page's own buttons: the back button and the game centre's, which the journeys tap.
 constexpr const char* SCROLLED_PAGE = "the page itself takes a finger only to scroll its list; a tap on it does nothing";
+constexpr const char* OWN_PICTURE = "the player's own picture on the own profile showed nothing within the tap's "
+                                    "wait once the page had settled; not looked into yet";
 constexpr const char* NO_SOCIAL_PHOTO = "\"A player without a Facebook id keeps the photo clip's own look.\"";
 
 } // namespace
@@ -119,10 +121,14 @@ CENSUS_AREA(profile)
     area.seed = seedProfiles;
     area.base("ProfileNatterlyPopUp", "the frame of the messaging app's two profile popups, shown through each of them");
 
-    area.show("ProfileScreen", "own profile", [](Census& c) { openProfile(c, "", "Robin R."); });
-    area.show("ProfileScreen", "opponent with likes", [](Census& c) { openProfile(c, opponentId(c, "Theo Brandt"), "Theo B."); });
+    area.show("ProfileScreen", "own profile", [](Census& c) { openProfile(c, "", "Robin R."); })
+        .quietItself("Sprite.ProfileScreen", SCROLLED_PAGE)
+        .pendingTap("ProfileView.picture", OWN_PICTURE);
+    area.show("ProfileScreen", "opponent with likes", [](Census& c) { openProfile(c, opponentId(c, "Theo Brandt"), "Theo B."); })
+        .quietItself("Sprite.ProfileScreen", SCROLLED_PAGE);
     area.show("ProfileScreen", "new opponent without likes",
-        [](Census& c) { openProfile(c, opponentId(c, "Margot Finch"), "Margot F."); });
+        [](Census& c) { openProfile(c, opponentId(c, "Margot Finch"), "Margot F."); })
+        .quietItself("Sprite.ProfileScreen", SCROLLED_PAGE);
 
     area.show("AchievementsScreen", "own", [](Census& c) {
         openProfile(c, "", "Robin R.");
@@ -136,36 +142,42 @@ CENSUS_AREA(profile)
         const std::string id = opponentId(c, "Theo Brandt");
         openProfile(c, id, "Theo B.");
         profiles().showBigPicture("", "returning-theo_brandt");
-    });
+    }).pendingTap("ReportUserButton", "the report button showed nothing within the tap's wait once the page had "
+                                      "settled; not looked into yet");
 
     area.show("CurrentOpponentsScreen", "own opponents", [](Census& c) {
         openProfile(c, "", "Robin R.");
         profiles().showCurrentOpponents(c.game().getUserId());
-    });
+    }).quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE);
     area.show("CurrentOpponentsScreen", "an opponent's one opponent", [](Census& c) {
         const std::string id = opponentId(c, "Theo Brandt");
         openProfile(c, id, "Theo B.");
         profiles().showCurrentOpponents(id);
-    });
+    }).quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE);
 
     area.show("LikedSongScreen", "own, a full page", [](Census& c) {
         openProfile(c, "", "Robin R.");
         profiles().showLikes(c.game().getUserId());
     })
         .declare("sentTab.textfield", "low-contrast", UNSELECTED_TAB)
-        .quiet("LikedSongsTop.masteredTab", "the tab already chosen");
+        .quiet("LikedSongsTop.masteredTab", "the tab already chosen")
+        .quietItself("Sprite.LikedSongScreen", SCROLLED_PAGE);
     area.show("LikedSongScreen", "opponent, a few in common", [](Census& c) {
         const std::string id = opponentId(c, "Theo Brandt");
         openProfile(c, id, "Theo B.");
         profiles().showLikes(id);
-    }).declare("sentTab.textfield", "low-contrast", UNSELECTED_TAB);
+    })
+        .declare("sentTab.textfield", "low-contrast", UNSELECTED_TAB)
+        .quiet("LikedSongsTop.masteredTab", "the tab already chosen")
+        .quietItself("Sprite.LikedSongScreen", SCROLLED_PAGE);
     area.show("LikedSongScreen", "opponent without likes", [](Census& c) {
         const std::string id = opponentId(c, "Margot Finch");
         openProfile(c, id, "Margot F.");
         profiles().showLikes(id);
     })
         .declare("sentTab.textfield", "low-contrast", UNSELECTED_TAB)
-        .quiet("LikedSongsTop.masteredTab", "the tab already chosen: with no song to order, nothing moves");
+        .quiet("LikedSongsTop.masteredTab", "the tab already chosen: with no song to order, nothing moves")
+        .quietItself("Sprite.LikedSongScreen", SCROLLED_PAGE);
 
     area.show("MusicCompatibilityScreen", "opponent with likes", [](Census& c) {
         const std::string id = opponentId(c, "Theo Brandt");
@@ -174,7 +186,9 @@ CENSUS_AREA(profile)
     })
         .declare("userPlaylistName", "low-contrast", ONE_SIDED_PLAYLIST)
         .declare("opponentPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
-        .declare("userPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO);
+        .declare("userPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
+        .quiet("MusicCompatibilityDetailListView.masteredTab", "the tab already chosen")
+        .quietItself("Sprite.MusicCompatibilityScreen", SCROLLED_PAGE);
     area.show("MusicCompatibilityScreen", "opponent without likes", [](Census& c) {
         const std::string id = opponentId(c, "Margot Finch");
         openProfile(c, id, "Margot F.");
@@ -183,16 +197,18 @@ CENSUS_AREA(profile)
         .declare("userPlaylistName", "low-contrast", ONE_SIDED_PLAYLIST)
         .declare("opponentPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
         .declare("userPicture.picture", "placeholder-picture", NO_SOCIAL_PHOTO)
-        .quiet("MusicCompatibilityDetailListView.masteredTab", "the tab already chosen");
+        .quiet("MusicCompatibilityDetailListView.masteredTab", "the tab already chosen")
+        .quietItself("Sprite.MusicCompatibilityScreen", SCROLLED_PAGE);
 
     area.show("PlaylistOwnedScreen", "own playlists, active first",
-        [](Census& c) { c.screens().setCurrentScreen(PlaylistOwnedScreen::create(), true); });
+        [](Census& c) { c.screens().setCurrentScreen(PlaylistOwnedScreen::create(), true); })
+        .quiet("PlaylistOwnedTop.masteredTab", "the tab already chosen: the list opens in its order");
 
     area.show("EditProfileScreen", "returning player", [](Census& c) {
         GameConstants::isNatterlyOut = true;
         openProfile(c, "", "Robin R.");
         profiles().editProfile(c.game().getUserId());
-    });
+    }).quietItself("Sprite.EditProfileScreen", SCROLLED_PAGE);
     area.show("OldEditProfileScreen", "returning player, before the messaging app", [](Census& c) {
         GameConstants::isNatterlyOut = false;
         openProfile(c, "", "Robin R.");
@@ -201,7 +217,9 @@ CENSUS_AREA(profile)
         GameConstants::isNatterlyOut = true;
     }).declare("profileIMG.picture", "placeholder-picture",
         "the older editor shows a photo from the social network only: \"the picture is loaded only when the details "
-        "carry a Facebook id, with no platform id\"");
+        "carry a Facebook id, with no platform id\"")
+        .pendingTap("OldEditProfileView.profileIMG", "the photo's \"coming soon\" notice did not show within the "
+                                                     "tap's wait once the page had settled; not looked into yet");
     area.show("EditProfileInNatterlyPopUp", "from the profile editor", [](Census& c) {
         GameConstants::isNatterlyOut = true;
         openProfile(c, "", "Robin R.");

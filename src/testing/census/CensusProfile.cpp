@@ -202,7 +202,7 @@ CENSUS_AREA(profile)
 
     area.show("PlaylistOwnedScreen", "own playlists, active first",
         [](Census& c) { c.screens().setCurrentScreen(PlaylistOwnedScreen::create(), true); })
-        .quiet("PlaylistOwnedTop.masteredTab", "the tab already chosen: the list opens in its order");
+        .quiet("PlaylistOwnedTop.activeTab", "the tab already chosen: the list opens in its order");
 
     area.show("EditProfileScreen", "returning player", [](Census& c) {
         GameConstants::isNatterlyOut = true;

@@ -184,7 +184,10 @@ CENSUS_AREA(live)
     area.show("LeaderboardScreen", "running, three rivals", [](Census& c) {
         live().showLeaderboardScreen(tournament(c, "play-running"));
         c.player().waitForText("Margot F.", 30000);
-    }).quiet("LeaderboardScreenSprite._event", EVENT_HEADING);
+    })
+        .quiet("LeaderboardScreenSprite._event", EVENT_HEADING)
+        .quietItself("Sprite.LeaderboardScreen.LeaderboardScreenSprite",
+            "the page's own listener is the scrolling of its rows, which a tap at rest leaves where they stand");
     area.show("LeaderboardScreen", "complete", [](Census& c) {
         live().showLeaderboardScreen(tournament(c, "play-complete"));
         c.player().waitForText("Robin", 30000);

@@ -85,12 +85,12 @@ bool FrameTween::hasPlugin(std::string_view name) { return pluginRegistry().coun
 
 void FrameTween::resetForTesting()
 {
-    // Tweens hold their sibling lists and the lists their tweens: drop every list first.
+    // The registry goes as it goes when the program ends; only the tweens that hold themselves
+    // need letting go of first, wherever they are.
     auto old = std::move(registry());
     registry().clear();
     for (auto& [key, entry] : old) {
         for (auto& tween : *entry.list) {
-            tween->_states.clear();
             if (tween->_holdsSelf)
                 tween->releaseSelfReferences();
         }
@@ -158,16 +158,18 @@ void FrameTween::_construct(double duration)
         _states.resize(items.size());
         for (std::size_t i = items.size(); i-- > 0;) {
             _states[i].target = items[i];
-            _states[i].siblings = _register(items[i], self, false);
-            if (_overwrite == 1 && _states[i].siblings->size() > 1)
-                _applyOverwrite(items[i], *this, nullptr, 1, _states[i].siblings);
+            auto siblings = _register(items[i], self, false);
+            _states[i].siblings = siblings;
+            if (_overwrite == 1 && siblings->size() > 1)
+                _applyOverwrite(items[i], *this, nullptr, 1, siblings);
         }
     } else {
         _states.resize(1);
         _states[0].target = target;
-        _states[0].siblings = _register(target, self, false);
-        if (_overwrite == 1 && _states[0].siblings->size() > 1)
-            _applyOverwrite(target, *this, nullptr, 1, _states[0].siblings);
+        auto siblings = _register(target, self, false);
+        _states[0].siblings = siblings;
+        if (_overwrite == 1 && siblings->size() > 1)
+            _applyOverwrite(target, *this, nullptr, 1, siblings);
     }
     const rt::Value immediate = vars->get("immediateRender");
     if (immediate.toBoolean() || (duration == 0 && _delay == 0 && !immediate.looseEquals(false)))
@@ -514,11 +516,14 @@ bool FrameTween::_initProps(TargetState& state)
         }
         if (changed)
             return _initProps(state);
-    } else if (_overwrite > 1 && _firstPT && state.siblings && state.siblings->size() > 1
-        && _applyOverwrite(tgt, *this, &state.propLookup, _overwrite, state.siblings)) {
-        KillSet set = namesOf(state.propLookup);
-        killWith(&set, tgt);
-        return _initProps(state);
+    } else if (_overwrite > 1 && _firstPT) {
+        // Gone once the sweep emptied it: a list without tweens overwrites nothing.
+        auto siblings = state.siblings.lock();
+        if (siblings && siblings->size() > 1 && _applyOverwrite(tgt, *this, &state.propLookup, _overwrite, siblings)) {
+            KillSet set = namesOf(state.propLookup);
+            killWith(&set, tgt);
+            return _initProps(state);
+        }
     }
     return initPlugins;
 }

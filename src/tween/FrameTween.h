@@ -32,12 +32,14 @@ public:
         std::set<std::string, std::less<>> names;
     };
     using SiblingList = std::vector<std::shared_ptr<FrameTween>>;
-    // One target of the tween with its lookup, overwrite record and registry list.
+    // One target of the tween with its lookup, overwrite record and registry list. The registry
+    // owns the list and the list its tweens: a tween that owned its list back would keep itself
+    // alive once the registry let go (a tween still registered when the program ends).
     struct TargetState {
         rt::Value target;
         PropLookup propLookup;
         std::optional<Overwritten> overwritten;
-        std::shared_ptr<SiblingList> siblings;
+        std::weak_ptr<SiblingList> siblings;
     };
 
     // Throws rt::Error "Cannot tween a null object. ..." for a null target; the refused tween

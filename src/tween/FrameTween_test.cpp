@@ -276,6 +276,44 @@ TEST_F(FrameTweenTest, ASelfReferencingFinishedTweenIsFreedAfterTheSweep)
     EXPECT_TRUE(weak.expired());
 }
 
+// The registry goes without a sweep when the program ends (and when the engine is reset): a tween
+// still registered then, running or done, goes with it, and so does what it moves.
+TEST_F(FrameTweenTest, ATweenStillRegisteredWhenTheEngineEndsIsFreedWithItsTarget)
+{
+    struct Case {
+        const char* name;
+        double runMs;
+        bool killFirst;
+    };
+    for (const Case& c : { Case { "not started", 0, false }, Case { "running", 150, false },
+             Case { "finished before the sweep", 400, false }, Case { "killed before the sweep", 150, true } }) {
+        SCOPED_TRACE(c.name);
+        std::weak_ptr<FrameTween> weakTween;
+        std::weak_ptr<rt::Sprite> weakTarget;
+        int calls = 0;
+        {
+            auto sprite = rt::Sprite::create();
+            weakTarget = sprite;
+            // A then-callback as the screens give one: it knows its screen only weakly.
+            auto then = rt::Value(rt::Function::create([&calls, weakSprite = weakTarget] {
+                if (weakSprite.lock())
+                    ++calls;
+            }));
+            auto other = FrameTween::to(rt::Value(sprite), 1, linear({ { "y", 10 } }));
+            weakTween = FrameTween::to(rt::Value(sprite), 0.3,
+                rt::Value::object({ { "x", 100 }, { "ease", rt::Value(Cubic::easeOut()) }, { "onComplete", then } }));
+            loop.advance(c.runMs);
+            if (c.killFirst)
+                FrameTween::killTweensOf(rt::Value(sprite));
+        }
+        EXPECT_EQ(calls, c.runMs >= 300 ? 1 : 0);
+        ASSERT_FALSE(weakTween.expired()) << "the engine lets go of it too early";
+        FrameTween::resetForTesting();
+        EXPECT_TRUE(weakTween.expired());
+        EXPECT_TRUE(weakTarget.expired());
+    }
+}
+
 TEST_F(FrameTweenTest, OnCompleteKillingTheNextSiblingAndItsOwnTween)
 {
     std::shared_ptr<FrameTween> second;

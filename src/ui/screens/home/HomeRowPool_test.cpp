@@ -97,8 +97,9 @@ TEST_F(HomeRowPoolTest, ARowShedsItsGameAndKeepsThePictureOnlyForTheSamePlayer)
             kept = pool.clear(row, c.clearedFor);
         EXPECT_EQ(kept != nullptr, c.pictureStays);
         EXPECT_EQ(holds(row, picture), c.pictureStays);
-        if (c.pictureStays)
+        if (c.pictureStays) {
             EXPECT_EQ(kept, picture);
+        }
         EXPECT_EQ(row->currentFrame(), 1);
         EXPECT_TRUE(row->visible());
         row->dispatchEvent("ping");

@@ -17,6 +17,8 @@
 namespace brimble::testing {
 namespace {
 
+constexpr const char* LEADERBOARD_SCROLLING
+    = "the page's own listener is the scrolling of its rows, which a tap at rest leaves where they stand";
 constexpr const char* LIVE_USER = "returning-player";
 
 // The player's coins, power-ups and tickets as seeded.
@@ -186,12 +188,13 @@ CENSUS_AREA(live)
         c.player().waitForText("Margot F.", 30000);
     })
         .quiet("LeaderboardScreenSprite._event", EVENT_HEADING)
-        .quietItself("Sprite.LeaderboardScreen.LeaderboardScreenSprite",
-            "the page's own listener is the scrolling of its rows, which a tap at rest leaves where they stand");
+        .quietItself("Sprite.LeaderboardScreen.LeaderboardScreenSprite", LEADERBOARD_SCROLLING);
     area.show("LeaderboardScreen", "complete", [](Census& c) {
         live().showLeaderboardScreen(tournament(c, "play-complete"));
         c.player().waitForText("Robin", 30000);
-    }).quiet("LeaderboardScreenSprite._event", EVENT_HEADING);
+    })
+        .quiet("LeaderboardScreenSprite._event", EVENT_HEADING)
+        .quietItself("Sprite.LeaderboardScreen.LeaderboardScreenSprite", LEADERBOARD_SCROLLING);
     area.show("TournamentFinalScreen", "complete", [](Census& c) {
         live().showTournamentFinalScreen(tournament(c, "play-complete"));
     }).quiet("TournamentFinalScreenSprite._event", EVENT_HEADING);

@@ -57,6 +57,15 @@ void showRecord(Census& c, const std::string& id, const std::string& ready = {})
     c.player().waitForPictures();
 }
 
+// A playlist offer shows its close button a few seconds after the offer itself: every showing of it,
+// the one whose tappables are listed and each one a tap is made from, waits for it alike.
+void showOffer(Census& c, const std::string& id, const std::string& ready)
+{
+    showRecord(c, id, ready);
+    c.player().waitUntil("the offer's close button",
+        [&] { return c.player().tappable("CloseButtonInterstitial"); }, 30000);
+}
+
 // The challenge the player has just played, as the challenge flow leaves it before its interstitial:
 // with the returning player's opponent Theo Brandt, whose turn it was.
 void justPlayedWithTheo(Census& c)
@@ -108,12 +117,12 @@ CENSUS_AREA(interstitials)
     area.show("BestMatchesInterstitial", "best matches", [](Census& c) { showRecord(c, "bestmatches"); })
         .declare("oppPic", "placeholder-picture",
             "a best match's picture is the VIP's: \"Picture, only when the player is VIP\"");
-    area.show("BuyPlaylistInterstitial", "advertised playlist", [](Census& c) { showRecord(c, "buyPlaylist", "Check it out"); });
-    area.show("NewReleaseInterstitial", "new playlist", [](Census& c) { showRecord(c, "buyNewPlaylist", "Check it out"); });
+    area.show("BuyPlaylistInterstitial", "advertised playlist", [](Census& c) { showOffer(c, "buyPlaylist", "Check it out"); });
+    area.show("NewReleaseInterstitial", "new playlist", [](Census& c) { showOffer(c, "buyNewPlaylist", "Check it out"); });
     area.show("BuyTriedPlaylistInsterstitial", "tried playlist", [](Census& c) {
         ShopController::setPlaylistToTry(std::make_shared<FeaturedPlaylist>(
             rt::JSON::parse(R"({"type":"free","id":"3","name":"Indie Gold","ref":"featured-3"})")));
-        showRecord(c, "buyTriedNewPlaylist", "Keep it for");
+        showOffer(c, "buyTriedNewPlaylist", "Keep it for");
     });
     area.show("ConversationStarterInterstitial", "after a game with Theo", [](Census& c) {
         justPlayedWithTheo(c);

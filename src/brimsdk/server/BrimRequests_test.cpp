@@ -258,6 +258,25 @@ TEST_F(BrimRequests, PurgeFailsPendingCallsAndClosesTheirTransfers)
     EXPECT_TRUE(sent("/api/waiting").empty());
 }
 
+// A test that ends with a call still out (a tracking batch, which no purge stops) leaves nothing
+// behind: the reset fails it and closes its transfer, and what waited on it lets it go.
+TEST_F(BrimRequests, ResetEndsTheCallsStillOutEvenThoseNoPurgeStops)
+{
+    server.script(ScriptedReply("platform", "/api/slow").withBody("{}").withDelay(3000));
+    auto exempt = BrimSDKRequest::callExemptFromPurge("/slow", Value::null(), "POST", 0);
+    auto waiter = brimble::TriggerFuture<Value>::create();
+    waiter->bind(exempt);
+    ASSERT_TRUE(exempt->hasTransfer());
+    std::weak_ptr<BrimURLRequest> left = exempt;
+    std::weak_ptr<brimble::TriggerFuture<Value>> leftWaiter = waiter;
+    exempt.reset();
+    waiter.reset();
+    BrimServerRequest::resetForTesting();
+    EXPECT_TRUE(left.expired());
+    EXPECT_TRUE(leftWaiter.expired());
+    EXPECT_TRUE(BrimServerRequest::currentCalls().empty());
+}
+
 TEST_F(BrimRequests, TimeOutFailsAndClosesTheTransferAndSharedCallsKeepTheShortest)
 {
     server.script(ScriptedReply("platform", "/api/slow").withBody("{}").withDelay(3000).usedTimes(2));

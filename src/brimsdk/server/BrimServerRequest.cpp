@@ -140,8 +140,9 @@ void BrimServerRequest::dropPendingForTesting()
 
 void BrimServerRequest::resetForTesting()
 {
-    _currentCalls.clear();
-    _ignoreCalls.clear();
+    // Dropping a call still out would leave it to its transfer and the futures that wait on it,
+    // which hold each other: ended, it lets them all go.
+    dropPendingForTesting();
     hostVersionPrefix.clear();
     preInitVersion.reset();
     BrimSDKRequest::preInitEnvironment.reset();

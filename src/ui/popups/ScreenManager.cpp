@@ -1,5 +1,7 @@
 #include "ui/popups/ScreenManager.h"
 
+#include "ui/generic/Screen.h"
+
 #include "core/seams/IGame.h"
 #include "core/log/Logger.h"
 #include "core/settings/GameConfig.h"
@@ -27,7 +29,6 @@
 #include "core/translations/FontManager.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
-#include "ui/SafeEventDispatcher.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "core/translations/TranslationManager.h"
@@ -167,8 +168,9 @@ void ScreenManager::showScreen(const rt::ClassInfo& screenClass, bool keepPrevio
 
 void ScreenManager::releaseScreen(const std::shared_ptr<rt::Sprite>& screen)
 {
-    if (auto safe = std::dynamic_pointer_cast<SafeEventDispatcher>(screen))
-        safe->clearEventListeners();
+    // What the screen registered with others goes with it, even when it never reached the stage.
+    if (auto own = std::dynamic_pointer_cast<Screen>(screen))
+        own->subscriptions().release();
     if (auto destroyable = std::dynamic_pointer_cast<IDestroyable>(screen))
         destroyable->destroy();
 }

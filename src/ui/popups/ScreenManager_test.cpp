@@ -1,4 +1,5 @@
 #include "ui/popups/ScreenManager.h"
+#include "ui/generic/Screen.h"
 
 #include "core/log/Logger.h"
 #include "testing/core/FakeGame.h"
@@ -32,7 +33,6 @@
 #include "ui/MobileUIUtils.h"
 #include "ui/MovingNativeText.h"
 #include "ui/NativeText.h"
-#include "ui/SafeEventDispatcher.h"
 #include "ui/SoundManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -63,8 +63,8 @@ const rt::ClassInfo& classNamed(const std::string& qualifiedName, const rt::Clas
     return rt::ClassInfo::declare(qualifiedName, false, base ? base : &spriteClass());
 }
 
-// A screen or popup of a named class: it records the listeners it added and its destruction.
-class FakeScreen : public SafeEventDispatcher, public IDestroyable {
+// A screen or popup of a named class: it holds the listeners it added and records its destruction.
+class FakeScreen : public Screen, public IDestroyable {
 public:
     static std::shared_ptr<FakeScreen> create(const rt::ClassInfo& cls)
     {
@@ -78,7 +78,8 @@ public:
             onDestroy();
     }
     // Gives the screen a recorded listener, as a screen does when it is built.
-    void listen() { addEventListenerSafe(rt::Sprite::create(), "x", [](rt::Event&) { }); }
+    void listen() { _subscriptions.listen(rt::Sprite::create(), "x", [](rt::Event&) { }); }
+    std::size_t recordedListenerCount() const { return _subscriptions.size(); }
 
     int destroyed {0};
     std::function<void()> onDestroy;
@@ -859,8 +860,10 @@ TEST_F(ScreenManagerTest, ClearingTheHistoryUntilAClass)
 TEST_F(ScreenManagerTest, KeepingKeepsListenersAndReplacingClearsThemAfterTheNewScreenIsOn)
 {
     auto kept = show("test::Kept");
-    kept->listen();
     auto next = show("test::Next", true);
+    // A screen lets go of its stay's listeners itself as it leaves the stage; what a kept screen
+    // holds in the history stays held until the history drops it.
+    kept->listen();
     EXPECT_EQ(kept->recordedListenerCount(), 1u);
     EXPECT_EQ(kept->destroyed, 0);
 

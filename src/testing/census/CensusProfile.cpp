@@ -16,6 +16,8 @@ namespace {
 // The songs each seeded player likes: the returning player a full page, Theo a few, the others none.
 constexpr const char* OWN_LIKES[] = {"801", "802", "803", "804", "805", "806", "807", "101", "102", "103"};
 constexpr const char* THEO_LIKES[] = {"801", "805", "201"};
+// An opponent on the social network, whom a report can name: the report carries the Facebook id.
+constexpr const char* THEO_FACEBOOK_ID = "200000000000201";
 
 std::string opponentId(const Census& c, std::string_view name)
 {
@@ -99,6 +101,9 @@ void seedProfiles(DevServer& server, const nlohmann::json& seeded)
     } catch (const std::exception&) {
         // Seeded on an earlier start already.
     }
+    // Theo is on the social network too, so that his big picture can be reported.
+    server.control("POST", "/social/users",
+        nlohmann::json {{"facebookId", THEO_FACEBOOK_ID}, {"firstName", "Theo"}, {"lastName", "Brandt"}}.dump());
     server.control("POST", "/game/achievements",
         nlohmann::json {{"userId", seeded.value("gameId", std::string())}, {"progress", {{"quizzer", 12}}}}.dump());
 }
@@ -110,8 +115,9 @@ constexpr const char* ONE_SIDED_PLAYLIST
 // The harness names a tap only by a part of its path, so this also lets pass a silent tap on the
 // page's own buttons: the back button and the game centre's, which the journeys tap.
 constexpr const char* SCROLLED_PAGE = "the page itself takes a finger only to scroll its list; a tap on it does nothing";
-constexpr const char* OWN_PICTURE = "the player's own picture on the own profile showed nothing within the tap's "
-                                    "wait once the page had settled; not looked into yet";
+constexpr const char* OWN_PICTURE = "the returning player has no photo: the picture opens the big picture \"When `_fbId` "
+                                    "is not empty or ... getGrandoPictureUrl(_brimId) returns a non-empty address ... "
+                                    "Else nothing happens.\"";
 constexpr const char* NO_SOCIAL_PHOTO = "\"A player without a Facebook id keeps the photo clip's own look.\"";
 
 } // namespace
@@ -123,7 +129,7 @@ CENSUS_AREA(profile)
 
     area.show("ProfileScreen", "own profile", [](Census& c) { openProfile(c, "", "Robin R."); })
         .quietItself("Sprite.ProfileScreen", SCROLLED_PAGE)
-        .pendingTap("ProfileView.picture", OWN_PICTURE);
+        .quiet("ProfileView.picture", OWN_PICTURE);
     area.show("ProfileScreen", "opponent with likes", [](Census& c) { openProfile(c, opponentId(c, "Theo Brandt"), "Theo B."); })
         .quietItself("Sprite.ProfileScreen", SCROLLED_PAGE);
     area.show("ProfileScreen", "new opponent without likes",
@@ -138,22 +144,23 @@ CENSUS_AREA(profile)
         openProfile(c, opponentId(c, "Theo Brandt"), "Theo B.");
         openAchievements(c);
     }).quiet("Sprite.AchievementsScreen", SCROLLED_PAGE);
-    area.show("BigProfilePictureScreen", "opponent", [](Census& c) {
+    area.show("BigProfilePictureScreen", "opponent on the social network", [](Census& c) {
         const std::string id = opponentId(c, "Theo Brandt");
         openProfile(c, id, "Theo B.");
-        profiles().showBigPicture("", "returning-theo_brandt");
-    }).pendingTap("ReportUserButton", "the report button showed nothing within the tap's wait once the page had "
-                                      "settled; not looked into yet");
+        profiles().showBigPicture(THEO_FACEBOOK_ID, "returning-theo_brandt");
+    });
 
     area.show("CurrentOpponentsScreen", "own opponents", [](Census& c) {
         openProfile(c, "", "Robin R.");
         profiles().showCurrentOpponents(c.game().getUserId());
-    }).quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE);
+    }).quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE)
+        .quiet("ProfileTopBar.firstTab", "the tab already chosen: the list opens ordered by who is online");
     area.show("CurrentOpponentsScreen", "an opponent's one opponent", [](Census& c) {
         const std::string id = opponentId(c, "Theo Brandt");
         openProfile(c, id, "Theo B.");
         profiles().showCurrentOpponents(id);
-    }).quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE);
+    }).quietItself("Sprite.CurrentOpponentsScreen", SCROLLED_PAGE)
+        .quiet("ProfileTopBar.firstTab", "the tab already chosen: the list opens ordered by who is online");
 
     area.show("LikedSongScreen", "own, a full page", [](Census& c) {
         openProfile(c, "", "Robin R.");
@@ -202,7 +209,8 @@ CENSUS_AREA(profile)
 
     area.show("PlaylistOwnedScreen", "own playlists, active first",
         [](Census& c) { c.screens().setCurrentScreen(PlaylistOwnedScreen::create(), true); })
-        .quiet("PlaylistOwnedTop.activeTab", "the tab already chosen: the list opens in its order");
+        .quiet("PlaylistOwnedTop.activeTab", "the tab already chosen: the list opens in its order")
+        .quietItself("Sprite.PlaylistOwnedScreen", SCROLLED_PAGE);
 
     area.show("EditProfileScreen", "returning player", [](Census& c) {
         GameConstants::isNatterlyOut = true;
@@ -218,8 +226,8 @@ CENSUS_AREA(profile)
     }).declare("profileIMG.picture", "placeholder-picture",
         "the older editor shows a photo from the social network only: \"the picture is loaded only when the details "
         "carry a Facebook id, with no platform id\"")
-        .pendingTap("OldEditProfileView.profileIMG", "the photo's \"coming soon\" notice did not show within the "
-                                                     "tap's wait once the page had settled; not looked into yet");
+        .quiet("OldEditProfileView.profileIMG", "\"in the older screen those taps do nothing visible\": the photo asks "
+                                                "for the picture editor, \"an empty operation; it shows nothing\"");
     area.show("EditProfileInNatterlyPopUp", "from the profile editor", [](Census& c) {
         GameConstants::isNatterlyOut = true;
         openProfile(c, "", "Robin R.");

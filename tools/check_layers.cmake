@@ -2,7 +2,8 @@
 # Fails when a runtime area includes one that src/runtime/README.md does not let it include, when the
 # async library includes the platform library or the game, when the platform library includes the
 # game (app/), or when a floor of the client includes one that src/README.md does not let it include:
-# each would turn the layers into a knot.
+# each would turn the layers into a knot. It fails too when the list of includes that still run back
+# up names one that no longer does, so that the list stays the house's own.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT)
@@ -96,6 +97,7 @@ if(NOT floors)
 endif()
 file(STRINGS "${ROOT}/src/README.md" upward ENCODING UTF-8 REGEX "^- `[^`]+` → ")
 set(upward_allowed)
+set(upward_used)
 foreach(line IN LISTS upward)
   string(REGEX MATCH "^- `([^`]+)` → ([^:]*):" _ "${line}")
   set(file "${CMAKE_MATCH_1}")
@@ -147,12 +149,26 @@ foreach(rel IN LISTS client_sources)
       continue()
     endif()
     floor_of("${target}" other)
-    if(NOT other OR other STREQUAL floor OR other IN_LIST floor_allowed_${key} OR "${rel}>${other}" IN_LIST upward_allowed)
+    if(NOT other OR other STREQUAL floor OR other IN_LIST floor_allowed_${key})
+      continue()
+    endif()
+    if("${rel}>${other}" IN_LIST upward_allowed)
+      list(APPEND upward_used "${rel}>${other}")
       continue()
     endif()
     message(SEND_ERROR "src/${rel}: ${floor} may not include ${line} (src/README.md)")
     math(EXPR failures "${failures} + 1")
   endforeach()
+endforeach()
+
+# A listed include that no longer runs back up is struck from the list, so that the list names
+# only the arrows that still stand.
+foreach(entry IN LISTS upward_allowed)
+  if(NOT entry IN_LIST upward_used)
+    string(REPLACE ">" " → " shown "${entry}")
+    message(SEND_ERROR "src/README.md lists ${shown}/ as running back up, and no include of that file does")
+    math(EXPR failures "${failures} + 1")
+  endif()
 endforeach()
 
 if(failures GREATER 0)

@@ -1,6 +1,6 @@
 #include "media/M4aSound.h"
-#include "media/M4aSoundAndroid.h"
-#include "media/M4aSoundiOS.h"
+#include "platform/M4aSoundAndroid.h"
+#include "platform/M4aSoundiOS.h"
 #include "testing/media/MediaTestFixture.h"
 #include "media/Mp3Sound.h"
 

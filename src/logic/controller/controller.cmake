@@ -1,5 +1,5 @@
 # The game's controllers that talk to the game server, those of the quiz and challenge engine, and
-# those of flags, A/B tests, analytics and crash keys (paths relative to src/logic).
+# those of flags, A/B tests and analytics (paths relative to src/logic).
 target_sources(brimble_logic PRIVATE
   controller/ABTestingController.cpp
   controller/ABTestingController.h
@@ -7,8 +7,6 @@ target_sources(brimble_logic PRIVATE
   controller/AchievementController.h
   controller/ChatController.cpp
   controller/ChatController.h
-  controller/CrashlyticsController.cpp
-  controller/CrashlyticsController.h
   controller/CarouselController.cpp
   controller/CarouselController.h
   controller/DailySpinController.cpp
@@ -40,12 +38,9 @@ target_sources(brimble_logic PRIVATE
   controller/UserFlagsController.h
   controller/WeeklyTournamentController.cpp
 )
-target_link_libraries(brimble_logic PUBLIC platform_native)
-
 brimble_tests(logic_controller_tests brimble_logic
   controller/ABTestingController_test.cpp
   controller/AchievementController_test.cpp
-  controller/CrashlyticsController_test.cpp
   controller/CarouselController_test.cpp
   controller/ChatController_test.cpp
   controller/DailySpinController_test.cpp
@@ -103,3 +98,7 @@ brimble_tests(logic_session_tests logic_session
   controller/SessionController_test.cpp
   controller/MobileAuthController_test.cpp
 )
+if(TARGET logic_session_tests)
+  # The sign-in and session tests script the device id extension.
+  target_link_libraries(logic_session_tests PRIVATE platform_native)
+endif()

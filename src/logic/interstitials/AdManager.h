@@ -4,7 +4,7 @@
 #include "runtime/values/Value.h"
 
 // The game's advertising: a banner and a full-screen ad. This base records the requests and has no
-// ads; the device's ad manager (MobileAdManager) serves them.
+// ads; the device's ad manager (platform/MobileAdManager) serves them.
 
 namespace brimble {
 

@@ -1,4 +1,4 @@
-# The logic between games: the interstitial table, record and manager and the ad managers (paths
+# The logic between games: the interstitial table, record and manager and the ad manager's base (paths
 # relative to src/logic, whose library holds them).
 target_sources(brimble_logic PRIVATE
   interstitials/AdManager.h
@@ -8,11 +8,8 @@ target_sources(brimble_logic PRIVATE
   interstitials/InterstitialManager.h
   interstitials/InterstitialsDefinition.cpp
   interstitials/InterstitialsDefinition.h
-  interstitials/MobileAdManager.cpp
-  interstitials/MobileAdManager.h
 )
 brimble_tests(logic_interstitials_tests brimble_logic
   interstitials/InterstitialLogicE2E_test.cpp
   interstitials/InterstitialManager_test.cpp
-  interstitials/MobileAdManager_test.cpp
 )

@@ -21,3 +21,7 @@ brimble_tests(logic_pvp_tests brimble_logic
   pvp/PvPStatus_test.cpp
   pvp/PvPWeeklyStats_test.cpp
 )
+if(TARGET logic_pvp_tests)
+  # The challenge round plays its samples through the device's players.
+  target_link_libraries(logic_pvp_tests PRIVATE platform_sounds)
+endif()

@@ -1,10 +1,10 @@
-#include "media/MobileSongPlayerManager.h"
+#include "platform/MobileSongPlayerManager.h"
 
 #include "core/util/DeviceUtil.h"
 #include "media/M4aSound.h"
-#include "media/M4aSoundAndroid.h"
-#include "media/M4aSoundiOS.h"
 #include "media/Mp3Sound.h"
+#include "platform/M4aSoundAndroid.h"
+#include "platform/M4aSoundiOS.h"
 
 namespace brimble {
 

@@ -1,4 +1,4 @@
-#include "logic/controller/CrashlyticsController.h"
+#include "platform/CrashlyticsController.h"
 
 #include "async/Listener.h"
 #include "brimsdk/core/Brim.h"

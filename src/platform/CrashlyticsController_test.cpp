@@ -1,4 +1,4 @@
-#include "logic/controller/CrashlyticsController.h"
+#include "platform/CrashlyticsController.h"
 
 #include "logic/controller/QuizController.h"
 #include "platform/native/AirCrashlytics.h"

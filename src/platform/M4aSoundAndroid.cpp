@@ -1,4 +1,4 @@
-#include "media/M4aSoundAndroid.h"
+#include "platform/M4aSoundAndroid.h"
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"

@@ -1,4 +1,4 @@
-#include "media/M4aSoundiOS.h"
+#include "platform/M4aSoundiOS.h"
 
 #include "core/log/Logger.h"
 #include "media/SongPlayerManager.h"

@@ -1,4 +1,4 @@
-#include "logic/interstitials/MobileAdManager.h"
+#include "platform/MobileAdManager.h"
 
 #include "core/log/Logger.h"
 #include "core/display/StageMetrics.h"

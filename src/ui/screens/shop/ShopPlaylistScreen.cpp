@@ -7,7 +7,6 @@
 #include "logic/vo/ShopHomeContent.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -26,17 +25,6 @@ std::shared_ptr<ShopPlaylistScreen> ShopPlaylistScreen::create()
 {
     std::shared_ptr<ShopPlaylistScreen> screen(new ShopPlaylistScreen());
     screen->attach();
-    std::weak_ptr<ShopPlaylistScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onAdded();
-    });
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onRemovedFromStage();
-    });
     return screen;
 }
 
@@ -53,11 +41,18 @@ void ShopPlaylistScreen::registerScreen(ScreenRegistry& registry)
     registry.ShopPlaylistScreen.factory = [] { return create(); };
 }
 
-void ShopPlaylistScreen::onAdded()
+// Every display builds the page anew and follows the catalogue's home content while it stands.
+void ShopPlaylistScreen::onArrive()
 {
+    BaseShopScreen::onArrive();
     MusicShopController* catalogue = MusicShopController::instance();
     if (catalogue) {
-        catalogue->homePageUpdated.add(brimble::Listener<>::bind(self<ShopPlaylistScreen>(), &ShopPlaylistScreen::onGetHomeData));
+        auto rebuild = brimble::Listener<>::create([this] { init(); });
+        catalogue->homePageUpdated.add(rebuild);
+        _subscriptions.own([rebuild] {
+            if (MusicShopController* shop = MusicShopController::instance())
+                shop->homePageUpdated.remove(rebuild);
+        });
         catalogue->refreshHomePageIfNecessary(false);
         catalogue->refreshCategoriesIfNecessary(false);
         catalogue->refreshPlaylistsCatalogIfNecessary(false);
@@ -66,14 +61,6 @@ void ShopPlaylistScreen::onAdded()
     }
     init();
 }
-
-void ShopPlaylistScreen::onRemovedFromStage()
-{
-    if (MusicShopController* catalogue = MusicShopController::instance())
-        catalogue->homePageUpdated.remove(brimble::Listener<>::key(this, &ShopPlaylistScreen::onGetHomeData));
-}
-
-void ShopPlaylistScreen::onGetHomeData() { init(); }
 
 namespace {
 // Between two sections of the page, in the page's own units (the screen scales the page once).
@@ -94,14 +81,13 @@ void ShopPlaylistScreen::createContent()
     if (game)
         game->removeLoadingScreen();
     std::weak_ptr<ShopPlaylistScreen> weak = self<ShopPlaylistScreen>();
-    if (auto search = ScreenArt::child<rt::MovieClip>(_header, "search")) {
-        search->setVisible(true);
-        search->gotoAndStop("normal");
-        search->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto me = weak.lock())
-                me->onSearch();
-        });
-    }
+    auto search = requirePart<rt::MovieClip>(_header, "search");
+    search->setVisible(true);
+    search->gotoAndStop("normal");
+    search->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onSearch();
+    });
     _horizontalLists.clear();
     double y = 0;
     for (std::size_t i = 0; i < sections.asArray()->length(); ++i) {
@@ -142,9 +128,7 @@ void ShopPlaylistScreen::resetScroller()
 
 void ShopPlaylistScreen::onSearch()
 {
-    auto toggle = ScreenArt::child<rt::MovieClip>(_header, "search");
-    if (!toggle)
-        return;
+    auto toggle = requirePart<rt::MovieClip>(_header, "search");
     ScreenArt::playClick();
     if (toggle->currentLabel().value_or("") == "normal") {
         _searchBar = PlaylistShopSearchBar::create();

@@ -14,6 +14,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/CategoryListItem.h"
@@ -111,19 +112,17 @@ void HorizontalShopList::onAddedToStage()
     _listening = true;
 
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("horizontalListHeader");
-    if (auto title = ScreenArt::child<rt::TextField>(_header, "titleText"))
-        title->setText(_titleText);
-    if (auto seeAll = ScreenArt::child<rt::MovieClip>(_header, "seeAllButton")) {
-        if (shouldShowSeeAll()) {
-            seeAll->setVisible(true);
-            TranslationManager::setText(ScreenArt::child<rt::TextField>(seeAll, "txt"), "SEE_ALL_LABEL");
-            seeAll->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-                if (auto me = weak.lock())
-                    me->onClickSeeAll();
-            });
-        } else {
-            seeAll->setVisible(false);
-        }
+    Screen::requirePart<rt::TextField>(_header, "titleText")->setText(_titleText);
+    auto seeAll = Screen::requirePart<rt::MovieClip>(_header, "seeAllButton");
+    if (shouldShowSeeAll()) {
+        seeAll->setVisible(true);
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(seeAll, "txt"), "SEE_ALL_LABEL");
+        seeAll->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto me = weak.lock())
+                me->onClickSeeAll();
+        });
+    } else {
+        seeAll->setVisible(false);
     }
     addChild(_header);
     _listContainer = rt::Sprite::create();

@@ -72,8 +72,8 @@ void ShopPlaylistScreen::createContent()
     IGame* game = IGame::instance();
     MusicShopController* catalogue = MusicShopController::instance();
     auto home = catalogue ? catalogue->homeContent() : nullptr;
-    const rt::Value sections = home ? home->getHomeSections() : rt::Value::null();
-    if (!sections.isArray() || sections.asArray()->length() == 0) {
+    const std::vector<ShopHomeSection> sections = home ? home->homeSections() : std::vector<ShopHomeSection> {};
+    if (sections.empty()) {
         if (game)
             game->showLoadingScreen();
         return;
@@ -90,8 +90,8 @@ void ShopPlaylistScreen::createContent()
     });
     _horizontalLists.clear();
     double y = 0;
-    for (std::size_t i = 0; i < sections.asArray()->length(); ++i) {
-        auto list = HorizontalShopList::create(sections.at(i), _scroller);
+    for (const ShopHomeSection& section : sections) {
+        auto list = HorizontalShopList::create(section, _scroller);
         list->setY(y);
         _content->addChild(list);
         _horizontalLists.push_back(list);

@@ -265,5 +265,26 @@ TEST(ShopHomeSectionTest, AMemberOfAnotherKindIsDroppedWithAWarningAndTheRowKeep
     EXPECT_TRUE(ShopHomeSection::listFromJson(json(R"({"id":"a"})")).empty());
 }
 
+TEST(ShopCategoryLinkTest, TheIdReadsAsTextAndTheLinkKeepsItsPicturesAsTheyCame)
+{
+    struct Case {
+        const char* name;
+        const char* entry;
+        std::string id;
+        bool pictures;
+    } cases[] {
+        {"full", R"({"id":"rock","urls":{"en":"rock.png"}})", "rock", true},
+        {"a numeric id", R"({"id":12,"urls":{"en":"a.png"}})", "12", true},
+        {"null pictures", R"({"id":"pop","urls":null})", "pop", false},
+        {"no pictures", R"({"id":"pop"})", "pop", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShopCategoryLink link = ShopCategoryLink::fromJson(json(c.entry));
+        EXPECT_EQ(link.id, c.id);
+        EXPECT_EQ(!link.urls.isNullish(), c.pictures);
+    }
+}
+
 } // namespace
 } // namespace brimble

@@ -22,6 +22,11 @@ rt::Value member(const rt::Value& section, std::string_view name, bool (rt::Valu
 
 } // namespace
 
+ShopCategoryLink ShopCategoryLink::fromJson(const rt::Value& entry)
+{
+    return ShopCategoryLink {entry.get("id").toString(), entry.get("urls")};
+}
+
 ShopHomeSection ShopHomeSection::fromJson(const rt::Value& section)
 {
     ShopHomeSection read;

@@ -10,6 +10,16 @@
 
 namespace brimble {
 
+// An entry of a row of category links: the category a tap opens and its picture's address per
+// language (nullish: no picture).
+struct ShopCategoryLink {
+    // Of any kind, as text.
+    std::string id;
+    rt::Value urls {rt::Value::undefined()};
+
+    static ShopCategoryLink fromJson(const rt::Value& entry);
+};
+
 // One row of the shop's home as the home reply sends it: what names it, what it lists and how many
 // of them the row shows. A member of another kind counts as absent, with a warning; a section that
 // is no object is shown empty, with a warning, so that one bad row costs the player that row alone.

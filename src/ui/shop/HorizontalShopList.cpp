@@ -131,7 +131,7 @@ void HorizontalShopList::createList()
             }
             item = PlaylistListItem::create(playlist);
         } else {
-            item = CategoryListItem::create(record);
+            item = CategoryListItem::create(ShopCategoryLink::fromJson(record));
         }
         item->setX(x);
         _listContainer->addChild(item);

@@ -54,11 +54,6 @@ void BaseShopScreen::onLeave()
 
 double BaseShopScreen::screenScale() const { return UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH; }
 
-std::shared_ptr<rt::TextField> BaseShopScreen::cashValue() const
-{
-    return requirePart<rt::TextField>(_header, "coins.cashValue");
-}
-
 void BaseShopScreen::init()
 {
     removeChildren();

@@ -57,7 +57,6 @@ protected:
     {
         return std::static_pointer_cast<S>(sharedDisplayObject());
     }
-    std::shared_ptr<rt::TextField> cashValue() const;
 
     virtual void onClickCash();
     virtual void onBack();

@@ -106,7 +106,6 @@ void PlaylistListItem::init(const std::shared_ptr<Playlist>& playlist, bool pick
 void PlaylistListItem::show()
 {
     // Each frame of the cell has its own parts: each is looked up once the frame is reached.
-    auto text = [this](std::string_view name) { return Screen::requirePart<rt::TextField>(_item, name); };
     IGame* game = IGame::instance();
     std::shared_ptr<User> user = game ? game->getUser() : nullptr;
     std::shared_ptr<Genre> owned = user ? user->getGenreById(getId()) : nullptr;
@@ -127,13 +126,13 @@ void PlaylistListItem::show()
         const double left = std::trunc(getSaleEndDate() - rt::now() / 1000);
         if (left >= 1) {
             _item->gotoAndStop("sale");
-            text("price")->setText(getPrice());
+            Screen::requirePart<rt::TextField>(_item, "price")->setText(getPrice());
             const double days = std::trunc(left / 86400);
             if (days > 1) {
-                TranslationManager::setText(text("saleText"), "SALE_DAYS_LEFT_MULTIPLE_TEXT",
+                TranslationManager::setText(Screen::requirePart<rt::TextField>(_item, "saleText"), "SALE_DAYS_LEFT_MULTIPLE_TEXT",
                     rt::Value::object({{"value", days}}));
             } else if (days == 1) {
-                TranslationManager::setText(text("saleText"), "SALE_DAYS_LEFT_SINGLE_TEXT", rt::Value::object({{"value", 1}}));
+                TranslationManager::setText(Screen::requirePart<rt::TextField>(_item, "saleText"), "SALE_DAYS_LEFT_SINGLE_TEXT", rt::Value::object({{"value", 1}}));
             } else {
                 const int seconds = static_cast<int>(left);
                 _hoursLeft = seconds / 3600;
@@ -152,17 +151,17 @@ void PlaylistListItem::show()
             }
         } else {
             _item->gotoAndStop("regular");
-            text("price")->setText(getPrice());
+            Screen::requirePart<rt::TextField>(_item, "price")->setText(getPrice());
         }
     } else if (getIsNew() && !(user && user->hasTriedNewRelease(getId()))) {
         _item->gotoAndStop("tryFree");
-        TranslationManager::setText(text("text"), "TRY_IT_FREE");
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(_item, "text"), "TRY_IT_FREE");
     } else {
         _item->gotoAndStop("regular");
-        text("price")->setText(getPrice());
+        Screen::requirePart<rt::TextField>(_item, "price")->setText(getPrice());
     }
 
-    auto title = text("title");
+    auto title = Screen::requirePart<rt::TextField>(_item, "title");
     title->setText(getName());
     UIUtils::truncate(title);
     UIUtils::verticalCenterTextfield(title);

@@ -39,6 +39,16 @@ void describeGameReplies(Router& routes)
             {"playlists[].artists[]", K::Text},
             {"playlists[].picUrl", K::Text},
         });
+    // The client keeps a category with an id (a number would do too; this server sends texts),
+    // takes its label per language when it is an object, and reads the children, null or a list,
+    // as it reads the top's entries.
+    routes.describeReply("GET", "/user/genre/categories",
+        {
+            {"categories", K::List},
+            {"categories[].category.id", K::Text},
+            {"categories[].category.label", K::Object},
+            {"categories[].children", K::Any},
+        });
 }
 
 } // namespace devserver

@@ -76,11 +76,22 @@ protected:
 // carries the members listed for it.
 TEST_F(GameRepliesTest, EveryDescribedReplyCarriesItsMembers)
 {
-    // What each described call sends besides the player's id and session token.
-    const std::map<std::string, httplib::Params> requests {
-        {"/user/powerup/get", {}},
-        {"/interstitial/playlists/", {}},
-        {"/interstitial/new-playlists/", {}},
+    // How each described reply is asked for: a form posted with the player's id and session token
+    // besides what is named, or a document fetched as it stands.
+    struct Request {
+        std::string method;
+        httplib::Params form;
+    };
+    const std::map<std::string, Request> requests {
+        {"/user/powerup/get", {"POST", {}}},
+        {"/interstitial/playlists/", {"POST", {}}},
+        {"/interstitial/new-playlists/", {"POST", {}}},
+        {"/user/genre/categories", {"GET", {}}},
+    };
+    auto fetch = [this](const std::string& path) {
+        auto got = client(app->service("game")->url()).Get(path, httplib::Params {}, httplib::Headers {});
+        EXPECT_TRUE(got && got->status == 200) << path;
+        return got && got->status == 200 ? json::parse(got->body) : json();
     };
     Player fay = player("fay");
     auto described = app->service("game")->routes().describedReplies();
@@ -90,8 +101,8 @@ TEST_F(GameRepliesTest, EveryDescribedReplyCarriesItsMembers)
         SCOPED_TRACE(reply.path);
         auto request = requests.find(reply.path);
         ASSERT_NE(request, requests.end()) << "a described reply with no request here to check it";
-        ASSERT_EQ(reply.method, "POST");
-        json answer = call(fay, reply.path, request->second);
+        ASSERT_EQ(reply.method, request->second.method);
+        json answer = reply.method == "GET" ? fetch(reply.path) : call(fay, reply.path, request->second.form);
         ASSERT_FALSE(answer.contains("error")) << answer.dump();
         EXPECT_EQ(replyShapeFaults(answer, *reply.shape), Lines {}) << answer.dump();
         checked.insert(reply.path);

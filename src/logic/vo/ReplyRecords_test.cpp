@@ -1,6 +1,7 @@
 #include "logic/vo/AdvertisedPlaylist.h"
 #include "logic/vo/NewReleasePlaylist.h"
 #include "logic/vo/PowerUpPack.h"
+#include "logic/vo/ShopHomeSection.h"
 
 #include "core/log/Logger.h"
 #include "runtime/json/JSON.h"
@@ -214,6 +215,75 @@ TEST(NewReleasePlaylistTest, EveryEntryIsShownWithWhatItHas)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), 3u) << "an entry that is no record still takes its place";
     EXPECT_FALSE(NewReleasePlaylist::listFromJson(json(R"({"playlists":"none"})"), "t"));
+}
+
+TEST(ShopHomeSectionTest, AMemberOfAnotherKindIsDroppedWithAWarningAndTheRowKeepsTheRest)
+{
+    using Kind = ShopHomeSection::Kind;
+    struct Case {
+        const char* name;
+        const char* section;
+        std::optional<std::string> id;
+        bool labelled;
+        Kind kind;
+        std::size_t entries; // 0 also for no list
+        std::optional<int> count;
+        std::optional<std::string> link;
+        std::size_t warnings;
+    } cases[] {
+        {"full", R"({"id":"rock","label":{"en":"Rock"},"type":"genres","data":[{"id":"1"},{"id":"2"}],"homePageCount":3,"seeAllLink":"rock"})",
+            "rock", true, Kind::Playlists, 2, 3, "rock", 0},
+        {"category links", R"({"id":"links","type":"sections","data":[{}],"seeAllLink":"browseAll"})", "links", false,
+            Kind::Categories, 1, std::nullopt, "browseAll", 0},
+        {"members missing", R"({})", std::nullopt, false, Kind::None, 0, std::nullopt, std::nullopt, 0},
+        {"an id of another kind reads as text", R"({"id":7,"type":"genres"})", "7", false, Kind::Playlists, 0, std::nullopt,
+            std::nullopt, 0},
+        {"an unknown type shows nothing", R"({"id":"a","type":"albums","data":[{}]})", "a", false, Kind::None, 1,
+            std::nullopt, std::nullopt, 0},
+        {"entries that are no list", R"({"type":"genres","data":{"id":"1"}})", std::nullopt, false, Kind::Playlists, 0,
+            std::nullopt, std::nullopt, 1},
+        {"a count as text", R"({"type":"genres","data":[{}],"homePageCount":"3"})", std::nullopt, false, Kind::Playlists, 1,
+            std::nullopt, std::nullopt, 1},
+        {"a numeric link and a null count", R"({"seeAllLink":5,"homePageCount":null})", std::nullopt, false, Kind::None, 0,
+            std::nullopt, std::nullopt, 2},
+        {"no object", R"(["rock"])", std::nullopt, false, Kind::None, 0, std::nullopt, std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedLines log;
+        const ShopHomeSection section = ShopHomeSection::fromJson(json(c.section));
+        EXPECT_EQ(section.id, c.id);
+        EXPECT_EQ(section.label.has_value(), c.labelled);
+        EXPECT_EQ(section.kind, c.kind);
+        EXPECT_EQ(section.entries.isArray() ? section.entries.asArray()->items.size() : 0u, c.entries);
+        EXPECT_EQ(section.homePageCount, c.count);
+        EXPECT_EQ(section.seeAllLink, c.link);
+        EXPECT_EQ(log.lines.size(), c.warnings);
+    }
+    EXPECT_EQ(ShopHomeSection::listFromJson(json(R"([{"id":"a"},3,{"id":"c"}])")).size(), 3u)
+        << "a section that is no object still takes its row";
+    EXPECT_TRUE(ShopHomeSection::listFromJson(json(R"({"id":"a"})")).empty());
+}
+
+TEST(ShopCategoryLinkTest, TheIdReadsAsTextAndTheLinkKeepsItsPicturesAsTheyCame)
+{
+    struct Case {
+        const char* name;
+        const char* entry;
+        std::string id;
+        bool pictures;
+    } cases[] {
+        {"full", R"({"id":"rock","urls":{"en":"rock.png"}})", "rock", true},
+        {"a numeric id", R"({"id":12,"urls":{"en":"a.png"}})", "12", true},
+        {"null pictures", R"({"id":"pop","urls":null})", "pop", false},
+        {"no pictures", R"({"id":"pop"})", "pop", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShopCategoryLink link = ShopCategoryLink::fromJson(json(c.entry));
+        EXPECT_EQ(link.id, c.id);
+        EXPECT_EQ(!link.urls.isNullish(), c.pictures);
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "logic/vo/LocalizedModel.h"
+#include "logic/vo/ShopHomeSection.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brimble {
 
@@ -15,6 +17,8 @@ public:
 
     explicit ShopHomeContent(std::string identity = std::string(UNIQUE_ID));
     const rt::Value& getHomeSections() const { return sections; }
+    // The sections as the home's rows read them.
+    std::vector<ShopHomeSection> homeSections() const { return ShopHomeSection::listFromJson(sections); }
 
     rt::Value sections {rt::Value::newArray()};
 };

@@ -11,7 +11,7 @@
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 
 namespace brimble {
 
@@ -34,18 +34,16 @@ void BrowseCategoryList::init()
         auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("playlistSlideUpButton");
         if (!row)
             break;
-        if (auto name = ScreenArt::child<rt::TextField>(row, "playlistName"))
-            name->setText(category->label().value_or(""));
-        auto flags = ScreenArt::child<rt::MovieClip>(row, "flags");
+        Screen::requirePart<rt::TextField>(row, "playlistName")->setText(category->label().value_or(""));
+        auto flags = Screen::requirePart<rt::MovieClip>(row, "flags");
         if (category->id() == "local") {
             _localTab = row;
             _localCategory = category;
             setCurrentRegion(flags);
-        } else if (flags) {
+        } else {
             flags->setVisible(false);
         }
-        if (auto count = ScreenArt::child<rt::TextField>(row, "count"))
-            count->setText(std::to_string(getPlaylistCount(*category)));
+        Screen::requirePart<rt::TextField>(row, "count")->setText(std::to_string(getPlaylistCount(*category)));
         row->setY(y);
         row->setName(std::to_string(i));
         const double height = row->height();
@@ -56,14 +54,10 @@ void BrowseCategoryList::init()
             if (auto c = weakCategory.lock())
                 onClickItem(c);
         });
-        if (i == 0) {
-            if (auto line = ScreenArt::child(row, "whiteLine"))
-                line->setVisible(false);
-        }
-        if (i + 1 == categories.size()) {
-            if (auto line = ScreenArt::child(row, "grayLine"))
-                line->setVisible(false);
-        }
+        if (i == 0)
+            Screen::requirePart(row, "whiteLine")->setVisible(false);
+        if (i + 1 == categories.size())
+            Screen::requirePart(row, "grayLine")->setVisible(false);
         addChild(row);
         y += height;
     }
@@ -110,9 +104,8 @@ void BrowseCategoryList::resetLocale()
     if (!_localTab || !_localCategory)
         return;
     _localTab->setCacheAsBitmap(false);
-    setCurrentRegion(ScreenArt::child<rt::MovieClip>(_localTab, "flags"));
-    if (auto count = ScreenArt::child<rt::TextField>(_localTab, "count"))
-        count->setText(std::to_string(getPlaylistCount(*_localCategory)));
+    setCurrentRegion(Screen::requirePart<rt::MovieClip>(_localTab, "flags"));
+    Screen::requirePart<rt::TextField>(_localTab, "count")->setText(std::to_string(getPlaylistCount(*_localCategory)));
     _localTab->setCacheAsBitmap(true);
 }
 

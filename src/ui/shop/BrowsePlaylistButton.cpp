@@ -6,7 +6,7 @@
 #include "runtime/display/TextField.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 
 namespace brimble {
 
@@ -34,9 +34,7 @@ bool BrowsePlaylistButton::isActive()
 
 void BrowsePlaylistButton::updateData()
 {
-    auto title = ScreenArt::child<rt::TextField>(_button, "titleText");
-    if (!title)
-        return;
+    auto title = Screen::requirePart<rt::TextField>(_button, "titleText");
     if (isActive()) {
         TranslationManager::setText(title, "PLAYLIST_SHOP_BROWSE_BUTTON",
             rt::Value::object({{"count", static_cast<double>(MusicShopController::instance()->playlists().size())}}));

@@ -10,14 +10,13 @@
 
 namespace brimble {
 
-std::shared_ptr<CategoryListItem> CategoryListItem::create(const rt::Value& data)
+std::shared_ptr<CategoryListItem> CategoryListItem::create(const ShopCategoryLink& link)
 {
     std::shared_ptr<CategoryListItem> item(new CategoryListItem());
     item->listenForClicks();
-    item->_id = data.get("id").toString();
-    const rt::Value urls = data.get("urls");
-    if (!urls.isNullish()) {
-        const rt::Value url = TranslationManager::getLocalizedString(urls);
+    item->_id = link.id;
+    if (!link.urls.isNullish()) {
+        const rt::Value url = TranslationManager::getLocalizedString(link.urls);
         if (url.isString())
             item->_url = url.asString();
     }

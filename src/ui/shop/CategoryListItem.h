@@ -2,7 +2,7 @@
 
 #include "ui/shop/HorizontalListItem.h"
 
-#include "runtime/values/Value.h"
+#include "logic/vo/ShopHomeSection.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@ namespace brimble {
 // A category link of a shop home row: its picture, and a tap opens the category.
 class CategoryListItem : public HorizontalListItem {
 public:
-    static std::shared_ptr<CategoryListItem> create(const rt::Value& data);
+    static std::shared_ptr<CategoryListItem> create(const ShopCategoryLink& link);
 
     void onItemClicked() override;
     void activate() override;

@@ -14,6 +14,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/CategoryListItem.h"
@@ -24,26 +25,10 @@
 
 namespace brimble {
 
-namespace {
-
-// A section member of the wrong kind counts as absent, with a warning.
-rt::Value member(const rt::Value& section, std::string_view name, bool (rt::Value::*isKind)() const)
+std::shared_ptr<HorizontalShopList> HorizontalShopList::create(
+    const ShopHomeSection& section, const std::shared_ptr<ScrollController>&)
 {
-    if (!section.isObject() || !section.hasOwn(name))
-        return rt::Value::undefined();
-    rt::Value value = section.get(name);
-    if (!(value.*isKind)()) {
-        Logger::warn("HorizontalShopList", "the section's \"" + std::string(name) + "\" is of another kind: ignored");
-        return rt::Value::undefined();
-    }
-    return value;
-}
-
-} // namespace
-
-std::shared_ptr<HorizontalShopList> HorizontalShopList::create(const rt::Value& data, const std::shared_ptr<ScrollController>&)
-{
-    std::shared_ptr<HorizontalShopList> list(new HorizontalShopList(data));
+    std::shared_ptr<HorizontalShopList> list(new HorizontalShopList(section));
     std::weak_ptr<HorizontalShopList> weak = list;
     list->_addedListener = list->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
         auto me = weak.lock();
@@ -58,45 +43,37 @@ std::shared_ptr<HorizontalShopList> HorizontalShopList::create(const rt::Value& 
     return list;
 }
 
-HorizontalShopList::HorizontalShopList(rt::Value data)
-    : _definition(std::move(data))
+HorizontalShopList::HorizontalShopList(ShopHomeSection section)
+    : _section(std::move(section))
 {
-    if (!_definition.isObject()) {
-        Logger::warn("HorizontalShopList", "a section that is not an object: shown empty");
-        _definition = rt::Value::newObject();
-    }
-    if (_definition.hasOwn("label")) {
-        rt::Value label = TranslationManager::getLocalizedString(_definition.get("label"));
+    if (_section.label) {
+        rt::Value label = TranslationManager::getLocalizedString(*_section.label);
         _titleText = label.isNullish() ? std::string() : label.toString();
-    } else if (_definition.hasOwn("id")) {
-        _titleText = _definition.get("id").toString();
+    } else if (_section.id) {
+        _titleText = *_section.id;
     }
 }
 
-int HorizontalShopList::maximum() const
-{
-    rt::Value count = member(_definition, "homePageCount", &rt::Value::isNumber);
-    return count.isNumber() ? count.toInt32() : GameConstants::shopHomeScreenCount;
-}
-
-rt::Value HorizontalShopList::records() const { return member(_definition, "data", &rt::Value::isArray); }
+int HorizontalShopList::maximum() const { return _section.homePageCount.value_or(GameConstants::shopHomeScreenCount); }
 
 bool HorizontalShopList::shouldShowSeeAll() const
 {
-    rt::Value link = member(_definition, "seeAllLink", &rt::Value::isString);
-    if (link.isString() && !link.asString().empty())
+    if (_section.seeAllLink && !_section.seeAllLink->empty())
         return true;
-    rt::Value data = records();
+    const rt::Value& data = _section.entries;
     return data.isArray() && static_cast<double>(data.asArray()->length()) > maximum();
 }
 
 HorizontalShopList::ItemClass HorizontalShopList::getItemClassType() const
 {
-    rt::Value type = _definition.get("type");
-    if (type.isString() && type.asString() == "genres")
+    switch (_section.kind) {
+    case ShopHomeSection::Kind::Playlists:
         return ItemClass::Playlist;
-    if (type.isString() && type.asString() == "sections")
+    case ShopHomeSection::Kind::Categories:
         return ItemClass::Category;
+    case ShopHomeSection::Kind::None:
+        break;
+    }
     return ItemClass::None;
 }
 
@@ -111,19 +88,17 @@ void HorizontalShopList::onAddedToStage()
     _listening = true;
 
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("horizontalListHeader");
-    if (auto title = ScreenArt::child<rt::TextField>(_header, "titleText"))
-        title->setText(_titleText);
-    if (auto seeAll = ScreenArt::child<rt::MovieClip>(_header, "seeAllButton")) {
-        if (shouldShowSeeAll()) {
-            seeAll->setVisible(true);
-            TranslationManager::setText(ScreenArt::child<rt::TextField>(seeAll, "txt"), "SEE_ALL_LABEL");
-            seeAll->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-                if (auto me = weak.lock())
-                    me->onClickSeeAll();
-            });
-        } else {
-            seeAll->setVisible(false);
-        }
+    Screen::requirePart<rt::TextField>(_header, "titleText")->setText(_titleText);
+    auto seeAll = Screen::requirePart<rt::MovieClip>(_header, "seeAllButton");
+    if (shouldShowSeeAll()) {
+        seeAll->setVisible(true);
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(seeAll, "txt"), "SEE_ALL_LABEL");
+        seeAll->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto me = weak.lock())
+                me->onClickSeeAll();
+        });
+    } else {
+        seeAll->setVisible(false);
     }
     addChild(_header);
     _listContainer = rt::Sprite::create();
@@ -134,7 +109,7 @@ void HorizontalShopList::onAddedToStage()
 
 void HorizontalShopList::createList()
 {
-    rt::Value data = records();
+    const rt::Value& data = _section.entries;
     const ItemClass cls = getItemClassType();
     if (cls == ItemClass::None || !data.isArray())
         return;
@@ -156,7 +131,7 @@ void HorizontalShopList::createList()
             }
             item = PlaylistListItem::create(playlist);
         } else {
-            item = CategoryListItem::create(record);
+            item = CategoryListItem::create(ShopCategoryLink::fromJson(record));
         }
         item->setX(x);
         _listContainer->addChild(item);
@@ -225,19 +200,17 @@ void HorizontalShopList::onClickSeeAll()
     const auto& screens = game ? game->screenManager() : nullptr;
     if (!screens)
         return;
-    rt::Value link = member(_definition, "seeAllLink", &rt::Value::isString);
-    if (link.isString() && !link.asString().empty()) {
-        if (link.asString() == "browseAll") {
+    if (_section.seeAllLink && !_section.seeAllLink->empty()) {
+        if (*_section.seeAllLink == "browseAll") {
             screens->showPlaylistBrowseScreen();
         } else if (MusicShopController* catalogue = MusicShopController::instance()) {
-            if (auto category = catalogue->getCategoryById(link.asString()))
+            if (auto category = catalogue->getCategoryById(*_section.seeAllLink))
                 screens->showCategoryViewScreen(category);
         }
         return;
     }
-    rt::Value data = records();
-    if (data.isArray())
-        screens->showPlaylistListViewScreen(data, _titleText);
+    if (_section.entries.isArray())
+        screens->showPlaylistListViewScreen(_section.entries, _titleText);
 }
 
 void HorizontalShopList::onRemoved()

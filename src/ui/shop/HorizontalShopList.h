@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logic/vo/ShopHomeSection.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/values/Value.h"
 
@@ -23,7 +24,8 @@ class HorizontalShopList : public rt::Sprite {
 public:
     enum class ItemClass { None, Playlist, Category };
 
-    static std::shared_ptr<HorizontalShopList> create(const rt::Value& data, const std::shared_ptr<ScrollController>& mainScroll);
+    static std::shared_ptr<HorizontalShopList> create(
+        const ShopHomeSection& section, const std::shared_ptr<ScrollController>& mainScroll);
 
     // Joins the page's scroller as partners; a row without a scroller of its own does nothing.
     void setParentScroller(const std::shared_ptr<ScrollController>& parentScroll);
@@ -37,7 +39,7 @@ public:
     static int scrollerId() { return s_scrollerId; }
 
 private:
-    explicit HorizontalShopList(rt::Value data);
+    explicit HorizontalShopList(ShopHomeSection section);
     void onAddedToStage();
     void createList();
     void createScroller();
@@ -46,9 +48,8 @@ private:
     void onRemoved();
     // The row's maximum: the section's own count, else the game's setting.
     int maximum() const;
-    rt::Value records() const;
 
-    rt::Value _definition;
+    ShopHomeSection _section;
     std::shared_ptr<rt::MovieClip> _header;
     std::shared_ptr<ScrollController> _scroller;
     std::shared_ptr<rt::Sprite> _listContainer;

@@ -11,7 +11,7 @@
 #include "runtime/loop/Event.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +23,9 @@ std::shared_ptr<OwnedPlaylistButton> OwnedPlaylistButton::create()
     std::shared_ptr<OwnedPlaylistButton> owned(new OwnedPlaylistButton());
     owned->_button = SymbolLibrary::instance().createAs<rt::MovieClip>("playlistShopOwnedButton");
     owned->addChild(owned->_button);
-    if (auto title = ScreenArt::child<rt::TextField>(owned->_button, "titleText")) {
-        UIUtils::autosize(title);
-        owned->alignWithBar(title);
-    }
+    auto title = Screen::requirePart<rt::TextField>(owned->_button, "titleText");
+    UIUtils::autosize(title);
+    owned->alignWithBar(title);
     owned->updateData();
     std::weak_ptr<OwnedPlaylistButton> weak = owned;
     auto update = [weak] {
@@ -62,10 +61,9 @@ void OwnedPlaylistButton::updateData()
 {
     if (!_button)
         return;
-    auto title = ScreenArt::child<rt::TextField>(_button, "titleText");
+    auto title = Screen::requirePart<rt::TextField>(_button, "titleText");
     if (!isActive()) {
-        if (title)
-            title->setText(TranslationManager::getText("LOADING_DATA"));
+        title->setText(TranslationManager::getText("LOADING_DATA"));
         _button->gotoAndStop(1);
         return;
     }
@@ -73,11 +71,9 @@ void OwnedPlaylistButton::updateData()
     std::shared_ptr<User> user = game ? game->getUser() : nullptr;
     const double owned = user ? user->getGenreCount() : 0;
     const double total = static_cast<double>(MusicShopController::instance()->playlists().size());
-    if (title) {
-        title->setText(TranslationManager::getText("PLAYLIST_SHOP_OWNED_PLAYLISTS") + ": " + rt::Value(owned).toString()
-            + "/" + rt::Value(total).toString());
-        alignWithBar(title);
-    }
+    title->setText(TranslationManager::getText("PLAYLIST_SHOP_OWNED_PLAYLISTS") + ": " + rt::Value(owned).toString()
+        + "/" + rt::Value(total).toString());
+    alignWithBar(title);
     // More owned than the catalogue holds still shows a full bar.
     const double frame = total > 0 ? std::trunc(1 + 99 * owned / total) : 1;
     _button->gotoAndStop(static_cast<int>(std::clamp(frame, 1.0, 100.0)));

@@ -15,7 +15,7 @@
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 
 namespace brimble {
 
@@ -47,62 +47,55 @@ void PlayListItem::setData(const std::shared_ptr<Playlist>& playlist, bool white
         return;
     if (loadPicture)
         doLoadImage();
-    auto name = ScreenArt::child<rt::TextField>(_slot, "playlistName");
-    if (name)
-        FontManager::setFormatedText(name, _playlist->name().value_or(""));
+    auto name = Screen::requirePart<rt::TextField>(_slot, "playlistName");
+    FontManager::setFormatedText(name, _playlist->name().value_or(""));
     resetChangingPlaylistInfo();
 
-    auto stars = ScreenArt::child<MasteryMeter>(_slot, "stars");
-    if (stars) {
-        stars->setVisible(showMastery);
-        MasteryItem mastery = MasteryManager::getMasteryFromXp(_playlist->userXP());
-        stars->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
-    }
+    auto stars = Screen::requirePart<MasteryMeter>(_slot, "stars");
+    stars->setVisible(showMastery);
+    MasteryItem mastery = MasteryManager::getMasteryFromXp(_playlist->userXP());
+    stars->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
     const char* labelClass = _isTryForFreeAvailable ? "tryItFreeLabelAnim" : (_playlist->isNewRelease() ? "newLabelAnim" : nullptr);
     if (labelClass) {
         auto label = SymbolLibrary::instance().createAs<rt::MovieClip>(labelClass);
-        label->setX(stars && stars->visible() ? _slot->x() + 255 : (stars ? stars->x() : 0));
+        label->setX(stars->visible() ? _slot->x() + 255 : stars->x());
         label->setY(_slot->y() + 55);
         addChild(label);
-        TranslationManager::setText(ScreenArt::child<rt::TextField>(label, "txt"), _isTryForFreeAvailable ? "TRY_IT_FREE" : "NEW_LABEL",
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(label, "txt"), _isTryForFreeAvailable ? "TRY_IT_FREE" : "NEW_LABEL",
             rt::Value::null(), true, true);
     }
-    auto flag = ScreenArt::child<rt::MovieClip>(_slot, "flag");
+    auto flag = Screen::requirePart<rt::MovieClip>(_slot, "flag");
     const rt::Value locales = _playlist->locales();
     bool flagShown = false;
-    if (flag && showFlag && locales.isArray() && locales.asArray()->length() == 1) {
+    if (showFlag && locales.isArray() && locales.asArray()->length() == 1) {
         const std::string code = locales.at(0).toString();
         for (const auto& label : flag->currentLabels())
             flagShown = flagShown || label.name == code;
         if (flagShown) {
             flag->gotoAndStop(code);
-            if (name)
-                name->setWidth(name->width() - flag->width());
+            name->setWidth(name->width() - flag->width());
         }
     }
-    if (flag)
-        flag->setVisible(flagShown);
-    if (name) {
-        const double limit = name->width();
-        name->setAutoSize("left");
-        std::string text = name->text();
-        bool cut = false;
-        while (!text.empty() && name->width() > limit) {
+    flag->setVisible(flagShown);
+    const double limit = name->width();
+    name->setAutoSize("left");
+    std::string text = name->text();
+    bool cut = false;
+    while (!text.empty() && name->width() > limit) {
+        text = rt::utf16Substring(text, 0, static_cast<double>(rt::utf16Length(text)) - 1);
+        name->setText(text);
+        cut = true;
+    }
+    if (cut) {
+        if (!text.empty())
             text = rt::utf16Substring(text, 0, static_cast<double>(rt::utf16Length(text)) - 1);
-            name->setText(text);
-            cut = true;
-        }
-        if (cut) {
-            if (!text.empty())
-                text = rt::utf16Substring(text, 0, static_cast<double>(rt::utf16Length(text)) - 1);
-            if (!text.empty() && text.back() == ' ')
-                text.pop_back();
-            name->setText(text + "...");
-        }
-        if (flagShown) {
-            flag->setY(name->y());
-            flag->setX(name->x() + name->width() + 5);
-        }
+        if (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        name->setText(text + "...");
+    }
+    if (flagShown) {
+        flag->setY(name->y());
+        flag->setX(name->x() + name->width() + 5);
     }
     _slot->setButtonMode(true);
     std::weak_ptr<rt::MovieClip> weakSlot = _slot;
@@ -110,10 +103,8 @@ void PlayListItem::setData(const std::shared_ptr<Playlist>& playlist, bool white
         if (auto s = weakSlot.lock())
             s->gotoAndStop(over ? "clicked" : "normal");
     });
-    if (auto line = ScreenArt::child(_slot, "whiteLine"))
-        line->setVisible(whiteLineVisible);
-    if (auto line = ScreenArt::child(_slot, "grayLine"))
-        line->setVisible(grayLineVisible);
+    Screen::requirePart(_slot, "whiteLine")->setVisible(whiteLineVisible);
+    Screen::requirePart(_slot, "grayLine")->setVisible(grayLineVisible);
     _slot->setCacheAsBitmap(true);
     _slot->setMouseChildren(false);
 }
@@ -122,30 +113,23 @@ void PlayListItem::resetChangingPlaylistInfo()
 {
     if (!_slot || !_playlist)
         return;
-    auto owned = ScreenArt::child(_slot, "owned");
-    auto unowned = ScreenArt::child(_slot, "unowned");
-    if (owned)
-        owned->setVisible(false);
-    if (unowned)
-        unowned->setVisible(false);
+    auto owned = Screen::requirePart(_slot, "owned");
+    auto unowned = Screen::requirePart(_slot, "unowned");
+    owned->setVisible(false);
+    unowned->setVisible(false);
     IGame* game = IGame::instance();
     std::shared_ptr<User> user = game ? game->getUser() : nullptr;
     std::shared_ptr<Genre> genre = user ? user->getGenreById(_playlist->id()) : nullptr;
     if (genre) {
-        if (owned)
-            owned->setVisible(true);
-        if (auto onOff = ScreenArt::child<rt::TextField>(owned, "onOff"))
-            onOff->setText(genre->isActivated() ? "On" : "Off");
-        if (auto light = ScreenArt::child<rt::MovieClip>(owned, "light"))
-            light->gotoAndStop(genre->isActivated() ? "online" : "offline");
+        owned->setVisible(true);
+        Screen::requirePart<rt::TextField>(owned, "onOff")->setText(genre->isActivated() ? "On" : "Off");
+        Screen::requirePart<rt::MovieClip>(owned, "light")->gotoAndStop(genre->isActivated() ? "online" : "offline");
     } else if (!_isTryForFreeAvailable) {
-        if (unowned)
-            unowned->setVisible(true);
-        if (auto price = ScreenArt::child<rt::TextField>(unowned, "price")) {
-            price->setText(user && user->getNumberOfFreePlaylistsAvailable() >= 1 ? TranslationManager::getText("FEATURED_FREE")
-                                                                                 : std::to_string(_playlist->price()));
-            UIUtils::reduceFontSizeIfWidthTooBig(price, 5);
-        }
+        unowned->setVisible(true);
+        auto price = Screen::requirePart<rt::TextField>(unowned, "price");
+        price->setText(user && user->getNumberOfFreePlaylistsAvailable() >= 1 ? TranslationManager::getText("FEATURED_FREE")
+                                                                             : std::to_string(_playlist->price()));
+        UIUtils::reduceFontSizeIfWidthTooBig(price, 5);
     }
 }
 
@@ -154,7 +138,7 @@ void PlayListItem::doLoadImage()
     if (_imageLoaded || !_playlist || !_slot)
         return;
     _imageLoaded = true;
-    PictureManager::loadImage(_playlist->picUrl().value_or(""), UIUtils::loadPicture(95), ScreenArt::child(ScreenArt::child(_slot, "thumb"), "picture"),
+    PictureManager::loadImage(_playlist->picUrl().value_or(""), UIUtils::loadPicture(95), Screen::requirePart(_slot, "thumb.picture"),
         false, false);
 }
 

@@ -23,6 +23,7 @@
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
 
 #include <algorithm>
@@ -104,8 +105,7 @@ void PlaylistListItem::init(const std::shared_ptr<Playlist>& playlist, bool pick
 
 void PlaylistListItem::show()
 {
-    auto child = [this](std::string_view name) { return ScreenArt::child(_item, name); };
-    auto text = [this](std::string_view name) { return ScreenArt::child<rt::TextField>(_item, name); };
+    // Each frame of the cell has its own parts: each is looked up once the frame is reached.
     IGame* game = IGame::instance();
     std::shared_ptr<User> user = game ? game->getUser() : nullptr;
     std::shared_ptr<Genre> owned = user ? user->getGenreById(getId()) : nullptr;
@@ -115,29 +115,24 @@ void PlaylistListItem::show()
             _item->gotoAndStop("owned");
         } else {
             _item->gotoAndStop("deactivated");
-            if (auto overlay = std::dynamic_pointer_cast<rt::InteractiveObject>(child("overlay"))) {
-                TranslationManager::setText(ScreenArt::child<rt::TextField>(overlay, "txt"), "DEACTIVATED_PLAYLIST_LABEL");
-                overlay->setMouseEnabled(false);
-                if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(overlay))
-                    container->setMouseChildren(false);
-            }
+            auto overlay = Screen::requirePart<rt::DisplayObjectContainer>(_item, "overlay");
+            TranslationManager::setText(Screen::requirePart<rt::TextField>(overlay, "txt"), "DEACTIVATED_PLAYLIST_LABEL");
+            overlay->setMouseEnabled(false);
+            overlay->setMouseChildren(false);
         }
-        if (auto stars = ScreenArt::child<MasteryMeter>(_item, "stars")) {
-            MasteryItem mastery = MasteryManager::getMasteryFromXp(owned->getXp());
-            stars->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
-        }
+        MasteryItem mastery = MasteryManager::getMasteryFromXp(owned->getXp());
+        Screen::requirePart<MasteryMeter>(_item, "stars")->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
     } else if (getIsOnSale()) {
         const double left = std::trunc(getSaleEndDate() - rt::now() / 1000);
         if (left >= 1) {
             _item->gotoAndStop("sale");
-            if (auto price = text("price"))
-                price->setText(getPrice());
+            Screen::requirePart<rt::TextField>(_item, "price")->setText(getPrice());
             const double days = std::trunc(left / 86400);
             if (days > 1) {
-                TranslationManager::setText(text("saleText"), "SALE_DAYS_LEFT_MULTIPLE_TEXT",
+                TranslationManager::setText(Screen::requirePart<rt::TextField>(_item, "saleText"), "SALE_DAYS_LEFT_MULTIPLE_TEXT",
                     rt::Value::object({{"value", days}}));
             } else if (days == 1) {
-                TranslationManager::setText(text("saleText"), "SALE_DAYS_LEFT_SINGLE_TEXT", rt::Value::object({{"value", 1}}));
+                TranslationManager::setText(Screen::requirePart<rt::TextField>(_item, "saleText"), "SALE_DAYS_LEFT_SINGLE_TEXT", rt::Value::object({{"value", 1}}));
             } else {
                 const int seconds = static_cast<int>(left);
                 _hoursLeft = seconds / 3600;
@@ -156,41 +151,37 @@ void PlaylistListItem::show()
             }
         } else {
             _item->gotoAndStop("regular");
-            if (auto price = text("price"))
-                price->setText(getPrice());
+            Screen::requirePart<rt::TextField>(_item, "price")->setText(getPrice());
         }
     } else if (getIsNew() && !(user && user->hasTriedNewRelease(getId()))) {
         _item->gotoAndStop("tryFree");
-        TranslationManager::setText(text("text"), "TRY_IT_FREE");
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(_item, "text"), "TRY_IT_FREE");
     } else {
         _item->gotoAndStop("regular");
-        if (auto price = text("price"))
-            price->setText(getPrice());
+        Screen::requirePart<rt::TextField>(_item, "price")->setText(getPrice());
     }
 
-    if (auto title = text("title")) {
-        title->setText(getName());
-        UIUtils::truncate(title);
-        UIUtils::verticalCenterTextfield(title);
-    }
-    auto flag = ScreenArt::child<rt::MovieClip>(_item, "countryFlag");
+    auto title = Screen::requirePart<rt::TextField>(_item, "title");
+    title->setText(getName());
+    UIUtils::truncate(title);
+    UIUtils::verticalCenterTextfield(title);
+    auto flag = Screen::requirePart<rt::MovieClip>(_item, "countryFlag");
     const std::vector<std::string> locales = getLocales();
-    if (flag) {
-        // A region the flag art has no frame for hides the flag.
-        if (locales.size() == 1 && hasLabel(*flag, locales[0])) {
-            flag->setVisible(true);
-            flag->gotoAndStop(locales[0]);
-        } else {
-            if (locales.size() == 1)
-                Logger::warn("PlaylistListItem", "no flag for the region " + locales[0]);
-            flag->setVisible(false);
-        }
+    // A region the flag art has no frame for hides the flag.
+    if (locales.size() == 1 && hasLabel(*flag, locales[0])) {
+        flag->setVisible(true);
+        flag->gotoAndStop(locales[0]);
+    } else {
+        if (locales.size() == 1)
+            Logger::warn("PlaylistListItem", "no flag for the region " + locales[0]);
+        flag->setVisible(false);
     }
 }
 
 void PlaylistListItem::setSaleCountdown()
 {
-    TranslationManager::setText(ScreenArt::child<rt::TextField>(_item, "saleText"), "SALE_COUNTDOWN",
+    TranslationManager::setText(
+        Screen::part<rt::TextField>(_item, "saleText", "a tick may come after the cell left its sale frame"), "SALE_COUNTDOWN",
         rt::Value::object({{"hours", _hoursLeft}, {"minutes", twoDigits(_minutesLeft)}, {"seconds", twoDigits(_secondsLeft)}}));
 }
 
@@ -247,9 +238,7 @@ void PlaylistListItem::activate()
     if (_isLoaded || !_playlist)
         return;
     _isLoaded = true;
-    auto pic = ScreenArt::child<rt::DisplayObjectContainer>(_item, "pic");
-    if (!pic)
-        return;
+    auto pic = Screen::requirePart<rt::DisplayObjectContainer>(_item, "pic");
     UIUtils::removeFromParent(_picHolder);
     _picHolder = rt::Sprite::create();
     pic->addChild(_picHolder);
@@ -262,10 +251,9 @@ void PlaylistListItem::cleanUp()
 {
     _item->gotoAndStop(1);
     stopCountdown();
-    if (auto title = ScreenArt::child<rt::TextField>(_item, "title")) {
-        title->setY(181);
-        title->setHeight(58);
-    }
+    auto title = Screen::requirePart<rt::TextField>(_item, "title");
+    title->setY(181);
+    title->setHeight(58);
     _isLoaded = false;
     _playlist = nullptr;
     UIUtils::removeFromParent(_picHolder);
@@ -275,17 +263,15 @@ void PlaylistListItem::cleanUp()
 void PlaylistListItem::goToSentView(int sentCount)
 {
     _item->gotoAndStop("tryFree");
-    TranslationManager::setText(ScreenArt::child<rt::TextField>(_item, "text"), "PLAYLIST_SENT_TEXT",
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(_item, "text"), "PLAYLIST_SENT_TEXT",
         rt::Value::object({{"value", sentCount}}));
 }
 
 void PlaylistListItem::goToMasteredView(int xp, bool isActive)
 {
     _item->gotoAndStop(isActive ? "owned" : "deactivated");
-    if (auto stars = ScreenArt::child<MasteryMeter>(_item, "stars")) {
-        MasteryItem mastery = MasteryManager::getMasteryFromXp(xp);
-        stars->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
-    }
+    MasteryItem mastery = MasteryManager::getMasteryFromXp(xp);
+    Screen::requirePart<MasteryMeter>(_item, "stars")->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
 }
 
 std::string PlaylistListItem::getPrice() const { return _playlist ? std::to_string(_playlist->price()) : std::string(); }

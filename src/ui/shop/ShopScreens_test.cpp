@@ -74,7 +74,7 @@
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/HeaderFeedListeners.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 #include "ui/scroll/ScrollController.h"
 #include "runtime/testing/ResetList.h"
 
@@ -92,16 +92,7 @@ namespace brimble {
 template <typename T = rt::DisplayObject>
 std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
 {
-    std::shared_ptr<rt::DisplayObject> at = from;
-    std::size_t start = 0;
-    while (at && start <= path.size()) {
-        std::size_t dot = path.find('.', start);
-        at = ScreenArt::child(at, path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos)
-            break;
-        start = dot + 1;
-    }
-    return std::dynamic_pointer_cast<T>(at);
+    return Screen::part<T>(from, path, "a test asks whether the part is there");
 }
 
 void tap(const std::shared_ptr<rt::DisplayObject>& target)

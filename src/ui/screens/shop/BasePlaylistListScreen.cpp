@@ -8,14 +8,13 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/text/LocaleCompare.h"
 #include "runtime/values/Number.h"
 #include "ui/ClickBlockTimer.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
-#include "ui/popups/header/CashAmountUIManager.h"
+#include "ui/screens/shop/BaseShopScreen.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/ShopClasses.h"
@@ -46,20 +45,17 @@ const rt::ClassInfo& BasePlaylistListScreen::classInfo() const { return baseClas
 
 BasePlaylistListScreen::BasePlaylistListScreen() = default;
 
-void BasePlaylistListScreen::attach()
+void BasePlaylistListScreen::attach() { ClickBlockTimer::block(self<rt::DisplayObjectContainer>()); }
+
+void BasePlaylistListScreen::onArrive() { init(); }
+
+void BasePlaylistListScreen::onLeave()
 {
-    ClickBlockTimer::block(self<rt::DisplayObjectContainer>());
-    std::weak_ptr<BasePlaylistListScreen> weak = self<BasePlaylistListScreen>();
-    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->init();
-    });
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onRemoved();
-    });
+    _headerCounters.release();
+    if (_scroller) {
+        _scroller->removeScrollControll();
+        _scroller = nullptr;
+    }
 }
 
 bool BasePlaylistListScreen::byName(const Playlist& a, const Playlist& b)
@@ -88,34 +84,23 @@ void BasePlaylistListScreen::init()
 
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("shopHeader");
     for (std::string_view hidden : {"search", "flags"})
-        if (auto button = ScreenArt::child(_header, hidden))
-            button->setVisible(false);
+        requirePart(_header, hidden)->setVisible(false);
     std::weak_ptr<BasePlaylistListScreen> weak = self<BasePlaylistListScreen>();
-    if (auto back = ScreenArt::child(_header, "back")) {
-        back->addEventListener(rt::MouseEvent::CLICK, weak, [] {
-            ScreenArt::playClick();
-            if (IGame* game = IGame::instance(); game && game->screenManager())
-                game->screenManager()->showPreviousScreen();
-        });
-    }
-    auto header = _header.get();
-    auto field = ScreenArt::child<rt::TextField>(ScreenArt::child(_header, "coins"), "cashValue");
-    _header->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [field, header](rt::Event& event) {
-        if (field && event.target() == header)
-            CashAmountUIManager::addInstance(field);
+    requirePart(_header, "back")->addEventListener(rt::MouseEvent::CLICK, weak, [] {
+        ScreenArt::playClick();
+        if (IGame* game = IGame::instance(); game && game->screenManager())
+            game->screenManager()->showPreviousScreen();
     });
-    _header->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [field, header](rt::Event& event) {
-        if (field && event.target() == header)
-            CashAmountUIManager::removeInstance(field);
+    requirePart(_header, "coins.addButton")->addEventListener(rt::MouseEvent::CLICK, weak, [] {
+        ScreenArt::playClick();
+        if (auto* shop = ShopController::instance())
+            shop->openCashShop("", true);
     });
-    if (auto add = ScreenArt::child(ScreenArt::child(_header, "coins"), "addButton")) {
-        add->addEventListener(rt::MouseEvent::CLICK, weak, [] {
-            ScreenArt::playClick();
-            if (auto* shop = ShopController::instance())
-                shop->openCashShop("", true);
-        });
-    }
     addChild(_header);
+    // The header replaced lets its counter go; a header built off the stage waits for the arrival.
+    _headerCounters.release();
+    if (arrived())
+        BaseShopScreen::enrolCoins(_headerCounters, _header);
     _scrollContent->setY(_header->height());
 
     createScreen();
@@ -138,39 +123,35 @@ void BasePlaylistListScreen::makeTop(const std::string& title, bool translated)
     _top = SymbolLibrary::instance().createAs<rt::MovieClip>("categoryScreenHeader");
     // Inside the screen, which is scaled once as a whole: design units only.
     _top->setY(20);
-    if (auto field = ScreenArt::child<rt::TextField>(_top, "title")) {
-        if (translated)
-            TranslationManager::setText(field, title);
-        else
-            field->setText(title);
-    }
+    auto field = requirePart<rt::TextField>(_top, "title");
+    if (translated)
+        TranslationManager::setText(field, title);
+    else
+        field->setText(title);
 }
 
 void BasePlaylistListScreen::selectTab(std::string_view name)
 {
-    auto buttons = ScreenArt::child(_top, "buttons");
+    auto buttons = requirePart(_top, "buttons");
     for (std::string_view tab : {"alphabetical", "newest", "popular"})
-        if (auto clip = ScreenArt::child<rt::MovieClip>(buttons, tab))
-            clip->gotoAndStop(tab == name ? "Clicked" : "Normal");
+        requirePart<rt::MovieClip>(buttons, tab)->gotoAndStop(tab == name ? "Clicked" : "Normal");
 }
 
 void BasePlaylistListScreen::connectCatalogueTabs()
 {
-    auto buttons = ScreenArt::child(_top, "buttons");
+    auto buttons = requirePart(_top, "buttons");
     std::weak_ptr<BasePlaylistListScreen> weak = self<BasePlaylistListScreen>();
     struct Tab {
         std::string_view name;
         bool (*order)(const Playlist&, const Playlist&);
     };
     for (Tab tab : {Tab {"alphabetical", &byName}, Tab {"newest", &byNewest}, Tab {"popular", &byPopular}}) {
-        if (auto clip = ScreenArt::child(buttons, tab.name)) {
-            clip->addEventListener(rt::MouseEvent::CLICK, weak, [weak, tab] {
-                if (auto me = weak.lock()) {
-                    ScreenArt::playClick();
-                    me->sortAndShow(tab.name, tab.order);
-                }
-            });
-        }
+        requirePart(buttons, tab.name)->addEventListener(rt::MouseEvent::CLICK, weak, [weak, tab] {
+            if (auto me = weak.lock()) {
+                ScreenArt::playClick();
+                me->sortAndShow(tab.name, tab.order);
+            }
+        });
     }
     selectTab("alphabetical");
     _scrollContent->addChild(_top);
@@ -186,24 +167,16 @@ void BasePlaylistListScreen::sortAndShow(std::string_view tab, bool (*order)(con
 
 void BasePlaylistListScreen::createList()
 {
-    auto buttons = ScreenArt::child(_top, "buttons");
+    auto buttons = requirePart(_top, "buttons");
     const auto labels = tabLabels();
     std::size_t i = 0;
     for (std::string_view tab : {"alphabetical", "newest", "popular"})
-        TranslationManager::setText(ScreenArt::child<rt::TextField>(ScreenArt::child(buttons, tab), "txt"), labels[i++]);
+        TranslationManager::setText(requirePart<rt::TextField>(buttons, std::string(tab) + ".txt"), labels[i++]);
     if (_list && _list->parent().get() == _scrollContent.get())
         UIUtils::removeFromParent(_list);
     _list = VerticalPlaylistList::create(_playlists, _pickPlaylist);
     _list->setY(_top->y() + 155);
     _scrollContent->addChild(_list);
-}
-
-void BasePlaylistListScreen::onRemoved()
-{
-    if (_scroller) {
-        _scroller->removeScrollControll();
-        _scroller = nullptr;
-    }
 }
 
 } // namespace brimble

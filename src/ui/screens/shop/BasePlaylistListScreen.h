@@ -45,7 +45,11 @@ public:
 
 protected:
     BasePlaylistListScreen();
+    // What needs the screen in its shared pointer; every create() calls it.
     void attach();
+    // Every display builds the whole screen anew; leaving drops its scrolling.
+    void onArrive() override;
+    void onLeave() override;
     virtual void createScreen() { }
     virtual void createList();
     // The translation keys of the three tabs' labels.
@@ -70,9 +74,9 @@ protected:
     // The list shown, in the active tab's order; a category's is the catalogue's cached vector.
     std::shared_ptr<PlaylistList> _playlists {std::make_shared<PlaylistList>()};
     bool _pickPlaylist {false};
-
-private:
-    void onRemoved();
+    // The counters the header shown now follows: let go when a rebuild replaces the header and when
+    // the stay ends.
+    Subscriptions _headerCounters;
 };
 
 } // namespace brimble

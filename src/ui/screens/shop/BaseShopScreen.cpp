@@ -1,7 +1,6 @@
 #include "ui/screens/shop/BaseShopScreen.h"
 
 #include "runtime/display/KeyboardEvent.h"
-#include "ui/MobileUIUtils.h"
 
 #include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
@@ -36,23 +35,24 @@ BaseShopScreen::BaseShopScreen()
 {
 }
 
-void BaseShopScreen::attach()
+void BaseShopScreen::attach() { ClickBlockTimer::block(self<rt::DisplayObjectContainer>()); }
+
+void BaseShopScreen::onArrive()
 {
-    ClickBlockTimer::block(self<rt::DisplayObjectContainer>());
-    std::weak_ptr<BaseShopScreen> weak = self<BaseShopScreen>();
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onRemoved();
-    });
+    // The device's back key leads where the header's back button does, while the tab is shown.
+    _subscriptions.backKey([this](rt::KeyboardEvent&) { onBack(); });
+}
+
+void BaseShopScreen::onLeave()
+{
+    _headerCounters.release();
+    if (_scroller) {
+        _scroller->removeScrollControll();
+        _scroller = nullptr;
+    }
 }
 
 double BaseShopScreen::screenScale() const { return UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH; }
-
-std::shared_ptr<rt::TextField> BaseShopScreen::cashValue() const
-{
-    return ScreenArt::child<rt::TextField>(ScreenArt::child(_header, "coins"), "cashValue");
-}
 
 void BaseShopScreen::init()
 {
@@ -66,40 +66,21 @@ void BaseShopScreen::init()
 
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("shopHeader");
     std::weak_ptr<BaseShopScreen> weak = self<BaseShopScreen>();
-    if (auto search = ScreenArt::child(_header, "search"))
-        search->setVisible(false);
-    if (auto flags = ScreenArt::child(_header, "flags"))
-        flags->setVisible(false);
-    if (auto back = ScreenArt::child(_header, "back")) {
-        back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto me = weak.lock())
-                me->onBack();
-        });
-    }
-    // The device's back key leads where the header's back button does, while the tab is shown.
-    _backKey = MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    requirePart(_header, "search")->setVisible(false);
+    requirePart(_header, "flags")->setVisible(false);
+    requirePart(_header, "back")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
         if (auto me = weak.lock())
             me->onBack();
     });
-    // Only the header's own arrival and departure count, not those of its children.
-    auto header = _header.get();
-    _header->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak, header](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == header && me->_header.get() == header)
-            me->onAddHeader();
+    requirePart(_header, "coins.addButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onClickCash();
     });
-    auto field = cashValue();
-    _header->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [field, header](rt::Event& event) {
-        if (event.target() == header && field)
-            CashAmountUIManager::removeInstance(field);
-    });
-    if (auto add = ScreenArt::child(ScreenArt::child(_header, "coins"), "addButton")) {
-        add->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto me = weak.lock())
-                me->onClickCash();
-        });
-    }
     addChild(_header);
+    // The header replaced lets its counter go; a header built off the stage waits for the arrival.
+    _headerCounters.release();
+    if (arrived())
+        enrolCoins(_headerCounters, _header);
     _content->setY(_header->height());
 
     createContent();
@@ -112,24 +93,25 @@ std::shared_ptr<rt::MovieClip> BaseShopScreen::addPowerupsCounter(const std::sha
     auto counter = SymbolLibrary::instance().createAs<rt::MovieClip>("powerupsHeaderCounter");
     if (!counter || !header)
         return counter;
-    auto field = ScreenArt::child<rt::TextField>(counter, "cashValue");
-    auto raw = counter.get();
-    std::weak_ptr<rt::MovieClip> weak = counter;
-    counter->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [field, raw](rt::Event& event) {
-        if (field && event.target() == raw)
-            PowerUpUIManager::addTextfieldInstance(field);
-    });
-    counter->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [field, raw](rt::Event& event) {
-        if (field && event.target() == raw)
-            PowerUpUIManager::removeTextfieldInstance(field);
-    });
     header->addChild(counter);
-    if (auto coins = ScreenArt::child(header, "coins")) {
-        coins->setX(128);
-        counter->setX(383);
-        counter->setY(coins->y());
-    }
+    auto coins = requirePart(header, "coins");
+    coins->setX(128);
+    counter->setX(383);
+    counter->setY(coins->y());
     return counter;
+}
+
+void BaseShopScreen::enrolCoins(Subscriptions& into, const std::shared_ptr<rt::MovieClip>& header)
+{
+    into.enrol(requirePart<rt::TextField>(header, "coins.cashValue"), &CashAmountUIManager::addInstance,
+        &CashAmountUIManager::removeInstance);
+}
+
+void BaseShopScreen::enrolPowerups(Subscriptions& into, const std::shared_ptr<rt::MovieClip>& counter)
+{
+    if (counter)
+        into.enrol(requirePart<rt::TextField>(counter, "cashValue"), &PowerUpUIManager::addTextfieldInstance,
+            &PowerUpUIManager::removeTextfieldInstance);
 }
 
 void BaseShopScreen::initTabs()
@@ -140,9 +122,7 @@ void BaseShopScreen::initTabs()
     std::weak_ptr<BaseShopScreen> weak = self<BaseShopScreen>();
     const std::string selected = getTabName();
     for (std::string_view name : {COINS_TAB, POWERUP_TAB, PLAYLIST_TAB}) {
-        auto tab = ScreenArt::child<rt::MovieClip>(_tabs, name);
-        if (!tab)
-            continue;
+        auto tab = requirePart<rt::MovieClip>(_tabs, name);
         if (name == selected) {
             tab->gotoAndStop("selected");
             continue;
@@ -190,18 +170,6 @@ void BaseShopScreen::onClickCash()
         shop->openCashShop("", true);
 }
 
-void BaseShopScreen::onAddHeader()
-{
-    if (auto field = cashValue())
-        CashAmountUIManager::addInstance(field);
-}
-
-void BaseShopScreen::onRemoveHeader()
-{
-    if (auto field = cashValue())
-        CashAmountUIManager::removeInstance(field);
-}
-
 void BaseShopScreen::resetScroller()
 {
     if (_scroller) {
@@ -218,16 +186,6 @@ void BaseShopScreen::resetScroller()
     rt::Rectangle contentRect(0, 0, _content->width(), _content->height());
     auto container = stage() ? std::static_pointer_cast<rt::DisplayObjectContainer>(stage()) : UIUtils::stage;
     _scroller->addScrollControll(_content, container, viewport, contentRect, -1);
-}
-
-void BaseShopScreen::onRemoved()
-{
-    MobileUIUtils::unRegisterBackButtonForAndroid(_backKey);
-    _backKey = 0;
-    if (_scroller) {
-        _scroller->removeScrollControll();
-        _scroller = nullptr;
-    }
 }
 
 } // namespace brimble

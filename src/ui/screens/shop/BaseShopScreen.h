@@ -3,7 +3,6 @@
 #include "runtime/display/Sprite.h"
 #include "ui/generic/Screen.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,26 +39,28 @@ public:
     const std::shared_ptr<rt::MovieClip>& tabs() const { return _tabs; }
 
     // The power-up counter beside the coin counter of a shop header (coins at x 128, power-ups at
-    // x 383 on one line), following the player's count while it stands on the stage.
+    // x 383 on one line). It follows the player's count once enrolled (enrolPowerups).
     static std::shared_ptr<rt::MovieClip> addPowerupsCounter(const std::shared_ptr<rt::MovieClip>& header);
+    // A shop header's coin field follows the balance, a power-up counter's field the player's
+    // count, until `into` is released.
+    static void enrolCoins(Subscriptions& into, const std::shared_ptr<rt::MovieClip>& header);
+    static void enrolPowerups(Subscriptions& into, const std::shared_ptr<rt::MovieClip>& counter);
 
 protected:
     BaseShopScreen();
-    // The listeners that need the screen in its shared pointer; every create() calls it.
+    // What needs the screen in its shared pointer; every create() calls it.
     void attach();
+    void onArrive() override;
+    void onLeave() override;
     template <typename S>
     std::shared_ptr<S> self()
     {
         return std::static_pointer_cast<S>(sharedDisplayObject());
     }
-    std::shared_ptr<rt::TextField> cashValue() const;
 
     virtual void onClickCash();
-    virtual void onAddHeader();
-    virtual void onRemoveHeader();
     virtual void onBack();
     virtual void initTabs();
-    virtual void onRemoved();
     virtual void resetScroller();
     virtual void createContent() { }
     virtual void goToCoins();
@@ -73,8 +74,10 @@ protected:
     std::shared_ptr<rt::MovieClip> _header;
     std::shared_ptr<rt::Sprite> _content;
     std::shared_ptr<ScrollController> _scroller;
-    std::uint64_t _backKey {0};
     std::shared_ptr<rt::MovieClip> _tabs;
+    // The counters the header shown now follows: let go when a rebuild replaces the header and when
+    // the stay ends, so that one coin field (and one power-up field) follows the player.
+    Subscriptions _headerCounters;
 };
 
 } // namespace brimble

@@ -6,7 +6,6 @@
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/shop/BrowseCategoryList.h"
 #include "ui/shop/ShopClasses.h"
@@ -53,20 +52,15 @@ void CategorySubListScreen::setup()
     for (std::size_t i = 0; i < _categories.size(); ++i) {
         const auto& category = _categories[i];
         auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("categoryListItem");
-        if (auto label = ScreenArt::child<rt::TextField>(row, "label"))
-            label->setText(category->label().value_or(""));
+        requirePart<rt::TextField>(row, "label")->setText(category->label().value_or(""));
         row->setName(std::to_string(i));
         row->setY(y);
         const double height = row->height();
         _screen->addChild(row);
-        if (i == 0) {
-            if (auto line = ScreenArt::child(row, "whiteLine"))
-                line->setVisible(false);
-        }
-        if (i + 1 == _categories.size()) {
-            if (auto line = ScreenArt::child(row, "grayLine"))
-                line->setVisible(false);
-        }
+        if (i == 0)
+            requirePart(row, "whiteLine")->setVisible(false);
+        if (i + 1 == _categories.size())
+            requirePart(row, "grayLine")->setVisible(false);
         row->setMouseChildren(false);
         std::weak_ptr<MusicShopCategory> weakCategory = category;
         UIUtils::addClickListener(row, [weakCategory](const std::shared_ptr<rt::InteractiveObject>&) {
@@ -96,9 +90,9 @@ void CategorySubListScreen::setupScrollController()
         contentRect, -1);
 }
 
-void CategorySubListScreen::onRemovedFromStage(rt::Event& event)
+void CategorySubListScreen::onLeave()
 {
-    GenericShopScreen::onRemovedFromStage(event);
+    GenericShopScreen::onLeave();
     if (_scroll) {
         _scroll->removeScrollControll();
         _scroll = nullptr;

@@ -23,7 +23,7 @@ public:
 
 protected:
     void setup() override;
-    void onRemovedFromStage(rt::Event& event) override;
+    void onLeave() override;
 
 private:
     CategorySubListScreen() = default;

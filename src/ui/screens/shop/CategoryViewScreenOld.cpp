@@ -70,27 +70,30 @@ void CategoryViewScreenOld::makeHeader()
     GenericShopScreen::makeHeader();
     if (!isLocal())
         return;
-    if (auto flags = ScreenArt::child(_header, "flags")) {
-        flags->setVisible(true);
-        std::weak_ptr<CategoryViewScreenOld> weak = std::static_pointer_cast<CategoryViewScreenOld>(sharedDisplayObject());
-        flags->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto me = weak.lock())
-                me->onSelectPlaylistRegion();
-        });
-    }
+    auto flags = requirePart(_header, "flags");
+    flags->setVisible(true);
+    std::weak_ptr<CategoryViewScreenOld> weak = std::static_pointer_cast<CategoryViewScreenOld>(sharedDisplayObject());
+    flags->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onSelectPlaylistRegion();
+    });
 }
 
-void CategoryViewScreenOld::onAddedToStage(rt::Event& event)
+void CategoryViewScreenOld::onArrive()
 {
-    GenericShopScreen::onAddedToStage(event);
-    std::weak_ptr<CategoryViewScreenOld> weak = std::static_pointer_cast<CategoryViewScreenOld>(sharedDisplayObject());
-    if (!_framing) {
-        _frameListener = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
-            if (auto me = weak.lock())
-                me->onUpdate();
-        });
-        _framing = true;
-    }
+    GenericShopScreen::onArrive();
+    _subscriptions.listen(*this, rt::Event::ENTER_FRAME, [this] { onUpdate(); });
+    // The local list follows region changes only while the screen stands on the stage.
+    RegionController* regions = RegionController::instance();
+    if (!isLocal() || !regions)
+        return;
+    auto rebuild = brimble::Listener<>::create([this] { onRegionsUpdated(); });
+    regions->regionsUpdated()->add(rebuild);
+    std::weak_ptr<Signal<>> updated = regions->regionsUpdated();
+    _subscriptions.own([updated, rebuild] {
+        if (auto signal = updated.lock())
+            signal->remove(rebuild);
+    });
 }
 
 void CategoryViewScreenOld::setup()
@@ -103,13 +106,6 @@ void CategoryViewScreenOld::setup()
         if (catalogue)
             list = catalogue->getPlaylistsByLocale(regions ? regions->getSelectedRegion() : std::string("en-US"));
         setCurrentRegion();
-        // Followed only while the screen stands on the stage.
-        if (regions && !_subscribed) {
-            regions->regionsUpdated()->add(
-                brimble::Listener<>::bind(std::static_pointer_cast<CategoryViewScreenOld>(sharedDisplayObject()),
-                    &CategoryViewScreenOld::onRegionsUpdated));
-            _subscribed = true;
-        }
     } else if (catalogue && _category) {
         list = catalogue->getPlaylistsByCategory(*_category);
     }
@@ -215,7 +211,7 @@ void CategoryViewScreenOld::onUpdate()
 
 void CategoryViewScreenOld::setCurrentRegion()
 {
-    BrowseCategoryList::setCurrentRegion(ScreenArt::child<rt::MovieClip>(ScreenArt::child(_header, "flags"), "flagMc"));
+    BrowseCategoryList::setCurrentRegion(requirePart<rt::MovieClip>(_header, "flags.flagMc"));
 }
 
 void CategoryViewScreenOld::onSelectPlaylistRegion()
@@ -232,22 +228,13 @@ void CategoryViewScreenOld::onRegionsUpdated()
         setup();
 }
 
-void CategoryViewScreenOld::onRemovedFromStage(rt::Event& event)
+void CategoryViewScreenOld::onLeave()
 {
-    GenericShopScreen::onRemovedFromStage(event);
-    if (_framing) {
-        removeEventListener(rt::Event::ENTER_FRAME, _frameListener);
-        _framing = false;
-    }
+    GenericShopScreen::onLeave();
     if (_scrollList) {
         UIUtils::removeFromParent(_scrollList);
         _scrollList->dispose();
         _scrollList = nullptr;
-    }
-    if (_subscribed) {
-        if (RegionController* regions = RegionController::instance())
-            regions->regionsUpdated()->remove(brimble::Listener<>::key(this, &CategoryViewScreenOld::onRegionsUpdated));
-        _subscribed = false;
     }
 }
 

@@ -34,8 +34,8 @@ public:
 protected:
     void setup() override;
     void makeHeader() override;
-    void onAddedToStage(rt::Event& event) override;
-    void onRemovedFromStage(rt::Event& event) override;
+    void onArrive() override;
+    void onLeave() override;
 
 private:
     CategoryViewScreenOld() = default;
@@ -50,9 +50,6 @@ private:
     std::shared_ptr<ScrollList> _scrollList;
     std::vector<std::shared_ptr<PlayListItem>> _pool;
     bool _shouldLoadImagesOnStop {true};
-    bool _subscribed {false};
-    rt::ListenerId _frameListener {};
-    bool _framing {false};
     int _setups {0};
 };
 

@@ -10,7 +10,6 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/text/LocaleCompare.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/shop/BaseShopScreen.h"
@@ -47,17 +46,14 @@ std::shared_ptr<OwnedPlaylistViewScreen> OwnedPlaylistViewScreen::create(const s
     if (MusicShopController* catalogue = MusicShopController::instance())
         catalogue->purge();
     screen->attach();
-    std::weak_ptr<OwnedPlaylistViewScreen> weak = screen;
-    // Each display may try one refresh again; this runs before the base's builder (higher priority).
-    screen->addEventListener(
-        rt::Event::ADDED_TO_STAGE,
-        [weak](rt::Event& event) {
-            auto me = weak.lock();
-            if (me && event.target() == me.get())
-                me->_refreshTried = false;
-        },
-        false, 1);
     return screen;
+}
+
+void OwnedPlaylistViewScreen::onArrive()
+{
+    // Each display may try one refresh again.
+    _refreshTried = false;
+    BasePlaylistListScreen::onArrive();
 }
 
 const rt::ClassInfo& OwnedPlaylistViewScreen::classInfo() const
@@ -100,16 +96,15 @@ void OwnedPlaylistViewScreen::createScreen()
 {
     if (_pickPlaylist) {
         _powerups = BaseShopScreen::addPowerupsCounter(_header);
-        auto coins = ScreenArt::child(_header, "coins");
-        if (auto add = ScreenArt::child<rt::InteractiveObject>(coins, "addButton")) {
-            add->setVisible(false);
-            add->setMouseEnabled(false);
-        }
-        if (auto cash = ScreenArt::child<rt::TextField>(coins, "cashValue"))
-            cash->setWidth(149);
+        if (arrived())
+            BaseShopScreen::enrolPowerups(_headerCounters, _powerups);
+        auto add = requirePart<rt::InteractiveObject>(_header, "coins.addButton");
+        add->setVisible(false);
+        add->setMouseEnabled(false);
+        requirePart<rt::TextField>(_header, "coins.cashValue")->setWidth(149);
     }
     makeTop("PLAYLISTS_OWNED_LABEL", true);
-    auto buttons = ScreenArt::child(_top, "buttons");
+    auto buttons = requirePart(_top, "buttons");
     std::weak_ptr<OwnedPlaylistViewScreen> weak = self<OwnedPlaylistViewScreen>();
     struct Tab {
         std::string_view name;
@@ -118,14 +113,12 @@ void OwnedPlaylistViewScreen::createScreen()
     };
     for (Tab tab : {Tab {"alphabetical", &byMastered, MASTERED}, Tab {"newest", &byActive, MASTERED},
              Tab {"popular", &bySent, SENT}}) {
-        if (auto clip = ScreenArt::child(buttons, tab.name)) {
-            clip->addEventListener(rt::MouseEvent::CLICK, weak, [weak, tab] {
-                if (auto me = weak.lock()) {
-                    ScreenArt::playClick();
-                    me->sortBy(tab.name, tab.order, tab.sort);
-                }
-            });
-        }
+        requirePart(buttons, tab.name)->addEventListener(rt::MouseEvent::CLICK, weak, [weak, tab] {
+            if (auto me = weak.lock()) {
+                ScreenArt::playClick();
+                me->sortBy(tab.name, tab.order, tab.sort);
+            }
+        });
     }
     selectTab("alphabetical");
     _scrollContent->addChild(_top);

@@ -27,6 +27,7 @@ public:
     static bool bySent(const ProfileDetails& details, const Playlist& a, const Playlist& b);
 
 protected:
+    void onArrive() override;
     void createScreen() override;
     void createList() override;
     std::array<std::string_view, 3> tabLabels() const override { return {"MASTERED_TAB", "PLAYLIST_ACTIVATED", "SENT_TAB"}; }

@@ -31,17 +31,12 @@ void PlaylistBrowseScreen::registerScreen(ScreenRegistry& registry)
     registry.PlaylistBrowseScreen.factory = [] { return create(); };
 }
 
-void PlaylistBrowseScreen::onAddedToStage(rt::Event& event)
-{
-    GenericShopScreen::onAddedToStage(event);
-    if (_categoryList)
-        _categoryList->resetLocale();
-}
-
 void PlaylistBrowseScreen::setup()
 {
     doCreate();
     createCategoryList();
+    // The local tab shows the region chosen meanwhile (the region page lies over this one).
+    _categoryList->resetLocale();
 }
 
 void PlaylistBrowseScreen::doCreate()
@@ -89,9 +84,9 @@ void PlaylistBrowseScreen::resetScroller()
     _scroll->addScrollControll(_scrollContainer, _screen, viewport, contentRect, 1);
 }
 
-void PlaylistBrowseScreen::onRemovedFromStage(rt::Event& event)
+void PlaylistBrowseScreen::onLeave()
 {
-    GenericShopScreen::onRemovedFromStage(event);
+    GenericShopScreen::onLeave();
     if (_scroll) {
         _scroll->removeScrollControll();
         _scroll = nullptr;

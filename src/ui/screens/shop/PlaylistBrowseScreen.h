@@ -23,8 +23,7 @@ public:
 
 protected:
     void setup() override;
-    void onAddedToStage(rt::Event& event) override;
-    void onRemovedFromStage(rt::Event& event) override;
+    void onLeave() override;
 
 private:
     PlaylistBrowseScreen() = default;

@@ -10,7 +10,7 @@
 #include "ui/NativeText.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 #include "ui/tween/Tween.h"
 
 namespace brimble {
@@ -25,10 +25,9 @@ std::shared_ptr<PlaylistShopSearchBar> PlaylistShopSearchBar::create()
             me->onSearchTimer();
     });
     bar->_searchBar = SymbolLibrary::instance().createAs<rt::MovieClip>("playlistShopSearch");
-    auto search = ScreenArt::child<rt::MovieClip>(bar->_searchBar, "search");
-    if (search)
-        search->gotoAndStop("normal");
-    TranslationManager::setText(ScreenArt::child<rt::TextField>(search, "searchPrompt"), "PLAYLIST_SHOP_SEARCH_BUTTON");
+    Screen::requirePart<rt::MovieClip>(bar->_searchBar, "search")->gotoAndStop("normal");
+    TranslationManager::setText(
+        Screen::requirePart<rt::TextField>(bar->_searchBar, "search.searchPrompt"), "PLAYLIST_SHOP_SEARCH_BUTTON");
     bar->addChild(bar->_searchBar);
     bar->_height = bar->_searchBar->height();
     bar->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
@@ -74,18 +73,15 @@ void PlaylistShopSearchBar::show()
 
 void PlaylistShopSearchBar::finishShow()
 {
-    auto search = ScreenArt::child<rt::MovieClip>(_searchBar, "search");
-    auto prompt = ScreenArt::child<rt::TextField>(search, "searchPrompt");
-    auto field = ScreenArt::child<rt::TextField>(search, "searchText");
+    auto prompt = Screen::requirePart<rt::TextField>(_searchBar, "search.searchPrompt");
+    auto field = Screen::requirePart<rt::TextField>(_searchBar, "search.searchText");
     std::weak_ptr<PlaylistShopSearchBar> weak = std::static_pointer_cast<PlaylistShopSearchBar>(sharedDisplayObject());
-    if (field) {
-        _nativeText = NativeText::replaceInstance(field, std::string(SEARCH_TEXT_ID),
-            [weak](const std::shared_ptr<NativeText>&) {
-                if (auto me = weak.lock())
-                    me->onSearchFocusIn();
-            },
-            rt::Value::null(), prompt ? std::optional(prompt->defaultTextFormat()) : std::nullopt, 1, true);
-    }
+    _nativeText = NativeText::replaceInstance(field, std::string(SEARCH_TEXT_ID),
+        [weak](const std::shared_ptr<NativeText>&) {
+            if (auto me = weak.lock())
+                me->onSearchFocusIn();
+        },
+        rt::Value::null(), prompt->defaultTextFormat(), 1, true);
     if (_nativeText) {
         _nativeText->onFocusOutCallback = [weak](const std::shared_ptr<NativeText>&) {
             if (auto me = weak.lock())
@@ -102,21 +98,15 @@ void PlaylistShopSearchBar::finishShow()
 
 void PlaylistShopSearchBar::onSearchFocusIn()
 {
-    auto search = ScreenArt::child<rt::MovieClip>(_searchBar, "search");
-    if (search)
-        search->gotoAndStop("active");
-    if (auto prompt = ScreenArt::child(search, "searchPrompt"))
-        prompt->setVisible(false);
+    Screen::requirePart<rt::MovieClip>(_searchBar, "search")->gotoAndStop("active");
+    Screen::requirePart(_searchBar, "search.searchPrompt")->setVisible(false);
 }
 
 void PlaylistShopSearchBar::onSearchFocusOut()
 {
-    auto search = ScreenArt::child<rt::MovieClip>(_searchBar, "search");
-    if (search)
-        search->gotoAndStop("normal");
+    Screen::requirePart<rt::MovieClip>(_searchBar, "search")->gotoAndStop("normal");
     if (_nativeText && _nativeText->text().empty())
-        if (auto prompt = ScreenArt::child(search, "searchPrompt"))
-            prompt->setVisible(true);
+        Screen::requirePart(_searchBar, "search.searchPrompt")->setVisible(true);
 }
 
 void PlaylistShopSearchBar::onChange()

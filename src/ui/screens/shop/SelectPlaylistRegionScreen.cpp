@@ -12,7 +12,7 @@
 #include "runtime/geom/Matrix.h"
 #include "runtime/loop/Event.h"
 #include "core/translations/FontManager.h"
-#include "ui/MobileUIUtils.h"
+#include "runtime/display/KeyboardEvent.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -49,10 +49,7 @@ void SelectPlaylistRegionScreen::onAddedToStage()
         = std::static_pointer_cast<SelectPlaylistRegionScreen>(sharedDisplayObject());
     // Leaving the stage gives up the back key and the scrolling; a screen opened over this one
     // and closed again brings it back, and it takes them again. The page is built once.
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto me = weak.lock())
-            me->onBackButtonClick();
-    });
+    _subscriptions.backKey([this](rt::KeyboardEvent&) { onBackButtonClick(); });
     if (_header) {
         refreshList();
         return;
@@ -71,14 +68,12 @@ void SelectPlaylistRegionScreen::onAddedToStage()
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
     _header->setScaleX(_scale);
     _header->setScaleY(_scale);
-    TranslationManager::setText(ScreenArt::child<rt::TextField>(_header, "headerText"), "SELECT_REGION_TITLE", rt::Value::null(),
+    TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "SELECT_REGION_TITLE", rt::Value::null(),
         true, true);
-    if (auto back = ScreenArt::child(_header, "backButton")) {
-        back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto me = weak.lock())
-                me->onBackButtonClick();
-        });
-    }
+    requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onBackButtonClick();
+    });
     addChild(_header);
 
     _scrollableContent->setScaleX(_scale);
@@ -134,7 +129,7 @@ std::shared_ptr<rt::Sprite> SelectPlaylistRegionScreen::createLocaleList()
         const rt::Value* name = TranslationManager::COUNTRY_NAMES().isObject()
             ? TranslationManager::COUNTRY_NAMES().asObject()->find(code)
             : nullptr;
-        FontManager::setFormatedText(ScreenArt::child<rt::TextField>(row, "textfield"), name ? name->toString() : code);
+        FontManager::setFormatedText(requirePart<rt::TextField>(row, "textfield"), name ? name->toString() : code);
         row->setY(y);
         if (code == _selectedLocale) {
             row->gotoAndStop(2);
@@ -192,7 +187,6 @@ void SelectPlaylistRegionScreen::onBackButtonClick()
 
 void SelectPlaylistRegionScreen::onRemovedFromStage()
 {
-    MobileUIUtils::unRegisterBackButtonForAndroid();
     if (_scroll) {
         _scroll->removeScrollControll();
         _scroll = nullptr;

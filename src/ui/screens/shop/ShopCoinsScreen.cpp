@@ -2,9 +2,7 @@
 
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/screens/ScreenArt.h"
 #include "ui/shop/ShopClasses.h"
 #include "ui/tab/CoinsList.h"
 
@@ -14,13 +12,14 @@ std::shared_ptr<ShopCoinsScreen> ShopCoinsScreen::create()
 {
     std::shared_ptr<ShopCoinsScreen> screen(new ShopCoinsScreen());
     screen->attach();
-    std::weak_ptr<ShopCoinsScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->init();
-    });
     return screen;
+}
+
+// Every display builds the tab anew, with the balance as it is then.
+void ShopCoinsScreen::onArrive()
+{
+    BaseShopScreen::onArrive();
+    init();
 }
 
 const rt::ClassInfo& ShopCoinsScreen::classInfo() const
@@ -39,13 +38,10 @@ void ShopCoinsScreen::registerScreen(ScreenRegistry& registry)
 void ShopCoinsScreen::init()
 {
     BaseShopScreen::init();
-    auto coins = ScreenArt::child(_header, "coins");
-    if (auto add = ScreenArt::child<rt::InteractiveObject>(coins, "addButton")) {
-        add->setVisible(false);
-        add->setMouseEnabled(false);
-    }
-    if (auto field = ScreenArt::child<rt::TextField>(coins, "cashValue"))
-        field->setWidth(149);
+    auto add = requirePart<rt::InteractiveObject>(_header, "coins.addButton");
+    add->setVisible(false);
+    add->setMouseEnabled(false);
+    requirePart<rt::TextField>(_header, "coins.cashValue")->setWidth(149);
 }
 
 void ShopCoinsScreen::createContent() { _content->addChild(CoinsList::create()); }

@@ -18,6 +18,7 @@ public:
     void init() override;
 
 protected:
+    void onArrive() override;
     void createContent() override;
 
 private:

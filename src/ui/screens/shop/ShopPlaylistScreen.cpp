@@ -7,7 +7,6 @@
 #include "logic/vo/ShopHomeContent.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
@@ -26,17 +25,6 @@ std::shared_ptr<ShopPlaylistScreen> ShopPlaylistScreen::create()
 {
     std::shared_ptr<ShopPlaylistScreen> screen(new ShopPlaylistScreen());
     screen->attach();
-    std::weak_ptr<ShopPlaylistScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onAdded();
-    });
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onRemovedFromStage();
-    });
     return screen;
 }
 
@@ -53,11 +41,18 @@ void ShopPlaylistScreen::registerScreen(ScreenRegistry& registry)
     registry.ShopPlaylistScreen.factory = [] { return create(); };
 }
 
-void ShopPlaylistScreen::onAdded()
+// Every display builds the page anew and follows the catalogue's home content while it stands.
+void ShopPlaylistScreen::onArrive()
 {
+    BaseShopScreen::onArrive();
     MusicShopController* catalogue = MusicShopController::instance();
     if (catalogue) {
-        catalogue->homePageUpdated.add(brimble::Listener<>::bind(self<ShopPlaylistScreen>(), &ShopPlaylistScreen::onGetHomeData));
+        auto rebuild = brimble::Listener<>::create([this] { init(); });
+        catalogue->homePageUpdated.add(rebuild);
+        _subscriptions.own([rebuild] {
+            if (MusicShopController* shop = MusicShopController::instance())
+                shop->homePageUpdated.remove(rebuild);
+        });
         catalogue->refreshHomePageIfNecessary(false);
         catalogue->refreshCategoriesIfNecessary(false);
         catalogue->refreshPlaylistsCatalogIfNecessary(false);
@@ -66,14 +61,6 @@ void ShopPlaylistScreen::onAdded()
     }
     init();
 }
-
-void ShopPlaylistScreen::onRemovedFromStage()
-{
-    if (MusicShopController* catalogue = MusicShopController::instance())
-        catalogue->homePageUpdated.remove(brimble::Listener<>::key(this, &ShopPlaylistScreen::onGetHomeData));
-}
-
-void ShopPlaylistScreen::onGetHomeData() { init(); }
 
 namespace {
 // Between two sections of the page, in the page's own units (the screen scales the page once).
@@ -85,8 +72,8 @@ void ShopPlaylistScreen::createContent()
     IGame* game = IGame::instance();
     MusicShopController* catalogue = MusicShopController::instance();
     auto home = catalogue ? catalogue->homeContent() : nullptr;
-    const rt::Value sections = home ? home->getHomeSections() : rt::Value::null();
-    if (!sections.isArray() || sections.asArray()->length() == 0) {
+    const std::vector<ShopHomeSection> sections = home ? home->homeSections() : std::vector<ShopHomeSection> {};
+    if (sections.empty()) {
         if (game)
             game->showLoadingScreen();
         return;
@@ -94,18 +81,17 @@ void ShopPlaylistScreen::createContent()
     if (game)
         game->removeLoadingScreen();
     std::weak_ptr<ShopPlaylistScreen> weak = self<ShopPlaylistScreen>();
-    if (auto search = ScreenArt::child<rt::MovieClip>(_header, "search")) {
-        search->setVisible(true);
-        search->gotoAndStop("normal");
-        search->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto me = weak.lock())
-                me->onSearch();
-        });
-    }
+    auto search = requirePart<rt::MovieClip>(_header, "search");
+    search->setVisible(true);
+    search->gotoAndStop("normal");
+    search->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onSearch();
+    });
     _horizontalLists.clear();
     double y = 0;
-    for (std::size_t i = 0; i < sections.asArray()->length(); ++i) {
-        auto list = HorizontalShopList::create(sections.at(i), _scroller);
+    for (const ShopHomeSection& section : sections) {
+        auto list = HorizontalShopList::create(section, _scroller);
         list->setY(y);
         _content->addChild(list);
         _horizontalLists.push_back(list);
@@ -142,9 +128,7 @@ void ShopPlaylistScreen::resetScroller()
 
 void ShopPlaylistScreen::onSearch()
 {
-    auto toggle = ScreenArt::child<rt::MovieClip>(_header, "search");
-    if (!toggle)
-        return;
+    auto toggle = requirePart<rt::MovieClip>(_header, "search");
     ScreenArt::playClick();
     if (toggle->currentLabel().value_or("") == "normal") {
         _searchBar = PlaylistShopSearchBar::create();

@@ -36,14 +36,12 @@ public:
     void onSearchChange(const std::string& text);
 
 protected:
+    void onArrive() override;
     void resetScroller() override;
     void createContent() override;
 
 private:
     ShopPlaylistScreen() = default;
-    void onAdded();
-    void onRemovedFromStage();
-    void onGetHomeData();
     void onClickBrowse();
     void onClickOwned();
     void disablePlaylistScroller();

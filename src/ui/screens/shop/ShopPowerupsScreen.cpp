@@ -3,9 +3,7 @@
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/screens/ScreenArt.h"
 #include "ui/shop/ShopClasses.h"
 #include "ui/tab/PowerUpList.h"
 
@@ -15,12 +13,6 @@ std::shared_ptr<ShopPowerupsScreen> ShopPowerupsScreen::create()
 {
     std::shared_ptr<ShopPowerupsScreen> screen(new ShopPowerupsScreen());
     screen->attach();
-    std::weak_ptr<ShopPowerupsScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onAdded();
-    });
     return screen;
 }
 
@@ -41,8 +33,9 @@ void ShopPowerupsScreen::registerScreen(ScreenRegistry& registry)
     };
 }
 
-void ShopPowerupsScreen::onAdded()
+void ShopPowerupsScreen::onArrive()
 {
+    BaseShopScreen::onArrive();
     // The offers held so far (maybe none): the frame does not wait for the list.
     init();
 }
@@ -57,6 +50,8 @@ void ShopPowerupsScreen::init()
 {
     BaseShopScreen::init();
     _powerups = addPowerupsCounter(_header);
+    if (arrived())
+        enrolPowerups(_headerCounters, _powerups);
 }
 
 void ShopPowerupsScreen::createContent()

@@ -26,11 +26,11 @@ public:
     const std::shared_ptr<rt::MovieClip>& powerups() const { return _powerups; }
 
 protected:
+    void onArrive() override;
     void createContent() override;
 
 private:
     ShopPowerupsScreen() = default;
-    void onAdded();
 
     std::optional<PowerUpPacks> _powerupsList;
     std::shared_ptr<rt::MovieClip> _powerups;

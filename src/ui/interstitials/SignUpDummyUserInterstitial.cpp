@@ -30,7 +30,7 @@ void SignUpDummyUserInterstitial::onAddedToStage()
 {
     InterstitialScreen::onAddedToStage();
     _content = addCentred("InterstitialSignUpDummyUser");
-    listen(_content, "BubbleCreated", [this] { onBubbleCreated(); });
+    _content->addEventListener("BubbleCreated", this, &SignUpDummyUserInterstitial::onBubbleCreated);
     setup();
 }
 

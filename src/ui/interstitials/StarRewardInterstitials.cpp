@@ -86,10 +86,10 @@ void StarRewardInterstitial::onAddedToStage()
     _content->setScaleX(UIUtils::scaleRatio);
     _content->setScaleY(UIUtils::scaleRatio);
     showPlaylistImage();
-    listen(_content, "titleCreated", [this] { onTitleCreated(); });
-    listen(_content, "buttonCreated", [this] { onButtonCreated(); });
-    listen(_content, "secondButtonCreated", [this] { onSecondButtonCreated(); });
-    listen(_content, "profilePictureCreated", [this] { onProfilePictureCreated(); });
+    _content->addEventListener("titleCreated", this, &StarRewardInterstitial::onTitleCreated);
+    _content->addEventListener("buttonCreated", this, &StarRewardInterstitial::onButtonCreated);
+    _content->addEventListener("secondButtonCreated", this, &StarRewardInterstitial::onSecondButtonCreated);
+    _content->addEventListener("profilePictureCreated", this, &StarRewardInterstitial::onProfilePictureCreated);
     addChild(_background);
     addChild(_content);
 }
@@ -213,7 +213,7 @@ FiveStarRewardInterstitial::FiveStarRewardInterstitial(std::shared_ptr<Interstit
 void FiveStarRewardInterstitial::onAddedToStage()
 {
     StarRewardInterstitial::onAddedToStage();
-    listen(content(), "closeButtonCreated", [this] { armCloseButton(); });
+    content()->addEventListener("closeButtonCreated", this, &FiveStarRewardInterstitial::armCloseButton);
 }
 
 std::string FiveStarRewardInterstitial::vipText() const

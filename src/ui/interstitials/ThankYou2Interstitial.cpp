@@ -51,25 +51,21 @@ void ThankYou2Interstitial::onAddedToStage()
     }
     FeaturePopUp::setText(FeaturePopUp::field(_content, "textfields.longerMusic.textfield"), "VIP_FEATURE_LONGER_MUSIC_CLIPS");
     FeaturePopUp::setText(FeaturePopUp::field(_content, "textfields.hd.textfield"), "VIP_FEATURE_SOUND_QUALITY");
-    auto box = std::dynamic_pointer_cast<KivTextBox>(FeaturePopUp::find(_content, "textInput"));
-    auto input = FeaturePopUp::field(_content, "textInput.text");
-    if (input)
-        FontManager::setFormatedText(input, FeaturePopUp::replaceFirst(TranslationManager::getText("THANKYOU2_INTERSTITIAL_TEMPLATE"),
+    auto box = requirePart<KivTextBox>(_content, "textInput");
+    auto input = requirePart<rt::TextField>(_content, "textInput.text");
+    FontManager::setFormatedText(input, FeaturePopUp::replaceFirst(TranslationManager::getText("THANKYOU2_INTERSTITIAL_TEMPLATE"),
                                                 "{smiley}", "\\m/(^o~)\\m/"));
     FeaturePopUp::setText(FeaturePopUp::field(_content, "button.textfield"), "SEND_BTN");
     setSendEnabled(false);
     onClick(FeaturePopUp::find(_content, "button"), [this] { onSend(); });
-    listen(input, rt::Event::CHANGE, [this] { onTextInput(); });
-    if (input)
-        input->setMaxChars(MAX_CHARS);
-    if (box) {
-        std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
-        box->onEnterPressed = [this, weak] {
-            if (auto alive = weak.lock())
-                onSend();
-        };
-        box->removeTextOnFocus = true;
-    }
+    input->addEventListener(rt::Event::CHANGE, this, &ThankYou2Interstitial::onTextInput);
+    input->setMaxChars(MAX_CHARS);
+    std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
+    box->onEnterPressed = [this, weak] {
+        if (auto alive = weak.lock())
+            onSend();
+    };
+    box->removeTextOnFocus = true;
     setSendEnabled(false);
     if (auto limit = FeaturePopUp::field(_content, "limitIndicatorTextfield"))
         limit->setText("");

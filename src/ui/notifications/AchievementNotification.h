@@ -42,7 +42,8 @@ public:
 
 private:
     AchievementNotification(std::string title, std::string imageUrl);
-    void addedToStage();
+    void onArrive() override;
+    void build();
     void removeFromStage();
 
     std::shared_ptr<rt::MovieClip> _animation;

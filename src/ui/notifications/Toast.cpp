@@ -5,7 +5,6 @@
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/UIUtils.h"
 #include "ui/tween/Tween.h"
@@ -28,17 +27,19 @@ Toast::Toast(std::string message, std::string type)
     : _message(std::move(message))
     , _type(std::move(type))
 {
-    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
-        if (!_graphic)
-            onAddedToStage();
-    });
 }
 
-void Toast::onAddedToStage()
+void Toast::onArrive()
+{
+    // The message is built on the first stay, or before it when played first.
+    if (!_graphic)
+        build();
+}
+
+void Toast::build()
 {
     _graphic = SymbolLibrary::instance().createAs<rt::MovieClip>(_type == WARN ? "toast.ErrorMessage" : "toast.ToastMessage");
-    if (auto text = std::dynamic_pointer_cast<rt::TextField>(_graphic->getChildByName("text")))
-        text->setText(_message);
+    requirePart<rt::TextField>(_graphic, "text")->setText(_message);
     _graphic->setWidth(UIUtils::stageWidth - 10);
     _graphic->setScaleY(_graphic->scaleX());
     _graphic->setX(5);
@@ -49,7 +50,7 @@ void Toast::onAddedToStage()
 std::shared_ptr<Future<rt::Value>> Toast::play()
 {
     if (!_graphic)
-        onAddedToStage();
+        build();
     double h = _graphic->height();
     double H = UIUtils::stageHeight;
     auto graphic = _graphic;

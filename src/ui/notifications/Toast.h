@@ -37,7 +37,8 @@ public:
 
 private:
     Toast(std::string message, std::string type);
-    void onAddedToStage();
+    void onArrive() override;
+    void build();
 
     std::string _message;
     std::string _type;

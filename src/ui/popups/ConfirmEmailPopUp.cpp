@@ -1,6 +1,5 @@
 #include "ui/popups/ConfirmEmailPopUp.h"
 
-#include "runtime/display/DisplayEvents.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
@@ -14,13 +13,7 @@ std::shared_ptr<ConfirmEmailPopUp> ConfirmEmailPopUp::create(
     std::string email;
     if (params && params->isArray() && params->asArray()->length() > 0)
         email = params->asArray()->at(0).toString();
-    auto popup = std::shared_ptr<ConfirmEmailPopUp>(new ConfirmEmailPopUp(future, std::move(email)));
-    std::weak_ptr<ConfirmEmailPopUp> weak = popup;
-    popup->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto p = weak.lock())
-            p->onRemoved();
-    });
-    return popup;
+    return std::shared_ptr<ConfirmEmailPopUp>(new ConfirmEmailPopUp(future, std::move(email)));
 }
 
 IScreenManager::PopUpWithFutureFactory ConfirmEmailPopUp::popUpClass()
@@ -84,7 +77,7 @@ void ConfirmEmailPopUp::answer()
         _future->fail(rt::Value(_email));
 }
 
-void ConfirmEmailPopUp::onRemoved()
+void ConfirmEmailPopUp::onLeave()
 {
     // Taken away by another popup before the out animation ended: the flow hears No.
     if (_answered || !_future)

@@ -4,7 +4,6 @@
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -25,10 +24,9 @@ const rt::ClassInfo& PickAPlaylistPopUp::classRecord()
 
 const rt::ClassInfo& PickAPlaylistPopUp::classInfo() const { return classRecord(); }
 
-PickAPlaylistPopUp::PickAPlaylistPopUp()
-{
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { dispose(); });
-}
+PickAPlaylistPopUp::PickAPlaylistPopUp() = default;
+
+void PickAPlaylistPopUp::onLeave() { dispose(); }
 
 void PickAPlaylistPopUp::build()
 {

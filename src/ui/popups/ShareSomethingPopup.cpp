@@ -56,7 +56,6 @@ void ShareSomethingPopup::initialize()
         quitButton->addEventListener(rt::MouseEvent::CLICK, owner, [this](rt::Event&) { quit(); });
     if (auto sendButton = FeaturePopUp::find(graphic, "btnSend"))
         sendButton->addEventListener(rt::MouseEvent::CLICK, owner, [this](rt::Event&) { next(); });
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { onRemovedUnanswered(); });
     setupImageAndText();
 }
 
@@ -95,7 +94,7 @@ void ShareSomethingPopup::quit()
     NativeText::dispose(SHARE_SONG_MESSAGE_TEXTFIELD);
 }
 
-void ShareSomethingPopup::onRemovedUnanswered()
+void ShareSomethingPopup::onLeave()
 {
     // Taken away by another popup or a screen change: the caller hears of it, and the field goes.
     if (_answered)

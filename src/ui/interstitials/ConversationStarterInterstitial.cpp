@@ -45,9 +45,9 @@ void ConversationStarterInterstitial::onAddedToStage()
                 if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container))
                     clip->addChild(rt::Bitmap::create(data, "auto", false));
             },
-            FeaturePopUp::find(_content, "picture"), false);
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "title"), "CS_TITLE");
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "description"), "CS_DESC");
+            requirePart(_content, "picture"), false);
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "title"), "CS_TITLE");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "description"), "CS_DESC");
     for (int i = 0; i < 3; ++i) {
         auto slot = FeaturePopUp::find(_content, "slot" + std::to_string(i));
         if (!slot)

@@ -41,8 +41,8 @@ void FreeCoinsFreePlaylistInterstitial::setupContent()
         {"signInFacebookButton.text", "SIGN_IN_FACEBOOK"}};
     for (const auto& [path, key] : texts)
         FeaturePopUp::setText(FeaturePopUp::field(_content, path), key);
-    onClick(FeaturePopUp::find(_content, "validateEmailButton"), [this] { onActionValidate(); });
-    onClick(FeaturePopUp::find(_content, "signInFacebookButton"), [this] { onActionFacebook(); });
+    onClick(requirePart(_content, "validateEmailButton"), [this] { onActionValidate(); });
+    onClick(requirePart(_content, "signInFacebookButton"), [this] { onActionFacebook(); });
 }
 
 void FreeCoinsFreePlaylistInterstitial::onActionValidate()

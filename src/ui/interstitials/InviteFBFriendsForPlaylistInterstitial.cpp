@@ -107,7 +107,7 @@ void InviteFBFriendsForPlaylistInterstitial::userFlagsReturned()
         _waitingCloseButton.reset();
     }
     _content = FeaturePopUp::createSymbol("InterstitialInviteFriendsFreePlaylist");
-    onClick(FeaturePopUp::find(_content, "closeButton"), [this] { onClose(); });
+    onClick(requirePart(_content, "closeButton"), [this] { onClose(); });
     IGame* game = IGame::instance();
     auto user = game ? game->getUser() : nullptr;
     if (user && user->hasFlag(FLAG)) {
@@ -133,8 +133,8 @@ void InviteFBFriendsForPlaylistInterstitial::userFlagsReturned()
         _inviteView = goalView(5, "FBfriends5", 0.16);
         _content->addChild(_inviteView);
     }
-    TranslationManager::setText(FeaturePopUp::field(_content, "middleCaption"), "GET_A_FREE_PLAYLIST");
-    TranslationManager::setText(FeaturePopUp::field(_content, "lowerDescription"), "INVITE_MORE_FRIENDS_FOR_PLAYLIST",
+    TranslationManager::setText(requirePart<rt::TextField>(_content, "middleCaption"), "GET_A_FREE_PLAYLIST");
+    TranslationManager::setText(requirePart<rt::TextField>(_content, "lowerDescription"), "INVITE_MORE_FRIENDS_FOR_PLAYLIST",
         rt::Value::object({{"count", _friendsGoal - _startIndex}}));
     _inviteButton = FeaturePopUp::createSymbol("MediumYellowButton");
     const double contentHeight = _content->height();
@@ -143,13 +143,13 @@ void InviteFBFriendsForPlaylistInterstitial::userFlagsReturned()
     _inviteButton->setX(x);
     _inviteButton->setY(y);
     onClick(_inviteButton, [this] { onInviteFriendsClicked(); });
-    TranslationManager::setText(FeaturePopUp::field(_inviteButton, "textfield"), "INVITE_TOOLTIP_TITLE");
+    TranslationManager::setText(requirePart<rt::TextField>(_inviteButton, "textfield"), "INVITE_TOOLTIP_TITLE");
     _content->addChild(_inviteButton);
     _playlistButton = FeaturePopUp::createSymbol("InterstitialMediumGreenButton2");
     _playlistButton->setX(x);
     _playlistButton->setY(y);
     onClick(_playlistButton, [this] { onGetFreePlaylistClicked(); });
-    TranslationManager::setText(FeaturePopUp::field(_playlistButton, "textfield"), "GET_A_FREE_PLAYLIST");
+    TranslationManager::setText(requirePart<rt::TextField>(_playlistButton, "textfield"), "GET_A_FREE_PLAYLIST");
     _playlistButton->setVisible(false);
     _content->addChild(_playlistButton);
     _content->setX(UIUtils::stageWidth * 0.5);
@@ -255,7 +255,7 @@ void InviteFBFriendsForPlaylistInterstitial::inviteFriendsSuccess(const rt::Valu
             flags->addFlag(FLAG, list);
         return;
     }
-    TranslationManager::setText(FeaturePopUp::field(_playlistButton, "textfield"), "GET_A_FREE_PLAYLIST");
+    TranslationManager::setText(requirePart<rt::TextField>(_playlistButton, "textfield"), "GET_A_FREE_PLAYLIST");
     TranslationManager::setText(_topTextField, "ALL_FRIENDS_INVITED", rt::Value::object({{"count", _friendsGoal - _startIndex}}));
     switchToGetAFreePlaylist();
     if (game && game->serverCallManager()) {

@@ -45,8 +45,8 @@ void NewReleaseInterstitial::displayPlaylist(const std::vector<NewReleasePlaylis
     if (!stage())
         return;
     _background = addCentred("InterstitialNewRelease");
-    TranslationManager::setText(FeaturePopUp::field(_background, "title"), "WEEK_NEW_RELEASE");
-    onClick(FeaturePopUp::find(_background, "button"), [this] { onCheckThemOut(); });
+    TranslationManager::setText(requirePart<rt::TextField>(_background, "title"), "WEEK_NEW_RELEASE");
+    onClick(requirePart(_background, "button"), [this] { onCheckThemOut(); });
     const std::size_t n = playlists.size();
     if (n == 0) {
         closeInterstitial();
@@ -60,7 +60,7 @@ void NewReleaseInterstitial::displayPlaylist(const std::vector<NewReleasePlaylis
         for (std::size_t k = 1; k <= shown; ++k)
             setupPlaylistInfo(layout, shown == 1 ? std::string() : std::to_string(k), playlists[k - 1]);
         TranslationManager::setText(
-            FeaturePopUp::field(_background, "button.textfield"), shown == 1 ? "CHECK_IT_OUT_BTN" : "CHECK_THEM_OUT_BTN");
+            requirePart<rt::TextField>(_background, "button.textfield"), shown == 1 ? "CHECK_IT_OUT_BTN" : "CHECK_THEM_OUT_BTN");
     }
     revealCloseButton();
 }

@@ -109,7 +109,7 @@ void StarRewardInterstitial::showPlaylistImage()
     if (!pic.isString() || pic.asString().empty())
         return;
     PictureManager::loadImage(playlistImageAddress(pic.asString()), pictureAt(120, 120, 10, 10),
-        FeaturePopUp::find(_content, "playlistImage"));
+        requirePart(_content, "playlistImage"));
 }
 
 void StarRewardInterstitial::onTitleCreated()

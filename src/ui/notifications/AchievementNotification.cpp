@@ -14,6 +14,7 @@
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 
 #include <cmath>
 
@@ -36,13 +37,11 @@ AchievementNotification::AchievementNotification(std::string title, std::string 
     : _title(std::move(title))
     , _imageUrl(std::move(imageUrl))
 {
-}
-
-void AchievementNotification::onArrive()
-{
-    // The animation is built on the first stay only.
-    if (!_animation)
-        build();
+    // The banner is no screen: it hears its own arrival, and builds its animation on the first.
+    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
+        if (!_animation)
+            build();
+    });
 }
 
 double AchievementNotification::pictureX(double titleWidth)
@@ -65,14 +64,14 @@ void AchievementNotification::build()
     addChild(_animation);
     _animation->addEventListener(NOTIFICATION_END, std::weak_ptr<rt::DisplayObject>(sharedDisplayObject()),
         [this](rt::Event&) { removeFromStage(); });
-    auto title = requirePart<rt::TextField>(_animation, "content.achievement.title");
+    auto title = Screen::requirePart<rt::TextField>(_animation, "content.achievement.title");
     FontManager::setFormatedText(title, _title);
     // The field holds one line: a long name cut at its edge would name another level, so the
     // text shrinks, down to a size still read at a glance, until it fits.
     UIUtils::reduceFontSizeIfWidthTooBig(title, TITLE_FIT_PASSES);
-    auto image = requirePart(_animation, "content.achievement.imageContainer.image");
+    auto image = Screen::requirePart(_animation, "content.achievement.imageContainer.image");
     PictureManager::loadImage(pictureAddress(_imageUrl), &AchievementNotification::onImageLoaded, image, false, false);
-    auto imageContainer = requirePart(_animation, "content.achievement.imageContainer");
+    auto imageContainer = Screen::requirePart(_animation, "content.achievement.imageContainer");
     imageContainer->setX(pictureX(title->textWidth()));
     title->setX(imageContainer->x() + PICTURE_SLOT);
     if (SoundManager* sounds = SoundManager::instance())

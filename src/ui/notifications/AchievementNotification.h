@@ -42,7 +42,6 @@ public:
 
 private:
     AchievementNotification(std::string title, std::string imageUrl);
-    void onArrive() override;
     void build();
     void removeFromStage();
 

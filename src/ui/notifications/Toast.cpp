@@ -6,7 +6,9 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 #include "ui/tween/Tween.h"
 
 namespace brimble {
@@ -27,19 +29,18 @@ Toast::Toast(std::string message, std::string type)
     : _message(std::move(message))
     , _type(std::move(type))
 {
-}
-
-void Toast::onArrive()
-{
-    // The message is built on the first stay, or before it when played first.
-    if (!_graphic)
-        build();
+    // The toast is no screen: it hears its own arrival, and builds its strip on the first unless
+    // it was played before.
+    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
+        if (!_graphic)
+            build();
+    });
 }
 
 void Toast::build()
 {
     _graphic = SymbolLibrary::instance().createAs<rt::MovieClip>(_type == WARN ? "toast.ErrorMessage" : "toast.ToastMessage");
-    requirePart<rt::TextField>(_graphic, "text")->setText(_message);
+    Screen::requirePart<rt::TextField>(_graphic, "text")->setText(_message);
     _graphic->setWidth(UIUtils::stageWidth - 10);
     _graphic->setScaleY(_graphic->scaleX());
     _graphic->setX(5);

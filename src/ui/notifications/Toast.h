@@ -37,7 +37,6 @@ public:
 
 private:
     Toast(std::string message, std::string type);
-    void onArrive() override;
     void build();
 
     std::string _message;

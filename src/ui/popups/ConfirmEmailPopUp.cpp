@@ -43,18 +43,17 @@ void ConfirmEmailPopUp::build()
     _animation = wrap("PopUpAnimation", "PopUpEmailSent", _popup);
     place(*_animation);
     _animation->gotoAndPlay(2);
-    setText(field(_popup, "headerText"), "SIGNUP_CHECK_EMAIL_POPUP_TITLE");
-    setText(field(_popup, "correctText"), "SIGNUP_CHECK_EMAIL_POPUP_BODY");
-    setText(field(_popup, "yesButton.text"), "YES_BTN");
-    setText(field(_popup, "noButton.text"), "NO_BTN");
+    setText(requirePart<rt::TextField>(_popup, "headerText"), "SIGNUP_CHECK_EMAIL_POPUP_TITLE");
+    setText(requirePart<rt::TextField>(_popup, "correctText"), "SIGNUP_CHECK_EMAIL_POPUP_BODY");
+    setText(requirePart<rt::TextField>(_popup, "yesButton.text"), "YES_BTN");
+    setText(requirePart<rt::TextField>(_popup, "noButton.text"), "NO_BTN");
     // The address as typed, shown as plain text, and whole: a long one is set smaller rather than
     // cut, since the player is asked whether every letter of it is right.
-    if (auto address = field(_popup, "emailText")) {
-        address->setText(_email);
-        UIUtils::autosizeAndCenter(address);
-    }
-    onClick(find(_popup, "yesButton"), [this] { onAnswer(true); });
-    onClick(find(_popup, "noButton"), [this] { onAnswer(false); });
+    auto emailText = requirePart<rt::TextField>(_popup, "emailText");
+    emailText->setText(_email);
+    UIUtils::autosizeAndCenter(emailText);
+    onClick(requirePart(_popup, "yesButton"), [this] { onAnswer(true); });
+    onClick(requirePart(_popup, "noButton"), [this] { onAnswer(false); });
 }
 
 void ConfirmEmailPopUp::onAnswer(bool yes)

@@ -2,6 +2,7 @@
 
 #include "core/seams/IGame.h"
 #include "logic/controller/ShopController.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
@@ -46,7 +47,7 @@ void PickAPlaylistPopUp::build()
     addChild(background);
     addChild(content);
     content->setCacheAsBitmap(true);
-    onClick(find(background, "transparentCircle"), [this] {
+    onClick(requirePart(background, "transparentCircle"), [this] {
         if (!_shopArmed)
             return;
         _shopArmed = false;
@@ -77,7 +78,7 @@ void PickAPlaylistPopUp::onRefreshText()
     std::string name = game ? game->getUserName().value_or("") : "";
     std::string text = replaceFirst(TranslationManager::getText("POPUP_PICK_A_GENRE"), "{name}", name);
     text = replaceFirst(text, "{newline}", "\n");
-    setFormatted(field(content, "dialogBox.text"), text);
+    setFormatted(requirePart<rt::TextField>(content, "dialogBox.text"), text);
 }
 
 void PickAPlaylistPopUp::openShop()

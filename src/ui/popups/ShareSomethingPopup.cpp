@@ -34,7 +34,7 @@ void ShareSomethingPopup::initialize()
     graphic->setY(scaleX());
     graphic->setScaleY(graphic->scaleX());
     graphic->gotoAndStop("shareSong");
-    auto text = FeaturePopUp::field(graphic, "text");
+    auto text = requirePart<rt::TextField>(graphic, "text");
     if (text) {
         text->setType("input");
         text->setText(TranslationManager::getText("SHARE_SONG_DEFAULT_TEXT"));
@@ -52,16 +52,16 @@ void ShareSomethingPopup::initialize()
         messageField->setMaxChars(MAX_MESSAGE_LENGTH);
     }
     std::weak_ptr<rt::DisplayObject> owner = sharedDisplayObject();
-    if (auto quitButton = FeaturePopUp::find(graphic, "btnQuit"))
+    if (auto quitButton = requirePart(graphic, "btnQuit"))
         quitButton->addEventListener(rt::MouseEvent::CLICK, owner, [this](rt::Event&) { quit(); });
-    if (auto sendButton = FeaturePopUp::find(graphic, "btnSend"))
+    if (auto sendButton = requirePart(graphic, "btnSend"))
         sendButton->addEventListener(rt::MouseEvent::CLICK, owner, [this](rt::Event&) { next(); });
     setupImageAndText();
 }
 
 void ShareSomethingPopup::refreshTextLength()
 {
-    if (auto counter = FeaturePopUp::field(graphic, "textLength"))
+    if (auto counter = requirePart<rt::TextField>(graphic, "textLength"))
         counter->setText(std::to_string(messageField ? rt::utf16Length(messageField->text()) : 0) + "/"
             + std::to_string(MAX_MESSAGE_LENGTH));
 }

@@ -129,8 +129,7 @@ void BestMatchesInterstitial::updateBestMatchesList(const DetailsList& given)
         std::size_t rows = 0;
         if (!hasPlaylists) {
             for (const char* path : {"mostMasteredPlaylists", "separators"})
-                if (auto part = FeaturePopUp::find(panel, path))
-                    part->setVisible(false);
+                requirePart(panel, path)->setVisible(false);
             FeaturePopUp::setText(requirePart<rt::TextField>(panel, "newPlayer"), "NEW_BRIMBLE_PLAYER");
         } else {
             requirePart(panel, "newPlayer")->setVisible(false);
@@ -141,17 +140,15 @@ void BestMatchesInterstitial::updateBestMatchesList(const DetailsList& given)
             for (std::size_t i = 0; i < rows; ++i) {
                 const auto& genre = playlists[i];
                 const std::string index = std::to_string(i);
-                if (auto field = FeaturePopUp::field(panel, "playlistName" + index))
-                    FontManager::setFormatedText(field, genre ? genre->getName().value_or("") : std::string());
+                FontManager::setFormatedText(requirePart<rt::TextField>(panel, "playlistName" + index),
+                    genre ? genre->getName().value_or("") : std::string());
                 const MasteryItem mastery = MasteryManager::getMasteryFromXp(genre ? genre->getXp() : 0);
-                if (auto meter = std::dynamic_pointer_cast<MasteryMeter>(FeaturePopUp::find(panel, "stars" + index)))
-                    meter->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
+                requirePart<MasteryMeter>(panel, "stars" + index)->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
             }
         }
         for (std::size_t i = rows; i < PLAYLIST_ROWS; ++i)
             for (const std::string& path : {"playlistName" + std::to_string(i), "stars" + std::to_string(i)})
-                if (auto part = FeaturePopUp::find(panel, path))
-                    part->setVisible(false);
+                requirePart(panel, path)->setVisible(false);
         onClick(requirePart(panel, "button"), [this, oppId] { onChallenge(oppId); });
 
         auto dot = FeaturePopUp::createSymbol("NavigationDotWhite");

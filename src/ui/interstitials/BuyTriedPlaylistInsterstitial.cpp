@@ -118,11 +118,11 @@ void BuyTriedPlaylistInsterstitial::updateViewForDiscount()
 {
     requirePart<rt::TextField>(_content, "keepItText.oneTimeOffer")->setText(std::to_string(GameConstants::discountedPlaylistPrice));
     for (const char* path : {"oneTimeOfferText", "keepItText.oneTimeOffer", "keepItText.redLine"})
-        if (auto part = FeaturePopUp::find(_content, path))
-            part->setVisible(true);
-    for (const char* path : {"keepItText.coin", "keepItText.normalPrice", "keepItText.redLine"})
-        if (auto part = FeaturePopUp::find(_content, path))
-            part->setX(part->x() - 60);
+        requirePart(_content, path)->setVisible(true);
+    for (const char* path : {"keepItText.coin", "keepItText.normalPrice", "keepItText.redLine"}) {
+        auto part = requirePart(_content, path);
+        part->setX(part->x() - 60);
+    }
     auto offer = requirePart(_content, "keepItText.oneTimeOffer");
     offer->setX(offer->x() + 20);
 }

@@ -84,10 +84,11 @@ void NatterlyInterstitial2::localize()
     FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "title"), "NATTERLY_PROMOTION_TITLE");
     FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "subtitlePart1"), "NATTERLY_PROMOTION_SUBTITLE_PART1");
     FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "subtitlePart2"), "NATTERLY_PROMOTION_SUBTITLE_PART2");
+    // Each bubble is looked up when the frame that makes it announces it.
     onceOn("CREATE_BUBBLE1",
-        [this] { FeaturePopUp::setText(FeaturePopUp::field(_screen, "bubble1.textfield"), "NATTERLY_PROMOTION_BUBBLE1"); });
+        [this] { FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "bubble1.textfield"), "NATTERLY_PROMOTION_BUBBLE1"); });
     onceOn("CREATE_BUBBLE2",
-        [this] { FeaturePopUp::setText(FeaturePopUp::field(_screen, "bubble2.textfield"), "NATTERLY_PROMOTION_BUBBLE2"); });
+        [this] { FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "bubble2.textfield"), "NATTERLY_PROMOTION_BUBBLE2"); });
 }
 
 void NatterlyInterstitial2::setupClickHandlers()

@@ -39,10 +39,7 @@ void BonusPopUp::setupContent()
 {
     setText(requirePart<rt::TextField>(bonusPopUp, "title"), "BONUS_POPUP_TITLE");
     auto message = requirePart<rt::TextField>(bonusPopUp, "message");
-    auto hide = [this](std::string_view name) {
-        if (auto image = find(bonusPopUp, name))
-            image->setVisible(false);
-    };
+    auto hide = [this](std::string_view name) { requirePart(bonusPopUp, name)->setVisible(false); };
     if (bonusType == "coin") {
         setText(message, "BONUS_POPUP_DESCRIPTION_COIN");
         hide("powerUpImage");

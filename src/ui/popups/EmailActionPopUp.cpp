@@ -48,8 +48,7 @@ void EmailActionPopUp::build()
     place(*animation);
     // The sheet's own channel buttons are the invitation's; this popup brings its own actions.
     for (std::string_view channel : {"facebookButton", "natterlyButton", "tweetButton", "emailButton", "textButton"})
-        if (auto button = find(popUp, channel))
-            button->setVisible(false);
+        requirePart(popUp, channel)->setVisible(false);
     setText(requirePart<rt::TextField>(popUp, "header.textfield"), "EMAIL_ACTION_TITLE");
     resendButton = addAction("RESEND_BTN", [this] { onResend(); });
     changeButton = addAction("CHANGE_EMAIL_BTN", [this] { onChange(); });

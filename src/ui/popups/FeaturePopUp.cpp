@@ -143,8 +143,7 @@ std::shared_ptr<rt::MovieClip> FeaturePopUp::wrap(
     auto animation = createSymbol(wrapper);
     addChild(animation);
     content = createSymbol(contentSymbol);
-    if (auto slot = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(find(animation, "content")))
-        slot->addChild(content);
+    requirePart<rt::DisplayObjectContainer>(animation, "content")->addChild(content);
     return animation;
 }
 

@@ -44,8 +44,8 @@ void InviteFriendPopUp::build()
     place(*_animation);
     std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
     auto channel = [this, self](std::string_view name, void (InviteFriendPopUp::*handler)()) {
-        if (auto button = std::dynamic_pointer_cast<rt::InteractiveObject>(find(_popup, name)))
-            UIUtils::addClickListener(button, [this, self, handler](const std::shared_ptr<rt::InteractiveObject>&) {
+        UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_popup, name),
+            [this, self, handler](const std::shared_ptr<rt::InteractiveObject>&) {
                 if (auto keep = self.lock())
                     (this->*handler)();
             });
@@ -67,9 +67,7 @@ void InviteFriendPopUp::setupButtons()
 {
     std::vector<std::shared_ptr<rt::DisplayObject>> shown;
     auto offer = [&](std::string_view name, bool available) {
-        auto button = find(_popup, name);
-        if (!button)
-            return;
+        auto button = requirePart(_popup, name);
         button->setVisible(available);
         if (available)
             shown.push_back(button);

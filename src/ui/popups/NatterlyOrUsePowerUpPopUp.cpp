@@ -14,19 +14,6 @@
 
 namespace brimble {
 
-namespace {
-
-// The label of a button, under the name the art gives it.
-std::shared_ptr<rt::TextField> labelOf(const std::shared_ptr<rt::DisplayObject>& button)
-{
-    for (const char* name : {"textField", "textfield", "text"})
-        if (auto label = FeaturePopUp::field(button, name))
-            return label;
-    return nullptr;
-}
-
-} // namespace
-
 std::shared_ptr<NatterlyOrUsePowerUpPopUp> NatterlyOrUsePowerUpPopUp::create(
     const std::shared_ptr<TriggerFuture<rt::Value>>& future, const std::optional<rt::Value>& params)
 {
@@ -71,8 +58,8 @@ void NatterlyOrUsePowerUpPopUp::setupContent()
 {
     setText(requirePart<rt::TextField>(_popUp, "headerText"), "NATTERLY_OR_USE_POWER_UP_TITLE");
     setText(requirePart<rt::TextField>(_popUp, "descriptionText"), "NATTERLY_OR_USE_POWER_UP_DESC");
-    setText(labelOf(requirePart(_popUp, "dontShowAgain")), "DONT_SHOW_AGAIN_LABEL");
-    setText(labelOf(requirePart(_popUp, "yesButton")), "YES_BTN");
+    setText(requirePart<rt::TextField>(_popUp, "dontShowAgain.text"), "DONT_SHOW_AGAIN_LABEL");
+    setText(requirePart<rt::TextField>(_popUp, "yesButton.textfield"), "YES_BTN");
     setText(requirePart<rt::TextField>(_popUp, "orLabel"), "OR");
     auto imageTitle = requirePart<rt::TextField>(_popUp, "imageTitle");
     setText(imageTitle, "NATTERLY_OR_USE_POWER_UP_IMAGE_TITLE");
@@ -81,7 +68,7 @@ void NatterlyOrUsePowerUpPopUp::setupContent()
     // The opponent's name is their own text: set as plain text.
     setFormatted(requirePart<rt::TextField>(_popUp, "imageText"),
         replaceFirst(TranslationManager::getText("NATTERLY_OR_USE_POWER_UP_IMAGE_DESC"), "{name}", _name));
-    setText(labelOf(requirePart(_popUp, "getNatterlyButton")), "GET_NATTERLY_FREE_BUTTON");
+    setText(requirePart<rt::TextField>(_popUp, "getNatterlyButton.text"), "GET_NATTERLY_FREE_BUTTON");
     auto description = requirePart<rt::TextField>(_popUp, "descriptionText");
     auto check = requirePart(_popUp, "dontShowAgain");
     auto text = requirePart<rt::TextField>(_popUp, "dontShowAgain.text");

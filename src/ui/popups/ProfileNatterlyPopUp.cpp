@@ -38,7 +38,7 @@ void ProfileNatterlyPopUp::build()
                 showNatterlyInterstitial();
         });
     }
-    setButtonLabel(field(requirePart(_popUp, "button"), "textfield"), "GO_TO_NATTERLY_BUTTON");
+    setButtonLabel(requirePart<rt::TextField>(_popUp, "button.textfield"), "GO_TO_NATTERLY_BUTTON");
     auto closeAnswered = [this](bool clickSound) {
         close(
             _popUpAnimation,

@@ -95,7 +95,7 @@ void BestMatchesInterstitial::updateBestMatchesList(const DetailsList& given)
         const std::string oppId = *od->getOpponentId();
         panel->setMember("oppId", rt::Value(oppId));
         const std::string name = od->getName().value_or("");
-        auto oppPic = FeaturePopUp::clip(panel, "oppPic");
+        auto oppPic = requirePart<rt::MovieClip>(panel, "oppPic");
         if (vip && oppPic) {
             if (!od->getFacebookId() || od->getFacebookId()->empty())
                 oppPic->addChild(FeaturePopUp::createSymbol("DefaultProfilePhotoBestMatch"));
@@ -111,33 +111,28 @@ void BestMatchesInterstitial::updateBestMatchesList(const DetailsList& given)
         if (!city.empty())
             description = FeaturePopUp::replaceFirst(description, "{city}", city);
         if (!od->getIsVip())
-            if (auto icon = FeaturePopUp::find(panel, "vipIcon"))
-                icon->setVisible(false);
-        if (auto field = FeaturePopUp::field(panel, "oppName")) {
-            FontManager::setFormatedText(field, name);
-            UIUtils::autosize(field);
-            UIUtils::verticalCenterTextfield(field);
-        }
-        if (auto field = FeaturePopUp::field(panel, "oppLocation")) {
-            od->registerLocationTextField(field);
-            UIUtils::autosize(field);
-            UIUtils::verticalCenterTextfield(field);
-        }
-        if (auto field = FeaturePopUp::field(panel, "description")) {
+            requirePart(panel, "vipIcon")->setVisible(false);
+        auto oppName = requirePart<rt::TextField>(panel, "oppName");
+        FontManager::setFormatedText(oppName, name);
+        UIUtils::autosize(oppName);
+        UIUtils::verticalCenterTextfield(oppName);
+        auto oppLocation = requirePart<rt::TextField>(panel, "oppLocation");
+        od->registerLocationTextField(oppLocation);
+        UIUtils::autosize(oppLocation);
+        UIUtils::verticalCenterTextfield(oppLocation);
+        if (auto field = requirePart<rt::TextField>(panel, "description")) {
             FontManager::setFormatedText(field, description);
             UIUtils::autosize(field);
         }
-        FeaturePopUp::setText(FeaturePopUp::field(panel, "mostMasteredPlaylists"), "MOST_MASTERED_PLAYLISTS");
-        FeaturePopUp::setText(FeaturePopUp::field(panel, "button.text"), "CHALLENGE_BTN");
+        FeaturePopUp::setText(requirePart<rt::TextField>(panel, "mostMasteredPlaylists"), "MOST_MASTERED_PLAYLISTS");
+        FeaturePopUp::setText(requirePart<rt::TextField>(panel, "button.text"), "CHALLENGE_BTN");
         std::size_t rows = 0;
         if (!hasPlaylists) {
             for (const char* path : {"mostMasteredPlaylists", "separators"})
-                if (auto part = FeaturePopUp::find(panel, path))
-                    part->setVisible(false);
-            FeaturePopUp::setText(FeaturePopUp::field(panel, "newPlayer"), "NEW_BRIMBLE_PLAYER");
+                requirePart(panel, path)->setVisible(false);
+            FeaturePopUp::setText(requirePart<rt::TextField>(panel, "newPlayer"), "NEW_BRIMBLE_PLAYER");
         } else {
-            if (auto part = FeaturePopUp::find(panel, "newPlayer"))
-                part->setVisible(false);
+            requirePart(panel, "newPlayer")->setVisible(false);
             // A panel has four rows: later playlists have nowhere to go.
             rows = std::min(playlists.size(), PLAYLIST_ROWS);
             if (playlists.size() > PLAYLIST_ROWS)
@@ -145,18 +140,16 @@ void BestMatchesInterstitial::updateBestMatchesList(const DetailsList& given)
             for (std::size_t i = 0; i < rows; ++i) {
                 const auto& genre = playlists[i];
                 const std::string index = std::to_string(i);
-                if (auto field = FeaturePopUp::field(panel, "playlistName" + index))
-                    FontManager::setFormatedText(field, genre ? genre->getName().value_or("") : std::string());
+                FontManager::setFormatedText(requirePart<rt::TextField>(panel, "playlistName" + index),
+                    genre ? genre->getName().value_or("") : std::string());
                 const MasteryItem mastery = MasteryManager::getMasteryFromXp(genre ? genre->getXp() : 0);
-                if (auto meter = std::dynamic_pointer_cast<MasteryMeter>(FeaturePopUp::find(panel, "stars" + index)))
-                    meter->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
+                requirePart<MasteryMeter>(panel, "stars" + index)->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
             }
         }
         for (std::size_t i = rows; i < PLAYLIST_ROWS; ++i)
             for (const std::string& path : {"playlistName" + std::to_string(i), "stars" + std::to_string(i)})
-                if (auto part = FeaturePopUp::find(panel, path))
-                    part->setVisible(false);
-        onClick(FeaturePopUp::find(panel, "button"), [this, oppId] { onChallenge(oppId); });
+                requirePart(panel, path)->setVisible(false);
+        onClick(requirePart(panel, "button"), [this, oppId] { onChallenge(oppId); });
 
         auto dot = FeaturePopUp::createSymbol("NavigationDotWhite");
         dot->setScaleX(scale);

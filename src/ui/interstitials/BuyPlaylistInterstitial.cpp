@@ -2,6 +2,7 @@
 
 #include "logic/controller/InterstitialController.h"
 #include "logic/controller/ShopController.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "core/translations/FontManager.h"
 #include "core/translations/TranslationManager.h"
@@ -52,14 +53,14 @@ void BuyPlaylistInterstitial::displayPlaylist(const std::optional<AdvertisedPlay
     _content->setY(UIUtils::stageHeight * 0.5);
     _content->setScaleX(UIUtils::scaleRatio);
     _content->setScaleY(UIUtils::scaleRatio);
-    TranslationManager::setText(FeaturePopUp::field(_content, "title"), "EXPAND_MUSIC_COLLECTION_LABEL");
-    if (auto name = FeaturePopUp::field(_content, "playlistName"))
-        FontManager::setFormatedText(name, playlist->name);
-    TranslationManager::setText(FeaturePopUp::field(_content, "okButton.textfield"), "CHECK_IT_OUT_BTN");
-    onClick(FeaturePopUp::find(_content, "okButton"), [this] { onCheckItOut(); });
+    TranslationManager::setText(requirePart<rt::TextField>(_content, "title"), "EXPAND_MUSIC_COLLECTION_LABEL");
+    auto name = requirePart<rt::TextField>(_content, "playlistName");
+    FontManager::setFormatedText(name, playlist->name);
+    TranslationManager::setText(requirePart<rt::TextField>(_content, "okButton.textfield"), "CHECK_IT_OUT_BTN");
+    onClick(requirePart(_content, "okButton"), [this] { onCheckItOut(); });
     displayAlbums(_content, playlist->albumPics);
     if (playlist->picUrl && checkPicUrl(*playlist->picUrl, "BuyPlaylistInterstitial"))
-        loadBigPicture(bigPictureUrl(*playlist->picUrl), FeaturePopUp::find(_content, "bigImage"), true);
+        loadBigPicture(bigPictureUrl(*playlist->picUrl), requirePart(_content, "bigImage"), true);
     addChild(_content);
     logEvent("Display Interstitial " + id(),
         playlist->tracker ? rt::Value::object({{"tracker", *playlist->tracker}}) : rt::Value::null());

@@ -98,19 +98,17 @@ void BuyTriedPlaylistInsterstitial::displayPlaylist(const rt::Value& answer)
     _content->setY(UIUtils::stageHeight * 0.5);
     _content->setScaleX(UIUtils::scaleRatio);
     _content->setScaleY(UIUtils::scaleRatio);
-    TranslationManager::setText(FeaturePopUp::field(_content, "title"), "IF_YOU_ENJOYED_PLAYING");
-    if (auto name = FeaturePopUp::field(_content, "playlistName")) {
-        FontManager::setFormatedText(name, _playlist.get("name").toString());
-        TranslationManager::adjustLocalizedTextfield(name, true);
-    }
-    TranslationManager::setText(FeaturePopUp::field(_content, "keepItText.textfield"), "KEEP_IT_FOR");
-    if (auto normal = FeaturePopUp::field(_content, "keepItText.normalPrice"))
-        normal->setText(_playlist.get("price").toBoolean() ? _playlist.get("price").toString() : "399");
-    onClick(FeaturePopUp::find(_content, "keepItText"), [this] { onKeepIt(); });
+    TranslationManager::setText(requirePart<rt::TextField>(_content, "title"), "IF_YOU_ENJOYED_PLAYING");
+    auto playlistName = requirePart<rt::TextField>(_content, "playlistName");
+    FontManager::setFormatedText(playlistName, _playlist.get("playlistName").toString());
+    TranslationManager::adjustLocalizedTextfield(playlistName, true);
+    TranslationManager::setText(requirePart<rt::TextField>(_content, "keepItText.textfield"), "KEEP_IT_FOR");
+    requirePart<rt::TextField>(_content, "keepItText.normalPrice")->setText(_playlist.get("price").toBoolean() ? _playlist.get("price").toString() : "399");
+    onClick(requirePart(_content, "keepItText"), [this] { onKeepIt(); });
     displayAlbums(_content, albums);
     updateViewForDiscount();
     if (checkPicUrl(_playlist, LOG_TAG))
-        loadBigPicture(bigPictureUrl(_playlist.get("picUrl").toString()), FeaturePopUp::find(_content, "bigImage"), true);
+        loadBigPicture(bigPictureUrl(_playlist.get("picUrl").toString()), requirePart(_content, "bigImage"), true);
     addChild(_content);
     logEvent("Display Interstitial " + id(), rt::Value::object({{"tracker", "tried for free"}}));
     revealCloseButton();
@@ -118,16 +116,15 @@ void BuyTriedPlaylistInsterstitial::displayPlaylist(const rt::Value& answer)
 
 void BuyTriedPlaylistInsterstitial::updateViewForDiscount()
 {
-    if (auto offer = FeaturePopUp::field(_content, "keepItText.oneTimeOffer"))
-        offer->setText(std::to_string(GameConstants::discountedPlaylistPrice));
+    requirePart<rt::TextField>(_content, "keepItText.oneTimeOffer")->setText(std::to_string(GameConstants::discountedPlaylistPrice));
     for (const char* path : {"oneTimeOfferText", "keepItText.oneTimeOffer", "keepItText.redLine"})
-        if (auto part = FeaturePopUp::find(_content, path))
-            part->setVisible(true);
-    for (const char* path : {"keepItText.coin", "keepItText.normalPrice", "keepItText.redLine"})
-        if (auto part = FeaturePopUp::find(_content, path))
-            part->setX(part->x() - 60);
-    if (auto offer = FeaturePopUp::find(_content, "keepItText.oneTimeOffer"))
-        offer->setX(offer->x() + 20);
+        requirePart(_content, path)->setVisible(true);
+    for (const char* path : {"keepItText.coin", "keepItText.normalPrice", "keepItText.redLine"}) {
+        auto part = requirePart(_content, path);
+        part->setX(part->x() - 60);
+    }
+    auto offer = requirePart(_content, "keepItText.oneTimeOffer");
+    offer->setX(offer->x() + 20);
 }
 
 void BuyTriedPlaylistInsterstitial::onKeepIt()

@@ -45,13 +45,11 @@ void ConversationStarterInterstitial::onAddedToStage()
                 if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container))
                     clip->addChild(rt::Bitmap::create(data, "auto", false));
             },
-            FeaturePopUp::find(_content, "picture"), false);
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "title"), "CS_TITLE");
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "description"), "CS_DESC");
+            requirePart(_content, "picture"), false);
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "title"), "CS_TITLE");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "description"), "CS_DESC");
     for (int i = 0; i < 3; ++i) {
-        auto slot = FeaturePopUp::find(_content, "slot" + std::to_string(i));
-        if (!slot)
-            continue;
+        auto slot = requirePart(_content, "slot" + std::to_string(i));
         // The configuration may hold fewer messages than slots: an empty slot would send nothing.
         if (static_cast<std::size_t>(i) < _starterMessages.size() && _starterMessages[static_cast<std::size_t>(i)])
             setupSlot(slot, i, _starterMessages[static_cast<std::size_t>(i)]->getMessage());
@@ -71,10 +69,9 @@ void ConversationStarterInterstitial::onAddedToStage()
 void ConversationStarterInterstitial::setupSlot(
     const std::shared_ptr<rt::DisplayObject>& slot, int index, const std::string& message)
 {
-    if (auto field = FeaturePopUp::field(slot, "textfield")) {
-        FontManager::setFormatedText(field, message);
-        UIUtils::verticalCenterTextfield(field);
-    }
+    auto field = requirePart<rt::TextField>(slot, "textfield");
+    FontManager::setFormatedText(field, message);
+    UIUtils::verticalCenterTextfield(field);
     onClick(slot, [this, index] { onSlotClicked(index); });
     if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(slot))
         container->setMouseChildren(false);

@@ -9,6 +9,7 @@
 #include "logic/controller/SessionController.h"
 #include "logic/controller/ShopController.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/TextField.h"
 #include "ui/popups/FeaturePopUp.h"
 
 namespace brimble {
@@ -40,9 +41,9 @@ void FreeCoinsFreePlaylistInterstitial::setupContent()
         {"freePlaylistTextField", "FREE_PLAYLIST"}, {"chooseAnyPlaylistTextField", "PLAYLIST_FREE_IF_FACEBOOK"},
         {"signInFacebookButton.text", "SIGN_IN_FACEBOOK"}};
     for (const auto& [path, key] : texts)
-        FeaturePopUp::setText(FeaturePopUp::field(_content, path), key);
-    onClick(FeaturePopUp::find(_content, "validateEmailButton"), [this] { onActionValidate(); });
-    onClick(FeaturePopUp::find(_content, "signInFacebookButton"), [this] { onActionFacebook(); });
+        FeaturePopUp::setText(requirePart<rt::TextField>(_content, path), key);
+    onClick(requirePart(_content, "validateEmailButton"), [this] { onActionValidate(); });
+    onClick(requirePart(_content, "signInFacebookButton"), [this] { onActionFacebook(); });
 }
 
 void FreeCoinsFreePlaylistInterstitial::onActionValidate()

@@ -185,18 +185,6 @@ void InterstitialScreen::onClick(const std::shared_ptr<rt::DisplayObject>& targe
     onClick(target, [handler = std::move(handler)](rt::Event&) { handler(); });
 }
 
-void InterstitialScreen::listen(
-    const std::shared_ptr<rt::DisplayObject>& target, std::string_view type, std::function<void()> handler)
-{
-    if (!target)
-        return;
-    std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
-    target->addEventListener(type, weak, [weak, handler = std::move(handler)] {
-        if (auto alive = weak.lock())
-            handler();
-    });
-}
-
 void InterstitialScreen::playClick()
 {
     if (SoundManager* sounds = SoundManager::instance())

@@ -92,8 +92,6 @@ protected:
     // Clicks on `target` run `handler` while this screen lives; a missing target is ignored.
     void onClick(const std::shared_ptr<rt::DisplayObject>& target, std::function<void(rt::Event&)> handler);
     void onClick(const std::shared_ptr<rt::DisplayObject>& target, std::function<void()> handler);
-    // The same for any event type of `target`.
-    void listen(const std::shared_ptr<rt::DisplayObject>& target, std::string_view type, std::function<void()> handler);
     // Later arrivals set up nothing, for a screen that sets up only once.
     void stopListeningForStage();
 

@@ -77,11 +77,11 @@ std::shared_ptr<rt::MovieClip> InviteFBFriendsForPlaylistInterstitial::goalView(
     const double contentHeight = _content->height();
     view->setX(-0.5 * UIUtils::stageWidth + (UIUtils::stageWidth - view->width()) * 0.5);
     view->setY(-0.5 * contentHeight + f * contentHeight);
-    _topTextField = FeaturePopUp::field(view, "textfield");
+    _topTextField = requirePart<rt::TextField>(view, "textfield");
     TranslationManager::setText(_topTextField, "INVITE_MORE_FRIENDS", rt::Value::object({{"count", _friendsGoal - _startIndex}}));
+    // The view of fifteen shows a progress bar where the smaller ones have a slot per friend.
     if (slots == 15)
-        if (auto count = FeaturePopUp::field(view, "progressCount.textfield"))
-            count->setText("15");
+        requirePart<rt::TextField>(view, "progressCount.textfield")->setText("15");
     return view;
 }
 
@@ -107,7 +107,7 @@ void InviteFBFriendsForPlaylistInterstitial::userFlagsReturned()
         _waitingCloseButton.reset();
     }
     _content = FeaturePopUp::createSymbol("InterstitialInviteFriendsFreePlaylist");
-    onClick(FeaturePopUp::find(_content, "closeButton"), [this] { onClose(); });
+    onClick(requirePart(_content, "closeButton"), [this] { onClose(); });
     IGame* game = IGame::instance();
     auto user = game ? game->getUser() : nullptr;
     if (user && user->hasFlag(FLAG)) {
@@ -133,8 +133,8 @@ void InviteFBFriendsForPlaylistInterstitial::userFlagsReturned()
         _inviteView = goalView(5, "FBfriends5", 0.16);
         _content->addChild(_inviteView);
     }
-    TranslationManager::setText(FeaturePopUp::field(_content, "middleCaption"), "GET_A_FREE_PLAYLIST");
-    TranslationManager::setText(FeaturePopUp::field(_content, "lowerDescription"), "INVITE_MORE_FRIENDS_FOR_PLAYLIST",
+    TranslationManager::setText(requirePart<rt::TextField>(_content, "middleCaption"), "GET_A_FREE_PLAYLIST");
+    TranslationManager::setText(requirePart<rt::TextField>(_content, "lowerDescription"), "INVITE_MORE_FRIENDS_FOR_PLAYLIST",
         rt::Value::object({{"count", _friendsGoal - _startIndex}}));
     _inviteButton = FeaturePopUp::createSymbol("MediumYellowButton");
     const double contentHeight = _content->height();
@@ -143,13 +143,13 @@ void InviteFBFriendsForPlaylistInterstitial::userFlagsReturned()
     _inviteButton->setX(x);
     _inviteButton->setY(y);
     onClick(_inviteButton, [this] { onInviteFriendsClicked(); });
-    TranslationManager::setText(FeaturePopUp::field(_inviteButton, "textfield"), "INVITE_TOOLTIP_TITLE");
+    TranslationManager::setText(requirePart<rt::TextField>(_inviteButton, "textfield"), "INVITE_TOOLTIP_TITLE");
     _content->addChild(_inviteButton);
     _playlistButton = FeaturePopUp::createSymbol("InterstitialMediumGreenButton2");
     _playlistButton->setX(x);
     _playlistButton->setY(y);
     onClick(_playlistButton, [this] { onGetFreePlaylistClicked(); });
-    TranslationManager::setText(FeaturePopUp::field(_playlistButton, "textfield"), "GET_A_FREE_PLAYLIST");
+    TranslationManager::setText(requirePart<rt::TextField>(_playlistButton, "textfield"), "GET_A_FREE_PLAYLIST");
     _playlistButton->setVisible(false);
     _content->addChild(_playlistButton);
     _content->setX(UIUtils::stageWidth * 0.5);
@@ -176,28 +176,22 @@ void InviteFBFriendsForPlaylistInterstitial::loadInvitedFriends(const std::vecto
         return;
     const int n = std::min(length, _friendsGoal);
     if (_friendsGoal <= 15) {
-        auto first = FeaturePopUp::find(_inviteView, "slot1");
-        const int w = first ? rt::toInt32(first->width()) : 70;
+        const int w = rt::toInt32(requirePart(_inviteView, "slot1")->width());
         for (int j = _startIndex; j < n; ++j) {
-            auto insert = FeaturePopUp::clip(_inviteView, "slot" + std::to_string(j - _startIndex + 1) + ".insert");
-            if (!insert)
-                continue;
+            auto insert = requirePart<rt::MovieClip>(_inviteView, "slot" + std::to_string(j - _startIndex + 1) + ".insert");
             // A reload puts its picture in place of the one shown, not on top of it.
             insert->removeChildren();
             PictureManager::loadOtherUserPicture(invites[static_cast<std::size_t>(j)], {}, UIUtils::loadPicture(w), insert, false);
         }
         return;
     }
-    auto progress = FeaturePopUp::clip(_inviteView, "inviteFriendsProgress");
-    auto mask = FeaturePopUp::find(_inviteView, "inviteFriendsProgress.barMask");
-    auto bar = FeaturePopUp::find(_inviteView, "inviteFriendsProgress.barBG");
-    auto count = FeaturePopUp::find(_inviteView, "progressCount");
-    if (!progress || !mask || !bar || !count)
-        return;
+    auto progress = requirePart<rt::MovieClip>(_inviteView, "inviteFriendsProgress");
+    auto mask = requirePart(_inviteView, "inviteFriendsProgress.barMask");
+    auto bar = requirePart(_inviteView, "inviteFriendsProgress.barBG");
+    auto count = requirePart(_inviteView, "progressCount");
     mask->setWidth(bar->width() * n / _friendsGoal);
     count->setX(progress->x() + mask->width() * progress->scaleX() - 2.2 * progress->scaleX());
-    if (auto text = FeaturePopUp::field(_inviteView, "progressCount.textfield"))
-        text->setText(std::to_string(n));
+    requirePart<rt::TextField>(_inviteView, "progressCount.textfield")->setText(std::to_string(n));
 }
 
 void InviteFBFriendsForPlaylistInterstitial::onInviteFriendsClicked()
@@ -255,7 +249,7 @@ void InviteFBFriendsForPlaylistInterstitial::inviteFriendsSuccess(const rt::Valu
             flags->addFlag(FLAG, list);
         return;
     }
-    TranslationManager::setText(FeaturePopUp::field(_playlistButton, "textfield"), "GET_A_FREE_PLAYLIST");
+    TranslationManager::setText(requirePart<rt::TextField>(_playlistButton, "textfield"), "GET_A_FREE_PLAYLIST");
     TranslationManager::setText(_topTextField, "ALL_FRIENDS_INVITED", rt::Value::object({{"count", _friendsGoal - _startIndex}}));
     switchToGetAFreePlaylist();
     if (game && game->serverCallManager()) {

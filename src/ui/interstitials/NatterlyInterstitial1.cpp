@@ -32,22 +32,21 @@ void NatterlyInterstitial1::onAddedToStage()
 {
     InterstitialScreen::onAddedToStage();
     _content = addCentred("InterstitialGetNatterly");
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "titleTextField"), "NATTERLY_INTERSTITIAL_TITLE");
-    if (auto description = FeaturePopUp::field(_content, "descriptionTextField")) {
-        FontManager::setFormatedText(description,
-            FeaturePopUp::replaceFirst(TranslationManager::getText("NATTERLY_INTERSTITIAL_DESCRIPTION"), "{newline}", "\n\n"));
-        UIUtils::autosize(description);
-        UIUtils::verticalCenterTextfield(description);
-    }
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "titleTextField"), "NATTERLY_INTERSTITIAL_TITLE");
+    auto descriptionTextField = requirePart<rt::TextField>(_content, "descriptionTextField");
+    FontManager::setFormatedText(descriptionTextField,
+        FeaturePopUp::replaceFirst(TranslationManager::getText("NATTERLY_INTERSTITIAL_DESCRIPTION"), "{newline}", "\n\n"));
+    UIUtils::autosize(descriptionTextField);
+    UIUtils::verticalCenterTextfield(descriptionTextField);
     setUpButton();
 }
 
 void NatterlyInterstitial1::setUpButton()
 {
-    auto green = FeaturePopUp::find(_content, "getNatterlyGreenButton");
-    auto yellow = FeaturePopUp::find(_content, "getNatterlyYellowButton");
-    FeaturePopUp::setText(FeaturePopUp::field(green, "textfield"), "GET_NATTERLY_BUTTON");
-    FeaturePopUp::setText(FeaturePopUp::field(yellow, "textfield"), "GET_NATTERLY_BUTTON");
+    auto green = requirePart(_content, "getNatterlyGreenButton");
+    auto yellow = requirePart(_content, "getNatterlyYellowButton");
+    FeaturePopUp::setText(requirePart<rt::TextField>(green, "textfield"), "GET_NATTERLY_BUTTON");
+    FeaturePopUp::setText(requirePart<rt::TextField>(yellow, "textfield"), "GET_NATTERLY_BUTTON");
     onClick(green, [this] { onButtonClick(); });
     onClick(yellow, [this] { onButtonClick(); });
     IGame* game = IGame::instance();

@@ -80,20 +80,21 @@ void NatterlyInterstitial2::initialize()
 void NatterlyInterstitial2::localize()
 {
     AbstractScreen::localize();
-    FeaturePopUp::setText(FeaturePopUp::field(_screen, "actionButton.textfield"), "NATTERLY_PROMOTION_ACTION_BUTTON");
-    FeaturePopUp::setText(FeaturePopUp::field(_screen, "title"), "NATTERLY_PROMOTION_TITLE");
-    FeaturePopUp::setText(FeaturePopUp::field(_screen, "subtitlePart1"), "NATTERLY_PROMOTION_SUBTITLE_PART1");
-    FeaturePopUp::setText(FeaturePopUp::field(_screen, "subtitlePart2"), "NATTERLY_PROMOTION_SUBTITLE_PART2");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "actionButton.textfield"), "NATTERLY_PROMOTION_ACTION_BUTTON");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "title"), "NATTERLY_PROMOTION_TITLE");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "subtitlePart1"), "NATTERLY_PROMOTION_SUBTITLE_PART1");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "subtitlePart2"), "NATTERLY_PROMOTION_SUBTITLE_PART2");
+    // Each bubble is looked up when the frame that makes it announces it.
     onceOn("CREATE_BUBBLE1",
-        [this] { FeaturePopUp::setText(FeaturePopUp::field(_screen, "bubble1.textfield"), "NATTERLY_PROMOTION_BUBBLE1"); });
+        [this] { FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "bubble1.textfield"), "NATTERLY_PROMOTION_BUBBLE1"); });
     onceOn("CREATE_BUBBLE2",
-        [this] { FeaturePopUp::setText(FeaturePopUp::field(_screen, "bubble2.textfield"), "NATTERLY_PROMOTION_BUBBLE2"); });
+        [this] { FeaturePopUp::setText(requirePart<rt::TextField>(_screen, "bubble2.textfield"), "NATTERLY_PROMOTION_BUBBLE2"); });
 }
 
 void NatterlyInterstitial2::setupClickHandlers()
 {
     AbstractScreen::setupClickHandlers();
-    addClickHandler(FeaturePopUp::find(_screen, "actionButton"), [this] { onClickActionButton(); });
+    addClickHandler(requirePart(_screen, "actionButton"), [this] { onClickActionButton(); });
     addClickHandler(_closeButton, [this] { onCloseClicked(); });
 }
 

@@ -45,8 +45,8 @@ void NewReleaseInterstitial::displayPlaylist(const std::vector<NewReleasePlaylis
     if (!stage())
         return;
     _background = addCentred("InterstitialNewRelease");
-    TranslationManager::setText(FeaturePopUp::field(_background, "title"), "WEEK_NEW_RELEASE");
-    onClick(FeaturePopUp::find(_background, "button"), [this] { onCheckThemOut(); });
+    TranslationManager::setText(requirePart<rt::TextField>(_background, "title"), "WEEK_NEW_RELEASE");
+    onClick(requirePart(_background, "button"), [this] { onCheckThemOut(); });
     const std::size_t n = playlists.size();
     if (n == 0) {
         closeInterstitial();
@@ -60,7 +60,7 @@ void NewReleaseInterstitial::displayPlaylist(const std::vector<NewReleasePlaylis
         for (std::size_t k = 1; k <= shown; ++k)
             setupPlaylistInfo(layout, shown == 1 ? std::string() : std::to_string(k), playlists[k - 1]);
         TranslationManager::setText(
-            FeaturePopUp::field(_background, "button.textfield"), shown == 1 ? "CHECK_IT_OUT_BTN" : "CHECK_THEM_OUT_BTN");
+            requirePart<rt::TextField>(_background, "button.textfield"), shown == 1 ? "CHECK_IT_OUT_BTN" : "CHECK_THEM_OUT_BTN");
     }
     revealCloseButton();
 }
@@ -91,16 +91,15 @@ std::string NewReleaseInterstitial::artistsLine(const std::vector<std::string>& 
 void NewReleaseInterstitial::setupPlaylistInfo(
     const std::shared_ptr<rt::MovieClip>& layout, const std::string& suffix, const NewReleasePlaylist& record)
 {
-    if (auto name = FeaturePopUp::field(layout, "playlistName" + suffix)) {
-        name->setWordWrap(false);
-        FontManager::setFormatedText(name, record.genreName);
-        UIUtils::reduceFontSizeIfWidthTooBig(name, 5);
-    }
-    TranslationManager::setText(FeaturePopUp::field(layout, "newLabel" + suffix + ".textfield"), "NEW_LABEL");
-    if (auto line = FeaturePopUp::field(layout, "description" + suffix))
-        FontManager::setFormatedText(line, artistsLine(record.artists));
+    // Each layout holds one set of these parts per playlist it shows, numbered from 1 when there are several.
+    auto name = requirePart<rt::TextField>(layout, "playlistName" + suffix);
+    name->setWordWrap(false);
+    FontManager::setFormatedText(name, record.genreName);
+    UIUtils::reduceFontSizeIfWidthTooBig(name, 5);
+    TranslationManager::setText(requirePart<rt::TextField>(layout, "newLabel" + suffix + ".textfield"), "NEW_LABEL");
+    FontManager::setFormatedText(requirePart<rt::TextField>(layout, "description" + suffix), artistsLine(record.artists));
     if (checkPicUrl(record.picUrl, "NewReleaseInterstitial"))
-        loadBigPicture(bigPictureUrl(record.picUrl), FeaturePopUp::find(layout, "image" + suffix), false);
+        loadBigPicture(bigPictureUrl(record.picUrl), requirePart(layout, "image" + suffix), false);
 }
 
 void NewReleaseInterstitial::onCheckThemOut()

@@ -10,7 +10,6 @@
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/loop/Event.h"
 #include "runtime/net/Navigation.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
@@ -48,13 +47,7 @@ const rt::ClassInfo& PlaylistInterstitialScreen::classInfo() const { return clas
 std::shared_ptr<PlaylistInterstitialScreen> PlaylistInterstitialScreen::create(
     const std::shared_ptr<PlaylistInterstitial>& interstitial)
 {
-    std::shared_ptr<PlaylistInterstitialScreen> screen(new PlaylistInterstitialScreen(interstitial));
-    std::weak_ptr<PlaylistInterstitialScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->onAddedToStage();
-    });
-    return screen;
+    return std::shared_ptr<PlaylistInterstitialScreen>(new PlaylistInterstitialScreen(interstitial));
 }
 
 PlaylistInterstitialScreen::PlaylistInterstitialScreen(std::shared_ptr<PlaylistInterstitial> interstitial)
@@ -104,7 +97,7 @@ void PlaylistInterstitialScreen::listenForClick(
     });
 }
 
-void PlaylistInterstitialScreen::onAddedToStage()
+void PlaylistInterstitialScreen::onArrive()
 {
     InterstitialScreen::paintBackdrop(graphics());
     _content = FeaturePopUp::createSymbol("InterstitialTemplate");
@@ -119,12 +112,11 @@ void PlaylistInterstitialScreen::onAddedToStage()
                 if (auto target = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(container))
                     target->addChild(rt::Bitmap::create(data));
             },
-            FeaturePopUp::find(_content, "image"));
+            requirePart(_content, "image"));
     } else {
         Logger::warn("PlaylistInterstitialScreen", "the campaign has no picture");
     }
-    if (auto overlay = FeaturePopUp::find(_content, "overlay"))
-        overlay->setVisible(false);
+    requirePart(_content, "overlay")->setVisible(false);
 
     // The device opens the page and the account by name: only plain names go there.
     const std::string facebookUrl = _interstitial->getFacebookUrl().value_or("");
@@ -136,38 +128,30 @@ void PlaylistInterstitialScreen::onAddedToStage()
         Logger::warn("PlaylistInterstitialScreen", "the campaign's page id is not a plain name: " + pageId);
     if (!login.empty() && !follow)
         Logger::warn("PlaylistInterstitialScreen", "the campaign's Twitter login is not a plain name: " + login);
-    auto facebookButton = FeaturePopUp::find(_content, "facebookButton");
-    auto twitterButton = FeaturePopUp::find(_content, "twitterButton");
-    if (facebookButton) {
-        if (like) {
-            listenForClick(facebookButton, &PlaylistInterstitialScreen::onLike);
-            if (!follow)
-                facebookButton->setX(-facebookButton->width() * 0.5);
-        } else {
-            facebookButton->setVisible(false);
-        }
+    auto facebookButton = requirePart(_content, "facebookButton");
+    auto twitterButton = requirePart(_content, "twitterButton");
+    if (like) {
+        listenForClick(facebookButton, &PlaylistInterstitialScreen::onLike);
+        if (!follow)
+            facebookButton->setX(-facebookButton->width() * 0.5);
+    } else {
+        facebookButton->setVisible(false);
     }
-    if (twitterButton) {
-        if (follow) {
-            listenForClick(twitterButton, &PlaylistInterstitialScreen::onFollow);
-            if (!like)
-                twitterButton->setX(-twitterButton->width() * 0.5);
-        } else {
-            twitterButton->setVisible(false);
-        }
+    if (follow) {
+        listenForClick(twitterButton, &PlaylistInterstitialScreen::onFollow);
+        if (!like)
+            twitterButton->setX(-twitterButton->width() * 0.5);
+    } else {
+        twitterButton->setVisible(false);
     }
-    auto buy = FeaturePopUp::find(_content, "buyPlaylistButton");
-    if (buy) {
-        if (_interstitial->userOwnsPlaylist())
-            buy->setVisible(false);
-        else
-            listenForClick(buy, &PlaylistInterstitialScreen::onBuyPlaylist);
-    }
-    if (auto image = FeaturePopUp::find(_content, "image")) {
-        listenForClick(image, &PlaylistInterstitialScreen::onImageClick);
-        if (auto sprite = std::dynamic_pointer_cast<rt::Sprite>(image))
-            sprite->setButtonMode(true);
-    }
+    auto buy = requirePart(_content, "buyPlaylistButton");
+    if (_interstitial->userOwnsPlaylist())
+        buy->setVisible(false);
+    else
+        listenForClick(buy, &PlaylistInterstitialScreen::onBuyPlaylist);
+    auto image = requirePart<rt::Sprite>(_content, "image");
+    listenForClick(image, &PlaylistInterstitialScreen::onImageClick);
+    image->setButtonMode(true);
     displayTheCloseButton();
 }
 

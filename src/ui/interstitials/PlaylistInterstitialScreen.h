@@ -43,7 +43,8 @@ public:
 
 private:
     explicit PlaylistInterstitialScreen(std::shared_ptr<PlaylistInterstitial> interstitial);
-    void onAddedToStage();
+    // Builds the page on every stay, as it always has: the flow never shows it twice.
+    void onArrive() override;
     void displayTheCloseButton();
     void onLike();
     void onFollow();

@@ -33,9 +33,8 @@ void PromptInterstitial::onAddedToStage()
     InterstitialScreen::onAddedToStage();
     _content = addCentred(_layout.symbol);
     for (const Text& text : _layout.texts) {
-        auto field = FeaturePopUp::field(_content, text.path);
-        if (!field)
-            continue;
+        // Every layout's table names only texts its art has.
+        auto field = requirePart<rt::TextField>(_content, text.path);
         switch (text.fit) {
         case Fit::Default:
             TranslationManager::setText(field, text.key);
@@ -50,7 +49,7 @@ void PromptInterstitial::onAddedToStage()
             break;
         }
     }
-    onClick(FeaturePopUp::find(_content, _layout.button), [this] { onAction(); });
+    onClick(requirePart(_content, _layout.button), [this] { onAction(); });
     if (_layout.reportDisplay)
         if (InterstitialManager* manager = InterstitialManager::instance())
             manager->onDisplayed(id());
@@ -222,11 +221,10 @@ void TwitterInterstitial::onAddedToStage()
     PromptInterstitial::onAddedToStage();
     if (ShareController* share = ShareController::instance())
         _message = share->getShareInfoTwitterMessage();
-    if (auto description = FeaturePopUp::field(content(), "description")) {
-        FontManager::setFormatedText(description, _message);
-        UIUtils::limitTextFieldLineCount(description, 3);
-        onClick(description, [this] { clickAction(); });
-    }
+    auto description = requirePart<rt::TextField>(content(), "description");
+    FontManager::setFormatedText(description, _message);
+    UIUtils::limitTextFieldLineCount(description, 3);
+    onClick(description, [this] { clickAction(); });
 }
 void TwitterInterstitial::action()
 {

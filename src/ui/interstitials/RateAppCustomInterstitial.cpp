@@ -32,15 +32,13 @@ void RateAppCustomInterstitial::onAddedToStage()
 {
     InterstitialScreen::onAddedToStage();
     _content = addCentred("InterstitialRateUsCustom");
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "title"), "RATE_APP_INTERSTITIAL_TITLE");
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "description"), "RATE_APP_CUSTOM_INTERSTITIAL_DESCRIPTION");
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "buttonDisabled.textfield"), "RATE_APP_INTERSTITIAL_BUTTON");
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "button.textfield"), "RATE_APP_INTERSTITIAL_BUTTON");
-    onClick(FeaturePopUp::find(_content, "button"), [this] { onRateApp(); });
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "title"), "RATE_APP_INTERSTITIAL_TITLE");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "description"), "RATE_APP_CUSTOM_INTERSTITIAL_DESCRIPTION");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "buttonDisabled.textfield"), "RATE_APP_INTERSTITIAL_BUTTON");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "button.textfield"), "RATE_APP_INTERSTITIAL_BUTTON");
+    onClick(requirePart(_content, "button"), [this] { onRateApp(); });
     for (int i = 1; i <= 5; ++i) {
-        auto star = FeaturePopUp::find(_content, "star" + std::to_string(i));
-        if (!star)
-            continue;
+        auto star = requirePart(_content, "star" + std::to_string(i));
         star->setMember("position", rt::Value(i));
         std::weak_ptr<rt::DisplayObject> weakStar = star;
         onClick(star, [this, weakStar] {
@@ -52,29 +50,25 @@ void RateAppCustomInterstitial::onAddedToStage()
 
 void RateAppCustomInterstitial::clickStar(int position)
 {
-    if (auto star = FeaturePopUp::find(_content, "star" + std::to_string(position)))
-        onClickStar(star);
+    onClickStar(requirePart(_content, "star" + std::to_string(position)));
 }
 
 void RateAppCustomInterstitial::showStars(const std::shared_ptr<rt::DisplayObject>& from, int rate)
 {
     for (int i = 1; i <= 5; ++i)
-        if (auto star = FeaturePopUp::clip(from, "star" + std::to_string(i)))
-            star->gotoAndStop(i <= rate ? "full" : "empty");
+        requirePart<rt::MovieClip>(from, "star" + std::to_string(i))->gotoAndStop(i <= rate ? "full" : "empty");
 }
 
 void RateAppCustomInterstitial::onClickStar(const std::shared_ptr<rt::DisplayObject>& star)
 {
     _rate = rt::toInt32(star->getMember("position").toNumber());
     if (_rate >= 1 && _rate <= 5)
-        FeaturePopUp::setText(FeaturePopUp::field(_content, "description"), STAR_COMMENT[static_cast<std::size_t>(_rate - 1)]);
+        FeaturePopUp::setText(requirePart<rt::TextField>(_content, "description"), STAR_COMMENT[static_cast<std::size_t>(_rate - 1)]);
     showStars(_content, _rate);
-    if (auto disabled = FeaturePopUp::find(_content, "buttonDisabled"))
-        disabled->setVisible(false);
-    if (auto button = FeaturePopUp::find(_content, "button")) {
-        button->setVisible(true);
-        button->setAlpha(1);
-    }
+    requirePart(_content, "buttonDisabled")->setVisible(false);
+    auto button = requirePart(_content, "button");
+    button->setVisible(true);
+    button->setAlpha(1);
 }
 
 void RateAppCustomInterstitial::onRateApp()
@@ -96,21 +90,18 @@ void RateAppCustomInterstitial::onRateApp()
 
 void RateAppCustomInterstitial::setupFeedbackPanel()
 {
-    auto panel = FeaturePopUp::find(_content, "feedbackPanel");
-    FeaturePopUp::setText(FeaturePopUp::field(panel, "title"), "RATE_APP_FEEDBACK_INTERSTITIAL_TITLE");
-    FeaturePopUp::setText(FeaturePopUp::field(panel, "description"), "RATE_APP_FEEDBACK_INTERSTITIAL_DESCRIPTION");
-    FeaturePopUp::setText(FeaturePopUp::field(panel, "button.textfield"), "OK_BTN");
-    onClick(FeaturePopUp::find(panel, "button"), [this] { onSendFeedback(); });
+    // The transition that has just started brings the feedback panel, which stays to its end.
+    auto panel = requirePart(_content, "feedbackPanel");
+    FeaturePopUp::setText(requirePart<rt::TextField>(panel, "title"), "RATE_APP_FEEDBACK_INTERSTITIAL_TITLE");
+    FeaturePopUp::setText(requirePart<rt::TextField>(panel, "description"), "RATE_APP_FEEDBACK_INTERSTITIAL_DESCRIPTION");
+    FeaturePopUp::setText(requirePart<rt::TextField>(panel, "button.textfield"), "OK_BTN");
+    onClick(requirePart(panel, "button"), [this] { onSendFeedback(); });
     _defaultFeedbackText = TranslationManager::getText("RATE_APP_FEEDBACK_INTERSTITIAL_TEXT");
-    auto feedback = FeaturePopUp::find(panel, "feedback");
-    auto text = FeaturePopUp::field(panel, "feedback.text");
-    if (text) {
-        FontManager::setFormatedText(text, _defaultFeedbackText);
-        if (feedback)
-            feedback->setMember("removeTextOnFocus", rt::Value(true));
-        NativeText::replaceInstance(text, std::string(FEEBACK_INPUT_ID), nullptr,
-            rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "done"}}), std::nullopt, 1, false);
-    }
+    auto text = requirePart<rt::TextField>(panel, "feedback.text");
+    FontManager::setFormatedText(text, _defaultFeedbackText);
+    requirePart(panel, "feedback")->setMember("removeTextOnFocus", rt::Value(true));
+    NativeText::replaceInstance(text, std::string(FEEBACK_INPUT_ID), nullptr,
+        rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "done"}}), std::nullopt, 1, false);
     showStars(panel, _rate);
 }
 
@@ -124,10 +115,11 @@ void RateAppCustomInterstitial::onSendFeedback()
         if (IGame* game = IGame::instance())
             if (const auto& server = game->serverCallManager())
                 server->sendRateFeedback(game->getUserId(), text, _rate);
-        auto panel = FeaturePopUp::clip(_content, "feedbackPanel");
+        auto panel = part<rt::MovieClip>(_content, "feedbackPanel", "the panel stands on the frames of the feedback transition only");
         if (panel)
             panel->gotoAndStop("thanks");
-        FeaturePopUp::setText(FeaturePopUp::field(panel, "thanks"), "RATE_APP_FEEDBACK_INTERSTITIAL_THANKS");
+        FeaturePopUp::setText(part<rt::TextField>(panel, "thanks", "the thanks are on the panel's thanks frame only"),
+            "RATE_APP_FEEDBACK_INTERSTITIAL_THANKS");
         playClick();
     }
     NativeText::dispose(FEEBACK_INPUT_ID);

@@ -30,28 +30,26 @@ void SignUpDummyUserInterstitial::onAddedToStage()
 {
     InterstitialScreen::onAddedToStage();
     _content = addCentred("InterstitialSignUpDummyUser");
-    listen(_content, "BubbleCreated", [this] { onBubbleCreated(); });
+    _content->addEventListener("BubbleCreated", this, &SignUpDummyUserInterstitial::onBubbleCreated);
     setup();
 }
 
 void SignUpDummyUserInterstitial::setup()
 {
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "titleTextfield"), "SIGNUP_DUMMY_INTERSTITIAL_TITLE");
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "createAccountButton.textfield"), "SIGNUP_DUMMY_INTERSTITIAL_BUTTON");
-    if (auto description = FeaturePopUp::field(_content, "descriptionTextfield")) {
-        FontManager::setFormatedText(description,
-            FeaturePopUp::replaceFirst(TranslationManager::getText("SIGNUP_DUMMY_INTERSTITIAL_DESCRIPTION"), "{newline}", "\n\n"));
-        UIUtils::reduceFontSizeIfHeightTooBig(description, 5);
-        UIUtils::verticalCenterTextfield(description);
-    }
-    onClick(FeaturePopUp::find(_content, "createAccountButton"), [this] { onButtonClick(); });
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "titleTextfield"), "SIGNUP_DUMMY_INTERSTITIAL_TITLE");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "createAccountButton.textfield"), "SIGNUP_DUMMY_INTERSTITIAL_BUTTON");
+    auto descriptionTextfield = requirePart<rt::TextField>(_content, "descriptionTextfield");
+    FontManager::setFormatedText(descriptionTextfield,
+        FeaturePopUp::replaceFirst(TranslationManager::getText("SIGNUP_DUMMY_INTERSTITIAL_DESCRIPTION"), "{newline}", "\n\n"));
+    UIUtils::reduceFontSizeIfHeightTooBig(descriptionTextfield, 5);
+    UIUtils::verticalCenterTextfield(descriptionTextfield);
+    onClick(requirePart(_content, "createAccountButton"), [this] { onButtonClick(); });
 }
 
 void SignUpDummyUserInterstitial::onBubbleCreated()
 {
-    auto field = FeaturePopUp::field(_content, "bubble.textfield");
-    if (!field)
-        return;
+    // The bubble announces itself once its frames have made it.
+    auto field = requirePart<rt::TextField>(_content, "bubble.textfield");
     TranslationManager::setText(field, "SIGNUP_DUMMY_INTERSTITIAL_BUBBLE");
     UIUtils::reduceFontSizeIfHeightTooBig(field, 5);
     UIUtils::verticalCenterTextfield(field);

@@ -86,10 +86,10 @@ void StarRewardInterstitial::onAddedToStage()
     _content->setScaleX(UIUtils::scaleRatio);
     _content->setScaleY(UIUtils::scaleRatio);
     showPlaylistImage();
-    listen(_content, "titleCreated", [this] { onTitleCreated(); });
-    listen(_content, "buttonCreated", [this] { onButtonCreated(); });
-    listen(_content, "secondButtonCreated", [this] { onSecondButtonCreated(); });
-    listen(_content, "profilePictureCreated", [this] { onProfilePictureCreated(); });
+    _content->addEventListener("titleCreated", this, &StarRewardInterstitial::onTitleCreated);
+    _content->addEventListener("buttonCreated", this, &StarRewardInterstitial::onButtonCreated);
+    _content->addEventListener("secondButtonCreated", this, &StarRewardInterstitial::onSecondButtonCreated);
+    _content->addEventListener("profilePictureCreated", this, &StarRewardInterstitial::onProfilePictureCreated);
     addChild(_background);
     addChild(_content);
 }
@@ -109,37 +109,36 @@ void StarRewardInterstitial::showPlaylistImage()
     if (!pic.isString() || pic.asString().empty())
         return;
     PictureManager::loadImage(playlistImageAddress(pic.asString()), pictureAt(120, 120, 10, 10),
-        FeaturePopUp::find(_content, "playlistImage"));
+        requirePart(_content, "playlistImage"));
 }
 
+// Each part below is looked up when the frame that makes it announces it.
 void StarRewardInterstitial::onTitleCreated()
 {
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "titleBox.title"), _details.titleKey);
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "titleBox.title"), _details.titleKey);
     std::string subtitle = TranslationManager::getText("STAR_OFFER_DESCRIPTION");
     subtitle = FeaturePopUp::replaceFirst(subtitle, "{nb}", std::to_string(_details.stars));
     subtitle = FeaturePopUp::replaceFirst(
         subtitle, "{playlist}", _playlist.isObject() ? _playlist.get("name").toString() : std::string());
-    if (auto field = FeaturePopUp::field(_content, "titleBox.subtitle")) {
-        FontManager::setFormatedText(field, subtitle);
-        UIUtils::autosize(field);
-        UIUtils::verticalCenterTextfield(field);
-    }
+    auto subtitleField = requirePart<rt::TextField>(_content, "titleBox.subtitle");
+    FontManager::setFormatedText(subtitleField, subtitle);
+    UIUtils::autosize(subtitleField);
+    UIUtils::verticalCenterTextfield(subtitleField);
 }
 
 void StarRewardInterstitial::onButtonCreated()
 {
     const std::string clip = _details.vipClip;
-    if (auto vip = FeaturePopUp::field(_content, clip + ".vip"))
-        FontManager::setFormatedText(vip, vipText());
-    FeaturePopUp::setText(FeaturePopUp::field(_content, clip + ".free"), "FOUR_STAR_REWARD_VIP_FREE");
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "bigBox.oneTimeReward"), "FOUR_STAR_REWARD_ONE_TIME");
-    FeaturePopUp::setText(FeaturePopUp::field(_content, "bigButton.text"), "FOUR_STAR_REWARD_VIP_REDEEM");
-    onClick(FeaturePopUp::find(_content, "bigButton"), [this] { onRedeem(); });
+    FontManager::setFormatedText(requirePart<rt::TextField>(_content, clip + ".vip"), vipText());
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, clip + ".free"), "FOUR_STAR_REWARD_VIP_FREE");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "bigBox.oneTimeReward"), "FOUR_STAR_REWARD_ONE_TIME");
+    FeaturePopUp::setText(requirePart<rt::TextField>(_content, "bigButton.text"), "FOUR_STAR_REWARD_VIP_REDEEM");
+    onClick(requirePart(_content, "bigButton"), [this] { onRedeem(); });
 }
 
 void StarRewardInterstitial::armCloseButton()
 {
-    onClick(FeaturePopUp::find(_content, "closeButton"), [this] { onClose(); });
+    onClick(requirePart(_content, "closeButton"), [this] { onClose(); });
 }
 
 void StarRewardInterstitial::onProfilePictureCreated()
@@ -148,7 +147,7 @@ void StarRewardInterstitial::onProfilePictureCreated()
     auto id = game ? game->getUserFacebookId() : std::nullopt;
     if (!id)
         return;
-    PictureManager::loadOtherUserPicture(*id, {}, pictureAt(70, 70), FeaturePopUp::find(_content, "profilePicture"), false);
+    PictureManager::loadOtherUserPicture(*id, {}, pictureAt(70, 70), requirePart(_content, "profilePicture"), false);
 }
 
 void StarRewardInterstitial::onRedeem()
@@ -190,10 +189,9 @@ std::string FourStarRewardInterstitial::vipText() const
 void FourStarRewardInterstitial::onSecondButtonCreated()
 {
     armCloseButton();
-    if (auto days = FeaturePopUp::field(content(), "calendar.days")) {
-        TranslationManager::setText(days, "DAYS_LABEL");
-        UIUtils::reduceFontSizeIfWidthTooBig(days, 3);
-    }
+    auto days = requirePart<rt::TextField>(content(), "calendar.days");
+    TranslationManager::setText(days, "DAYS_LABEL");
+    UIUtils::reduceFontSizeIfWidthTooBig(days, 3);
 }
 
 const rt::ClassInfo& FiveStarRewardInterstitial::classRecord()
@@ -213,7 +211,7 @@ FiveStarRewardInterstitial::FiveStarRewardInterstitial(std::shared_ptr<Interstit
 void FiveStarRewardInterstitial::onAddedToStage()
 {
     StarRewardInterstitial::onAddedToStage();
-    listen(content(), "closeButtonCreated", [this] { armCloseButton(); });
+    content()->addEventListener("closeButtonCreated", this, &FiveStarRewardInterstitial::armCloseButton);
 }
 
 std::string FiveStarRewardInterstitial::vipText() const
@@ -225,14 +223,13 @@ std::string FiveStarRewardInterstitial::vipText() const
 
 void FiveStarRewardInterstitial::onSecondButtonCreated()
 {
-    FeaturePopUp::setText(FeaturePopUp::field(content(), "secondButton.text"), "FIVE_STAR_REWARD_GO_TO_SHOP");
-    TranslationManager::setText(FeaturePopUp::field(content(), "bubble.text"), "FIVE_STAR_REWARD_CONGRATS",
+    FeaturePopUp::setText(requirePart<rt::TextField>(content(), "secondButton.text"), "FIVE_STAR_REWARD_GO_TO_SHOP");
+    TranslationManager::setText(requirePart<rt::TextField>(content(), "bubble.text"), "FIVE_STAR_REWARD_CONGRATS",
         rt::Value::object({{"newline", "\n"}}), true, false);
-    onClick(FeaturePopUp::find(content(), "secondButton"), [this] { onSecondButtonClick(); });
-    if (auto week = FeaturePopUp::field(content(), "calendar.week")) {
-        FontManager::setFormatedText(week, withoutLeadingCount(TranslationManager::getText("VIP_DURATION_ONE_WEEK")));
-        UIUtils::reduceFontSizeIfWidthTooBig(week, 3);
-    }
+    onClick(requirePart(content(), "secondButton"), [this] { onSecondButtonClick(); });
+    auto week = requirePart<rt::TextField>(content(), "calendar.week");
+    FontManager::setFormatedText(week, withoutLeadingCount(TranslationManager::getText("VIP_DURATION_ONE_WEEK")));
+    UIUtils::reduceFontSizeIfWidthTooBig(week, 3);
 }
 
 void FiveStarRewardInterstitial::onSecondButtonClick()

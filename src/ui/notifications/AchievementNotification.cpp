@@ -14,7 +14,7 @@
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
-#include "ui/popups/FeaturePopUp.h"
+#include "ui/generic/Screen.h"
 
 #include <cmath>
 
@@ -37,9 +37,10 @@ AchievementNotification::AchievementNotification(std::string title, std::string 
     : _title(std::move(title))
     , _imageUrl(std::move(imageUrl))
 {
+    // The banner is no screen: it hears its own arrival, and builds its animation on the first.
     addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
         if (!_animation)
-            addedToStage();
+            build();
     });
 }
 
@@ -53,7 +54,7 @@ std::string AchievementNotification::pictureAddress(const std::string& imageName
     return GameConfig::ACHIEVEMENT_IMAGE_DIR_URL() + rt::encodeURIComponent(imageName);
 }
 
-void AchievementNotification::addedToStage()
+void AchievementNotification::build()
 {
     _animation = SymbolLibrary::instance().createAs<rt::MovieClip>("UnlockedAchievementAnimation");
     _animation->setX(UIUtils::stageWidth * 0.5);
@@ -63,20 +64,16 @@ void AchievementNotification::addedToStage()
     addChild(_animation);
     _animation->addEventListener(NOTIFICATION_END, std::weak_ptr<rt::DisplayObject>(sharedDisplayObject()),
         [this](rt::Event&) { removeFromStage(); });
-    auto title = FeaturePopUp::field(_animation, "content.achievement.title");
-    if (title) {
-        FontManager::setFormatedText(title, _title);
-        // The field holds one line: a long name cut at its edge would name another level, so the
-        // text shrinks, down to a size still read at a glance, until it fits.
-        UIUtils::reduceFontSizeIfWidthTooBig(title, TITLE_FIT_PASSES);
-    }
-    auto image = FeaturePopUp::find(_animation, "content.achievement.imageContainer.image");
+    auto title = Screen::requirePart<rt::TextField>(_animation, "content.achievement.title");
+    FontManager::setFormatedText(title, _title);
+    // The field holds one line: a long name cut at its edge would name another level, so the
+    // text shrinks, down to a size still read at a glance, until it fits.
+    UIUtils::reduceFontSizeIfWidthTooBig(title, TITLE_FIT_PASSES);
+    auto image = Screen::requirePart(_animation, "content.achievement.imageContainer.image");
     PictureManager::loadImage(pictureAddress(_imageUrl), &AchievementNotification::onImageLoaded, image, false, false);
-    if (auto imageContainer = FeaturePopUp::find(_animation, "content.achievement.imageContainer")) {
-        imageContainer->setX(pictureX(title ? title->textWidth() : 0));
-        if (title)
-            title->setX(imageContainer->x() + PICTURE_SLOT);
-    }
+    auto imageContainer = Screen::requirePart(_animation, "content.achievement.imageContainer");
+    imageContainer->setX(pictureX(title->textWidth()));
+    title->setX(imageContainer->x() + PICTURE_SLOT);
     if (SoundManager* sounds = SoundManager::instance())
         sounds->play(SoundBundler::SoundAchievement);
 }

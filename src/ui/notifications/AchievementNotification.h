@@ -42,7 +42,7 @@ public:
 
 private:
     AchievementNotification(std::string title, std::string imageUrl);
-    void addedToStage();
+    void build();
     void removeFromStage();
 
     std::shared_ptr<rt::MovieClip> _animation;

@@ -5,9 +5,10 @@
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
+#include "runtime/loop/Event.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 #include "ui/tween/Tween.h"
 
 namespace brimble {
@@ -28,17 +29,18 @@ Toast::Toast(std::string message, std::string type)
     : _message(std::move(message))
     , _type(std::move(type))
 {
+    // The toast is no screen: it hears its own arrival, and builds its strip on the first unless
+    // it was played before.
     addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
         if (!_graphic)
-            onAddedToStage();
+            build();
     });
 }
 
-void Toast::onAddedToStage()
+void Toast::build()
 {
     _graphic = SymbolLibrary::instance().createAs<rt::MovieClip>(_type == WARN ? "toast.ErrorMessage" : "toast.ToastMessage");
-    if (auto text = std::dynamic_pointer_cast<rt::TextField>(_graphic->getChildByName("text")))
-        text->setText(_message);
+    Screen::requirePart<rt::TextField>(_graphic, "text")->setText(_message);
     _graphic->setWidth(UIUtils::stageWidth - 10);
     _graphic->setScaleY(_graphic->scaleX());
     _graphic->setX(5);
@@ -49,7 +51,7 @@ void Toast::onAddedToStage()
 std::shared_ptr<Future<rt::Value>> Toast::play()
 {
     if (!_graphic)
-        onAddedToStage();
+        build();
     double h = _graphic->height();
     double H = UIUtils::stageHeight;
     auto graphic = _graphic;

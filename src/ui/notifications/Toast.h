@@ -37,7 +37,7 @@ public:
 
 private:
     Toast(std::string message, std::string type);
-    void onAddedToStage();
+    void build();
 
     std::string _message;
     std::string _type;

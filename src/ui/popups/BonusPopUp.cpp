@@ -31,18 +31,15 @@ void BonusPopUp::build()
     bonusPopUpAnimation = wrap("PopUpAnimation", "PopUpReward", bonusPopUp);
     bonusPopUpAnimation->gotoAndPlay(2);
     placeOnBottomEdge(*bonusPopUpAnimation, *bonusPopUp);
-    onClick(find(bonusPopUp, "closeButton"), [this] { close(bonusPopUpAnimation); });
+    onClick(requirePart(bonusPopUp, "closeButton"), [this] { close(bonusPopUpAnimation); });
     setupContent();
 }
 
 void BonusPopUp::setupContent()
 {
-    setText(field(bonusPopUp, "title"), "BONUS_POPUP_TITLE");
-    auto message = field(bonusPopUp, "message");
-    auto hide = [this](std::string_view name) {
-        if (auto image = find(bonusPopUp, name))
-            image->setVisible(false);
-    };
+    setText(requirePart<rt::TextField>(bonusPopUp, "title"), "BONUS_POPUP_TITLE");
+    auto message = requirePart<rt::TextField>(bonusPopUp, "message");
+    auto hide = [this](std::string_view name) { requirePart(bonusPopUp, name)->setVisible(false); };
     if (bonusType == "coin") {
         setText(message, "BONUS_POPUP_DESCRIPTION_COIN");
         hide("powerUpImage");
@@ -52,7 +49,7 @@ void BonusPopUp::setupContent()
     }
     if (message)
         setFormatted(message, replaceFirst(message->text(), "{amount}", std::to_string(bonusAmount)));
-    setText(field(bonusPopUp, "buttonText"), "BONUS_POPUP_BUTTON");
+    setText(requirePart<rt::TextField>(bonusPopUp, "buttonText"), "BONUS_POPUP_BUTTON");
 }
 
 } // namespace brimble

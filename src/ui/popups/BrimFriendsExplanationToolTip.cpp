@@ -9,17 +9,13 @@
 #include "runtime/geom/Rectangle.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
 #include "ui/scroll/ScrollController.h"
 
 namespace brimble {
 
 namespace {
-
-std::shared_ptr<rt::DisplayObject> partOf(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child(from, name);
-}
 
 // The strip holds the two panels twice (messaging app on pages 0 and 2), so that it can loop.
 constexpr double STRIP_WIDTH = 4 * BrimFriendsExplanationToolTip::PANEL_WIDTH;
@@ -44,23 +40,21 @@ void BrimFriendsExplanationToolTip::build()
     _art = SymbolLibrary::instance().createAs<rt::MovieClip>("TooltipBrimFriendsExplanation");
     addChild(_art);
     _currentAppIndex = -1;
-    for (const char* name : {"bottomButton", "storeBtn"}) {
-        if (auto button = partOf(_art, name))
-            button->addEventListener(rt::MouseEvent::CLICK, this, &BrimFriendsExplanationToolTip::onGetItNowButtonClicked);
-    }
+    for (const char* name : {"bottomButton", "storeBtn"})
+        Screen::requirePart(_art, name)
+            ->addEventListener(rt::MouseEvent::CLICK, this, &BrimFriendsExplanationToolTip::onGetItNowButtonClicked);
     _hasApp = {{NATTERLY, MobileAppsUtil::hasInstalledNatterly()}, {FLICKORY, MobileAppsUtil::hasInstalledFlickory()}};
     _apps = {NATTERLY, FLICKORY};
-    if (auto store = std::dynamic_pointer_cast<rt::MovieClip>(partOf(_art, "storeBtn"))) {
-        if (DeviceUtil::isiOS())
-            store->gotoAndStop("apple");
-        else if (DeviceUtil::isAndroid())
-            store->gotoAndStop("google");
-    }
+    auto store = Screen::requirePart<rt::MovieClip>(_art, "storeBtn");
+    if (DeviceUtil::isiOS())
+        store->gotoAndStop("apple");
+    else if (DeviceUtil::isAndroid())
+        store->gotoAndStop("google");
     _scroll = ScrollController::create();
     _scroll->verticalScrollingEnabled = false;
     const double height = _art->height();
-    if (auto panels = partOf(_art, "appPanels"))
-        _scroll->addScrollControll(panels, _art, rt::Rectangle(0, 0, PANEL_WIDTH, height), rt::Rectangle(0, 0, STRIP_WIDTH, height), -1);
+    _scroll->addScrollControll(Screen::requirePart(_art, "appPanels"), _art, rt::Rectangle(0, 0, PANEL_WIDTH, height),
+        rt::Rectangle(0, 0, STRIP_WIDTH, height), -1);
     _scroll->pagingEnabled = true;
     _scroll->displayHorizontalScrollbar = false;
     _scroll->addEventListener(ScrollController::PAGE_CHANGE, this, &BrimFriendsExplanationToolTip::changePage);
@@ -85,19 +79,13 @@ void BrimFriendsExplanationToolTip::changePage()
     else if (_scroll->currentPage.x > 2)
         _scroll->setCurrentPageXY(1, _scroll->currentPage.y, false, false);
     const bool natterly = _currentApp == NATTERLY;
-    auto button = partOf(_art, "bottomButton");
-    auto label = std::dynamic_pointer_cast<rt::TextField>(partOf(button, "text"));
-    if (!label)
-        label = std::dynamic_pointer_cast<rt::TextField>(partOf(button, "textfield"));
     const char* key = !hasCurrentApp() ? "ONE_TIME_OFFER_GET_IT_ONE_BTN" : natterly ? "CHAT_GO_TO_NATTERLY_LINK" : "GO_TO_FLICKORY";
-    TranslationManager::setText(label, key);
-    if (auto description = std::dynamic_pointer_cast<rt::TextField>(partOf(_art, "description"))) {
-        TranslationManager::setText(description, natterly ? "APP_DESCRIPTION_NATTERLY" : "APP_DESCRIPTION_FLICKORY",
-            rt::Value::null(), false, true);
-        UIUtils::limitTextFieldLineCount(description, 3);
-    }
-    if (auto dots = std::dynamic_pointer_cast<rt::MovieClip>(partOf(_art, "dots")))
-        dots->gotoAndStop(_currentAppIndex + 1);
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(_art, "bottomButton.textfield"), key);
+    auto description = Screen::requirePart<rt::TextField>(_art, "description");
+    TranslationManager::setText(description, natterly ? "APP_DESCRIPTION_NATTERLY" : "APP_DESCRIPTION_FLICKORY",
+        rt::Value::null(), false, true);
+    UIUtils::limitTextFieldLineCount(description, 3);
+    Screen::requirePart<rt::MovieClip>(_art, "dots")->gotoAndStop(_currentAppIndex + 1);
 }
 
 bool BrimFriendsExplanationToolTip::hasCurrentApp() const

@@ -18,33 +18,32 @@ const rt::ClassInfo& CheckBoxConfirmationPopUp::classInfo() const { return class
 void CheckBoxConfirmationPopUp::build()
 {
     animation = createSymbol("ChatReportUserAnimation");
-    content = clip(animation, "content");
+    content = requirePart<rt::MovieClip>(animation, "content");
     place(*animation);
     addChild(animation);
     animation->gotoAndPlay(2);
-    onClick(find(content, "reportCheckmark"), [this] { onCheckmarkClicked(); });
-    onClick(find(content, "yesButton"), [this] { answer(true); });
-    onClick(find(content, "noButton"), [this] { answer(false); });
+    onClick(requirePart(content, "reportCheckmark"), [this] { onCheckmarkClicked(); });
+    onClick(requirePart(content, "yesButton"), [this] { answer(true); });
+    onClick(requirePart(content, "noButton"), [this] { answer(false); });
     setupContent();
-    setText(field(content, "yesButton.textfield"), "YES_BTN");
-    setText(field(content, "noButton.textfield"), "NO_BTN");
+    setText(requirePart<rt::TextField>(content, "yesButton.textfield"), "YES_BTN");
+    setText(requirePart<rt::TextField>(content, "noButton.textfield"), "NO_BTN");
     centerCheckBox();
 }
 
 void CheckBoxConfirmationPopUp::centerCheckBox()
 {
-    auto box = find(content, "reportCheckmark");
+    auto box = requirePart(content, "reportCheckmark");
     if (!box || !content)
         return;
-    if (auto label = field(box, "textfield"))
-        label->setWidth(label->textWidth() + 10);
+    auto label = requirePart<rt::TextField>(box, "textfield");
+    label->setWidth(label->textWidth() + 10);
     box->setX((content->width() - box->width()) * 0.5);
 }
 
 void CheckBoxConfirmationPopUp::onCheckmarkClicked()
 {
-    if (auto box = clip(content, "reportCheckmark"))
-        box->gotoAndStop(checkmarckChecked ? "unchecked" : "checked");
+    requirePart<rt::MovieClip>(content, "reportCheckmark")->gotoAndStop(checkmarckChecked ? "unchecked" : "checked");
     checkmarckChecked = !checkmarckChecked;
 }
 

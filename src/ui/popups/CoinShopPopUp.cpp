@@ -10,7 +10,6 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
@@ -43,7 +42,10 @@ void CoinShopPopUp::registerScreen(ScreenRegistry& registry)
         [](const std::shared_ptr<GenericPopUp>& sheet, const rt::Value& purchase) { return create(sheet, purchase); });
 }
 
-std::shared_ptr<rt::MovieClip> CoinShopPopUp::coinShop() const { return ScreenArt::child<rt::MovieClip>(_popup, "coinShop"); }
+std::shared_ptr<rt::MovieClip> CoinShopPopUp::coinShop() const
+{
+    return part<rt::MovieClip>(_popup, "coinShop", "there is none before the page is built");
+}
 
 std::string CoinShopPopUp::pictureUrl(const std::string& picUrl)
 {
@@ -56,39 +58,30 @@ void CoinShopPopUp::init()
 {
     _popup = SymbolLibrary::instance().createAs<rt::MovieClip>("CoinPopUpLongContent");
     addChild(_popup);
-    auto shop = coinShop();
-    if (!shop)
-        return;
+    auto shop = requirePart<rt::MovieClip>(_popup, "coinShop");
     shop->setVisible(false);
     if (ShopController* controller = ShopController::instance())
         controller->refreshOffersListsIfNecessary(false);
     auto sheet = genericPopup();
     setY((sheet ? sheet->topBarHeight() : GenericPopUp::TOP_BAR_HEIGHT) + 5);
 
-    auto coins = ScreenArt::child(shop, "coins");
-    if (auto coinText = ScreenArt::child<rt::TextField>(coins, "txt")) {
-        CashAmountUIManager::addInstance(coinText);
-        std::weak_ptr<rt::TextField> weakText = coinText;
-        addEventListener(rt::Event::REMOVED_FROM_STAGE, weakText, [weakText, this](rt::Event& event) {
-            if (auto t = weakText.lock(); t && event.target() == this)
-                CashAmountUIManager::removeInstance(t);
-        });
-    }
-    auto freeCoins = ScreenArt::child(shop, "freeCoins");
-    TranslationManager::setText(ScreenArt::child<rt::TextField>(freeCoins, "itemText"), "FREE_COINS");
+    auto coins = requirePart(shop, "coins");
+    // The page builds its art during its stay, which withdraws the field from the counter as it ends.
+    _subscriptions.enrol(requirePart<rt::TextField>(coins, "txt"), &CashAmountUIManager::addInstance,
+        &CashAmountUIManager::removeInstance);
+    auto freeCoins = requirePart(shop, "freeCoins");
+    TranslationManager::setText(requirePart<rt::TextField>(freeCoins, "itemText"), "FREE_COINS");
 
-    auto icon = ScreenArt::child(shop, "powerupIcon");
-    auto title = ScreenArt::child<rt::TextField>(shop, "titleText");
-    auto need = ScreenArt::child<rt::TextField>(shop, "needText");
+    auto icon = requirePart(shop, "powerupIcon");
+    auto title = requirePart<rt::TextField>(shop, "titleText");
+    auto need = requirePart<rt::TextField>(shop, "needText");
     // The picture's place shows a playlist's cover only: a pack of power-ups has its icon there.
-    auto holder = ScreenArt::child(shop, "picHolder");
-    if (holder)
-        holder->setVisible(_purchase.hasOwn("genreId"));
+    auto holder = requirePart(shop, "picHolder");
+    holder->setVisible(_purchase.hasOwn("genreId"));
     rt::Value value = _purchase.get("price");
     if (_purchase.hasOwn("genreId")) {
         // A playlist: its name and picture, from the record or from the catalogue.
-        if (icon)
-            icon->setVisible(false);
+        icon->setVisible(false);
         std::string name = _purchase.get("name").isString() ? _purchase.get("name").asString() : std::string();
         std::string picUrl = _purchase.get("picUrl").isString() ? _purchase.get("picUrl").asString() : std::string();
         if (MusicShopController* catalogue = MusicShopController::instance()) {
@@ -103,51 +96,37 @@ void CoinShopPopUp::init()
         }
         if (!picUrl.empty())
             PictureManager::loadImage(pictureUrl(picUrl), &CoinShopPopUp::onPlaylistLoaded, holder);
-        if (title)
-            title->setText(name);
+        title->setText(name);
     } else if (auto pack = purchasedPack()) {
-        if (icon)
-            icon->setVisible(true);
+        icon->setVisible(true);
         value = rt::Value(pack->price);
-        if (title) {
-            if (rt::utf16Substring(pack->productId, 0, 7) == "powerup")
-                TranslationManager::setText(title, "COIN_POPUP_POWERUP_TEXT", rt::Value::object({{"value", pack->amount}}));
-            else
-                title->setText(pack->productId);
-        }
+        if (rt::utf16Substring(pack->productId, 0, 7) == "powerup")
+            TranslationManager::setText(title, "COIN_POPUP_POWERUP_TEXT", rt::Value::object({{"value", pack->amount}}));
+        else
+            title->setText(pack->productId);
     } else {
         // The compact page: the coins and the way to free coins only.
-        if (icon)
-            icon->setVisible(false);
-        if (title)
-            title->setVisible(false);
-        if (need)
-            need->setVisible(false);
-        if (coins) {
-            coins->setX(20);
-            coins->setY(coins->y() - 20);
-            coins->setScaleX(0.8);
-            coins->setScaleY(0.8);
-        }
+        icon->setVisible(false);
+        title->setVisible(false);
+        need->setVisible(false);
+        coins->setX(20);
+        coins->setY(coins->y() - 20);
+        coins->setScaleX(0.8);
+        coins->setScaleY(0.8);
         _popup->setY(_popup->y() - 20);
     }
-    if (need) {
-        need->setHtmlText(TranslationManager::getText("COIN_POPUP_NEED_TEXT",
-            rt::Value::object({{"value", UIUtils::getFormattedNumber(value.toNumber())},
-                {"openFontTag", "<font color=\"#FD334A\" face=\"Futura-Bold\">"}, {"closeFontTag", "</font>"},
-                {"lineBreak", "<br>"}})));
-    }
+    need->setHtmlText(TranslationManager::getText("COIN_POPUP_NEED_TEXT",
+        rt::Value::object({{"value", UIUtils::getFormattedNumber(value.toNumber())},
+            {"openFontTag", "<font color=\"#FD334A\" face=\"Futura-Bold\">"}, {"closeFontTag", "</font>"},
+            {"lineBreak", "<br>"}})));
     std::weak_ptr<CoinShopPopUp> weak = std::static_pointer_cast<CoinShopPopUp>(sharedDisplayObject());
-    if (freeCoins) {
-        freeCoins->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto me = weak.lock())
-                me->onClickFreeCoins();
-        });
-        freeCoins->setCacheAsBitmap(true);
-    }
-    for (auto cached : {std::static_pointer_cast<rt::DisplayObject>(title), std::static_pointer_cast<rt::DisplayObject>(need)})
-        if (cached)
-            cached->setCacheAsBitmap(true);
+    freeCoins->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onClickFreeCoins();
+    });
+    freeCoins->setCacheAsBitmap(true);
+    title->setCacheAsBitmap(true);
+    need->setCacheAsBitmap(true);
     shop->setCacheAsBitmap(true);
     shop->setVisible(true);
     if (sheet)

@@ -1,6 +1,5 @@
 #include "ui/popups/ConfirmEmailPopUp.h"
 
-#include "runtime/display/DisplayEvents.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "ui/UIUtils.h"
@@ -14,13 +13,7 @@ std::shared_ptr<ConfirmEmailPopUp> ConfirmEmailPopUp::create(
     std::string email;
     if (params && params->isArray() && params->asArray()->length() > 0)
         email = params->asArray()->at(0).toString();
-    auto popup = std::shared_ptr<ConfirmEmailPopUp>(new ConfirmEmailPopUp(future, std::move(email)));
-    std::weak_ptr<ConfirmEmailPopUp> weak = popup;
-    popup->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto p = weak.lock())
-            p->onRemoved();
-    });
-    return popup;
+    return std::shared_ptr<ConfirmEmailPopUp>(new ConfirmEmailPopUp(future, std::move(email)));
 }
 
 IScreenManager::PopUpWithFutureFactory ConfirmEmailPopUp::popUpClass()
@@ -50,18 +43,17 @@ void ConfirmEmailPopUp::build()
     _animation = wrap("PopUpAnimation", "PopUpEmailSent", _popup);
     place(*_animation);
     _animation->gotoAndPlay(2);
-    setText(field(_popup, "headerText"), "SIGNUP_CHECK_EMAIL_POPUP_TITLE");
-    setText(field(_popup, "correctText"), "SIGNUP_CHECK_EMAIL_POPUP_BODY");
-    setText(field(_popup, "yesButton.text"), "YES_BTN");
-    setText(field(_popup, "noButton.text"), "NO_BTN");
+    setText(requirePart<rt::TextField>(_popup, "headerText"), "SIGNUP_CHECK_EMAIL_POPUP_TITLE");
+    setText(requirePart<rt::TextField>(_popup, "correctText"), "SIGNUP_CHECK_EMAIL_POPUP_BODY");
+    setText(requirePart<rt::TextField>(_popup, "yesButton.text"), "YES_BTN");
+    setText(requirePart<rt::TextField>(_popup, "noButton.text"), "NO_BTN");
     // The address as typed, shown as plain text, and whole: a long one is set smaller rather than
     // cut, since the player is asked whether every letter of it is right.
-    if (auto address = field(_popup, "emailText")) {
-        address->setText(_email);
-        UIUtils::autosizeAndCenter(address);
-    }
-    onClick(find(_popup, "yesButton"), [this] { onAnswer(true); });
-    onClick(find(_popup, "noButton"), [this] { onAnswer(false); });
+    auto emailText = requirePart<rt::TextField>(_popup, "emailText");
+    emailText->setText(_email);
+    UIUtils::autosizeAndCenter(emailText);
+    onClick(requirePart(_popup, "yesButton"), [this] { onAnswer(true); });
+    onClick(requirePart(_popup, "noButton"), [this] { onAnswer(false); });
 }
 
 void ConfirmEmailPopUp::onAnswer(bool yes)
@@ -84,7 +76,7 @@ void ConfirmEmailPopUp::answer()
         _future->fail(rt::Value(_email));
 }
 
-void ConfirmEmailPopUp::onRemoved()
+void ConfirmEmailPopUp::onLeave()
 {
     // Taken away by another popup before the out animation ended: the flow hears No.
     if (_answered || !_future)

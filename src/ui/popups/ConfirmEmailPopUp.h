@@ -32,7 +32,7 @@ private:
     void build() override;
     void onAnswer(bool yes);
     void answer();
-    void onRemoved();
+    void onLeave() override;
 
     std::shared_ptr<TriggerFuture<rt::Value>> _future;
     std::string _email;

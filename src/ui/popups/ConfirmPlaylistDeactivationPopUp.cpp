@@ -6,7 +6,6 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
 #include "runtime/values/Text.h"
 #include "core/translations/FontManager.h"
@@ -21,22 +20,11 @@
 
 namespace brimble {
 
-namespace {
-
-std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child<rt::TextField>(from, name);
-}
-
-} // namespace
-
 std::shared_ptr<ConfirmPlaylistDeactivationPopUp> ConfirmPlaylistDeactivationPopUp::create(
     std::shared_ptr<TriggerFuture<rt::Value>> future, const std::optional<rt::Value>& params)
 {
-    std::shared_ptr<ConfirmPlaylistDeactivationPopUp> popup(
+    return std::shared_ptr<ConfirmPlaylistDeactivationPopUp>(
         new ConfirmPlaylistDeactivationPopUp(std::move(future), params));
-    popup->addEventListener(rt::Event::ADDED_TO_STAGE, popup.get(), &ConfirmPlaylistDeactivationPopUp::onAddedToStage);
-    return popup;
 }
 
 ConfirmPlaylistDeactivationPopUp::ConfirmPlaylistDeactivationPopUp(
@@ -55,14 +43,15 @@ const rt::ClassInfo& ConfirmPlaylistDeactivationPopUp::classInfo() const
     return info;
 }
 
-void ConfirmPlaylistDeactivationPopUp::onAddedToStage()
+void ConfirmPlaylistDeactivationPopUp::onArrive()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, this, &ConfirmPlaylistDeactivationPopUp::onAddedToStage);
+    // The popup builds its art once, on its first stay.
+    if (_popup)
+        return;
     auto& symbols = SymbolLibrary::instance();
     _popup = symbols.createAs<rt::MovieClip>("PopUpConfirmDeactivation");
     _animation = symbols.createAs<rt::MovieClip>("PopUpAnimation");
-    if (auto content = ScreenArt::child<rt::DisplayObjectContainer>(_animation, "content"))
-        content->addChild(_popup);
+    requirePart<rt::DisplayObjectContainer>(_animation, "content")->addChild(_popup);
 
     const double stageScale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
     _animation->setScaleX(stageScale);
@@ -71,28 +60,20 @@ void ConfirmPlaylistDeactivationPopUp::onAddedToStage()
     _animation->setY(UIUtils::stageHeight);
     _animation->gotoAndPlay(2);
 
-    if (auto title = field(_popup, "title"))
-        TranslationManager::setText(
-            title, _activate ? "ACTIVATE_POPUP_CONFIRMATION_TITLE" : "DEACTIVATE_POPUP_CONFIRMATION_TITLE");
-    if (auto cost = field(_popup, "costLabel"))
-        TranslationManager::setText(cost, "COST");
-    if (auto price = field(_popup, "price"))
-        price->setText(std::to_string(GameConstants::playlistDeactivationPrice));
-    if (auto description = field(_popup, "description")) {
-        std::string text = TranslationManager::getText(
-            _activate ? "ACTIVATE_POPUP_CONFIRMATION_TEXT" : "DEACTIVATE_POPUP_CONFIRMATION_TEXT");
-        FontManager::setFormatedText(description, rt::replaceFirst(text, "{playlistName}", _playlistName));
-        UIUtils::verticalCenterTextfield(description);
-    }
+    TranslationManager::setText(requirePart<rt::TextField>(_popup, "title"),
+        _activate ? "ACTIVATE_POPUP_CONFIRMATION_TITLE" : "DEACTIVATE_POPUP_CONFIRMATION_TITLE");
+    TranslationManager::setText(requirePart<rt::TextField>(_popup, "costLabel"), "COST");
+    requirePart<rt::TextField>(_popup, "price")->setText(std::to_string(GameConstants::playlistDeactivationPrice));
+    auto description = requirePart<rt::TextField>(_popup, "description");
+    std::string text = TranslationManager::getText(
+        _activate ? "ACTIVATE_POPUP_CONFIRMATION_TEXT" : "DEACTIVATE_POPUP_CONFIRMATION_TEXT");
+    FontManager::setFormatedText(description, rt::replaceFirst(text, "{playlistName}", _playlistName));
+    UIUtils::verticalCenterTextfield(description);
     // The buttons' art carries no words of its own: each says what it answers.
-    if (auto yes = ScreenArt::child<rt::DisplayObjectContainer>(_popup, "yesButton"))
-        TranslationManager::setText(field(yes, "textfield"), "YES_BTN");
-    if (auto no = ScreenArt::child<rt::DisplayObjectContainer>(_popup, "noButton"))
-        TranslationManager::setText(field(no, "textfield"), "NO_BTN");
-    if (auto yes = ScreenArt::child(_popup, "yesButton"))
-        yes->addEventListener(rt::MouseEvent::CLICK, this, &ConfirmPlaylistDeactivationPopUp::onYes);
-    if (auto no = ScreenArt::child(_popup, "noButton"))
-        no->addEventListener(rt::MouseEvent::CLICK, this, &ConfirmPlaylistDeactivationPopUp::onNo);
+    TranslationManager::setText(requirePart<rt::TextField>(_popup, "yesButton.textfield"), "YES_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_popup, "noButton.textfield"), "NO_BTN");
+    requirePart(_popup, "yesButton")->addEventListener(rt::MouseEvent::CLICK, this, &ConfirmPlaylistDeactivationPopUp::onYes);
+    requirePart(_popup, "noButton")->addEventListener(rt::MouseEvent::CLICK, this, &ConfirmPlaylistDeactivationPopUp::onNo);
     addChild(_animation);
 }
 

@@ -29,7 +29,7 @@ public:
 
 private:
     ConfirmPlaylistDeactivationPopUp(std::shared_ptr<TriggerFuture<rt::Value>> future, const std::optional<rt::Value>& params);
-    void onAddedToStage();
+    void onArrive() override;
     void onYes();
     void onNo();
     void exit();

@@ -3,6 +3,7 @@
 #include "core/settings/GameConstants.h"
 #include "logic/controller/PvPController.h"
 #include "logic/pvp/PvPStatus.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 #include "core/translations/TranslationManager.h"
@@ -35,12 +36,11 @@ DeleteUserConfirmationPopup::DeleteUserConfirmationPopup(const std::shared_ptr<P
 
 void DeleteUserConfirmationPopup::setupContent()
 {
-    setText(field(content, "title"), "DELETE_USER_POPUP_TITLE");
-    setFormatted(field(content, "description"),
+    setText(requirePart<rt::TextField>(content, "title"), "DELETE_USER_POPUP_TITLE");
+    setFormatted(requirePart<rt::TextField>(content, "description"),
         replaceFirst(TranslationManager::getText("DELETE_USER_POPUP_DESCRIPTION"), "{player}", opponentName));
-    setText(field(content, "reportCheckmark.textfield"), "DELETE_USER_REPORT");
-    if (auto box = find(content, "reportCheckmark"))
-        box->setVisible(GameConstants::isChatActivated && messageExchanged > 0);
+    setText(requirePart<rt::TextField>(content, "reportCheckmark.textfield"), "DELETE_USER_REPORT");
+    requirePart(content, "reportCheckmark")->setVisible(GameConstants::isChatActivated && messageExchanged > 0);
 }
 
 void DeleteUserConfirmationPopup::yes()

@@ -27,7 +27,7 @@ const rt::ClassInfo& EditProfileInNatterlyPopUp::classInfo() const { return clas
 void EditProfileInNatterlyPopUp::build()
 {
     ProfileNatterlyPopUp::build();
-    auto message = field(_popUp, "message");
+    auto message = requirePart<rt::TextField>(_popUp, "message");
     if (message) {
         auto hit = rt::Sprite::create();
         auto shape = rt::Shape::create();
@@ -45,7 +45,7 @@ void EditProfileInNatterlyPopUp::build()
     list = replaceFirst(list, "{bullet}", "\u2022");
     list = replaceFirst(list, "{bullet}", "\u2022");
     list = replaceFirst(list, "{break}", "\n");
-    setFormatted(field(_popUp, "list"), list);
+    setFormatted(requirePart<rt::TextField>(_popUp, "list"), list);
 }
 
 bool EditProfileInNatterlyPopUp::goToNatterly() { return MobileAppsUtil::launchNatterly("/profile/me"); }

@@ -3,6 +3,7 @@
 #include "core/seams/IGame.h"
 #include "logic/User.h"
 #include "logic/controller/MobileAuthController.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 #include "core/translations/TranslationManager.h"
@@ -43,13 +44,12 @@ const rt::ClassInfo& EmailActionPopUp::classInfo() const
 void EmailActionPopUp::build()
 {
     animation = createSymbol("InviteFriendOptionAnimation");
-    popUp = clip(animation, "content");
+    popUp = requirePart<rt::MovieClip>(animation, "content");
     place(*animation);
     // The sheet's own channel buttons are the invitation's; this popup brings its own actions.
     for (std::string_view channel : {"facebookButton", "natterlyButton", "tweetButton", "emailButton", "textButton"})
-        if (auto button = find(popUp, channel))
-            button->setVisible(false);
-    setText(field(popUp, "header.textfield"), "EMAIL_ACTION_TITLE");
+        requirePart(popUp, channel)->setVisible(false);
+    setText(requirePart<rt::TextField>(popUp, "header.textfield"), "EMAIL_ACTION_TITLE");
     resendButton = addAction("RESEND_BTN", [this] { onResend(); });
     changeButton = addAction("CHANGE_EMAIL_BTN", [this] { onChange(); });
     std::vector<std::shared_ptr<rt::DisplayObject>> shown;
@@ -57,7 +57,7 @@ void EmailActionPopUp::build()
         if (button)
             shown.push_back(button);
     InviteFriendPopUp::stackOptions(*animation, popUp, shown);
-    onClick(find(popUp, "header.closeButton"), [this] { closeOptions(); });
+    onClick(requirePart(popUp, "header.closeButton"), [this] { closeOptions(); });
     addChild(animation);
 }
 
@@ -68,7 +68,7 @@ std::shared_ptr<rt::MovieClip> EmailActionPopUp::addAction(std::string_view capt
         return nullptr;
     button->setX((popUp->width() - button->width()) / 2);
     popUp->addChild(button);
-    setButtonLabel(field(button, "textfield"), captionKey);
+    setButtonLabel(requirePart<rt::TextField>(button, "textfield"), captionKey);
     onClick(button, std::move(action));
     return button;
 }

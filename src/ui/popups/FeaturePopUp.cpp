@@ -42,15 +42,14 @@ void FeaturePopUp::setScreenManager(const std::shared_ptr<IScreenManager>& manag
 
 std::shared_ptr<IScreenManager> FeaturePopUp::screenManager() { return managerSlot().lock(); }
 
-FeaturePopUp::FeaturePopUp()
+FeaturePopUp::FeaturePopUp() = default;
+
+void FeaturePopUp::onArrive()
 {
-    // The listener lives on the popup itself, so it cannot outlive it.
-    addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event&) {
-        if (_built)
-            return;
-        _built = true;
-        build();
-    });
+    if (_built)
+        return;
+    _built = true;
+    build();
 }
 
 void FeaturePopUp::place(rt::DisplayObject& symbol, double lift)
@@ -144,8 +143,7 @@ std::shared_ptr<rt::MovieClip> FeaturePopUp::wrap(
     auto animation = createSymbol(wrapper);
     addChild(animation);
     content = createSymbol(contentSymbol);
-    if (auto slot = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(find(animation, "content")))
-        slot->addChild(content);
+    requirePart<rt::DisplayObjectContainer>(animation, "content")->addChild(content);
     return animation;
 }
 

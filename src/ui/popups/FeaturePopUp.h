@@ -69,8 +69,9 @@ public:
 
 protected:
     FeaturePopUp();
-    // Builds the display; runs once, on the first added-to-stage event.
+    // Builds the display; runs once, on the first stay on the stage.
     virtual void build() = 0;
+    void onArrive() override;
 
     // The wrapper shape: a new `wrapper` symbol added to this popup, with a new `contentSymbol` put
     // into its child `content`; returns the wrapper and sets `content`.

@@ -1,5 +1,6 @@
 #include "ui/popups/FreeCoinsPopUp.h"
 
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 #include "core/seams/IScreenManager.h"
@@ -27,18 +28,18 @@ void FreeCoinsPopUp::build()
 {
     animation = wrap("PopUpAnimation", "EarnFreeCoinsPopUp", popUp);
     place(*animation);
-    setText(field(popUp, "title"), "FREE_COINS_QUESTION");
-    setText(field(popUp, "sentence"), "MANY_WAYS_TO_GET_FREE_COINS");
-    setText(field(popUp, "callToAction"), "EARN_FREE_COINS");
-    setText(field(popUp, "actionButton.textField"), "GET_THEM_NOW");
+    setText(requirePart<rt::TextField>(popUp, "title"), "FREE_COINS_QUESTION");
+    setText(requirePart<rt::TextField>(popUp, "sentence"), "MANY_WAYS_TO_GET_FREE_COINS");
+    setText(requirePart<rt::TextField>(popUp, "callToAction"), "EARN_FREE_COINS");
+    setText(requirePart<rt::TextField>(popUp, "actionButton.textField"), "GET_THEM_NOW");
     // The coins are earned from the shop's coins tab, whose free-coins entry opens the offers.
-    onClick(find(popUp, "actionButton"), [this] {
+    onClick(requirePart(popUp, "actionButton"), [this] {
         close(animation, [] {
             if (auto manager = screenManager())
                 manager->showCashScreen();
         });
     });
-    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+    onClick(requirePart(popUp, "closeButton"), [this] { close(animation); });
 }
 
 } // namespace brimble

@@ -39,17 +39,6 @@ std::shared_ptr<GenericPopUp> GenericPopUp::create(const std::string& contentPop
 {
     std::shared_ptr<GenericPopUp> sheet(new GenericPopUp(purchase, std::move(future)));
     sheet->_contentPopUp = sheet->makePage(contentPopUp, purchase);
-    std::weak_ptr<GenericPopUp> weak = sheet;
-    sheet->_addedListener = sheet->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onAdded();
-    });
-    sheet->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak](rt::Event& event) {
-        auto me = weak.lock();
-        if (me && event.target() == me.get())
-            me->onRemoved();
-    });
     return sheet;
 }
 
@@ -93,11 +82,17 @@ std::shared_ptr<PopUpContent> GenericPopUp::makePage(const std::string& classNam
     return found->second(std::static_pointer_cast<GenericPopUp>(sharedDisplayObject()), argument);
 }
 
-std::shared_ptr<rt::TextField> GenericPopUp::title() const { return ScreenArt::child<rt::TextField>(_popup, "title"); }
+std::shared_ptr<rt::TextField> GenericPopUp::title() const { return requirePart<rt::TextField>(_popup, "title"); }
 
-void GenericPopUp::onAdded()
+void GenericPopUp::onArrive()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
+    // The sheet builds its art once, on its first stay.
+    if (!_popup)
+        build();
+}
+
+void GenericPopUp::build()
+{
     _popup = SymbolLibrary::instance().createAs<rt::MovieClip>("GenericPopUpScreen");
     addChild(_popup);
     _topBarHeight = TOP_BAR_HEIGHT;
@@ -115,12 +110,11 @@ void GenericPopUp::onAdded()
     if (_border > 0) {
         setX(_border);
         for (std::string_view name : {"background", "topBar"}) {
-            if (auto part = ScreenArt::child(_popup, name)) {
-                part->setX(-_border);
-                part->setWidth(part->width() + 2 * _border);
-            }
+            auto edge = requirePart(_popup, name);
+            edge->setX(-_border);
+            edge->setWidth(edge->width() + 2 * _border);
         }
-        if (auto close = ScreenArt::child(_popup, "closeButton"))
+        if (auto close = part(_popup, "closeButton", "the close button is on the firstPopUp frame only"))
             close->setX(close->x() - _border);
     }
     _popup->setX(1 + (w - _popup->width()) * 0.5);
@@ -134,7 +128,7 @@ void GenericPopUp::onAdded()
 
 void GenericPopUp::listenToClose()
 {
-    auto close = ScreenArt::child(_popup, "closeButton");
+    auto close = part(_popup, "closeButton", "the close button is on the firstPopUp frame only");
     if (!close || _closeWired.lock() == close)
         return;
     std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
@@ -147,7 +141,7 @@ void GenericPopUp::listenToClose()
 
 void GenericPopUp::listenToBack()
 {
-    auto back = ScreenArt::child(_popup, "backButton");
+    auto back = part(_popup, "backButton", "the back button is on the childPopUp frame only");
     if (!back || _backWired.lock() == back)
         return;
     std::weak_ptr<GenericPopUp> weak = std::static_pointer_cast<GenericPopUp>(sharedDisplayObject());
@@ -162,13 +156,13 @@ void GenericPopUp::onContentRefreshed()
 {
     if (!_popup || _ended)
         return;
-    auto background = ScreenArt::child(_popup, "background");
+    auto background = requirePart(_popup, "background");
     const double stageHeight = UIUtils::stageHeight;
     if (_state == STATE_SLIDING_UP) {
         // A page refilled while the sheet still slides in moves it no further.
         if (_tween)
             return;
-        if (background && _contentPopUp && _contentPopUp->popup())
+        if (_contentPopUp && _contentPopUp->popup())
             background->setHeight(_contentPopUp->popup()->height() + 15);
         const double from = _popup->y();
         _tween = Tween::tweenProperty(_popup, "y", from, from - _popup->height(), SLIDE_UP_TIME, Tween::EASING_HALF_SINE_OUT);
@@ -179,14 +173,11 @@ void GenericPopUp::onContentRefreshed()
         const bool pushing = _state == STATE_PUSHING_CONTENT;
         if (_contentPopUp->height() != _previousContentPopUp->height()) {
             if (pushing) {
-                if (background)
-                    background->setHeight(_contentPopUp->height() + 15);
-                const double bgHeight = background ? background->height() : 0;
+                background->setHeight(_contentPopUp->height() + 15);
                 tweens->push_back(tweenObject(_popup, "y", _popup->y(),
-                    stageHeight - _popup->scaleX() * (bgHeight + _topBarHeight)));
+                    stageHeight - _popup->scaleX() * (background->height() + _topBarHeight)));
             } else {
-                if (background)
-                    background->setHeight(stageHeight - _previousPopUpY - _topBarHeight + 20);
+                background->setHeight(stageHeight - _previousPopUpY - _topBarHeight + 20);
                 tweens->push_back(tweenObject(_popup, "y", _popup->y(), _previousPopUpY));
             }
         }
@@ -297,7 +288,7 @@ void GenericPopUp::destroy()
     completeFuture();
 }
 
-void GenericPopUp::onRemoved()
+void GenericPopUp::onLeave()
 {
     // Taken away without the closing slide: end here, so whoever waits on the sheet goes on.
     if (_ended)

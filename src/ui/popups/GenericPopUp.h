@@ -66,9 +66,10 @@ public:
 private:
     GenericPopUp(const rt::Value& purchase, FuturePtr future);
     std::shared_ptr<PopUpContent> makePage(const std::string& className, const rt::Value& argument);
-    void onAdded();
+    void onArrive() override;
+    void onLeave() override;
+    void build();
     void endOfAnimation();
-    void onRemoved();
     void listenToClose();
     void listenToBack();
     void completeFuture();
@@ -83,7 +84,6 @@ private:
     std::shared_ptr<Tween> _tween;
     double _border {std::numeric_limits<double>::quiet_NaN()};
     std::string _state {STATE_IDLE};
-    rt::ListenerId _addedListener {};
     rt::ListenerId _closeListener {};
     rt::ListenerId _backListener {};
     // The button each listener is on: the frames "firstPopUp" and "childPopUp" each place their

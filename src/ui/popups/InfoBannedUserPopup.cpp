@@ -1,6 +1,7 @@
 #include "ui/popups/InfoBannedUserPopup.h"
 
 #include "core/seams/IGame.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 
@@ -23,21 +24,21 @@ const rt::ClassInfo& InfoBannedUserPopup::classInfo() const { return classRecord
 void InfoBannedUserPopup::build()
 {
     infoBannedUserAnimation = createSymbol("ChatMessageDisabledAnimation");
-    infoBannedUser = clip(infoBannedUserAnimation, "content");
+    infoBannedUser = requirePart<rt::MovieClip>(infoBannedUserAnimation, "content");
     place(*infoBannedUserAnimation);
     addChild(infoBannedUserAnimation);
     infoBannedUserAnimation->gotoAndPlay(2);
-    onClick(find(infoBannedUser, "closeButton"), [this] { close(infoBannedUserAnimation); });
-    onClick(find(infoBannedUser, "contactUsButton"), [this] { onContact(); });
+    onClick(requirePart(infoBannedUser, "closeButton"), [this] { close(infoBannedUserAnimation); });
+    onClick(requirePart(infoBannedUser, "contactUsButton"), [this] { onContact(); });
     setupContent();
 }
 
 void InfoBannedUserPopup::setupContent()
 {
-    setText(field(infoBannedUser, "title"), "CHAT_DISABLED_POPUP_TITLE");
-    setText(field(infoBannedUser, "descriptionTexfield"), "CHAT_DISABLED_POPUP_DESCRIPTION");
-    setText(field(infoBannedUser, "restoreTextfield"), "CHAT_DISABLED_POPUP_RESTORE");
-    setText(field(infoBannedUser, "contactUsButton.text"), "CHAT_DISABLED_POPUP_CONTACT");
+    setText(requirePart<rt::TextField>(infoBannedUser, "title"), "CHAT_DISABLED_POPUP_TITLE");
+    setText(requirePart<rt::TextField>(infoBannedUser, "descriptionTexfield"), "CHAT_DISABLED_POPUP_DESCRIPTION");
+    setText(requirePart<rt::TextField>(infoBannedUser, "restoreTextfield"), "CHAT_DISABLED_POPUP_RESTORE");
+    setText(requirePart<rt::TextField>(infoBannedUser, "contactUsButton.text"), "CHAT_DISABLED_POPUP_CONTACT");
 }
 
 void InfoBannedUserPopup::onContact()

@@ -44,27 +44,25 @@ int InfoChatMessageEnabledInPopup::meterFrame(int played, int required)
 void InfoChatMessageEnabledInPopup::build()
 {
     animation = createSymbol("ChatMessageEnabledInAnimation");
-    content = clip(animation, "content");
+    content = requirePart<rt::MovieClip>(animation, "content");
     place(*animation);
     addChild(animation);
     animation->gotoAndPlay(2);
-    onClick(find(content, "closeButton"), [this] { close(animation); });
+    onClick(requirePart(content, "closeButton"), [this] { close(animation); });
     setupContent();
 }
 
 void InfoChatMessageEnabledInPopup::setupContent()
 {
-    setText(field(content, "title"), "CHAT_INFO_POPUP_TITLE");
+    setText(requirePart<rt::TextField>(content, "title"), "CHAT_INFO_POPUP_TITLE");
     std::string description = TranslationManager::getText("CHAT_INFO_POPUP_DESCRIPTION");
     description = replaceFirst(description, "{player}", opponentName);
     description = replaceFirst(description, "{nb}", std::to_string(remainingMatches));
-    setFormatted(field(content, "description"), description);
+    setFormatted(requirePart<rt::TextField>(content, "description"), description);
     int played = targetMatches - remainingMatches;
     std::string state = std::to_string(played) + "/" + std::to_string(targetMatches);
-    if (auto f = field(content, "stateText"))
-        f->setText(state);
-    if (auto f = field(content, "underStateText"))
-        f->setText(state);
+    requirePart<rt::TextField>(content, "stateText")->setText(state);
+    requirePart<rt::TextField>(content, "underStateText")->setText(state);
     if (content)
         content->gotoAndStop(meterFrame(played, targetMatches));
 }

@@ -3,6 +3,7 @@
 #include "core/seams/IGame.h"
 #include "logic/controller/ShareController.h"
 #include "platform/native/AirCapabilities.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/InteractiveObject.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
@@ -39,12 +40,12 @@ const rt::ClassInfo& InviteFriendPopUp::classInfo() const { return classRecord()
 void InviteFriendPopUp::build()
 {
     _animation = createSymbol("InviteFriendOptionAnimation");
-    _popup = clip(_animation, "content");
+    _popup = requirePart<rt::MovieClip>(_animation, "content");
     place(*_animation);
     std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
     auto channel = [this, self](std::string_view name, void (InviteFriendPopUp::*handler)()) {
-        if (auto button = std::dynamic_pointer_cast<rt::InteractiveObject>(find(_popup, name)))
-            UIUtils::addClickListener(button, [this, self, handler](const std::shared_ptr<rt::InteractiveObject>&) {
+        UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_popup, name),
+            [this, self, handler](const std::shared_ptr<rt::InteractiveObject>&) {
                 if (auto keep = self.lock())
                     (this->*handler)();
             });
@@ -53,12 +54,12 @@ void InviteFriendPopUp::build()
     channel("tweetButton", &InviteFriendPopUp::onTweet);
     channel("emailButton", &InviteFriendPopUp::onEmail);
     channel("textButton", &InviteFriendPopUp::onText);
-    setText(field(_popup, "header.textfield"), "CHOSE_AN_OPTION_TITLE");
-    setText(field(_popup, "tweetButton.textfield"), "TWEET_NOW_BTN");
-    setText(field(_popup, "emailButton.textfield"), "EMAIL_BTN");
-    setText(field(_popup, "textButton.textfield"), "TXT_MSG_BTN");
+    setText(requirePart<rt::TextField>(_popup, "header.textfield"), "CHOSE_AN_OPTION_TITLE");
+    setText(requirePart<rt::TextField>(_popup, "tweetButton.textfield"), "TWEET_NOW_BTN");
+    setText(requirePart<rt::TextField>(_popup, "emailButton.textfield"), "EMAIL_BTN");
+    setText(requirePart<rt::TextField>(_popup, "textButton.textfield"), "TXT_MSG_BTN");
     setupButtons();
-    onClick(find(_popup, "header.closeButton"), [this] { closeOptions(); });
+    onClick(requirePart(_popup, "header.closeButton"), [this] { closeOptions(); });
     addChild(_animation);
 }
 
@@ -66,9 +67,7 @@ void InviteFriendPopUp::setupButtons()
 {
     std::vector<std::shared_ptr<rt::DisplayObject>> shown;
     auto offer = [&](std::string_view name, bool available) {
-        auto button = find(_popup, name);
-        if (!button)
-            return;
+        auto button = requirePart(_popup, name);
         button->setVisible(available);
         if (available)
             shown.push_back(button);
@@ -86,7 +85,7 @@ void InviteFriendPopUp::setupButtons()
 void InviteFriendPopUp::stackOptions(rt::MovieClip& animation, const std::shared_ptr<rt::MovieClip>& popup,
     const std::vector<std::shared_ptr<rt::DisplayObject>>& buttons)
 {
-    auto header = find(popup, "header");
+    auto header = requirePart(popup, "header");
     double headerY = header ? header->y() : 0;
     double y = std::trunc(headerY + (header ? header->height() : 0) + 40);
     for (const auto& button : buttons) {
@@ -94,7 +93,7 @@ void InviteFriendPopUp::stackOptions(rt::MovieClip& animation, const std::shared
         y += BUTTON_STEP;
     }
     animation.setY(animation.y() + animation.height());
-    if (auto background = find(popup, "background")) {
+    if (auto background = requirePart(popup, "background")) {
         background->setHeight(y - headerY + 40);
         animation.setY(animation.y() - background->height() * animation.scaleY());
     }

@@ -14,19 +14,6 @@
 
 namespace brimble {
 
-namespace {
-
-// The label of a button, under the name the art gives it.
-std::shared_ptr<rt::TextField> labelOf(const std::shared_ptr<rt::DisplayObject>& button)
-{
-    for (const char* name : {"textField", "textfield", "text"})
-        if (auto label = FeaturePopUp::field(button, name))
-            return label;
-    return nullptr;
-}
-
-} // namespace
-
 std::shared_ptr<NatterlyOrUsePowerUpPopUp> NatterlyOrUsePowerUpPopUp::create(
     const std::shared_ptr<TriggerFuture<rt::Value>>& future, const std::optional<rt::Value>& params)
 {
@@ -69,27 +56,27 @@ void NatterlyOrUsePowerUpPopUp::build()
 
 void NatterlyOrUsePowerUpPopUp::setupContent()
 {
-    setText(field(_popUp, "headerText"), "NATTERLY_OR_USE_POWER_UP_TITLE");
-    setText(field(_popUp, "descriptionText"), "NATTERLY_OR_USE_POWER_UP_DESC");
-    setText(labelOf(find(_popUp, "dontShowAgain")), "DONT_SHOW_AGAIN_LABEL");
-    setText(labelOf(find(_popUp, "yesButton")), "YES_BTN");
-    setText(field(_popUp, "orLabel"), "OR");
-    auto imageTitle = field(_popUp, "imageTitle");
+    setText(requirePart<rt::TextField>(_popUp, "headerText"), "NATTERLY_OR_USE_POWER_UP_TITLE");
+    setText(requirePart<rt::TextField>(_popUp, "descriptionText"), "NATTERLY_OR_USE_POWER_UP_DESC");
+    setText(requirePart<rt::TextField>(_popUp, "dontShowAgain.text"), "DONT_SHOW_AGAIN_LABEL");
+    setText(requirePart<rt::TextField>(_popUp, "yesButton.textfield"), "YES_BTN");
+    setText(requirePart<rt::TextField>(_popUp, "orLabel"), "OR");
+    auto imageTitle = requirePart<rt::TextField>(_popUp, "imageTitle");
     setText(imageTitle, "NATTERLY_OR_USE_POWER_UP_IMAGE_TITLE");
     if (imageTitle && imageTitle->numLines() == 1)
         imageTitle->setY(imageTitle->y() + imageTitle->textHeight());
     // The opponent's name is their own text: set as plain text.
-    setFormatted(field(_popUp, "imageText"),
+    setFormatted(requirePart<rt::TextField>(_popUp, "imageText"),
         replaceFirst(TranslationManager::getText("NATTERLY_OR_USE_POWER_UP_IMAGE_DESC"), "{name}", _name));
-    setText(labelOf(find(_popUp, "getNatterlyButton")), "GET_NATTERLY_FREE_BUTTON");
-    auto description = field(_popUp, "descriptionText");
-    auto check = find(_popUp, "dontShowAgain");
-    auto text = field(_popUp, "dontShowAgain.text");
+    setText(requirePart<rt::TextField>(_popUp, "getNatterlyButton.text"), "GET_NATTERLY_FREE_BUTTON");
+    auto description = requirePart<rt::TextField>(_popUp, "descriptionText");
+    auto check = requirePart(_popUp, "dontShowAgain");
+    auto text = requirePart<rt::TextField>(_popUp, "dontShowAgain.text");
     if (description && check && text)
         check->setX(std::trunc(description->x() + description->width() * 0.5) - text->textWidth() * 0.5 - 30);
-    onClick(find(_popUp, "yesButton"), [this] { onClickYes(); });
-    onClick(find(_popUp, "getNatterlyButton"), [this] { onClickGetNatterly(); });
-    onClick(find(_popUp, "closeButton"), [this] { onClickClose(); });
+    onClick(requirePart(_popUp, "yesButton"), [this] { onClickYes(); });
+    onClick(requirePart(_popUp, "getNatterlyButton"), [this] { onClickGetNatterly(); });
+    onClick(requirePart(_popUp, "closeButton"), [this] { onClickClose(); });
     onClick(check, [this] { onClickDontShowAgain(); });
 }
 
@@ -124,7 +111,7 @@ void NatterlyOrUsePowerUpPopUp::onClickClose()
 
 void NatterlyOrUsePowerUpPopUp::onClickDontShowAgain()
 {
-    SendSmileysPopUp::toggleDontShowAgain(clip(_popUp, "dontShowAgain"), field(_popUp, "dontShowAgain.text"),
+    SendSmileysPopUp::toggleDontShowAgain(requirePart<rt::MovieClip>(_popUp, "dontShowAgain"), requirePart<rt::TextField>(_popUp, "dontShowAgain.text"),
         std::string(DONT_SHOW_AGAIN_NATTERLY_OR_USE_POWER_UP_POPUP), "Natterly Powerup Popup Disable");
 }
 

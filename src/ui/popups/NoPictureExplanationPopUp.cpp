@@ -1,5 +1,6 @@
 #include "ui/popups/NoPictureExplanationPopUp.h"
 
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/UIUtils.h"
@@ -24,14 +25,14 @@ void NoPictureExplanationPopUp::build()
 {
     animation = wrap("PopUpAnimation", "PopUpNoPictureExplanation", popUp);
     place(*animation);
-    setText(field(popUp, "headerText"), "NO_PICTURE_EXPLANATION_HEADER");
-    setText(field(popUp, "onlyToVip"), "NO_PICTURE_EXPLANATION_ONLY_VIP");
-    setText(field(popUp, "title"), "NO_PICTURE_EXPLANATION_TITLE");
-    if (auto description = field(popUp, "description")) {
+    setText(requirePart<rt::TextField>(popUp, "headerText"), "NO_PICTURE_EXPLANATION_HEADER");
+    setText(requirePart<rt::TextField>(popUp, "onlyToVip"), "NO_PICTURE_EXPLANATION_ONLY_VIP");
+    setText(requirePart<rt::TextField>(popUp, "title"), "NO_PICTURE_EXPLANATION_TITLE");
+    if (auto description = requirePart<rt::TextField>(popUp, "description")) {
         setText(description, "NO_PICTURE_EXPLANATION_DESCRIPTION");
         UIUtils::verticalCenterTextfield(description);
     }
-    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+    onClick(requirePart(popUp, "closeButton"), [this] { close(animation); });
 }
 
 } // namespace brimble

@@ -1,6 +1,7 @@
 #include "ui/popups/NotSignedWithFBPopUp.h"
 
 #include "logic/controller/MobileAuthController.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 #include "ui/UIUtils.h"
@@ -35,11 +36,10 @@ void NotSignedWithFBPopUp::build()
     notSignedWithFB->stop();
     place(*notSignedWithFB);
     addChild(notSignedWithFB);
-    onClick(find(notSignedWithFB, "content.facebookButton"), [this] { onFacebookClick(); });
-    onClick(find(notSignedWithFB, "content.closeButton"), [this] { onClose(); });
+    onClick(requirePart(notSignedWithFB, "content.facebookButton"), [this] { onFacebookClick(); });
+    onClick(requirePart(notSignedWithFB, "content.closeButton"), [this] { onClose(); });
     (this->*registeredTypes.at(_type))();
-    if (auto content = find(notSignedWithFB, "content"))
-        content->setCacheAsBitmap(true);
+    requirePart(notSignedWithFB, "content")->setCacheAsBitmap(true);
     // The entrance starts one frame after the popup appeared, with its texts set.
     UIUtils::delayWithFrames(
         [weak = std::weak_ptr<rt::MovieClip>(notSignedWithFB)] {
@@ -68,11 +68,11 @@ void NotSignedWithFBPopUp::onFacebookClick()
 
 void NotSignedWithFBPopUp::configure(std::string_view headerKey)
 {
-    setText(field(notSignedWithFB, "content.headerText"), headerKey);
-    setText(field(notSignedWithFB, "content.notLoggedInTextfield"), "NOT_LOGGED_WITH_FACEBOOK_TITLE");
-    setText(field(notSignedWithFB, "content.connectTextfield"), "CONNECT_WITH_FB_AND_GET_ITEMS");
-    setText(field(notSignedWithFB, "content.postTextfield"), "POST_WITH_FB");
-    setButtonLabel(field(notSignedWithFB, "content.facebookButton.textfield"), "LOGIN_WITH_FB");
+    setText(requirePart<rt::TextField>(notSignedWithFB, "content.headerText"), headerKey);
+    setText(requirePart<rt::TextField>(notSignedWithFB, "content.notLoggedInTextfield"), "NOT_LOGGED_WITH_FACEBOOK_TITLE");
+    setText(requirePart<rt::TextField>(notSignedWithFB, "content.connectTextfield"), "CONNECT_WITH_FB_AND_GET_ITEMS");
+    setText(requirePart<rt::TextField>(notSignedWithFB, "content.postTextfield"), "POST_WITH_FB");
+    setButtonLabel(requirePart<rt::TextField>(notSignedWithFB, "content.facebookButton.textfield"), "LOGIN_WITH_FB");
 }
 
 void NotSignedWithFBPopUp::defaultTextConfigurator() { configure("FIND_FB_FRIENDS_HEADER"); }

@@ -3,6 +3,7 @@
 #include "core/log/Logger.h"
 #include "logic/controller/ChatController.h"
 #include "logic/vo/PresetMessage.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
@@ -63,21 +64,18 @@ void NudgePopUp::build()
 {
     animation = wrap("PopUpAnimation", "PopUpNudge", popUp);
     place(*animation);
-    setText(field(popUp, "title"), "NUDGE_POPUP_TITLE");
-    setText(field(popUp, "description"), "NUDGE_POPUP_DESCRIPTION");
+    setText(requirePart<rt::TextField>(popUp, "title"), "NUDGE_POPUP_TITLE");
+    setText(requirePart<rt::TextField>(popUp, "description"), "NUDGE_POPUP_DESCRIPTION");
     for (int i = 0; i < SLOT_COUNT; ++i) {
-        auto slot = find(popUp, std::string(SLOT_PREFIX) + std::to_string(i));
-        if (!slot)
-            continue;
+        auto slot = requirePart(popUp, std::string(SLOT_PREFIX) + std::to_string(i));
         // Fewer messages than slots leaves the rest empty: a tap there would send nothing.
         if (static_cast<std::size_t>(i) >= _messages.size()) {
             slot->setVisible(false);
             continue;
         }
-        if (auto caption = field(slot, "textfield")) {
-            setFormatted(caption, _messages[static_cast<std::size_t>(i)]->getMessage());
-            UIUtils::verticalCenterTextfield(caption);
-        }
+        auto caption = requirePart<rt::TextField>(slot, "textfield");
+        setFormatted(caption, _messages[static_cast<std::size_t>(i)]->getMessage());
+        UIUtils::verticalCenterTextfield(caption);
         if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(slot))
             container->setMouseChildren(false);
         std::weak_ptr<rt::DisplayObject> weakSlot = slot;
@@ -86,7 +84,7 @@ void NudgePopUp::build()
                 onSlotClicked(tapped);
         });
     }
-    onClick(find(popUp, "closeButton"), [this] {
+    onClick(requirePart(popUp, "closeButton"), [this] {
         _chosen.reset();
         closeNudge();
     });

@@ -59,14 +59,12 @@ std::string OpenProfileNatterlyPopUp::fillBody(std::string html) const
 
 void OpenProfileNatterlyPopUp::afterBody(const std::shared_ptr<rt::TextField>& message)
 {
-    if (auto list = find(_popUp, "list"))
-        list->setVisible(false);
+    requirePart(_popUp, "list")->setVisible(false);
     if (!message)
         return;
     message->setHeight(message->textHeight() + 5);
     message->setY(message->y() + 50);
-    if (auto hit = find(_popUp, "linkHitArea"))
-        hit->setY(message->y());
+    requirePart(_popUp, "linkHitArea")->setY(message->y());
 }
 
 // The id goes into the app's address as one path segment, whatever it holds.

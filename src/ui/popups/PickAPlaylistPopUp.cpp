@@ -2,9 +2,9 @@
 
 #include "core/seams/IGame.h"
 #include "logic/controller/ShopController.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/loop/Event.h"
 #include "runtime/reflect/Reflection.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
@@ -25,10 +25,9 @@ const rt::ClassInfo& PickAPlaylistPopUp::classRecord()
 
 const rt::ClassInfo& PickAPlaylistPopUp::classInfo() const { return classRecord(); }
 
-PickAPlaylistPopUp::PickAPlaylistPopUp()
-{
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { dispose(); });
-}
+PickAPlaylistPopUp::PickAPlaylistPopUp() = default;
+
+void PickAPlaylistPopUp::onLeave() { dispose(); }
 
 void PickAPlaylistPopUp::build()
 {
@@ -48,7 +47,7 @@ void PickAPlaylistPopUp::build()
     addChild(background);
     addChild(content);
     content->setCacheAsBitmap(true);
-    onClick(find(background, "transparentCircle"), [this] {
+    onClick(requirePart(background, "transparentCircle"), [this] {
         if (!_shopArmed)
             return;
         _shopArmed = false;
@@ -79,7 +78,7 @@ void PickAPlaylistPopUp::onRefreshText()
     std::string name = game ? game->getUserName().value_or("") : "";
     std::string text = replaceFirst(TranslationManager::getText("POPUP_PICK_A_GENRE"), "{name}", name);
     text = replaceFirst(text, "{newline}", "\n");
-    setFormatted(field(content, "dialogBox.text"), text);
+    setFormatted(requirePart<rt::TextField>(content, "dialogBox.text"), text);
 }
 
 void PickAPlaylistPopUp::openShop()

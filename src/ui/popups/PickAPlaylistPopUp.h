@@ -20,6 +20,7 @@ public:
 private:
     PickAPlaylistPopUp();
     void build() override;
+    void onLeave() override;
     void dispose();
     void onRefreshText();
     void openShop();

@@ -8,7 +8,6 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/values/Number.h"
-#include "runtime/loop/Event.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/GenericPopUp.h"
@@ -21,32 +20,6 @@
 #include <cmath>
 
 namespace brimble {
-
-namespace {
-
-// Registers the field with its counter while it stands on the stage.
-template <typename Add, typename Remove>
-void followWhileOnStage(const std::shared_ptr<rt::TextField>& field, Add add, Remove remove)
-{
-    if (!field)
-        return;
-    std::weak_ptr<rt::TextField> weak = field;
-    auto* raw = field.get();
-    field->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak, raw, add](rt::Event& event) {
-        if (auto f = weak.lock(); f && event.target() == raw)
-            add(f);
-    });
-    field->addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak, raw, remove](rt::Event& event) {
-        if (auto f = weak.lock(); f && event.target() == raw)
-            remove(f);
-    });
-    // The page builds its art inside a sheet that already stands on the stage: the field came on
-    // with it before these listeners were there, and would otherwise stay blank.
-    if (field->stage())
-        add(field);
-}
-
-} // namespace
 
 std::shared_ptr<PowerUpShopPopUp> PowerUpShopPopUp::create(const std::shared_ptr<GenericPopUp>& sheet)
 {
@@ -79,24 +52,36 @@ void PowerUpShopPopUp::init()
     setY(sheet ? sheet->topBarHeight() : GenericPopUp::TOP_BAR_HEIGHT);
     _popup->setVisible(false);
 
-    auto coins = ScreenArt::child(_popup, "coins");
-    followWhileOnStage(ScreenArt::child<rt::TextField>(coins, "txt"), &CashAmountUIManager::addInstance,
-        &CashAmountUIManager::removeInstance);
-    followWhileOnStage(ScreenArt::child<rt::TextField>(ScreenArt::child(ScreenArt::child(_popup, "powerupCount"), "count"),
-                           "textfield"),
-        &PowerUpUIManager::addTextfieldInstance, &PowerUpUIManager::removeTextfieldInstance);
-    if (auto description = ScreenArt::child<rt::TextField>(_popup, "descriptionText"))
-        description->setText(UIUtils::replaceAll(TranslationManager::getText("POWERUP_POPUP_SHOP"), "\\n", "\n"));
+    _coinCount = requirePart<rt::TextField>(_popup, "coins.txt");
+    _powerupCount = requirePart<rt::TextField>(_popup, "powerupCount.count.textfield");
+    // The page builds its art inside a sheet that already stands on the stage: its arrival came
+    // before the fields were there, and they would otherwise stay blank.
+    if (arrived())
+        followCounters();
+    requirePart<rt::TextField>(_popup, "descriptionText")
+        ->setText(UIUtils::replaceAll(TranslationManager::getText("POWERUP_POPUP_SHOP"), "\\n", "\n"));
     std::weak_ptr<PowerUpShopPopUp> weak = std::static_pointer_cast<PowerUpShopPopUp>(sharedDisplayObject());
-    if (auto add = ScreenArt::child(coins, "addButton")) {
-        add->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto me = weak.lock())
-                me->onSeeCoinShop();
-        });
-    }
+    requirePart(_popup, "coins.addButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto me = weak.lock())
+            me->onSeeCoinShop();
+    });
     // The offers may come at once, from the controller's store.
     if (ShopController* shop = ShopController::instance())
         shop->refreshOffersListsIfNecessary(false);
+}
+
+void PowerUpShopPopUp::onArrive()
+{
+    if (_coinCount)
+        followCounters();
+}
+
+// The header's counters fill the page's coin and power-up fields while it stands on the stage.
+void PowerUpShopPopUp::followCounters()
+{
+    _subscriptions.enrol(_coinCount, &CashAmountUIManager::addInstance, &CashAmountUIManager::removeInstance);
+    _subscriptions.enrol(
+        _powerupCount, &PowerUpUIManager::addTextfieldInstance, &PowerUpUIManager::removeTextfieldInstance);
 }
 
 void PowerUpShopPopUp::refreshTitle(const std::shared_ptr<rt::TextField>& title)
@@ -140,13 +125,11 @@ void PowerUpShopPopUp::updateContent()
             _powerupPerCoin = amount / price;
     }
     for (int i = 0; i < 4; ++i)
-        initItem(ScreenArt::child<rt::MovieClip>(_popup, "item" + std::to_string(i)), i);
+        initItem(requirePart<rt::MovieClip>(_popup, "item" + std::to_string(i)), i);
 }
 
 void PowerUpShopPopUp::initItem(const std::shared_ptr<rt::MovieClip>& row, int position)
 {
-    if (!row)
-        return;
     if (static_cast<std::size_t>(position) >= _powerupArray.size()) {
         row->setVisible(false);
         return;
@@ -156,29 +139,24 @@ void PowerUpShopPopUp::initItem(const std::shared_ptr<rt::MovieClip>& row, int p
     const double amount = pack.amount;
     const double price = pack.price;
     const double bonus = std::floor(amount / (_powerupPerCoin * price) * 100 - 100);
-    if (auto bargain = ScreenArt::child<rt::TextField>(row, "bargainText")) {
-        const bool show = price > 0 && amount > 0 && std::isfinite(bonus) && bonus != 0;
-        bargain->setVisible(show);
-        if (show)
-            TranslationManager::setText(bargain, "PERCENT_DISCOUNT", rt::Value::object({{"percent", bonus}}));
-    }
-    if (auto item = ScreenArt::child<rt::TextField>(row, "itemText"))
-        item->setText(rt::numberToString(amount));
-    auto button = ScreenArt::child(row, "purchaseButton");
-    if (auto label = ScreenArt::child<rt::TextField>(button, "price"))
-        label->setText(UIUtils::getFormattedNumber(price));
-    if (button) {
-        std::weak_ptr<PowerUpShopPopUp> weak = std::static_pointer_cast<PowerUpShopPopUp>(sharedDisplayObject());
-        // Refreshes fill the rows anew, not their buttons: one listener per button.
-        auto& wired = _buyListeners[static_cast<std::size_t>(position)];
-        if (auto old = wired.first.lock())
-            old->removeEventListener(rt::MouseEvent::CLICK, wired.second);
-        wired.first = button;
-        wired.second = button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, position] {
-            if (auto me = weak.lock())
-                me->onBuy(position);
-        });
-    }
+    auto bargain = requirePart<rt::TextField>(row, "bargainText");
+    const bool show = price > 0 && amount > 0 && std::isfinite(bonus) && bonus != 0;
+    bargain->setVisible(show);
+    if (show)
+        TranslationManager::setText(bargain, "PERCENT_DISCOUNT", rt::Value::object({{"percent", bonus}}));
+    requirePart<rt::TextField>(row, "itemText")->setText(rt::numberToString(amount));
+    auto button = requirePart(row, "purchaseButton");
+    requirePart<rt::TextField>(button, "price")->setText(UIUtils::getFormattedNumber(price));
+    std::weak_ptr<PowerUpShopPopUp> weak = std::static_pointer_cast<PowerUpShopPopUp>(sharedDisplayObject());
+    // Refreshes fill the rows anew, not their buttons: one listener per button.
+    auto& wired = _buyListeners[static_cast<std::size_t>(position)];
+    if (auto old = wired.first.lock())
+        old->removeEventListener(rt::MouseEvent::CLICK, wired.second);
+    wired.first = button;
+    wired.second = button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, position] {
+        if (auto me = weak.lock())
+            me->onBuy(position);
+    });
 }
 
 void PowerUpShopPopUp::onBuy(int position)

@@ -44,12 +44,16 @@ private:
         : PopUpContent(sheet)
     {
     }
+    void onArrive() override;
+    void followCounters();
     void updateContent();
     void initItem(const std::shared_ptr<rt::MovieClip>& row, int position);
 
     PowerUpPacks _powerupArray;
     double _powerupPerCoin {std::numeric_limits<double>::quiet_NaN()};
     bool _clicked {false};
+    std::shared_ptr<rt::TextField> _coinCount;
+    std::shared_ptr<rt::TextField> _powerupCount;
     std::array<std::pair<std::weak_ptr<rt::DisplayObject>, rt::ListenerId>, 4> _buyListeners {};
 };
 

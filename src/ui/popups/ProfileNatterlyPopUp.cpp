@@ -19,14 +19,14 @@ void ProfileNatterlyPopUp::build()
     place(*_popUpAnimation, 10);
     _popUpAnimation->gotoAndPlay(2);
 
-    setText(field(_popUp, "title"), titleKey());
+    setText(requirePart<rt::TextField>(_popUp, "title"), titleKey());
     auto styles = rt::StyleSheet::create();
     styles->parseCSS(css());
     std::string body = TranslationManager::getText(bodyKey());
     body = replaceFirst(body, "{link}", "<a href='event:clickNatterly'>");
     body = replaceFirst(body, "{/link}", "</a>");
     body = fillBody(std::move(body));
-    auto message = field(_popUp, "message");
+    auto message = requirePart<rt::TextField>(_popUp, "message");
     if (message) {
         message->setStyleSheet(styles);
         message->setHtmlText(body);
@@ -38,8 +38,7 @@ void ProfileNatterlyPopUp::build()
                 showNatterlyInterstitial();
         });
     }
-    if (auto button = find(_popUp, "button"))
-        setButtonLabel(field(button, "textfield"), "GO_TO_NATTERLY_BUTTON");
+    setButtonLabel(requirePart<rt::TextField>(_popUp, "button.textfield"), "GO_TO_NATTERLY_BUTTON");
     auto closeAnswered = [this](bool clickSound) {
         close(
             _popUpAnimation,
@@ -49,7 +48,7 @@ void ProfileNatterlyPopUp::build()
             },
             EXIT_LABEL, clickSound);
     };
-    onClick(find(_popUp, "button"), [this, closeAnswered] {
+    onClick(requirePart(_popUp, "button"), [this, closeAnswered] {
         playClickSound();
         // Nothing left the game: the player hears why, and the popup goes as by its close button.
         if (!goToNatterly()) {
@@ -57,17 +56,16 @@ void ProfileNatterlyPopUp::build()
             closeAnswered(false);
         }
     });
-    onClick(find(_popUp, "closeButton"), [closeAnswered] { closeAnswered(true); });
-    onClick(find(_popUp, "linkHitArea"), [this] { showNatterlyInterstitial(); });
+    onClick(requirePart(_popUp, "closeButton"), [closeAnswered] { closeAnswered(true); });
+    onClick(requirePart(_popUp, "linkHitArea"), [this] { showNatterlyInterstitial(); });
     afterBody(message);
-    auto moreInfo = find(_popUp, "moreInfoButton");
+    auto moreInfo = requirePart(_popUp, "moreInfoButton");
     if (message && moreInfo && message->numLines() > 0) {
         double lastLine = message->getLineMetrics(message->numLines() - 1).width;
         moreInfo->setX(message->x() + (lastLine + message->width()) * 0.5 + 10);
         moreInfo->setY(message->y() + message->textHeight() - moreInfo->height() + 4);
     }
-    if (auto hit = find(_popUp, "linkHitArea"))
-        hit->setAlpha(0);
+    requirePart(_popUp, "linkHitArea")->setAlpha(0);
 }
 
 void ProfileNatterlyPopUp::showNatterlyInterstitial()

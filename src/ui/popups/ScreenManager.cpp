@@ -36,6 +36,7 @@
 #include "logic/interstitials/AdManager.h"
 #include "ui/notifications/AchievementNotification.h"
 #include "ui/notifications/Toast.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/LoadingScreen.h"
 #include "ui/screens/UnstackableScreen.h"
@@ -55,21 +56,6 @@ std::function<bool()>& introHook()
 ScreenRegistry& reg()
 {
     return ScreenRegistry::instance();
-}
-
-std::shared_ptr<rt::TextField> textChild(const std::shared_ptr<rt::MovieClip>& clip, std::string_view name)
-{
-    return std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName(name));
-}
-
-std::shared_ptr<Button> buttonChild(const std::shared_ptr<rt::MovieClip>& clip, std::string_view name)
-{
-    return std::dynamic_pointer_cast<Button>(clip->getChildByName(name));
-}
-
-std::shared_ptr<rt::MovieClip> popupOf(const std::shared_ptr<rt::MovieClip>& container)
-{
-    return std::dynamic_pointer_cast<rt::MovieClip>(container->getChildByName("popup"));
 }
 
 // A button's label: its `text` field, or `textfield` where the art names it so.
@@ -401,13 +387,11 @@ namespace {
 void layoutBox(const std::shared_ptr<rt::MovieClip>& container, const std::shared_ptr<rt::MovieClip>& popup,
     std::initializer_list<std::shared_ptr<rt::DisplayObject>> buttons)
 {
-    auto text = textChild(popup, "text");
-    double messageHeight = (text ? text->textHeight() : 0) + 5;
-    if (text)
-        text->setHeight(messageHeight);
+    auto text = Screen::requirePart<rt::TextField>(popup, "text");
+    double messageHeight = text->textHeight() + 5;
+    text->setHeight(messageHeight);
     double backgroundHeight = messageHeight + 300;
-    if (auto background = popup->getChildByName("background"))
-        background->setHeight(backgroundHeight);
+    Screen::requirePart(popup, "background")->setHeight(backgroundHeight);
     for (const auto& button : buttons)
         if (button)
             button->setY(backgroundHeight - 120);
@@ -416,14 +400,12 @@ void layoutBox(const std::shared_ptr<rt::MovieClip>& container, const std::share
 
 void setTitleAndText(const std::shared_ptr<rt::MovieClip>& popup, const std::string& title, const std::string& text)
 {
-    if (auto field = textChild(popup, "title")) {
-        FontManager::setFormatedText(field, title);
-        // A title is one line: a long one is made smaller rather than cut.
-        if (!field->wordWrap())
-            UIUtils::autosize(field);
-    }
-    if (auto field = textChild(popup, "text"))
-        FontManager::setFormatedText(field, text);
+    auto titleField = Screen::requirePart<rt::TextField>(popup, "title");
+    FontManager::setFormatedText(titleField, title);
+    // A title is one line: a long one is made smaller rather than cut.
+    if (!titleField->wordWrap())
+        UIUtils::autosize(titleField);
+    FontManager::setFormatedText(Screen::requirePart<rt::TextField>(popup, "text"), text);
 }
 
 // Runs the handler on the button's next click while `armed` holds; the first press disarms.
@@ -473,11 +455,11 @@ void ScreenManager::showOneButtonPopup(const std::string& title, const std::stri
     }
     auto container = makeBox();
     setCurrentPopUp(container);
-    auto popup = popupOf(container);
+    auto popup = Screen::requirePart<rt::MovieClip>(container, "popup");
     if (error)
         popup->gotoAndPlay("error");
     setTitleAndText(popup, title, text);
-    auto button = buttonChild(popup, "button");
+    auto button = Screen::requirePart<Button>(popup, "button");
     layoutBox(container, popup, {button});
     arm(button, std::make_shared<bool>(true), popupButtonCallback(container, std::move(buttonCallback)));
     if (auto label = labelOf(button))
@@ -507,14 +489,13 @@ void ScreenManager::showTwoButtonPopup(const std::string& title, const std::stri
         return;
     }
     auto container = makeBox();
-    auto popup = popupOf(container);
+    auto popup = Screen::requirePart<rt::MovieClip>(container, "popup");
     popup->gotoAndPlay("twoButton");
     setTitleAndText(popup, title, text);
     if (textProcessFunction)
-        if (auto field = textChild(popup, "text"))
-            textProcessFunction(field);
-    auto yesButton = buttonChild(popup, "yesButton");
-    auto noButton = buttonChild(popup, "noButton");
+        textProcessFunction(Screen::requirePart<rt::TextField>(popup, "text"));
+    auto yesButton = Screen::requirePart<Button>(popup, "yesButton");
+    auto noButton = Screen::requirePart<Button>(popup, "noButton");
     auto armed = std::make_shared<bool>(true);
     arm(yesButton, armed, popupButtonCallback(container, std::move(buttonYesCallback)));
     arm(noButton, armed, popupButtonCallback(container, std::move(buttonNoCallback)));

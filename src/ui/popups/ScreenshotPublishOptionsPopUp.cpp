@@ -3,6 +3,7 @@
 #include "core/seams/IGame.h"
 #include "logic/controller/ScreenshotController.h"
 #include "platform/native/AirCapabilities.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 #include "core/seams/IScreenManager.h"
@@ -34,12 +35,12 @@ void ScreenshotPublishOptionsPopUp::build()
 {
     animation = wrap("PopUpAnimation", "PopUpShowOffYourScore", popUp);
     place(*animation);
-    setText(field(popUp, "title"), "SHARE_RESULT");
-    auto facebook = find(popUp, "facebookButton");
-    auto twitter = find(popUp, "twitterButton");
+    setText(requirePart<rt::TextField>(popUp, "title"), "SHARE_RESULT");
+    auto facebook = requirePart(popUp, "facebookButton");
+    auto twitter = requirePart(popUp, "twitterButton");
     onClick(facebook, [this] { onChooseFacebook(); });
     onClick(twitter, [this] { onChooseTwitter(); });
-    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+    onClick(requirePart(popUp, "closeButton"), [this] { close(animation); });
     if (!AirCapabilities::instance().canPostPictureOnTwitter() && facebook && twitter) {
         twitter->setVisible(false);
         facebook->setY((facebook->y() + twitter->y()) * 0.5);

@@ -83,21 +83,21 @@ void SendSmileysPopUp::build()
 
 void SendSmileysPopUp::setupContent()
 {
-    setText(field(_popUp, "popUpTitle"), "SEND_SMILEYS_POPUP_TITLE");
-    setText(field(_popUp, "popUpBody"), "SEND_SMILEYS_POPUP_BODY");
-    setText(field(_popUp, "dontShowAgain.text"), "DONT_SHOW_AGAIN_LABEL");
-    setText(field(_popUp, "button.textfield"), "GO_TO_NATTERLY_BUTTON");
-    auto body = field(_popUp, "popUpBody");
-    auto check = find(_popUp, "dontShowAgain");
-    auto label = field(_popUp, "dontShowAgain.text");
+    setText(requirePart<rt::TextField>(_popUp, "popUpTitle"), "SEND_SMILEYS_POPUP_TITLE");
+    setText(requirePart<rt::TextField>(_popUp, "popUpBody"), "SEND_SMILEYS_POPUP_BODY");
+    setText(requirePart<rt::TextField>(_popUp, "dontShowAgain.text"), "DONT_SHOW_AGAIN_LABEL");
+    setText(requirePart<rt::TextField>(_popUp, "button.textfield"), "GO_TO_NATTERLY_BUTTON");
+    auto body = requirePart<rt::TextField>(_popUp, "popUpBody");
+    auto check = requirePart(_popUp, "dontShowAgain");
+    auto label = requirePart<rt::TextField>(_popUp, "dontShowAgain.text");
     if (body && check && label) {
         const double centre = std::trunc(body->x() + body->width() * 0.5);
         check->setX(centre - label->textWidth() * 0.5 - 30);
     }
     onClick(check, [this] { onDontShowAgainClick(); });
-    onClick(find(_popUp, "button"), [this] { goToNatterly(); });
-    onClick(find(_popUp, "closeButton"), [this] { closePopUp(); });
-    auto container = clip(_popUp, "smileysContainer");
+    onClick(requirePart(_popUp, "button"), [this] { goToNatterly(); });
+    onClick(requirePart(_popUp, "closeButton"), [this] { closePopUp(); });
+    auto container = requirePart<rt::MovieClip>(_popUp, "smileysContainer");
     if (!container)
         return;
     const std::vector<int> order = shuffledArray(24);
@@ -116,8 +116,8 @@ void SendSmileysPopUp::setupContent()
 
 void SendSmileysPopUp::setupScrollController()
 {
-    auto container = clip(_popUp, "smileysContainer");
-    auto area = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(find(_popUp, "scrollingArea"));
+    auto container = requirePart<rt::MovieClip>(_popUp, "smileysContainer");
+    auto area = requirePart<rt::DisplayObjectContainer>(_popUp, "scrollingArea");
     if (!container || !area)
         return;
     _scrollController = ScrollController::create();
@@ -177,7 +177,7 @@ void SendSmileysPopUp::toggleDontShowAgain(const std::shared_ptr<rt::MovieClip>&
 
 void SendSmileysPopUp::onDontShowAgainClick()
 {
-    toggleDontShowAgain(clip(_popUp, "dontShowAgain"), field(_popUp, "dontShowAgain.text"),
+    toggleDontShowAgain(requirePart<rt::MovieClip>(_popUp, "dontShowAgain"), requirePart<rt::TextField>(_popUp, "dontShowAgain.text"),
         std::string(DONT_SHOW_AGAIN_SEND_SMILEY_POPUP), "Natterly Sticker Popup Disable");
 }
 

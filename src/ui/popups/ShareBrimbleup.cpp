@@ -35,11 +35,9 @@ void ShareBrimbleup::setupImageAndText()
 {
     if (!_song)
         return;
-    if (auto first = FeaturePopUp::field(graphic, "firstLine"))
-        first->setText(_song->getTitle().value_or(""));
-    if (auto second = FeaturePopUp::field(graphic, "secondLine"))
-        second->setText(_song->getArtist().value_or(""));
-    PictureManager::loadArtwork(_song.get(), UIUtils::loadPicture(100), FeaturePopUp::find(graphic, "picture.container"));
+    requirePart<rt::TextField>(graphic, "firstLine")->setText(_song->getTitle().value_or(""));
+    requirePart<rt::TextField>(graphic, "secondLine")->setText(_song->getArtist().value_or(""));
+    PictureManager::loadArtwork(_song.get(), UIUtils::loadPicture(100), requirePart(graphic, "picture.container"));
 }
 
 } // namespace brimble

@@ -34,7 +34,7 @@ void ShareSomethingPopup::initialize()
     graphic->setY(scaleX());
     graphic->setScaleY(graphic->scaleX());
     graphic->gotoAndStop("shareSong");
-    auto text = FeaturePopUp::field(graphic, "text");
+    auto text = requirePart<rt::TextField>(graphic, "text");
     if (text) {
         text->setType("input");
         text->setText(TranslationManager::getText("SHARE_SONG_DEFAULT_TEXT"));
@@ -52,17 +52,16 @@ void ShareSomethingPopup::initialize()
         messageField->setMaxChars(MAX_MESSAGE_LENGTH);
     }
     std::weak_ptr<rt::DisplayObject> owner = sharedDisplayObject();
-    if (auto quitButton = FeaturePopUp::find(graphic, "btnQuit"))
+    if (auto quitButton = requirePart(graphic, "btnQuit"))
         quitButton->addEventListener(rt::MouseEvent::CLICK, owner, [this](rt::Event&) { quit(); });
-    if (auto sendButton = FeaturePopUp::find(graphic, "btnSend"))
+    if (auto sendButton = requirePart(graphic, "btnSend"))
         sendButton->addEventListener(rt::MouseEvent::CLICK, owner, [this](rt::Event&) { next(); });
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { onRemovedUnanswered(); });
     setupImageAndText();
 }
 
 void ShareSomethingPopup::refreshTextLength()
 {
-    if (auto counter = FeaturePopUp::field(graphic, "textLength"))
+    if (auto counter = requirePart<rt::TextField>(graphic, "textLength"))
         counter->setText(std::to_string(messageField ? rt::utf16Length(messageField->text()) : 0) + "/"
             + std::to_string(MAX_MESSAGE_LENGTH));
 }
@@ -95,7 +94,7 @@ void ShareSomethingPopup::quit()
     NativeText::dispose(SHARE_SONG_MESSAGE_TEXTFIELD);
 }
 
-void ShareSomethingPopup::onRemovedUnanswered()
+void ShareSomethingPopup::onLeave()
 {
     // Taken away by another popup or a screen change: the caller hears of it, and the field goes.
     if (_answered)

@@ -49,7 +49,7 @@ protected:
     std::shared_ptr<rt::MovieClip> graphic;
 
 private:
-    void onRemovedUnanswered();
+    void onLeave() override;
     bool _answered {false};
 };
 

@@ -1,6 +1,7 @@
 #include "ui/popups/ShopDudeAllowPermissionPopUp.h"
 
 #include "logic/controller/SessionController.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 
@@ -27,15 +28,15 @@ void ShopDudeAllowPermissionPopUp::build()
 {
     animation = wrap("PopUpAnimation", "PopUpShopDudeAllowPermission", popUp);
     place(*animation, 10);
-    setText(field(popUp, "freePlaylist"), "GET_A_FREE_PLAYLIST");
-    setText(field(popUp, "allowPermission"), "ALLOW_FB_PERMISSION_FOR_FREE_PLAYLIST");
-    setButtonLabel(field(popUp, "allowButton.textfield"), "ALLOW_BTN");
-    onClick(find(popUp, "allowButton"), [this] {
+    setText(requirePart<rt::TextField>(popUp, "freePlaylist"), "GET_A_FREE_PLAYLIST");
+    setText(requirePart<rt::TextField>(popUp, "allowPermission"), "ALLOW_FB_PERMISSION_FOR_FREE_PLAYLIST");
+    setButtonLabel(requirePart<rt::TextField>(popUp, "allowButton.textfield"), "ALLOW_BTN");
+    onClick(requirePart(popUp, "allowButton"), [this] {
         if (SessionController* session = SessionController::instance())
             session->askFacebookPublishPermissionsIfNecessary("shop free playlist");
         close(animation);
     });
-    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+    onClick(requirePart(popUp, "closeButton"), [this] { close(animation); });
 }
 
 } // namespace brimble

@@ -1,6 +1,7 @@
 #include "ui/popups/ShopDudeFreePlaylistPopUp.h"
 
 #include "logic/controller/MobileAuthController.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 
@@ -27,15 +28,15 @@ void ShopDudeFreePlaylistPopUp::build()
 {
     animation = wrap("PopUpAnimation", "PopUpShopDudeFreePlaylist", popUp);
     place(*animation, 10);
-    setText(field(popUp, "freePlaylist"), "GET_A_FREE_PLAYLIST");
-    setText(field(popUp, "signInFacebook"), "SIGN_IN_FB_FOR_FREE_PLAYLIST");
-    setButtonLabel(field(popUp, "signInFacebookButton.textfield"), "LOGIN_WITH_FB");
-    onClick(find(popUp, "signInFacebookButton"), [this] {
+    setText(requirePart<rt::TextField>(popUp, "freePlaylist"), "GET_A_FREE_PLAYLIST");
+    setText(requirePart<rt::TextField>(popUp, "signInFacebook"), "SIGN_IN_FB_FOR_FREE_PLAYLIST");
+    setButtonLabel(requirePart<rt::TextField>(popUp, "signInFacebookButton.textfield"), "LOGIN_WITH_FB");
+    onClick(requirePart(popUp, "signInFacebookButton"), [this] {
         if (MobileAuthController* auth = MobileAuthController::instance())
             auth->pairWithFacebook("Pair Facebok Account", "Shop Dude Free Playlist Popup");
         close(animation);
     });
-    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+    onClick(requirePart(popUp, "closeButton"), [this] { close(animation); });
 }
 
 } // namespace brimble

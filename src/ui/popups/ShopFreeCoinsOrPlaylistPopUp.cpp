@@ -1,6 +1,7 @@
 #include "ui/popups/ShopFreeCoinsOrPlaylistPopUp.h"
 
 #include "logic/controller/MobileAuthController.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 #include "core/seams/IScreenManager.h"
@@ -28,26 +29,26 @@ void ShopFreeCoinsOrPlaylistPopUp::build()
 {
     animation = wrap("PopUpAnimation", "PopUpFreeCoinsOrPlaylist", popUp);
     place(*animation, 10);
-    setFormatted(field(popUp, "freeCoins"), emailRewardText());
-    setText(field(popUp, "validateEmail"), "VALIDATE_EMAIL");
-    setButtonLabel(field(popUp, "validateEmailGreenButton.textfield"), "VALIDATE_EMAIL_BTN");
-    setText(field(popUp, "orSeparator"), "OR");
-    setText(field(popUp, "freePlaylist"), "GET_A_FREE_PLAYLIST");
-    setText(field(popUp, "signInFacebook"), "SIGN_IN_FB_FOR_FREE_PLAYLIST");
-    setButtonLabel(field(popUp, "signInWithFacebookButton.textfield"), "LOGIN_WITH_FB");
+    setFormatted(requirePart<rt::TextField>(popUp, "freeCoins"), emailRewardText());
+    setText(requirePart<rt::TextField>(popUp, "validateEmail"), "VALIDATE_EMAIL");
+    setButtonLabel(requirePart<rt::TextField>(popUp, "validateEmailGreenButton.textfield"), "VALIDATE_EMAIL_BTN");
+    setText(requirePart<rt::TextField>(popUp, "orSeparator"), "OR");
+    setText(requirePart<rt::TextField>(popUp, "freePlaylist"), "GET_A_FREE_PLAYLIST");
+    setText(requirePart<rt::TextField>(popUp, "signInFacebook"), "SIGN_IN_FB_FOR_FREE_PLAYLIST");
+    setButtonLabel(requirePart<rt::TextField>(popUp, "signInWithFacebookButton.textfield"), "LOGIN_WITH_FB");
     // The address is validated from the popup that shows it and resends the link.
-    onClick(find(popUp, "validateEmailGreenButton"), [this] {
+    onClick(requirePart(popUp, "validateEmailGreenButton"), [this] {
         close(animation, [] {
             if (auto manager = screenManager())
                 manager->showValidateEmailPopUp();
         });
     });
-    onClick(find(popUp, "signInWithFacebookButton"), [this] {
+    onClick(requirePart(popUp, "signInWithFacebookButton"), [this] {
         if (MobileAuthController* auth = MobileAuthController::instance())
             auth->pairWithFacebook("Pair Facebok Account", "Shop Free Coins Or Playlist Popup");
         close(animation);
     });
-    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+    onClick(requirePart(popUp, "closeButton"), [this] { close(animation); });
 }
 
 } // namespace brimble

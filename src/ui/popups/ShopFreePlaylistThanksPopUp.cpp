@@ -1,5 +1,6 @@
 #include "ui/popups/ShopFreePlaylistThanksPopUp.h"
 
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 
@@ -23,9 +24,9 @@ void ShopFreePlaylistThanksPopUp::build()
 {
     animation = wrap("PopUpAnimation", "PopUpShopFreePlaylistThanks", popUp);
     place(*animation, 10);
-    setText(field(popUp, "title"), "FOUR_STAR_REWARD_ONE_TIME");
-    setText(field(popUp, "subtitle"), "THANKS_NOW_CHOOSE_PLAYLIST_FREE");
-    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+    setText(requirePart<rt::TextField>(popUp, "title"), "FOUR_STAR_REWARD_ONE_TIME");
+    setText(requirePart<rt::TextField>(popUp, "subtitle"), "THANKS_NOW_CHOOSE_PLAYLIST_FREE");
+    onClick(requirePart(popUp, "closeButton"), [this] { close(animation); });
 }
 
 } // namespace brimble

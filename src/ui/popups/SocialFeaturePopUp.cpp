@@ -11,6 +11,7 @@
 #include "logic/vo/FacebookFriend.h"
 #include "media/Song.h"
 #include "platform/native/AirCapabilities.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/BitmapFilter.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/SimpleButton.h"
@@ -130,35 +131,33 @@ void SocialFeaturePopUp::configPopUp(const std::shared_ptr<rt::MovieClip>& popup
         return;
     place(*_container);
     _container->setY(UIUtils::stageHeight - LIFT * _container->scaleY());
-    if (auto slot = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(find(_container, "popupParent")))
-        slot->addChild(popup);
+    requirePart<rt::DisplayObjectContainer>(_container, "popupParent")->addChild(popup);
     _container->gotoAndStop(1);
     popup->setX(popup->x() + 9);
     if (_type == FACEBOOK_POPUP_TYPE) {
-        setText(field(popup, "title"), "SHARE_ON_FACEBOOK_BTN");
-        setText(field(popup, "description"), "POST_SONG");
-        setText(field(popup, "toMyWallBtn.textfield"), "TO_MY_WALL");
-        setText(field(popup, "toFriendsWallBtn.textfield"), "TO_FRIENDS_WALL");
+        setText(requirePart<rt::TextField>(popup, "title"), "SHARE_ON_FACEBOOK_BTN");
+        setText(requirePart<rt::TextField>(popup, "description"), "POST_SONG");
+        setText(requirePart<rt::TextField>(popup, "toMyWallBtn.textfield"), "TO_MY_WALL");
+        setText(requirePart<rt::TextField>(popup, "toFriendsWallBtn.textfield"), "TO_FRIENDS_WALL");
         popup->setY(popup->y() + 120);
-        onClick(find(popup, "slideDown"), [this] { onDismissClick(); });
-        onClick(find(popup, "toMyWallBtn"), [this] { onShareOnFBPopUpToMyWallClick(); });
-        onClick(find(popup, "toFriendsWallBtn"), [this] { onShareOnFBPopUpToFriendWallClick(); });
+        onClick(requirePart(popup, "slideDown"), [this] { onDismissClick(); });
+        onClick(requirePart(popup, "toMyWallBtn"), [this] { onShareOnFBPopUpToMyWallClick(); });
+        onClick(requirePart(popup, "toFriendsWallBtn"), [this] { onShareOnFBPopUpToFriendWallClick(); });
     } else if (_type == TELL_A_FRIEND_POPUP_TYPE) {
         const bool natterly = GameConstants::isNatterlyOut;
-        auto natterlyLabel = field(popup, "natterlyBtn.textfield");
+        auto natterlyLabel = requirePart<rt::TextField>(popup, "natterlyBtn.textfield");
         setFormatted(natterlyLabel, natterly ? "Natterly" : "Chat");
-        if (auto badge = find(popup, "natterlyBtn.labelNew"))
-            badge->setVisible(natterly);
+        requirePart(popup, "natterlyBtn.labelNew")->setVisible(natterly);
         setText(natterlyLabel, natterly ? "NATTERLY" : "CHAT");
-        setText(field(popup, "title"), "TELL_A_FRIEND_BTN");
-        setText(field(popup, "fbButton.textfield"), "FACEBOOK");
-        setText(field(popup, "emailBtn.textfield"), "EMAIL");
-        setText(field(popup, "textMessageBtn.textfield"), "SMS");
-        onClick(find(popup, "slideDown"), [this] { onDismissClick(); });
-        onClick(find(popup, "emailBtn"), [this] { onPopUpTellAFriendEmailClick(); });
-        onClick(find(popup, "natterlyBtn"), [this] { onPopUpTellAFriendNatterlyClick(); });
-        onClick(find(popup, "fbButton"), [this] { onPopUpTellAFriendFacebookClick(); });
-        auto sms = find(popup, "textMessageBtn");
+        setText(requirePart<rt::TextField>(popup, "title"), "TELL_A_FRIEND_BTN");
+        setText(requirePart<rt::TextField>(popup, "fbButton.textfield"), "FACEBOOK");
+        setText(requirePart<rt::TextField>(popup, "emailBtn.textfield"), "EMAIL");
+        setText(requirePart<rt::TextField>(popup, "textMessageBtn.textfield"), "SMS");
+        onClick(requirePart(popup, "slideDown"), [this] { onDismissClick(); });
+        onClick(requirePart(popup, "emailBtn"), [this] { onPopUpTellAFriendEmailClick(); });
+        onClick(requirePart(popup, "natterlyBtn"), [this] { onPopUpTellAFriendNatterlyClick(); });
+        onClick(requirePart(popup, "fbButton"), [this] { onPopUpTellAFriendFacebookClick(); });
+        auto sms = requirePart(popup, "textMessageBtn");
         if (AirCapabilities::instance().hasSmsEnabled()) {
             onClick(sms, [this] { onPopUpTellAFriendSendSMSClick(); });
         } else if (sms) {
@@ -169,12 +168,12 @@ void SocialFeaturePopUp::configPopUp(const std::shared_ptr<rt::MovieClip>& popup
                 interactive->setMouseEnabled(false);
         }
     } else if (_type == SHOW_MAP_VENUE_POPUP_TYPE) {
-        setText(field(popup, "title"), "GET_DIRECTION");
-        setText(field(popup, "description"), "CHECK_LOCATION");
-        setText(field(popup, "yesButton.text"), "YES_BTN");
-        setText(field(popup, "noButton.text"), "NO_BTN");
-        onClick(find(popup, "noButton"), [this] { onDismissClick(); });
-        onClick(find(popup, "yesButton"), [this] { onShowVenueOnMappingApp(); });
+        setText(requirePart<rt::TextField>(popup, "title"), "GET_DIRECTION");
+        setText(requirePart<rt::TextField>(popup, "description"), "CHECK_LOCATION");
+        setText(requirePart<rt::TextField>(popup, "yesButton.text"), "YES_BTN");
+        setText(requirePart<rt::TextField>(popup, "noButton.text"), "NO_BTN");
+        onClick(requirePart(popup, "noButton"), [this] { onDismissClick(); });
+        onClick(requirePart(popup, "yesButton"), [this] { onShowVenueOnMappingApp(); });
     }
     addChild(_container);
     // The entrance starts one frame after the popup appeared, with its texts set; a dismiss in

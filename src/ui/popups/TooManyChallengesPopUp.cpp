@@ -2,6 +2,7 @@
 
 #include "core/settings/GameConstants.h"
 #include "logic/pvp/PvPStatus.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 #include "core/translations/TranslationManager.h"
@@ -27,21 +28,21 @@ void TooManyChallengesPopUp::build()
 {
     animation = wrap("PopUpAnimation", "PopUpTooManyChallenges", popUp);
     place(*animation);
-    setText(field(popUp, "headerText"), "CHALLENGE_LIMIT");
-    if (auto limit = field(popUp, "limit")) {
+    setText(requirePart<rt::TextField>(popUp, "headerText"), "CHALLENGE_LIMIT");
+    if (auto limit = requirePart<rt::TextField>(popUp, "limit")) {
         setFormatted(limit, replaceFirst(TranslationManager::getText("REACHED_CHALLENGE_LIMIT"), "{limit}",
                                 std::to_string(PvPStatus::getMaxDisplayedChallenges())));
         UIUtils::autosizeAndCenter(limit);
     }
-    setText(field(popUp, "deleteTextfield"), "DELETE_CHALLENGE_MOBILE_EXPLANATION");
-    setText(field(popUp, "orTextfield"), "OR");
-    setText(field(popUp, "title"), "EXTEND_YOUR_CHALLENGE_LIMIT");
-    if (auto description = field(popUp, "description")) {
+    setText(requirePart<rt::TextField>(popUp, "deleteTextfield"), "DELETE_CHALLENGE_MOBILE_EXPLANATION");
+    setText(requirePart<rt::TextField>(popUp, "orTextfield"), "OR");
+    setText(requirePart<rt::TextField>(popUp, "title"), "EXTEND_YOUR_CHALLENGE_LIMIT");
+    if (auto description = requirePart<rt::TextField>(popUp, "description")) {
         setFormatted(description, replaceFirst(TranslationManager::getText("UPGRADE_VIP_CHALLENGE_LIMIT"), "{count}",
                                       std::to_string(GameConstants::maxDisplayedChallengesVip)));
         UIUtils::autosizeAndCenter(description);
     }
-    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+    onClick(requirePart(popUp, "closeButton"), [this] { close(animation); });
 }
 
 } // namespace brimble

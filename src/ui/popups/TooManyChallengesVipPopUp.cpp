@@ -1,6 +1,7 @@
 #include "ui/popups/TooManyChallengesVipPopUp.h"
 
 #include "logic/pvp/PvPStatus.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 #include "core/translations/TranslationManager.h"
@@ -25,16 +26,16 @@ void TooManyChallengesVipPopUp::build()
 {
     animation = wrap("PopUpAnimation", "PopUpTooManyChallengesVIP", popUp);
     place(*animation);
-    setText(field(popUp, "headerText"), "CHALLENGE_LIMIT");
-    setFormatted(field(popUp, "limit"), replaceFirst(TranslationManager::getText("REACHED_CHALLENGE_LIMIT"), "{limit}",
+    setText(requirePart<rt::TextField>(popUp, "headerText"), "CHALLENGE_LIMIT");
+    setFormatted(requirePart<rt::TextField>(popUp, "limit"), replaceFirst(TranslationManager::getText("REACHED_CHALLENGE_LIMIT"), "{limit}",
                                             std::to_string(PvPStatus::getMaxDisplayedChallenges())));
-    setText(field(popUp, "deleteTextfield"), "DELETE_CHALLENGE_MOBILE_EXPLANATION");
-    setText(field(popUp, "deleteAnimation.deleteButton.textfield"), "DELETE_BTN");
-    setText(field(popUp, "deleteAnimation.waiting"), "WAITING_LABEL");
-    setText(field(popUp, "deleteAnimation.me"), "ME");
-    setText(field(popUp, "okButton.buttonText"), "OK_BTN");
-    onClick(find(popUp, "okButton"), [this] { close(animation); });
-    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+    setText(requirePart<rt::TextField>(popUp, "deleteTextfield"), "DELETE_CHALLENGE_MOBILE_EXPLANATION");
+    setText(requirePart<rt::TextField>(popUp, "deleteAnimation.deleteButton.textfield"), "DELETE_BTN");
+    setText(requirePart<rt::TextField>(popUp, "deleteAnimation.waiting"), "WAITING_LABEL");
+    setText(requirePart<rt::TextField>(popUp, "deleteAnimation.me"), "ME");
+    setText(requirePart<rt::TextField>(popUp, "okButton.buttonText"), "OK_BTN");
+    onClick(requirePart(popUp, "okButton"), [this] { close(animation); });
+    onClick(requirePart(popUp, "closeButton"), [this] { close(animation); });
 }
 
 } // namespace brimble

@@ -1,6 +1,7 @@
 #include "ui/popups/UsePowerUpConfirmationPopup.h"
 
 #include "logic/controller/SettingsController.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 
@@ -30,9 +31,9 @@ UsePowerUpConfirmationPopup::UsePowerUpConfirmationPopup(Callback onYesClicked, 
 
 void UsePowerUpConfirmationPopup::setupContent()
 {
-    setText(field(content, "title"), "CHAT_USE_POWER_UP_TITLE");
-    setText(field(content, "description"), "CHAT_USE_POWER_UP_DESCRIPTION");
-    setText(field(content, "reportCheckmark.textfield"), "CHAT_USER_POWER_UP_DONT_REMIND_ME");
+    setText(requirePart<rt::TextField>(content, "title"), "CHAT_USE_POWER_UP_TITLE");
+    setText(requirePart<rt::TextField>(content, "description"), "CHAT_USE_POWER_UP_DESCRIPTION");
+    setText(requirePart<rt::TextField>(content, "reportCheckmark.textfield"), "CHAT_USER_POWER_UP_DONT_REMIND_ME");
 }
 
 void UsePowerUpConfirmationPopup::yes()

@@ -2,6 +2,7 @@
 
 #include "core/seams/IGame.h"
 #include "logic/User.h"
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 #include "core/seams/IScreenManager.h"
@@ -56,32 +57,32 @@ void ValidateEmailPopUp::build()
     } else {
         setUpValidate();
     }
-    setFormatted(field(popUp, "getFreeCoinsText"), emailRewardText());
+    setFormatted(requirePart<rt::TextField>(popUp, "getFreeCoinsText"), emailRewardText());
     if (auto user = currentUser())
-        setFormatted(field(popUp, "emailAddress"), user->getEmail());
+        setFormatted(requirePart<rt::TextField>(popUp, "emailAddress"), user->getEmail());
     track("Display Validate email popup", "ref", "popup_lobby");
 }
 
 void ValidateEmailPopUp::setUpValidate()
 {
-    setText(field(popUp, "headerText"), "VALIDATE_EMAIL_TITLE");
-    setText(field(popUp, "descriptionText"), "POPUP_VALIDATION_EMAIL_SENT");
-    setText(field(popUp, "clickLinkToValidateText"), "POPUP_VALIDATION_CLICK_LINK");
-    setText(field(popUp, "resendEmailButton.textField"), "POPUP_VALIDATE_RESEND");
-    onClick(find(popUp, "resendEmailButton"), [this] { onResendEmailClick(); });
-    onClick(find(popUp, "closeButton"), [this] { close(animation); });
+    setText(requirePart<rt::TextField>(popUp, "headerText"), "VALIDATE_EMAIL_TITLE");
+    setText(requirePart<rt::TextField>(popUp, "descriptionText"), "POPUP_VALIDATION_EMAIL_SENT");
+    setText(requirePart<rt::TextField>(popUp, "clickLinkToValidateText"), "POPUP_VALIDATION_CLICK_LINK");
+    setText(requirePart<rt::TextField>(popUp, "resendEmailButton.textField"), "POPUP_VALIDATE_RESEND");
+    onClick(requirePart(popUp, "resendEmailButton"), [this] { onResendEmailClick(); });
+    onClick(requirePart(popUp, "closeButton"), [this] { close(animation); });
     track("Display Popup Lobby Validate Email", "type", "email not yet validated");
 }
 
 void ValidateEmailPopUp::setUpInvalid()
 {
-    setText(field(popUp, "headerText"), "INVALID_EMAIL_ERROR_POPUP_TITLE");
-    setText(field(popUp, "descriptionText"), "POPUP_VALIDATE_YOUR_EMAIL");
-    setText(field(popUp, "validateEmailAddressText"), "POPUP_VALIDATE_VALIDATE_EMAIL_AND");
+    setText(requirePart<rt::TextField>(popUp, "headerText"), "INVALID_EMAIL_ERROR_POPUP_TITLE");
+    setText(requirePart<rt::TextField>(popUp, "descriptionText"), "POPUP_VALIDATE_YOUR_EMAIL");
+    setText(requirePart<rt::TextField>(popUp, "validateEmailAddressText"), "POPUP_VALIDATE_VALIDATE_EMAIL_AND");
     // The OK button's art names its caption `buttonText`; a `textfield` is taken first where the art has one.
-    auto okLabel = field(popUp, "changeEmailButton.textfield");
-    setText(okLabel ? okLabel : field(popUp, "changeEmailButton.buttonText"), "OK_BTN");
-    onClick(find(popUp, "changeEmailButton"), [this] { onResendEmailClick(); });
+    auto okLabel = part<rt::TextField>(popUp, "changeEmailButton.textfield", "this art names the caption buttonText");
+    setText(okLabel ? okLabel : requirePart<rt::TextField>(popUp, "changeEmailButton.buttonText"), "OK_BTN");
+    onClick(requirePart(popUp, "changeEmailButton"), [this] { onResendEmailClick(); });
     track("Display Popup Lobby Validate Email", "type", "email invalid");
 }
 

@@ -1,5 +1,6 @@
 #include "ui/popups/WhatsVipPopUp.h"
 
+#include "runtime/display/TextField.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/reflect/Reflection.h"
 
@@ -26,9 +27,9 @@ void WhatsVipPopUp::build()
 {
     animation = wrap("PopUpAnimation", "WhatsVIPPopup", popUp);
     place(*animation);
-    setText(field(popUp, "headerText"), "WHATS_VIP_TITLE");
-    setText(field(popUp, "otherFeatures"), "WHATS_VIP_OTHER_FEATURES");
-    onClick(find(popUp, "closePopUpButton"), [this] { close(animation); });
+    setText(requirePart<rt::TextField>(popUp, "headerText"), "WHATS_VIP_TITLE");
+    setText(requirePart<rt::TextField>(popUp, "otherFeatures"), "WHATS_VIP_OTHER_FEATURES");
+    onClick(requirePart(popUp, "closePopUpButton"), [this] { close(animation); });
 }
 
 } // namespace brimble

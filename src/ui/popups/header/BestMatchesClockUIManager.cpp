@@ -7,6 +7,7 @@
 #include "runtime/loop/Timer.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/testing/ResetList.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/header/CountdownTimer.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void BestMatchesClockUIManager::registerBestMatchesClockUI(const std::shared_ptr
     if (!_countdowns)
         _countdowns.emplace();
     _countdowns->push_back(value);
-    if (auto field = CountdownTimer::field(value, "description"))
+    if (auto field = Screen::part<rt::TextField>(value, "description", "a clock from another screen's art may have no caption"))
         TranslationManager::setText(field, "LIST_BESTMATCH_REFRESHED");
     if (running()) {
         updateBestMatchesClockUI();

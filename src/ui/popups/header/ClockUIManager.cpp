@@ -6,6 +6,7 @@
 #include "runtime/loop/Timer.h"
 #include "core/translations/TranslationManager.h"
 #include "runtime/testing/ResetList.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/header/CountdownTimer.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void ClockUIManager::registerCountdownUI(const std::shared_ptr<rt::MovieClip>& v
         {"daysTextfield", "DAYS_LABEL"}, {"hoursTextfield", "HOURS_LABEL"}, {"minutesTextfield", "MINUTES_LABEL"},
         {"secondsTextfield", "SECONDS_LABEL"}};
     for (const auto& [name, key] : labels)
-        if (auto field = CountdownTimer::field(value, name))
+        if (auto field = Screen::part<rt::TextField>(value, name, "a clock from another screen's art may have fewer captions"))
             TranslationManager::setText(field, key);
     if (running()) {
         updateCountdownUI();

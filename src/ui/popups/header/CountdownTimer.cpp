@@ -6,11 +6,19 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/header/HeaderTextFields.h"
 
 #include <cmath>
 
 namespace brimble {
+
+namespace {
+
+// The clocks come from the art of several screens, not every one with every unit.
+constexpr std::string_view DIGIT_WHY = "a clock from another screen's art may show fewer units";
+
+} // namespace
 
 void CountdownTimer::ensureRunning(std::shared_ptr<rt::Timer>& timer, std::function<void()> onTick)
 {
@@ -37,11 +45,6 @@ void CountdownTimer::stop(std::shared_ptr<rt::Timer>& timer)
 std::int64_t CountdownTimer::nowSeconds()
 {
     return static_cast<std::int64_t>(std::floor(rt::now() / 1000));
-}
-
-std::shared_ptr<rt::TextField> CountdownTimer::field(const std::shared_ptr<rt::MovieClip>& clip, std::string_view name)
-{
-    return std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName(name));
 }
 
 CountdownTimer::Units CountdownTimer::split(std::int64_t remaining, bool withDays)
@@ -83,13 +86,13 @@ bool CountdownTimer::countDown(Units& u, bool withDays)
 void CountdownTimer::showDigits(const std::shared_ptr<rt::MovieClip>& clip,
     std::initializer_list<std::pair<const char*, std::int64_t>> digits, double letterSpacing)
 {
-    auto first = field(clip, digits.begin()->first);
+    auto first = Screen::part<rt::TextField>(clip, digits.begin()->first, DIGIT_WHY);
     if (!first)
         return;
     rt::TextFormat format = first->defaultTextFormat();
     format.letterSpacing = letterSpacing;
     for (const auto& [name, unit] : digits) {
-        if (auto digit = field(clip, name)) {
+        if (auto digit = Screen::part<rt::TextField>(clip, name, DIGIT_WHY)) {
             digit->setVisible(true);
             digit->setDefaultTextFormat(format);
             digit->setText(HeaderTextFields::twoDigits(unit));
@@ -102,7 +105,7 @@ void CountdownTimer::showDigits(const std::shared_ptr<rt::MovieClip>& clip,
 void CountdownTimer::hideDigits(const std::shared_ptr<rt::MovieClip>& clip, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
-        if (auto digit = field(clip, name))
+        if (auto digit = Screen::part<rt::TextField>(clip, name, DIGIT_WHY))
             digit->setVisible(false);
 }
 

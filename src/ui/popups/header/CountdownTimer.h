@@ -26,8 +26,6 @@ public:
     static void stop(std::shared_ptr<rt::Timer>& timer);
     // The device clock in whole seconds since 1970.
     static std::int64_t nowSeconds();
-    // A named text field of a registered clip.
-    static std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::MovieClip>& clip, std::string_view name);
 
     // The remaining time broken down; without a days unit the hours are not limited to a day.
     struct Units {

@@ -10,6 +10,7 @@
 #include "core/translations/FontManager.h"
 #include "runtime/testing/ResetList.h"
 #include "core/translations/TranslationManager.h"
+#include "ui/generic/Screen.h"
 #include "ui/popups/header/CountdownTimer.h"
 
 #include <algorithm>
@@ -23,10 +24,8 @@ namespace {
 constexpr std::uint32_t GREY = 0x7C828D;
 constexpr std::uint32_t RED = 0xF92E3C;
 
-std::shared_ptr<rt::TextField> part(const std::shared_ptr<rt::MovieClip>& clip, std::string_view name)
-{
-    return CountdownTimer::field(clip, name);
-}
+// The status clips come from the art of several screens; a clip without one of its fields is left as it is.
+constexpr std::string_view FROM_MANY_SCREENS = "a status clip from another screen's art may lack it";
 
 template <typename T>
 void removeFirst(std::vector<T>& list, const T& item)
@@ -128,8 +127,8 @@ int VipTimeUIManager::getCount()
 
 void VipTimeUIManager::updateVipMobileStatusUI(const std::shared_ptr<rt::MovieClip>& clip)
 {
-    auto title = part(clip, "title");
-    auto time = part(clip, "time");
+    auto title = Screen::part<rt::TextField>(clip, "title", FROM_MANY_SCREENS);
+    auto time = Screen::part<rt::TextField>(clip, "time", FROM_MANY_SCREENS);
     if (!title || !time)
         return;
     if (_isVip) {
@@ -149,9 +148,9 @@ void VipTimeUIManager::updateVipMobileStatusUI(const std::shared_ptr<rt::MovieCl
 
 void VipTimeUIManager::updateVipShopMobileStatusUI(const std::shared_ptr<rt::MovieClip>& clip)
 {
-    auto title = part(clip, "title");
-    auto expirationTime = part(clip, "expirationTime");
-    auto expiredTime = part(clip, "expiredTime");
+    auto title = Screen::part<rt::TextField>(clip, "title", FROM_MANY_SCREENS);
+    auto expirationTime = Screen::part<rt::TextField>(clip, "expirationTime", FROM_MANY_SCREENS);
+    auto expiredTime = Screen::part<rt::TextField>(clip, "expiredTime", FROM_MANY_SCREENS);
     if (!title || !expirationTime || !expiredTime)
         return;
     TranslationManager::setText(title, "BRIMBLE_VIP_STATUS_LABEL");
@@ -172,8 +171,8 @@ void VipTimeUIManager::updateVipShopMobileStatusUI(const std::shared_ptr<rt::Mov
 
 void VipTimeUIManager::updateVipStatusUI(const std::shared_ptr<rt::MovieClip>& clip)
 {
-    auto title = part(clip, "title");
-    auto time = part(clip, "time");
+    auto title = Screen::part<rt::TextField>(clip, "title", FROM_MANY_SCREENS);
+    auto time = Screen::part<rt::TextField>(clip, "time", FROM_MANY_SCREENS);
     if (!title || !time)
         return;
     TranslationManager::setText(title, "BRIMBLE_VIP_STATUS_LABEL");
@@ -192,7 +191,7 @@ void VipTimeUIManager::updateVipStatusUI(const std::shared_ptr<rt::MovieClip>& c
 
 void VipTimeUIManager::updateVipHeaderUI(const std::shared_ptr<rt::MovieClip>& clip)
 {
-    auto vipTimer = part(clip, "vipTimer");
+    auto vipTimer = Screen::part<rt::TextField>(clip, "vipTimer", FROM_MANY_SCREENS);
     if (!vipTimer)
         return;
     bool shown = _isVip || _expired;

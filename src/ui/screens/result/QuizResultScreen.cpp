@@ -204,7 +204,7 @@ void QuizResultScreen::gameOutroAddedToStage()
                 self->onLikedDataCallback(v);
         });
     auto songList = requirePart<rt::MovieClip>(gameResult, "songList");
-    hear(songList, rt::Event::ENTER_FRAME, [this](rt::Event&) { onEnterFrame(); });
+    _heard.listen(songList, rt::Event::ENTER_FRAME, [this](rt::Event&) { onEnterFrame(); });
     const bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
     if (!opponentPlayed) {
         auto score = requirePart<rt::TextField>(gameResult, "friendsPanel.friendsScore");
@@ -216,7 +216,7 @@ void QuizResultScreen::gameOutroAddedToStage()
     }
     _bandsInTownManager = std::make_shared<BandsInTownInterface>();
     if (GameConstants::isBandsInTownActivated && quiz) {
-        hear(_bandsInTownManager, BandsInTownEvent::CALL_OVER, [this](rt::Event& e) {
+        _heard.listen(_bandsInTownManager, BandsInTownEvent::CALL_OVER, [this](rt::Event& e) {
             if (auto* concerts = dynamic_cast<BandsInTownEvent*>(&e))
                 onBandsInTownCallOver(*concerts);
         });
@@ -227,8 +227,8 @@ void QuizResultScreen::gameOutroAddedToStage()
         }
         _bandsInTownManager->findEvent(artists);
     }
-    hear(gameOutro, GAME_RESULT_OUT_EVENT, [this](rt::Event&) { onGameResultOutHandler(); });
-    hear(songList, "SONG_ADDED", [this] { songAdded(); });
+    _heard.listen(gameOutro, GAME_RESULT_OUT_EVENT, [this](rt::Event&) { onGameResultOutHandler(); });
+    _heard.listen(songList, "SONG_ADDED", [this] { songAdded(); });
     const std::string playlist = quiz ? opt(quiz->getPlaylistName()) : std::string();
     if (!quizPresenter || !quizPresenter->isPreviousQuiz()) {
         FontManager::setFormatedText(requirePart<rt::TextField>(songList, "textfield"), playlist);
@@ -241,7 +241,7 @@ void QuizResultScreen::gameOutroAddedToStage()
         auto overlayText2 = requirePart<rt::TextField>(previousChallengeOverlay, "textfield2");
         FontManager::setFormatedText(overlayText2, playlist);
         UIUtils::autosize(overlayText2);
-        hear(requirePart(previousChallengeOverlay, "nextButton"), "click",
+        _heard.listen(requirePart(previousChallengeOverlay, "nextButton"), "click",
             [this](rt::Event&) { onPreviousOverlayClicked(); });
         previousChallengeOverlay->setX(3.5);
         previousChallengeOverlay->setY(60.45);
@@ -263,8 +263,8 @@ void QuizResultScreen::gameOutroAddedToStage()
         userHasWon = opponent == own ? quizPresenter->isPreviousQuiz() : opponent < own;
     }
     gameOutro->setMember("userHasWon", rt::Value(userHasWon));
-    hear(gameOutro, "PLAY_WIN_SOUND", [this](rt::Event&) { onPlayWinSound(); });
-    hear(gameOutro, "PLAY_COIN_DROP_SOUND", [this](rt::Event&) { onPlayCoinDropSound(); });
+    _heard.listen(gameOutro, "PLAY_WIN_SOUND", [this](rt::Event&) { onPlayWinSound(); });
+    _heard.listen(gameOutro, "PLAY_COIN_DROP_SOUND", [this](rt::Event&) { onPlayCoinDropSound(); });
 }
 
 void QuizResultScreen::onGameResultOutHandler()
@@ -369,7 +369,7 @@ void QuizResultScreen::onEnterWin()
     _heard.stopListening(gameOutro, "ENTER_WIN");
     _heard.stopListening(gameOutro, "ENTER_LOST");
     drawGradient(WON_INNER, WON_OUTER);
-    hear(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { showWeeklyScoreFromWinning(); });
+    _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { showWeeklyScoreFromWinning(); });
     if (auto* game = IGame::instance())
         game->logEvent("Challenge Win - Received", rt::Value::null());
 }
@@ -377,7 +377,7 @@ void QuizResultScreen::onEnterWin()
 void QuizResultScreen::onEnterLost()
 {
     drawGradient(LOST_INNER, LOST_OUTER);
-    hear(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { showWeeklyScoreFromLosing(); });
+    _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { showWeeklyScoreFromLosing(); });
 }
 
 void QuizResultScreen::onPlayWinSound() { play(SoundBundler::SoundWin); }

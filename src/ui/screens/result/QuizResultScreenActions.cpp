@@ -97,7 +97,7 @@ void QuizResultScreen::onActionButtonDisplayed()
 {
     if (!stage())
         return;
-    hear(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { onActionButtonClicked(); });
+    _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { onActionButtonClicked(); });
     configureScrollingPanes();
     if (isChatEnabled)
         setupActionButtonForChat();
@@ -105,7 +105,7 @@ void QuizResultScreen::onActionButtonDisplayed()
         setupActionButtonWithoutChat();
     auto camera = requirePart(gameResult, "songList.cameraButton");
     camera->setVisible(quizPresenter && quizPresenter->hasOpponentPlayed());
-    hear(camera, "click", [this] { onScreenShotButtonClicked(); });
+    _heard.listen(camera, "click", [this] { onScreenShotButtonClicked(); });
 }
 
 void QuizResultScreen::setupActionButtonWithoutChat()
@@ -130,17 +130,19 @@ void QuizResultScreen::setupActionButtonForChat()
         _nextButtonNewUser->setY(379);
         TranslationManager::setText(requirePart<rt::TextField>(_nextButtonNewUser, "textfield"), "SEND_CHALLENGE_BTN");
         gameOutro->addChild(_nextButtonNewUser);
-        hear(_nextButtonNewUser, "click", [this](rt::Event&) { onActionButtonClicked(); });
+        _heard.listen(_nextButtonNewUser, "click", [this](rt::Event&) { onActionButtonClicked(); });
         return;
     }
     _previousChallengeActionButtons = library.createAs<rt::MovieClip>("PreviousChallengeAction");
     _previousChallengeActionButtons->setX(-303.6);
     _previousChallengeActionButtons->setY(379);
     gameOutro->addChild(_previousChallengeActionButtons);
-    hear(requirePart(_previousChallengeActionButtons, "chatButton"), "click", [this] { onChatButtonClicked(); });
+    _heard.listen(
+        requirePart(_previousChallengeActionButtons, "chatButton"), "click", [this] { onChatButtonClicked(); });
     TranslationManager::setText(
         requirePart<rt::TextField>(_previousChallengeActionButtons, "nextButton.textfield"), "NEXT_BTN");
-    hear(requirePart(_previousChallengeActionButtons, "nextButton"), "click", [this] { onActionButtonClicked(); });
+    _heard.listen(
+        requirePart(_previousChallengeActionButtons, "nextButton"), "click", [this] { onActionButtonClicked(); });
     setupMessageIndicator();
 }
 
@@ -281,13 +283,13 @@ void QuizResultScreen::onActionButtonClicked(bool withEvent)
         if (auto amount = part<rt::TextField>(
                 gameOutro, "coinsAmount.textfield", "the outro shows the coins on frames 3 to 154 only"))
             amount->setText(decimal(CashAmountUIManager::cashAmount() - (userHasWon ? 3 : 1)));
-        hear(gameOutro, "INCREMENT_CASH_AMOUNT", [this](rt::Event&) { onIncrementCoinsAmount(); });
-        hear(gameOutro, "ENTER_WIN", [this](rt::Event&) { onEnterWin(); });
-        hear(gameOutro, "ENTER_LOST", [this](rt::Event&) { onEnterLost(); });
-        hear(gameOutro, "YOU_WON_ADDED", [this](rt::Event&) { onYouWonTextfieldAdded(); });
-        hear(gameOutro, "YOU_LOST_ADDED", [this](rt::Event&) { onYouLostTextfieldAdded(); });
-        hear(gameOutro, "LEAVE_LOST", [this](rt::Event&) { onYouLostTextfieldAdded(); });
-        hear(gameOutro, "LEAVE_WON", [this](rt::Event&) { onYouWonTextfieldAdded(); });
+        _heard.listen(gameOutro, "INCREMENT_CASH_AMOUNT", [this](rt::Event&) { onIncrementCoinsAmount(); });
+        _heard.listen(gameOutro, "ENTER_WIN", [this](rt::Event&) { onEnterWin(); });
+        _heard.listen(gameOutro, "ENTER_LOST", [this](rt::Event&) { onEnterLost(); });
+        _heard.listen(gameOutro, "YOU_WON_ADDED", [this](rt::Event&) { onYouWonTextfieldAdded(); });
+        _heard.listen(gameOutro, "YOU_LOST_ADDED", [this](rt::Event&) { onYouLostTextfieldAdded(); });
+        _heard.listen(gameOutro, "LEAVE_LOST", [this](rt::Event&) { onYouLostTextfieldAdded(); });
+        _heard.listen(gameOutro, "LEAVE_WON", [this](rt::Event&) { onYouWonTextfieldAdded(); });
         if (game)
             game->logEndTimedEvent("Opened Quiz Result Screen");
         gameOutro->gotoAndPlay(DeviceUtil::isNewIPad() ? 17 : 3);
@@ -321,9 +323,7 @@ void QuizResultScreen::sendRequest()
     if (postCallbackTimerOut)
         postCallbackTimerOut->stop();
     postCallbackTimerOut = rt::Timer::create(5000, 1);
-    hear(postCallbackTimerOut, rt::TimerEvent::TIMER, [this](rt::Event&) {
-        inviteCallback(TIMED_OUT);
-    });
+    _heard.listen(postCallbackTimerOut, rt::TimerEvent::TIMER, [this](rt::Event&) { inviteCallback(TIMED_OUT); });
     postCallbackTimerOut->start();
 }
 
@@ -400,9 +400,9 @@ void QuizResultScreen::showConfirmCancelInvite()
     };
     constexpr std::string_view ANSWER_FRAMES = "the popup shows its answer buttons on its two-button frame only";
     if (auto yes = part(popup, "yesButton", ANSWER_FRAMES))
-        yes->addEventListener("click", answer([](QuizResultScreen& s) { s.sendRequest(); }));
+        yes->addEventListener("click", weakSelf(), answer([](QuizResultScreen& s) { s.sendRequest(); }));
     if (auto no = part(popup, "noButton", ANSWER_FRAMES))
-        no->addEventListener("click", answer([](QuizResultScreen& s) { s.confirmCancel(); }));
+        no->addEventListener("click", weakSelf(), answer([](QuizResultScreen& s) { s.confirmCancel(); }));
     addChild(container);
 }
 
@@ -440,7 +440,7 @@ void QuizResultScreen::showNextChallengeButtons()
     nextChallengeButtonsContainer = rt::Sprite::create();
     auto home = library.create("GameOutroBackHome");
     home->setName("homeButton");
-    hear(home, "click", [this] { onHomeButtonClicked(); });
+    _heard.listen(home, "click", [this] { onHomeButtonClicked(); });
     auto* quizController = QuizController::instance();
     const int n = quizController ? quizController->getPendingChallengeNumber() : 0;
     nextChallengeButtonsContainer->addChild(home);
@@ -451,7 +451,7 @@ void QuizResultScreen::showNextChallengeButtons()
         auto badge = library.createAs<PowerUpCount>("PowerUpCountQuizResult");
         auto button = library.create("GameOutroSmlNextBlueButton");
         TranslationManager::setText(requirePart<rt::TextField>(button, "textfield"), "NEXT_CHALLENGE_BTN");
-        hear(button, "click", [this] { onNextChallengeClicked(); });
+        _heard.listen(button, "click", [this] { onNextChallengeClicked(); });
         nextChallengeButtonsContainer->addChild(button);
         if (badge)
             nextChallengeButtonsContainer->addChild(badge);
@@ -493,13 +493,13 @@ void QuizResultScreen::showNextChallengeButtons()
             caption->setHeight(caption->textHeight() + 5);
             caption->setWidth(caption->textWidth() + 5);
             UIUtils::verticalCenterTextfield(caption);
-            hear(button, "click", [this](rt::Event&) { onCrossPromoClick(); });
+            _heard.listen(button, "click", [this](rt::Event&) { onCrossPromoClick(); });
             if (game)
                 game->logEvent("Brimble CrossPromo Displayed", rt::Value::object({{"screen", "next"}}));
         } else if (quizController && quizController->canShowCreateGameAfterChallenge()) {
             button = library.create("GameOutroCreateGameButton");
             TranslationManager::setText(requirePart<rt::TextField>(button, "textfield"), "CREATE_GAME_BTN");
-            hear(button, "click", [this](rt::Event&) { onNextChallengeClicked(); });
+            _heard.listen(button, "click", [this](rt::Event&) { onNextChallengeClicked(); });
             if (game)
                 game->logEvent("Create Pvp Display", rt::Value::null());
         } else {

@@ -118,8 +118,8 @@ void QuizResultScreen::setupFriendsAndUserPanel(
     // As laid out, the pictures that take these taps lie under the new picture clips and the
     // panels pass no taps to their children: the handlers stay, unreached.
     if (quizPresenter && (quizPresenter->isPreviousQuiz() || !quizPresenter->hasOpponentPlayed())) {
-        hear(requirePart(userPanel, "userPicture"), "click", [this] { showUserProfile(); });
-        hear(requirePart(friendsPanel, "friendsPicture"), "click", [this] { showOpponentProfile(); });
+        _heard.listen(requirePart(userPanel, "userPicture"), "click", [this] { showUserProfile(); });
+        _heard.listen(requirePart(friendsPanel, "friendsPicture"), "click", [this] { showOpponentProfile(); });
     }
 }
 
@@ -143,8 +143,8 @@ void QuizResultScreen::onLikeAnimationDone()
         auto oldScore = newHighscore.get("oldScore").toUint32();
         auto newScore = newHighscore.get("newScore").toUint32();
         auto notice = NewHighScoreNotification::create(oldScore, newScore);
-        hear(notice, rt::Event::REMOVED_FROM_STAGE,
-            [this](rt::Event&) { onNewHighScoreNotificationFinished(); });
+        _heard.listen(
+            notice, rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { onNewHighScoreNotificationFinished(); });
         addChild(notice);
         if (auto* carousel = CarouselController::instance())
             carousel->forceHighScorePanel();
@@ -152,7 +152,7 @@ void QuizResultScreen::onLikeAnimationDone()
         if (auto* gameCenter = GameCenterManager::instance())
             gameCenter->updateHighscore(newScore);
     } else {
-        hear(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
+        _heard.listen(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
         gameOutro->gotoAndStop(2);
     }
     const bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
@@ -168,7 +168,7 @@ void QuizResultScreen::onLikeAnimationDone()
 
 void QuizResultScreen::onNewHighScoreNotificationFinished()
 {
-    hear(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
+    _heard.listen(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
     gameOutro->gotoAndStop(2);
 }
 
@@ -203,7 +203,7 @@ void QuizResultScreen::showWeeklyScoreFromWinning()
     _heard.stopListening(requirePart(gameOutro, "nextButton"), "click");
     _heard.stopListening(requirePart(gameResult, "songList"), rt::Event::ENTER_FRAME);
     gameOutro->gotoAndPlay("WhenYouWonOut");
-    hear(gameOutro, "EXIT_WIN", [this](rt::Event&) { showWeeklyScore(); });
+    _heard.listen(gameOutro, "EXIT_WIN", [this](rt::Event&) { showWeeklyScore(); });
 }
 
 void QuizResultScreen::showWeeklyScoreFromLosing()
@@ -212,14 +212,14 @@ void QuizResultScreen::showWeeklyScoreFromLosing()
     _heard.stopListening(requirePart(gameOutro, "nextButton"), "click");
     _heard.stopListening(requirePart(gameResult, "songList"), rt::Event::ENTER_FRAME);
     gameOutro->gotoAndPlay("WhenYouLostOut");
-    hear(gameOutro, "EXIT_LOST", [this](rt::Event&) { showWeeklyScore(); });
+    _heard.listen(gameOutro, "EXIT_LOST", [this](rt::Event&) { showWeeklyScore(); });
 }
 
 void QuizResultScreen::showWeeklyScore()
 {
     // Listening first: the jump runs the frame's script, which announces "ENTER_SCORE", at once.
-    hear(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { startNewQuiz(); });
-    hear(gameOutro, "ENTER_SCORE", [this](rt::Event&) { onWeeklyScoreShowed(); });
+    _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { startNewQuiz(); });
+    _heard.listen(gameOutro, "ENTER_SCORE", [this](rt::Event&) { onWeeklyScoreShowed(); });
     gameOutro->gotoAndPlay("WeeklyScore");
 }
 
@@ -232,7 +232,7 @@ std::shared_ptr<rt::MovieClip> QuizResultScreen::winnerCounter() const
 void QuizResultScreen::onWeeklyScoreShowed()
 {
     _heard.stopListening(gameOutro, "ENTER_SCORE");
-    hear(gameOutro, "UPDATE_COUNTER", [this](rt::Event&) { onWillUpdateCounter(); });
+    _heard.listen(gameOutro, "UPDATE_COUNTER", [this](rt::Event&) { onWillUpdateCounter(); });
     drawGradient(NEUTRAL_INNER, NEUTRAL_OUTER);
     // The outro announces the scores on the first frame that holds their panel.
     auto panel = requirePart<rt::MovieClip>(gameOutro, "scorePanel");

@@ -186,7 +186,7 @@ void QuizResultScreen::setupCurrentAnswerIfNeeded()
     }
     if (question)
         setupCurrentAnswerPictures(row, question);
-    hear(row, "click", [this](rt::Event& e) { onSongClicked(e); });
+    _heard.listen(row, "click", [this](rt::Event& e) { onSongClicked(e); });
     if (question) {
         if (auto* symbol = dynamic_cast<Symbol*>(row.get()))
             symbol->trace("[QuizResultScreen] song " + std::to_string(count) + " " + std::to_string(question->getUserScore()));

@@ -16,7 +16,6 @@
 #include "runtime/loop/Event.h"
 #include "core/translations/FontManager.h"
 #include "ui/LoadingOverlay.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "core/translations/TranslationManager.h"
@@ -26,7 +25,6 @@
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/screens/ScreenArt.h"
 #include "ui/screens/chat/ChatScreen.h"
 #include "ui/screens/chat/StatsScreen.h"
 #include "ui/scroll/ScrollController.h"
@@ -66,13 +64,8 @@ const char* timedEventOf(std::string_view state)
 std::shared_ptr<ChatAndStatsScreen> ChatAndStatsScreen::create(const std::shared_ptr<PvPStatus>& pvpStatus,
     const std::shared_ptr<User>& user, const std::string& additionalContext, const std::string& currentState)
 {
-    std::shared_ptr<ChatAndStatsScreen> screen(new ChatAndStatsScreen(pvpStatus, user, additionalContext, currentState));
-    std::weak_ptr<ChatAndStatsScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return screen;
+    return std::shared_ptr<ChatAndStatsScreen>(
+        new ChatAndStatsScreen(pvpStatus, user, additionalContext, currentState));
 }
 
 ChatAndStatsScreen::ChatAndStatsScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
@@ -129,16 +122,9 @@ std::shared_ptr<ChatAndStatsScreen> ChatAndStatsScreen::self()
     return std::static_pointer_cast<ChatAndStatsScreen>(sharedDisplayObject());
 }
 
-void ChatAndStatsScreen::addedToStage()
+void ChatAndStatsScreen::onArrive()
 {
     std::weak_ptr<ChatAndStatsScreen> weak = self();
-    auto removedId = std::make_shared<rt::ListenerId>();
-    *removedId = addEventListener(rt::Event::REMOVED_FROM_STAGE, [weak, removedId] {
-        if (auto screen = weak.lock()) {
-            screen->removeEventListener(*removedId);
-            screen->removedFromStage();
-        }
-    });
     logTimed(true, "Open Chat Screen");
     auto back = [weak](rt::KeyboardEvent&) {
         if (auto screen = weak.lock())
@@ -146,7 +132,7 @@ void ChatAndStatsScreen::addedToStage()
     };
     if (_isAlreadyDrawn) {
         createScrollableContent();
-        MobileUIUtils::registerBackButtonForAndroid(back);
+        _subscriptions.backKey(back);
         return;
     }
     const double width = UIUtils::stageWidth;
@@ -164,18 +150,15 @@ void ChatAndStatsScreen::addedToStage()
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
     _header->setScaleX(_scale);
     _header->setScaleY(_scale);
-    if (auto title = ScreenArt::child(_header, "headerText"))
-        title->setVisible(false);
+    requirePart(_header, "headerText")->setVisible(false);
     addChild(_header);
 
     _msgTab = SymbolLibrary::instance().createAs<rt::MovieClip>("TabMessages");
-    if (auto text = ScreenArt::child<rt::TextField>(_msgTab, "headerText"))
-        TranslationManager::setText(text, "MESSAGE_TAB");
+    TranslationManager::setText(requirePart<rt::TextField>(_msgTab, "headerText"), "MESSAGE_TAB");
     _msgTab->setX(100);
     _msgTab->setY(15);
     _statsTab = SymbolLibrary::instance().createAs<rt::MovieClip>("TabStatistics");
-    if (auto text = ScreenArt::child<rt::TextField>(_statsTab, "headerText"))
-        TranslationManager::setText(text, "STATS_TAB");
+    TranslationManager::setText(requirePart<rt::TextField>(_statsTab, "headerText"), "STATS_TAB");
     _statsTab->setX(_msgTab->x() + _msgTab->width() + 5);
     _statsTab->setY(15);
     setupHeaderTabs();
@@ -183,18 +166,16 @@ void ChatAndStatsScreen::addedToStage()
     _header->addChild(_statsTab);
 
     createScrollableContent();
-    if (auto backButton = ScreenArt::child(_header, "backButton")) {
-        backButton->addEventListener(rt::MouseEvent::CLICK, [weak] {
-            if (auto screen = weak.lock())
-                screen->onBackButtonClick();
-        });
-    }
+    requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto screen = weak.lock())
+            screen->onBackButtonClick();
+    });
     rt::Multitouch::setInputMode("touchPoint");
     addChild(_scrollableContent);
     addChild(_header);
     _isAlreadyDrawn = true;
     showLoadingOverlay();
-    MobileUIUtils::registerBackButtonForAndroid(back);
+    _subscriptions.backKey(back);
 }
 
 void ChatAndStatsScreen::setupHeaderTabs()
@@ -214,11 +195,11 @@ void ChatAndStatsScreen::setupHeaderTabs()
     if (_currentState == CHAT_STATE) {
         _msgTab->gotoAndStop(2);
         _statsTab->gotoAndStop(1);
-        _statsTabClick = _statsTab->addEventListener(rt::MouseEvent::CLICK, onTab);
+        _statsTabClick = _statsTab->addEventListener(rt::MouseEvent::CLICK, weak, onTab);
     } else {
         _msgTab->gotoAndStop(1);
         _statsTab->gotoAndStop(2);
-        _msgTabClick = _msgTab->addEventListener(rt::MouseEvent::CLICK, onTab);
+        _msgTabClick = _msgTab->addEventListener(rt::MouseEvent::CLICK, weak, onTab);
     }
 }
 
@@ -282,7 +263,7 @@ void ChatAndStatsScreen::createScrollableContent()
     }
     if (_chatScreen && _currentState == CHAT_STATE) {
         std::weak_ptr<ChatAndStatsScreen> weak = self();
-        _enterFrame = addEventListener(rt::Event::ENTER_FRAME, [weak] {
+        _enterFrame = addEventListener(rt::Event::ENTER_FRAME, weak, [weak] {
             if (auto screen = weak.lock())
                 screen->onEnterFrame();
         });
@@ -301,11 +282,11 @@ void ChatAndStatsScreen::listenToChatScreen(bool on)
     if (!on)
         return;
     std::weak_ptr<ChatAndStatsScreen> weak = self();
-    _chatReady = _chatScreen->addEventListener(ChatScreen::CHAT_SCREEN_READY, [weak] {
+    _chatReady = _chatScreen->addEventListener(ChatScreen::CHAT_SCREEN_READY, weak, [weak] {
         if (auto screen = weak.lock())
             screen->createScrollController();
     });
-    _showStats = _chatScreen->addEventListener(ChatSlot::SHOW_STATS, [weak](rt::Event& event) {
+    _showStats = _chatScreen->addEventListener(ChatSlot::SHOW_STATS, weak, [weak](rt::Event& event) {
         auto screen = weak.lock();
         if (!screen || screen->_currentState != CHAT_STATE)
             return;
@@ -365,12 +346,11 @@ void ChatAndStatsScreen::createChatContent()
 void ChatAndStatsScreen::chatFiltered()
 {
     auto notice = SymbolLibrary::instance().createAs<rt::MovieClip>("CommentChatFiltered");
-    if (auto f = ScreenArt::child<rt::TextField>(notice, "titleTextfield"))
-        TranslationManager::setText(f, "OPPONENT_UNAVAILABLE_TITLE");
-    if (auto f = ScreenArt::child<rt::TextField>(notice, "descriptionTextfield"))
-        TranslationManager::setText(f, "USER_UNAVAILABLE_DESCRIPTION");
-    if (auto f = ScreenArt::child<rt::TextField>(notice, "changeSettingsTextfield"))
-        TranslationManager::setText(f, "USER_UNAVAILABLE_CHANGE_SETTINGS");
+    TranslationManager::setText(requirePart<rt::TextField>(notice, "titleTextfield"), "OPPONENT_UNAVAILABLE_TITLE");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(notice, "descriptionTextfield"), "USER_UNAVAILABLE_DESCRIPTION");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(notice, "changeSettingsTextfield"), "USER_UNAVAILABLE_CHANGE_SETTINGS");
     notice->setX(20);
     notice->setY(10);
     _scrollableContent->addChild(notice);
@@ -380,15 +360,12 @@ void ChatAndStatsScreen::chatFiltered()
 void ChatAndStatsScreen::opponentIsUnavailable()
 {
     auto notice = SymbolLibrary::instance().createAs<rt::MovieClip>("CommentChatOpponentUnavailable");
-    if (auto f = ScreenArt::child<rt::TextField>(notice, "titleTextfield"))
-        TranslationManager::setText(f, "OPPONENT_UNAVAILABLE_TITLE");
-    if (auto f = ScreenArt::child<rt::TextField>(notice, "descriptionTextfield")) {
-        std::string text = TranslationManager::getText("OPPONENT_UNAVAILABLE_DESCRIPTION");
-        if (auto at = text.find("{opponentName}"); at != std::string::npos)
-            text.replace(at, 14, _pvpStatus ? _pvpStatus->getOpponentName() : std::string());
-        // The name is the opponent's own text: it is set as plain text, never read as markup.
-        FontManager::setFormatedText(f, text);
-    }
+    TranslationManager::setText(requirePart<rt::TextField>(notice, "titleTextfield"), "OPPONENT_UNAVAILABLE_TITLE");
+    std::string text = TranslationManager::getText("OPPONENT_UNAVAILABLE_DESCRIPTION");
+    if (auto at = text.find("{opponentName}"); at != std::string::npos)
+        text.replace(at, 14, _pvpStatus ? _pvpStatus->getOpponentName() : std::string());
+    // The name is the opponent's own text: it is set as plain text, never read as markup.
+    FontManager::setFormatedText(requirePart<rt::TextField>(notice, "descriptionTextfield"), text);
     notice->setX(20);
     notice->setY(10);
     _scrollableContent->addChild(notice);
@@ -406,20 +383,9 @@ void ChatAndStatsScreen::createStatsContent()
         showLoadingOverlay();
     }
     _scrollableContent->addChild(_statsScreen);
-    if (_statsScreen->stage()) {
+    // Off the stage, the next arrival lays the page out again and builds the scrolling then.
+    if (_statsScreen->stage())
         createStatsScrollController();
-    } else {
-        std::weak_ptr<ChatAndStatsScreen> weak = self();
-        auto id = std::make_shared<rt::ListenerId>();
-        *id = _statsScreen->addEventListener(rt::Event::ADDED_TO_STAGE, [weak, id] {
-            auto screen = weak.lock();
-            if (!screen)
-                return;
-            screen->_statsScreen->removeEventListener(*id);
-            if (screen->_currentState == STAT_STATE)
-                screen->createStatsScrollController();
-        });
-    }
     listenToChatScreen(false);
 }
 
@@ -433,7 +399,7 @@ void ChatAndStatsScreen::createScrollController()
     const double bottom = UIUtils::stageHeight - (_keyboardPadding + h * _scale);
     rt::Rectangle viewport(0, top, UIUtils::stageWidth, bottom - top);
     std::weak_ptr<ChatAndStatsScreen> weak = self();
-    _scrollListener = _scroll->addEventListener(ScrollController::SCROLL_POSITION_CHANGE, [weak] {
+    _scrollListener = _scroll->addEventListener(ScrollController::SCROLL_POSITION_CHANGE, weak, [weak] {
         if (auto screen = weak.lock())
             screen->onScrollPositionChange();
     });
@@ -593,7 +559,7 @@ void ChatAndStatsScreen::destroy()
         chat->leaveChat(_pvpStatus ? _pvpStatus->getOpponentBrimId().value_or("") : std::string());
 }
 
-void ChatAndStatsScreen::removedFromStage()
+void ChatAndStatsScreen::onLeave()
 {
     logTimed(false, timedEventOf(_currentState));
     removeScrollController();
@@ -601,7 +567,6 @@ void ChatAndStatsScreen::removedFromStage()
         removeEventListener(_enterFrame);
         _enterFrame = {};
     }
-    MobileUIUtils::unRegisterBackButtonForAndroid();
 }
 
 } // namespace brimble

@@ -76,8 +76,8 @@ private:
     ChatAndStatsScreen(const std::shared_ptr<PvPStatus>& pvpStatus, const std::shared_ptr<User>& user,
         const std::string& additionalContext, const std::string& currentState);
     std::shared_ptr<ChatAndStatsScreen> self();
-    void addedToStage();
-    void removedFromStage();
+    void onArrive() override;
+    void onLeave() override;
     void setupHeaderTabs();
     void createScrollableContent();
     void createChatContent();

@@ -62,16 +62,7 @@ std::optional<std::string> nonEmpty(const std::optional<std::string>& value)
 
 std::shared_ptr<ChatScreen> ChatScreen::create(const std::shared_ptr<PvPStatus>& pvpStatus)
 {
-    std::shared_ptr<ChatScreen> screen(new ChatScreen(pvpStatus));
-    auto id = std::make_shared<rt::ListenerId>();
-    std::weak_ptr<ChatScreen> weak = screen;
-    *id = screen->addEventListener(rt::Event::ADDED_TO_STAGE, [weak, id] {
-        if (auto self = weak.lock()) {
-            self->removeEventListener(*id);
-            self->addedToStage();
-        }
-    });
-    return screen;
+    return std::shared_ptr<ChatScreen>(new ChatScreen(pvpStatus));
 }
 
 ChatScreen::ChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus)
@@ -79,7 +70,7 @@ ChatScreen::ChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus)
 {
 }
 
-void ChatScreen::addedToStage()
+void ChatScreen::onArrive()
 {
     if (_isAlreadyDrawn)
         return;

@@ -80,7 +80,8 @@ private:
     };
 
     explicit ChatScreen(const std::shared_ptr<PvPStatus>& pvpStatus);
-    void addedToStage();
+    // The first stay draws the list; later stays find it drawn.
+    void onArrive() override;
     void fillMessageList(rt::Sprite& list);
     std::shared_ptr<ChatSlot> keptOrNewSlot(bool isUser, const MessagePtr& message, const std::string& name,
         const std::string& opponentName, bool isVip, const std::optional<std::string>& fbId,

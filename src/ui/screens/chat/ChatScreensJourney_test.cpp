@@ -52,7 +52,7 @@
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SendSmileysPopUp.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/chat/ChatAndStatsScreen.h"
 #include "ui/screens/chat/ChatScreen.h"
 #include "ui/screens/chat/StatsScreen.h"
@@ -186,7 +186,7 @@ protected:
         field->assignFocus(); // the native view takes the finger
         loop.stepFrames(8);
         field->stageText()->typeKeys(text);
-        tap(ScreenArt::child(page->chatBox()->chatBox(), "sendButton"));
+        tap(Screen::requirePart(page->chatBox()->chatBox(), "sendButton"));
     }
     std::size_t sends(int64_t mark, const std::string& service, const std::string& suffix)
     {
@@ -247,7 +247,7 @@ TEST_F(ChatScreensJourney, AVipOpponentsChatTakesTextsSmileysAndTheAppsPictures)
     auto sheet = std::dynamic_pointer_cast<SendSmileysPopUp>(manager->getCurrentPopUp());
     ASSERT_TRUE(sheet) << "the sticker sheet comes before a free message";
     EXPECT_EQ(sends(mark, "game", "/chat/send"), 0u);
-    tap(ScreenArt::child(sheet->popUp(), "closeButton"));
+    tap(Screen::requirePart(sheet->popUp(), "closeButton"));
     loop.stepFrames(30);
     settle();
     EXPECT_EQ(sends(mark, "game", "/chat/send"), 1u);

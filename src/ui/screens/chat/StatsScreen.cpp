@@ -24,7 +24,6 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/ProfilePicture.h"
-#include "ui/screens/ScreenArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,14 +134,11 @@ void StatsScreen::update(const rt::Value& array)
     _scrollableContent = rt::Sprite::create();
     createContent();
     addChild(_scrollableContent);
-    if (!_listeningRemoved) {
-        _listeningRemoved = true;
-        std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
-        addEventListener(rt::Event::REMOVED_FROM_STAGE, [weak] {
-            if (auto self = std::dynamic_pointer_cast<StatsScreen>(weak.lock()))
-                self->cleanupTooltip();
-        });
-    }
+}
+
+void StatsScreen::onLeave()
+{
+    cleanupTooltip();
 }
 
 void StatsScreen::createContent()
@@ -258,18 +254,16 @@ void StatsScreen::computeAllTimeResult()
 
 void StatsScreen::fillHeaderRow(const std::shared_ptr<rt::MovieClip>& top)
 {
-    if (auto f = ScreenArt::child<rt::TextField>(top, "opponentName"))
-        FontManager::setFormatedText(f, _pvpStatus ? _pvpStatus->getOpponentName() : std::string());
-    if (auto f = ScreenArt::child<rt::TextField>(top, "userName"))
-        TranslationManager::setText(f, "ME");
+    FontManager::setFormatedText(
+        requirePart<rt::TextField>(top, "opponentName"), _pvpStatus ? _pvpStatus->getOpponentName() : std::string());
+    TranslationManager::setText(requirePart<rt::TextField>(top, "userName"), "ME");
     IGame* game = IGame::instance();
-    if (auto picture = ScreenArt::child(top, "userPicture"))
-        ProfilePicture::replaceMyPicture(picture, game && game->isCurrentUserVip() ? "vip" : "blue");
-    if (auto picture = ScreenArt::child(top, "opponentPicture")) {
-        ProfilePicture::replace(picture, _pvpStatus ? _pvpStatus->getOpponentBrimId().value_or("") : "",
-            _pvpStatus ? _pvpStatus->getOpponentFacebookId().value_or("") : "",
-            _pvpStatus && _pvpStatus->getIsOpponentVip() ? "vip" : "green");
-    }
+    ProfilePicture::replaceMyPicture(
+        requirePart(top, "userPicture"), game && game->isCurrentUserVip() ? "vip" : "blue");
+    ProfilePicture::replace(requirePart(top, "opponentPicture"),
+        _pvpStatus ? _pvpStatus->getOpponentBrimId().value_or("") : "",
+        _pvpStatus ? _pvpStatus->getOpponentFacebookId().value_or("") : "",
+        _pvpStatus && _pvpStatus->getIsOpponentVip() ? "vip" : "green");
 }
 
 int StatsScreen::renderPlaylistResult(
@@ -281,10 +275,8 @@ int StatsScreen::renderPlaylistResult(
 
     auto weekTab = SymbolLibrary::instance().createAs<rt::MovieClip>("TabMostSentPlaylists");
     auto allTab = SymbolLibrary::instance().createAs<rt::MovieClip>("TabMostSentPlaylists");
-    if (auto f = ScreenArt::child<rt::TextField>(weekTab, "tabName"))
-        TranslationManager::setText(f, "STATS_CURRENT_WEEK_TAB");
-    if (auto f = ScreenArt::child<rt::TextField>(allTab, "tabName"))
-        TranslationManager::setText(f, "STATS_ALL_TIME_TAB");
+    TranslationManager::setText(requirePart<rt::TextField>(weekTab, "tabName"), "STATS_CURRENT_WEEK_TAB");
+    TranslationManager::setText(requirePart<rt::TextField>(allTab, "tabName"), "STATS_ALL_TIME_TAB");
     weekTab->setX(182);
     allTab->setX(424);
     weekTab->setY(10);
@@ -296,7 +288,7 @@ int StatsScreen::renderPlaylistResult(
         weekTab->gotoAndStop(1);
         allTab->gotoAndStop(2);
         allTab->setMouseEnabled(false);
-        weekTab->addEventListener(rt::MouseEvent::CLICK, [weak] {
+        weekTab->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
             if (auto self = std::dynamic_pointer_cast<StatsScreen>(weak.lock()))
                 self->goToCurrentWeekResult();
         });
@@ -304,7 +296,7 @@ int StatsScreen::renderPlaylistResult(
         weekTab->gotoAndStop(2);
         allTab->gotoAndStop(1);
         weekTab->setMouseEnabled(false);
-        allTab->addEventListener(rt::MouseEvent::CLICK, [weak] {
+        allTab->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
             if (auto self = std::dynamic_pointer_cast<StatsScreen>(weak.lock()))
                 self->goToAllTimeResult();
         });
@@ -356,8 +348,8 @@ int StatsScreen::renderPlaylistResult(
         double w = 0;
         auto measure = [&](const std::vector<ChosenPlaylist>& list) {
             auto probe = SymbolLibrary::instance().createAs<rt::MovieClip>("MostSentMe");
-            auto amount = ScreenArt::child<rt::TextField>(probe, "amountSent");
-            for (std::size_t k = 0; k < list.size() && k < 4 && amount; ++k) {
+            auto amount = requirePart<rt::TextField>(probe, "amountSent");
+            for (std::size_t k = 0; k < list.size() && k < 4; ++k) {
                 amount->setText(amountText(list[k].count));
                 w = std::max(w, amount->textWidth());
             }
@@ -368,30 +360,25 @@ int StatsScreen::renderPlaylistResult(
                 auto row = SymbolLibrary::instance().createAs<rt::MovieClip>(isUser ? "MostSentMe" : "MostSentFriend");
                 row->setX(isUser ? 305 : 28);
                 row->setY(rowTop + 48 * k);
-                auto amount = ScreenArt::child<rt::TextField>(row, "amountSent");
-                auto underAmount = ScreenArt::child<rt::TextField>(row, "underAmountSent");
-                auto name = ScreenArt::child<rt::TextField>(row, "playlistName");
-                auto underName = ScreenArt::child<rt::TextField>(row, "underPlaylistName");
+                auto amount = requirePart<rt::TextField>(row, "amountSent");
+                auto underAmount = requirePart<rt::TextField>(row, "underAmountSent");
+                auto name = requirePart<rt::TextField>(row, "playlistName");
+                auto underName = requirePart<rt::TextField>(row, "underPlaylistName");
                 if (static_cast<std::size_t>(k) < list.size()) {
                     const ChosenPlaylist& entry = list[k];
                     for (const auto& field : {amount, underAmount}) {
-                        if (!field)
-                            continue;
                         setText(field, amountText(entry.count));
                         field->setWidth(field->textWidth() + 5);
                         field->setX(isUser ? 255 - w : w + 20 - field->textWidth());
                     }
                     for (const auto& field : {name, underName}) {
-                        if (!field)
-                            continue;
                         FontManager::setFormatedText(field, entry.name);
                         field->setX(isUser ? 60 - w : w + 25);
                     }
                     row->gotoAndStop(barFrame(entry.count, maxCount));
                 } else {
                     for (const auto& field : {amount, underAmount, name, underName})
-                        if (field)
-                            field->setVisible(false);
+                        field->setVisible(false);
                     row->gotoAndStop(1);
                 }
                 results->addChild(row);
@@ -431,11 +418,9 @@ void StatsScreen::setupGraphScores(const std::shared_ptr<rt::MovieClip>& content
     int globalUserScore, int weekOpponentScore, int weekUserScore)
 {
     auto bar = [&](const char* name, int score, int max) {
-        auto clip = ScreenArt::child<rt::MovieClip>(content, name);
-        if (!clip)
-            return;
-        setText(ScreenArt::child<rt::TextField>(clip, "score"), std::to_string(score));
-        setText(ScreenArt::child<rt::TextField>(clip, "overScore"), std::to_string(score));
+        auto clip = requirePart<rt::MovieClip>(content, name);
+        setText(requirePart<rt::TextField>(clip, "score"), std::to_string(score));
+        setText(requirePart<rt::TextField>(clip, "overScore"), std::to_string(score));
         clip->gotoAndStop(static_cast<int>(100LL * score / max));
     };
     const int allMax = std::max({globalOpponentScore, globalUserScore}) == 0 ? 1 : std::max(globalOpponentScore, globalUserScore);
@@ -461,10 +446,9 @@ int StatsScreen::createGraph(int offsetY)
 
     computeLast5WeeksScore();
     _scoreBars = SymbolLibrary::instance().createAs<rt::MovieClip>("GraphResultMiddle");
-    if (auto f = ScreenArt::child<rt::TextField>(_scoreBars, "allTimeLabelTextfield"))
-        TranslationManager::setText(f, "STATS_ALL_TIME_TAB");
-    if (auto f = ScreenArt::child<rt::TextField>(_scoreBars, "last5WeekLabelTextfield"))
-        TranslationManager::setText(f, "STATS_LAST_5_WEEK_LABEL");
+    TranslationManager::setText(requirePart<rt::TextField>(_scoreBars, "allTimeLabelTextfield"), "STATS_ALL_TIME_TAB");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(_scoreBars, "last5WeekLabelTextfield"), "STATS_LAST_5_WEEK_LABEL");
     setupGraphScores(_scoreBars, _pvpStatus ? _pvpStatus->getGlobalOpponentScore() : 0,
         _pvpStatus ? _pvpStatus->getGlobalUserScore() : 0, _opponentScore, _userScore);
     _scoreBars->setX(303);
@@ -531,9 +515,9 @@ int StatsScreen::createGraph(int offsetY)
     std::shared_ptr<GraphPoint> previousOpponent;
     std::shared_ptr<GraphPoint> previousUser;
     std::weak_ptr<rt::DisplayObject> weak = sharedDisplayObject();
-    auto listen = [weak](const std::shared_ptr<GraphPoint>& point, bool colliding) {
+    auto onTap = [weak](const std::shared_ptr<GraphPoint>& point, bool colliding) {
         std::weak_ptr<GraphPoint> weakPoint = point;
-        return point->addEventListener(rt::MouseEvent::CLICK, [weak, weakPoint, colliding] {
+        point->addEventListener(rt::MouseEvent::CLICK, weak, [weak, weakPoint, colliding] {
             auto self = std::dynamic_pointer_cast<StatsScreen>(weak.lock());
             auto tapped = weakPoint.lock();
             if (self && tapped)
@@ -573,11 +557,11 @@ int StatsScreen::createGraph(int offsetY)
         if (std::abs(opponent->center().y - user->center().y) < 20) {
             opponent->setOtherScore(user->getScore());
             user->setOtherScore(opponent->getScore());
-            listen(opponent, true);
-            listen(user, true);
+            onTap(opponent, true);
+            onTap(user, true);
         } else {
-            listen(opponent, false);
-            listen(user, false);
+            onTap(opponent, false);
+            onTap(user, false);
         }
         _points.push_back(opponent);
         _points.push_back(user);

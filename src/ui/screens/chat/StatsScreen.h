@@ -66,6 +66,8 @@ public:
 
 private:
     StatsScreen(const std::shared_ptr<PvPStatus>& pvpStatus);
+    // A tooltip left open would float over the next screen.
+    void onLeave() override;
     void createContent();
     int addExtraSpace(int y);
     int createPlaylistTitle();
@@ -98,7 +100,6 @@ private:
     std::vector<std::shared_ptr<rt::TextField>> _bandLabels;
     std::vector<std::shared_ptr<rt::TextField>> _dateLabels;
     std::shared_ptr<rt::MovieClip> _scoreBars;
-    bool _listeningRemoved {false};
 };
 
 } // namespace brimble

@@ -3,8 +3,6 @@
 #include "art/SymbolLibrary.h"
 #include "logic/vo/CarouselViewInfo.h"
 #include "runtime/display/MovieClip.h"
-#include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "ui/screens/home/HomeArt.h"
 
 namespace brimble {
@@ -19,34 +17,22 @@ void CarouselSlide::attach()
 {
     if (_art)
         addChild(_art);
-    std::weak_ptr<rt::ScriptObject> self = weak_from_this();
-    _addedListener = addEventListener(rt::Event::ADDED_TO_STAGE, self, [this] { onAddedToStage(); });
 }
 
-void CarouselSlide::onAddedToStage()
+void CarouselSlide::onArrive()
 {
     std::weak_ptr<rt::ScriptObject> self = weak_from_this();
-    removeEventListener(_addedListener);
-    _addedListener = 0;
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, self, [this] { onRemovedFromStage(); });
     setup();
     if (hasTapAction() && !_clickListener)
         _clickListener = addEventListener("click", self, [this](rt::Event& e) { onTap(e); });
 }
 
-void CarouselSlide::onRemovedFromStage()
+void CarouselSlide::onLeave()
 {
-    std::weak_ptr<rt::ScriptObject> self = weak_from_this();
-    removeEventListener(_removedListener);
-    _removedListener = 0;
     if (_clickListener)
         removeEventListener(_clickListener);
     _clickListener = 0;
-    teardown();
-    _addedListener = addEventListener(rt::Event::ADDED_TO_STAGE, self, [this] { onAddedToStage(); });
 }
-
-std::shared_ptr<rt::TextField> CarouselSlide::text(std::string_view name) const { return part<rt::TextField>(name); }
 
 rt::Value CarouselSlide::dataMember(std::string_view name) const
 {
@@ -56,10 +42,5 @@ rt::Value CarouselSlide::dataMember(std::string_view name) const
 }
 
 void CarouselSlide::playClickSound() { HomeArt::playClickSound(); }
-
-std::shared_ptr<rt::DisplayObject> CarouselSlide::child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return HomeArt::child(from, name);
-}
 
 } // namespace brimble

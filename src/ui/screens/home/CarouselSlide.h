@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/display/MovieClip.h"
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/home/ICarouselView.h"
 
 #include <memory>
@@ -15,43 +15,32 @@ class TextField;
 namespace brimble {
 
 // The common life of the carousel's slides: each shows one slot symbol of the art, sets its content
-// up anew every time it comes on stage, and listens for taps only while there.
-class CarouselSlide : public rt::Sprite, public ICarouselView {
+// up anew on every stay on the stage, and listens for taps only while there.
+class CarouselSlide : public Screen, public ICarouselView {
 public:
     const std::shared_ptr<CarouselViewInfo>& info() const override { return _info; }
     // The slot symbol the slide fills.
     const std::shared_ptr<rt::MovieClip>& art() const { return _art; }
-    // A named child of the slot symbol, null when the art does not place it.
-    template <typename T>
-    std::shared_ptr<T> part(std::string_view name) const
-    {
-        return std::dynamic_pointer_cast<T>(child(_art, name));
-    }
-    std::shared_ptr<rt::TextField> text(std::string_view name) const;
-
     // The member of the slide's data, undefined when it has none.
     rt::Value dataMember(std::string_view name) const;
 
 protected:
     CarouselSlide(std::shared_ptr<CarouselViewInfo> info, std::string_view symbol);
-    // Starts listening for the stage; called once the slide is held by a shared pointer.
+    // Puts the slot symbol in; called once the slide is held by a shared pointer.
     void attach();
 
+    // Once per stay; what it registers with others goes in _subscriptions, released as the stay ends.
     virtual void setup() { }
-    virtual void teardown() { }
     virtual bool hasTapAction() const { return false; }
     virtual void onTap(rt::Event&) { }
     static void playClickSound();
-    static std::shared_ptr<rt::DisplayObject> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name);
 
 private:
-    void onAddedToStage();
-    void onRemovedFromStage();
+    void onArrive() override;
+    void onLeave() override;
 
     std::shared_ptr<CarouselViewInfo> _info;
     std::shared_ptr<rt::MovieClip> _art;
-    rt::ListenerId _addedListener {0};
-    rt::ListenerId _removedListener {0};
     rt::ListenerId _clickListener {0};
 };
 

@@ -104,7 +104,7 @@ TEST_F(SlidesTest, AServerTextTakesTheLocaleRectAndFont)
     TranslationManager::importTextForLocale("fr");
     auto view = showGeneric(R"J({"title": {"text": "Hello", "translation": {"fr": "Bonjour"}, "rect": "10,20,300,40",
         "font": {"size": 18, "url": "javascript:steal()", "target": "_top", "bold": true}}, "ref": "hello"})J");
-    auto title = view->text("title");
+    auto title = Screen::requirePart<rt::TextField>(view->art(), "title");
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Bonjour");
     EXPECT_EQ(title->x(), 10);
@@ -118,7 +118,7 @@ TEST_F(SlidesTest, AServerTextTakesTheLocaleRectAndFont)
     EXPECT_FALSE(format.target && !format.target->empty());
     EXPECT_TRUE(warned("\"url\" is refused"));
     EXPECT_TRUE(warned("\"target\" is refused"));
-    EXPECT_EQ(view->text("description")->text(), "");
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(view->art(), "description")->text(), "");
 }
 
 TEST_F(SlidesTest, ServerDataOfTheWrongFormIsSkippedWithAWarning)
@@ -141,7 +141,8 @@ TEST_F(SlidesTest, ServerDataOfTheWrongFormIsSkippedWithAWarning)
         logged.clear();
         auto view = showGeneric(c.data);
         EXPECT_TRUE(warned(c.warning));
-        EXPECT_EQ(view->text("title")->text(), std::string(c.name) == "title not an object" ? "" : "T");
+        EXPECT_EQ(Screen::requirePart<rt::TextField>(view->art(), "title")->text(),
+            std::string(c.name) == "title not an object" ? "" : "T");
         stage->removeChild(view);
     }
 }
@@ -188,7 +189,7 @@ TEST_F(SlidesTest, ASlideWithoutDataIsEmptyAndInert)
     auto view = GenericCarouselView::create(info);
     stage->addChild(view);
     EXPECT_FALSE(view->isLoading()) << "no picture: the loading layer goes at once";
-    EXPECT_EQ(view->text("title")->text(), "");
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(view->art(), "title")->text(), "");
     view->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     EXPECT_TRUE(game.events.empty());
 }
@@ -214,8 +215,8 @@ TEST_F(SlidesTest, TheMovieQuizSlideTellsThePendingGames)
         std::string expected = TranslationManager::getText(c.key);
         if (auto at = expected.find("{n}"); at != std::string::npos)
             expected.replace(at, 3, std::to_string(c.count));
-        EXPECT_EQ(view->text("pendingRequests")->text(), expected);
-        EXPECT_EQ(view->part<rt::DisplayObject>("pendingRequestsCount")->visible(), c.badge);
+        EXPECT_EQ(Screen::requirePart<rt::TextField>(view->art(), "pendingRequests")->text(), expected);
+        EXPECT_EQ(Screen::requirePart(view->art(), "pendingRequestsCount")->visible(), c.badge);
         EXPECT_EQ(view->trackingSuffix(), c.suffix);
     }
     game.events.clear();
@@ -230,7 +231,7 @@ TEST_F(SlidesTest, TheHighScoreSlideOpensTheOwnProfileAwayFromTheAchievementsBut
     testing::RecordingProfileController profiles;
     auto view = HighScoreView::create();
     stage->addChild(view);
-    view->part<rt::DisplayObject>("picture")->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    Screen::requirePart(view->art(), "picture")->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     EXPECT_EQ(profiles.userProfileShows, 1);
 }
 

@@ -45,25 +45,19 @@ void FlickoryView::setupFlickory(int count)
         _trackingSuffix = "no_challenge";
         key = "FLICKORY_CROSS_PROMO_APP_NO_CHALLENGE";
     }
-    auto badge = part<rt::DisplayObjectContainer>("pendingRequestsCount");
-    if (badge)
-        badge->setVisible(count != 0);
+    auto badge = requirePart(art(), "pendingRequestsCount");
+    badge->setVisible(count != 0);
     std::string phrase = TranslationManager::getText(key);
     if (auto at = phrase.find("{n}"); at != std::string::npos)
         phrase.replace(at, 3, std::to_string(count));
-    auto requests = text("pendingRequests");
-    if (requests)
-        FontManager::setFormatedText(requests, phrase);
-    if (auto countText = std::dynamic_pointer_cast<rt::TextField>(child(badge, "textfield")))
-        FontManager::setFormatedText(countText, std::to_string(count));
-    auto name = text("flickory");
-    if (name)
-        FontManager::setFormatedText(name, "Flickory");
-    if (requests && name) {
-        const bool oneLine = requests->textHeight() < 25;
-        requests->setY(oneLine ? 57 : 47);
-        name->setY(oneLine ? 22 : 12);
-    }
+    auto requests = requirePart<rt::TextField>(art(), "pendingRequests");
+    FontManager::setFormatedText(requests, phrase);
+    FontManager::setFormatedText(requirePart<rt::TextField>(badge, "textfield"), std::to_string(count));
+    auto name = requirePart<rt::TextField>(art(), "flickory");
+    FontManager::setFormatedText(name, "Flickory");
+    const bool oneLine = requests->textHeight() < 25;
+    requests->setY(oneLine ? 57 : 47);
+    name->setY(oneLine ? 22 : 12);
 }
 
 void FlickoryView::onTap(rt::Event&)

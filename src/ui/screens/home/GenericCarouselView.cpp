@@ -199,8 +199,8 @@ void GenericCarouselView::setup()
     }
     showLoading();
     const rt::Value bg = data.get("bg");
-    auto bgClip = part<rt::DisplayObject>("bg");
-    if (!bg.isNullish() && bg.isString() && bgClip) {
+    auto bgClip = requirePart(art(), "bg");
+    if (!bg.isNullish() && bg.isString()) {
         std::weak_ptr<rt::ScriptObject> self = weak_from_this();
         const int width = rt::toInt32(bgClip->width());
         const int height = rt::toInt32(bgClip->height());
@@ -222,14 +222,13 @@ void GenericCarouselView::setup()
     }
     for (const auto& [member, field] : {std::pair {"title", "title"}, std::pair {"desc", "description"}}) {
         const rt::Value text = data.get(member);
-        auto textfield = this->text(field);
+        auto textfield = requirePart<rt::TextField>(art(), field);
         if (!text.isNullish() && text.isObject()) {
             setupTextField(text, textfield);
         } else {
             if (!text.isNullish())
                 warn(std::string("the slide's \"") + member + "\" is not an object: ignored");
-            if (textfield)
-                textfield->setText("");
+            textfield->setText("");
         }
     }
     _action = Action::None;

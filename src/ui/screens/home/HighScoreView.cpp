@@ -23,49 +23,38 @@ std::shared_ptr<HighScoreView> HighScoreView::create(std::shared_ptr<CarouselVie
 HighScoreView::HighScoreView(std::shared_ptr<CarouselViewInfo> info)
     : CarouselSlide(std::move(info), "playlistScreen.HighScoreSlot")
 {
-    if (auto field = text("textfield"))
-        _textfieldRect = rt::Rectangle(field->x(), field->y(), field->width(), field->height());
+    auto field = requirePart<rt::TextField>(art(), "textfield");
+    _textfieldRect = rt::Rectangle(field->x(), field->y(), field->width(), field->height());
 }
 
 void HighScoreView::setup()
 {
-    _score = text("score");
-    if (_score)
-        BestWeeklyScoreUIManager::addInstance(_score);
+    _subscriptions.enrol(requirePart<rt::TextField>(art(), "score"), BestWeeklyScoreUIManager::addInstance,
+        BestWeeklyScoreUIManager::removeInstance);
     setupHighscore();
-}
-
-void HighScoreView::teardown()
-{
-    if (_score)
-        BestWeeklyScoreUIManager::removeInstance(_score);
 }
 
 void HighScoreView::setupHighscore()
 {
-    if (auto field = text("textfield")) {
-        if (_textfieldRect)
-            UIUtils::setDisplayObjectFromRect(field, *_textfieldRect);
-        TranslationManager::setText(field, "WEEKLY_HIGHSCORE_LABEL");
-        UIUtils::verticalCenterTextfield(field);
-    }
+    auto field = requirePart<rt::TextField>(art(), "textfield");
+    if (_textfieldRect)
+        UIUtils::setDisplayObjectFromRect(field, *_textfieldRect);
+    TranslationManager::setText(field, "WEEKLY_HIGHSCORE_LABEL");
+    UIUtils::verticalCenterTextfield(field);
     IGame* game = IGame::instance();
     const bool vip = game && game->isCurrentUserVip();
-    if (auto picture = part<rt::DisplayObject>("picture")) {
-        // A picture of an earlier showing goes, so that showings do not pile pictures up.
-        if (_picture)
-            UIUtils::removeFromParent(_picture);
-        _picture = ProfilePicture::replaceMyPicture(picture, vip ? "vip" : "grey");
-    }
-    if (auto badge = part<rt::DisplayObject>("vip"))
-        badge->setVisible(false);
+    // A picture of an earlier showing goes, so that showings do not pile pictures up.
+    if (_picture)
+        UIUtils::removeFromParent(_picture);
+    _picture = ProfilePicture::replaceMyPicture(requirePart(art(), "picture"), vip ? "vip" : "grey");
+    requirePart(art(), "vip")->setVisible(false);
 }
 
 void HighScoreView::onTap(rt::Event& event)
 {
-    auto button = part<rt::DisplayObject>("achievementsButton");
+    auto button = requirePart(art(), "achievementsButton");
     playClickSound();
-    if (button && event.target() == button.get()) {
+    if (event.target() == button.get()) {
         if (AchievementController* achievements = AchievementController::instance())
             achievements->showAchievements();
     } else if (ProfileController* profiles = ProfileController::instance()) {

@@ -16,14 +16,12 @@ public:
 protected:
     explicit HighScoreView(std::shared_ptr<CarouselViewInfo> info);
     void setup() override;
-    void teardown() override;
     bool hasTapAction() const override { return true; }
     void onTap(rt::Event& event) override;
 
 private:
     void setupHighscore();
     std::optional<rt::Rectangle> _textfieldRect;
-    std::shared_ptr<rt::TextField> _score;
     std::shared_ptr<rt::MovieClip> _picture;
 };
 

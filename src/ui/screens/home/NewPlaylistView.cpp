@@ -26,25 +26,22 @@ NewPlaylistView::NewPlaylistView(std::shared_ptr<CarouselViewInfo> info)
 void NewPlaylistView::setup()
 {
     const rt::Value name = dataMember("genreName");
-    if (auto field = text("playlistName"); field && !name.isUndefined()) {
+    if (!name.isUndefined()) {
         if (name.isString())
-            field->setText(name.toString());
+            requirePart<rt::TextField>(art(), "playlistName")->setText(name.toString());
         else
             Logger::warn("NewPlaylistView", "the slide's \"genreName\" is not a text: ignored");
     }
     const rt::Value picUrl = dataMember("picUrl");
     if (!picUrl.isUndefined()) {
-        auto container = child(part<rt::DisplayObject>("pictureContainer"), "picture");
         if (!picUrl.isString())
             Logger::warn("NewPlaylistView", "the slide's \"picUrl\" is not a text: ignored");
-        else if (container)
+        else
             PictureManager::loadImage(GameConfig::COVER_ART_DIR_URL() + picUrl.toString(),
-                PictureManager::Callback(UIUtils::loadPicture(100)), container);
+                PictureManager::Callback(UIUtils::loadPicture(100)), requirePart(art(), "pictureContainer.picture"));
     }
-    if (auto field = text("tryIt"))
-        TranslationManager::setText(field, "TRY_IT_FREE");
-    if (auto label = std::dynamic_pointer_cast<rt::TextField>(child(part<rt::DisplayObject>("newLabel"), "text")))
-        TranslationManager::setText(label, "NEW_LABEL");
+    TranslationManager::setText(requirePart<rt::TextField>(art(), "tryIt"), "TRY_IT_FREE");
+    TranslationManager::setText(requirePart<rt::TextField>(art(), "newLabel.text"), "NEW_LABEL");
 }
 
 void NewPlaylistView::onTap(rt::Event&)

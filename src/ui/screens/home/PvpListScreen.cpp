@@ -241,14 +241,13 @@ void PvpListScreen::onArrive()
         _scrollController->scrollTo(rt::Point(0, _savedScrollPosition), false);
     else
         _scrollController->scrollToTop(false);
-    if (auto amount = artChild<rt::MovieClip>(_createGameBtn, "amount"))
-        _subscriptions.enrol(
-            amount,
-            [](const std::shared_ptr<rt::MovieClip>& clip) {
-                NotTriedPlaylistUIManager::removeInstance(clip);
-                NotTriedPlaylistUIManager::addInstance(clip);
-            },
-            [](const std::shared_ptr<rt::MovieClip>& clip) { NotTriedPlaylistUIManager::removeInstance(clip); });
+    _subscriptions.enrol(
+        requirePart<rt::MovieClip>(_createGameBtn, "amount"),
+        [](const std::shared_ptr<rt::MovieClip>& clip) {
+            NotTriedPlaylistUIManager::removeInstance(clip);
+            NotTriedPlaylistUIManager::addInstance(clip);
+        },
+        [](const std::shared_ptr<rt::MovieClip>& clip) { NotTriedPlaylistUIManager::removeInstance(clip); });
 }
 
 void PvpListScreen::drawScreen()
@@ -263,9 +262,9 @@ void PvpListScreen::drawScreen()
     _scrollableContent->setScaleY(scale());
     _settingsBtn->setMouseChildren(false);
     _createGameBtn->gotoAndStop(2);
-    _storeButton = artChild<rt::MovieClip>(_createGameBtn, "shopButton2");
-    _startButton = artChild<rt::MovieClip>(_createGameBtn, "startButton2");
-    auto createGameBottom = artChild<rt::MovieClip>(_pvpContent, "createGameBottom");
+    _storeButton = requirePart<rt::MovieClip>(_createGameBtn, "shopButton2");
+    _startButton = requirePart<rt::MovieClip>(_createGameBtn, "startButton2");
+    auto createGameBottom = requirePart<rt::MovieClip>(_pvpContent, "createGameBottom");
     for (const std::shared_ptr<rt::DisplayObject>& cached :
         std::initializer_list<std::shared_ptr<rt::DisplayObject>> {_topBanner, _settingsBtn, pullToRefresh(),
             _storeButton, _startButton, createGameBottom, vipExpirationWarning()})
@@ -276,13 +275,12 @@ void PvpListScreen::drawScreen()
     onClick(_startButton, [this](rt::Event&) { onClickCreateGame(); });
     onClick(createGameBottom, [this](rt::Event&) { onClickCreateGame(); });
     onClick(_storeButton, [this](rt::Event&) { showShopScreen(); });
-    translate(textOf(_startButton, "textfield"), "START_CHALLENGE_BUTTON");
-    translate(textOf(createGameBottom, "textfield"), "CREATE_GAME_BTN");
-    auto myGamesTop = artChild(_pvpContent, "myGamesTop");
-    translate(textOf(myGamesTop, "textfield"), "MY_GAMES_TITLE");
-    if (auto gameText = textOf(myGamesTop, "gameText"))
-        gameText->setVisible(false);
-    translate(textOf(_storeButton, "textfield"), "SHOP_BTN");
+    translate(requirePart<rt::TextField>(_startButton, "textfield"), "START_CHALLENGE_BUTTON");
+    translate(requirePart<rt::TextField>(createGameBottom, "textfield"), "CREATE_GAME_BTN");
+    auto myGamesTop = requirePart(_pvpContent, "myGamesTop");
+    translate(requirePart<rt::TextField>(myGamesTop, "textfield"), "MY_GAMES_TITLE");
+    requirePart<rt::TextField>(myGamesTop, "gameText")->setVisible(false);
+    translate(requirePart<rt::TextField>(_storeButton, "textfield"), "SHOP_BTN");
     setupOnlineStatus();
     addChild(_scrollableContent);
     addChild(_topBanner);
@@ -329,9 +327,9 @@ void PvpListScreen::updateLayout()
         return;
     }
     layoutHeader();
-    auto myGamesTop = artChild(_pvpContent, "myGamesTop");
-    auto myGamesBottom = artChild(_pvpContent, "myGamesBottom");
-    auto createGameBottom = artChild(_pvpContent, "createGameBottom");
+    auto myGamesTop = requirePart(_pvpContent, "myGamesTop");
+    auto myGamesBottom = requirePart(_pvpContent, "myGamesBottom");
+    auto createGameBottom = requirePart(_pvpContent, "createGameBottom");
     if (_pvpCells.empty() || _pvpListElementContainer->parent() != _pvpContent) {
         detachList();
         _pvpListElementContainer = createPvPList();
@@ -390,8 +388,7 @@ void PvpListScreen::onDataUpdated()
 
 void PvpListScreen::onLeave()
 {
-    if (auto info = artChild<rt::MovieClip>(vipExpirationWarning(), "vipInfo"))
-        VipTimeUIManager::unRegisterVipShopMobileStatus(info);
+    // The registration itself goes with the subscriptions.
     _vipRegistered = false;
     _scrollController->removeScrollControll();
     returnRealisedRows();
@@ -532,33 +529,30 @@ void PvpListScreen::setupVipWarning()
     const auto& warning = vipExpirationWarning();
     if (warning->parent() != _scrollableContent)
         _scrollableContent->addChild(warning);
-    if (auto info = artChild<rt::MovieClip>(warning, "vipInfo")) {
-        info->setMouseEnabled(false);
-        info->setMouseChildren(false);
-        if (!_vipRegistered) {
-            VipTimeUIManager::registerVipShopMobileStatus(info);
-            _vipRegistered = true;
-        }
+    auto info = requirePart<rt::MovieClip>(warning, "vipInfo");
+    info->setMouseEnabled(false);
+    info->setMouseChildren(false);
+    if (!_vipRegistered) {
+        _subscriptions.enrol(
+            info, VipTimeUIManager::registerVipShopMobileStatus, VipTimeUIManager::unRegisterVipShopMobileStatus);
+        _vipRegistered = true;
     }
     // The notice's shop button leads to the shop, as the screen's own shop button does; one
     // handler however often the list refreshes.
-    onClick(artChild(warning, "shopButton"), [this](rt::Event&) { showShopScreen(); });
+    onClick(requirePart(warning, "shopButton"), [this](rt::Event&) { showShopScreen(); });
     if (_vipPicture)
         return;
-    if (auto picture = artChild(warning, "picture")) {
-        _vipPicture = ProfilePicture::replaceMyPicture(picture, "vip");
-        onClick(_vipPicture, [this](rt::Event&) { onOwnProfileClicked(); });
-    }
+    _vipPicture = ProfilePicture::replaceMyPicture(requirePart(warning, "picture"), "vip");
+    onClick(_vipPicture, [this](rt::Event&) { onOwnProfileClicked(); });
 }
 
 void PvpListScreen::setupOnlineStatus()
 {
-    auto bottom = artChild(_pvpContent, "myGamesBottom");
+    auto bottom = requirePart(_pvpContent, "myGamesBottom");
     IGame* game = IGame::instance();
     const bool online = game && game->isCurrentUserOnline();
-    translate(textOf(bottom, "textfield"), online ? "ONLINE_STATUS_DESC" : "OFFLINE_STATUS_DESC");
-    if (auto status = artChild<rt::MovieClip>(bottom, "status"))
-        status->gotoAndStop(online ? "online" : "offline");
+    translate(requirePart<rt::TextField>(bottom, "textfield"), online ? "ONLINE_STATUS_DESC" : "OFFLINE_STATUS_DESC");
+    requirePart<rt::MovieClip>(bottom, "status")->gotoAndStop(online ? "online" : "offline");
 }
 
 void PvpListScreen::onLiveEnabledChanged()

@@ -12,19 +12,8 @@
 #include <memory>
 #include <string_view>
 
-// How the home screen's parts read its art: named children, translated labels, new symbols.
+// How the home screen's parts speak and draw: translated labels, new symbols, the click sound.
 namespace brimble::pvplist {
-
-template <typename T = rt::DisplayObject>
-std::shared_ptr<T> artChild(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return std::dynamic_pointer_cast<T>(HomeArt::child(from, name));
-}
-
-inline std::shared_ptr<rt::TextField> textOf(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return artChild<rt::TextField>(from, name);
-}
 
 inline void translate(const std::shared_ptr<rt::TextField>& field, std::string_view key, bool center = true)
 {

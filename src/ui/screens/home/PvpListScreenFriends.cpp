@@ -105,8 +105,8 @@ std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendsArea()
     if (!connected) {
         auto button = symbol("connectWithFacebookBTN");
         button->setMouseChildren(false);
-        translate(textOf(button, "connectText"), "CONNECT_WITH_FB");
-        translate(textOf(button, "textfield"), "FB_CONNECT_BUTTON_PLAY");
+        translate(requirePart<rt::TextField>(button, "connectText"), "CONNECT_WITH_FB");
+        translate(requirePart<rt::TextField>(button, "textfield"), "FB_CONNECT_BUTTON_PLAY");
         _controls.listen(button, "click", [this] { onFacebookConnect(); });
         _suggestedFriendContainer = nullptr;
         _suggestedFriendScrollArea = nullptr;
@@ -125,9 +125,8 @@ std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendsArea()
         return area;
     }
     auto heading = symbol("BestMatchPlaylistTop");
-    translate(textOf(heading, "textfield"), "HEADING_SUGGESTED_FRIENDS");
-    if (auto gameText = textOf(heading, "gameText"))
-        gameText->setVisible(false);
+    translate(requirePart<rt::TextField>(heading, "textfield"), "HEADING_SUGGESTED_FRIENDS");
+    requirePart<rt::TextField>(heading, "gameText")->setVisible(false);
     heading->setX((UIUtils::DEFAULT_WIDTH - _createGameBtn->width()) * 0.5);
     area->addChild(heading);
     auto bottom = symbol("suggestedFriendsBottom");
@@ -135,7 +134,7 @@ std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendsArea()
     bottom->setY(heading->height());
     area->addChild(bottom);
     _suggestedFriendContainer = bottom;
-    _suggestedFriendScrollArea = artChild<rt::DisplayObjectContainer>(bottom, "container");
+    _suggestedFriendScrollArea = requirePart<rt::DisplayObjectContainer>(bottom, "container");
     updateSuggestedFriendsArea(friends);
     return area;
 }
@@ -279,46 +278,39 @@ void PvpListScreen::updateSuggestedFriendsArea(const rt::Value& friendsArray)
 std::shared_ptr<rt::DisplayObject> PvpListScreen::createSuggestedFriendPanel(const rt::Value& friendData)
 {
     auto panel = symbol("suggestedFriendPanel");
-    auto name = textOf(panel, "nameText");
-    if (name) {
-        name->setText(friendName(friendData));
-        UIUtils::truncate(name);
-        name->setY(name->y() + NAME_DROP_WITHOUT_ACTIVE_LINE);
-    }
-    auto active = textOf(panel, "activeText");
-    if (active)
-        active->setVisible(false);
+    auto name = requirePart<rt::TextField>(panel, "nameText");
+    name->setText(friendName(friendData));
+    UIUtils::truncate(name);
+    name->setY(name->y() + NAME_DROP_WITHOUT_ACTIVE_LINE);
+    auto active = requirePart<rt::TextField>(panel, "activeText");
+    active->setVisible(false);
     if (friendData.get("isPlaying").toBoolean()) {
-        if (name)
-            name->setY(name->y() - NAME_DROP_WITHOUT_ACTIVE_LINE);
-        if (active) {
-            active->setVisible(true);
-            translate(active, "IM_PLAYING_LABEL");
-        }
+        name->setY(name->y() - NAME_DROP_WITHOUT_ACTIVE_LINE);
+        active->setVisible(true);
+        translate(active, "IM_PLAYING_LABEL");
     }
-    if (auto button = artChild<PlayQuizButton>(panel, "playButton")) {
-        translate(button->textfield, "CHALLENGE_BTN");
-        button->gotoAndStop("FBChallengeNormal");
-        std::weak_ptr<PvpListScreen> weak = self();
-        button->addEventListener("click", weak, [weak, friendData] {
-            if (auto screen = weak.lock())
-                screen->onClickSuggestedFriend(friendData);
-        });
-    }
-    if (auto pic = artChild<rt::MovieClip>(panel, "pic")) {
-        PictureManager::loadOtherUserPicture(textMember(friendData, "id"), {},
-            [](const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container) {
-                auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
-                if (!clip || !bitmapData)
-                    return;
-                auto bitmap = rt::Bitmap::create(bitmapData, "auto", true);
-                bitmap->setWidth(160);
-                bitmap->setHeight(160);
-                clip->removeChildren();
-                clip->addChild(bitmap);
-            },
-            pic, true);
-    }
+    auto button = requirePart<PlayQuizButton>(panel, "playButton");
+    translate(button->textfield, "CHALLENGE_BTN");
+    button->gotoAndStop("FBChallengeNormal");
+    std::weak_ptr<PvpListScreen> weak = self();
+    button->addEventListener("click", weak, [weak, friendData] {
+        if (auto screen = weak.lock())
+            screen->onClickSuggestedFriend(friendData);
+    });
+    auto pic = requirePart<rt::MovieClip>(panel, "pic");
+    PictureManager::loadOtherUserPicture(
+        textMember(friendData, "id"), {},
+        [](const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container) {
+            auto clip = std::dynamic_pointer_cast<rt::MovieClip>(container);
+            if (!clip || !bitmapData)
+                return;
+            auto bitmap = rt::Bitmap::create(bitmapData, "auto", true);
+            bitmap->setWidth(160);
+            bitmap->setHeight(160);
+            clip->removeChildren();
+            clip->addChild(bitmap);
+        },
+        pic, true);
     return panel;
 }
 

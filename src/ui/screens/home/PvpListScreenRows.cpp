@@ -153,8 +153,8 @@ void PvpListScreen::showGame(const std::shared_ptr<PvpListElement>& row, const s
                     row->chatIndicator->setVisible(pvpStatus->hasAlreadyChatAgainstOpponent());
             } else if (row->messageIndicator) {
                 row->messageIndicator->setVisible(true);
-                if (auto amount = textOf(row->messageIndicator, "messageAmount"))
-                    amount->setText(unread >= 100 ? "+99" : std::to_string(unread));
+                requirePart<rt::TextField>(row->messageIndicator, "messageAmount")
+                    ->setText(unread >= 100 ? "+99" : std::to_string(unread));
             }
             for (const auto& mark : {row->chatIndicator, row->messageIndicator}) {
                 if (mark) {

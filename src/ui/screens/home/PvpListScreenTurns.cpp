@@ -39,8 +39,7 @@ void PvpListScreen::updateLayoutNewSuggestedFriends()
     layoutHeader();
     const bool middle = IGame::instance() && IGame::instance()->isTestEnabled("newSuggestedFriendsMiddle");
     for (std::string_view name : {"myGamesTop", "myGamesBottom", "createGameBottom"})
-        if (auto piece = artChild(_pvpContent, name))
-            piece->setVisible(false);
+        requirePart(_pvpContent, name)->setVisible(false);
     const double listTop = ScreenLayout::stackDown(
         {_carousel.get(), _createGameBtn.get()}, _carousel->y(), SECTION_GAP, ScreenLayout::StackBy::Origin);
     detachList();
@@ -141,9 +140,9 @@ std::shared_ptr<rt::Sprite> PvpListScreen::createPvPListByTurn(bool yours)
     band->graphics().beginFill(0, 0);
     band->graphics().drawRect(0, 0, 5, y);
     band->graphics().endFill();
-    translate(textOf(heading, "textfield"), yours ? "HEADING_YOUR_TURN" : "HEADING_THEIR_TURN");
-    if (auto gameText = textOf(heading, "gameText"))
-        TranslationManager::setText(gameText, "HEADING_GAME_COUNT", rt::Value::object({{"value", count}}));
+    translate(requirePart<rt::TextField>(heading, "textfield"), yours ? "HEADING_YOUR_TURN" : "HEADING_THEIR_TURN");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(heading, "gameText"), "HEADING_GAME_COUNT", rt::Value::object({{"value", count}}));
     return section;
 }
 

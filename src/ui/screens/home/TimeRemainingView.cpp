@@ -17,25 +17,18 @@ std::shared_ptr<TimeRemainingView> TimeRemainingView::create(std::shared_ptr<Car
 TimeRemainingView::TimeRemainingView(std::shared_ptr<CarouselViewInfo> info)
     : CarouselSlide(std::move(info), "playlistScreen.TimeRemainingSlot")
 {
-    if (auto field = text("tournamentTextfield"))
-        _tournamentRect = rt::Rectangle(field->x(), field->y(), field->width(), field->height());
+    auto field = requirePart<rt::TextField>(art(), "tournamentTextfield");
+    _tournamentRect = rt::Rectangle(field->x(), field->y(), field->width(), field->height());
 }
 
 void TimeRemainingView::setup()
 {
     if (art())
-        ClockUIManager::registerCountdownUI(art());
-    if (auto field = text("tournamentTextfield")) {
-        if (_tournamentRect)
-            UIUtils::setDisplayObjectFromRect(field, *_tournamentRect);
-        UIUtils::verticalCenterTextfield(field);
-    }
-}
-
-void TimeRemainingView::teardown()
-{
-    if (art())
-        ClockUIManager::unRegisterCountdownUI(art());
+        _subscriptions.enrol(art(), ClockUIManager::registerCountdownUI, ClockUIManager::unRegisterCountdownUI);
+    auto field = requirePart<rt::TextField>(art(), "tournamentTextfield");
+    if (_tournamentRect)
+        UIUtils::setDisplayObjectFromRect(field, *_tournamentRect);
+    UIUtils::verticalCenterTextfield(field);
 }
 
 } // namespace brimble

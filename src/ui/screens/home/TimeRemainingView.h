@@ -16,7 +16,6 @@ public:
 protected:
     explicit TimeRemainingView(std::shared_ptr<CarouselViewInfo> info);
     void setup() override;
-    void teardown() override;
 
 private:
     std::optional<rt::Rectangle> _tournamentRect;

@@ -120,7 +120,8 @@ void QuizResultScreen::dispatchExit(std::string_view type) { dispatchEvent(std::
 
 std::shared_ptr<rt::MovieClip> QuizResultScreen::songRow(int index) const
 {
-    return at<rt::MovieClip>(gameResult, "songList.song" + std::to_string(index));
+    return part<rt::MovieClip>(gameResult, "songList.song" + std::to_string(index),
+        "the song list's timeline brings each row in on a frame of its own");
 }
 
 // ---- stage and review ----
@@ -148,9 +149,9 @@ void QuizResultScreen::addedToStage()
     gameOutro->setX(UIUtils::stageWidth * 0.5);
     gameOutro->setY(UIUtils::stageHeight * 0.5);
     gameResult = library.createAs<rt::MovieClip>("GameResult");
-    if (auto holder = at<rt::MovieClip>(gameOutro, "gameResult"))
-        holder->addChild(gameResult);
-    show(at(gameResult, "songList.cameraButton"), false);
+    // The outro is built on its first frame, where it holds the place of the result.
+    requirePart<rt::MovieClip>(gameOutro, "gameResult")->addChild(gameResult);
+    requirePart(gameResult, "songList.cameraButton")->setVisible(false);
     likeAnimationManager = std::make_shared<LikeAnimationManager>(gameResult, quizPresenter, [weak = weakSelf()] {
         if (auto self = weak.lock())
             self->onLikeAnimationDone();
@@ -202,21 +203,20 @@ void QuizResultScreen::gameOutroAddedToStage()
             if (auto self = weak.lock())
                 self->onLikedDataCallback(v);
         });
-    auto songList = at<rt::MovieClip>(gameResult, "songList");
-    hear(songList, rt::Event::ENTER_FRAME, [this](rt::Event&) { onEnterFrame(); });
+    auto songList = requirePart<rt::MovieClip>(gameResult, "songList");
+    _heard.listen(songList, rt::Event::ENTER_FRAME, [this](rt::Event&) { onEnterFrame(); });
     const bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
     if (!opponentPlayed) {
-        if (auto score = field(gameResult, "friendsPanel.friendsScore")) {
-            rt::TextFormat format;
-            format.size = 25;
-            format.color = 0x1F7896;
-            score->setDefaultTextFormat(format);
-            TranslationManager::setText(score, "WAITING_LABEL");
-        }
+        auto score = requirePart<rt::TextField>(gameResult, "friendsPanel.friendsScore");
+        rt::TextFormat format;
+        format.size = 25;
+        format.color = 0x1F7896;
+        score->setDefaultTextFormat(format);
+        TranslationManager::setText(score, "WAITING_LABEL");
     }
     _bandsInTownManager = std::make_shared<BandsInTownInterface>();
     if (GameConstants::isBandsInTownActivated && quiz) {
-        hear(_bandsInTownManager, BandsInTownEvent::CALL_OVER, [this](rt::Event& e) {
+        _heard.listen(_bandsInTownManager, BandsInTownEvent::CALL_OVER, [this](rt::Event& e) {
             if (auto* concerts = dynamic_cast<BandsInTownEvent*>(&e))
                 onBandsInTownCallOver(*concerts);
         });
@@ -227,30 +227,35 @@ void QuizResultScreen::gameOutroAddedToStage()
         }
         _bandsInTownManager->findEvent(artists);
     }
-    hear(gameOutro, GAME_RESULT_OUT_EVENT, [this](rt::Event&) { onGameResultOutHandler(); });
-    hear(songList, "SONG_ADDED", [this] { songAdded(); });
+    _heard.listen(gameOutro, GAME_RESULT_OUT_EVENT, [this](rt::Event&) { onGameResultOutHandler(); });
+    _heard.listen(songList, "SONG_ADDED", [this] { songAdded(); });
     const std::string playlist = quiz ? opt(quiz->getPlaylistName()) : std::string();
     if (!quizPresenter || !quizPresenter->isPreviousQuiz()) {
-        FontManager::setFormatedText(field(songList, "textfield"), playlist);
+        FontManager::setFormatedText(requirePart<rt::TextField>(songList, "textfield"), playlist);
         showSongListResult();
     } else {
         previousChallengeOverlay = SymbolLibrary::instance().createAs<rt::MovieClip>("PreviousChallengeOverlay");
-        FontManager::setFormatedText(field(previousChallengeOverlay, "textfield"), playlist);
-        UIUtils::autosize(field(previousChallengeOverlay, "textfield"));
-        FontManager::setFormatedText(field(previousChallengeOverlay, "textfield2"), playlist);
-        UIUtils::autosize(field(previousChallengeOverlay, "textfield2"));
-        hear(at(previousChallengeOverlay, "nextButton"), "click",
+        auto overlayText = requirePart<rt::TextField>(previousChallengeOverlay, "textfield");
+        FontManager::setFormatedText(overlayText, playlist);
+        UIUtils::autosize(overlayText);
+        auto overlayText2 = requirePart<rt::TextField>(previousChallengeOverlay, "textfield2");
+        FontManager::setFormatedText(overlayText2, playlist);
+        UIUtils::autosize(overlayText2);
+        _heard.listen(requirePart(previousChallengeOverlay, "nextButton"), "click",
             [this](rt::Event&) { onPreviousOverlayClicked(); });
         previousChallengeOverlay->setX(3.5);
         previousChallengeOverlay->setY(60.45);
-        TranslationManager::setText(field(previousChallengeOverlay, "nextButton.textfield"), "NEXT_BTN");
-        TranslationManager::setText(field(previousChallengeOverlay, "previousTextfield"), "PREVIOUS_CHALLENGE_LABEL");
-        if (songList)
-            songList->addChild(previousChallengeOverlay);
-        FontManager::setFormatedText(field(songList, "textfield"), playlist);
-        UIUtils::autosizeAndCenter(field(songList, "textfield"));
+        TranslationManager::setText(
+            requirePart<rt::TextField>(previousChallengeOverlay, "nextButton.textfield"), "NEXT_BTN");
+        TranslationManager::setText(
+            requirePart<rt::TextField>(previousChallengeOverlay, "previousTextfield"), "PREVIOUS_CHALLENGE_LABEL");
+        songList->addChild(previousChallengeOverlay);
+        auto listTitle = requirePart<rt::TextField>(songList, "textfield");
+        FontManager::setFormatedText(listTitle, playlist);
+        UIUtils::autosizeAndCenter(listTitle);
     }
-    setupFriendsAndUserPanel(at<rt::MovieClip>(gameResult, "friendsPanel"), at<rt::MovieClip>(gameResult, "userPanel"), false);
+    setupFriendsAndUserPanel(requirePart<rt::MovieClip>(gameResult, "friendsPanel"),
+        requirePart<rt::MovieClip>(gameResult, "userPanel"), false);
     userHasWon = false;
     if (opponentPlayed) {
         auto opponent = quizPresenter->opponentQuizScore();
@@ -258,14 +263,16 @@ void QuizResultScreen::gameOutroAddedToStage()
         userHasWon = opponent == own ? quizPresenter->isPreviousQuiz() : opponent < own;
     }
     gameOutro->setMember("userHasWon", rt::Value(userHasWon));
-    hear(gameOutro, "PLAY_WIN_SOUND", [this](rt::Event&) { onPlayWinSound(); });
-    hear(gameOutro, "PLAY_COIN_DROP_SOUND", [this](rt::Event&) { onPlayCoinDropSound(); });
+    _heard.listen(gameOutro, "PLAY_WIN_SOUND", [this](rt::Event&) { onPlayWinSound(); });
+    _heard.listen(gameOutro, "PLAY_COIN_DROP_SOUND", [this](rt::Event&) { onPlayCoinDropSound(); });
 }
 
 void QuizResultScreen::onGameResultOutHandler()
 {
     _heard.stopListening(gameOutro, GAME_RESULT_OUT_EVENT);
-    setupFriendsAndUserPanel(at<rt::MovieClip>(gameOutro, "friendsPanel"), at<rt::MovieClip>(gameOutro, "userPanel"), true);
+    // The outro says so on frames that hold both panels.
+    setupFriendsAndUserPanel(requirePart<rt::MovieClip>(gameOutro, "friendsPanel"),
+        requirePart<rt::MovieClip>(gameOutro, "userPanel"), true);
 }
 
 namespace {
@@ -282,18 +289,16 @@ void QuizResultScreen::onEnterFrame()
         auto step = countStep(amountOpponentToAdd);
         amountOpponentToAdd -= step;
         currentOpponentScore += step;
-        if (auto score = field(gameResult, "friendsPanel.friendsScore"))
-            score->setText(decimal(currentOpponentScore));
+        requirePart<rt::TextField>(gameResult, "friendsPanel.friendsScore")->setText(decimal(currentOpponentScore));
     }
     if (amountUserToAdd >= 1) {
         auto step = countStep(amountUserToAdd);
         amountUserToAdd -= step;
         currentUserScore += step;
-        if (auto score = field(gameResult, "userPanel.userScore"))
-            score->setText(decimal(currentUserScore));
+        requirePart<rt::TextField>(gameResult, "userPanel.userScore")->setText(decimal(currentUserScore));
     }
-    auto songList = at<rt::MovieClip>(gameResult, "songList");
-    if (count == 5 && amountUserToAdd == 0 && amountOpponentToAdd == 0 && songList
+    auto songList = requirePart<rt::MovieClip>(gameResult, "songList");
+    if (count == 5 && amountUserToAdd == 0 && amountOpponentToAdd == 0
         && songList->currentFrame() > MAX_FRAMES_FOR_SONG_LIST) {
         _heard.stopListening(songList, rt::Event::ENTER_FRAME);
         if (!likeAnimationManager)
@@ -336,20 +341,25 @@ void QuizResultScreen::cleanupScreenBeforeDestruction()
 
 // ---- outro ----
 
+namespace {
+// The second losing run of the outro, after the weekly scores, plays without the title box.
+constexpr std::string_view TITLE_BOX_FRAMES = "the outro holds the title box on frames 3 to 154 only";
+} // namespace
+
 void QuizResultScreen::onYouWonTextfieldAdded()
 {
-    if (auto box = at(gameOutro, "titleBox")) {
-        TranslationManager::setText(field(box, "textfield"), "YOU_WON");
-        TranslationManager::setText(field(box, "underTextfield"), "YOU_WON");
+    if (auto box = part(gameOutro, "titleBox", TITLE_BOX_FRAMES)) {
+        TranslationManager::setText(requirePart<rt::TextField>(box, "textfield"), "YOU_WON");
+        TranslationManager::setText(requirePart<rt::TextField>(box, "underTextfield"), "YOU_WON");
         box->setCacheAsBitmap(true);
     }
 }
 
 void QuizResultScreen::onYouLostTextfieldAdded()
 {
-    if (auto box = at(gameOutro, "titleBox")) {
-        TranslationManager::setText(field(box, "textfield"), "YOU_LOST");
-        TranslationManager::setText(field(box, "underTextfield"), "YOU_LOST");
+    if (auto box = part(gameOutro, "titleBox", TITLE_BOX_FRAMES)) {
+        TranslationManager::setText(requirePart<rt::TextField>(box, "textfield"), "YOU_LOST");
+        TranslationManager::setText(requirePart<rt::TextField>(box, "underTextfield"), "YOU_LOST");
         box->setCacheAsBitmap(true);
     }
 }
@@ -359,7 +369,7 @@ void QuizResultScreen::onEnterWin()
     _heard.stopListening(gameOutro, "ENTER_WIN");
     _heard.stopListening(gameOutro, "ENTER_LOST");
     drawGradient(WON_INNER, WON_OUTER);
-    hear(at(gameOutro, "nextButton"), "click", [this](rt::Event&) { showWeeklyScoreFromWinning(); });
+    _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { showWeeklyScoreFromWinning(); });
     if (auto* game = IGame::instance())
         game->logEvent("Challenge Win - Received", rt::Value::null());
 }
@@ -367,7 +377,7 @@ void QuizResultScreen::onEnterWin()
 void QuizResultScreen::onEnterLost()
 {
     drawGradient(LOST_INNER, LOST_OUTER);
-    hear(at(gameOutro, "nextButton"), "click", [this](rt::Event&) { showWeeklyScoreFromLosing(); });
+    _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { showWeeklyScoreFromLosing(); });
 }
 
 void QuizResultScreen::onPlayWinSound() { play(SoundBundler::SoundWin); }

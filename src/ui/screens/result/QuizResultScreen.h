@@ -177,13 +177,6 @@ private:
         bool isChatFiltered, bool isFirstChallenge, bool isResumedQuiz);
     std::weak_ptr<QuizResultScreen> weakSelf() const;
     void onArrive() override;
-    // Heard for the screen's whole life; a part the art lacks takes no listener.
-    template <typename F>
-    void hear(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, F&& f)
-    {
-        if (target)
-            _heard.listen(target, event, std::forward<F>(f));
-    }
     void drawGradient(std::uint32_t inner, std::uint32_t outer);
     void dispatchExit(std::string_view type);
     std::shared_ptr<rt::MovieClip> winnerCounter() const;

@@ -97,48 +97,52 @@ void QuizResultScreen::onActionButtonDisplayed()
 {
     if (!stage())
         return;
-    hear(at(gameOutro, "nextButton"), "click", [this](rt::Event&) { onActionButtonClicked(); });
+    _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { onActionButtonClicked(); });
     configureScrollingPanes();
     if (isChatEnabled)
         setupActionButtonForChat();
     else
         setupActionButtonWithoutChat();
-    auto camera = at(gameResult, "songList.cameraButton");
-    show(camera, quizPresenter && quizPresenter->hasOpponentPlayed());
-    hear(camera, "click", [this] { onScreenShotButtonClicked(); });
+    auto camera = requirePart(gameResult, "songList.cameraButton");
+    camera->setVisible(quizPresenter && quizPresenter->hasOpponentPlayed());
+    _heard.listen(camera, "click", [this] { onScreenShotButtonClicked(); });
 }
 
 void QuizResultScreen::setupActionButtonWithoutChat()
 {
-    auto next = at(gameOutro, "nextButton");
-    show(next, true);
+    auto next = requirePart(gameOutro, "nextButton");
+    next->setVisible(true);
     const bool previous = quizPresenter && quizPresenter->isPreviousQuiz();
     const bool played = quizPresenter && quizPresenter->hasOpponentPlayed();
-    TranslationManager::setText(field(next, "textfield"), previous || played ? "NEXT_BTN" : "SEND_CHALLENGE_BTN");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(next, "textfield"), previous || played ? "NEXT_BTN" : "SEND_CHALLENGE_BTN");
 }
 
 void QuizResultScreen::setupActionButtonForChat()
 {
-    auto next = at(gameOutro, "nextButton");
-    show(next, false);
-    TranslationManager::setText(field(next, "textfield"), "NEXT_BTN");
+    auto next = requirePart(gameOutro, "nextButton");
+    next->setVisible(false);
+    TranslationManager::setText(requirePart<rt::TextField>(next, "textfield"), "NEXT_BTN");
     auto& library = SymbolLibrary::instance();
     if (isFirstChallenge) {
         _nextButtonNewUser = library.createAs<rt::MovieClip>("NextGreenButtonLarge");
         _nextButtonNewUser->setX(-303.6);
         _nextButtonNewUser->setY(379);
-        TranslationManager::setText(field(_nextButtonNewUser, "textfield"), "SEND_CHALLENGE_BTN");
+        TranslationManager::setText(requirePart<rt::TextField>(_nextButtonNewUser, "textfield"), "SEND_CHALLENGE_BTN");
         gameOutro->addChild(_nextButtonNewUser);
-        hear(_nextButtonNewUser, "click", [this](rt::Event&) { onActionButtonClicked(); });
+        _heard.listen(_nextButtonNewUser, "click", [this](rt::Event&) { onActionButtonClicked(); });
         return;
     }
     _previousChallengeActionButtons = library.createAs<rt::MovieClip>("PreviousChallengeAction");
     _previousChallengeActionButtons->setX(-303.6);
     _previousChallengeActionButtons->setY(379);
     gameOutro->addChild(_previousChallengeActionButtons);
-    hear(at(_previousChallengeActionButtons, "chatButton"), "click", [this] { onChatButtonClicked(); });
-    TranslationManager::setText(field(_previousChallengeActionButtons, "nextButton.textfield"), "NEXT_BTN");
-    hear(at(_previousChallengeActionButtons, "nextButton"), "click", [this] { onActionButtonClicked(); });
+    _heard.listen(
+        requirePart(_previousChallengeActionButtons, "chatButton"), "click", [this] { onChatButtonClicked(); });
+    TranslationManager::setText(
+        requirePart<rt::TextField>(_previousChallengeActionButtons, "nextButton.textfield"), "NEXT_BTN");
+    _heard.listen(
+        requirePart(_previousChallengeActionButtons, "nextButton"), "click", [this] { onActionButtonClicked(); });
     setupMessageIndicator();
 }
 
@@ -146,13 +150,12 @@ void QuizResultScreen::setupMessageIndicator()
 {
     if (!pvpStatus || !_previousChallengeActionButtons)
         return;
-    auto chatButton = at(_previousChallengeActionButtons, "chatButton");
+    auto chatButton = requirePart(_previousChallengeActionButtons, "chatButton");
     const std::int32_t n = pvpStatus->getUnreadMessageCount();
     std::shared_ptr<rt::MovieClip> indicator;
     if (n >= 1) {
         indicator = SymbolLibrary::instance().createAs<rt::MovieClip>("UnreadMessageIndicator");
-        if (auto amount = field(indicator, "messageAmount"))
-            amount->setText(n < 100 ? decimal(n) : std::string("99+"));
+        requirePart<rt::TextField>(indicator, "messageAmount")->setText(n < 100 ? decimal(n) : std::string("99+"));
     } else if (pvpStatus->hasAlreadyChatAgainstOpponent()) {
         indicator = SymbolLibrary::instance().createAs<rt::MovieClip>("ChatMessageIndicator");
     }
@@ -199,7 +202,7 @@ void QuizResultScreen::onScreenShotButtonClicked()
 {
     show(bubbleSpeech, false);
     show(_previousChallengeActionButtons, false);
-    show(at(gameResult, "songList.cameraButton"), false);
+    requirePart(gameResult, "songList.cameraButton")->setVisible(false);
     auto weak = weakSelf();
     UIUtils::takeScreenshot(std::static_pointer_cast<rt::Sprite>(sharedDisplayObject()),
         [weak](const std::shared_ptr<rt::BitmapData>& shot) {
@@ -240,7 +243,7 @@ void QuizResultScreen::onScreenshotTaken(const std::shared_ptr<rt::BitmapData>& 
         screenshots->showScreenshotPublishOptions(data);
     show(bubbleSpeech, true);
     show(_previousChallengeActionButtons, true);
-    show(at(gameResult, "songList.cameraButton"), true);
+    requirePart(gameResult, "songList.cameraButton")->setVisible(true);
 }
 
 void QuizResultScreen::removeChatBox()
@@ -263,29 +266,30 @@ void QuizResultScreen::onActionButtonClicked(bool withEvent)
         play(SoundBundler::SoundButtonClick);
     show(_previousChallengeActionButtons, false);
     stopSongPlayback();
-    if (auto next = at(gameOutro, "nextButton")) {
-        next->setVisible(true);
-        _heard.stopListening(next, "click");
-    }
+    auto next = requirePart(gameOutro, "nextButton");
+    next->setVisible(true);
+    _heard.stopListening(next, "click");
     show(_nextButtonNewUser, false);
     if (auto* quizController = QuizController::instance())
         quizController->trackPlaybackSamples(_playbackEvents);
     auto* game = IGame::instance();
     if (quizPresenter && quizPresenter->hasOpponentPlayed()) {
-        if (auto holder = at<rt::MovieClip>(gameOutro, "gameResult"))
+        if (auto holder
+            = part<rt::MovieClip>(gameOutro, "gameResult", "the outro holds the result on frames 1 to 16 only"))
             holder->addChild(gameResult);
         gameResult->setX(UIUtils::stageWidth * 0.5);
         gameResult->setY(0);
         gameOutro->gotoAndPlay(3);
-        if (auto amount = field(gameOutro, "coinsAmount.textfield"))
+        if (auto amount = part<rt::TextField>(
+                gameOutro, "coinsAmount.textfield", "the outro shows the coins on frames 3 to 154 only"))
             amount->setText(decimal(CashAmountUIManager::cashAmount() - (userHasWon ? 3 : 1)));
-        hear(gameOutro, "INCREMENT_CASH_AMOUNT", [this](rt::Event&) { onIncrementCoinsAmount(); });
-        hear(gameOutro, "ENTER_WIN", [this](rt::Event&) { onEnterWin(); });
-        hear(gameOutro, "ENTER_LOST", [this](rt::Event&) { onEnterLost(); });
-        hear(gameOutro, "YOU_WON_ADDED", [this](rt::Event&) { onYouWonTextfieldAdded(); });
-        hear(gameOutro, "YOU_LOST_ADDED", [this](rt::Event&) { onYouLostTextfieldAdded(); });
-        hear(gameOutro, "LEAVE_LOST", [this](rt::Event&) { onYouLostTextfieldAdded(); });
-        hear(gameOutro, "LEAVE_WON", [this](rt::Event&) { onYouWonTextfieldAdded(); });
+        _heard.listen(gameOutro, "INCREMENT_CASH_AMOUNT", [this](rt::Event&) { onIncrementCoinsAmount(); });
+        _heard.listen(gameOutro, "ENTER_WIN", [this](rt::Event&) { onEnterWin(); });
+        _heard.listen(gameOutro, "ENTER_LOST", [this](rt::Event&) { onEnterLost(); });
+        _heard.listen(gameOutro, "YOU_WON_ADDED", [this](rt::Event&) { onYouWonTextfieldAdded(); });
+        _heard.listen(gameOutro, "YOU_LOST_ADDED", [this](rt::Event&) { onYouLostTextfieldAdded(); });
+        _heard.listen(gameOutro, "LEAVE_LOST", [this](rt::Event&) { onYouLostTextfieldAdded(); });
+        _heard.listen(gameOutro, "LEAVE_WON", [this](rt::Event&) { onYouWonTextfieldAdded(); });
         if (game)
             game->logEndTimedEvent("Opened Quiz Result Screen");
         gameOutro->gotoAndPlay(DeviceUtil::isNewIPad() ? 17 : 3);
@@ -319,9 +323,7 @@ void QuizResultScreen::sendRequest()
     if (postCallbackTimerOut)
         postCallbackTimerOut->stop();
     postCallbackTimerOut = rt::Timer::create(5000, 1);
-    hear(postCallbackTimerOut, rt::TimerEvent::TIMER, [this](rt::Event&) {
-        inviteCallback(TIMED_OUT);
-    });
+    _heard.listen(postCallbackTimerOut, rt::TimerEvent::TIMER, [this](rt::Event&) { inviteCallback(TIMED_OUT); });
     postCallbackTimerOut->start();
 }
 
@@ -367,19 +369,20 @@ void QuizResultScreen::showConfirmCancelInvite()
     auto container = SymbolLibrary::instance().createAs<rt::MovieClip>("PopUpContainer");
     if (!container)
         return;
-    auto popup = at<rt::MovieClip>(container, "popup");
+    auto popup = requirePart<rt::MovieClip>(container, "popup");
     container->setScaleX(UIUtils::scaleRatio);
     container->setScaleY(UIUtils::scaleRatio);
     container->setX(UIUtils::stageWidth * 0.5);
-    if (popup)
-        popup->gotoAndPlay("twoButton");
-    container->setY(UIUtils::stageHeight - ((popup ? popup->height() : 0) + 40) * UIUtils::scaleRatio);
-    TranslationManager::setText(field(popup, "title"), "CANCEL_FACEBOOK_REQUEST");
-    TranslationManager::setText(field(popup, "text"), "CONFIRM_CANCEL_FACEBOOK_REQUEST");
+    popup->gotoAndPlay("twoButton");
+    container->setY(UIUtils::stageHeight - (popup->height() + 40) * UIUtils::scaleRatio);
+    TranslationManager::setText(requirePart<rt::TextField>(popup, "title"), "CANCEL_FACEBOOK_REQUEST");
+    TranslationManager::setText(requirePart<rt::TextField>(popup, "text"), "CONFIRM_CANCEL_FACEBOOK_REQUEST");
     // The clip's "yes" button carries the answer that keeps the request, its "no" button the one
     // that confirms the cancellation.
-    TranslationManager::setText(field(popup, "yesButton.text"), "NO_BTN");
-    TranslationManager::setText(field(popup, "noButton.text"), "YES_BTN");
+    constexpr std::string_view NO_TEXT_PART
+        = "the popup's answer buttons label themselves with a textfield, not a text";
+    TranslationManager::setText(part<rt::TextField>(popup, "yesButton.text", NO_TEXT_PART), "NO_BTN");
+    TranslationManager::setText(part<rt::TextField>(popup, "noButton.text", NO_TEXT_PART), "YES_BTN");
     auto answer = [this, container](std::function<void(QuizResultScreen&)> then) {
         return [weak = weakSelf(), container, then](rt::Event&) {
             if (weak.expired())
@@ -395,10 +398,11 @@ void QuizResultScreen::showConfirmCancelInvite()
             });
         };
     };
-    if (auto yes = at(popup, "yesButton"))
-        yes->addEventListener("click", answer([](QuizResultScreen& s) { s.sendRequest(); }));
-    if (auto no = at(popup, "noButton"))
-        no->addEventListener("click", answer([](QuizResultScreen& s) { s.confirmCancel(); }));
+    constexpr std::string_view ANSWER_FRAMES = "the popup shows its answer buttons on its two-button frame only";
+    if (auto yes = part(popup, "yesButton", ANSWER_FRAMES))
+        yes->addEventListener("click", weakSelf(), answer([](QuizResultScreen& s) { s.sendRequest(); }));
+    if (auto no = part(popup, "noButton", ANSWER_FRAMES))
+        no->addEventListener("click", weakSelf(), answer([](QuizResultScreen& s) { s.confirmCancel(); }));
     addChild(container);
 }
 
@@ -436,7 +440,7 @@ void QuizResultScreen::showNextChallengeButtons()
     nextChallengeButtonsContainer = rt::Sprite::create();
     auto home = library.create("GameOutroBackHome");
     home->setName("homeButton");
-    hear(home, "click", [this] { onHomeButtonClicked(); });
+    _heard.listen(home, "click", [this] { onHomeButtonClicked(); });
     auto* quizController = QuizController::instance();
     const int n = quizController ? quizController->getPendingChallengeNumber() : 0;
     nextChallengeButtonsContainer->addChild(home);
@@ -446,8 +450,8 @@ void QuizResultScreen::showNextChallengeButtons()
     if (n != 0) {
         auto badge = library.createAs<PowerUpCount>("PowerUpCountQuizResult");
         auto button = library.create("GameOutroSmlNextBlueButton");
-        TranslationManager::setText(field(button, "textfield"), "NEXT_CHALLENGE_BTN");
-        hear(button, "click", [this] { onNextChallengeClicked(); });
+        TranslationManager::setText(requirePart<rt::TextField>(button, "textfield"), "NEXT_CHALLENGE_BTN");
+        _heard.listen(button, "click", [this] { onNextChallengeClicked(); });
         nextChallengeButtonsContainer->addChild(button);
         if (badge)
             nextChallengeButtonsContainer->addChild(badge);
@@ -467,40 +471,35 @@ void QuizResultScreen::showNextChallengeButtons()
         std::shared_ptr<rt::DisplayObject> button;
         if (m >= 1 && GameConstants::isFlickoryOut) {
             button = library.create("NextChallengeFlickoryButton");
-            FontManager::setFormatedText(field(button, "count"), decimal(m));
+            FontManager::setFormatedText(requirePart<rt::TextField>(button, "count"), decimal(m));
             std::string text = rt::replaceFirst(TranslationManager::getText("NEXT_CHALLENGE_CROSS_PROMO_BUTTON"), "{app}", "Flickory");
-            auto caption = field(button, "textfield");
+            auto caption = requirePart<rt::TextField>(button, "textfield");
             const int i = rt::utf16IndexOf(text, "Flickory");
             const int length = static_cast<int>(rt::utf16Length(text));
             if (i < 0) {
                 // Without the name there is no place to break nor a name to enlarge.
                 Logger::warn("QuizResultScreen", "the cross-promotion text does not name the app");
-                if (caption)
-                    caption->setText(text);
+                caption->setText(text);
             } else {
                 const bool last = i + 8 == length;
                 const int breakAt = std::min(last ? i : i + 9, length);
                 text = rt::utf16Substring(text, 0, breakAt) + "\n" + rt::utf16Substring(text, breakAt);
-                if (caption) {
-                    caption->setText(text);
-                    rt::TextFormat bigger;
-                    bigger.size = 28;
-                    const int from = last ? i + 1 : i;
-                    caption->setTextFormat(bigger, from, from + 8);
-                }
+                caption->setText(text);
+                rt::TextFormat bigger;
+                bigger.size = 28;
+                const int from = last ? i + 1 : i;
+                caption->setTextFormat(bigger, from, from + 8);
             }
-            if (caption) {
-                caption->setHeight(caption->textHeight() + 5);
-                caption->setWidth(caption->textWidth() + 5);
-                UIUtils::verticalCenterTextfield(caption);
-            }
-            hear(button, "click", [this](rt::Event&) { onCrossPromoClick(); });
+            caption->setHeight(caption->textHeight() + 5);
+            caption->setWidth(caption->textWidth() + 5);
+            UIUtils::verticalCenterTextfield(caption);
+            _heard.listen(button, "click", [this](rt::Event&) { onCrossPromoClick(); });
             if (game)
                 game->logEvent("Brimble CrossPromo Displayed", rt::Value::object({{"screen", "next"}}));
         } else if (quizController && quizController->canShowCreateGameAfterChallenge()) {
             button = library.create("GameOutroCreateGameButton");
-            TranslationManager::setText(field(button, "textfield"), "CREATE_GAME_BTN");
-            hear(button, "click", [this](rt::Event&) { onNextChallengeClicked(); });
+            TranslationManager::setText(requirePart<rt::TextField>(button, "textfield"), "CREATE_GAME_BTN");
+            _heard.listen(button, "click", [this](rt::Event&) { onNextChallengeClicked(); });
             if (game)
                 game->logEvent("Create Pvp Display", rt::Value::null());
         } else {
@@ -512,10 +511,10 @@ void QuizResultScreen::showNextChallengeButtons()
         button->setX(besideHome);
         nextChallengeButtonsContainer->addChild(button);
     }
-    auto next = at(gameOutro, "nextButton");
+    auto next = requirePart(gameOutro, "nextButton");
     nextChallengeButtonsContainer->setX(370);
-    nextChallengeButtonsContainer->setY(next ? next->y() : 0);
-    show(next, false);
+    nextChallengeButtonsContainer->setY(next->y());
+    next->setVisible(false);
     nextChallengeButtonsContainer->setMouseEnabled(false);
     nextChallengeButtonsContainer->setMouseChildren(false);
     currentFrame = FRAMES_ALLOWED;

@@ -4,7 +4,6 @@
 #include "runtime/display/TextField.h"
 #include "runtime/values/Number.h"
 #include "ui/SoundManager.h"
-#include "ui/quiz/ArtChild.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,25 +11,14 @@
 #include <string>
 #include <string_view>
 
-// How the quiz result screen's parts read its art and speak: paths into the clips, sounds, and
-// the backgrounds' colours.
+// How the quiz result screen's parts speak: sounds, shown or hidden parts, numbers and the
+// backgrounds' colours.
 namespace brimble::quizresult {
 
 inline void play(std::string_view sound)
 {
     if (auto* sounds = SoundManager::instance())
         sounds->play(sound);
-}
-
-template <typename T = rt::DisplayObject>
-std::shared_ptr<T> at(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return ArtChild::at<T>(from, path);
-}
-
-inline std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return ArtChild::at<rt::TextField>(from, path);
 }
 
 inline void show(const std::shared_ptr<rt::DisplayObject>& object, bool visible)

@@ -69,6 +69,12 @@ namespace brimble {
 
 using namespace quizresult;
 
+namespace {
+// The outro's timeline holds these parts on some of its frames only.
+constexpr std::string_view COINS_FRAMES = "the outro shows the coins on frames 3 to 154 only";
+constexpr std::string_view SCORE_PANEL_FRAMES = "the outro shows the weekly scores from frame 155 only";
+} // namespace
+
 // ---- scores, coins and weekly score ----
 
 void QuizResultScreen::setupFriendsAndUserPanel(
@@ -88,36 +94,32 @@ void QuizResultScreen::setupFriendsAndUserPanel(
     const bool userOnline = game && game->isCurrentUserOnline();
     const std::string frame = userVip || opponentVip ? "vip" : "white";
 
-    if (auto stars = at<MasteryMeter>(friendsPanel, "stars"))
-        stars->setLevelAndCompletion(opponentMastery.getLevel(), opponentMastery.getCompletion());
-    FontManager::setFormatedText(field(friendsPanel, "friendsName"), quizPresenter ? opt(quizPresenter->opponentName()) : "");
-    if (auto picture = at(friendsPanel, "friendsPicture"); picture && picture->parent())
-        ProfilePicture::replace(picture, pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "",
-            quizPresenter ? opt(quizPresenter->opponentFacebookId()) : "", frame);
+    requirePart<MasteryMeter>(friendsPanel, "stars")
+        ->setLevelAndCompletion(opponentMastery.getLevel(), opponentMastery.getCompletion());
+    FontManager::setFormatedText(requirePart<rt::TextField>(friendsPanel, "friendsName"),
+        quizPresenter ? opt(quizPresenter->opponentName()) : "");
+    ProfilePicture::replace(requirePart(friendsPanel, "friendsPicture"),
+        pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "",
+        quizPresenter ? opt(quizPresenter->opponentFacebookId()) : "", frame);
     if (displayScore)
-        if (auto score = field(friendsPanel, "friendsScore"))
-            score->setText(decimal(currentOpponentScore));
-    if (auto status = at<rt::MovieClip>(friendsPanel, "status"))
-        status->gotoAndStop(opponentOnline ? "online" : "offline");
+        requirePart<rt::TextField>(friendsPanel, "friendsScore")->setText(decimal(currentOpponentScore));
+    requirePart<rt::MovieClip>(friendsPanel, "status")->gotoAndStop(opponentOnline ? "online" : "offline");
 
-    if (auto stars = at<MasteryMeter>(userPanel, "stars"))
-        stars->setLevelAndCompletion(userMastery.getLevel(), userMastery.getCompletion());
-    TranslationManager::setText(field(userPanel, "userName"), "ME");
-    if (auto picture = at(userPanel, "userPicture"); picture && picture->parent())
-        ProfilePicture::replaceMyPicture(picture, frame);
+    requirePart<MasteryMeter>(userPanel, "stars")
+        ->setLevelAndCompletion(userMastery.getLevel(), userMastery.getCompletion());
+    TranslationManager::setText(requirePart<rt::TextField>(userPanel, "userName"), "ME");
+    ProfilePicture::replaceMyPicture(requirePart(userPanel, "userPicture"), frame);
     if (displayScore)
-        if (auto score = field(userPanel, "userScore"))
-            score->setText(decimal(currentUserScore));
-    if (auto status = at<rt::MovieClip>(userPanel, "status"))
-        status->gotoAndStop(userOnline ? "online" : "offline");
+        requirePart<rt::TextField>(userPanel, "userScore")->setText(decimal(currentUserScore));
+    requirePart<rt::MovieClip>(userPanel, "status")->gotoAndStop(userOnline ? "online" : "offline");
 
     friendsPanel->setMouseChildren(false);
     userPanel->setMouseChildren(false);
     // As laid out, the pictures that take these taps lie under the new picture clips and the
     // panels pass no taps to their children: the handlers stay, unreached.
     if (quizPresenter && (quizPresenter->isPreviousQuiz() || !quizPresenter->hasOpponentPlayed())) {
-        hear(at(userPanel, "userPicture"), "click", [this] { showUserProfile(); });
-        hear(at(friendsPanel, "friendsPicture"), "click", [this] { showOpponentProfile(); });
+        _heard.listen(requirePart(userPanel, "userPicture"), "click", [this] { showUserProfile(); });
+        _heard.listen(requirePart(friendsPanel, "friendsPicture"), "click", [this] { showOpponentProfile(); });
     }
 }
 
@@ -141,8 +143,8 @@ void QuizResultScreen::onLikeAnimationDone()
         auto oldScore = newHighscore.get("oldScore").toUint32();
         auto newScore = newHighscore.get("newScore").toUint32();
         auto notice = NewHighScoreNotification::create(oldScore, newScore);
-        hear(notice, rt::Event::REMOVED_FROM_STAGE,
-            [this](rt::Event&) { onNewHighScoreNotificationFinished(); });
+        _heard.listen(
+            notice, rt::Event::REMOVED_FROM_STAGE, [this](rt::Event&) { onNewHighScoreNotificationFinished(); });
         addChild(notice);
         if (auto* carousel = CarouselController::instance())
             carousel->forceHighScorePanel();
@@ -150,25 +152,23 @@ void QuizResultScreen::onLikeAnimationDone()
         if (auto* gameCenter = GameCenterManager::instance())
             gameCenter->updateHighscore(newScore);
     } else {
-        hear(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
+        _heard.listen(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
         gameOutro->gotoAndStop(2);
     }
     const bool opponentPlayed = quizPresenter && quizPresenter->hasOpponentPlayed();
     if (opponentPlayed) {
         const bool won = gameOutro->getMember("userHasWon").toBoolean();
-        if (auto look = at<rt::MovieClip>(gameResult, won ? "userPanel.userPanel" : "friendsPanel.friendsPanel"))
-            look->gotoAndStop(8);
+        requirePart<rt::MovieClip>(gameResult, won ? "userPanel.userPanel" : "friendsPanel.friendsPanel")
+            ->gotoAndStop(8);
     }
     const bool mouse = (quizPresenter && quizPresenter->isPreviousQuiz()) || !opponentPlayed;
-    if (auto panel = at<rt::MovieClip>(gameResult, "friendsPanel"))
-        panel->setMouseChildren(mouse);
-    if (auto panel = at<rt::MovieClip>(gameResult, "userPanel"))
-        panel->setMouseChildren(mouse);
+    requirePart<rt::MovieClip>(gameResult, "friendsPanel")->setMouseChildren(mouse);
+    requirePart<rt::MovieClip>(gameResult, "userPanel")->setMouseChildren(mouse);
 }
 
 void QuizResultScreen::onNewHighScoreNotificationFinished()
 {
-    hear(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
+    _heard.listen(gameOutro, "ACTION_BUTTON_DISPLAYED", [this] { onActionButtonDisplayed(); });
     gameOutro->gotoAndStop(2);
 }
 
@@ -182,13 +182,13 @@ void QuizResultScreen::onPlayCoinDropSound()
 void QuizResultScreen::showCoinsEarnedText()
 {
     hasShownCoinsEarnedText = true;
-    if (auto caption = at(gameOutro, "coinsExplanation"))
-        TranslationManager::setText(field(caption, "textfield"), "EARNED_COINS_LABEL");
+    if (auto caption = part(gameOutro, "coinsExplanation", COINS_FRAMES))
+        TranslationManager::setText(requirePart<rt::TextField>(caption, "textfield"), "EARNED_COINS_LABEL");
 }
 
 void QuizResultScreen::onIncrementCoinsAmount()
 {
-    auto amount = field(gameOutro, "coinsAmount.textfield");
+    auto amount = part<rt::TextField>(gameOutro, "coinsAmount.textfield", COINS_FRAMES);
     if (!amount)
         return;
     // A text that is no number reads 0.
@@ -200,84 +200,78 @@ void QuizResultScreen::onIncrementCoinsAmount()
 void QuizResultScreen::showWeeklyScoreFromWinning()
 {
     play(SoundBundler::SoundButtonClick);
-    _heard.stopListening(at(gameOutro, "nextButton"), "click");
-    if (auto songList = at<rt::MovieClip>(gameResult, "songList"))
-        _heard.stopListening(songList, rt::Event::ENTER_FRAME);
+    _heard.stopListening(requirePart(gameOutro, "nextButton"), "click");
+    _heard.stopListening(requirePart(gameResult, "songList"), rt::Event::ENTER_FRAME);
     gameOutro->gotoAndPlay("WhenYouWonOut");
-    hear(gameOutro, "EXIT_WIN", [this](rt::Event&) { showWeeklyScore(); });
+    _heard.listen(gameOutro, "EXIT_WIN", [this](rt::Event&) { showWeeklyScore(); });
 }
 
 void QuizResultScreen::showWeeklyScoreFromLosing()
 {
     play(SoundBundler::SoundButtonClick);
-    _heard.stopListening(at(gameOutro, "nextButton"), "click");
-    if (auto songList = at<rt::MovieClip>(gameResult, "songList"))
-        _heard.stopListening(songList, rt::Event::ENTER_FRAME);
+    _heard.stopListening(requirePart(gameOutro, "nextButton"), "click");
+    _heard.stopListening(requirePart(gameResult, "songList"), rt::Event::ENTER_FRAME);
     gameOutro->gotoAndPlay("WhenYouLostOut");
-    hear(gameOutro, "EXIT_LOST", [this](rt::Event&) { showWeeklyScore(); });
+    _heard.listen(gameOutro, "EXIT_LOST", [this](rt::Event&) { showWeeklyScore(); });
 }
 
 void QuizResultScreen::showWeeklyScore()
 {
     // Listening first: the jump runs the frame's script, which announces "ENTER_SCORE", at once.
-    hear(at(gameOutro, "nextButton"), "click", [this](rt::Event&) { startNewQuiz(); });
-    hear(gameOutro, "ENTER_SCORE", [this](rt::Event&) { onWeeklyScoreShowed(); });
+    _heard.listen(requirePart(gameOutro, "nextButton"), "click", [this](rt::Event&) { startNewQuiz(); });
+    _heard.listen(gameOutro, "ENTER_SCORE", [this](rt::Event&) { onWeeklyScoreShowed(); });
     gameOutro->gotoAndPlay("WeeklyScore");
 }
 
 std::shared_ptr<rt::MovieClip> QuizResultScreen::winnerCounter() const
 {
-    return at<rt::MovieClip>(gameOutro, userHasWon ? "scorePanel.userCounter" : "scorePanel.opponentCounter");
+    return part<rt::MovieClip>(
+        gameOutro, userHasWon ? "scorePanel.userCounter" : "scorePanel.opponentCounter", SCORE_PANEL_FRAMES);
 }
 
 void QuizResultScreen::onWeeklyScoreShowed()
 {
     _heard.stopListening(gameOutro, "ENTER_SCORE");
-    hear(gameOutro, "UPDATE_COUNTER", [this](rt::Event&) { onWillUpdateCounter(); });
+    _heard.listen(gameOutro, "UPDATE_COUNTER", [this](rt::Event&) { onWillUpdateCounter(); });
     drawGradient(NEUTRAL_INNER, NEUTRAL_OUTER);
-    auto panel = at<rt::MovieClip>(gameOutro, "scorePanel");
-    FontManager::setFormatedText(field(panel, "opponentName"), quizPresenter ? opt(quizPresenter->opponentName()) : "");
-    TranslationManager::setText(field(gameOutro, "weeklyScoreTitle.textfield"), "WEEKLY_SCORES_TITLE");
-    TranslationManager::setText(field(panel, "userName"), "ME");
-    if (auto picture = at(panel, "friendsPicture"); picture && picture->parent())
-        ProfilePicture::replace(picture, pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "",
-            quizPresenter ? opt(quizPresenter->opponentFacebookId()) : "",
-            pvpStatus && pvpStatus->getIsOpponentVip() ? "vip" : "white");
-    if (auto picture = at(panel, "userPicture"); picture && picture->parent())
-        ProfilePicture::replaceMyPicture(picture);
+    // The outro announces the scores on the first frame that holds their panel.
+    auto panel = requirePart<rt::MovieClip>(gameOutro, "scorePanel");
+    FontManager::setFormatedText(
+        requirePart<rt::TextField>(panel, "opponentName"), quizPresenter ? opt(quizPresenter->opponentName()) : "");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(gameOutro, "weeklyScoreTitle.textfield"), "WEEKLY_SCORES_TITLE");
+    TranslationManager::setText(requirePart<rt::TextField>(panel, "userName"), "ME");
+    ProfilePicture::replace(requirePart(panel, "friendsPicture"), pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "",
+        quizPresenter ? opt(quizPresenter->opponentFacebookId()) : "",
+        pvpStatus && pvpStatus->getIsOpponentVip() ? "vip" : "white");
+    ProfilePicture::replaceMyPicture(requirePart(panel, "userPicture"));
     const std::int32_t userScore = pvpStatus ? pvpStatus->getUserScore() : 0;
     const std::int32_t opponentScore = pvpStatus ? pvpStatus->getOpponentScore() : 0;
-    if (auto text = field(panel, "opponentCounter.previous.textfield"))
-        text->setText(decimal(opponentScore));
-    if (auto text = field(panel, "userCounter.previous.textfield"))
-        text->setText(decimal(userScore));
+    requirePart<rt::TextField>(panel, "opponentCounter.previous.textfield")->setText(decimal(opponentScore));
+    requirePart<rt::TextField>(panel, "userCounter.previous.textfield")->setText(decimal(userScore));
     const std::int32_t winnerScore = userHasWon ? userScore : opponentScore;
     auto counter = winnerCounter();
     if (quizPresenter && quizPresenter->isPreviousQuiz()) {
         if (userScore == opponentScore && userScore < 1) {
-            auto opponentCounter = at(panel, "opponentCounter");
-            show(at(panel, "userCounter"), false);
-            show(opponentCounter, false);
-            show(at(panel, "separator"), false);
+            auto opponentCounter = requirePart(panel, "opponentCounter");
+            requirePart(panel, "userCounter")->setVisible(false);
+            opponentCounter->setVisible(false);
+            requirePart(panel, "separator")->setVisible(false);
             newWeekReset = SymbolLibrary::instance().createAs<rt::MovieClip>("NewWeekResetScore");
-            if (newWeekReset && panel) {
-                if (opponentCounter) {
-                    newWeekReset->setX(opponentCounter->x());
-                    newWeekReset->setY(opponentCounter->y());
-                }
+            if (newWeekReset) {
+                newWeekReset->setX(opponentCounter->x());
+                newWeekReset->setY(opponentCounter->y());
                 newWeekReset->stop();
                 panel->addChild(newWeekReset);
             }
         } else if (counter) {
-            if (auto text = field(counter, "previous.textfield"))
-                text->setText(decimal(winnerScore - 1));
+            requirePart<rt::TextField>(counter, "previous.textfield")->setText(decimal(winnerScore - 1));
             counter->setMember("nextCount", rt::Value(winnerScore));
         }
     } else if (counter) {
         counter->setMember("nextCount", rt::Value(winnerScore + 1));
     }
-    if (panel)
-        ClockUIManager::registerCountdownUI(panel);
+    ClockUIManager::registerCountdownUI(panel);
     if (pvpStatus)
         pvpStatus->computePriority();
 }
@@ -295,9 +289,9 @@ void QuizResultScreen::onWillUpdateCounter()
 void QuizResultScreen::startNewQuiz()
 {
     play(SoundBundler::SoundButtonClick);
-    if (auto panel = at<rt::MovieClip>(gameOutro, "scorePanel"))
+    if (auto panel = part<rt::MovieClip>(gameOutro, "scorePanel", SCORE_PANEL_FRAMES))
         ClockUIManager::unRegisterCountdownUI(panel);
-    _heard.stopListening(at(gameOutro, "nextButton"), "click");
+    _heard.stopListening(requirePart(gameOutro, "nextButton"), "click");
     auto keep = sharedDisplayObject();
     dispatchExit(CONTINUE_PVP);
     cleanupScreenBeforeDestruction();

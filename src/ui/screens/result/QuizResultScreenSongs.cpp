@@ -74,14 +74,15 @@ using namespace quizresult;
 void QuizResultScreen::onLikedDataCallback(const std::shared_ptr<IsLikedSearchResults>& value)
 {
     _likedSongs = value;
-    if (at(gameResult, "songList") && likeAnimationManager && likeAnimationManager->isReady())
+    // The answer may come before the screen is built.
+    if (gameResult && likeAnimationManager && likeAnimationManager->isReady())
         likeAnimationManager->playLikeAnimation(_likedSongs);
 }
 
 void QuizResultScreen::onLikedDataReturnCallback(const std::shared_ptr<IsLikedSearchResults>& value)
 {
     _likedSongs = value;
-    if (at(gameResult, "songList") && likeAnimationManager)
+    if (gameResult && likeAnimationManager)
         likeAnimationManager->setLikeAnimsInstantly(_likedSongs);
 }
 
@@ -104,9 +105,9 @@ void QuizResultScreen::onBandsInTownCallOver(const BandsInTownEvent& event)
 void QuizResultScreen::onPreviousOverlayClicked()
 {
     play(SoundBundler::SoundButtonClick);
-    auto songList = at<rt::MovieClip>(gameResult, "songList");
-    if (previousChallengeOverlay && songList && previousChallengeOverlay->parent().get() == songList.get()) {
-        _heard.stopListening(at(previousChallengeOverlay, "nextButton"), "click");
+    auto songList = requirePart<rt::MovieClip>(gameResult, "songList");
+    if (previousChallengeOverlay && previousChallengeOverlay->parent().get() == songList.get()) {
+        _heard.stopListening(requirePart(previousChallengeOverlay, "nextButton"), "click");
         UIUtils::removeFromParent(previousChallengeOverlay);
         previousChallengeOverlay.reset();
     }
@@ -148,8 +149,7 @@ void QuizResultScreen::removeBubbleSpeach()
 
 void QuizResultScreen::showSongListResult()
 {
-    if (auto songList = at<rt::MovieClip>(gameResult, "songList"))
-        songList->gotoAndPlay(2);
+    requirePart<rt::MovieClip>(gameResult, "songList")->gotoAndPlay(2);
 }
 
 void QuizResultScreen::songAdded()
@@ -179,14 +179,14 @@ void QuizResultScreen::setupCurrentAnswerIfNeeded()
         setupCurrentAnswerTexts(row, question,
             _bandsInTownManager ? _bandsInTownManager->getResultsForArtist(artist) : std::make_shared<BandsInTownSearchResults>());
     }
-    for (auto name : {"playerLike", "opponentLike"})
-        if (auto like = at<rt::MovieClip>(row, name)) {
-            like->stop();
-            like->setVisible(false);
-        }
+    for (auto name : {"playerLike", "opponentLike"}) {
+        auto like = requirePart<rt::MovieClip>(row, name);
+        like->stop();
+        like->setVisible(false);
+    }
     if (question)
         setupCurrentAnswerPictures(row, question);
-    hear(row, "click", [this](rt::Event& e) { onSongClicked(e); });
+    _heard.listen(row, "click", [this](rt::Event& e) { onSongClicked(e); });
     if (question) {
         if (auto* symbol = dynamic_cast<Symbol*>(row.get()))
             symbol->trace("[QuizResultScreen] song " + std::to_string(count) + " " + std::to_string(question->getUserScore()));
@@ -204,12 +204,10 @@ void QuizResultScreen::setupCurrentAnswerTexts(const std::shared_ptr<rt::MovieCl
         return;
     std::string artist = song->getProposalFromType(std::string(Question::ARTIST_TYPE));
     std::string title = song->getProposalFromType(std::string(Question::SONG_TYPE));
-    if (auto artistField = field(currentSong, "artistTextfield"))
-        artistField->setAutoSize("left");
+    requirePart<rt::TextField>(currentSong, "artistTextfield")->setAutoSize("left");
     showBandsInTownBadgeAndUpdateTextField(results, &artist, currentSong);
-    auto titleField = field(currentSong, "songTextfield");
-    if (titleField)
-        titleField->setMouseEnabled(false);
+    auto titleField = requirePart<rt::TextField>(currentSong, "songTextfield");
+    titleField->setMouseEnabled(false);
     if (rt::utf16Length(title) > 16)
         title = rt::utf16Substring(title, 0, 16) + "...";
     FontManager::setFormatedText(titleField, title);
@@ -220,63 +218,56 @@ void QuizResultScreen::showBandsInTownBadgeAndUpdateTextField(const std::shared_
 {
     if (!songInfoMC || !artistName || !results || !quizPresenter)
         return;
-    auto artistField = field(songInfoMC, "artistTextfield");
-    auto badge = at(songInfoMC, "onTourBadge");
+    auto artistField = requirePart<rt::TextField>(songInfoMC, "artistTextfield");
+    auto badge = requirePart(songInfoMC, "onTourBadge");
     if (results->count() < 1) {
         // Server names are shown as plain text, never read as markup.
-        if (artistField)
-            artistField->setText(*artistName);
-        show(badge, false);
+        artistField->setText(*artistName);
+        badge->setVisible(false);
         return;
     }
     const std::size_t max = quizPresenter->isPreviousQuiz() ? 14 : 17;
     std::string name = *artistName;
     if (rt::utf16Length(name) > max)
         name = rt::utf16Substring(name, 0, static_cast<double>(max)) + "...";
-    if (artistField)
-        artistField->setText(name);
-    if (badge) {
-        badge->setVisible(true);
-        TranslationManager::setText(field(badge, "textfield"), "ON_TOUR_BTN");
-        if (artistField)
-            badge->setX(artistField->x() + artistField->width() + 10);
-    }
+    artistField->setText(name);
+    badge->setVisible(true);
+    TranslationManager::setText(requirePart<rt::TextField>(badge, "textfield"), "ON_TOUR_BTN");
+    badge->setX(artistField->x() + artistField->width() + 10);
 }
 
 void QuizResultScreen::setupCurrentAnswerPictures(
     const std::shared_ptr<rt::MovieClip>& currentSong, const std::shared_ptr<Question>& q)
 {
     auto timeText = [](std::int32_t ms) { return decimal(ms / 1000.0) + "s"; };
-    auto friendsPicture = at<rt::MovieClip>(currentSong, "friendsPicture");
+    auto friendsPicture = requirePart<rt::MovieClip>(currentSong, "friendsPicture");
     if (quizPresenter->hasOpponentPlayed()) {
-        if (friendsPicture) {
-            friendsPicture->setVisible(true);
-            if (q->getOpponentAnswerPosition() == q->getAnswerPosition()) {
-                friendsPicture->setMember("answerTime", rt::Value(timeText(q->getOpponentAnswerTime())));
-                friendsPicture->gotoAndPlay("CorrectAnswer");
-            } else
-                friendsPicture->gotoAndPlay("WrongAnswer");
-            PictureManager::loadOtherUserPicture(opt(quizPresenter->opponentFacebookId()),
-                pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "", UIUtils::loadPicture(70), at(friendsPicture, "picture"),
-                false);
-        }
+        friendsPicture->setVisible(true);
+        if (q->getOpponentAnswerPosition() == q->getAnswerPosition()) {
+            friendsPicture->setMember("answerTime", rt::Value(timeText(q->getOpponentAnswerTime())));
+            friendsPicture->gotoAndPlay("CorrectAnswer");
+        } else
+            friendsPicture->gotoAndPlay("WrongAnswer");
+        PictureManager::loadOtherUserPicture(opt(quizPresenter->opponentFacebookId()),
+            pvpStatus ? opt(pvpStatus->getOpponentBrimId()) : "", UIUtils::loadPicture(70),
+            requirePart(friendsPicture, "picture"), false);
         amountOpponentToAdd += q->getOpponentScore();
     } else
-        show(friendsPicture, false);
-    if (auto userPicture = at<rt::MovieClip>(currentSong, "userPicture")) {
-        userPicture->setMember("answerTime", rt::Value(timeText(q->getUserAnswerTime())));
-        userPicture->gotoAndPlay(q->getUserAnswerPosition() == q->getAnswerPosition() ? "CorrectAnswer" : "WrongAnswer");
-        PictureManager::loadMyUserPicture(UIUtils::loadPicture(70), at(userPicture, "picture"));
-    }
+        friendsPicture->setVisible(false);
+    auto userPicture = requirePart<rt::MovieClip>(currentSong, "userPicture");
+    userPicture->setMember("answerTime", rt::Value(timeText(q->getUserAnswerTime())));
+    userPicture->gotoAndPlay(q->getUserAnswerPosition() == q->getAnswerPosition() ? "CorrectAnswer" : "WrongAnswer");
+    PictureManager::loadMyUserPicture(UIUtils::loadPicture(70), requirePart(userPicture, "picture"));
     auto song = q->getAnswerSong();
     auto weak = weakSelf();
-    PictureManager::loadArtwork(song.get(),
+    PictureManager::loadArtwork(
+        song.get(),
         [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
             if (auto self = weak.lock())
                 self->onArtworkLoaded(data, container);
         },
-        at(currentSong, "cover"), false);
-    show(at(currentSong, "playMusicButton"), false);
+        requirePart(currentSong, "cover"), false);
+    requirePart(currentSong, "playMusicButton")->setVisible(false);
 }
 
 void QuizResultScreen::onArtworkLoaded(const std::shared_ptr<rt::BitmapData>& bitmapData, const std::shared_ptr<rt::DisplayObject>& container)
@@ -324,7 +315,7 @@ void QuizResultScreen::configureScrollingPanes()
     gameResult->setX(gameResult->x() + UIUtils::stageWidth * 0.5 / UIUtils::scaleRatio);
     gameResult->setY(gameResult->y() + UIUtils::stageHeight * 0.5 / UIUtils::scaleRatio);
     for (int i = 0; auto row = songRow(i); ++i) {
-        show(at(row, "playMusicButton"), true);
+        requirePart(row, "playMusicButton")->setVisible(true);
         if (i == 4)
             break;
     }

@@ -30,7 +30,6 @@
 #include "ui/generic/AbstractScreen.h"
 #include "ui/generic/ProfilePicture.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/scroll/HorizontalScrollController.h"
 
 #include <algorithm>
@@ -47,10 +46,12 @@ void play(std::string_view sound)
         sounds->play(sound);
 }
 
-std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return ArtChild::at<rt::TextField>(from, path);
-}
+// The summary's timeline shows its later parts only on the frames where they play.
+constexpr std::string_view FROM_FRAME_14_TO_47 = "the summary's timeline holds it on frames 14 to 47 only";
+constexpr std::string_view FROM_FRAME_38 = "the summary's timeline holds it from frame 38 only";
+constexpr std::string_view FROM_FRAME_43_TO_47 = "the summary's timeline holds it on frames 43 to 47 only";
+constexpr std::string_view FROM_FRAME_43 = "the summary's timeline holds it from frame 43 only";
+constexpr std::string_view FROM_FRAME_61 = "the summary's timeline holds it from frame 61 only";
 
 std::string decimal(double n) { return rt::numberToString(n); }
 
@@ -64,9 +65,7 @@ void addAt(rt::DisplayObjectContainer& parent, const std::shared_ptr<rt::Display
 
 std::shared_ptr<ResetWeeklyScoreAnimation> ResetWeeklyScoreAnimation::create()
 {
-    std::shared_ptr<ResetWeeklyScoreAnimation> screen(new ResetWeeklyScoreAnimation());
-    screen->listen(screen, rt::Event::ADDED_TO_STAGE, &ResetWeeklyScoreAnimation::addedToStage);
-    return screen;
+    return std::shared_ptr<ResetWeeklyScoreAnimation>(new ResetWeeklyScoreAnimation());
 }
 
 ResetWeeklyScoreAnimation::~ResetWeeklyScoreAnimation()
@@ -86,41 +85,6 @@ void ResetWeeklyScoreAnimation::registerScreen(ScreenRegistry& registry)
 {
     create()->classInfo();
     registry.ResetWeeklyScoreAnimation.factory = []() -> std::shared_ptr<rt::Sprite> { return create(); };
-}
-
-std::uint64_t ResetWeeklyScoreAnimation::listen(
-    const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, void (ResetWeeklyScoreAnimation::*handler)())
-{
-    if (!target)
-        return 0;
-    std::weak_ptr<ResetWeeklyScoreAnimation> weak = std::static_pointer_cast<ResetWeeklyScoreAnimation>(sharedDisplayObject());
-    auto id = target->addEventListener(event, std::weak_ptr<int>(_alive), [weak, handler] {
-        if (auto self = weak.lock())
-            ((*self).*handler)();
-    });
-    _listening.push_back({target, std::string(event), id});
-    _handlers.push_back(handler);
-    return id;
-}
-
-void ResetWeeklyScoreAnimation::unlisten(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event)
-{
-    unlisten(target, event, nullptr);
-}
-
-void ResetWeeklyScoreAnimation::unlisten(
-    const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, void (ResetWeeklyScoreAnimation::*handler)())
-{
-    for (std::size_t i = 0; i < _listening.size();) {
-        auto held = _listening[i].target.lock();
-        if (!held || (held == target && _listening[i].event == event && (!handler || _handlers[i] == handler))) {
-            if (held)
-                held->removeEventListener(_listening[i].event, _listening[i].id);
-            _listening.erase(_listening.begin() + static_cast<std::ptrdiff_t>(i));
-            _handlers.erase(_handlers.begin() + static_cast<std::ptrdiff_t>(i));
-        } else
-            ++i;
-    }
 }
 
 std::vector<std::shared_ptr<PvPStatus>> ResetWeeklyScoreAnimation::pvpStatusArray() const
@@ -157,14 +121,15 @@ void ResetWeeklyScoreAnimation::computeData()
             game->showMainScreen();
 }
 
-void ResetWeeklyScoreAnimation::addedToStage()
+void ResetWeeklyScoreAnimation::onArrive()
 {
+    // The summary plays once: a later stay finds it where it stopped.
+    if (_played)
+        return;
+    _played = true;
     auto* game = IGame::instance();
     if (game && game->userFlagsController())
         game->userFlagsController()->deleteFlags({"weeklyResetShouldShow"});
-    auto self = std::static_pointer_cast<ResetWeeklyScoreAnimation>(sharedDisplayObject());
-    unlisten(self, rt::Event::ADDED_TO_STAGE);
-    listen(self, rt::Event::REMOVED_FROM_STAGE, &ResetWeeklyScoreAnimation::removedFromStage);
     computeData();
     // Nobody was played this week: the main screen is on its way, there is nothing to sum up.
     if (numberOpponent == 0)
@@ -183,56 +148,55 @@ void ResetWeeklyScoreAnimation::addedToStage()
     weeklyReward->setScaleY(scaleRatio);
     weeklyReward->setX(UIUtils::stageWidth * 0.5);
     weeklyReward->setY(UIUtils::stageHeight * 0.5);
-    listen(weeklyReward, "WAITING_FOR_EXIT", &ResetWeeklyScoreAnimation::addExitButtonListener);
-    listen(weeklyReward, "WAITING_FOR_NEXT", &ResetWeeklyScoreAnimation::startSlidingAnimation);
-    listen(weeklyReward, "NEXT_BUTTON_ADDED", &ResetWeeklyScoreAnimation::addNextButtonListener);
-    listen(weeklyReward, "DIAGRAM_ADDED", &ResetWeeklyScoreAnimation::startFillingDiagram);
-    listen(weeklyReward, "YELLOW_BACKGROUND_ADDED", &ResetWeeklyScoreAnimation::expandYellowBackground);
-    listen(weeklyReward, "POWERUP_WON_ADDED", &ResetWeeklyScoreAnimation::showPowerupWon);
-    listen(weeklyReward, "SWITCH_POWERUP", &ResetWeeklyScoreAnimation::switchPowerup);
-    if (auto f = field(weeklyReward, "gamePlayed.textfield"))
-        f->setText(decimal(gamesPlayed));
-    if (auto f = field(weeklyReward, "opponentNumber.textfield"))
-        f->setText(decimal(numberOpponent));
-    TranslationManager::setText(field(weeklyReward, "weeklyHeader.textfield"), "WEEKLY_TOURNAMENT_RESULT_TITLE");
-    TranslationManager::setText(field(weeklyReward, "gamesPlayedText.textfield"), "GAME_PLAYED_DESC");
-    TranslationManager::setText(field(weeklyReward, "WithText.textfield"), "WITH_DESC");
-    TranslationManager::setText(field(weeklyReward, "peopleText.textfield"), "PEOPLE_DESC");
+    weeklyReward->addEventListener("WAITING_FOR_EXIT", this, &ResetWeeklyScoreAnimation::addExitButtonListener);
+    weeklyReward->addEventListener("WAITING_FOR_NEXT", this, &ResetWeeklyScoreAnimation::startSlidingAnimation);
+    weeklyReward->addEventListener("NEXT_BUTTON_ADDED", this, &ResetWeeklyScoreAnimation::addNextButtonListener);
+    weeklyReward->addEventListener("DIAGRAM_ADDED", this, &ResetWeeklyScoreAnimation::startFillingDiagram);
+    weeklyReward->addEventListener("YELLOW_BACKGROUND_ADDED", this, &ResetWeeklyScoreAnimation::expandYellowBackground);
+    weeklyReward->addEventListener("POWERUP_WON_ADDED", this, &ResetWeeklyScoreAnimation::showPowerupWon);
+    weeklyReward->addEventListener("SWITCH_POWERUP", this, &ResetWeeklyScoreAnimation::switchPowerup);
+    requirePart<rt::TextField>(weeklyReward, "gamePlayed.textfield")->setText(decimal(gamesPlayed));
+    requirePart<rt::TextField>(weeklyReward, "opponentNumber.textfield")->setText(decimal(numberOpponent));
+    TranslationManager::setText(
+        requirePart<rt::TextField>(weeklyReward, "weeklyHeader.textfield"), "WEEKLY_TOURNAMENT_RESULT_TITLE");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(weeklyReward, "gamesPlayedText.textfield"), "GAME_PLAYED_DESC");
+    TranslationManager::setText(requirePart<rt::TextField>(weeklyReward, "WithText.textfield"), "WITH_DESC");
+    TranslationManager::setText(requirePart<rt::TextField>(weeklyReward, "peopleText.textfield"), "PEOPLE_DESC");
     weeklyReward->gotoAndPlay(2);
 }
 
-void ResetWeeklyScoreAnimation::removedFromStage()
+void ResetWeeklyScoreAnimation::onLeave()
 {
     if (scroll)
         scroll->removeScrollControll();
-    unlisten(std::static_pointer_cast<ResetWeeklyScoreAnimation>(sharedDisplayObject()), rt::Event::REMOVED_FROM_STAGE);
 }
 
 void ResetWeeklyScoreAnimation::startFillingDiagram()
 {
-    listen(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::onFillPieEnterFrame);
-    auto lost = ArtChild::at(weeklyReward, "lostPanel");
-    if (auto f = field(lost, "amount"))
-        f->setText(decimal(numberOpponent - numberOfWin));
-    TranslationManager::setText(field(lost, "peopleTextfield"), "PEOPLE_DESC");
-    TranslationManager::setText(field(lost, "textfield"), "LOST_AGAINST_DESC");
-    createBlackPanel(field(lost, "textfield"));
-    auto won = ArtChild::at(weeklyReward, "winPanel");
-    if (auto f = field(won, "amount"))
-        f->setText(decimal(numberOfWin));
-    TranslationManager::setText(field(won, "peopleTextfield"), "PEOPLE_DESC");
-    TranslationManager::setText(field(won, "textfield"), "WON_AGAINST_DESC");
-    createYellowPanel(field(won, "textfield"));
+    weeklyReward->addEventListener(rt::Event::ENTER_FRAME, this, &ResetWeeklyScoreAnimation::onFillPieEnterFrame);
+    // The timeline announces the panels on the frame they come in.
+    auto lost = requirePart(weeklyReward, "lostPanel");
+    requirePart<rt::TextField>(lost, "amount")->setText(decimal(numberOpponent - numberOfWin));
+    TranslationManager::setText(requirePart<rt::TextField>(lost, "peopleTextfield"), "PEOPLE_DESC");
+    TranslationManager::setText(requirePart<rt::TextField>(lost, "textfield"), "LOST_AGAINST_DESC");
+    createBlackPanel(requirePart<rt::TextField>(lost, "textfield"));
+    auto won = requirePart(weeklyReward, "winPanel");
+    requirePart<rt::TextField>(won, "amount")->setText(decimal(numberOfWin));
+    TranslationManager::setText(requirePart<rt::TextField>(won, "peopleTextfield"), "PEOPLE_DESC");
+    TranslationManager::setText(requirePart<rt::TextField>(won, "textfield"), "WON_AGAINST_DESC");
+    createYellowPanel(requirePart<rt::TextField>(won, "textfield"));
     createArrow();
 }
 
 void ResetWeeklyScoreAnimation::onFillPieEnterFrame()
 {
-    auto diagram = ArtChild::at<rt::MovieClip>(weeklyReward, "diagram");
+    auto diagram = part<rt::MovieClip>(weeklyReward, "diagram", FROM_FRAME_14_TO_47);
     // The pie has no frame 0: with nobody beaten it rests on frame 1, its first.
     const int target = std::max(percentFrame, 1);
     if (!diagram || diagram->currentFrame() == target) {
-        unlisten(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::onFillPieEnterFrame);
+        weeklyReward->removeEventListener(
+            rt::Event::ENTER_FRAME, this, &ResetWeeklyScoreAnimation::onFillPieEnterFrame);
         return;
     }
     const int next = std::min(diagram->currentFrame() + 1 + frameSkipped, target);
@@ -304,7 +268,7 @@ void ResetWeeklyScoreAnimation::expandYellowBackground()
 {
     createYellowBackground();
     addsFriendsPictures();
-    TranslationManager::setText(field(weeklyReward, "youWonAgainstText"), "YOU_WON_AGAINST_DESC");
+    TranslationManager::setText(requirePart<rt::TextField>(weeklyReward, "youWonAgainstText"), "YOU_WON_AGAINST_DESC");
 }
 
 void ResetWeeklyScoreAnimation::createYellowBackground()
@@ -318,7 +282,8 @@ void ResetWeeklyScoreAnimation::createYellowBackground()
     yellowBackground->graphics().endFill();
     // Behind the pictures it frames, wherever the art puts them.
     int index = 21;
-    if (auto pictureList = ArtChild::at(weeklyReward, "pictureList"); pictureList && pictureList->parent() == weeklyReward)
+    if (auto pictureList = part(weeklyReward, "pictureList", FROM_FRAME_38);
+        pictureList && pictureList->parent() == weeklyReward)
         index = std::min(index, weeklyReward->getChildIndex(pictureList));
     addAt(*weeklyReward, yellowBackground, index);
     yellowBackground->setX(-width / 2);
@@ -327,8 +292,8 @@ void ResetWeeklyScoreAnimation::createYellowBackground()
 
 void ResetWeeklyScoreAnimation::addsFriendsPictures()
 {
-    auto pictureList = ArtChild::at<rt::MovieClip>(weeklyReward, "pictureList");
-    auto container = ArtChild::at<rt::DisplayObjectContainer>(pictureList, "container");
+    auto pictureList = part<rt::MovieClip>(weeklyReward, "pictureList", FROM_FRAME_38);
+    auto container = pictureList ? requirePart<rt::DisplayObjectContainer>(pictureList, "container") : nullptr;
     if (hasAddedFriendsPictures || !pictureList || !container)
         return;
     const double width = numberOfWin * 136.0;
@@ -341,11 +306,10 @@ void ResetWeeklyScoreAnimation::addsFriendsPictures()
             continue;
         photo->setX(firstX + static_cast<double>(i) * 136);
         photo->setY(10);
-        FontManager::setFormatedText(field(photo, "textfield"), status->getOpponentName());
+        FontManager::setFormatedText(requirePart<rt::TextField>(photo, "textfield"), status->getOpponentName());
         container->addChild(photo);
-        if (auto picture = ArtChild::at(photo, "picture"))
-            ProfilePicture::replace(picture, status->getOpponentBrimId().value_or(""),
-                status->getOpponentFacebookId().value_or(""), status->getIsOpponentVip() ? "vip" : "white");
+        ProfilePicture::replace(requirePart(photo, "picture"), status->getOpponentBrimId().value_or(""),
+            status->getOpponentFacebookId().value_or(""), status->getIsOpponentVip() ? "vip" : "white");
     }
     hasAddedFriendsPictures = true;
     if (numberOfWin == 0) {
@@ -371,23 +335,26 @@ void ResetWeeklyScoreAnimation::addsFriendsPictures()
 
 void ResetWeeklyScoreAnimation::addNextButtonListener()
 {
-    listen(ArtChild::at(weeklyReward, "nextButton"), "click",
-        numberOfWin > 0 ? &ResetWeeklyScoreAnimation::showRewardAmount : &ResetWeeklyScoreAnimation::exitScreen);
-    listen(ArtChild::at(weeklyReward, "showOffButton"), "click", &ResetWeeklyScoreAnimation::takeScreenshot);
-    TranslationManager::setText(field(weeklyReward, "showOffButton.textfield"), "SHOW_OFF");
+    // The timeline announces the buttons on the frame they come in.
+    requirePart(weeklyReward, "nextButton")
+        ->addEventListener("click", this,
+            numberOfWin > 0 ? &ResetWeeklyScoreAnimation::showRewardAmount : &ResetWeeklyScoreAnimation::exitScreen);
+    requirePart(weeklyReward, "showOffButton")
+        ->addEventListener("click", this, &ResetWeeklyScoreAnimation::takeScreenshot);
+    TranslationManager::setText(requirePart<rt::TextField>(weeklyReward, "showOffButton.textfield"), "SHOW_OFF");
 }
 
 void ResetWeeklyScoreAnimation::startSlidingAnimation()
 {
-    auto pictureList = ArtChild::at<rt::MovieClip>(weeklyReward, "pictureList");
-    auto container = ArtChild::at(pictureList, "container");
+    auto pictureList = part<rt::MovieClip>(weeklyReward, "pictureList", FROM_FRAME_38);
+    auto container = pictureList ? requirePart(pictureList, "container") : nullptr;
     if (numberOfWin > 4 && !hasStartedSlidingAnimation && pictureList && container && yellowBackground) {
         scroll = HorizontalScrollController::create();
         auto top = yellowBackground->localToGlobal(rt::Point(yellowBackground->x(), yellowBackground->y()));
         rt::Rectangle viewport(0, top.y - 10, pictureList->width(), yellowBackground->height());
         try {
             scroll->addScrollControll(container, pictureList, viewport);
-            listen(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::slidePictures);
+            weeklyReward->addEventListener(rt::Event::ENTER_FRAME, this, &ResetWeeklyScoreAnimation::slidePictures);
         } catch (const std::exception& e) {
             Logger::warn("ResetWeeklyScoreAnimation", e.what());
             scroll.reset();
@@ -405,7 +372,7 @@ void ResetWeeklyScoreAnimation::slidePictures()
 void ResetWeeklyScoreAnimation::showRewardAmount()
 {
     play(SoundBundler::SoundButtonClick);
-    unlisten(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::slidePictures);
+    weeklyReward->removeEventListener(rt::Event::ENTER_FRAME, this, &ResetWeeklyScoreAnimation::slidePictures);
     weeklyReward->gotoAndPlay("ClickedNext");
     if (!yellowBackground)
         createYellowBackground();
@@ -414,21 +381,23 @@ void ResetWeeklyScoreAnimation::showRewardAmount()
             weeklyReward->removeChild(*line);
     addsFriendsPictures();
     startSlidingAnimation();
-    listen(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::repositionYellowBackground);
+    weeklyReward->addEventListener(
+        rt::Event::ENTER_FRAME, this, &ResetWeeklyScoreAnimation::repositionYellowBackground);
 }
 
 void ResetWeeklyScoreAnimation::repositionYellowBackground()
 {
-    auto pictureList = ArtChild::at(weeklyReward, "pictureList");
+    auto pictureList = part(weeklyReward, "pictureList", FROM_FRAME_38);
     if (yellowBackground && pictureList)
         yellowBackground->setY(pictureList->y() - 20);
 }
 
 void ResetWeeklyScoreAnimation::switchPowerup()
 {
-    unlisten(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::repositionYellowBackground);
-    TranslationManager::setText(field(weeklyReward, "powerupsTextfield"), "POWER_UPS_EARNED");
-    if (auto container = ArtChild::at<rt::DisplayObjectContainer>(weeklyReward, "pictureList.container"))
+    weeklyReward->removeEventListener(
+        rt::Event::ENTER_FRAME, this, &ResetWeeklyScoreAnimation::repositionYellowBackground);
+    TranslationManager::setText(requirePart<rt::TextField>(weeklyReward, "powerupsTextfield"), "POWER_UPS_EARNED");
+    if (auto container = part<rt::DisplayObjectContainer>(weeklyReward, "pictureList.container", FROM_FRAME_38))
         for (int i = 0; i < container->numChildren(); ++i)
             if (auto photo = std::dynamic_pointer_cast<rt::MovieClip>(container->getChildAt(i)))
                 photo->gotoAndPlay(2);
@@ -437,14 +406,14 @@ void ResetWeeklyScoreAnimation::switchPowerup()
 
 void ResetWeeklyScoreAnimation::showPowerupWon()
 {
-    if (auto f = field(weeklyReward, "powerupWon.textfield"))
-        f->setText("0");
-    listen(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::onPowerUpEnterFrame);
+    // The timeline announces the count on the frame it comes in.
+    requirePart<rt::TextField>(weeklyReward, "powerupWon.textfield")->setText("0");
+    weeklyReward->addEventListener(rt::Event::ENTER_FRAME, this, &ResetWeeklyScoreAnimation::onPowerUpEnterFrame);
 }
 
 void ResetWeeklyScoreAnimation::onPowerUpEnterFrame()
 {
-    auto text = field(weeklyReward, "powerupWon.textfield");
+    auto text = part<rt::TextField>(weeklyReward, "powerupWon.textfield", FROM_FRAME_61);
     if (countFrames < MAX_FRAMES_FOR_POWERUP) {
         double read = text ? rt::parseInt(text->text(), 10) : 0;
         const int current = std::isnan(read) ? 0 : rt::toInt32(read);
@@ -454,7 +423,7 @@ void ResetWeeklyScoreAnimation::onPowerUpEnterFrame()
             text->setText(decimal(current + step));
         return;
     }
-    unlisten(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::onPowerUpEnterFrame);
+    weeklyReward->removeEventListener(rt::Event::ENTER_FRAME, this, &ResetWeeklyScoreAnimation::onPowerUpEnterFrame);
     if (text)
         text->setText(decimal(numberOfWin));
     rt::GlowFilter back;
@@ -462,28 +431,29 @@ void ResetWeeklyScoreAnimation::onPowerUpEnterFrame()
     back.blurX = back.blurY = 40 * scaleRatio;
     back.strength = 1.5;
     back.quality = 1;
-    if (auto background = ArtChild::at(weeklyReward, "powerupWon.background"))
+    if (auto background = part(weeklyReward, "powerupWon.background", FROM_FRAME_61))
         background->setFilters({back});
     rt::GlowFilter icon;
     icon.color = 0xFFFFCC;
     icon.blurX = icon.blurY = 50 * scaleRatio;
     icon.strength = 1;
     icon.quality = 1;
-    if (auto picture = ArtChild::at(weeklyReward, "powerupWon.icon"))
+    if (auto picture = part(weeklyReward, "powerupWon.icon", FROM_FRAME_61))
         picture->setFilters({icon});
 }
 
 void ResetWeeklyScoreAnimation::addExitButtonListener()
 {
-    listen(ArtChild::at(weeklyReward, "exitButton"), "click", &ResetWeeklyScoreAnimation::exitScreen);
-    TranslationManager::setText(field(weeklyReward, "exitButton.textfield"), "NEXT_BTN");
+    // The timeline announces the button on the frame it comes in.
+    requirePart(weeklyReward, "exitButton")->addEventListener("click", this, &ResetWeeklyScoreAnimation::exitScreen);
+    TranslationManager::setText(requirePart<rt::TextField>(weeklyReward, "exitButton.textfield"), "NEXT_BTN");
 }
 
 void ResetWeeklyScoreAnimation::exitScreen()
 {
     auto keep = sharedDisplayObject();
     play(SoundBundler::SoundButtonClick);
-    unlisten(weeklyReward, rt::Event::ENTER_FRAME, &ResetWeeklyScoreAnimation::slidePictures);
+    weeklyReward->removeEventListener(rt::Event::ENTER_FRAME, this, &ResetWeeklyScoreAnimation::slidePictures);
     auto* game = IGame::instance();
     if (game)
         game->showMainScreen();
@@ -496,9 +466,9 @@ void ResetWeeklyScoreAnimation::exitScreen()
 
 void ResetWeeklyScoreAnimation::takeScreenshot()
 {
-    if (auto b = ArtChild::at(weeklyReward, "showOffButton"))
+    if (auto b = part(weeklyReward, "showOffButton", FROM_FRAME_43))
         b->setVisible(false);
-    if (auto b = ArtChild::at(weeklyReward, "nextButton"))
+    if (auto b = part(weeklyReward, "nextButton", FROM_FRAME_43_TO_47))
         b->setVisible(false);
     std::weak_ptr<ResetWeeklyScoreAnimation> weak = std::static_pointer_cast<ResetWeeklyScoreAnimation>(sharedDisplayObject());
     UIUtils::takeScreenshot(std::static_pointer_cast<rt::Sprite>(sharedDisplayObject()),
@@ -525,9 +495,9 @@ void ResetWeeklyScoreAnimation::onScreenshotTaken(const std::shared_ptr<rt::Bitm
     data->twitterDefaultText = twitter;
     if (auto* screenshots = ScreenshotController::instance())
         screenshots->showScreenshotPublishOptions(data);
-    if (auto b = ArtChild::at(weeklyReward, "showOffButton"))
+    if (auto b = part(weeklyReward, "showOffButton", FROM_FRAME_43))
         b->setVisible(true);
-    if (auto b = ArtChild::at(weeklyReward, "nextButton"))
+    if (auto b = part(weeklyReward, "nextButton", FROM_FRAME_43_TO_47))
         b->setVisible(true);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <cstdint>
 #include <limits>
@@ -24,7 +24,7 @@ struct ScreenRegistry;
 // The summary of the weekly tournament that has ended: games played against how many opponents, a
 // pie of opponents beaten and lost to, the pictures of those beaten, the power-ups they earned, a
 // screenshot to show off and the way back to the game. The summary symbol's timeline drives it.
-class ResetWeeklyScoreAnimation : public rt::Sprite {
+class ResetWeeklyScoreAnimation : public Screen {
 public:
     static constexpr int MAX_FRAMES_FOR_POWERUP = 5;
 
@@ -36,8 +36,6 @@ public:
     std::vector<std::shared_ptr<PvPStatus>> pvpStatusArray() const;
     void computeData();
 
-    void addedToStage();
-    void removedFromStage();
     void startFillingDiagram();
     void expandYellowBackground();
     void addNextButtonListener();
@@ -78,21 +76,11 @@ public:
 
 private:
     ResetWeeklyScoreAnimation() = default;
-    std::uint64_t listen(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event, void (ResetWeeklyScoreAnimation::*handler)());
-    void unlisten(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event);
-    // Only the listener of that handler (all of the event when null).
-    void unlisten(const std::shared_ptr<rt::EventDispatcher>& target, std::string_view event,
-        void (ResetWeeklyScoreAnimation::*handler)());
+    void onArrive() override;
+    void onLeave() override;
     void addPanel(const std::shared_ptr<rt::TextField>& textfield, std::uint32_t color, double x, double y);
 
-    struct Listening {
-        std::weak_ptr<rt::EventDispatcher> target;
-        std::string event;
-        std::uint64_t id;
-    };
-    std::vector<Listening> _listening;
-    std::vector<void (ResetWeeklyScoreAnimation::*)()> _handlers;
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    bool _played {false};
 };
 
 } // namespace brimble

@@ -40,10 +40,7 @@ RT_DISPLAY_CLASS_INFO(CreateGameScreen, "ui.screens.home::CreateGameScreen")
 
 std::shared_ptr<CreateGameScreen> CreateGameScreen::create(bool showBestMatches)
 {
-    std::shared_ptr<CreateGameScreen> screen(new CreateGameScreen(showBestMatches));
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &CreateGameScreen::onAddedToStage);
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, screen.get(), &CreateGameScreen::onRemovedFromStage);
-    return screen;
+    return std::shared_ptr<CreateGameScreen>(new CreateGameScreen(showBestMatches));
 }
 
 void CreateGameScreen::registerScreen(ScreenRegistry& registry)
@@ -65,7 +62,7 @@ CreateGameScreen::CreateGameScreen(bool showBestMatches)
 {
 }
 
-void CreateGameScreen::onAddedToStage()
+void CreateGameScreen::onArrive()
 {
     // A screen kept in the history is built afresh from what the controllers hold now.
     while (numChildren() > 0)
@@ -89,7 +86,7 @@ void CreateGameScreen::onAddedToStage()
 void CreateGameScreen::setupBackground()
 {
     std::weak_ptr<CreateGameScreen> weak = std::static_pointer_cast<CreateGameScreen>(shared_from_this());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->onBackButtonClick();
     });

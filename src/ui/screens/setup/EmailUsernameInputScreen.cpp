@@ -22,9 +22,7 @@ RT_DISPLAY_CLASS_INFO(EmailUsernameInputScreen, "ui.screens.home::EmailUsernameI
 
 std::shared_ptr<EmailUsernameInputScreen> EmailUsernameInputScreen::create()
 {
-    std::shared_ptr<EmailUsernameInputScreen> screen(new EmailUsernameInputScreen());
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &EmailUsernameInputScreen::onAddedToStage);
-    return screen;
+    return std::shared_ptr<EmailUsernameInputScreen>(new EmailUsernameInputScreen());
 }
 
 void EmailUsernameInputScreen::registerScreen(ScreenRegistry& registry)
@@ -43,10 +41,9 @@ std::shared_ptr<rt::MovieClip> EmailUsernameInputScreen::goButton() const
     return ArtChild::at<rt::MovieClip>(_userInput, "goButton");
 }
 
-void EmailUsernameInputScreen::onAddedToStage()
+void EmailUsernameInputScreen::onArrive()
 {
     // Built once: the screen is replaced, never shown again.
-    removeEventListener(rt::Event::ADDED_TO_STAGE, this, &EmailUsernameInputScreen::onAddedToStage);
     if (_built)
         return;
     _built = true;

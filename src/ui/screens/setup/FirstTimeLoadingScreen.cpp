@@ -19,9 +19,7 @@ RT_DISPLAY_CLASS_INFO(FirstTimeLoadingScreen, "ui.screens.home::FirstTimeLoading
 
 std::shared_ptr<FirstTimeLoadingScreen> FirstTimeLoadingScreen::create()
 {
-    std::shared_ptr<FirstTimeLoadingScreen> screen(new FirstTimeLoadingScreen());
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &FirstTimeLoadingScreen::onAddedToStage);
-    return screen;
+    return std::shared_ptr<FirstTimeLoadingScreen>(new FirstTimeLoadingScreen());
 }
 
 void FirstTimeLoadingScreen::registerScreen(ScreenRegistry& registry)
@@ -50,7 +48,7 @@ std::shared_ptr<rt::MovieClip> FirstTimeLoadingScreen::dude() const
     return ArtChild::at<rt::MovieClip>(_loadingAnim, "dude");
 }
 
-void FirstTimeLoadingScreen::onAddedToStage()
+void FirstTimeLoadingScreen::onArrive()
 {
     if (_loadingAnim)
         return; // moved on the stage, not shown anew: the count goes on

@@ -162,7 +162,7 @@ TEST_F(AuthE2ETest, AGuestsTermsLinkEndsTheAcceptanceAndShowsThePageOfTheWebServ
     GameConstants::termsOfUseRawUrl = server.url("web") + "/static/website/raw-terms.html";
     auto welcome = std::dynamic_pointer_cast<AuthWelcomeScreen>(container->currentScreen());
     ASSERT_TRUE(welcome);
-    click(welcome->art("playNow"));
+    click(Screen::requirePart(welcome->screenClip(), "playNow"));
     ASSERT_TRUE(screens->body);
     ASSERT_EQ(screens->popups.size(), 1u);
     const std::string shown = screens->body->text();
@@ -195,7 +195,7 @@ TEST_F(AuthE2ETest, APasswordResetSendsItsMailOrNamesTheUnknownAddress)
     settle();
     auto login = std::dynamic_pointer_cast<AuthLogInScreen>(container->currentScreen());
     ASSERT_TRUE(login);
-    click(login->art("forgotPasswordButton"));
+    click(Screen::requirePart(login->screenClip(), "forgotPasswordButton"));
     settle();
     ASSERT_EQ(current(), "AuthForgotPasswordScreen");
 

@@ -95,13 +95,6 @@ bool PickerParts::containsSame(const std::vector<rt::Value>& list, const rt::Val
     return std::any_of(list.begin(), list.end(), [&](const rt::Value& v) { return v.isReferenceType() && v.strictEquals(entry); });
 }
 
-void PickerParts::enterStage(rt::DisplayObject& screen, std::function<void()> back)
-{
-    MobileUIUtils::registerBackButtonForAndroid([back = std::move(back)](rt::KeyboardEvent&) { back(); });
-    if (auto s = screen.stage())
-        s->setColor(STAGE_COLOR);
-}
-
 rt::Value PickerParts::letterGroups()
 {
     rt::Value groups = rt::Value::newArray();

@@ -36,9 +36,6 @@ public:
 
     PickerParts() = delete;
 
-    // What every picker does each time it enters the stage: the platform's back key goes to `back`
-    // and the stage takes the pickers' colour.
-    static void enterStage(rt::DisplayObject& screen, std::function<void()> back);
     // The 26 groups "A" to "Z".
     static rt::Value letterGroups();
 
@@ -107,6 +104,7 @@ private:
     std::shared_ptr<ScrollList> _thumbsList;
     std::function<void(const rt::Value&)> _onTap;
     std::optional<rt::Rectangle> _cacheThumbBounds;
+    // The strip is no display object: its list's row callbacks and tap listener find it gone by this.
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };
 

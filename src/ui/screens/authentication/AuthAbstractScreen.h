@@ -1,6 +1,7 @@
 #pragma once
 
 #include "async/Failure.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/values/Value.h"
 #include "ui/generic/AbstractScreen.h"
 
@@ -13,7 +14,6 @@
 #include <vector>
 
 namespace rt {
-class MovieClip;
 class TextField;
 } // namespace rt
 
@@ -36,6 +36,12 @@ public:
     const rt::ClassInfo& classInfo() const override;
 
     const std::shared_ptr<rt::MovieClip>& screenClip() const { return _screen; }
+    // The clip's part at a dotted path, as T; null when there is none. How tests and journeys
+    // reach the art: the screens themselves bind their parts loudly.
+    template <typename T = rt::DisplayObject> std::shared_ptr<T> art(std::string_view path) const
+    {
+        return part<T>(_screen, path, "asked from outside, for a part the screen may not have");
+    }
     // The accounts the platform library remembers on this device, the last used first; none
     // while the library is not configured.
     static std::vector<std::shared_ptr<brim::BrimPotentialAccount>> rememberedAccounts();

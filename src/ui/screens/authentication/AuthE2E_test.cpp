@@ -162,7 +162,7 @@ TEST_F(AuthE2ETest, AGuestsTermsLinkEndsTheAcceptanceAndShowsThePageOfTheWebServ
     GameConstants::termsOfUseRawUrl = server.url("web") + "/static/website/raw-terms.html";
     auto welcome = std::dynamic_pointer_cast<AuthWelcomeScreen>(container->currentScreen());
     ASSERT_TRUE(welcome);
-    click(Screen::requirePart(welcome->screenClip(), "playNow"));
+    click(welcome->art("playNow"));
     ASSERT_TRUE(screens->body);
     ASSERT_EQ(screens->popups.size(), 1u);
     const std::string shown = screens->body->text();
@@ -195,7 +195,7 @@ TEST_F(AuthE2ETest, APasswordResetSendsItsMailOrNamesTheUnknownAddress)
     settle();
     auto login = std::dynamic_pointer_cast<AuthLogInScreen>(container->currentScreen());
     ASSERT_TRUE(login);
-    click(Screen::requirePart(login->screenClip(), "forgotPasswordButton"));
+    click(login->art("forgotPasswordButton"));
     settle();
     ASSERT_EQ(current(), "AuthForgotPasswordScreen");
 

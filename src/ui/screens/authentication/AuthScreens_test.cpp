@@ -121,7 +121,7 @@ protected:
 
     template <typename S> static std::string boxState(const S& screen, std::string_view path)
     {
-        auto box = Screen::requirePart<KivTextField>(screen->screenClip(), path);
+        auto box = screen->template art<KivTextField>(path);
         return box ? box->currentLabel().value_or("") : "(none)";
     }
 
@@ -230,12 +230,12 @@ TEST_F(AuthScreensTest, TheWelcomeScreensLeadWhereTheirControlsSay)
     auto welcome = screen<AuthWelcomeScreen>();
     ASSERT_TRUE(welcome);
     EXPECT_TRUE(welcome->facebookTextfieldCentered());
-    click(Screen::requirePart(welcome->screenClip(), "playNow"));
+    click(welcome->art("playNow"));
     loop.advance(1100);
-    click(Screen::requirePart(welcome->screenClip(), "facebookButton"));
+    click(welcome->art("facebookButton"));
     EXPECT_EQ(auth.calls, (std::vector<std::string> {"tryGameAnonymously", "loginWithFacebook"}));
     loop.advance(1100);
-    click(Screen::requirePart(welcome->screenClip(), "loginButton"));
+    click(welcome->art("loginButton"));
     settle();
     EXPECT_EQ(current(), "AuthLogInScreen");
 
@@ -245,13 +245,13 @@ TEST_F(AuthScreensTest, TheWelcomeScreensLeadWhereTheirControlsSay)
     container->showWelcomeBackScreen();
     auto back = screen<AuthWelcomeBackScreen>();
     ASSERT_TRUE(back);
-    auto first = Screen::requirePart(back->screenClip(), "account1Button");
-    auto second = Screen::requirePart(back->screenClip(), "account2Button");
+    auto first = back->art("account1Button");
+    auto second = back->art("account2Button");
     EXPECT_FALSE(second->visible());
     EXPECT_DOUBLE_EQ(first->y(), second->y() - first->height() / 2);
-    EXPECT_EQ(Screen::requirePart<rt::TextField>(back->screenClip(), "account1Button.textfield")->text(), "Ada");
+    EXPECT_EQ(back->art<rt::TextField>("account1Button.textfield")->text(), "Ada");
     // Its title greets the player, as the other welcome steps' do, above the accounts.
-    EXPECT_EQ(Screen::requirePart<rt::TextField>(back->screenClip(), "welcomeText.textfield")->text(), TranslationManager::getText("WELCOME"));
+    EXPECT_EQ(back->art<rt::TextField>("welcomeText.textfield")->text(), TranslationManager::getText("WELCOME"));
     loop.advance(1100);
     click(first);
     EXPECT_EQ(auth.calls.back(), "loginWithPotentialAccount(Ada)");
@@ -260,7 +260,7 @@ TEST_F(AuthScreensTest, TheWelcomeScreensLeadWhereTheirControlsSay)
     auth.currentEmailInput = "ada@example.com";
     auth.currentUsernameInput = "ada";
     loop.advance(1100);
-    click(Screen::requirePart(back->screenClip(), "tapHereButton"));
+    click(back->art("tapHereButton"));
     settle();
     EXPECT_EQ(current(), "AuthWelcomeScreen");
     EXPECT_EQ(auth.currentEmailInput, "");
@@ -272,13 +272,13 @@ TEST_F(AuthScreensTest, TheWelcomeScreensLeadWhereTheirControlsSay)
     container->showWelcomeTrialScreen();
     auto trial = screen<AuthWelcomeTrialScreen>();
     ASSERT_TRUE(trial);
-    EXPECT_FALSE(Screen::requirePart(trial->screenClip(), "notNow")->visible());
+    EXPECT_FALSE(trial->art("notNow")->visible());
     game.user->setFlags(std::initializer_list<std::string_view> {});
     trial->onEnterTransitionStart();
-    EXPECT_TRUE(Screen::requirePart(trial->screenClip(), "notNow")->visible());
+    EXPECT_TRUE(trial->art("notNow")->visible());
     GameConstants::isTrial = true;
     loop.advance(1100);
-    click(Screen::requirePart(trial->screenClip(), "notNow"));
+    click(trial->art("notNow"));
     EXPECT_FALSE(GameConstants::isTrial);
     EXPECT_EQ(game.calls.back(), "showMainScreen");
 }
@@ -341,7 +341,7 @@ TEST_F(AuthScreensTest, TheTrialFormMatchesOnlyTheExactKeysAndSendsByReturn)
     ASSERT_TRUE(trial);
     // Every change of the form draws it again, which sets its texts again: a title shrunk to
     // fit its box stays centred in it, where it was, however often that happens.
-    auto title = Screen::requirePart<rt::TextField>(trial->screenClip(), "createAccountTextfield");
+    auto title = trial->art<rt::TextField>("createAccountTextfield");
     ASSERT_TRUE(title);
     const double titleY = title->y();
     for (int i = 0; i < 20; ++i)
@@ -363,7 +363,7 @@ TEST_F(AuthScreensTest, TheTrialFormMatchesOnlyTheExactKeysAndSendsByReturn)
     auth.futures["signupWithTrialAccount"]->fail(rt::Value("INVALID_USERNAME"));
     EXPECT_EQ(boxState(trial, "usernameTextfield"), "wrong");
     loop.advance(1100);
-    click(Screen::requirePart(trial->screenClip(), "facebookButton"));
+    click(trial->art("facebookButton"));
     EXPECT_EQ(auth.calls.back(), "pairWithFacebook(Pair Facebok Account,Auth)");
 }
 
@@ -388,8 +388,8 @@ TEST_F(AuthScreensTest, TheLogInFormKeepsNoPasswordAndItsLinkFollowsThePress)
     EXPECT_EQ(boxState(login, "passwordTextField"), "wrong");
 
     // The forgot-password link: pressed and resting colours, underlined.
-    auto link = Screen::requirePart<Button>(login->screenClip(), "forgotPasswordButton");
-    auto label = Screen::requirePart<rt::TextField>(login->screenClip(), "forgotPasswordButton.textfield");
+    auto link = login->art<Button>("forgotPasswordButton");
+    auto label = login->art<rt::TextField>("forgotPasswordButton.textfield");
     ASSERT_TRUE(link && label);
     EXPECT_EQ(label->defaultTextFormat().underline, std::optional<bool>(true));
     loop.advance(1100);
@@ -440,7 +440,7 @@ TEST_F(AuthScreensTest, TheTermsPageShowsOnlyWhileItsScreenStandsOnTop)
     const rt::Rectangle& vp = terms->webView()->viewPort();
     EXPECT_GT(vp.width, 0);
     EXPECT_GT(vp.height, 0);
-    click(Screen::requirePart(terms->screenClip(), "acceptButton"));
+    click(terms->art("acceptButton"));
     EXPECT_TRUE(stage->stageWebViews().empty()) << "off the stage as the slide starts";
     settle();
     EXPECT_EQ(current(), "AuthWelcomeScreen");
@@ -463,14 +463,14 @@ TEST_F(AuthScreensTest, ThePermissionScreenSizesItsFacebookLabelByLength)
     container->showPermissionRefusedScreen();
     auto refused = screen<AuthPermissionRefusedScreen>();
     ASSERT_TRUE(refused);
-    auto label = Screen::requirePart<rt::TextField>(refused->screenClip(), "fbButton.textfield");
+    auto label = refused->art<rt::TextField>("fbButton.textfield");
     ASSERT_TRUE(label);
     // "Sign in with Facebook" has 21 characters.
     EXPECT_EQ(label->defaultTextFormat().size, std::optional<double>(32));
-    click(Screen::requirePart(refused->screenClip(), "fbButton"));
+    click(refused->art("fbButton"));
     EXPECT_EQ(auth.calls, std::vector<std::string> {"loginWithFacebook"});
     loop.advance(1100);
-    click(Screen::requirePart(refused->screenClip(), "noThanks"));
+    click(refused->art("noThanks"));
     settle();
     EXPECT_EQ(current(), "AuthWelcomeScreen");
 }

@@ -12,6 +12,7 @@
 #include "core/seams/IScreenManager.h"
 #include "ui/screens/friends/FriendPictures.h"
 #include "ui/scroll/ScrollController.h"
+#include "ui/generic/Screen.h"
 #include "ui/scroll/ScrollList.h"
 #include "ui/scroll/ScrollListEvent.h"
 
@@ -156,14 +157,14 @@ void SelectionStrip::build(double scale)
     std::weak_ptr<FriendPictures> pictures = _pictures;
     _thumbPool = PickerParts::pool("natterlyFriends::FriendThumb", [pictures](Obj& thumb) {
         if (auto p = pictures.lock())
-            p->release(PickerParts::part(thumb, "profile.picture"));
+            p->release(Screen::requirePart(thumb, "profile.picture"));
     });
 }
 
 void SelectionStrip::buildList(std::function<void(const rt::Value&)> onTap)
 {
     _onTap = std::move(onTap);
-    auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(PickerParts::part(_thumbs, "pictureContainer"));
+    auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(Screen::requirePart(_thumbs, "pictureContainer"));
     if (!container)
         return;
     std::weak_ptr<int> alive = _alive;
@@ -194,7 +195,7 @@ void SelectionStrip::dispose()
 
 void SelectionStrip::refresh(const std::vector<rt::Value>& selected)
 {
-    auto count = PickerParts::field(_thumbs, "friendsNumber");
+    auto count = Screen::requirePart<rt::TextField>(_thumbs, "friendsNumber");
     if (!selected.empty()) {
         if (count)
             count->setText(std::to_string(selected.size()));
@@ -203,7 +204,7 @@ void SelectionStrip::refresh(const std::vector<rt::Value>& selected)
         if (count)
             count->setText("");
         PickerParts::gotoFrame(_thumbs, 1);
-        TranslationManager::setText(PickerParts::field(_thumbs, "tapOnPerson"), _hintKey);
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(_thumbs, "tapOnPerson"), _hintKey);
     }
     if (_thumbsList)
         _thumbsList->setDataProvider(selected);
@@ -222,19 +223,20 @@ rt::Rectangle SelectionStrip::getThumbBounds()
 SelectionStrip::Obj SelectionStrip::initThumb(const rt::Value& thumbData)
 {
     Obj thumb = _thumbPool->pop();
-    Obj holder = PickerParts::part(thumb, "profile.picture");
+    Obj holder = Screen::requirePart(thumb, "profile.picture");
     _pictures->reference(holder);
     if (_loadPicture)
         _loadPicture(thumbData, holder, _pictures->completion(holder));
-    PickerParts::gotoLabel(PickerParts::part(thumb, "profile"), "white");
+    PickerParts::gotoLabel(Screen::requirePart(thumb, "profile"), "white");
     return thumb;
 }
 
 void SelectionStrip::disposeThumb(const Obj& thumb)
 {
-    if (!PickerParts::part(thumb, "profile"))
+    // Only a pooled thumbnail goes back to the pool.
+    if (!Screen::part(thumb, "profile", "the list may give back what the pool did not make"))
         return;
-    _pictures->raise(PickerParts::part(thumb, "profile.picture"));
+    _pictures->raise(Screen::requirePart(thumb, "profile.picture"));
     _thumbPool->push(thumb);
 }
 

@@ -46,7 +46,8 @@ public:
     static Choice toggle(std::vector<rt::Value>& selected, const rt::Value& entry, const Obj& row, int limit);
     static void showTooManyPopup(int limit);
 
-    // The part at a dotted path ("friendsPicture.picture"), or null when any step is missing.
+    // The part at a dotted path ("friendsPicture.picture"), or null when any step is missing: how
+    // the pickers' tests read their art; the pickers themselves bind through their screen.
     static Obj part(const Obj& from, std::string_view path);
     static std::shared_ptr<rt::MovieClip> clip(const Obj& from, std::string_view path);
     static std::shared_ptr<rt::TextField> field(const Obj& from, std::string_view path);

@@ -29,7 +29,6 @@
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"
 
 #include <algorithm>
@@ -74,7 +73,7 @@ void CreateGameScreen::onArrive()
     _bestMatchesLayout.reset();
 
     setupBackground();
-    SetupArt::translate(ArtChild::at<rt::TextField>(_screen, "bigText"), "CREATE_GAME_TITLE");
+    SetupArt::translate(requirePart<rt::TextField>(_screen, "bigText"), "CREATE_GAME_TITLE");
     if (_showBestMatches) {
         grabBestMatchInfo();
         updateLayoutWithBestMatches();
@@ -139,15 +138,13 @@ void CreateGameScreen::grabBestMatchInfo()
 
 void CreateGameScreen::updateLayoutWithBestMatches()
 {
-    auto bigText = ArtChild::at<rt::TextField>(_screen, "bigText");
-    if (bigText)
-        UIUtils::setTextSize(bigText, 25);
+    auto bigText = requirePart<rt::TextField>(_screen, "bigText");
+    UIUtils::setTextSize(bigText, 25);
     _bestMatchesLayout = rt::Sprite::create();
     auto top = SymbolLibrary::instance().createAs<rt::MovieClip>("BestMatchPlaylistTop");
-    if (auto gameText = ArtChild::at(top, "gameText"))
-        gameText->setVisible(false);
+    requirePart(top, "gameText")->setVisible(false);
     // The heading art comes with an empty title: without one, the block opens on a blank band.
-    SetupArt::translate(ArtChild::at<rt::TextField>(top, "textfield"), "BEST_MATCHES");
+    SetupArt::translate(requirePart<rt::TextField>(top, "textfield"), "BEST_MATCHES");
     auto list = createBestMatchesList();
     auto bottom = SymbolLibrary::instance().createAs<rt::MovieClip>("BestMatchPlaylistBottom");
     _bestMatchesLayout->addChild(top);
@@ -157,7 +154,7 @@ void CreateGameScreen::updateLayoutWithBestMatches()
     ScreenLayout::stackDown({top.get(), list.get(), bottom.get()}, 0, -3, ScreenLayout::StackBy::Origin);
 
     _bestMatchesLayout->setX(-_bestMatchesLayout->width() * 0.5);
-    _bestMatchesLayout->setY(bigText ? bigText->y() + bigText->textHeight() + 20 : 20);
+    _bestMatchesLayout->setY(bigText->y() + bigText->textHeight() + 20);
     _screen->addChild(_bestMatchesLayout);
     _screen->setY(_blueHeader->height() + 15 * _scaleRatio);
     showButtons(availableButtons(false), _bestMatchesLayout->y() + _bestMatchesLayout->height() + 25);
@@ -377,8 +374,7 @@ void CreateGameScreen::showButtons(const std::vector<ButtonDescriptor>& buttons,
         button->setY(nextY);
         nextY += button->height();
         setIcon(button, SymbolLibrary::instance().create(buttons[i].iconClass));
-        if (auto field = ArtChild::at<rt::TextField>(button, "textfield"))
-            FontManager::setFormatedText(field, buttons[i].text);
+        FontManager::setFormatedText(requirePart<rt::TextField>(button, "textfield"), buttons[i].text);
         button->addEventListener(rt::MouseEvent::CLICK, this, buttons[i].listener);
         _screen->addChild(button);
         _listButtons.push_back(button);
@@ -387,8 +383,8 @@ void CreateGameScreen::showButtons(const std::vector<ButtonDescriptor>& buttons,
 
 void CreateGameScreen::setIcon(const std::shared_ptr<rt::MovieClip>& button, const std::shared_ptr<rt::DisplayObject>& icon)
 {
-    auto placeholder = ArtChild::at(button, "icon");
-    if (!placeholder || !icon)
+    auto placeholder = requirePart(button, "icon");
+    if (!icon)
         return;
     placeholder->setVisible(false);
     icon->setX(placeholder->x());

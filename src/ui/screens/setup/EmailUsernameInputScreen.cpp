@@ -13,7 +13,6 @@
 #include "runtime/values/Text.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"
 
 namespace brimble {
@@ -33,12 +32,13 @@ void EmailUsernameInputScreen::registerScreen(ScreenRegistry& registry)
 
 std::shared_ptr<KivTextField4> EmailUsernameInputScreen::inputTextField() const
 {
-    return ArtChild::at<KivTextField4>(_userInput, "inputTextField");
+    // The form is built on the first stay.
+    return _userInput ? requirePart<KivTextField4>(_userInput, "inputTextField") : nullptr;
 }
 
 std::shared_ptr<rt::MovieClip> EmailUsernameInputScreen::goButton() const
 {
-    return ArtChild::at<rt::MovieClip>(_userInput, "goButton");
+    return _userInput ? requirePart<rt::MovieClip>(_userInput, "goButton") : nullptr;
 }
 
 void EmailUsernameInputScreen::onArrive()
@@ -63,7 +63,7 @@ void EmailUsernameInputScreen::onArrive()
     _userInput->setY(_blueHeader->height() + 50 * scale);
     _userInput->setScaleX(scale);
     _userInput->setScaleY(scale);
-    SetupArt::translate(ArtChild::at<rt::TextField>(_userInput, "text"), "FIND_OPPONENT_EMAIL_USERNAME");
+    SetupArt::translate(requirePart<rt::TextField>(_userInput, "text"), "FIND_OPPONENT_EMAIL_USERNAME");
     auto input = inputTextField();
     auto go = goButton();
     if (input && input->text)
@@ -75,7 +75,7 @@ void EmailUsernameInputScreen::onArrive()
             if (auto self = weak.lock())
                 self->onGoButtonClick();
         });
-        SetupArt::translate(ArtChild::at<rt::TextField>(go, "textfield"), "GO_BTN");
+        SetupArt::translate(requirePart<rt::TextField>(go, "textfield"), "GO_BTN");
     }
 
     addChild(_background);

@@ -10,7 +10,6 @@
 #include "ui/RadialBackground.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"
 
 namespace brimble {
@@ -45,7 +44,8 @@ FirstTimeLoadingScreen::~FirstTimeLoadingScreen()
 
 std::shared_ptr<rt::MovieClip> FirstTimeLoadingScreen::dude() const
 {
-    return ArtChild::at<rt::MovieClip>(_loadingAnim, "dude");
+    // The animation is built on the first stay.
+    return _loadingAnim ? requirePart<rt::MovieClip>(_loadingAnim, "dude") : nullptr;
 }
 
 void FirstTimeLoadingScreen::onArrive()
@@ -61,7 +61,7 @@ void FirstTimeLoadingScreen::onArrive()
     _loadingAnim->setX(UIUtils::stageWidth * 0.5);
     _loadingAnim->setY(UIUtils::stageHeight * 0.5);
     addChild(_loadingAnim);
-    SetupArt::translate(ArtChild::at<rt::TextField>(_loadingAnim, "dude.textMc.txt"), "LOADING_OPPONENT_MAIN_TEXT");
+    SetupArt::translate(requirePart<rt::TextField>(_loadingAnim, "dude.textMc.txt"), "LOADING_OPPONENT_MAIN_TEXT");
     _loadingCount = -1;
 }
 
@@ -86,7 +86,7 @@ void FirstTimeLoadingScreen::updateLoadingCount()
         _almostThereTimer->start();
         if (auto figure = dude()) {
             figure->gotoAndPlay("anticipation");
-            SetupArt::translate(ArtChild::at<rt::TextField>(figure, "txt"), "LOADING_OPPONENT_DELAY_TEXT");
+            SetupArt::translate(requirePart<rt::TextField>(figure, "txt"), "LOADING_OPPONENT_DELAY_TEXT");
         }
     }
     if (_loadingCount > 4) {

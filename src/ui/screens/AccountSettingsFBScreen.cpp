@@ -84,8 +84,8 @@ void AccountSettingsFBScreen::setup()
         if (auto self = weak.lock())
             self->onNatterlyButtonClicked();
     });
-    UIUtils::addClickListener(
-        requirePart<rt::InteractiveObject>(_screen, "logOutBtn"), [weak](const std::shared_ptr<rt::InteractiveObject>&) {
+    UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_screen, "logOutBtn"),
+        [weak](const std::shared_ptr<rt::InteractiveObject>&) {
             if (auto self = weak.lock())
                 self->onLogoutButtonClicked();
         });

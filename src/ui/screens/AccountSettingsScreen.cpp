@@ -91,13 +91,14 @@ void AccountSettingsScreen::onArrive()
     // afresh and takes them again.
     removeChildren();
     std::weak_ptr<AccountSettingsScreen> weak = std::static_pointer_cast<AccountSettingsScreen>(sharedDisplayObject());
-    _subscriptions.listen(rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN, [weak](rt::KeyboardEvent& event) {
-        auto self = weak.lock();
-        if (!self || event.keyCode != MobileUIUtils::BACK_KEY_CODE)
-            return;
-        self->onBackToSettingsPopUp();
-        event.preventDefault();
-    });
+    _subscriptions.listen(
+        rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN, [weak](rt::KeyboardEvent& event) {
+            auto self = weak.lock();
+            if (!self || event.keyCode != MobileUIUtils::BACK_KEY_CODE)
+                return;
+            self->onBackToSettingsPopUp();
+            event.preventDefault();
+        });
 
     if (UIUtils::stage)
         UIUtils::stage->setColor(0xE8F0F4);

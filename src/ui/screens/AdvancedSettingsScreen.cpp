@@ -123,10 +123,11 @@ void AdvancedSettingsScreen::build()
     addChild(background);
 
     _blueHeader = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-    requirePart<rt::InteractiveObject>(_blueHeader, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-        if (auto self = weak.lock())
-            self->back();
-    });
+    requirePart<rt::InteractiveObject>(_blueHeader, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto self = weak.lock())
+                self->back();
+        });
     TranslationManager::setText(requirePart<rt::TextField>(_blueHeader, "headerText"), "ADVANCED_SETTINGS_BTN");
     _blueHeader->setScaleX(scaleRatio);
     _blueHeader->setScaleY(scaleRatio);
@@ -262,7 +263,8 @@ std::shared_ptr<rt::MovieClip> AdvancedSettingsScreen::createAdvancedSettingsOpt
     }
     auto slider = requirePart<rt::MovieClip>(clip, "slider");
     slider->gotoAndStop(option->getValue() ? "On" : "Off");
-    std::weak_ptr<AdvancedSettingsScreen> weak = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<AdvancedSettingsScreen> weak
+        = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
     std::weak_ptr<rt::MovieClip> weakSlider = slider;
     slider->addEventListener(rt::MouseEvent::CLICK, weak, [weak, weakSlider, option] {
         auto self = weak.lock();
@@ -365,6 +367,9 @@ void AdvancedSettingsScreen::onAdvancedSettingsSaved(bool saved)
         game->screenManager()->showPreviousScreen();
 }
 
-void AdvancedSettingsScreen::onLeave() { _scroll = nullptr; }
+void AdvancedSettingsScreen::onLeave()
+{
+    _scroll = nullptr;
+}
 
 } // namespace brimble

@@ -1,8 +1,10 @@
 #include "ui/screens/ChangePasswordScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -12,10 +14,8 @@
 #include "ui/NativeText.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 
 namespace brimble {

@@ -21,7 +21,9 @@ const rt::ClassInfo& GenericScreen::classInfo() const
     return info;
 }
 
-void GenericScreen::attachLifecycle() { }
+void GenericScreen::attachLifecycle()
+{
+}
 
 void GenericScreen::onArrive()
 {
@@ -64,8 +66,8 @@ void GenericScreen::makeHeader()
     _header->setScaleY(stageScale);
     _header->setCacheAsBitmap(true);
     std::weak_ptr<GenericScreen> weak = std::static_pointer_cast<GenericScreen>(sharedDisplayObject());
-    UIUtils::addClickListener(
-        requirePart<rt::InteractiveObject>(_header, "backButton"), [weak](const std::shared_ptr<rt::InteractiveObject>&) {
+    UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_header, "backButton"),
+        [weak](const std::shared_ptr<rt::InteractiveObject>&) {
             if (auto self = weak.lock())
                 self->back();
         });
@@ -84,6 +86,8 @@ void GenericScreen::back()
         game->screenManager()->showPreviousScreen();
 }
 
-void GenericScreen::onRemovedFromStage(rt::Event&) { }
+void GenericScreen::onRemovedFromStage(rt::Event&)
+{
+}
 
 } // namespace brimble

@@ -2,15 +2,15 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "logic/interstitials/Interstitial.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/TextFormat.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "logic/interstitials/Interstitial.h"
-#include "logic/interstitials/InterstitialsDefinition.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
 
@@ -118,6 +118,9 @@ void InterstitialList::build()
     addChild(_scrollableContent);
 }
 
-void InterstitialList::onLeave() { _scrollController = nullptr; }
+void InterstitialList::onLeave()
+{
+    _scrollController = nullptr;
+}
 
 } // namespace brimble

@@ -217,6 +217,9 @@ void LegalTermsScreen::onBackButtonClick()
         settings->showSettingsScreen();
 }
 
-void LegalTermsScreen::onLeave() { _scroll = nullptr; }
+void LegalTermsScreen::onLeave()
+{
+    _scroll = nullptr;
+}
 
 } // namespace brimble

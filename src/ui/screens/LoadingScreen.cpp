@@ -1,10 +1,10 @@
 #include "ui/screens/LoadingScreen.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/text/TextFormat.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {

@@ -69,8 +69,8 @@ void AuthSignUpEmailScreen::localize()
     setText("emailDetailsTextfield", "WILL_SEND_ACTIVATION_LINK");
     setText("usernameLabelTextfield", "USERNAME_LABEL");
     setText("facebookButton.textfield", "LOGIN_WITH_FB");
-    UIUtils::verticalCenterTextfieldWithSibling(
-        requirePart<rt::TextField>(_screen, "facebookButton.textfield"), requirePart(_screen, "facebookButton.facebookIcon"));
+    UIUtils::verticalCenterTextfieldWithSibling(requirePart<rt::TextField>(_screen, "facebookButton.textfield"),
+        requirePart(_screen, "facebookButton.facebookIcon"));
 }
 
 void AuthSignUpEmailScreen::setupClickHandlers()

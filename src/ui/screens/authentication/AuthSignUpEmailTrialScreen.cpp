@@ -45,8 +45,8 @@ void AuthSignUpEmailTrialScreen::localize()
     setText("usernameLabelTextfield", "USERNAME_LABEL");
     setText("goButton.textfield", "GO_BTN");
     setText("facebookButton.textfield", "LOGIN_WITH_FB");
-    UIUtils::verticalCenterTextfieldWithSibling(
-        requirePart<rt::TextField>(_screen, "facebookButton.textfield"), requirePart(_screen, "facebookButton.facebookIcon"));
+    UIUtils::verticalCenterTextfieldWithSibling(requirePart<rt::TextField>(_screen, "facebookButton.textfield"),
+        requirePart(_screen, "facebookButton.facebookIcon"));
 }
 
 void AuthSignUpEmailTrialScreen::setupClickHandlers()

@@ -30,7 +30,8 @@ void AuthSignUpFacebookScreen::onEnterTransitionStart()
 {
     AuthSignUpAbstractScreen::onEnterTransitionStart();
     MobileAuthController* auth = controller();
-    requirePart<rt::TextField>(_screen, "profile.displayName")->setText(auth ? auth->currentFacebookName : std::string());
+    requirePart<rt::TextField>(_screen, "profile.displayName")
+        ->setText(auth ? auth->currentFacebookName : std::string());
     if (auth)
         PictureManager::loadOtherUserPicture(
             auth->currentFacebookID, {}, UIUtils::loadPicture(75), requirePart(_screen, "profile.picture"));

@@ -4,15 +4,15 @@
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "ui/MobileUIUtils.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/friends/FriendPictures.h"
 #include "ui/scroll/ScrollController.h"
-#include "ui/generic/Screen.h"
 #include "ui/scroll/ScrollList.h"
 #include "ui/scroll/ScrollListEvent.h"
 
@@ -164,7 +164,8 @@ void SelectionStrip::build(double scale)
 void SelectionStrip::buildList(std::function<void(const rt::Value&)> onTap)
 {
     _onTap = std::move(onTap);
-    auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(Screen::requirePart(_thumbs, "pictureContainer"));
+    auto container
+        = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(Screen::requirePart(_thumbs, "pictureContainer"));
     if (!container)
         return;
     std::weak_ptr<int> alive = _alive;

@@ -1,8 +1,8 @@
 #include "ui/screens/friends/PickerScreen.h"
 
 #include "runtime/display/DisplayClassInfo.h"
-#include "runtime/reflect/Reflection.h"
 #include "runtime/display/Stage.h"
+#include "runtime/reflect/Reflection.h"
 #include "ui/screens/friends/PickerParts.h"
 
 namespace brimble {

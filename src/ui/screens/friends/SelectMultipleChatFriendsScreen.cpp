@@ -112,7 +112,8 @@ void SelectMultipleChatFriendsScreen::buildOnce()
     TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "NT_CONTACTS_HEADER");
     TranslationManager::setText(requirePart<rt::TextField>(_footer, "chatsButton.textfield"), "NT_CHAT_GROUPS_BTN");
     TranslationManager::setText(requirePart<rt::TextField>(_footer, "contactsButton.textfield"), "NT_CONTACTS_BTN");
-    TranslationManager::setText(requirePart<rt::TextField>(_strip->thumbs(), "tapOnPerson"), "NT_CONTACTS_TAP_ON_CONTACT_SHARE");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(_strip->thumbs(), "tapOnPerson"), "NT_CONTACTS_TAP_ON_CONTACT_SHARE");
     // Each pool empties the holder its own rows fill; a group row also drops its back picture, whose
     // late arrival would otherwise land on the next group.
     _groupChatElementPool = PickerParts::pool("natterlyFriends::NTGroupChatBox", [pictures](Obj& row) {
@@ -326,7 +327,8 @@ void SelectMultipleChatFriendsScreen::setupChatElement(const Obj& element, const
     }
     loadPicture(contact, holder);
     FontManager::setFormatedText(requirePart<rt::TextField>(element, "chatName"), textOf(contact, "displayName"));
-    FontManager::setFormatedText(requirePart<rt::TextField>(element, "latestMessage"), textOf(contact, "latestMessage"));
+    FontManager::setFormatedText(
+        requirePart<rt::TextField>(element, "latestMessage"), textOf(contact, "latestMessage"));
     FontManager::setFormatedText(requirePart<rt::TextField>(element, "date"), textOf(contact, "date"));
     PickerParts::gotoFrame(requirePart(element, "checkbox"), PickerParts::containsSame(_selected, contact) ? 2 : 1);
     element->setCacheAsBitmap(true);

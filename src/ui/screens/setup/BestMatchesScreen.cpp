@@ -1,10 +1,12 @@
 #include "ui/screens/setup/BestMatchesScreen.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "art/widgets/PowerUpCount.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
@@ -22,12 +24,10 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
@@ -155,7 +155,8 @@ void BestMatchesScreen::onArrive()
             if (auto s = weak.lock())
                 s->onVipStatusChange();
         });
-    _subscriptions.enrol(_vipCallback, &VipTimeUIManager::registerChatCallback, &VipTimeUIManager::unregisterChatCallback);
+    _subscriptions.enrol(
+        _vipCallback, &VipTimeUIManager::registerChatCallback, &VipTimeUIManager::unregisterChatCallback);
     _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto s = weak.lock())
             s->onBackButtonClick();
@@ -319,7 +320,8 @@ void BestMatchesScreen::buildPanel(std::size_t i, double pageWidth)
             FontManager::setFormatedText(requirePart<rt::TextField>(info, "playlistName" + index),
                 playlists[k] ? playlists[k]->getName().value_or("") : std::string());
             MasteryItem mastery = MasteryManager::getMasteryFromXp(playlists[k] ? playlists[k]->getXp() : 0);
-            requirePart<MasteryMeter>(info, "stars" + index)->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
+            requirePart<MasteryMeter>(info, "stars" + index)
+                ->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
         }
         hidePlaylistRows(info, k);
     } else {

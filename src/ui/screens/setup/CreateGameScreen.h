@@ -43,7 +43,6 @@ public:
     static void registerScreen(ScreenRegistry& registry);
     const rt::ClassInfo& classInfo() const override;
 
-
     void onFacebookClick(rt::Event& event);
     void onNatterlyClick(rt::Event& event);
     void onEmailUsernameClick(rt::Event& event);

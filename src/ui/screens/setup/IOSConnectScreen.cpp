@@ -1,7 +1,10 @@
 #include "ui/screens/setup/IOSConnectScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "logic/User.h"
 #include "logic/vo/AdvancedSettingsData.h"
@@ -15,17 +18,13 @@
 #include "runtime/loop/Event.h"
 #include "runtime/text/StyleSheet.h"
 #include "runtime/values/Number.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/screens/setup/SetupArt.h"
 #include "ui/scroll/ScrollController.h"
-
 
 namespace brimble {
 
@@ -116,8 +115,8 @@ void IOSConnectScreen::onArrive()
     // Below the header as the stage draws it: on a stage wider than the art's, the header grows
     // with it, and the bubble at the top of the content would stand under it.
     _scrollableContent->setY(_header->height());
-    UIUtils::addClickListener(
-        requirePart<rt::InteractiveObject>(_header, "backButton"), [weak](const std::shared_ptr<rt::InteractiveObject>&) {
+    UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_header, "backButton"),
+        [weak](const std::shared_ptr<rt::InteractiveObject>&) {
             if (auto self = weak.lock())
                 self->back();
         });
@@ -188,18 +187,22 @@ void IOSConnectScreen::setupBottom()
             addButtons();
         } else if (_waiting) {
             _screen->gotoAndStop("searching");
-            SetupArt::translate(requirePart<rt::TextField>(_screen, "lookingForTitle"), "IOS_CONNECT_LOOKING_FOR_OPPONENTS");
+            SetupArt::translate(
+                requirePart<rt::TextField>(_screen, "lookingForTitle"), "IOS_CONNECT_LOOKING_FOR_OPPONENTS");
         } else {
             _screen->gotoAndStop("noUserFound");
-            SetupArt::translate(requirePart<rt::TextField>(_screen, "noUsersTitle"), "IOS_CONNECT_NO_USERS_FOUND_TITLE");
-            SetupArt::translate(requirePart<rt::TextField>(_screen, "noUsersTextfield"), "IOS_CONNECT_NO_USERS_FOUND_TEXT");
+            SetupArt::translate(
+                requirePart<rt::TextField>(_screen, "noUsersTitle"), "IOS_CONNECT_NO_USERS_FOUND_TITLE");
+            SetupArt::translate(
+                requirePart<rt::TextField>(_screen, "noUsersTextfield"), "IOS_CONNECT_NO_USERS_FOUND_TEXT");
         }
         return;
     }
     _screen->gotoAndStop("settingOff");
     SetupArt::translate(requirePart<rt::TextField>(_screen, "offTitle"), "IOS_CONNECT_OFF_TITLE");
     SetupArt::translate(requirePart<rt::TextField>(_screen, "offDescription"), "IOS_CONNECT_OFF_DESCRIPTION");
-    SetupArt::translate(requirePart<rt::TextField>(_screen, "settingsButton.textfield"), "IOS_CONNECT_ADVANCED_SETTINGS_BTN");
+    SetupArt::translate(
+        requirePart<rt::TextField>(_screen, "settingsButton.textfield"), "IOS_CONNECT_ADVANCED_SETTINGS_BTN");
     auto settings = requirePart<rt::InteractiveObject>(_screen, "settingsButton");
     // One handler for the life of the screen: one tap opens the settings once.
     if (!_settingsListening) {

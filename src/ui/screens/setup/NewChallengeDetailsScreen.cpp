@@ -1,8 +1,9 @@
 #include "ui/screens/setup/NewChallengeDetailsScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
+#include "core/seams/IGame.h"
+#include "core/translations/FontManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
@@ -22,7 +23,6 @@
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Event.h"
-#include "core/translations/FontManager.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
@@ -39,7 +39,8 @@ RT_DISPLAY_CLASS_INFO(NewChallengeDetailsScreen, "ui.screens.home::NewChallengeD
 std::shared_ptr<NewChallengeDetailsScreen> NewChallengeDetailsScreen::create(
     const rt::Value& oppDetails, const rt::Value& pvps, bool startWhenClosing)
 {
-    return std::shared_ptr<NewChallengeDetailsScreen>(new NewChallengeDetailsScreen(oppDetails, pvps, startWhenClosing));
+    return std::shared_ptr<NewChallengeDetailsScreen>(
+        new NewChallengeDetailsScreen(oppDetails, pvps, startWhenClosing));
 }
 
 void NewChallengeDetailsScreen::registerScreen(ScreenRegistry& registry)
@@ -186,16 +187,15 @@ void NewChallengeDetailsScreen::fillPanel(const std::shared_ptr<rt::MovieClip>& 
         FontManager::setFormatedText(requirePart<rt::TextField>(panel, name), playlist);
     const std::string oppId = od->getOpponentId().value_or("");
     std::weak_ptr<NewChallengeDetailsScreen> weak = std::static_pointer_cast<NewChallengeDetailsScreen>(shared_from_this());
-    requirePart(panel, "acceptButton")
-        ->addEventListener(rt::MouseEvent::CLICK, weak, [weak, oppId] {
-            if (auto self = weak.lock())
-                self->onAcceptChallenge(oppId);
-        });
+    requirePart(panel, "acceptButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak, oppId] {
+        if (auto self = weak.lock())
+            self->onAcceptChallenge(oppId);
+    });
 
     auto compatibility = requirePart<rt::MovieClip>(panel, "musicCompatibility");
     compatibility->setVisible(od->getMusicCompatibilityNumber() > 0);
-    MusicCompatibilityManager::setCompatibilityNumber(
-        od->getMusicCompatibilityNumber(), compatibility, requirePart<rt::TextField>(compatibility, "amount"), nullptr, 0);
+    MusicCompatibilityManager::setCompatibilityNumber(od->getMusicCompatibilityNumber(), compatibility,
+        requirePart<rt::TextField>(compatibility, "amount"), nullptr, 0);
     if (!_startWhenClosing)
         requirePart(panel, "oppPic")->addEventListener(rt::MouseEvent::CLICK, weak, [weak, oppId] {
             if (auto self = weak.lock())

@@ -1,16 +1,20 @@
 #include "ui/screens/setup/PickAPlaylistScreen.h"
 
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/PowerUpCount.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "logic/User.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/ShopController.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/Playlist.h"
@@ -23,13 +27,9 @@
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
-#include "core/translations/FontManager.h"
 #include "ui/GeneratedPicture.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "logic/interstitials/InterstitialManager.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
@@ -84,7 +84,10 @@ PickAPlaylistScreen::~PickAPlaylistScreen()
         CashAmountUIManager::removeInstance(cash);
 }
 
-void PickAPlaylistScreen::onArrive() { init(); }
+void PickAPlaylistScreen::onArrive()
+{
+    init();
+}
 
 void PickAPlaylistScreen::onLeave()
 {
@@ -262,7 +265,8 @@ void PickAPlaylistScreen::createContent()
             if (!headed) {
                 headed = true;
                 auto heading = symbol("pickHeader");
-                SetupArt::translate(requirePart<rt::TextField>(heading, "headerText"), "PICK_PLAYLIST_TRY_NEW_RELEASES");
+                SetupArt::translate(
+                    requirePart<rt::TextField>(heading, "headerText"), "PICK_PLAYLIST_TRY_NEW_RELEASES");
                 y += 20;
                 heading->setX(20);
                 heading->setY(y);
@@ -288,7 +292,8 @@ void PickAPlaylistScreen::createContent()
     _pickButton = symbol("differentGenreButtonPickAPlaylist");
     _pickButton->setX(20);
     _pickButton->setY(h - _pickButton->height() - 20);
-    SetupArt::translate(requirePart<rt::TextField>(_pickButton, "textfield"), shouldDoShuffle() ? "SHUFFLE_PLAYLIST" : "PICK_ANOTHER_PLAYLIST");
+    SetupArt::translate(requirePart<rt::TextField>(_pickButton, "textfield"),
+        shouldDoShuffle() ? "SHUFFLE_PLAYLIST" : "PICK_ANOTHER_PLAYLIST");
     onClick(_pickButton, [this] { onPickAPlaylist(); });
     // The count shows the player's power-ups while the button is on the stage.
     {

@@ -1,6 +1,7 @@
 #include "ui/screens/setup/SetupArt.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/PvPController.h"
 #include "logic/vo/Genre.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -12,7 +13,6 @@
 #include "runtime/values/Number.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/Screen.h"
 

@@ -62,47 +62,40 @@ void AccountSettingsFBScreen::setup()
     _screen->setY(_header->height() + 10);
 
     std::shared_ptr<brim::BrimMe> me = ScreenArt::platformUser();
-    if (auto name = ScreenArt::child<rt::TextField>(_screen, "userName"))
-        FontManager::setFormatedText(name, me && me->profile() ? BrimUtil::getBrimDisplayName(me->profile().get()) : "");
-    if (auto email = ScreenArt::child<rt::TextField>(ScreenArt::child(_screen, "emailText"), "text"))
+    FontManager::setFormatedText(requirePart<rt::TextField>(_screen, "userName"),
+        me && me->profile() ? BrimUtil::getBrimDisplayName(me->profile().get()) : "");
+    if (auto email = part<rt::TextField>(_screen, "emailText.text", "the address box of the art is a bare clip"))
         FontManager::setFormatedText(email, _user ? _user->getEmail() : std::string());
-    if (auto label = ScreenArt::child<rt::TextField>(_screen, "emailLabel"))
-        TranslationManager::setText(label, "EMAIL_LABEL");
-    if (auto label = ScreenArt::child<rt::TextField>(_screen, "emailEditLabel"))
-        TranslationManager::setText(label, "EMAIL_EDIT_NATTERLY");
-    if (auto label = ScreenArt::child<rt::TextField>(ScreenArt::child(_screen, "logOutBtn"), "textfield"))
-        TranslationManager::setText(label, "LOGOUT_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_screen, "emailLabel"), "EMAIL_LABEL");
+    TranslationManager::setText(requirePart<rt::TextField>(_screen, "emailEditLabel"), "EMAIL_EDIT_NATTERLY");
+    TranslationManager::setText(requirePart<rt::TextField>(_screen, "logOutBtn.textfield"), "LOGOUT_BTN");
 
     // The art is the one of the ordinary account screen: a player signed in through the social network
     // has no password to change and is connected already, and nothing else here is edited.
     for (const char* unused :
         {"passwordLabel", "changeBtn", "orTextfield", "connectFbBtn", "connectFbText", "connectFbDescription"}) {
-        if (auto child = ScreenArt::child(_screen, unused))
-            child->setVisible(false);
+        requirePart(_screen, unused)->setVisible(false);
     }
 
     std::weak_ptr<AccountSettingsFBScreen> weak = std::static_pointer_cast<AccountSettingsFBScreen>(sharedDisplayObject());
-    if (auto area = ScreenArt::child<rt::InteractiveObject>(_screen, "transparentRect")) {
-        area->setAlpha(0);
-        UIUtils::addClickListener(area, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
-            if (auto self = weak.lock())
-                self->onNatterlyButtonClicked();
-        });
-    }
-    if (auto logout = ScreenArt::child<rt::InteractiveObject>(_screen, "logOutBtn")) {
-        UIUtils::addClickListener(logout, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
+    auto area = requirePart<rt::InteractiveObject>(_screen, "transparentRect");
+    area->setAlpha(0);
+    UIUtils::addClickListener(area, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
+        if (auto self = weak.lock())
+            self->onNatterlyButtonClicked();
+    });
+    UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_screen, "logOutBtn"),
+        [weak](const std::shared_ptr<rt::InteractiveObject>&) {
             if (auto self = weak.lock())
                 self->onLogoutButtonClicked();
         });
-    }
-    if (auto vip = ScreenArt::child<rt::MovieClip>(_screen, "vipStatus"))
-        VipTimeUIManager::registerVipMobileStatus(vip);
-    if (auto image = ScreenArt::child(_screen, "userImage")) {
-        try {
-            ProfilePicture::replaceMyPicture(image);
-        } catch (const std::exception& error) {
-            Logger::warn("AccountSettingsFBScreen", error.what());
-        }
+    // Built anew on each stay, so the clock has this stay's clip until the stay ends.
+    _subscriptions.enrol(requirePart<rt::MovieClip>(_screen, "vipStatus"), &VipTimeUIManager::registerVipMobileStatus,
+        &VipTimeUIManager::unRegisterVipMobileStatus);
+    try {
+        ProfilePicture::replaceMyPicture(requirePart(_screen, "userImage"));
+    } catch (const std::exception& error) {
+        Logger::warn("AccountSettingsFBScreen", error.what());
     }
 }
 
@@ -112,13 +105,6 @@ void AccountSettingsFBScreen::onLogoutButtonClicked()
 {
     if (SessionController* session = SessionController::instance())
         session->askConfirmationForLogout();
-}
-
-void AccountSettingsFBScreen::onRemovedFromStage(rt::Event& event)
-{
-    GenericScreen::onRemovedFromStage(event);
-    if (auto vip = ScreenArt::child<rt::MovieClip>(_screen, "vipStatus"))
-        VipTimeUIManager::unRegisterVipMobileStatus(vip);
 }
 
 } // namespace brimble

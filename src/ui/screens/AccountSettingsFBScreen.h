@@ -18,7 +18,6 @@ public:
 protected:
     explicit AccountSettingsFBScreen(std::shared_ptr<User> user);
     void setup() override;
-    void onRemovedFromStage(rt::Event& event) override;
 
 private:
     void onNatterlyButtonClicked();

@@ -54,13 +54,7 @@ std::string withReward(const std::string& key)
 
 std::shared_ptr<AccountSettingsScreen> AccountSettingsScreen::create(const std::shared_ptr<User>& user)
 {
-    std::shared_ptr<AccountSettingsScreen> screen(new AccountSettingsScreen(user));
-    std::weak_ptr<AccountSettingsScreen> weak = screen;
-    screen->_addedListener = screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->onAddedToStage();
-    });
-    return screen;
+    return std::shared_ptr<AccountSettingsScreen>(new AccountSettingsScreen(user));
 }
 
 AccountSettingsScreen::AccountSettingsScreen(std::shared_ptr<User> user)
@@ -90,19 +84,15 @@ bool AccountSettingsScreen::hasEmail() const
     return me && me->account() && me->account()->emails() && me->account()->emails()->length() > 0;
 }
 
-void AccountSettingsScreen::onAddedToStage()
+void AccountSettingsScreen::onArrive()
 {
     // Leaving the stage gives up the back key, the scrolling, the VIP clock and the address field
     // (the password screen opens over this one and comes back to it): each arrival builds the page
     // afresh and takes them again.
     removeChildren();
     std::weak_ptr<AccountSettingsScreen> weak = std::static_pointer_cast<AccountSettingsScreen>(sharedDisplayObject());
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->onRemovedFromStage();
-    });
-    _keyListener = rt::NativeApplication::instance().addEventListener(
-        rt::KeyboardEvent::KEY_DOWN, weak, [weak](rt::KeyboardEvent& event) {
+    _subscriptions.listen(
+        rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN, [weak](rt::KeyboardEvent& event) {
             auto self = weak.lock();
             if (!self || event.keyCode != MobileUIUtils::BACK_KEY_CODE)
                 return;
@@ -117,9 +107,8 @@ void AccountSettingsScreen::onAddedToStage()
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
     _header->setScaleX(s);
     _header->setScaleY(s);
-    if (auto back = ScreenArt::child(_header, "backButton")) {
-        back->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onBackToSettingsPopUp);
-    }
+    requirePart(_header, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onBackToSettingsPopUp);
     _header->setCacheAsBitmap(true);
 
     _scrollableContent = rt::Sprite::create();
@@ -145,13 +134,11 @@ void AccountSettingsScreen::onAddedToStage()
 
 void AccountSettingsScreen::renderHeader()
 {
-    auto title = ScreenArt::child<rt::TextField>(_header, "headerText");
-    if (title)
-        TranslationManager::setText(title, "ACCOUNT_SETTINGS");
-    if (auto back = ScreenArt::child(_header, "backButton"))
-        back->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onBackToSettingsPopUp);
-    if (title)
-        title->setX(_header->width() / 2 - title->textWidth() / 2);
+    auto title = requirePart<rt::TextField>(_header, "headerText");
+    TranslationManager::setText(title, "ACCOUNT_SETTINGS");
+    requirePart(_header, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onBackToSettingsPopUp);
+    title->setX(_header->width() / 2 - title->textWidth() / 2);
     _header->setCacheAsBitmap(true);
 }
 
@@ -159,66 +146,51 @@ void AccountSettingsScreen::setupContent()
 {
     if (!_accountSettings->stage())
         return;
-    std::weak_ptr<AccountSettingsScreen> weak = std::static_pointer_cast<AccountSettingsScreen>(sharedDisplayObject());
-    if (auto name = ScreenArt::child<rt::TextField>(_accountSettings, "userName"))
-        FontManager::setFormatedText(name, _user ? _user->getLogin() : std::string());
-    if (auto logout = ScreenArt::child(_accountSettings, "logOutBtn")) {
-        logout->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onLogoutButtonClicked);
-        if (auto label = ScreenArt::child<rt::TextField>(logout, "textfield"))
-            TranslationManager::setText(label, "LOGOUT_BTN");
-    }
-    if (auto vip = ScreenArt::child<rt::MovieClip>(_accountSettings, "vipStatus"))
-        VipTimeUIManager::registerVipMobileStatus(vip);
-    if (auto image = ScreenArt::child(_accountSettings, "userImage")) {
-        try {
-            ProfilePicture::replaceMyPicture(image);
-        } catch (const std::exception& error) {
-            Logger::warn("AccountSettingsScreen", error.what());
-        }
+    FontManager::setFormatedText(
+        requirePart<rt::TextField>(_accountSettings, "userName"), _user ? _user->getLogin() : std::string());
+    auto logout = requirePart(_accountSettings, "logOutBtn");
+    logout->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onLogoutButtonClicked);
+    TranslationManager::setText(requirePart<rt::TextField>(logout, "textfield"), "LOGOUT_BTN");
+    _subscriptions.enrol(requirePart<rt::MovieClip>(_accountSettings, "vipStatus"),
+        &VipTimeUIManager::registerVipMobileStatus, &VipTimeUIManager::unRegisterVipMobileStatus);
+    try {
+        ProfilePicture::replaceMyPicture(requirePart(_accountSettings, "userImage"));
+    } catch (const std::exception& error) {
+        Logger::warn("AccountSettingsScreen", error.what());
     }
     if (hasEmail())
         setUpVerified();
     else
         setUpNotVerified();
-    if (auto connect = ScreenArt::child(_accountSettings, "connectFbBtn"))
-        connect->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onFacebookLogin);
+    requirePart(_accountSettings, "connectFbBtn")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onFacebookLogin);
     const std::pair<const char*, const char*> labels[] {
         {"orTextfield", "OR"}, {"connectFbText", "CONNECT_WITH_FB"}, {"connectFbDescription", "CONNECT_WITH_FB_EXPLANATION"}};
-    for (const auto& [name, key] : labels) {
-        if (auto field = ScreenArt::child<rt::TextField>(_accountSettings, name))
-            TranslationManager::setText(field, key);
-    }
+    for (const auto& [name, key] : labels)
+        TranslationManager::setText(requirePart<rt::TextField>(_accountSettings, name), key);
     // The button's label lies over it: a tap on the words is a tap on the button.
-    if (auto label = ScreenArt::child<rt::TextField>(_accountSettings, "connectFbText"))
-        label->setMouseEnabled(false);
-    auto back = ScreenArt::child(_header, "backButton");
-    auto title = ScreenArt::child<rt::TextField>(_header, "headerText");
-    if (back && title) {
-        title->setX(back->x() + back->width());
-        title->setWidth(UIUtils::DEFAULT_WIDTH - title->x());
-    }
+    requirePart<rt::TextField>(_accountSettings, "connectFbText")->setMouseEnabled(false);
+    auto back = requirePart(_header, "backButton");
+    auto title = requirePart<rt::TextField>(_header, "headerText");
+    title->setX(back->x() + back->width());
+    title->setWidth(UIUtils::DEFAULT_WIDTH - title->x());
 }
 
 void AccountSettingsScreen::setUpVerified()
 {
     _accountSettings->gotoAndStop("emailValidated");
     auto me = ScreenArt::platformUser();
-    if (auto field = ScreenArt::child<rt::TextField>(ScreenArt::child(_accountSettings, "emailTextField"), "text"))
-        field->setText(me && me->account() && me->account()->emails() ? me->account()->emails()->at(0).toString() : "");
+    requirePart<rt::TextField>(_accountSettings, "emailTextField.text")
+        ->setText(me && me->account() && me->account()->emails() ? me->account()->emails()->at(0).toString() : "");
     const std::pair<const char*, const char*> labels[] {{"passwordLabel", "PASSWORD"}, {"emailEditLabel", "EDIT_EMAIL_IN_NATTERLY"}};
-    for (const auto& [name, key] : labels) {
-        if (auto field = ScreenArt::child<rt::TextField>(_accountSettings, name))
-            TranslationManager::setText(field, key);
-    }
-    auto change = ScreenArt::child(_accountSettings, "changeBtn");
-    if (auto label = ScreenArt::child<rt::TextField>(change, "textField"))
-        TranslationManager::setText(label, "CHANGE_BTN");
-    if (auto area = ScreenArt::child(_accountSettings, "transparentRect")) {
-        area->setAlpha(0);
-        area->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onNatterlyButtonClicked);
-    }
-    if (change)
-        change->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onChangePassword);
+    for (const auto& [name, key] : labels)
+        TranslationManager::setText(requirePart<rt::TextField>(_accountSettings, name), key);
+    auto change = requirePart(_accountSettings, "changeBtn");
+    TranslationManager::setText(requirePart<rt::TextField>(change, "textField"), "CHANGE_BTN");
+    auto area = requirePart(_accountSettings, "transparentRect");
+    area->setAlpha(0);
+    area->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onNatterlyButtonClicked);
+    change->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onChangePassword);
 }
 
 void AccountSettingsScreen::setUpNotVerified()
@@ -234,8 +206,7 @@ void AccountSettingsScreen::setUpNotVerified()
     if (!NativeText::isBuggy())
         properties.set("restrict", "^ \r\n,");
 
-    auto editable = ScreenArt::child<KivTextField>(_accountSettings, "emailTextFieldEditable");
-    _textfieldReferenceForScrolling = editable ? editable->text : nullptr;
+    _textfieldReferenceForScrolling = requirePart<KivTextField>(_accountSettings, "emailTextFieldEditable")->text;
     if (_textfieldReferenceForScrolling) {
         emailTextField = MovingNativeText::replaceInstance(
             _textfieldReferenceForScrolling, std::string(ACCOUNT_SETTINGS_EMAIL_EDITABLE));
@@ -245,28 +216,22 @@ void AccountSettingsScreen::setUpNotVerified()
     if (UIUtils::stage)
         UIUtils::stage->setFocus(nullptr);
 
-    auto title = ScreenArt::child<rt::TextField>(_accountSettings, "validateEmailTitle");
-    auto body = ScreenArt::child<rt::TextField>(_accountSettings, "validateEmailText");
+    auto title = requirePart<rt::TextField>(_accountSettings, "validateEmailTitle");
+    auto body = requirePart<rt::TextField>(_accountSettings, "validateEmailText");
     if (!reminders.empty()) {
         if (emailTextField)
             emailTextField->setText(reminders.back()->content().value_or(std::string()));
-        if (title)
-            TranslationManager::setText(title, "VALIDATE_EMAIL_TITLE");
-        if (body)
-            FontManager::setFormatedText(body, withReward("VALIDATION_EMAIL_SENT"));
+        TranslationManager::setText(title, "VALIDATE_EMAIL_TITLE");
+        FontManager::setFormatedText(body, withReward("VALIDATION_EMAIL_SENT"));
     } else {
         if (emailTextField)
             emailTextField->setText("");
-        if (title)
-            TranslationManager::setText(title, "SET_UP_EMAIL_DUMMY_TITLE");
-        if (body)
-            FontManager::setFormatedText(body, withReward("SET_UP_EMAIL_DUMMY_DESC"));
+        TranslationManager::setText(title, "SET_UP_EMAIL_DUMMY_TITLE");
+        FontManager::setFormatedText(body, withReward("SET_UP_EMAIL_DUMMY_DESC"));
     }
-    if (auto label = ScreenArt::child<rt::TextField>(_accountSettings, "emailLabel"))
-        TranslationManager::setText(label, "EMAIL_LABEL");
-    auto send = ScreenArt::child(_accountSettings, "sendBtn");
-    if (auto label = ScreenArt::child<rt::TextField>(send, "textField"))
-        TranslationManager::setText(label, "SEND_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_accountSettings, "emailLabel"), "EMAIL_LABEL");
+    auto send = requirePart(_accountSettings, "sendBtn");
+    TranslationManager::setText(requirePart<rt::TextField>(send, "textField"), "SEND_BTN");
     std::weak_ptr<AccountSettingsScreen> weak = std::static_pointer_cast<AccountSettingsScreen>(sharedDisplayObject());
     if (emailTextField) {
         emailTextField->onChangeCallback = [weak] {
@@ -274,14 +239,12 @@ void AccountSettingsScreen::setUpNotVerified()
                 self->onEmailChangeText();
         };
     }
-    if (send)
-        send->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onSendButtonClick);
+    send->addEventListener(rt::MouseEvent::CLICK, this, &AccountSettingsScreen::onSendButtonClick);
 }
 
 void AccountSettingsScreen::onEmailChangeText()
 {
-    if (auto send = ScreenArt::child<SendButton>(_accountSettings, "sendBtn"))
-        send->setDisable(!emailTextField || emailTextField->text().empty());
+    requirePart<SendButton>(_accountSettings, "sendBtn")->setDisable(!emailTextField || emailTextField->text().empty());
 }
 
 void AccountSettingsScreen::onSendButtonClick()
@@ -290,7 +253,7 @@ void AccountSettingsScreen::onSendButtonClick()
     MobileAuthController* auth = MobileAuthController::instance();
     if (!auth || !emailTextField)
         return;
-    if (auto send = ScreenArt::child<SendButton>(_accountSettings, "sendBtn"); send && send->disable())
+    if (requirePart<SendButton>(_accountSettings, "sendBtn")->disable())
         return;
     // Logged when the player asks for the e-mail, not each time the form is laid out.
     if (IGame* game = IGame::instance())
@@ -304,7 +267,8 @@ void AccountSettingsScreen::onSendButtonClick()
         }
         auto self = weak.lock();
         if (self && result.left().toString() == "INVALID_EMAIL") {
-            if (auto editable = ScreenArt::child<KivTextField>(self->_accountSettings, "emailTextFieldEditable"))
+            if (auto editable = part<KivTextField>(self->_accountSettings, "emailTextFieldEditable",
+                    "the page may have been rebuilt on the validated frame while the reply was on its way"))
                 editable->setWrongState();
         }
     });
@@ -312,18 +276,11 @@ void AccountSettingsScreen::onSendButtonClick()
 
 void AccountSettingsScreen::setupScrollController()
 {
-    if (_scroll) {
-        _scroll->removeScrollControll();
-        removeEventListener(ScrollController::SCROLL_POSITION_CHANGE, _scrollListener);
-    }
     _scroll = ScrollController::create();
     MobileUIUtils::setupVerticalScrollController(_scroll, _scrollableContent,
         std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
-    std::weak_ptr<AccountSettingsScreen> weak = std::static_pointer_cast<AccountSettingsScreen>(sharedDisplayObject());
-    _scrollListener = _scroll->addEventListener(ScrollController::SCROLL_POSITION_CHANGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->onScrollPositionChange();
-    });
+    _subscriptions.own([scroll = _scroll] { scroll->removeScrollControll(); });
+    _subscriptions.listen(_scroll, ScrollController::SCROLL_POSITION_CHANGE, [this] { onScrollPositionChange(); });
 }
 
 void AccountSettingsScreen::onScrollPositionChange()
@@ -340,19 +297,12 @@ void AccountSettingsScreen::onScrollPositionChange()
     }
 }
 
-void AccountSettingsScreen::onRemovedFromStage()
+void AccountSettingsScreen::onLeave()
 {
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
-    if (_scroll) {
-        _scroll->removeScrollControll();
-        _scroll = nullptr;
-    }
-    rt::NativeApplication::instance().removeEventListener(rt::KeyboardEvent::KEY_DOWN, _keyListener);
     if (MovingNativeText::getById(ACCOUNT_SETTINGS_EMAIL_EDITABLE))
         MovingNativeText::dispose(ACCOUNT_SETTINGS_EMAIL_EDITABLE);
     emailTextField = nullptr;
-    if (auto vip = ScreenArt::child<rt::MovieClip>(_accountSettings, "vipStatus"))
-        VipTimeUIManager::unRegisterVipMobileStatus(vip);
+    _scroll = nullptr;
 }
 
 void AccountSettingsScreen::onBackToSettingsPopUp()

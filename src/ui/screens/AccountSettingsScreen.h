@@ -35,14 +35,14 @@ public:
 
 private:
     explicit AccountSettingsScreen(std::shared_ptr<User> user);
-    void onAddedToStage();
+    void onArrive() override;
+    void onLeave() override;
     void setupContent();
     void setUpVerified();
     void setUpNotVerified();
     void onSendButtonClick();
     void setupScrollController();
     void onScrollPositionChange();
-    void onRemovedFromStage();
     void onBackToSettingsPopUp();
     void onNatterlyButtonClicked();
     void onLogoutButtonClicked();
@@ -59,10 +59,6 @@ private:
     std::shared_ptr<rt::MovieClip> _accountSettings;
     std::shared_ptr<MovingNativeText> emailTextField;
     std::shared_ptr<rt::TextField> _textfieldReferenceForScrolling;
-    rt::ListenerId _addedListener {};
-    rt::ListenerId _removedListener {};
-    rt::ListenerId _keyListener {};
-    rt::ListenerId _scrollListener {};
 };
 
 } // namespace brimble

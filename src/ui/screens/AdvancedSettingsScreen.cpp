@@ -63,13 +63,7 @@ const std::vector<AdvancedSettingsScreen::Section>& AdvancedSettingsScreen::SETT
 
 std::shared_ptr<AdvancedSettingsScreen> AdvancedSettingsScreen::create(const std::shared_ptr<AdvancedSettingsData>& data)
 {
-    std::shared_ptr<AdvancedSettingsScreen> screen(new AdvancedSettingsScreen(*data));
-    std::weak_ptr<AdvancedSettingsScreen> weak = screen;
-    screen->_addedListener = screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return screen;
+    return std::shared_ptr<AdvancedSettingsScreen>(new AdvancedSettingsScreen(*data));
 }
 
 AdvancedSettingsScreen::AdvancedSettingsScreen(const AdvancedSettingsData& data)
@@ -103,20 +97,15 @@ void AdvancedSettingsScreen::registerScreen(ScreenRegistry& registry)
     };
 }
 
-void AdvancedSettingsScreen::addedToStage()
+void AdvancedSettingsScreen::onArrive()
 {
     std::weak_ptr<AdvancedSettingsScreen> weak = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
-    // Leaving the stage gives up the back key and the scrolling; a screen opened over this one
-    // and closed again brings it back, and it takes them again. The page is built once.
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->removedFromStage();
-    });
+    // The back key and the scrolling are the stay's: a screen opened over this one and closed
+    // again brings it back, and it takes them again. The page is built once.
     if (!_blueHeader)
         build();
     setupScrollController();
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->back();
     });
@@ -134,14 +123,12 @@ void AdvancedSettingsScreen::build()
     addChild(background);
 
     _blueHeader = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-    if (auto button = ScreenArt::child<rt::InteractiveObject>(_blueHeader, "backButton")) {
-        button->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+    requirePart<rt::InteractiveObject>(_blueHeader, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
             if (auto self = weak.lock())
                 self->back();
         });
-    }
-    if (auto title = ScreenArt::child<rt::TextField>(_blueHeader, "headerText"))
-        TranslationManager::setText(title, "ADVANCED_SETTINGS_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_blueHeader, "headerText"), "ADVANCED_SETTINGS_BTN");
     _blueHeader->setScaleX(scaleRatio);
     _blueHeader->setScaleY(scaleRatio);
     addChild(_blueHeader);
@@ -160,6 +147,7 @@ void AdvancedSettingsScreen::setupScrollController()
     _scroll = ScrollController::create();
     MobileUIUtils::setupVerticalScrollController(_scroll, _advancedSettings,
         std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _blueHeader->height());
+    _subscriptions.own([scroll = _scroll] { scroll->removeScrollControll(); });
 }
 
 std::vector<std::shared_ptr<SettingsValue>> AdvancedSettingsScreen::getSettingsValue(
@@ -264,28 +252,27 @@ std::shared_ptr<rt::MovieClip> AdvancedSettingsScreen::createAdvancedSettingsOpt
     const std::shared_ptr<SettingsValue>& option)
 {
     auto clip = SymbolLibrary::instance().createAs<rt::MovieClip>("AdvancedSettingsOption");
-    if (auto title = ScreenArt::child<rt::TextField>(clip, "textfield"))
-        TranslationManager::setText(title, TITLE_KEY().at(option->getName()));
-    if (auto description = ScreenArt::child<rt::TextField>(clip, "description")) {
+    TranslationManager::setText(requirePart<rt::TextField>(clip, "textfield"), TITLE_KEY().at(option->getName()));
+    {
+        auto description = requirePart<rt::TextField>(clip, "description");
         auto key = DESCRIPTION_KEY().find(option->getName());
         if (key != DESCRIPTION_KEY().end())
             TranslationManager::setText(description, key->second);
         else
             description->setVisible(false);
     }
-    if (auto slider = ScreenArt::child<rt::MovieClip>(clip, "slider")) {
-        slider->gotoAndStop(option->getValue() ? "On" : "Off");
-        std::weak_ptr<AdvancedSettingsScreen> weak
-            = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
-        std::weak_ptr<rt::MovieClip> weakSlider = slider;
-        slider->addEventListener(rt::MouseEvent::CLICK, weak, [weak, weakSlider, option] {
-            auto self = weak.lock();
-            auto target = weakSlider.lock();
-            if (self && target)
-                self->onToggleOption(target, option);
-        });
-        slider->setMouseChildren(false);
-    }
+    auto slider = requirePart<rt::MovieClip>(clip, "slider");
+    slider->gotoAndStop(option->getValue() ? "On" : "Off");
+    std::weak_ptr<AdvancedSettingsScreen> weak
+        = std::static_pointer_cast<AdvancedSettingsScreen>(sharedDisplayObject());
+    std::weak_ptr<rt::MovieClip> weakSlider = slider;
+    slider->addEventListener(rt::MouseEvent::CLICK, weak, [weak, weakSlider, option] {
+        auto self = weak.lock();
+        auto target = weakSlider.lock();
+        if (self && target)
+            self->onToggleOption(target, option);
+    });
+    slider->setMouseChildren(false);
     clip->setCacheAsBitmap(true);
     clip->setX(24 + 17);
     _optionClips.push_back(clip);
@@ -380,13 +367,9 @@ void AdvancedSettingsScreen::onAdvancedSettingsSaved(bool saved)
         game->screenManager()->showPreviousScreen();
 }
 
-void AdvancedSettingsScreen::removedFromStage()
+void AdvancedSettingsScreen::onLeave()
 {
-    MobileUIUtils::unRegisterBackButtonForAndroid();
-    if (_scroll) {
-        _scroll->removeScrollControll();
-        _scroll = nullptr;
-    }
+    _scroll = nullptr;
 }
 
 } // namespace brimble

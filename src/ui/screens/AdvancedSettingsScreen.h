@@ -77,7 +77,7 @@ public:
 
 private:
     explicit AdvancedSettingsScreen(const AdvancedSettingsData& data);
-    void addedToStage();
+    void onArrive() override;
     void build();
     void setupScrollController();
     std::vector<std::shared_ptr<SettingsValue>> getSettingsValue(const std::vector<std::string>& values) const;
@@ -86,7 +86,7 @@ private:
     std::shared_ptr<rt::TextField> createTextfield(const std::string& titleKey, double currentY) const;
     std::shared_ptr<rt::MovieClip> createAdvancedSettingsOption(const std::shared_ptr<SettingsValue>& option);
     void onToggleOption(const std::shared_ptr<rt::MovieClip>& slider, const std::shared_ptr<SettingsValue>& option);
-    void removedFromStage();
+    void onLeave() override;
     void trackToggle(const SettingsValue& option) const;
     void setBackVariables();
     void onAdvancedSettingsSaved(bool saved);
@@ -112,8 +112,6 @@ private:
     double scaleRatio {std::numeric_limits<double>::quiet_NaN()};
     // A save is out: further backs wait for its answer.
     bool _saving {false};
-    rt::ListenerId _addedListener {};
-    rt::ListenerId _removedListener {};
 };
 
 } // namespace brimble

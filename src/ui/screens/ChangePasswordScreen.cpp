@@ -1,8 +1,10 @@
 #include "ui/screens/ChangePasswordScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/SettingsController.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/MovieClip.h"
@@ -12,12 +14,9 @@
 #include "ui/NativeText.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/screens/ScreenArt.h"
 
 namespace brimble {
 
@@ -51,7 +50,11 @@ std::shared_ptr<NativeText> ChangePasswordScreen::passwordConfirmationField() co
     return NativeText::getById(PASSWORD_CONFIRMATION_TEXTFIELD);
 }
 
-std::shared_ptr<rt::DisplayObject> ChangePasswordScreen::okButton() const { return ScreenArt::child(_screen, "okButton"); }
+std::shared_ptr<rt::DisplayObject> ChangePasswordScreen::okButton() const
+{
+    // The page is built on the first stay.
+    return _screen ? requirePart(_screen, "okButton") : nullptr;
+}
 
 void ChangePasswordScreen::setup()
 {
@@ -70,39 +73,35 @@ void ChangePasswordScreen::setup()
     const std::string_view ids[2] {PASSWORD_TEXTFIELD, PASSWORD_CONFIRMATION_TEXTFIELD};
     const std::string_view clips[2] {"password", "passwordConfirmation"};
     for (int i = 0; i < 2; ++i) {
-        auto placeholder = ScreenArt::child<rt::TextField>(ScreenArt::child(_screen, clips[i]), "text");
-        if (!placeholder)
-            continue;
+        auto placeholder = requirePart<rt::TextField>(_screen, std::string(clips[i]) + ".text");
         placeholder->setText("");
         placeholder->setDisplayAsPassword(true);
         fields[i] = NativeText::replaceInstance(placeholder, std::string(ids[i]), nullptr, properties, format, 1);
+        _subscriptions.own([id = ids[i]] {
+            if (NativeText::getById(id))
+                NativeText::dispose(id);
+        });
         // A field emptied again disables OK: two empty fields would send an empty password.
         fields[i]->onChangeCallback = [weak] {
             if (auto self = weak.lock())
                 self->updateOkButton();
         };
     }
-    if (fields[0])
-        fields[0]->assignFocus();
+    fields[0]->assignFocus();
 
-    auto ok = ScreenArt::child<rt::InteractiveObject>(_screen, "okButton");
-    if (auto box = ScreenArt::child<rt::MovieClip>(_screen, "password"); box && fields[1])
-        box->setMember("onEnterPressed", rt::Value(rt::Function::create(UIUtils::switchFocusTo(fields[1]))));
-    if (auto box = ScreenArt::child<rt::MovieClip>(_screen, "passwordConfirmation"); box && ok)
-        box->setMember("onEnterPressed", rt::Value(rt::Function::create(UIUtils::triggerClick(ok))));
-    if (ok) {
-        ok->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock())
-                self->updatePassword();
-        });
-    }
+    auto ok = requirePart<rt::InteractiveObject>(_screen, "okButton");
+    requirePart<rt::MovieClip>(_screen, "password")
+        ->setMember("onEnterPressed", rt::Value(rt::Function::create(UIUtils::switchFocusTo(fields[1]))));
+    requirePart<rt::MovieClip>(_screen, "passwordConfirmation")
+        ->setMember("onEnterPressed", rt::Value(rt::Function::create(UIUtils::triggerClick(ok))));
+    ok->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto self = weak.lock())
+            self->updatePassword();
+    });
 
-    if (auto label = ScreenArt::child<rt::TextField>(ok, "textfield"))
-        TranslationManager::setText(label, "OK_BTN");
-    if (auto label = ScreenArt::child<rt::TextField>(_screen, "newPasswordTextfield"))
-        TranslationManager::setText(label, "NEW_PWD");
-    if (auto label = ScreenArt::child<rt::TextField>(_screen, "retypePasswordTextfield"))
-        TranslationManager::setText(label, "RETYPE_PWD");
+    TranslationManager::setText(requirePart<rt::TextField>(ok, "textfield"), "OK_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_screen, "newPasswordTextfield"), "NEW_PWD");
+    TranslationManager::setText(requirePart<rt::TextField>(_screen, "retypePasswordTextfield"), "RETYPE_PWD");
     updateOkButton();
 }
 
@@ -137,15 +136,6 @@ void ChangePasswordScreen::updatePassword()
     if (game && game->screenManager())
         game->screenManager()->showErrorPopup(TranslationManager::getText("PWD_DIFFERENCE_POPUP_TITLE"),
             TranslationManager::getText("PWD_DIFFERENCE_POPUP_BODY"));
-}
-
-void ChangePasswordScreen::onRemovedFromStage(rt::Event& event)
-{
-    GenericScreen::onRemovedFromStage(event);
-    for (std::string_view id : {PASSWORD_TEXTFIELD, PASSWORD_CONFIRMATION_TEXTFIELD}) {
-        if (NativeText::getById(id))
-            NativeText::dispose(id);
-    }
 }
 
 } // namespace brimble

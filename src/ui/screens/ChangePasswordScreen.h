@@ -27,7 +27,6 @@ public:
 protected:
     ChangePasswordScreen();
     void setup() override;
-    void onRemovedFromStage(rt::Event& event) override;
 
 private:
     void updatePassword();

@@ -201,37 +201,27 @@ void DailySpinScreen::makePostSpinButtonsVisible()
 {
     if (!_postSpin)
         return;
-    for (const char* name : {"prizeText", "wonText", "facebook"}) {
-        if (auto part = _postSpin->getChildByName(name))
-            part->setVisible(true);
-    }
-    auto twitter = _postSpin->getChildByName("twitter");
-    auto facebook = _postSpin->getChildByName("facebook");
-    if (twitterEnabled()) {
-        if (twitter)
-            twitter->setVisible(true);
-    } else if (facebook) {
+    for (const char* name : {"prizeText", "wonText", "facebook"})
+        requirePart(_postSpin, name)->setVisible(true);
+    auto twitter = requirePart(_postSpin, "twitter");
+    auto facebook = requirePart(_postSpin, "facebook");
+    if (twitterEnabled())
+        twitter->setVisible(true);
+    else
         facebook->setX(320);
-    }
     std::weak_ptr<DailySpinScreen> weak = std::static_pointer_cast<DailySpinScreen>(sharedDisplayObject());
-    if (twitter) {
-        twitter->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock())
-                self->onShareTwitter();
-        });
-    }
-    if (facebook) {
-        facebook->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock())
-                self->onShareFacebook();
-        });
-    }
-    if (auto green = _postSpin->getChildByName("greenButton")) {
-        green->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock())
-                self->onClickCool();
-        });
-    }
+    twitter->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onShareTwitter();
+    });
+    facebook->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onShareFacebook();
+    });
+    requirePart(_postSpin, "greenButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onClickCool();
+    });
 }
 
 FuturePtr<> DailySpinScreen::minimizeFocusedTile()

@@ -23,8 +23,18 @@ const rt::ClassInfo& GenericScreen::classInfo() const
 
 void GenericScreen::attachLifecycle()
 {
-    addEventListener(rt::Event::ADDED_TO_STAGE, this, &GenericScreen::onAddedToStage);
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &GenericScreen::onRemovedFromStage);
+}
+
+void GenericScreen::onArrive()
+{
+    rt::Event event(rt::Event::ADDED_TO_STAGE);
+    onAddedToStage(event);
+}
+
+void GenericScreen::onLeave()
+{
+    rt::Event event(rt::Event::REMOVED_FROM_STAGE);
+    onRemovedFromStage(event);
 }
 
 void GenericScreen::onAddedToStage(rt::Event&)
@@ -50,20 +60,18 @@ void GenericScreen::makeHeader()
     if (_headerText.empty())
         throw rt::Error("Please provide the translation for the header!");
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-    if (auto title = std::dynamic_pointer_cast<rt::TextField>(_header->getChildByName("headerText")))
-        FontManager::setFormatedText(title, _headerText);
+    FontManager::setFormatedText(requirePart<rt::TextField>(_header, "headerText"), _headerText);
     const double stageScale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
     _header->setScaleX(stageScale);
     _header->setScaleY(stageScale);
     _header->setCacheAsBitmap(true);
     std::weak_ptr<GenericScreen> weak = std::static_pointer_cast<GenericScreen>(sharedDisplayObject());
-    if (auto button = std::dynamic_pointer_cast<rt::InteractiveObject>(_header->getChildByName("backButton"))) {
-        UIUtils::addClickListener(button, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
+    UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_header, "backButton"),
+        [weak](const std::shared_ptr<rt::InteractiveObject>&) {
             if (auto self = weak.lock())
                 self->back();
         });
-    }
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->back();
     });
@@ -78,6 +86,8 @@ void GenericScreen::back()
         game->screenManager()->showPreviousScreen();
 }
 
-void GenericScreen::onRemovedFromStage(rt::Event&) { MobileUIUtils::unRegisterBackButtonForAndroid(); }
+void GenericScreen::onRemovedFromStage(rt::Event&)
+{
+}
 
 } // namespace brimble

@@ -28,13 +28,19 @@ public:
 
 protected:
     GenericScreen() = default;
-    // Listens to the screen's own stage moves; each subclass's create() calls it.
+    // Nothing left to attach: each stay runs onAddedToStage and onRemovedFromStage through
+    // onArrive and onLeave. Kept while subclasses' create() still call it.
     void attachLifecycle();
 
+    // Each stay builds the header and the content afresh; the device's back key is the screen's
+    // for the stay.
+    void onArrive() override;
+    void onLeave() override;
     virtual void onAddedToStage(rt::Event& event);
     // Builds `_screen`; a subclass must provide it.
     virtual void setup();
     virtual void makeHeader();
+    // Runs before the stay's subscriptions are released.
     virtual void onRemovedFromStage(rt::Event& event);
 
     std::shared_ptr<rt::MovieClip> _screen;

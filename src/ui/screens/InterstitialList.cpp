@@ -2,16 +2,15 @@
 
 #include "core/log/Logger.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "logic/interstitials/Interstitial.h"
+#include "logic/interstitials/InterstitialsDefinition.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/text/TextFormat.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
-#include "logic/interstitials/Interstitial.h"
-#include "logic/interstitials/InterstitialsDefinition.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/scroll/ScrollController.h"
 
@@ -61,13 +60,7 @@ public:
 
 std::shared_ptr<InterstitialList> InterstitialList::create()
 {
-    std::shared_ptr<InterstitialList> list(new InterstitialList());
-    std::weak_ptr<InterstitialList> weak = list;
-    list->_addedListener = list->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->onAddedToStage();
-    });
-    return list;
+    return std::shared_ptr<InterstitialList>(new InterstitialList());
 }
 
 const rt::ClassInfo& InterstitialList::classInfo() const
@@ -84,9 +77,19 @@ void InterstitialList::registerScreen(ScreenRegistry& registry)
     registry.InterstitialList.factory = [] { return create(); };
 }
 
-void InterstitialList::onAddedToStage()
+void InterstitialList::onArrive()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
+    // The list is built on the first stay; the scrolling is each stay's.
+    if (!_scrollableContent)
+        build();
+    _scrollController = ScrollController::create();
+    MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
+        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), 0);
+    _subscriptions.own([scroll = _scrollController] { scroll->removeScrollControll(); });
+}
+
+void InterstitialList::build()
+{
     _scrollableContent = rt::Sprite::create();
     const double s = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
     _scrollableContent->setScaleX(s);
@@ -113,22 +116,11 @@ void InterstitialList::onAddedToStage()
         _scrollableContent->addChild(button);
     }
     addChild(_scrollableContent);
-    _scrollController = ScrollController::create();
-    MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
-        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), 0);
-    std::weak_ptr<InterstitialList> weak = std::static_pointer_cast<InterstitialList>(sharedDisplayObject());
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->onRemovedFromStage();
-    });
 }
 
-void InterstitialList::onRemovedFromStage()
+void InterstitialList::onLeave()
 {
-    if (_scrollController) {
-        _scrollController->removeScrollControll();
-        _scrollController = nullptr;
-    }
+    _scrollController = nullptr;
 }
 
 } // namespace brimble

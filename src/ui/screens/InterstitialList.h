@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Sprite.h"
+#include "ui/generic/Screen.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ struct ScreenRegistry;
 
 // A developer page of the "test" environment: every interstitial of the interstitial table, each
 // shown on demand.
-class InterstitialList : public rt::Sprite {
+class InterstitialList : public Screen {
 public:
     static std::shared_ptr<InterstitialList> create();
     const rt::ClassInfo& classInfo() const override;
@@ -21,12 +21,12 @@ public:
 
 private:
     InterstitialList() = default;
-    void onAddedToStage();
-    void onRemovedFromStage();
+    void onArrive() override;
+    void onLeave() override;
+    void build();
 
     std::shared_ptr<rt::Sprite> _scrollableContent;
     std::shared_ptr<ScrollController> _scrollController;
-    rt::ListenerId _addedListener {};
 };
 
 } // namespace brimble

@@ -65,7 +65,7 @@ void LegalTermsScreen::registerScreen(ScreenRegistry& registry)
     registry.LegalTermsScreen.factory = [] { return create(); };
 }
 
-void LegalTermsScreen::onAddedToStage()
+void LegalTermsScreen::onArrive()
 {
     std::weak_ptr<LegalTermsScreen> weak = std::static_pointer_cast<LegalTermsScreen>(sharedDisplayObject());
     // Leaving the stage gives up the back key and the scrolling; a screen opened over this one
@@ -73,7 +73,7 @@ void LegalTermsScreen::onAddedToStage()
     if (!_holder)
         build();
     setupScroll();
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->onBackButtonClick();
     });
@@ -94,16 +94,13 @@ void LegalTermsScreen::build()
     _background->setCacheAsBitmap(true);
 
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-    if (auto title = ScreenArt::child<rt::TextField>(_header, "headerText"))
-        TranslationManager::setText(title, "LEGAL_TERMS_TITLE");
+    TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "LEGAL_TERMS_TITLE");
     _header->setScaleX(k);
     _header->setScaleY(k);
-    if (auto back = ScreenArt::child(_header, "backButton")) {
-        back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock())
-                self->onBackButtonClick();
-        });
-    }
+    requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onBackButtonClick();
+    });
     addChild(_header);
     _header->setCacheAsBitmap(true);
 
@@ -137,6 +134,7 @@ void LegalTermsScreen::setupScroll()
     viewport.y += _header->height();
     viewport.height -= _header->height();
     _scroll->addScrollControll(_holder, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), viewport);
+    _subscriptions.own([scroll = _scroll] { scroll->removeScrollControll(); });
     if (auto bounds = _scroll->contentBounds()) {
         rt::Rectangle content = *bounds;
         content.height += 50;
@@ -151,8 +149,7 @@ void LegalTermsScreen::onEnterFrame()
     removeEventListener(rt::Event::ENTER_FRAME, _enterFrameListener);
     std::weak_ptr<LegalTermsScreen> weak = std::static_pointer_cast<LegalTermsScreen>(sharedDisplayObject());
 
-    auto privacyField = ScreenArt::child<rt::TextField>(ScreenArt::child(_legalTerms, "privacyLink"), "textfield");
-    rt::TextFormat underlined = privacyField ? privacyField->defaultTextFormat() : rt::TextFormat();
+    rt::TextFormat underlined = requirePart<rt::TextField>(_legalTerms, "privacyLink.textfield")->defaultTextFormat();
     underlined.underline = true;
     const struct {
         const char* label;
@@ -163,17 +160,13 @@ void LegalTermsScreen::onEnterFrame()
         {"supportLabel", "supportLink", "SUPPORT_LABEL", IGame::HELP_URL()},
         {"tosLabel", "tosLink", "TOS_LABEL", IGame::TOS_URL()}};
     for (const auto& row : rows) {
-        if (auto label = ScreenArt::child<rt::TextField>(_legalTerms, row.label)) {
-            TranslationManager::setText(label, row.key);
-            label->setMouseEnabled(false);
-        }
-        auto link = ScreenArt::child<rt::InteractiveObject>(_legalTerms, row.link);
-        if (!link)
-            continue;
-        if (auto field = ScreenArt::child<rt::TextField>(link, "textfield")) {
-            field->setDefaultTextFormat(underlined);
-            field->setText(row.url);
-        }
+        auto label = requirePart<rt::TextField>(_legalTerms, row.label);
+        TranslationManager::setText(label, row.key);
+        label->setMouseEnabled(false);
+        auto link = requirePart<rt::InteractiveObject>(_legalTerms, row.link);
+        auto field = requirePart<rt::TextField>(link, "textfield");
+        field->setDefaultTextFormat(underlined);
+        field->setText(row.url);
         if (auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(link))
             container->setMouseChildren(false);
         std::weak_ptr<rt::DisplayObject> weakLink = link;
@@ -183,12 +176,13 @@ void LegalTermsScreen::onEnterFrame()
                 self->onLinkClicked(weakLink.lock());
         });
     }
-    if (auto version = ScreenArt::child<rt::TextField>(_legalTerms, "versionTexfield")) {
+    {
         IGame* game = IGame::instance();
-        version->setText("Version " + (game ? game->appVersion() : std::string())
-            + (GameConstants::isPremium ? " Ridu" : " Free"));
+        requirePart<rt::TextField>(_legalTerms, "versionTexfield")
+            ->setText("Version " + (game ? game->appVersion() : std::string())
+                + (GameConstants::isPremium ? " Ridu" : " Free"));
     }
-    if (auto link = ScreenArt::child(_legalTerms, "legalTermLink")) {
+    if (auto link = part(_legalTerms, "legalTermLink", "only the French and British pages name a rights society")) {
         link->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
             if (auto self = weak.lock())
                 self->onLegalTermLinkClicked();
@@ -200,11 +194,11 @@ void LegalTermsScreen::onLinkClicked(const std::shared_ptr<rt::DisplayObject>& t
 {
     if (!target)
         return;
-    if (target == ScreenArt::child(_legalTerms, "privacyLink"))
+    if (target == requirePart(_legalTerms, "privacyLink"))
         open(IGame::PRIVACY_POLICY_URL());
-    else if (target == ScreenArt::child(_legalTerms, "supportLink"))
+    else if (target == requirePart(_legalTerms, "supportLink"))
         open(IGame::HELP_URL());
-    else if (target == ScreenArt::child(_legalTerms, "tosLink"))
+    else if (target == requirePart(_legalTerms, "tosLink"))
         open(IGame::TOS_URL());
 }
 
@@ -223,13 +217,9 @@ void LegalTermsScreen::onBackButtonClick()
         settings->showSettingsScreen();
 }
 
-void LegalTermsScreen::removedFromStage()
+void LegalTermsScreen::onLeave()
 {
-    if (_scroll) {
-        _scroll->removeScrollControll();
-        _scroll = nullptr;
-    }
-    MobileUIUtils::unRegisterBackButtonForAndroid();
+    _scroll = nullptr;
 }
 
 } // namespace brimble

@@ -35,17 +35,15 @@ public:
     const std::shared_ptr<ScrollController>& scroll() const { return _scroll; }
 
 private:
-    void onArrive() override { onAddedToStage(); }
-    void onLeave() override { removedFromStage(); }
+    void onArrive() override;
+    void onLeave() override;
     LegalTermsScreen() = default;
-    void onAddedToStage();
     void build();
     void setupScroll();
     void onEnterFrame();
     void onLinkClicked(const std::shared_ptr<rt::DisplayObject>& target);
     void onLegalTermLinkClicked();
     void onBackButtonClick();
-    void removedFromStage();
 
     std::shared_ptr<rt::MovieClip> _legalTerms;
     std::shared_ptr<rt::MovieClip> _header;

@@ -1,24 +1,17 @@
 #include "ui/screens/LoadingScreen.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
-#include "runtime/loop/Event.h"
 #include "runtime/text/TextFormat.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 
 namespace brimble {
 
 std::shared_ptr<LoadingScreen> LoadingScreen::create()
 {
-    std::shared_ptr<LoadingScreen> screen(new LoadingScreen());
-    std::weak_ptr<LoadingScreen> weak = screen;
-    screen->_addedListener = screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return screen;
+    return std::shared_ptr<LoadingScreen>(new LoadingScreen());
 }
 
 LoadingScreen::LoadingScreen()
@@ -26,9 +19,11 @@ LoadingScreen::LoadingScreen()
 {
 }
 
-void LoadingScreen::addedToStage()
+void LoadingScreen::onArrive()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, _addedListener);
+    if (_built)
+        return;
+    _built = true;
     const double s = UIUtils::scaleRatio;
     const double width = UIUtils::stageWidth;
     const double height = UIUtils::stageHeight;

@@ -29,11 +29,11 @@ public:
 private:
     LoadingScreen();
     // Builds the overlay on its first arrival on the stage.
-    void addedToStage();
+    void onArrive() override;
 
     std::shared_ptr<rt::TextField> _textField;
     std::shared_ptr<rt::MovieClip> _loadingWheel;
-    rt::ListenerId _addedListener {};
+    bool _built {false};
 };
 
 } // namespace brimble

@@ -75,14 +75,11 @@ void SelectLocaleScreen::onAddedToStage()
     _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
     _header->setScaleX(_scale);
     _header->setScaleY(_scale);
-    if (auto title = std::dynamic_pointer_cast<rt::TextField>(_header->getChildByName("headerText")))
-        TranslationManager::setText(title, "LOCALE_HEADER");
-    if (auto back = _header->getChildByName("backButton")) {
-        back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock())
-                self->onBackButtonClick();
-        });
-    }
+    TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "LOCALE_HEADER");
+    requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onBackButtonClick();
+    });
     addChild(_header);
 
     _scrollableContent->setScaleX(_scale);
@@ -134,8 +131,8 @@ std::shared_ptr<rt::Sprite> SelectLocaleScreen::createLocaleList()
     double y = 0;
     for (const std::string& code : locales) {
         auto row = SymbolLibrary::instance().createAs<rt::MovieClip>("LanguageListMiddle");
-        if (auto label = std::dynamic_pointer_cast<rt::TextField>(row->getChildByName("textfield")))
-            FontManager::setFormatedText(label, TranslationManager::LOCALE_NAMES().get(code).toString());
+        FontManager::setFormatedText(
+            requirePart<rt::TextField>(row, "textfield"), TranslationManager::LOCALE_NAMES().get(code).toString());
         row->setY(y);
         if (code == _selectedLocale) {
             row->gotoAndStop(2);
@@ -163,8 +160,7 @@ void SelectLocaleScreen::onChangeLocale(const std::string& code)
     _selectedLocale = code;
     SettingsController::setLanguage(_selectedLocale);
     refreshList();
-    if (auto title = std::dynamic_pointer_cast<rt::TextField>(_header->getChildByName("headerText")))
-        TranslationManager::setText(title, "LOCALE_HEADER");
+    TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "LOCALE_HEADER");
 }
 
 void SelectLocaleScreen::onBackButtonClick()

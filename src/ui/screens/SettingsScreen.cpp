@@ -74,22 +74,22 @@ void SettingsScreen::build()
     const std::string env = environment();
     const bool extra = env == brim::Brim::ENVIRONMENT_TEST || env == brim::Brim::ENVIRONMENT_STAGE;
     _view = SymbolLibrary::instance().createAs<rt::MovieClip>(extra ? "SettingsScreenExtra" : "SettingsView");
-    if (auto button = ScreenArt::child(_view, "interstitialsButton")) {
+    if (auto button = part(_view, "interstitialsButton", "only the test and stage menus have the developer row")) {
         if (env == brim::Brim::ENVIRONMENT_TEST) {
             button->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
                 if (auto self = weak.lock())
                     self->showInterstitials();
             });
         } else if (env == brim::Brim::ENVIRONMENT_STAGE) {
-            if (auto label = ScreenArt::child<rt::TextField>(button, "textfield"))
-                label->setText("Device Model");
+            requirePart<rt::TextField>(button, "textfield")->setText("Device Model");
             button->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
                 if (auto self = weak.lock())
                     self->showDeviceModel();
             });
         }
     }
-    if (auto placeholder = ScreenArt::child(_view, "userPicture")) {
+    {
+        auto placeholder = requirePart(_view, "userPicture");
         // Without the platform library there is no picture of the player: the placeholder stays.
         try {
             _profilePicture = ProfilePicture::replaceMyPicture(placeholder);
@@ -108,15 +108,7 @@ void SettingsScreen::build()
     _scrollableContent->addChild(UIUtils::createPaddingShape(_scrollableContent->height()));
     _header->setCacheAsBitmap(true);
     _view->setCacheAsBitmap(true);
-
-    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->onAddedToStage();
-    });
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->onRemovedFromStage();
-    });
+    addClickListeners();
 }
 
 std::string SettingsScreen::appVersion() const
@@ -131,41 +123,40 @@ std::string SettingsScreen::currentLanguage() const
     return TranslationManager::LOCALE_NAMES().get(TranslationManager::getCurrentLocale()).toString();
 }
 
-void SettingsScreen::onAddedToStage()
+void SettingsScreen::onArrive()
 {
     removeChildren(0, 2147483647);
     addChild(UIUtils::createDefaultBackground(0));
     addChild(_header);
     addChild(_scrollableContent);
     _scrollableContent->setY(_header->height());
-    if (auto vip = ScreenArt::child<rt::MovieClip>(_view, "vipStatus"))
-        VipTimeUIManager::registerVipMobileStatus(vip);
+    _subscriptions.enrol(requirePart<rt::MovieClip>(_view, "vipStatus"), &VipTimeUIManager::registerVipMobileStatus,
+        &VipTimeUIManager::unRegisterVipMobileStatus);
     setupContent();
     localize();
-    addClickListeners();
-    addScrollController();
-}
-
-void SettingsScreen::onRemovedFromStage()
-{
-    if (auto vip = ScreenArt::child<rt::MovieClip>(_view, "vipStatus"))
-        VipTimeUIManager::unRegisterVipMobileStatus(vip);
-    removeScrollController();
-    removeClickListeners();
+    std::weak_ptr<SettingsScreen> weak = std::static_pointer_cast<SettingsScreen>(sharedDisplayObject());
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
+        if (auto self = weak.lock())
+            self->back();
+    });
+    MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
+        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
+    _subscriptions.own([scroll = _scrollController] { scroll->removeScrollControll(); });
 }
 
 void SettingsScreen::setupContent()
 {
-    if (auto field = ScreenArt::child<rt::TextField>(_view, "versionNumber"))
-        FontManager::setFormatedText(field, appVersion());
+    FontManager::setFormatedText(requirePart<rt::TextField>(_view, "versionNumber"), appVersion());
     IGame* game = IGame::instance();
-    if (auto field = ScreenArt::child<rt::TextField>(_view, "userName"))
-        FontManager::setFormatedText(field, game ? game->getUserName().value_or(std::string()) : std::string());
-    if (auto field = ScreenArt::child<rt::TextField>(ScreenArt::child(_view, "languageBtn"), "language")) {
+    FontManager::setFormatedText(requirePart<rt::TextField>(_view, "userName"),
+        game ? game->getUserName().value_or(std::string()) : std::string());
+    {
+        auto field = requirePart<rt::TextField>(_view, "languageBtn.language");
         FontManager::setFormatedText(field, currentLanguage());
         UIUtils::autosize(field);
     }
-    if (auto attention = ScreenArt::child(_view, "attentionSymbol")) {
+    {
+        auto attention = requirePart(_view, "attentionSymbol");
         // Without a platform user or account there is nothing to read the mark from: it stays hidden.
         auto me = ScreenArt::platformUser();
         if (!me || !me->account() || !me->profile()) {
@@ -184,64 +175,34 @@ void SettingsScreen::localize()
     static const std::pair<const char*, const char*> rows[] {{"profileBtn", "MY_PROFILE_BTN"},
         {"accountBtn", "ACCOUNT_SETTINGS"}, {"languageBtn", "LANGUAGES_SETTINGS"}, {"advancedBtn", "ADVANCED_SETTINGS_BTN"},
         {"helpBtn", "HELP_SETTINGS"}, {"legalButton", "LEGAL_TERMS_TITLE"}};
-    if (auto title = ScreenArt::child<rt::TextField>(_header, "headerText"))
-        TranslationManager::setText(title, "SETTINGS");
-    for (const auto& [row, key] : rows) {
-        if (auto field = ScreenArt::child<rt::TextField>(ScreenArt::child(_view, row), "textfield"))
-            TranslationManager::setText(field, key);
-    }
-    if (auto field = ScreenArt::child<rt::TextField>(_view, "versionText"))
-        TranslationManager::setText(field, "VERSION_LABEL");
+    TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "SETTINGS");
+    for (const auto& [row, key] : rows)
+        TranslationManager::setText(requirePart<rt::TextField>(_view, std::string(row) + ".textfield"), key);
+    TranslationManager::setText(requirePart<rt::TextField>(_view, "versionText"), "VERSION_LABEL");
 }
 
 void SettingsScreen::addClickListeners()
 {
-    // Shown again from the history, the menu must not answer a tap twice.
-    removeClickListeners();
     std::weak_ptr<SettingsScreen> weak = std::static_pointer_cast<SettingsScreen>(sharedDisplayObject());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto self = weak.lock())
-            self->back();
-    });
-    auto listen = [&](const std::shared_ptr<rt::DisplayObject>& target, void (SettingsScreen::*handler)()) {
+    const std::pair<std::shared_ptr<rt::DisplayObject>, void (SettingsScreen::*)()> rows[] {
+        {requirePart(_header, "backButton"), &SettingsScreen::back},
+        {_profilePicture, &SettingsScreen::showUserProfile},
+        {requirePart(_view, "profileBtn"), &SettingsScreen::showUserProfile},
+        {requirePart(_view, "accountBtn"), &SettingsScreen::showAccountSettings},
+        {requirePart(_view, "attentionSymbol"), &SettingsScreen::showAccountSettings},
+        {requirePart(_view, "languageBtn"), &SettingsScreen::showLanguagesScreen},
+        {requirePart(_view, "advancedBtn"), &SettingsScreen::showAdvancedSettings},
+        {requirePart(_view, "helpBtn"), &SettingsScreen::showHelp},
+        {requirePart(_view, "legalButton"), &SettingsScreen::showLegalTerms}};
+    for (const auto& [target, handler] : rows) {
         if (!target)
-            return;
-        auto id = target->addEventListener(rt::MouseEvent::CLICK, weak, [weak, handler] {
+            continue;
+        target->addEventListener(rt::MouseEvent::CLICK, weak, [weak, handler] {
             if (auto self = weak.lock())
                 (self.get()->*handler)();
         });
-        _clickListeners.emplace_back(target, id);
-    };
-    listen(ScreenArt::child(_header, "backButton"), &SettingsScreen::back);
-    listen(_profilePicture, &SettingsScreen::showUserProfile);
-    listen(ScreenArt::child(_view, "profileBtn"), &SettingsScreen::showUserProfile);
-    listen(ScreenArt::child(_view, "accountBtn"), &SettingsScreen::showAccountSettings);
-    listen(ScreenArt::child(_view, "attentionSymbol"), &SettingsScreen::showAccountSettings);
-    listen(ScreenArt::child(_view, "languageBtn"), &SettingsScreen::showLanguagesScreen);
-    listen(ScreenArt::child(_view, "advancedBtn"), &SettingsScreen::showAdvancedSettings);
-    listen(ScreenArt::child(_view, "helpBtn"), &SettingsScreen::showHelp);
-    listen(ScreenArt::child(_view, "legalButton"), &SettingsScreen::showLegalTerms);
-}
-
-void SettingsScreen::removeClickListeners()
-{
-    if (_clickListeners.empty())
-        return;
-    MobileUIUtils::unRegisterBackButtonForAndroid();
-    for (const auto& [target, id] : _clickListeners) {
-        if (auto object = target.lock())
-            object->removeEventListener(rt::MouseEvent::CLICK, id);
     }
-    _clickListeners.clear();
 }
-
-void SettingsScreen::addScrollController()
-{
-    MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
-        std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
-}
-
-void SettingsScreen::removeScrollController() { _scrollController->removeScrollControll(); }
 
 void SettingsScreen::back()
 {

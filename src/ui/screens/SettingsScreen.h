@@ -35,12 +35,9 @@ public:
 private:
     SettingsScreen() = default;
     void build();
-    void onAddedToStage();
-    void onRemovedFromStage();
+    void onArrive() override;
+    // Once: the rows are the menu's own, so their listeners live as long as it does.
     void addClickListeners();
-    void removeClickListeners();
-    void addScrollController();
-    void removeScrollController();
     void localize();
     void setupContent();
     void back();
@@ -58,8 +55,6 @@ private:
     std::shared_ptr<rt::MovieClip> _profilePicture;
     std::shared_ptr<rt::Sprite> _scrollableContent;
     std::shared_ptr<ScrollController> _scrollController;
-    // The click listeners of the rows while the menu is on the stage.
-    std::vector<std::pair<std::weak_ptr<rt::DisplayObject>, rt::ListenerId>> _clickListeners;
 };
 
 } // namespace brimble

@@ -49,29 +49,9 @@ MobileAuthController* AuthAbstractScreen::controller() { return MobileAuthContro
 
 std::shared_ptr<AuthNavigationContainer> AuthAbstractScreen::container() { return AuthNavigationContainer::instance(); }
 
-std::shared_ptr<rt::DisplayObject> AuthAbstractScreen::artChild(std::string_view path) const
-{
-    std::shared_ptr<rt::DisplayObject> at = _screen;
-    while (at && !path.empty()) {
-        auto dot = path.find('.');
-        auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(at);
-        at = holder ? holder->getChildByName(path.substr(0, dot)) : nullptr;
-        path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
-    }
-    return at;
-}
-
-std::shared_ptr<rt::TextField> AuthAbstractScreen::labelOf(std::string_view path) const
-{
-    auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(artChild(path));
-    return holder ? std::dynamic_pointer_cast<rt::TextField>(holder->getChildByName("textfield")) : nullptr;
-}
-
 void AuthAbstractScreen::setText(std::string_view path, std::string_view key, bool resize, bool center) const
 {
-    auto field = art<rt::TextField>(path);
-    if (!field)
-        return;
+    auto field = requirePart<rt::TextField>(_screen, path);
     if (resize && center) {
         // Centring moves the field within its box and fits the box to the text: each setting
         // starts again from the art's box, or the texts a screen sets on every draw would creep
@@ -88,13 +68,14 @@ void AuthAbstractScreen::setText(std::string_view path, std::string_view key, bo
     TranslationManager::setText(field, key, rt::Value::null(), resize, center);
 }
 
-std::shared_ptr<KivTextField> AuthAbstractScreen::inputBox(std::string_view path) const { return art<KivTextField>(path); }
+std::shared_ptr<KivTextField> AuthAbstractScreen::inputBox(std::string_view path) const
+{
+    return requirePart<KivTextField>(_screen, path);
+}
 
 void AuthAbstractScreen::resetInputBox(std::string_view path, const std::string& text) const
 {
     auto box = inputBox(path);
-    if (!box)
-        return;
     box->setNormalState();
     if (box->text) {
         box->text->setText(text);
@@ -106,7 +87,7 @@ std::shared_ptr<NativeText> AuthAbstractScreen::replaceInputBox(std::string_view
     bool email, std::function<void(const std::shared_ptr<NativeText>&)> onFocus, const rt::Value& properties) const
 {
     auto box = inputBox(path);
-    if (!box || !box->text)
+    if (!box->text)
         return NativeText::getById(identifier);
     if (email)
         return EmailNativeText::replaceInstance(box->text, identifier, std::move(onFocus));
@@ -117,8 +98,7 @@ std::shared_ptr<NativeText> AuthAbstractScreen::replaceInputBox(std::string_view
 
 void AuthAbstractScreen::setEnterAction(std::string_view path, std::function<void()> action) const
 {
-    if (auto box = inputBox(path))
-        box->setMember("onEnterPressed", rt::Value(rt::Function::create(std::move(action))));
+    inputBox(path)->setMember("onEnterPressed", rt::Value(rt::Function::create(std::move(action))));
 }
 
 std::function<void()> AuthAbstractScreen::rememberOnChange(
@@ -172,7 +152,10 @@ std::function<void()> AuthAbstractScreen::clickGoButton() const
     };
 }
 
-std::shared_ptr<Button> AuthAbstractScreen::goButton() const { return art<Button>("goButton"); }
+std::shared_ptr<Button> AuthAbstractScreen::goButton() const
+{
+    return part<Button>(_screen, "goButton", "the welcome screens have no form and no go button");
+}
 
 void AuthAbstractScreen::updateGoButton(std::initializer_list<std::string_view> fieldIdentifiers) const
 {
@@ -206,8 +189,7 @@ std::function<void(const Failure&)> AuthAbstractScreen::fieldErrorHandler(
         for (const auto& [key, path] : boxByKey) {
             if (code != key)
                 continue;
-            if (auto box = self->inputBox(path))
-                box->setWrongState();
+            self->inputBox(path)->setWrongState();
         }
     };
 }

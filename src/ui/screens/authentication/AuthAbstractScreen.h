@@ -1,6 +1,7 @@
 #pragma once
 
 #include "async/Failure.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/values/Value.h"
 #include "ui/generic/AbstractScreen.h"
 
@@ -13,7 +14,6 @@
 #include <vector>
 
 namespace rt {
-class MovieClip;
 class TextField;
 } // namespace rt
 
@@ -36,11 +36,11 @@ public:
     const rt::ClassInfo& classInfo() const override;
 
     const std::shared_ptr<rt::MovieClip>& screenClip() const { return _screen; }
-    // The clip's child of that name (a dotted path reaches into nested clips), as T; null when
-    // there is none.
+    // The clip's part at a dotted path, as T; null when there is none. How tests and journeys
+    // reach the art: the screens themselves bind their parts loudly.
     template <typename T = rt::DisplayObject> std::shared_ptr<T> art(std::string_view path) const
     {
-        return std::dynamic_pointer_cast<T>(artChild(path));
+        return part<T>(_screen, path, "asked from outside, for a part the screen may not have");
     }
     // The accounts the platform library remembers on this device, the last used first; none
     // while the library is not configured.
@@ -56,10 +56,7 @@ protected:
     virtual void constructed();
     static MobileAuthController* controller();
     static std::shared_ptr<AuthNavigationContainer> container();
-    std::shared_ptr<rt::DisplayObject> artChild(std::string_view path) const;
-    // The label of a button or a clip: its "textfield" child.
-    std::shared_ptr<rt::TextField> labelOf(std::string_view path) const;
-    // Sets a translated text; a field the art lacks is skipped.
+    // Sets a translated text on a field the art always has.
     void setText(std::string_view path, std::string_view key, bool resize = true, bool center = true) const;
 
     // The form screens' input boxes: a box's own text field, put back to its normal look with

@@ -44,7 +44,7 @@ void AuthForgotPasswordScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthForgotPasswordScreen> weak = std::static_pointer_cast<AuthForgotPasswordScreen>(sharedDisplayObject());
-    addClickHandler(art("goButton"), [weak] {
+    addClickHandler(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();
     });

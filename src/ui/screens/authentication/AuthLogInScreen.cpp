@@ -40,8 +40,8 @@ void AuthLogInScreen::initialize()
 
 void AuthLogInScreen::setupForgotPasswordLink()
 {
-    auto button = art("forgotPasswordButton");
-    auto label = labelOf("forgotPasswordButton");
+    auto button = requirePart(_screen, "forgotPasswordButton");
+    auto label = requirePart<rt::TextField>(_screen, "forgotPasswordButton.textfield");
     if (!button || !label)
         return;
     rt::TextFormat format = label->defaultTextFormat();
@@ -76,11 +76,11 @@ void AuthLogInScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthLogInScreen> weak = std::static_pointer_cast<AuthLogInScreen>(sharedDisplayObject());
-    addClickHandler(art("goButton"), [weak] {
+    addClickHandler(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();
     });
-    addClickHandler(art("forgotPasswordButton"), [] { container()->showForgotPasswordScreen(); });
+    addClickHandler(requirePart(_screen, "forgotPasswordButton"), [] { container()->showForgotPasswordScreen(); });
 }
 
 void AuthLogInScreen::resetTextFields()

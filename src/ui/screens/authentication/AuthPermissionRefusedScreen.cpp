@@ -29,28 +29,25 @@ void AuthPermissionRefusedScreen::localize()
     for (const auto& [field, key] : texts)
         setText(field, key);
     for (const auto& [field, key] : texts) {
-        if (auto text = art<rt::TextField>(field)) {
-            UIUtils::reduceFontSizeIfWidthTooBig(text, 10);
-            UIUtils::reduceFontSizeIfHeightTooBig(text, 10);
-        }
+        auto text = requirePart<rt::TextField>(_screen, field);
+        UIUtils::reduceFontSizeIfWidthTooBig(text, 10);
+        UIUtils::reduceFontSizeIfHeightTooBig(text, 10);
     }
-    if (auto top = art<rt::TextField>("topText")) {
-        UIUtils::verticalCenterTextfield(top);
-        UIUtils::reduceFontSizeIfHeightTooBig(top, 5);
-    }
-    setFacebookButtonLabel(art("fbButton"));
-    if (auto noThanks = art<rt::TextField>("noThanks"))
-        UIUtils::underline(noThanks);
+    auto top = requirePart<rt::TextField>(_screen, "topText");
+    UIUtils::verticalCenterTextfield(top);
+    UIUtils::reduceFontSizeIfHeightTooBig(top, 5);
+    setFacebookButtonLabel(requirePart(_screen, "fbButton"));
+    UIUtils::underline(requirePart<rt::TextField>(_screen, "noThanks"));
 }
 
 void AuthPermissionRefusedScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    addClickHandler(art("fbButton"), [] {
+    addClickHandler(requirePart(_screen, "fbButton"), [] {
         if (MobileAuthController* auth = controller())
             auth->loginWithFacebook();
     });
-    addClickHandler(art("noThanks"), [] { container()->popScreen(true); });
+    addClickHandler(requirePart(_screen, "noThanks"), [] { container()->popScreen(true); });
 }
 
 } // namespace brimble

@@ -19,18 +19,17 @@ void AuthSignUpAbstractScreen::localize()
     AuthAbstractScreen::localize();
     setText("welcomeText.textfield", "WELCOME");
     setText("goButton.textfield", "GO_BTN");
-    if (auto privacy = art<rt::TextField>("privacyTextfield")) {
-        privacy->setText(TranslationManager::getText("YOU_AGREE_PRIVACY_POLICY"));
-        if (MobileAuthController* auth = controller())
-            auth->addTermsAndPrivacyLinks(privacy);
-    }
+    auto privacy = requirePart<rt::TextField>(_screen, "privacyTextfield");
+    privacy->setText(TranslationManager::getText("YOU_AGREE_PRIVACY_POLICY"));
+    if (MobileAuthController* auth = controller())
+        auth->addTermsAndPrivacyLinks(privacy);
 }
 
 void AuthSignUpAbstractScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthSignUpAbstractScreen> weak = std::static_pointer_cast<AuthSignUpAbstractScreen>(sharedDisplayObject());
-    addClickHandler(art("goButton"), [weak] {
+    addClickHandler(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();
     });

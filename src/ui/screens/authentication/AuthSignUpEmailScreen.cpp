@@ -68,17 +68,16 @@ void AuthSignUpEmailScreen::localize()
     setText("emailLabelTextfield", "EMAIL_LABEL");
     setText("emailDetailsTextfield", "WILL_SEND_ACTIVATION_LINK");
     setText("usernameLabelTextfield", "USERNAME_LABEL");
-    if (auto facebook = labelOf("facebookButton")) {
-        setText("facebookButton.textfield", "LOGIN_WITH_FB");
-        UIUtils::verticalCenterTextfieldWithSibling(facebook, art("facebookButton.facebookIcon"));
-    }
+    setText("facebookButton.textfield", "LOGIN_WITH_FB");
+    UIUtils::verticalCenterTextfieldWithSibling(requirePart<rt::TextField>(_screen, "facebookButton.textfield"),
+        requirePart(_screen, "facebookButton.facebookIcon"));
 }
 
 void AuthSignUpEmailScreen::setupClickHandlers()
 {
     AuthSignUpAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthSignUpEmailScreen> weak = std::static_pointer_cast<AuthSignUpEmailScreen>(sharedDisplayObject());
-    addClickHandler(art("facebookButton"), [weak] {
+    addClickHandler(requirePart(_screen, "facebookButton"), [weak] {
         if (auto self = weak.lock())
             self->onFacebookClick();
     });

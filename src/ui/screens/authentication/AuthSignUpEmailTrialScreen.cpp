@@ -44,10 +44,9 @@ void AuthSignUpEmailTrialScreen::localize()
     setText("emailDetailsTextfield", "WILL_SEND_ACTIVATION_LINK");
     setText("usernameLabelTextfield", "USERNAME_LABEL");
     setText("goButton.textfield", "GO_BTN");
-    if (auto facebook = labelOf("facebookButton")) {
-        setText("facebookButton.textfield", "LOGIN_WITH_FB");
-        UIUtils::verticalCenterTextfieldWithSibling(facebook, art("facebookButton.facebookIcon"));
-    }
+    setText("facebookButton.textfield", "LOGIN_WITH_FB");
+    UIUtils::verticalCenterTextfieldWithSibling(requirePart<rt::TextField>(_screen, "facebookButton.textfield"),
+        requirePart(_screen, "facebookButton.facebookIcon"));
 }
 
 void AuthSignUpEmailTrialScreen::setupClickHandlers()
@@ -55,11 +54,11 @@ void AuthSignUpEmailTrialScreen::setupClickHandlers()
     AuthAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthSignUpEmailTrialScreen> weak
         = std::static_pointer_cast<AuthSignUpEmailTrialScreen>(sharedDisplayObject());
-    addClickHandler(art("goButton"), [weak] {
+    addClickHandler(requirePart(_screen, "goButton"), [weak] {
         if (auto self = weak.lock())
             self->onGoButtonClicked();
     });
-    addClickHandler(art("facebookButton"), [] {
+    addClickHandler(requirePart(_screen, "facebookButton"), [] {
         if (MobileAuthController* auth = controller())
             auth->pairWithFacebook();
     });

@@ -16,8 +16,7 @@ BRIMBLE_AUTH_SCREEN(AuthSignUpFacebookScreen)
 AuthSignUpFacebookScreen::AuthSignUpFacebookScreen()
 {
     _screen = SymbolLibrary::instance().createAs<rt::MovieClip>("AuthSignUpFacebookScreenMC");
-    if (auto name = art<rt::TextField>("profile.displayName"))
-        name->setText("");
+    requirePart<rt::TextField>(_screen, "profile.displayName")->setText("");
 }
 
 void AuthSignUpFacebookScreen::localize()
@@ -31,10 +30,11 @@ void AuthSignUpFacebookScreen::onEnterTransitionStart()
 {
     AuthSignUpAbstractScreen::onEnterTransitionStart();
     MobileAuthController* auth = controller();
-    if (auto name = art<rt::TextField>("profile.displayName"))
-        name->setText(auth ? auth->currentFacebookName : std::string());
+    requirePart<rt::TextField>(_screen, "profile.displayName")
+        ->setText(auth ? auth->currentFacebookName : std::string());
     if (auth)
-        PictureManager::loadOtherUserPicture(auth->currentFacebookID, {}, UIUtils::loadPicture(75), art("profile.picture"));
+        PictureManager::loadOtherUserPicture(
+            auth->currentFacebookID, {}, UIUtils::loadPicture(75), requirePart(_screen, "profile.picture"));
     IGame* game = IGame::instance();
     if (game && game->trackingController())
         game->trackingController()->logEvent("Login Facebook Terms");

@@ -32,7 +32,7 @@ void AuthTermsAndPrivacyScreen::localize()
 void AuthTermsAndPrivacyScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    addClickHandler(art("acceptButton"), [] { container()->popScreen(true); });
+    addClickHandler(requirePart(_screen, "acceptButton"), [] { container()->popScreen(true); });
 }
 
 void AuthTermsAndPrivacyScreen::draw()
@@ -42,7 +42,7 @@ void AuthTermsAndPrivacyScreen::draw()
         return;
     _screen->setX(_screen->width() / 2);
     _screen->setY(250);
-    auto area = art("container");
+    auto area = requirePart(_screen, "container");
     if (!area)
         return;
     rt::Point topLeft = _screen->localToGlobal(rt::Point(area->x() + 10, area->y() + 10));

@@ -29,14 +29,12 @@ void AuthWelcomeBackScreen::initialize()
     auto accounts = rememberedAccounts();
     if (accounts.empty())
         return;
-    auto first = art("account1Button");
-    auto second = art("account2Button");
+    auto first = requirePart(_screen, "account1Button");
+    auto second = requirePart(_screen, "account2Button");
     setupButtonWithPotentialAccount(first, accounts[0]);
     if (accounts.size() < 2) {
-        if (first && second) {
-            first->setY(second->y() - first->height() / 2);
-            second->setVisible(false);
-        }
+        first->setY(second->y() - first->height() / 2);
+        second->setVisible(false);
     } else {
         setupButtonWithPotentialAccount(second, accounts[1]);
     }
@@ -45,15 +43,13 @@ void AuthWelcomeBackScreen::initialize()
 void AuthWelcomeBackScreen::setupButtonWithPotentialAccount(
     const std::shared_ptr<rt::DisplayObject>& button, const std::shared_ptr<brim::BrimPotentialAccount>& account)
 {
-    auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(button);
-    if (!holder || !account)
+    if (!account)
         return;
-    if (auto label = std::dynamic_pointer_cast<rt::TextField>(holder->getChildByName("textfield"))) {
-        label->setText(account->displayName());
-        // A guest's login is a long generated name: cut, so that it stays on the button.
-        UIUtils::truncate(label);
-    }
-    auto picture = holder->getChildByName("picture");
+    auto label = requirePart<rt::TextField>(button, "textfield");
+    label->setText(account->displayName());
+    // A guest's login is a long generated name: cut, so that it stays on the button.
+    UIUtils::truncate(label);
+    auto picture = requirePart(button, "picture");
     // Drawn from the account first, so that an account without a picture, or one whose picture
     // cannot be had, still shows its own; a loaded picture replaces it.
     const std::string id = account->id().empty() ? account->displayName() : account->id();
@@ -92,7 +88,7 @@ void AuthWelcomeBackScreen::localize()
 void AuthWelcomeBackScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    addClickHandler(art("tapHereButton"), [] {
+    addClickHandler(requirePart(_screen, "tapHereButton"), [] {
         if (IGame* game = IGame::instance())
             game->logEvent("Welcome Back Not You", rt::Value::null());
         if (MobileAuthController* auth = controller()) {

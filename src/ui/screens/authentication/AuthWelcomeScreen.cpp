@@ -38,11 +38,10 @@ void AuthWelcomeScreen::reset()
 void AuthWelcomeScreen::initialize()
 {
     AuthAbstractScreen::initialize();
-    if (auto playNow = labelOf("playNow")) {
-        rt::TextFormat format = playNow->defaultTextFormat();
-        format.underline = true;
-        playNow->setDefaultTextFormat(format);
-    }
+    auto playNow = requirePart<rt::TextField>(_screen, "playNow.textfield");
+    rt::TextFormat format = playNow->defaultTextFormat();
+    format.underline = true;
+    playNow->setDefaultTextFormat(format);
 }
 
 void AuthWelcomeScreen::onEnterTransitionStart()
@@ -55,13 +54,12 @@ void AuthWelcomeScreen::localize()
 {
     setText("welcomeText.textfield", "WELCOME");
     setText("connectTextfield", "CONNECT_WITH_FB_AND_GET_ITEMS");
-    if (auto facebook = labelOf("facebookButton")) {
-        TranslationManager::setText(facebook, "SIGNIN_WITH_FB", rt::Value::null(), false, false);
-        UIUtils::limitTextFieldLineCount(facebook, 2);
-        if (!_facebookTextfieldCentered) {
-            UIUtils::verticalCenterTextfield(facebook);
-            _facebookTextfieldCentered = true;
-        }
+    auto facebook = requirePart<rt::TextField>(_screen, "facebookButton.textfield");
+    TranslationManager::setText(facebook, "SIGNIN_WITH_FB", rt::Value::null(), false, false);
+    UIUtils::limitTextFieldLineCount(facebook, 2);
+    if (!_facebookTextfieldCentered) {
+        UIUtils::verticalCenterTextfield(facebook);
+        _facebookTextfieldCentered = true;
     }
     setText("emailButton.textfield", "SIGNUP_WITH_EMAIL");
     setText("haveAccountTextfield", "ALREADY_HAVE_ACCOUNT");
@@ -72,13 +70,13 @@ void AuthWelcomeScreen::localize()
 void AuthWelcomeScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
-    addClickHandler(art("facebookButton"), [] {
+    addClickHandler(requirePart(_screen, "facebookButton"), [] {
         if (MobileAuthController* auth = controller())
             auth->loginWithFacebook();
     });
-    addClickHandler(art("emailButton"), [] { container()->showSignUpWithEmailScreen(); });
-    addClickHandler(art("loginButton"), [] { container()->showLogInScreen(); });
-    addClickHandler(art("playNow"), [] {
+    addClickHandler(requirePart(_screen, "emailButton"), [] { container()->showSignUpWithEmailScreen(); });
+    addClickHandler(requirePart(_screen, "loginButton"), [] { container()->showLogInScreen(); });
+    addClickHandler(requirePart(_screen, "playNow"), [] {
         if (MobileAuthController* auth = controller())
             auth->tryGameAnonymously();
     });

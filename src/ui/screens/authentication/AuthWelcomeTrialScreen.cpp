@@ -20,10 +20,7 @@ BRIMBLE_AUTH_SCREEN(AuthWelcomeTrialScreen)
 
 void setFacebookButtonLabel(const std::shared_ptr<rt::DisplayObject>& button)
 {
-    auto holder = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(button);
-    auto label = holder ? std::dynamic_pointer_cast<rt::TextField>(holder->getChildByName("textfield")) : nullptr;
-    if (!label)
-        return;
+    auto label = Screen::requirePart<rt::TextField>(button, "textfield");
     std::string text = TranslationManager::getText("SIGNIN_WITH_FB");
     if (rt::utf16Length(text) < 25) {
         rt::TextFormat format = label->defaultTextFormat();
@@ -31,7 +28,7 @@ void setFacebookButtonLabel(const std::shared_ptr<rt::DisplayObject>& button)
         label->setDefaultTextFormat(format);
     }
     FontManager::setFormatedText(label, text);
-    UIUtils::verticalCenterTextfieldWithSibling(label, holder->getChildByName("facebookIcon"));
+    UIUtils::verticalCenterTextfieldWithSibling(label, Screen::requirePart(button, "facebookIcon"));
 }
 
 AuthWelcomeTrialScreen::AuthWelcomeTrialScreen()
@@ -50,35 +47,34 @@ void AuthWelcomeTrialScreen::localize()
     setText("emailButton.textfield", "CREATE_ACCOUNT_BTN");
     setText("noAccountTextfield", "POST_WITH_EMAIL");
     setText("notNow.textfield", "SIGNUP_SCREEN_TRIAL_CANCEL");
-    setFacebookButtonLabel(art("facebookButton"));
+    setFacebookButtonLabel(requirePart(_screen, "facebookButton"));
 }
 
 void AuthWelcomeTrialScreen::onEnterTransitionStart()
 {
     AuthAbstractScreen::onEnterTransitionStart();
     localize();
-    if (auto notNow = labelOf("notNow")) {
-        rt::TextFormat format = notNow->defaultTextFormat();
+    {
+        auto label = requirePart<rt::TextField>(_screen, "notNow.textfield");
+        rt::TextFormat format = label->defaultTextFormat();
         format.underline = true;
-        notNow->setDefaultTextFormat(format);
+        label->setDefaultTextFormat(format);
     }
-    if (auto notNow = art("notNow")) {
-        IGame* game = IGame::instance();
-        auto user = game ? game->getUser() : nullptr;
-        notNow->setVisible(!(user && user->hasFlag("NewTrialAccount")));
-    }
+    IGame* game = IGame::instance();
+    auto user = game ? game->getUser() : nullptr;
+    requirePart(_screen, "notNow")->setVisible(!(user && user->hasFlag("NewTrialAccount")));
 }
 
 void AuthWelcomeTrialScreen::setupClickHandlers()
 {
     AuthAbstractScreen::setupClickHandlers();
     std::weak_ptr<AuthWelcomeTrialScreen> weak = std::static_pointer_cast<AuthWelcomeTrialScreen>(sharedDisplayObject());
-    addClickHandler(art("facebookButton"), [] {
+    addClickHandler(requirePart(_screen, "facebookButton"), [] {
         if (MobileAuthController* auth = controller())
             auth->pairTrialAccountWithFacebook();
     });
-    addClickHandler(art("emailButton"), [] { container()->showSignUpWithEmailTrialScreen(); });
-    addClickHandler(art("notNow"), [weak] {
+    addClickHandler(requirePart(_screen, "emailButton"), [] { container()->showSignUpWithEmailTrialScreen(); });
+    addClickHandler(requirePart(_screen, "notNow"), [weak] {
         if (auto self = weak.lock())
             self->onNotNowClicked();
     });

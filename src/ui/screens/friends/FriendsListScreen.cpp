@@ -62,30 +62,30 @@ void FriendsListScreen::buildOnce()
     _footer = std::dynamic_pointer_cast<rt::MovieClip>(PickerParts::symbol("FBFooter"));
     PickerParts::setScale(_header, s);
     PickerParts::setScale(_footer, s);
-    TranslationManager::setText(PickerParts::field(_header, "headerText"), "FB_FRIENDS_HEADER");
-    TranslationManager::setText(PickerParts::field(_footer, "allButton.textfield"), "ALL_FRIENDS_BTN");
-    TranslationManager::setText(PickerParts::field(_footer, "inviteButton.textfield"), "PLAYING_FRIENDS_BTN");
-    TranslationManager::setText(PickerParts::field(_footer, "shareButton.textfield"), "SHARE_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "FB_FRIENDS_HEADER");
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "allButton.textfield"), "ALL_FRIENDS_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "inviteButton.textfield"), "PLAYING_FRIENDS_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "shareButton.textfield"), "SHARE_BTN");
     addChild(_header);
     _currentMode = ALL_FRIENDS;
     std::weak_ptr<FriendPictures> pictures = _profilePictureReference;
     _elementPool = PickerParts::pool("FBListItem", [pictures](Obj& row) {
         // A row only measured never asked for a picture: nothing to drop.
-        Obj holder = PickerParts::part(row, "friendsPicture.picture");
+        Obj holder = requirePart(row, "friendsPicture.picture");
         if (auto p = pictures.lock(); p && p->knows(holder))
             p->release(holder);
     });
     addChild(_footer);
     _footer->setY(UIUtils::stageHeight - _footer->height());
-    if (auto back = PickerParts::part(_header, "backButton"))
-        back->addEventListener(rt::MouseEvent::CLICK, this, &FriendsListScreen::goBack);
-    if (auto all = PickerParts::part(_footer, "allButton"))
-        all->addEventListener(rt::MouseEvent::CLICK, this, &FriendsListScreen::allClicked);
-    if (auto playing = PickerParts::part(_footer, "inviteButton"))
-        playing->addEventListener(rt::MouseEvent::CLICK, this, &FriendsListScreen::playingClicked);
-    if (auto share = PickerParts::part(_footer, "shareButton"))
-        share->addEventListener(rt::MouseEvent::CLICK, this, &FriendsListScreen::shareToFacebookWall);
-    PickerParts::gotoFrame(PickerParts::part(_footer, "allButton"), 2);
+    auto back = requirePart(_header, "backButton");
+    back->addEventListener(rt::MouseEvent::CLICK, this, &FriendsListScreen::goBack);
+    auto all = requirePart(_footer, "allButton");
+    all->addEventListener(rt::MouseEvent::CLICK, this, &FriendsListScreen::allClicked);
+    auto playing = requirePart(_footer, "inviteButton");
+    playing->addEventListener(rt::MouseEvent::CLICK, this, &FriendsListScreen::playingClicked);
+    auto share = requirePart(_footer, "shareButton");
+    share->addEventListener(rt::MouseEvent::CLICK, this, &FriendsListScreen::shareToFacebookWall);
+    PickerParts::gotoFrame(requirePart(_footer, "allButton"), 2);
 }
 
 void FriendsListScreen::buildLists()
@@ -130,7 +130,7 @@ void FriendsListScreen::buildLists()
 
 void FriendsListScreen::loadPicture(const std::shared_ptr<FBListItem>& element, const rt::Value& friendEntry, bool doLoad)
 {
-    Obj holder = PickerParts::part(element->friendsPicture, "picture");
+    Obj holder = requirePart(element->friendsPicture, "picture");
     _profilePictureReference->reference(holder);
     if (doLoad) {
         std::optional<std::string> id;
@@ -188,8 +188,8 @@ void FriendsListScreen::showTab(int mode)
 {
     ScreenArt::playClick();
     _currentMode = mode;
-    PickerParts::gotoFrame(PickerParts::part(_footer, "allButton"), mode == ALL_FRIENDS ? 2 : 1);
-    PickerParts::gotoFrame(PickerParts::part(_footer, "inviteButton"), mode == ALL_FRIENDS ? 1 : 2);
+    PickerParts::gotoFrame(requirePart(_footer, "allButton"), mode == ALL_FRIENDS ? 2 : 1);
+    PickerParts::gotoFrame(requirePart(_footer, "inviteButton"), mode == ALL_FRIENDS ? 1 : 2);
     _currentFriendsArray = mode == ALL_FRIENDS ? &_allFriendsArray : &_playingFriendsArray;
     if (_alphabetizedList)
         _alphabetizedList->setDataProvider(*_currentFriendsArray);

@@ -66,31 +66,31 @@ void NatterlyFriendsListScreen::buildOnce()
     const double s = PickerParts::scale();
     PickerParts::setScale(_header, s);
     PickerParts::setScale(_footer, s);
-    PickerParts::gotoFrame(PickerParts::part(_footer, "allButton"), 2);
-    TranslationManager::setText(PickerParts::field(_header, "headerText"), "NT_CONTACTS_HEADER");
-    TranslationManager::setText(PickerParts::field(_footer, "allButton.textfield"), "ALL_FRIENDS_BTN");
-    TranslationManager::setText(PickerParts::field(_footer, "playingButton.textfield"), "PLAYING_FRIENDS_BTN");
+    PickerParts::gotoFrame(requirePart(_footer, "allButton"), 2);
+    TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "NT_CONTACTS_HEADER");
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "allButton.textfield"), "ALL_FRIENDS_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "playingButton.textfield"), "PLAYING_FRIENDS_BTN");
     addChild(_header);
     std::weak_ptr<FriendPictures> pictures = _profilePictureReference;
     _elementPool = PickerParts::pool("natterlyFriends::NTFriendBox", [pictures](Obj& row) {
         PickerParts::gotoFrame(row, 1);
-        if (auto p = pictures.lock(); p && PickerParts::part(row, "friendsPicture.picture"))
-            p->release(PickerParts::part(row, "friendsPicture.picture"));
+        if (auto p = pictures.lock())
+            p->release(requirePart(row, "friendsPicture.picture"));
     });
     _letterTabPool = PickerParts::pool("natterlyFriends::LetterTab");
     addChild(_footer);
     _footer->setY(UIUtils::stageHeight - _footer->height() + 3);
-    if (auto back = PickerParts::part(_header, "backButton"))
-        back->addEventListener(rt::MouseEvent::CLICK, this, &NatterlyFriendsListScreen::goBack);
+    auto back = requirePart(_header, "backButton");
+    back->addEventListener(rt::MouseEvent::CLICK, this, &NatterlyFriendsListScreen::goBack);
     std::weak_ptr<NatterlyFriendsListScreen> weak = std::static_pointer_cast<NatterlyFriendsListScreen>(sharedDisplayObject());
-    if (auto all = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(PickerParts::part(_footer, "allButton"))) {
+    if (auto all = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(requirePart(_footer, "allButton"))) {
         all->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
             if (auto self = weak.lock())
                 self->allClicked(&event);
         });
         all->setMouseChildren(false);
     }
-    if (auto playing = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(PickerParts::part(_footer, "playingButton"))) {
+    if (auto playing = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(requirePart(_footer, "playingButton"))) {
         playing->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
             if (auto self = weak.lock())
                 self->playingClicked(&event);
@@ -102,8 +102,8 @@ void NatterlyFriendsListScreen::buildOnce()
 void NatterlyFriendsListScreen::buildLists()
 {
     const double s = PickerParts::scale();
-    auto headerBackground = PickerParts::part(_header, "background");
-    auto footerBackground = PickerParts::part(_footer, "background");
+    auto headerBackground = requirePart(_header, "background");
+    auto footerBackground = requirePart(_footer, "background");
     const double headerH = headerBackground ? headerBackground->getBounds(this).height : 0;
     const double footerH = footerBackground ? footerBackground->getBounds(this).height : 0;
     rt::Rectangle viewport(0, 0, UIUtils::DEFAULT_WIDTH, (UIUtils::stageHeight - (headerH + footerH)) / s + 3);
@@ -201,11 +201,11 @@ void NatterlyFriendsListScreen::showTab(int mode, bool withSound)
 {
     if (withSound)
         ScreenArt::playClick();
-    PickerParts::gotoFrame(PickerParts::part(_footer, "allButton"), mode == ALL_MODE ? 2 : 1);
-    PickerParts::gotoFrame(PickerParts::part(_footer, "playingButton"), mode == ALL_MODE ? 1 : 2);
+    PickerParts::gotoFrame(requirePart(_footer, "allButton"), mode == ALL_MODE ? 2 : 1);
+    PickerParts::gotoFrame(requirePart(_footer, "playingButton"), mode == ALL_MODE ? 1 : 2);
     // The frame change renews the label fields.
-    TranslationManager::setText(PickerParts::field(_footer, "allButton.textfield"), "ALL_FRIENDS_BTN");
-    TranslationManager::setText(PickerParts::field(_footer, "playingButton.textfield"), "PLAYING_FRIENDS_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "allButton.textfield"), "ALL_FRIENDS_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "playingButton.textfield"), "PLAYING_FRIENDS_BTN");
     _currentList = mode == ALL_MODE ? &_allList : &_playingList;
     _currentMode = mode;
     if (_alphabetizedList)
@@ -222,9 +222,9 @@ void NatterlyFriendsListScreen::setupElement(const Obj& element, const rt::Value
     auto row = std::dynamic_pointer_cast<rt::MovieClip>(element);
     if (!contact || !row)
         return;
-    auto picture = PickerParts::part(row, "friendsPicture");
+    auto picture = requirePart(row, "friendsPicture");
     PickerParts::gotoLabel(picture, contact->getIsVip() ? "vip" : "white");
-    Obj holder = PickerParts::part(picture, "picture");
+    Obj holder = requirePart(picture, "picture");
     _profilePictureReference->reference(holder);
     if (auto url = contact->getPictureURL(); url && !url->empty())
         PictureManager::loadImage(*url, PictureManager::Callback(_profilePictureReference->completion(holder)), holder, false, false);
@@ -237,15 +237,15 @@ void NatterlyFriendsListScreen::setupElement(const Obj& element, const rt::Value
         row->gotoAndStop(1);
         row->setMouseEnabled(true);
     }
-    FontManager::setFormatedText(PickerParts::field(row, "friendName"), contact->getPlayingName());
+    FontManager::setFormatedText(requirePart<rt::TextField>(row, "friendName"), contact->getPlayingName());
     row->setMouseChildren(false);
     row->setCacheAsBitmap(true);
 }
 
 void NatterlyFriendsListScreen::setupLetterHeader(const Obj& letterTab, const std::string& letter)
 {
-    if (auto text = PickerParts::field(letterTab, "text"))
-        text->setText(letter);
+    auto text = requirePart<rt::TextField>(letterTab, "text");
+    text->setText(letter);
     if (auto tab = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(letterTab)) {
         tab->setMouseChildren(false);
         tab->setCacheAsBitmap(true);

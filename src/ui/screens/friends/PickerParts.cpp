@@ -4,12 +4,13 @@
 #include "art/SymbolLibrary.h"
 #include "art/SymbolManifest.h"
 #include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/TranslationManager.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "ui/MobileUIUtils.h"
-#include "core/translations/TranslationManager.h"
-#include "core/seams/IScreenManager.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/friends/FriendPictures.h"
 #include "ui/scroll/ScrollController.h"
 #include "ui/scroll/ScrollList.h"
@@ -95,13 +96,6 @@ bool PickerParts::containsSame(const std::vector<rt::Value>& list, const rt::Val
     return std::any_of(list.begin(), list.end(), [&](const rt::Value& v) { return v.isReferenceType() && v.strictEquals(entry); });
 }
 
-void PickerParts::enterStage(rt::DisplayObject& screen, std::function<void()> back)
-{
-    MobileUIUtils::registerBackButtonForAndroid([back = std::move(back)](rt::KeyboardEvent&) { back(); });
-    if (auto s = screen.stage())
-        s->setColor(STAGE_COLOR);
-}
-
 rt::Value PickerParts::letterGroups()
 {
     rt::Value groups = rt::Value::newArray();
@@ -163,14 +157,15 @@ void SelectionStrip::build(double scale)
     std::weak_ptr<FriendPictures> pictures = _pictures;
     _thumbPool = PickerParts::pool("natterlyFriends::FriendThumb", [pictures](Obj& thumb) {
         if (auto p = pictures.lock())
-            p->release(PickerParts::part(thumb, "profile.picture"));
+            p->release(Screen::requirePart(thumb, "profile.picture"));
     });
 }
 
 void SelectionStrip::buildList(std::function<void(const rt::Value&)> onTap)
 {
     _onTap = std::move(onTap);
-    auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(PickerParts::part(_thumbs, "pictureContainer"));
+    auto container
+        = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(Screen::requirePart(_thumbs, "pictureContainer"));
     if (!container)
         return;
     std::weak_ptr<int> alive = _alive;
@@ -201,7 +196,7 @@ void SelectionStrip::dispose()
 
 void SelectionStrip::refresh(const std::vector<rt::Value>& selected)
 {
-    auto count = PickerParts::field(_thumbs, "friendsNumber");
+    auto count = Screen::requirePart<rt::TextField>(_thumbs, "friendsNumber");
     if (!selected.empty()) {
         if (count)
             count->setText(std::to_string(selected.size()));
@@ -210,7 +205,7 @@ void SelectionStrip::refresh(const std::vector<rt::Value>& selected)
         if (count)
             count->setText("");
         PickerParts::gotoFrame(_thumbs, 1);
-        TranslationManager::setText(PickerParts::field(_thumbs, "tapOnPerson"), _hintKey);
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(_thumbs, "tapOnPerson"), _hintKey);
     }
     if (_thumbsList)
         _thumbsList->setDataProvider(selected);
@@ -229,19 +224,20 @@ rt::Rectangle SelectionStrip::getThumbBounds()
 SelectionStrip::Obj SelectionStrip::initThumb(const rt::Value& thumbData)
 {
     Obj thumb = _thumbPool->pop();
-    Obj holder = PickerParts::part(thumb, "profile.picture");
+    Obj holder = Screen::requirePart(thumb, "profile.picture");
     _pictures->reference(holder);
     if (_loadPicture)
         _loadPicture(thumbData, holder, _pictures->completion(holder));
-    PickerParts::gotoLabel(PickerParts::part(thumb, "profile"), "white");
+    PickerParts::gotoLabel(Screen::requirePart(thumb, "profile"), "white");
     return thumb;
 }
 
 void SelectionStrip::disposeThumb(const Obj& thumb)
 {
-    if (!PickerParts::part(thumb, "profile"))
+    // Only a pooled thumbnail goes back to the pool.
+    if (!Screen::part(thumb, "profile", "the list may give back what the pool did not make"))
         return;
-    _pictures->raise(PickerParts::part(thumb, "profile.picture"));
+    _pictures->raise(Screen::requirePart(thumb, "profile.picture"));
     _thumbPool->push(thumb);
 }
 

@@ -36,9 +36,6 @@ public:
 
     PickerParts() = delete;
 
-    // What every picker does each time it enters the stage: the platform's back key goes to `back`
-    // and the stage takes the pickers' colour.
-    static void enterStage(rt::DisplayObject& screen, std::function<void()> back);
     // The 26 groups "A" to "Z".
     static rt::Value letterGroups();
 
@@ -49,7 +46,8 @@ public:
     static Choice toggle(std::vector<rt::Value>& selected, const rt::Value& entry, const Obj& row, int limit);
     static void showTooManyPopup(int limit);
 
-    // The part at a dotted path ("friendsPicture.picture"), or null when any step is missing.
+    // The part at a dotted path ("friendsPicture.picture"), or null when any step is missing: how
+    // the pickers' tests read their art; the pickers themselves bind through their screen.
     static Obj part(const Obj& from, std::string_view path);
     static std::shared_ptr<rt::MovieClip> clip(const Obj& from, std::string_view path);
     static std::shared_ptr<rt::TextField> field(const Obj& from, std::string_view path);
@@ -107,6 +105,7 @@ private:
     std::shared_ptr<ScrollList> _thumbsList;
     std::function<void(const rt::Value&)> _onTap;
     std::optional<rt::Rectangle> _cacheThumbBounds;
+    // The strip is no display object: its list's row callbacks and tap listener find it gone by this.
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };
 

@@ -1,8 +1,8 @@
 #include "ui/screens/friends/PickerScreen.h"
 
 #include "runtime/display/DisplayClassInfo.h"
+#include "runtime/display/Stage.h"
 #include "runtime/reflect/Reflection.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/screens/friends/PickerParts.h"
 
 namespace brimble {
@@ -17,10 +17,13 @@ void PickerScreen::onArrive()
     if (!_listening)
         return;
     std::weak_ptr<PickerScreen> weak = std::static_pointer_cast<PickerScreen>(sharedDisplayObject());
-    PickerParts::enterStage(*this, [weak] {
+    // Each stay: the platform's back key goes back, and the stage takes the pickers' colour.
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->goBack();
     });
+    if (auto s = stage())
+        s->setColor(PickerParts::STAGE_COLOR);
     const bool first = !_built;
     if (first) {
         _built = true;
@@ -36,7 +39,6 @@ void PickerScreen::onLeave()
     if (!_listening)
         return;
     disposeLists();
-    MobileUIUtils::unRegisterBackButtonForAndroid();
 }
 
 } // namespace brimble

@@ -87,7 +87,7 @@ const rt::ClassInfo& SelectMultipleChatFriendsScreen::classInfo() const
 
 std::shared_ptr<Button> SelectMultipleChatFriendsScreen::nextButton() const
 {
-    return std::dynamic_pointer_cast<Button>(PickerParts::part(_header, "nextButton"));
+    return std::dynamic_pointer_cast<Button>(requirePart(_header, "nextButton"));
 }
 
 void SelectMultipleChatFriendsScreen::buildOnce()
@@ -108,52 +108,51 @@ void SelectMultipleChatFriendsScreen::buildOnce()
     _strip->build(s);
     PickerParts::setScale(_header, s);
     PickerParts::setScale(_footer, s);
-    PickerParts::gotoFrame(PickerParts::part(_footer, "chatsButton"), 2);
-    TranslationManager::setText(PickerParts::field(_header, "headerText"), "NT_CONTACTS_HEADER");
-    TranslationManager::setText(PickerParts::field(_footer, "chatsButton.textfield"), "NT_CHAT_GROUPS_BTN");
-    TranslationManager::setText(PickerParts::field(_footer, "contactsButton.textfield"), "NT_CONTACTS_BTN");
-    TranslationManager::setText(PickerParts::field(_strip->thumbs(), "tapOnPerson"), "NT_CONTACTS_TAP_ON_CONTACT_SHARE");
+    PickerParts::gotoFrame(requirePart(_footer, "chatsButton"), 2);
+    TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "NT_CONTACTS_HEADER");
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "chatsButton.textfield"), "NT_CHAT_GROUPS_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "contactsButton.textfield"), "NT_CONTACTS_BTN");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(_strip->thumbs(), "tapOnPerson"), "NT_CONTACTS_TAP_ON_CONTACT_SHARE");
     // Each pool empties the holder its own rows fill; a group row also drops its back picture, whose
     // late arrival would otherwise land on the next group.
     _groupChatElementPool = PickerParts::pool("natterlyFriends::NTGroupChatBox", [pictures](Obj& row) {
         auto p = pictures.lock();
         if (!p)
             return;
-        if (auto front = PickerParts::part(row, "friendsPicture.frontPic.picture"))
-            p->release(front);
-        if (auto back = PickerParts::part(row, "friendsPicture.backPic.picture"))
-            p->release(back);
+        p->release(requirePart(row, "friendsPicture.frontPic.picture"));
+        p->release(requirePart(row, "friendsPicture.backPic.picture"));
     });
     _userChatElementPool = PickerParts::pool("natterlyFriends::NTUserChatBox", [pictures](Obj& row) {
-        if (auto p = pictures.lock(); p && PickerParts::part(row, "friendsPicture.picture"))
-            p->release(PickerParts::part(row, "friendsPicture.picture"));
+        if (auto p = pictures.lock())
+            p->release(requirePart(row, "friendsPicture.picture"));
     });
     _contactElementPool = PickerParts::pool("natterlyFriends::NTMultiFriendBox", [pictures](Obj& row) {
-        if (auto p = pictures.lock(); p && PickerParts::part(row, "friendsPicture.picture"))
-            p->release(PickerParts::part(row, "friendsPicture.picture"));
+        if (auto p = pictures.lock())
+            p->release(requirePart(row, "friendsPicture.picture"));
     });
     _letterTabPool = PickerParts::pool("natterlyFriends::LetterTab");
     addChild(_strip->thumbs());
     addChild(_header);
     addChild(_footer);
-    auto background = PickerParts::part(_header, "background");
-    _strip->thumbs()->setY(background ? background->getBounds(this).height : 0);
+    auto background = requirePart(_header, "background");
+    _strip->thumbs()->setY(background->getBounds(this).height);
     _footer->setY(UIUtils::stageHeight - _footer->height() + 3);
-    if (auto back = PickerParts::part(_header, "backButton"))
-        back->addEventListener(rt::MouseEvent::CLICK, this, &SelectMultipleChatFriendsScreen::goBack);
+    auto back = requirePart(_header, "backButton");
+    back->addEventListener(rt::MouseEvent::CLICK, this, &SelectMultipleChatFriendsScreen::goBack);
     if (auto next = nextButton())
         next->addEventListener(rt::MouseEvent::CLICK, this, &SelectMultipleChatFriendsScreen::onNext);
     std::weak_ptr<SelectMultipleChatFriendsScreen> weak = std::static_pointer_cast<SelectMultipleChatFriendsScreen>(sharedDisplayObject());
-    if (auto chats = PickerParts::part(_footer, "chatsButton"))
-        chats->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
-            if (auto self = weak.lock())
-                self->chatsClicked(&event);
-        });
-    if (auto contacts = PickerParts::part(_footer, "contactsButton"))
-        contacts->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
-            if (auto self = weak.lock())
-                self->contactsClicked(&event);
-        });
+    auto chats = requirePart(_footer, "chatsButton");
+    chats->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
+        if (auto self = weak.lock())
+            self->chatsClicked(&event);
+    });
+    auto contacts = requirePart(_footer, "contactsButton");
+    contacts->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
+        if (auto self = weak.lock())
+            self->contactsClicked(&event);
+    });
 }
 
 void SelectMultipleChatFriendsScreen::buildLists()
@@ -164,8 +163,8 @@ void SelectMultipleChatFriendsScreen::buildLists()
             self->removeElementFromThumb(entry);
     });
     const double s = PickerParts::scale();
-    auto headerBackground = PickerParts::part(_header, "background");
-    auto footerBackground = PickerParts::part(_footer, "background");
+    auto headerBackground = requirePart(_header, "background");
+    auto footerBackground = requirePart(_footer, "background");
     const double thumbsH = _strip->thumbs()->height();
     const double total = (headerBackground ? headerBackground->getBounds(this).height : 0) + thumbsH
         + (footerBackground ? footerBackground->getBounds(this).height : 0);
@@ -264,10 +263,10 @@ void SelectMultipleChatFriendsScreen::contactsClicked(rt::Event* event)
 void SelectMultipleChatFriendsScreen::showTab(int mode)
 {
     const bool chats = mode == CHAT_MODE;
-    PickerParts::gotoFrame(PickerParts::part(_footer, "chatsButton"), chats ? 2 : 1);
-    PickerParts::gotoFrame(PickerParts::part(_footer, "contactsButton"), chats ? 1 : 2);
-    TranslationManager::setText(PickerParts::field(_footer, "chatsButton.textfield"), "NT_CHAT_GROUPS_BTN");
-    TranslationManager::setText(PickerParts::field(_footer, "contactsButton.textfield"), "NT_CONTACTS_BTN");
+    PickerParts::gotoFrame(requirePart(_footer, "chatsButton"), chats ? 2 : 1);
+    PickerParts::gotoFrame(requirePart(_footer, "contactsButton"), chats ? 1 : 2);
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "chatsButton.textfield"), "NT_CHAT_GROUPS_BTN");
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "contactsButton.textfield"), "NT_CONTACTS_BTN");
     _currentList = chats ? &_chatList : &_contactList;
     _currentMode = mode;
     // The hidden list holds no data.
@@ -304,10 +303,10 @@ void SelectMultipleChatFriendsScreen::loadPicture(const rt::Value& entry, const 
 
 void SelectMultipleChatFriendsScreen::setupContactElement(const Obj& element, const rt::Value& contact)
 {
-    loadPicture(contact, PickerParts::part(element, "friendsPicture.picture"));
-    PickerParts::gotoLabel(PickerParts::part(element, "friendsPicture"), "white");
-    PickerParts::gotoFrame(PickerParts::part(element, "checkbox"), PickerParts::containsSame(_selected, contact) ? 2 : 1);
-    FontManager::setFormatedText(PickerParts::field(element, "friendName"), textOf(contact, "displayName"));
+    loadPicture(contact, requirePart(element, "friendsPicture.picture"));
+    PickerParts::gotoLabel(requirePart(element, "friendsPicture"), "white");
+    PickerParts::gotoFrame(requirePart(element, "checkbox"), PickerParts::containsSame(_selected, contact) ? 2 : 1);
+    FontManager::setFormatedText(requirePart<rt::TextField>(element, "friendName"), textOf(contact, "displayName"));
     element->setCacheAsBitmap(true);
 }
 
@@ -315,29 +314,30 @@ void SelectMultipleChatFriendsScreen::setupChatElement(const Obj& element, const
 {
     Obj holder;
     if (textOf(contact, "type") == ContactListElement::TYPE_GROUP_CHAT) {
-        holder = PickerParts::part(element, "friendsPicture.frontPic.picture");
+        holder = requirePart(element, "friendsPicture.frontPic.picture");
         // The back picture gets its own number, raised before each load, so that a late one from
         // the row's previous group is dropped.
-        Obj back = PickerParts::part(element, "friendsPicture.backPic.picture");
+        Obj back = requirePart(element, "friendsPicture.backPic.picture");
         _profilePictureReference->release(back);
         if (auto url = pictureAt(contact, 1))
             PictureManager::loadImage(*url, PictureManager::Callback(_profilePictureReference->completion(back)), back, false, false);
     } else {
-        holder = PickerParts::part(element, "friendsPicture.picture");
-        PickerParts::gotoLabel(PickerParts::part(element, "friendsPicture"), "white");
+        holder = requirePart(element, "friendsPicture.picture");
+        PickerParts::gotoLabel(requirePart(element, "friendsPicture"), "white");
     }
     loadPicture(contact, holder);
-    FontManager::setFormatedText(PickerParts::field(element, "chatName"), textOf(contact, "displayName"));
-    FontManager::setFormatedText(PickerParts::field(element, "latestMessage"), textOf(contact, "latestMessage"));
-    FontManager::setFormatedText(PickerParts::field(element, "date"), textOf(contact, "date"));
-    PickerParts::gotoFrame(PickerParts::part(element, "checkbox"), PickerParts::containsSame(_selected, contact) ? 2 : 1);
+    FontManager::setFormatedText(requirePart<rt::TextField>(element, "chatName"), textOf(contact, "displayName"));
+    FontManager::setFormatedText(
+        requirePart<rt::TextField>(element, "latestMessage"), textOf(contact, "latestMessage"));
+    FontManager::setFormatedText(requirePart<rt::TextField>(element, "date"), textOf(contact, "date"));
+    PickerParts::gotoFrame(requirePart(element, "checkbox"), PickerParts::containsSame(_selected, contact) ? 2 : 1);
     element->setCacheAsBitmap(true);
 }
 
 void SelectMultipleChatFriendsScreen::setupLetterHeader(const Obj& letterTab, const std::string& letter)
 {
-    if (auto text = PickerParts::field(letterTab, "text"))
-        text->setText(letter);
+    auto text = requirePart<rt::TextField>(letterTab, "text");
+    text->setText(letter);
     if (letterTab)
         letterTab->setCacheAsBitmap(true);
 }

@@ -81,24 +81,24 @@ void SelectMultipleFacebookFriendsScreen::buildOnce()
     _strip->build(s);
     PickerParts::setScale(_header, s);
     PickerParts::setScale(_footer, s);
-    TranslationManager::setText(PickerParts::field(_footer, "button.textfield"), "INVITE_TOOLTIP_TITLE");
-    if (auto button = PickerParts::part(_footer, "button"))
-        button->addEventListener(rt::MouseEvent::CLICK, this, &SelectMultipleFacebookFriendsScreen::inviteFriendsClicked);
-    TranslationManager::setText(PickerParts::field(_strip->thumbs(), "tapOnPerson"), "TAP_FRIENDS_INVITE");
+    TranslationManager::setText(requirePart<rt::TextField>(_footer, "button.textfield"), "INVITE_TOOLTIP_TITLE");
+    auto button = requirePart(_footer, "button");
+    button->addEventListener(rt::MouseEvent::CLICK, this, &SelectMultipleFacebookFriendsScreen::inviteFriendsClicked);
+    TranslationManager::setText(requirePart<rt::TextField>(_strip->thumbs(), "tapOnPerson"), "TAP_FRIENDS_INVITE");
     std::weak_ptr<FriendPictures> pictures = _profilePictureReference;
     _contactElementPool = PickerParts::pool("natterlyFriends::NTMultiFriendBox", [pictures](Obj& row) {
-        if (auto p = pictures.lock(); p && PickerParts::part(row, "friendsPicture.picture"))
-            p->release(PickerParts::part(row, "friendsPicture.picture"));
+        if (auto p = pictures.lock())
+            p->release(requirePart(row, "friendsPicture.picture"));
     });
     _letterTabPool = PickerParts::pool("natterlyFriends::LetterTab");
     addChild(_strip->thumbs());
     addChild(_header);
     addChild(_footer);
-    auto background = PickerParts::part(_header, "background");
-    _strip->thumbs()->setY(background ? background->getBounds(this).height : 0);
+    auto background = requirePart(_header, "background");
+    _strip->thumbs()->setY(background->getBounds(this).height);
     _footer->setY(UIUtils::stageHeight - _footer->height() + 3);
-    if (auto back = PickerParts::part(_header, "backButton"))
-        back->addEventListener(rt::MouseEvent::CLICK, this, &SelectMultipleFacebookFriendsScreen::goBack);
+    auto back = requirePart(_header, "backButton");
+    back->addEventListener(rt::MouseEvent::CLICK, this, &SelectMultipleFacebookFriendsScreen::goBack);
 }
 
 void SelectMultipleFacebookFriendsScreen::buildLists()
@@ -110,8 +110,8 @@ void SelectMultipleFacebookFriendsScreen::buildLists()
             self->removeElementFromThumb(entry);
     });
     const double s = PickerParts::scale();
-    auto background = PickerParts::part(_header, "background");
-    const double h = background ? background->getBounds(this).height : 0;
+    auto background = requirePart(_header, "background");
+    const double h = background->getBounds(this).height;
     const double t = _strip->thumbs()->height();
     const double f = _footer->height();
     rt::Rectangle viewport(0, 0, UIUtils::DEFAULT_WIDTH, (UIUtils::stageHeight - (h + t + f)) / s + 3);
@@ -174,24 +174,24 @@ void SelectMultipleFacebookFriendsScreen::loadFriends(const rt::Value& friendsAr
 
 void SelectMultipleFacebookFriendsScreen::setupFriend(const Obj& element, const rt::Value& friendEntry, bool doLoad)
 {
-    auto picture = PickerParts::part(element, "friendsPicture");
+    auto picture = requirePart(element, "friendsPicture");
     PickerParts::gotoLabel(picture, "white");
-    Obj holder = PickerParts::part(picture, "picture");
+    Obj holder = requirePart(picture, "picture");
     _profilePictureReference->reference(holder);
     if (!doLoad)
         FriendPictures::clear(holder);
     else
         loadFriendPicture(friendEntry, holder, _profilePictureReference->completion(holder));
-    FontManager::setFormatedText(PickerParts::field(element, "friendName"), FriendEntry::fullName(friendEntry));
-    PickerParts::gotoFrame(PickerParts::part(element, "checkbox"), PickerParts::containsSame(_selected, friendEntry) ? 2 : 1);
+    FontManager::setFormatedText(requirePart<rt::TextField>(element, "friendName"), FriendEntry::fullName(friendEntry));
+    PickerParts::gotoFrame(requirePart(element, "checkbox"), PickerParts::containsSame(_selected, friendEntry) ? 2 : 1);
     if (element)
         element->setCacheAsBitmap(true);
 }
 
 void SelectMultipleFacebookFriendsScreen::setupLetterHeader(const Obj& letterTab, const std::string& letter)
 {
-    if (auto text = PickerParts::field(letterTab, "text"))
-        text->setText(letter);
+    auto text = requirePart<rt::TextField>(letterTab, "text");
+    text->setText(letter);
     if (letterTab)
         letterTab->setCacheAsBitmap(true);
 }

@@ -35,14 +35,13 @@ const rt::ClassInfo& SocialFeaturesFriendSelectorScreen::classInfo() const { ret
 void SocialFeaturesFriendSelectorScreen::buildOnce()
 {
     FriendsListScreen::buildOnce();
-    if (auto share = PickerParts::part(_footer, "shareButton")) {
-        share->removeEventListener(
-            rt::MouseEvent::CLICK, static_cast<FriendsListScreen*>(this), &FriendsListScreen::shareToFacebookWall);
-        UIUtils::removeFromParent(share);
-    }
+    auto share = requirePart(_footer, "shareButton");
+    share->removeEventListener(
+        rt::MouseEvent::CLICK, static_cast<FriendsListScreen*>(this), &FriendsListScreen::shareToFacebookWall);
+    UIUtils::removeFromParent(share);
     for (const char* name : {"allButton", "inviteButton"}) {
-        if (auto button = PickerParts::part(_footer, name))
-            button->setX(button->x() + 80 * UIUtils::scaleRatio);
+        auto button = requirePart(_footer, name);
+        button->setX(button->x() + 80 * UIUtils::scaleRatio);
     }
 }
 

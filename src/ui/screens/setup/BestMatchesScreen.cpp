@@ -1,10 +1,12 @@
 #include "ui/screens/setup/BestMatchesScreen.h"
 
-#include "core/log/Logger.h"
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
 #include "art/widgets/PowerUpCount.h"
+#include "core/log/Logger.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
@@ -22,17 +24,14 @@
 #include "runtime/loop/Event.h"
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/BestMatchesClockUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/popups/header/VipTimeUIManager.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"
 #include "ui/screens/setup/ShuffleMatchLoading.h"
 #include "ui/scroll/ScrollController.h"
@@ -44,22 +43,11 @@ namespace brimble {
 
 namespace {
 
-std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return ArtChild::at<rt::TextField>(from, path);
-}
-
-void showChild(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path, bool visible)
-{
-    if (auto child = ArtChild::at(from, path))
-        child->setVisible(visible);
-}
-
 void hidePlaylistRows(const std::shared_ptr<rt::DisplayObject>& info, std::size_t from)
 {
     for (std::size_t k = from; k < 4; ++k) {
-        showChild(info, "playlistName" + std::to_string(k), false);
-        showChild(info, "stars" + std::to_string(k), false);
+        Screen::requirePart(info, "playlistName" + std::to_string(k))->setVisible(false);
+        Screen::requirePart(info, "stars" + std::to_string(k))->setVisible(false);
     }
 }
 
@@ -136,7 +124,7 @@ std::shared_ptr<BestMatchesScreen> BestMatchesScreen::self()
     return std::static_pointer_cast<BestMatchesScreen>(shared_from_this());
 }
 
-void BestMatchesScreen::onAddedToStage()
+void BestMatchesScreen::onArrive()
 {
     std::weak_ptr<BestMatchesScreen> weak = self();
     const double r = SetupArt::scaleRatio();
@@ -148,10 +136,8 @@ void BestMatchesScreen::onAddedToStage()
     });
     addChild(_header);
 
-    if (_bestMatchListTimer) {
-        BestMatchesClockUIManager::unRegisterBestMatchesClockUI(_bestMatchListTimer);
+    if (_bestMatchListTimer)
         UIUtils::removeFromParent(_bestMatchListTimer);
-    }
     _bestMatchListTimer = SymbolLibrary::instance().createAs<rt::MovieClip>("BestMatchListTimer");
     _bestMatchListTimer->setScaleX(r);
     _bestMatchListTimer->setScaleY(r);
@@ -159,7 +145,8 @@ void BestMatchesScreen::onAddedToStage()
     _bestMatchListTimer->setY(_header->height() + TIMER_VERTICAL_PADDING * r);
     addChild(_bestMatchListTimer);
     BestMatchesClockUIManager::letterSpacing = 12;
-    BestMatchesClockUIManager::registerBestMatchesClockUI(_bestMatchListTimer);
+    _subscriptions.enrol(_bestMatchListTimer, &BestMatchesClockUIManager::registerBestMatchesClockUI,
+        &BestMatchesClockUIManager::unRegisterBestMatchesClockUI);
 
     updateBestMatchesList(_bestMatchesDetails);
 
@@ -168,25 +155,21 @@ void BestMatchesScreen::onAddedToStage()
             if (auto s = weak.lock())
                 s->onVipStatusChange();
         });
-    VipTimeUIManager::registerChatCallback(_vipCallback);
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    _subscriptions.enrol(
+        _vipCallback, &VipTimeUIManager::registerChatCallback, &VipTimeUIManager::unregisterChatCallback);
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto s = weak.lock())
             s->onBackButtonClick();
     });
 }
 
-void BestMatchesScreen::onRemovedFromStage()
+void BestMatchesScreen::onLeave()
 {
     if (_scrollController) {
         _subscriptions.stopListening(_scrollController, "PageChange");
         _scrollController->removeScrollControll();
         _scrollController.reset();
     }
-    if (_bestMatchListTimer)
-        BestMatchesClockUIManager::unRegisterBestMatchesClockUI(_bestMatchListTimer);
-    if (_vipCallback)
-        VipTimeUIManager::unregisterChatCallback(_vipCallback);
-    MobileUIUtils::unRegisterBackButtonForAndroid();
     removeTimer();
     forgetPowerUpCounts();
 }
@@ -252,12 +235,11 @@ void BestMatchesScreen::drawBestMatchList()
         _noBestMatch->setScaleY(r);
         _noBestMatch->setX(w * 0.5);
         _noBestMatch->setY(140 * r);
-        auto title = field(_noBestMatch, "title");
+        auto title = requirePart<rt::TextField>(_noBestMatch, "title");
         SetupArt::translate(title, "NO_BEST_MATCH_TITLE", true, false);
-        auto description = field(_noBestMatch, "description");
+        auto description = requirePart<rt::TextField>(_noBestMatch, "description");
         SetupArt::translate(description, "NO_BEST_MATCH_DESCRIPTION", true, false);
-        if (title && description)
-            description->setY(title->y() + title->textHeight() + 5);
+        description->setY(title->y() + title->textHeight() + 5);
         addChild(_noBestMatch);
         return;
     }
@@ -307,20 +289,17 @@ void BestMatchesScreen::buildPanel(std::size_t i, double pageWidth)
     _scrollableContent->addChild(panel);
     const std::string oppId = opp->getOpponentId().value_or("");
     panel->setMember("oppDetails", rt::Value(oppId));
-    auto animation = ArtChild::at<rt::MovieClip>(panel, "panelInfoAnimation");
-    auto info = ArtChild::at<rt::MovieClip>(panel, "panelInfoAnimation.info");
-    if (info)
-        info->setMember("oppDetails", rt::Value(oppId));
+    auto animation = requirePart<rt::MovieClip>(panel, "panelInfoAnimation");
+    auto info = requirePart<rt::MovieClip>(panel, "panelInfoAnimation.info");
+    info->setMember("oppDetails", rt::Value(oppId));
 
-    if (animation) {
-        if (static_cast<int>(i) == _refreshedPanel) {
-            listenOnce(animation, "ANIMATION_DONE", [weak] {
-                if (auto s = weak.lock())
-                    s->onSlidingAnimationDone();
-            });
-        } else {
-            animation->gotoAndStop("endAnimation");
-        }
+    if (static_cast<int>(i) == _refreshedPanel) {
+        listenOnce(animation, "ANIMATION_DONE", [weak] {
+            if (auto s = weak.lock())
+                s->onSlidingAnimationDone();
+        });
+    } else {
+        animation->gotoAndStop("endAnimation");
     }
 
     const auto& playlists = opp->getBestPlaylists();
@@ -332,72 +311,66 @@ void BestMatchesScreen::buildPanel(std::size_t i, double pageWidth)
         panel->gotoAndStop("challenged");
         hidePlaylistRows(info, 0);
     } else if (!playlists.empty()) {
-        showChild(panel, "newPlayer", false);
-        showChild(panel, "playWithThem", false);
+        requirePart(panel, "newPlayer")->setVisible(false);
+        requirePart(panel, "playWithThem")->setVisible(false);
         // The panel has four rows: further best playlists are left out.
         std::size_t k = 0;
         for (; k < playlists.size() && k < 4; ++k) {
             const std::string index = std::to_string(k);
-            if (auto name = field(info, "playlistName" + index))
-                FontManager::setFormatedText(name, playlists[k] ? playlists[k]->getName().value_or("") : std::string());
-            if (auto stars = ArtChild::at<MasteryMeter>(info, "stars" + index)) {
-                MasteryItem mastery = MasteryManager::getMasteryFromXp(playlists[k] ? playlists[k]->getXp() : 0);
-                stars->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
-            }
+            FontManager::setFormatedText(requirePart<rt::TextField>(info, "playlistName" + index),
+                playlists[k] ? playlists[k]->getName().value_or("") : std::string());
+            MasteryItem mastery = MasteryManager::getMasteryFromXp(playlists[k] ? playlists[k]->getXp() : 0);
+            requirePart<MasteryMeter>(info, "stars" + index)
+                ->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
         }
         hidePlaylistRows(info, k);
     } else {
-        showChild(panel, "mostMasteredPlaylists", false);
-        showChild(panel, "separators", false);
-        SetupArt::translate(field(panel, "newPlayer"), "NEW_BRIMBLE_PLAYER");
-        SetupArt::translate(field(panel, "playWithThem"), "PLAY_WITH_THEM");
+        requirePart(panel, "mostMasteredPlaylists")->setVisible(false);
+        requirePart(panel, "separators")->setVisible(false);
+        SetupArt::translate(requirePart<rt::TextField>(panel, "newPlayer"), "NEW_BRIMBLE_PLAYER");
+        SetupArt::translate(requirePart<rt::TextField>(panel, "playWithThem"), "PLAY_WITH_THEM");
         hidePlaylistRows(info, 0);
     }
 
-    if (auto compatibility = ArtChild::at<rt::MovieClip>(panel, "musicCompatibility")) {
+    {
+        auto compatibility = requirePart<rt::MovieClip>(panel, "musicCompatibility");
         compatibility->setVisible(opp->getMusicCompatibilityNumber() > 0);
         listenOnce(compatibility, rt::MouseEvent::CLICK, [weak, i] {
             if (auto s = weak.lock())
                 s->onMusicCompatibilityClicked(i);
         });
         MusicCompatibilityManager::setCompatibilityNumberForDarkBackground(
-            opp->getMusicCompatibilityNumber(), compatibility, field(compatibility, "amount"));
+            opp->getMusicCompatibilityNumber(), compatibility, requirePart<rt::TextField>(compatibility, "amount"));
     }
 
     IGame* game = IGame::instance();
-    auto pic = ArtChild::at<rt::MovieClip>(info, "oppPic");
+    auto pic = requirePart<rt::MovieClip>(info, "oppPic");
     if (game && game->isCurrentUserVip()) {
-        showChild(panel, "infoButton", false);
+        requirePart(panel, "infoButton")->setVisible(false);
         const std::string facebookId = opp->getFacebookId().value_or("");
         if (!facebookId.empty()) {
             PictureManager::loadOtherUserPicture(facebookId, {}, UIUtils::loadPicture(70), pic, false);
-        } else if (pic) {
+        } else {
             pic->addChild(SymbolLibrary::instance().create("DefaultProfilePhotoBestMatch"));
         }
-        if (pic) {
-            pic->setMouseChildren(false);
-            listenOnce(pic, rt::MouseEvent::CLICK, [weak, i] {
-                if (auto s = weak.lock())
-                    s->onProfilePictureClicked(i);
-            });
-        }
+        pic->setMouseChildren(false);
+        listenOnce(pic, rt::MouseEvent::CLICK, [weak, i] {
+            if (auto s = weak.lock())
+                s->onProfilePictureClicked(i);
+        });
     } else {
         auto explain = [weak] {
             if (auto s = weak.lock())
                 s->onInfoClick();
         };
-        if (pic)
-            listenOnce(pic, rt::MouseEvent::CLICK, explain);
-        if (auto infoButton = ArtChild::at(panel, "infoButton"))
-            listenOnce(infoButton, rt::MouseEvent::CLICK, explain);
+        listenOnce(pic, rt::MouseEvent::CLICK, explain);
+        listenOnce(requirePart(panel, "infoButton"), rt::MouseEvent::CLICK, explain);
     }
 
-    showChild(info, "vipIcon", opp->getIsVip());
-    if (auto name = field(info, "oppName"))
-        FontManager::setFormatedText(name, opp->getName().value_or(""));
-    if (auto location = field(info, "oppLocation"))
-        opp->registerLocationTextField(location);
-    SetupArt::translate(field(panel, "mostMasteredPlaylists"), "MOST_MASTERED_PLAYLISTS");
+    requirePart(info, "vipIcon")->setVisible(opp->getIsVip());
+    FontManager::setFormatedText(requirePart<rt::TextField>(info, "oppName"), opp->getName().value_or(""));
+    opp->registerLocationTextField(requirePart<rt::TextField>(info, "oppLocation"));
+    SetupArt::translate(requirePart<rt::TextField>(panel, "mostMasteredPlaylists"), "MOST_MASTERED_PLAYLISTS");
 }
 
 void BestMatchesScreen::addsScrollbar()
@@ -474,17 +447,15 @@ void BestMatchesScreen::onDefaultFrame(std::size_t page)
         return;
     const auto& panel = _panels[page];
     std::weak_ptr<BestMatchesScreen> weak = self();
-    SetupArt::translate(field(panel, "challengeButton.text"), "CHALLENGE_BTN");
-    if (auto button = ArtChild::at(panel, "challengeButton"))
-        listenOnce(button, rt::MouseEvent::CLICK, [weak, page] {
-            if (auto s = weak.lock())
-                s->onChallenge(page);
-        });
-    if (auto button = ArtChild::at(panel, "refreshButton"))
-        listenOnce(button, rt::MouseEvent::CLICK, [weak, page] {
-            if (auto s = weak.lock())
-                s->onRefresh(page);
-        });
+    SetupArt::translate(requirePart<rt::TextField>(panel, "challengeButton.text"), "CHALLENGE_BTN");
+    listenOnce(requirePart(panel, "challengeButton"), rt::MouseEvent::CLICK, [weak, page] {
+        if (auto s = weak.lock())
+            s->onChallenge(page);
+    });
+    listenOnce(requirePart(panel, "refreshButton"), rt::MouseEvent::CLICK, [weak, page] {
+        if (auto s = weak.lock())
+            s->onRefresh(page);
+    });
 }
 
 void BestMatchesScreen::onChallengedFrame(std::size_t page)
@@ -492,8 +463,8 @@ void BestMatchesScreen::onChallengedFrame(std::size_t page)
     if (page >= _panels.size())
         return;
     const auto& panel = _panels[page];
-    SetupArt::translate(field(panel, "challengSent"), "ALREADY_SENT_CHALLENGE");
-    SetupArt::translate(field(panel, "seeOther"), "SEE_ANOTHER_BEST_MATCH");
+    SetupArt::translate(requirePart<rt::TextField>(panel, "challengSent"), "ALREADY_SENT_CHALLENGE");
+    SetupArt::translate(requirePart<rt::TextField>(panel, "seeOther"), "SEE_ANOTHER_BEST_MATCH");
     setUpShuffleButton(page);
 }
 
@@ -503,25 +474,21 @@ void BestMatchesScreen::onShuffleFrame(std::size_t page)
         return;
     setUpShuffleButton(page);
     std::weak_ptr<BestMatchesScreen> weak = self();
-    if (auto close = ArtChild::at(_panels[page], "closeShuffleButton"))
-        listenOnce(close, rt::MouseEvent::CLICK, [weak, page] {
-            if (auto s = weak.lock())
-                s->onCloseShuffle(page);
-        });
+    listenOnce(requirePart(_panels[page], "closeShuffleButton"), rt::MouseEvent::CLICK, [weak, page] {
+        if (auto s = weak.lock())
+            s->onCloseShuffle(page);
+    });
 }
 
 void BestMatchesScreen::setUpShuffleButton(std::size_t page)
 {
-    auto button = ArtChild::at(_panels[page], "shuffleButton");
-    if (!button)
-        return;
+    auto button = requirePart(_panels[page], "shuffleButton");
     IGame* game = IGame::instance();
     const bool vip = game && game->isCurrentUserVip();
-    auto powerUps = ArtChild::at<PowerUpCount>(button, "powerUps");
-    if (powerUps)
-        powerUps->setVisible(!vip);
-    showChild(button, "itemNote", !vip);
-    if (powerUps) {
+    auto powerUps = requirePart<PowerUpCount>(button, "powerUps");
+    powerUps->setVisible(!vip);
+    requirePart(button, "itemNote")->setVisible(!vip);
+    {
         std::weak_ptr<PowerUpCount> weakCount = powerUps;
         auto setCount = std::make_shared<std::function<void(unsigned int)>>([weakCount](unsigned int n) {
             if (auto c = weakCount.lock())
@@ -537,7 +504,7 @@ void BestMatchesScreen::setUpShuffleButton(std::size_t page)
                 std::erase(s->_powerUpCounts, setCount);
         });
     }
-    SetupArt::translate(field(button, "textfield"), "SHUFFLE_MATCH");
+    SetupArt::translate(requirePart<rt::TextField>(button, "textfield"), "SHUFFLE_MATCH");
     std::weak_ptr<BestMatchesScreen> weak = self();
     listenOnce(button, rt::MouseEvent::CLICK, [weak, page] {
         if (auto s = weak.lock())

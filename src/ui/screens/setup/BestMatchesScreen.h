@@ -51,8 +51,6 @@ public:
     void updateBestMatchesList(const std::optional<DetailsList>& bestMatchesDetails);
 
     // Handlers; a panel's handlers take its page index.
-    void onAddedToStage();
-    void onRemovedFromStage();
     void onPageChange();
     void onDefaultFrame(std::size_t page);
     void onChallengedFrame(std::size_t page);
@@ -91,8 +89,8 @@ public:
     const std::shared_ptr<rt::Timer>& timer() const { return _timer; }
 
 protected:
-    void onArrive() override { onAddedToStage(); }
-    void onLeave() override { onRemovedFromStage(); }
+    void onArrive() override;
+    void onLeave() override;
 
 private:
     BestMatchesScreen(std::optional<DetailsList> bestMatchesDetails, int selectedIndex);

@@ -1,10 +1,14 @@
 #include "ui/screens/setup/CreateGameScreen.h"
 
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/PlayQuizButton.h"
 #include "art/widgets/PvpListElement.h"
+#include "core/seams/IBBFacebook.h"
+#include "core/seams/IGame.h"
+#include "core/seams/ILocalDiscovery.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/SessionController.h"
@@ -12,24 +16,19 @@
 #include "logic/pvp/PvPStatus.h"
 #include "logic/vo/FacebookFriend.h"
 #include "logic/vo/OpponentDetails.h"
-#include "core/seams/IBBFacebook.h"
-#include "core/seams/ILocalDiscovery.h"
 #include "runtime/display/DisplayClassInfo.h"
 #include "runtime/display/Graphics.h"
-#include "runtime/display/MovieClip.h"
 #include "runtime/display/MouseEvent.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Event.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"
 
 #include <algorithm>
@@ -40,10 +39,7 @@ RT_DISPLAY_CLASS_INFO(CreateGameScreen, "ui.screens.home::CreateGameScreen")
 
 std::shared_ptr<CreateGameScreen> CreateGameScreen::create(bool showBestMatches)
 {
-    std::shared_ptr<CreateGameScreen> screen(new CreateGameScreen(showBestMatches));
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &CreateGameScreen::onAddedToStage);
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, screen.get(), &CreateGameScreen::onRemovedFromStage);
-    return screen;
+    return std::shared_ptr<CreateGameScreen>(new CreateGameScreen(showBestMatches));
 }
 
 void CreateGameScreen::registerScreen(ScreenRegistry& registry)
@@ -65,7 +61,7 @@ CreateGameScreen::CreateGameScreen(bool showBestMatches)
 {
 }
 
-void CreateGameScreen::onAddedToStage()
+void CreateGameScreen::onArrive()
 {
     // A screen kept in the history is built afresh from what the controllers hold now.
     while (numChildren() > 0)
@@ -77,7 +73,7 @@ void CreateGameScreen::onAddedToStage()
     _bestMatchesLayout.reset();
 
     setupBackground();
-    SetupArt::translate(ArtChild::at<rt::TextField>(_screen, "bigText"), "CREATE_GAME_TITLE");
+    SetupArt::translate(requirePart<rt::TextField>(_screen, "bigText"), "CREATE_GAME_TITLE");
     if (_showBestMatches) {
         grabBestMatchInfo();
         updateLayoutWithBestMatches();
@@ -89,7 +85,7 @@ void CreateGameScreen::onAddedToStage()
 void CreateGameScreen::setupBackground()
 {
     std::weak_ptr<CreateGameScreen> weak = std::static_pointer_cast<CreateGameScreen>(shared_from_this());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->onBackButtonClick();
     });
@@ -142,15 +138,13 @@ void CreateGameScreen::grabBestMatchInfo()
 
 void CreateGameScreen::updateLayoutWithBestMatches()
 {
-    auto bigText = ArtChild::at<rt::TextField>(_screen, "bigText");
-    if (bigText)
-        UIUtils::setTextSize(bigText, 25);
+    auto bigText = requirePart<rt::TextField>(_screen, "bigText");
+    UIUtils::setTextSize(bigText, 25);
     _bestMatchesLayout = rt::Sprite::create();
     auto top = SymbolLibrary::instance().createAs<rt::MovieClip>("BestMatchPlaylistTop");
-    if (auto gameText = ArtChild::at(top, "gameText"))
-        gameText->setVisible(false);
+    requirePart(top, "gameText")->setVisible(false);
     // The heading art comes with an empty title: without one, the block opens on a blank band.
-    SetupArt::translate(ArtChild::at<rt::TextField>(top, "textfield"), "BEST_MATCHES");
+    SetupArt::translate(requirePart<rt::TextField>(top, "textfield"), "BEST_MATCHES");
     auto list = createBestMatchesList();
     auto bottom = SymbolLibrary::instance().createAs<rt::MovieClip>("BestMatchPlaylistBottom");
     _bestMatchesLayout->addChild(top);
@@ -160,7 +154,7 @@ void CreateGameScreen::updateLayoutWithBestMatches()
     ScreenLayout::stackDown({top.get(), list.get(), bottom.get()}, 0, -3, ScreenLayout::StackBy::Origin);
 
     _bestMatchesLayout->setX(-_bestMatchesLayout->width() * 0.5);
-    _bestMatchesLayout->setY(bigText ? bigText->y() + bigText->textHeight() + 20 : 20);
+    _bestMatchesLayout->setY(bigText->y() + bigText->textHeight() + 20);
     _screen->addChild(_bestMatchesLayout);
     _screen->setY(_blueHeader->height() + 15 * _scaleRatio);
     showButtons(availableButtons(false), _bestMatchesLayout->y() + _bestMatchesLayout->height() + 25);
@@ -380,8 +374,7 @@ void CreateGameScreen::showButtons(const std::vector<ButtonDescriptor>& buttons,
         button->setY(nextY);
         nextY += button->height();
         setIcon(button, SymbolLibrary::instance().create(buttons[i].iconClass));
-        if (auto field = ArtChild::at<rt::TextField>(button, "textfield"))
-            FontManager::setFormatedText(field, buttons[i].text);
+        FontManager::setFormatedText(requirePart<rt::TextField>(button, "textfield"), buttons[i].text);
         button->addEventListener(rt::MouseEvent::CLICK, this, buttons[i].listener);
         _screen->addChild(button);
         _listButtons.push_back(button);
@@ -390,8 +383,8 @@ void CreateGameScreen::showButtons(const std::vector<ButtonDescriptor>& buttons,
 
 void CreateGameScreen::setIcon(const std::shared_ptr<rt::MovieClip>& button, const std::shared_ptr<rt::DisplayObject>& icon)
 {
-    auto placeholder = ArtChild::at(button, "icon");
-    if (!placeholder || !icon)
+    auto placeholder = requirePart(button, "icon");
+    if (!icon)
         return;
     placeholder->setVisible(false);
     icon->setX(placeholder->x());

@@ -43,9 +43,6 @@ public:
     static void registerScreen(ScreenRegistry& registry);
     const rt::ClassInfo& classInfo() const override;
 
-    void onAddedToStage();
-    void onRemovedFromStage() { }
-
     void onFacebookClick(rt::Event& event);
     void onNatterlyClick(rt::Event& event);
     void onEmailUsernameClick(rt::Event& event);
@@ -66,6 +63,10 @@ public:
     const std::vector<std::shared_ptr<PvpListElement>>& rows() const { return _rows; }
     const std::vector<std::shared_ptr<rt::MovieClip>>& listButtons() const { return _listButtons; }
     std::shared_ptr<OpponentDetails> detailsOf(const PvpListElement* row) const;
+
+protected:
+    // Each stay builds the page afresh from what the controllers hold now.
+    void onArrive() override;
 
 private:
     explicit CreateGameScreen(bool showBestMatches);

@@ -13,7 +13,6 @@
 #include "runtime/values/Text.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"
 
 namespace brimble {
@@ -22,9 +21,7 @@ RT_DISPLAY_CLASS_INFO(EmailUsernameInputScreen, "ui.screens.home::EmailUsernameI
 
 std::shared_ptr<EmailUsernameInputScreen> EmailUsernameInputScreen::create()
 {
-    std::shared_ptr<EmailUsernameInputScreen> screen(new EmailUsernameInputScreen());
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &EmailUsernameInputScreen::onAddedToStage);
-    return screen;
+    return std::shared_ptr<EmailUsernameInputScreen>(new EmailUsernameInputScreen());
 }
 
 void EmailUsernameInputScreen::registerScreen(ScreenRegistry& registry)
@@ -35,18 +32,18 @@ void EmailUsernameInputScreen::registerScreen(ScreenRegistry& registry)
 
 std::shared_ptr<KivTextField4> EmailUsernameInputScreen::inputTextField() const
 {
-    return ArtChild::at<KivTextField4>(_userInput, "inputTextField");
+    // The form is built on the first stay.
+    return _userInput ? requirePart<KivTextField4>(_userInput, "inputTextField") : nullptr;
 }
 
 std::shared_ptr<rt::MovieClip> EmailUsernameInputScreen::goButton() const
 {
-    return ArtChild::at<rt::MovieClip>(_userInput, "goButton");
+    return _userInput ? requirePart<rt::MovieClip>(_userInput, "goButton") : nullptr;
 }
 
-void EmailUsernameInputScreen::onAddedToStage()
+void EmailUsernameInputScreen::onArrive()
 {
     // Built once: the screen is replaced, never shown again.
-    removeEventListener(rt::Event::ADDED_TO_STAGE, this, &EmailUsernameInputScreen::onAddedToStage);
     if (_built)
         return;
     _built = true;
@@ -66,7 +63,7 @@ void EmailUsernameInputScreen::onAddedToStage()
     _userInput->setY(_blueHeader->height() + 50 * scale);
     _userInput->setScaleX(scale);
     _userInput->setScaleY(scale);
-    SetupArt::translate(ArtChild::at<rt::TextField>(_userInput, "text"), "FIND_OPPONENT_EMAIL_USERNAME");
+    SetupArt::translate(requirePart<rt::TextField>(_userInput, "text"), "FIND_OPPONENT_EMAIL_USERNAME");
     auto input = inputTextField();
     auto go = goButton();
     if (input && input->text)
@@ -78,7 +75,7 @@ void EmailUsernameInputScreen::onAddedToStage()
             if (auto self = weak.lock())
                 self->onGoButtonClick();
         });
-        SetupArt::translate(ArtChild::at<rt::TextField>(go, "textfield"), "GO_BTN");
+        SetupArt::translate(requirePart<rt::TextField>(go, "textfield"), "GO_BTN");
     }
 
     addChild(_background);

@@ -26,7 +26,6 @@ public:
     static void registerScreen(ScreenRegistry& registry);
     const rt::ClassInfo& classInfo() const override;
 
-    void onAddedToStage();
     void onGoButtonClick();
     void onBackButtonClick();
 
@@ -34,6 +33,9 @@ public:
     const std::shared_ptr<rt::MovieClip>& userInput() const { return _userInput; }
     std::shared_ptr<KivTextField4> inputTextField() const;
     std::shared_ptr<rt::MovieClip> goButton() const;
+
+protected:
+    void onArrive() override;
 
 private:
     EmailUsernameInputScreen() = default;

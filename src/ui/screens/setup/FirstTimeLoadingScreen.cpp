@@ -10,7 +10,6 @@
 #include "ui/RadialBackground.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"
 
 namespace brimble {
@@ -19,9 +18,7 @@ RT_DISPLAY_CLASS_INFO(FirstTimeLoadingScreen, "ui.screens.home::FirstTimeLoading
 
 std::shared_ptr<FirstTimeLoadingScreen> FirstTimeLoadingScreen::create()
 {
-    std::shared_ptr<FirstTimeLoadingScreen> screen(new FirstTimeLoadingScreen());
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &FirstTimeLoadingScreen::onAddedToStage);
-    return screen;
+    return std::shared_ptr<FirstTimeLoadingScreen>(new FirstTimeLoadingScreen());
 }
 
 void FirstTimeLoadingScreen::registerScreen(ScreenRegistry& registry)
@@ -47,10 +44,11 @@ FirstTimeLoadingScreen::~FirstTimeLoadingScreen()
 
 std::shared_ptr<rt::MovieClip> FirstTimeLoadingScreen::dude() const
 {
-    return ArtChild::at<rt::MovieClip>(_loadingAnim, "dude");
+    // The animation is built on the first stay.
+    return _loadingAnim ? requirePart<rt::MovieClip>(_loadingAnim, "dude") : nullptr;
 }
 
-void FirstTimeLoadingScreen::onAddedToStage()
+void FirstTimeLoadingScreen::onArrive()
 {
     if (_loadingAnim)
         return; // moved on the stage, not shown anew: the count goes on
@@ -63,7 +61,7 @@ void FirstTimeLoadingScreen::onAddedToStage()
     _loadingAnim->setX(UIUtils::stageWidth * 0.5);
     _loadingAnim->setY(UIUtils::stageHeight * 0.5);
     addChild(_loadingAnim);
-    SetupArt::translate(ArtChild::at<rt::TextField>(_loadingAnim, "dude.textMc.txt"), "LOADING_OPPONENT_MAIN_TEXT");
+    SetupArt::translate(requirePart<rt::TextField>(_loadingAnim, "dude.textMc.txt"), "LOADING_OPPONENT_MAIN_TEXT");
     _loadingCount = -1;
 }
 
@@ -88,7 +86,7 @@ void FirstTimeLoadingScreen::updateLoadingCount()
         _almostThereTimer->start();
         if (auto figure = dude()) {
             figure->gotoAndPlay("anticipation");
-            SetupArt::translate(ArtChild::at<rt::TextField>(figure, "txt"), "LOADING_OPPONENT_DELAY_TEXT");
+            SetupArt::translate(requirePart<rt::TextField>(figure, "txt"), "LOADING_OPPONENT_DELAY_TEXT");
         }
     }
     if (_loadingCount > 4) {

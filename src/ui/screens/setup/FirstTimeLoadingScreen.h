@@ -27,7 +27,6 @@ public:
     ~FirstTimeLoadingScreen() override;
     const rt::ClassInfo& classInfo() const override;
 
-    void onAddedToStage();
     void startLoadingSongs();
     void updateLoadingCount();
     void onAlmostThere();
@@ -37,6 +36,9 @@ public:
     int loadingCount() const { return _loadingCount; }
     bool almostThereFlag() const { return _almostThereFlag; }
     bool loadingFinished() const { return _loadingFinished; }
+
+protected:
+    void onArrive() override;
 
 private:
     FirstTimeLoadingScreen() = default;

@@ -1,7 +1,10 @@
 #include "ui/screens/setup/IOSConnectScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "logic/User.h"
 #include "logic/vo/AdvancedSettingsData.h"
@@ -15,27 +18,17 @@
 #include "runtime/loop/Event.h"
 #include "runtime/text/StyleSheet.h"
 #include "runtime/values/Number.h"
-#include "core/translations/FontManager.h"
 #include "ui/MobileUIUtils.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"
 #include "ui/scroll/ScrollController.h"
-
 
 namespace brimble {
 
 namespace {
-
-std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return ArtChild::at<rt::TextField>(from, path);
-}
 
 // The text without its brace groups ("{" up to the next "}", at least one character between).
 std::string withoutBraceGroups(const std::string& text)
@@ -66,10 +59,7 @@ RT_DISPLAY_CLASS_INFO(IOSConnectScreen, "ui.screens.home::IOSConnectScreen")
 
 std::shared_ptr<IOSConnectScreen> IOSConnectScreen::create(const Peers& peers)
 {
-    std::shared_ptr<IOSConnectScreen> screen(new IOSConnectScreen(peers));
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &IOSConnectScreen::onAddedToStage);
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, screen.get(), &IOSConnectScreen::onRemovedFromStage);
-    return screen;
+    return std::shared_ptr<IOSConnectScreen>(new IOSConnectScreen(peers));
 }
 
 void IOSConnectScreen::registerScreen(ScreenRegistry& registry)
@@ -96,12 +86,11 @@ IOSConnectScreen::~IOSConnectScreen()
         _scroll->removeScrollControll();
 }
 
-void IOSConnectScreen::onAddedToStage()
+void IOSConnectScreen::onArrive()
 {
-    // The back key is taken on every arrival, as it is given up on every departure: back from a
-    // profile opened from a row, it works again.
+    // The back key is the stay's: back from a profile opened from a row, it works again.
     std::weak_ptr<IOSConnectScreen> weak = std::static_pointer_cast<IOSConnectScreen>(shared_from_this());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->back();
     });
@@ -126,8 +115,8 @@ void IOSConnectScreen::onAddedToStage()
     // Below the header as the stage draws it: on a stage wider than the art's, the header grows
     // with it, and the bubble at the top of the content would stand under it.
     _scrollableContent->setY(_header->height());
-    if (auto backButton = ArtChild::at<rt::InteractiveObject>(_header, "backButton"))
-        UIUtils::addClickListener(backButton, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
+    UIUtils::addClickListener(requirePart<rt::InteractiveObject>(_header, "backButton"),
+        [weak](const std::shared_ptr<rt::InteractiveObject>&) {
             if (auto self = weak.lock())
                 self->back();
         });
@@ -138,11 +127,6 @@ void IOSConnectScreen::onAddedToStage()
     setupScrollController();
     setupTop();
     setupBottom();
-}
-
-void IOSConnectScreen::onRemovedFromStage()
-{
-    MobileUIUtils::unRegisterBackButtonForAndroid();
 }
 
 double IOSConnectScreen::contentHeight() const { return 600 + 130 * static_cast<double>(_peers.size()); }
@@ -158,10 +142,8 @@ void IOSConnectScreen::setupScrollController()
 
 void IOSConnectScreen::setupTop()
 {
-    SetupArt::translate(field(_header, "headerText"), "IOS_CONNECT_HEADER");
-    auto bubble = field(_screen, "bubble");
-    if (!bubble)
-        return;
+    SetupArt::translate(requirePart<rt::TextField>(_header, "headerText"), "IOS_CONNECT_HEADER");
+    auto bubble = requirePart<rt::TextField>(_screen, "bubble");
     const std::string text = TranslationManager::getText("IOS_CONNECT_BUBBLE");
     // The translation writes its markup in braces; only the translation's own text becomes markup.
     bubble->setText(withoutBraceGroups(text));
@@ -196,31 +178,34 @@ void IOSConnectScreen::setupBottom()
     if (user && user->getIsLocalDiscoveryEnabled()) {
         if (!_peers.empty()) {
             _screen->gotoAndStop("searchResult");
-            if (auto title = field(_screen, "foundTitle")) {
-                if (_peers.size() == 1)
-                    SetupArt::translate(title, "IOS_CONNECT_ONE_USER_FOUND_TITLE");
-                else
-                    TranslationManager::setText(title, "IOS_CONNECT_USERS_FOUND_TITLE",
-                        rt::Value::object({{"n", static_cast<double>(_peers.size())}}));
-            }
+            auto title = requirePart<rt::TextField>(_screen, "foundTitle");
+            if (_peers.size() == 1)
+                SetupArt::translate(title, "IOS_CONNECT_ONE_USER_FOUND_TITLE");
+            else
+                TranslationManager::setText(title, "IOS_CONNECT_USERS_FOUND_TITLE",
+                    rt::Value::object({{"n", static_cast<double>(_peers.size())}}));
             addButtons();
         } else if (_waiting) {
             _screen->gotoAndStop("searching");
-            SetupArt::translate(field(_screen, "lookingForTitle"), "IOS_CONNECT_LOOKING_FOR_OPPONENTS");
+            SetupArt::translate(
+                requirePart<rt::TextField>(_screen, "lookingForTitle"), "IOS_CONNECT_LOOKING_FOR_OPPONENTS");
         } else {
             _screen->gotoAndStop("noUserFound");
-            SetupArt::translate(field(_screen, "noUsersTitle"), "IOS_CONNECT_NO_USERS_FOUND_TITLE");
-            SetupArt::translate(field(_screen, "noUsersTextfield"), "IOS_CONNECT_NO_USERS_FOUND_TEXT");
+            SetupArt::translate(
+                requirePart<rt::TextField>(_screen, "noUsersTitle"), "IOS_CONNECT_NO_USERS_FOUND_TITLE");
+            SetupArt::translate(
+                requirePart<rt::TextField>(_screen, "noUsersTextfield"), "IOS_CONNECT_NO_USERS_FOUND_TEXT");
         }
         return;
     }
     _screen->gotoAndStop("settingOff");
-    SetupArt::translate(field(_screen, "offTitle"), "IOS_CONNECT_OFF_TITLE");
-    SetupArt::translate(field(_screen, "offDescription"), "IOS_CONNECT_OFF_DESCRIPTION");
-    SetupArt::translate(field(_screen, "settingsButton.textfield"), "IOS_CONNECT_ADVANCED_SETTINGS_BTN");
-    auto settings = ArtChild::at<rt::InteractiveObject>(_screen, "settingsButton");
+    SetupArt::translate(requirePart<rt::TextField>(_screen, "offTitle"), "IOS_CONNECT_OFF_TITLE");
+    SetupArt::translate(requirePart<rt::TextField>(_screen, "offDescription"), "IOS_CONNECT_OFF_DESCRIPTION");
+    SetupArt::translate(
+        requirePart<rt::TextField>(_screen, "settingsButton.textfield"), "IOS_CONNECT_ADVANCED_SETTINGS_BTN");
+    auto settings = requirePart<rt::InteractiveObject>(_screen, "settingsButton");
     // One handler for the life of the screen: one tap opens the settings once.
-    if (settings && !_settingsListening) {
+    if (!_settingsListening) {
         _settingsListening = true;
         std::weak_ptr<IOSConnectScreen> weak = std::static_pointer_cast<IOSConnectScreen>(shared_from_this());
         UIUtils::addClickListener(settings, [weak](const std::shared_ptr<rt::InteractiveObject>&) {
@@ -233,8 +218,7 @@ void IOSConnectScreen::setupBottom()
 void IOSConnectScreen::addButtons()
 {
     _userList = rt::Sprite::create();
-    auto title = field(_screen, "foundTitle");
-    _userList->setY((title ? title->y() : 0) + 50);
+    _userList->setY(requirePart<rt::TextField>(_screen, "foundTitle")->y() + 50);
     _screen->addChild(_userList);
     const int count = static_cast<int>(_peers.size());
     double y = 0;
@@ -256,20 +240,18 @@ void IOSConnectScreen::setupUserButton(const std::shared_ptr<rt::MovieClip>& but
     const auto& d = _peers[static_cast<std::size_t>(userIndex)];
     if (!d)
         return;
-    if (auto name = field(button, "fullname"))
-        FontManager::setFormatedText(name, d->getName());
-    if (auto location = field(button, "location"))
-        d->registerLocationTextField(location);
-    if (auto picture = ArtChild::at<rt::MovieClip>(button, "picture")) {
+    FontManager::setFormatedText(requirePart<rt::TextField>(button, "fullname"), d->getName());
+    d->registerLocationTextField(requirePart<rt::TextField>(button, "location"));
+    {
+        auto picture = requirePart<rt::MovieClip>(button, "picture");
         PictureManager::loadOtherUserPicture(
             d->getFacebookId().value_or(""), d->getBrimId().value_or(""), UIUtils::loadPicture(70), picture, false);
         if (picture->totalFrames() >= 9)
             picture->gotoAndStop(9);
     }
-    auto compatibility = ArtChild::at<rt::MovieClip>(button, "compatibility");
-    if (compatibility)
-        MusicCompatibilityManager::setCompatibilityNumber(
-            d->getMusicCompatibilityNumber(), compatibility, field(compatibility, "amount"), nullptr, 0);
+    auto compatibility = requirePart<rt::MovieClip>(button, "compatibility");
+    MusicCompatibilityManager::setCompatibilityNumber(d->getMusicCompatibilityNumber(), compatibility,
+        requirePart<rt::TextField>(compatibility, "amount"), nullptr, 0);
     button->setX(-button->width() * 0.5);
     button->setCacheAsBitmap(true);
     std::weak_ptr<IOSConnectScreen> weak = std::static_pointer_cast<IOSConnectScreen>(shared_from_this());

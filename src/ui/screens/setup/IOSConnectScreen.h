@@ -31,8 +31,6 @@ public:
     ~IOSConnectScreen() override;
     const rt::ClassInfo& classInfo() const override;
 
-    void onAddedToStage();
-    void onRemovedFromStage();
     void update(const Peers& peers);
     void back();
     void onSettingsbuttonClick();
@@ -41,6 +39,9 @@ public:
     const std::shared_ptr<rt::Sprite>& userList() const { return _userList; }
     const std::shared_ptr<ScrollController>& scroll() const { return _scroll; }
     bool waiting() const { return _waiting; }
+
+protected:
+    void onArrive() override;
 
 private:
     explicit IOSConnectScreen(Peers peers);

@@ -1,8 +1,9 @@
 #include "ui/screens/setup/NewChallengeDetailsScreen.h"
 
-#include "core/seams/IGame.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/MasteryMeter.h"
+#include "core/seams/IGame.h"
+#include "core/translations/FontManager.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/PvPController.h"
 #include "logic/controller/QuizController.h"
@@ -22,12 +23,10 @@
 #include "runtime/display/TextField.h"
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Event.h"
-#include "core/translations/FontManager.h"
 #include "ui/MusicCompatibilityManager.h"
 #include "ui/PictureManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"
 #include "ui/scroll/ScrollController.h"
 
@@ -35,30 +34,13 @@
 
 namespace brimble {
 
-namespace {
-
-std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return ArtChild::at<rt::TextField>(from, path);
-}
-
-void hide(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    if (auto child = ArtChild::at(from, path))
-        child->setVisible(false);
-}
-
-} // namespace
-
 RT_DISPLAY_CLASS_INFO(NewChallengeDetailsScreen, "ui.screens.home::NewChallengeDetailsScreen")
 
 std::shared_ptr<NewChallengeDetailsScreen> NewChallengeDetailsScreen::create(
     const rt::Value& oppDetails, const rt::Value& pvps, bool startWhenClosing)
 {
-    std::shared_ptr<NewChallengeDetailsScreen> screen(new NewChallengeDetailsScreen(oppDetails, pvps, startWhenClosing));
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &NewChallengeDetailsScreen::addedToStage);
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, screen.get(), &NewChallengeDetailsScreen::removedFromStage);
-    return screen;
+    return std::shared_ptr<NewChallengeDetailsScreen>(
+        new NewChallengeDetailsScreen(oppDetails, pvps, startWhenClosing));
 }
 
 void NewChallengeDetailsScreen::registerScreen(ScreenRegistry& registry)
@@ -99,7 +81,7 @@ NewChallengeDetailsScreen::~NewChallengeDetailsScreen()
         _scrollController->removeScrollControll();
 }
 
-void NewChallengeDetailsScreen::addedToStage()
+void NewChallengeDetailsScreen::onArrive()
 {
     const double w = UIUtils::stageWidth;
     const double h = UIUtils::stageHeight;
@@ -150,16 +132,15 @@ void NewChallengeDetailsScreen::addedToStage()
         _panels.push_back(panel);
         fillPanel(panel, _oppDetails[i], _pvps[i]);
         if (n > 1) {
-            auto accept = ArtChild::at(panel, "acceptButton");
-            if (accept)
-                accept->setY(accept->y() - 10);
+            auto accept = requirePart(panel, "acceptButton");
+            accept->setY(accept->y() - 10);
             auto dot = SymbolLibrary::instance().createAs<rt::MovieClip>("NavigationDot");
             dot->setScaleX(r);
             dot->setScaleY(r);
             dot->setAlpha(0.5);
             dot->setX((w - static_cast<double>(n - 1) * DOTS_HORIZONTAL_PADDING * r) * 0.5
                 + static_cast<double>(_dots.size()) * DOTS_HORIZONTAL_PADDING * r);
-            const double b = accept ? (panel->y() + accept->y() + accept->height()) * r : h;
+            const double b = (panel->y() + accept->y() + accept->height()) * r;
             dot->setY(b + (h - b) * 0.5);
             addChild(dot);
             _dots.push_back(dot);
@@ -198,66 +179,56 @@ void NewChallengeDetailsScreen::addedToStage()
 void NewChallengeDetailsScreen::fillPanel(const std::shared_ptr<rt::MovieClip>& panel,
     const std::shared_ptr<OpponentDetails>& od, const std::shared_ptr<PvPStatus>& pvp)
 {
-    SetupArt::translate(field(panel, "title"), "BEEN_CHALLENGED_ON");
-    SetupArt::translate(field(panel, "by"), "BY");
-    SetupArt::translate(field(panel, "acceptButton.textfield"), "ACCEPT_BTN");
+    SetupArt::translate(requirePart<rt::TextField>(panel, "title"), "BEEN_CHALLENGED_ON");
+    SetupArt::translate(requirePart<rt::TextField>(panel, "by"), "BY");
+    SetupArt::translate(requirePart<rt::TextField>(panel, "acceptButton.textfield"), "ACCEPT_BTN");
     const std::string playlist = pvp && pvp->getQuiz() ? pvp->getQuiz()->getPlaylistName().value_or("") : std::string();
     for (const char* name : {"playlistTitle", "playlistTitle2"})
-        if (auto f = field(panel, name))
-            FontManager::setFormatedText(f, playlist);
+        FontManager::setFormatedText(requirePart<rt::TextField>(panel, name), playlist);
     const std::string oppId = od->getOpponentId().value_or("");
     std::weak_ptr<NewChallengeDetailsScreen> weak = std::static_pointer_cast<NewChallengeDetailsScreen>(shared_from_this());
-    if (auto accept = ArtChild::at(panel, "acceptButton"))
-        accept->addEventListener(rt::MouseEvent::CLICK, weak, [weak, oppId] {
-            if (auto self = weak.lock())
-                self->onAcceptChallenge(oppId);
-        });
+    requirePart(panel, "acceptButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak, oppId] {
+        if (auto self = weak.lock())
+            self->onAcceptChallenge(oppId);
+    });
 
-    auto compatibility = ArtChild::at<rt::MovieClip>(panel, "musicCompatibility");
-    if (compatibility) {
-        compatibility->setVisible(od->getMusicCompatibilityNumber() > 0);
-        MusicCompatibilityManager::setCompatibilityNumber(
-            od->getMusicCompatibilityNumber(), compatibility, field(compatibility, "amount"), nullptr, 0);
-    }
+    auto compatibility = requirePart<rt::MovieClip>(panel, "musicCompatibility");
+    compatibility->setVisible(od->getMusicCompatibilityNumber() > 0);
+    MusicCompatibilityManager::setCompatibilityNumber(od->getMusicCompatibilityNumber(), compatibility,
+        requirePart<rt::TextField>(compatibility, "amount"), nullptr, 0);
     if (!_startWhenClosing)
-        if (auto pic = ArtChild::at(panel, "oppPic"))
-            pic->addEventListener(rt::MouseEvent::CLICK, weak, [weak, oppId] {
-                if (auto self = weak.lock())
-                    self->showProfile(oppId);
-            });
+        requirePart(panel, "oppPic")->addEventListener(rt::MouseEvent::CLICK, weak, [weak, oppId] {
+            if (auto self = weak.lock())
+                self->showProfile(oppId);
+        });
     panel->setMember("oppId", rt::Value(oppId));
 
     const auto& best = od->getBestPlaylists();
     if (best.empty()) {
-        hide(panel, "mostMasteredPlaylists");
-        hide(panel, "separators");
-        SetupArt::translate(field(panel, "newPlayer"), "NEW_BRIMBLE_PLAYER");
-        SetupArt::translate(field(panel, "playWithThem"), "PLAY_WITH_THEM");
+        requirePart(panel, "mostMasteredPlaylists")->setVisible(false);
+        requirePart(panel, "separators")->setVisible(false);
+        SetupArt::translate(requirePart<rt::TextField>(panel, "newPlayer"), "NEW_BRIMBLE_PLAYER");
+        SetupArt::translate(requirePart<rt::TextField>(panel, "playWithThem"), "PLAY_WITH_THEM");
     } else {
-        hide(panel, "newPlayer");
-        hide(panel, "playWithThem");
+        requirePart(panel, "newPlayer")->setVisible(false);
+        requirePart(panel, "playWithThem")->setVisible(false);
     }
     // The panel has four slots: further best playlists are not shown.
     for (std::size_t k = 0; k < 4; ++k) {
         const std::string index = std::to_string(k);
-        auto name = field(panel, "playlistName" + index);
-        auto stars = ArtChild::at<MasteryMeter>(panel, "stars" + index);
+        auto name = requirePart<rt::TextField>(panel, "playlistName" + index);
+        auto stars = requirePart<MasteryMeter>(panel, "stars" + index);
         if (k < best.size() && best[k]) {
-            if (name)
-                FontManager::setFormatedText(name, best[k]->getName().value_or(""));
-            if (stars) {
-                MasteryItem mastery = MasteryManager::getMasteryFromXp(best[k]->getXp());
-                stars->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
-            }
+            FontManager::setFormatedText(name, best[k]->getName().value_or(""));
+            MasteryItem mastery = MasteryManager::getMasteryFromXp(best[k]->getXp());
+            stars->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
         } else {
-            if (name)
-                name->setVisible(false);
-            if (stars)
-                stars->setVisible(false);
+            name->setVisible(false);
+            stars->setVisible(false);
         }
     }
 
-    auto pic = ArtChild::at(panel, "oppPic");
+    auto pic = requirePart(panel, "oppPic");
     const std::string facebookId = od->getFacebookId().value_or("");
     const std::string brimId = od->getOpponentBrimId().value_or("");
     if (!facebookId.empty() || !brimId.empty()) {
@@ -276,15 +247,13 @@ void NewChallengeDetailsScreen::fillPanel(const std::shared_ptr<rt::MovieClip>& 
         holder->addChild(SymbolLibrary::instance().create("DefaultProfilePhotoBestMatch"));
     }
     if (!od->getIsVip())
-        hide(panel, "vipIcon");
-    if (auto name = field(panel, "oppName"))
-        FontManager::setFormatedText(name, od->getName().value_or(""));
-    if (auto location = field(panel, "oppLocation"))
-        od->registerLocationTextField(location);
-    SetupArt::translate(field(panel, "mostMasteredPlaylists"), "MOST_MASTERED_PLAYLISTS");
+        requirePart(panel, "vipIcon")->setVisible(false);
+    FontManager::setFormatedText(requirePart<rt::TextField>(panel, "oppName"), od->getName().value_or(""));
+    od->registerLocationTextField(requirePart<rt::TextField>(panel, "oppLocation"));
+    SetupArt::translate(requirePart<rt::TextField>(panel, "mostMasteredPlaylists"), "MOST_MASTERED_PLAYLISTS");
 }
 
-void NewChallengeDetailsScreen::removedFromStage()
+void NewChallengeDetailsScreen::onLeave()
 {
     if (_scrollController)
         _scrollController->removeScrollControll();

@@ -35,8 +35,6 @@ public:
     ~NewChallengeDetailsScreen() override;
     const rt::ClassInfo& classInfo() const override;
 
-    void addedToStage();
-    void removedFromStage();
     void onPageChange();
     void onAcceptChallenge(const std::string& oppId);
     void showProfile(const std::string& oppId);
@@ -47,6 +45,10 @@ public:
     const std::vector<std::shared_ptr<rt::MovieClip>>& dots() const { return _dots; }
     const std::shared_ptr<rt::DisplayObject>& closeButton() const { return _closeButton; }
     const std::shared_ptr<ScrollController>& scrollController() const { return _scrollController; }
+
+protected:
+    void onArrive() override;
+    void onLeave() override;
 
 private:
     NewChallengeDetailsScreen(const rt::Value& oppDetails, const rt::Value& pvps, bool startWhenClosing);

@@ -1,16 +1,20 @@
 #include "ui/screens/setup/PickAPlaylistScreen.h"
 
-#include "core/seams/IGame.h"
-#include "core/settings/GameConstants.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/PowerUpCount.h"
+#include "core/seams/IGame.h"
+#include "core/seams/IScreenManager.h"
+#include "core/settings/GameConstants.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/ProfileId.h"
 #include "logic/User.h"
 #include "logic/controller/MusicShopController.h"
 #include "logic/controller/ProfileController.h"
 #include "logic/controller/QuizController.h"
 #include "logic/controller/ShopController.h"
+#include "logic/interstitials/InterstitialManager.h"
 #include "logic/vo/FeaturedPlaylist.h"
 #include "logic/vo/Genre.h"
 #include "logic/vo/Playlist.h"
@@ -23,17 +27,12 @@
 #include "runtime/geom/Rectangle.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
-#include "core/translations/FontManager.h"
 #include "ui/GeneratedPicture.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "logic/interstitials/InterstitialManager.h"
-#include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/header/CashAmountUIManager.h"
 #include "ui/popups/header/PowerUpUIManager.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/PickAPlaylistListItem.h"
 #include "ui/screens/setup/SetupArt.h"
 #include "ui/scroll/ScrollController.h"
@@ -49,11 +48,6 @@ std::shared_ptr<rt::MovieClip> symbol(std::string_view name)
     return SymbolLibrary::instance().createAs<rt::MovieClip>(name);
 }
 
-std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return ArtChild::at<rt::TextField>(from, path);
-}
-
 std::shared_ptr<FeaturedPlaylist> freeTrialOf(const std::optional<std::string>& name, const std::optional<std::string>& id)
 {
     return std::make_shared<FeaturedPlaylist>(rt::Value::object({{"type", "free"},
@@ -66,10 +60,7 @@ RT_DISPLAY_CLASS_INFO(PickAPlaylistScreen, "ui.screens.home::PickAPlaylistScreen
 
 std::shared_ptr<PickAPlaylistScreen> PickAPlaylistScreen::create()
 {
-    std::shared_ptr<PickAPlaylistScreen> screen(new PickAPlaylistScreen());
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &PickAPlaylistScreen::onAdded);
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, screen.get(), &PickAPlaylistScreen::onRemoved);
-    return screen;
+    return std::shared_ptr<PickAPlaylistScreen>(new PickAPlaylistScreen());
 }
 
 void PickAPlaylistScreen::registerScreen(ScreenRegistry& registry)
@@ -89,13 +80,16 @@ PickAPlaylistScreen::~PickAPlaylistScreen()
         _scroller->removeScrollControll();
     if (_setCount)
         PowerUpUIManager::removeSetCountInstance(_setCount);
-    if (auto cash = field(_header, "coins.cashValue"))
+    if (auto cash = part<rt::TextField>(_header, "coins.cashValue", "the header is built on the first stay"))
         CashAmountUIManager::removeInstance(cash);
 }
 
-void PickAPlaylistScreen::onAdded() { init(); }
+void PickAPlaylistScreen::onArrive()
+{
+    init();
+}
 
-void PickAPlaylistScreen::onRemoved()
+void PickAPlaylistScreen::onLeave()
 {
     if (_scroller) {
         _scroller->removeScrollControll();
@@ -118,13 +112,14 @@ void PickAPlaylistScreen::init()
 
     _header = symbol("shopHeader");
     for (const char* hidden : {"search", "flags", "back"})
-        if (auto child = ArtChild::at(_header, hidden))
-            child->setVisible(false);
-    if (auto add = ArtChild::at<rt::InteractiveObject>(_header, "coins.addButton")) {
+        requirePart(_header, hidden)->setVisible(false);
+    {
+        auto add = requirePart<rt::InteractiveObject>(_header, "coins.addButton");
         add->setVisible(false);
         add->setMouseEnabled(false);
     }
-    if (auto cash = field(_header, "coins.cashValue")) {
+    {
+        auto cash = requirePart<rt::TextField>(_header, "coins.cashValue");
         cash->setWidth(149);
         // The coin display follows the player's coins while the header is on the stage.
         std::weak_ptr<rt::TextField> weakCash = cash;
@@ -194,7 +189,7 @@ void PickAPlaylistScreen::createContent()
     std::erase(_currentGenres, nullptr);
 
     auto title = symbol("pickHeader");
-    SetupArt::translate(field(title, "headerText"), "PLAYLIST_TITLE");
+    SetupArt::translate(requirePart<rt::TextField>(title, "headerText"), "PLAYLIST_TITLE");
     _blur = symbol("blurrySeparator");
     const double headerHeight = title->height();
     const double buttonHeight = symbol("genreButton_iPhone4")->height();
@@ -249,14 +244,13 @@ void PickAPlaylistScreen::createContent()
     }
 
     auto more = symbol("moreButton_iPhone4");
-    SetupArt::translate(field(more, "textfield"), "MORE_PLAYLISTS");
+    SetupArt::translate(requirePart<rt::TextField>(more, "textfield"), "MORE_PLAYLISTS");
     MusicShopController* shop = MusicShopController::instance();
     if (shop && shop->isCatalogLoaded()) {
-        if (auto sub = field(more, "subText"))
-            TranslationManager::setText(sub, "PLAYLIST_SHOP_BUTTON_SUBTEXT",
-                rt::Value::object({{"value", static_cast<double>(shop->playlists().size())}}));
+        TranslationManager::setText(requirePart<rt::TextField>(more, "subText"), "PLAYLIST_SHOP_BUTTON_SUBTEXT",
+            rt::Value::object({{"value", static_cast<double>(shop->playlists().size())}}));
     } else {
-        SetupArt::translate(field(more, "subText"), "PLAYLIST_SHOP_BUTTON_SUBTEXT_NOTLOADED");
+        SetupArt::translate(requirePart<rt::TextField>(more, "subText"), "PLAYLIST_SHOP_BUTTON_SUBTEXT_NOTLOADED");
     }
     onClick(more, [this] { onClickShop(); });
     placeRow(more, "shop", y);
@@ -271,7 +265,8 @@ void PickAPlaylistScreen::createContent()
             if (!headed) {
                 headed = true;
                 auto heading = symbol("pickHeader");
-                SetupArt::translate(field(heading, "headerText"), "PICK_PLAYLIST_TRY_NEW_RELEASES");
+                SetupArt::translate(
+                    requirePart<rt::TextField>(heading, "headerText"), "PICK_PLAYLIST_TRY_NEW_RELEASES");
                 y += 20;
                 heading->setX(20);
                 heading->setY(y);
@@ -297,10 +292,12 @@ void PickAPlaylistScreen::createContent()
     _pickButton = symbol("differentGenreButtonPickAPlaylist");
     _pickButton->setX(20);
     _pickButton->setY(h - _pickButton->height() - 20);
-    SetupArt::translate(field(_pickButton, "textfield"), shouldDoShuffle() ? "SHUFFLE_PLAYLIST" : "PICK_ANOTHER_PLAYLIST");
+    SetupArt::translate(requirePart<rt::TextField>(_pickButton, "textfield"),
+        shouldDoShuffle() ? "SHUFFLE_PLAYLIST" : "PICK_ANOTHER_PLAYLIST");
     onClick(_pickButton, [this] { onPickAPlaylist(); });
     // The count shows the player's power-ups while the button is on the stage.
-    if (auto count = ArtChild::at<PowerUpCount>(_pickButton, "count")) {
+    {
+        auto count = requirePart<PowerUpCount>(_pickButton, "count");
         std::weak_ptr<PowerUpCount> weakCount = count;
         auto setCount = std::make_shared<std::function<void(unsigned int)>>([weakCount](unsigned int n) {
             if (auto c = weakCount.lock())

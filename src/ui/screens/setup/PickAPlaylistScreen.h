@@ -68,8 +68,8 @@ public:
 
 private:
     PickAPlaylistScreen();
-    void onAdded();
-    void onRemoved();
+    void onArrive() override;
+    void onLeave() override;
     void startQuizWithGenre(const std::string& id);
     void startQuizWithFeaturedPlaylist(const std::shared_ptr<FeaturedPlaylist>& fp);
     void placeRow(const std::shared_ptr<rt::DisplayObject>& clip, const std::string& kind, double& y);

@@ -1,10 +1,12 @@
 #include "ui/screens/setup/SelectGenreScreenBeginner.h"
 
-#include "core/seams/IGame.h"
-#include "core/settings/GameConfig.h"
 #include "art/SymbolLibrary.h"
 #include "art/widgets/BaseGenreButton.h"
 #include "art/widgets/MasteryMeter.h"
+#include "core/seams/IGame.h"
+#include "core/settings/GameConfig.h"
+#include "core/translations/FontManager.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/User.h"
 #include "logic/controller/QuizController.h"
 #include "logic/quiz/MasteryItem.h"
@@ -18,13 +20,10 @@
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
-#include "core/translations/FontManager.h"
 #include "ui/GeneratedPicture.h"
 #include "ui/PictureManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
-#include "ui/quiz/ArtChild.h"
 #include "ui/screens/setup/SetupArt.h"
 
 #include <algorithm>
@@ -33,11 +32,6 @@
 namespace brimble {
 
 namespace {
-
-std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return ArtChild::at<rt::TextField>(from, path);
-}
 
 double sizeOf(const std::shared_ptr<rt::TextField>& text)
 {
@@ -50,9 +44,7 @@ RT_DISPLAY_CLASS_INFO(SelectGenreScreenBeginner, "ui.screens.home::SelectGenreSc
 
 std::shared_ptr<SelectGenreScreenBeginner> SelectGenreScreenBeginner::create()
 {
-    std::shared_ptr<SelectGenreScreenBeginner> screen(new SelectGenreScreenBeginner());
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &SelectGenreScreenBeginner::addedToStage);
-    return screen;
+    return std::shared_ptr<SelectGenreScreenBeginner>(new SelectGenreScreenBeginner());
 }
 
 void SelectGenreScreenBeginner::registerScreen(ScreenRegistry& registry)
@@ -63,15 +55,16 @@ void SelectGenreScreenBeginner::registerScreen(ScreenRegistry& registry)
 
 std::shared_ptr<rt::MovieClip> SelectGenreScreenBeginner::playlists() const
 {
-    return ArtChild::at<rt::MovieClip>(_pickGenreUI, "playlists");
+    return requirePart<rt::MovieClip>(_pickGenreUI, "playlists");
 }
 
 std::shared_ptr<rt::MovieClip> SelectGenreScreenBeginner::genreButton(int index) const
 {
-    return ArtChild::at<rt::MovieClip>(_pickGenreUI, "playlists.picker.genre" + std::to_string(index));
+    // The picker comes in with the list's animation: its buttons are there once it is ready.
+    return requirePart<rt::MovieClip>(_pickGenreUI, "playlists.picker.genre" + std::to_string(index));
 }
 
-void SelectGenreScreenBeginner::addedToStage()
+void SelectGenreScreenBeginner::onArrive()
 {
     if (_pickGenreUI)
         return;
@@ -84,11 +77,11 @@ void SelectGenreScreenBeginner::addedToStage()
     addChild(_pickGenreUI);
 
     std::weak_ptr<SelectGenreScreenBeginner> weak = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
-    if (auto green = ArtChild::at<rt::MovieClip>(_pickGenreUI, "green")) {
-        if (auto txt = field(green, "txt")) {
-            txt->setMouseEnabled(false);
-            SetupArt::translate(txt, "DEFAULT_PLAYLISTS_INTRODUCTION_BUTTON");
-        }
+    {
+        auto green = requirePart<rt::MovieClip>(_pickGenreUI, "green");
+        auto txt = requirePart<rt::TextField>(green, "txt");
+        txt->setMouseEnabled(false);
+        SetupArt::translate(txt, "DEFAULT_PLAYLISTS_INTRODUCTION_BUTTON");
         green->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
             if (auto self = weak.lock())
                 self->onClickAwesome();
@@ -114,26 +107,23 @@ void SelectGenreScreenBeginner::addedToStage()
     const std::string second = at == std::string::npos ? std::string() : title.substr(at + marker.size());
     auto list = playlists();
     for (const auto& [name, text] : {std::pair {"header1", first}, std::pair {"header2", second}}) {
-        if (auto header = field(list, name)) {
-            FontManager::setFormatedText(header, text);
-            TranslationManager::adjustLocalizedTextfield(header, true);
-        }
+        auto header = requirePart<rt::TextField>(list, name);
+        FontManager::setFormatedText(header, text);
+        TranslationManager::adjustLocalizedTextfield(header, true);
     }
     for (int i = 0; i < MAX_OWNED_SHOWN; ++i) {
-        auto name = field(list, "name" + std::to_string(i));
+        auto name = requirePart<rt::TextField>(list, "name" + std::to_string(i));
+        auto holder = requirePart(list, "img" + std::to_string(i));
         if (i < static_cast<int>(owned.size())) {
-            if (name)
-                FontManager::setFormatedText(name, owned[i]->getName().value_or(""));
+            FontManager::setFormatedText(name, owned[i]->getName().value_or(""));
             if (owned[i]->getPicUrl())
-                PictureManager::loadImage(GameConfig::COVER_ART_DIR_URL() + *owned[i]->getPicUrl(),
-                    UIUtils::loadPicture(100), ArtChild::at(list, "img" + std::to_string(i)));
+                PictureManager::loadImage(
+                    GameConfig::COVER_ART_DIR_URL() + *owned[i]->getPicUrl(), UIUtils::loadPicture(100), holder);
         } else {
-            if (name)
-                name->setText("");
+            name->setText("");
             // An empty slot shows nothing: the holder's tile stands in for a cover only while
             // one is on its way.
-            if (auto holder = ArtChild::at(list, "img" + std::to_string(i)))
-                holder->setVisible(false);
+            holder->setVisible(false);
         }
     }
 }
@@ -142,8 +132,6 @@ void SelectGenreScreenBeginner::onClickAwesome()
 {
     SetupArt::playClickSound();
     auto list = playlists();
-    if (!list)
-        return;
     list->gotoAndPlay("makeSmaller");
     if (_listening)
         return;
@@ -163,14 +151,15 @@ void SelectGenreScreenBeginner::onGenresCreated()
 {
     auto list = playlists();
     // The confirmation has done its part, and it stands where the picker's shuffle button comes in.
-    if (auto green = ArtChild::at<rt::MovieClip>(_pickGenreUI, "green"))
-        green->setVisible(false);
+    requirePart(_pickGenreUI, "green")->setVisible(false);
     // The picker's children exist from this frame on.
-    if (auto note = ArtChild::at<rt::MovieClip>(list, "musicNote")) {
+    {
+        auto note = requirePart<rt::MovieClip>(list, "musicNote");
         note->setMouseEnabled(false);
         note->setMouseChildren(false);
     }
-    if (auto shuffle = ArtChild::at<rt::MovieClip>(list, "shuffle")) {
+    {
+        auto shuffle = requirePart<rt::MovieClip>(list, "shuffle");
         shuffle->setMouseChildren(false);
         std::weak_ptr<SelectGenreScreenBeginner> weak
             = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
@@ -178,15 +167,13 @@ void SelectGenreScreenBeginner::onGenresCreated()
             if (auto self = weak.lock())
                 self->onClickShuffle();
         });
-        SetupArt::translate(field(shuffle, "txt"), "SHUFFLE_PLAYLIST");
+        SetupArt::translate(requirePart<rt::TextField>(shuffle, "txt"), "SHUFFLE_PLAYLIST");
     }
-    SetupArt::translate(field(list, "picker.headerText"), "PLAYLIST_TITLE");
+    SetupArt::translate(requirePart<rt::TextField>(list, "picker.headerText"), "PLAYLIST_TITLE");
     _minFont = 1000;
     const int n = std::min<int>(MAX_GENRES_DISPLAYED, static_cast<int>(_currentGenres.size()));
     for (int i = 0; i < n; ++i) {
         auto button = genreButton(i);
-        if (!button)
-            continue;
         std::weak_ptr<SelectGenreScreenBeginner> weak
             = std::static_pointer_cast<SelectGenreScreenBeginner>(shared_from_this());
         std::weak_ptr<rt::MovieClip> weakButton = button;
@@ -199,8 +186,7 @@ void SelectGenreScreenBeginner::onGenresCreated()
         fillGenreButton(i, false);
     }
     for (int i = n; i < MAX_GENRES_DISPLAYED; ++i)
-        if (auto button = genreButton(i))
-            button->setVisible(false);
+        genreButton(i)->setVisible(false);
     normalizeFonts();
 }
 
@@ -216,8 +202,7 @@ void SelectGenreScreenBeginner::fillGenreButton(int index, bool restoreInitial)
     }
     FontManager::setFormatedText(button->text, genre->getName().value_or(""));
     if (restoreInitial)
-        if (auto over = field(button, "overText"))
-            FontManager::setFormatedText(over, genre->getName().value_or(""));
+        FontManager::setFormatedText(requirePart<rt::TextField>(button, "overText"), genre->getName().value_or(""));
     button->genreId = genre->getId();
     // The tile shows the playlist by its drawn cover: one id, one picture, on every shuffle.
     if (button->pic) {
@@ -260,8 +245,7 @@ void SelectGenreScreenBeginner::refreshGenreList()
     for (int i = 0; i < n; ++i)
         fillGenreButton(i, true);
     for (int i = n; i < MAX_GENRES_DISPLAYED; ++i)
-        if (auto button = genreButton(i))
-            button->setVisible(false);
+        genreButton(i)->setVisible(false);
     normalizeFonts();
 }
 
@@ -275,8 +259,7 @@ void SelectGenreScreenBeginner::onClickShuffle()
     }
     refreshGenreList();
     if (!_hasShuffled)
-        if (auto list = playlists())
-            list->gotoAndPlay("pickPlaylist");
+        playlists()->gotoAndPlay("pickPlaylist");
     setBubbleText("SHUFFLE_TUTORIAL_TEXT_AFTER", !_hasShuffled);
     _hasShuffled = true;
 }
@@ -285,7 +268,8 @@ void SelectGenreScreenBeginner::onBubbleCreated() { setBubbleText("SHUFFLE_TUTOR
 
 void SelectGenreScreenBeginner::setBubbleText(std::string_view key, bool doVerticalCenter)
 {
-    auto txt = field(playlists(), "bubble.txt");
+    auto txt = part<rt::TextField>(
+        playlists(), "bubble.txt", "the bubble comes in later in the list's animation than the shuffle button");
     if (!txt)
         return;
     TranslationManager::setText(txt, key, rt::Value::null(), false, false);

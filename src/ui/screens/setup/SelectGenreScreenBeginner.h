@@ -29,7 +29,6 @@ public:
     static void registerScreen(ScreenRegistry& registry);
     const rt::ClassInfo& classInfo() const override;
 
-    void addedToStage();
     void onClickAwesome();
     void onGenresCreated();
     void onBubbleCreated();
@@ -45,6 +44,9 @@ public:
     std::shared_ptr<rt::MovieClip> genreButton(int index) const;
     int minFont() const { return _minFont; }
     bool hasShuffled() const { return _hasShuffled; }
+
+protected:
+    void onArrive() override;
 
 private:
     SelectGenreScreenBeginner() = default;

@@ -1,6 +1,7 @@
 #include "ui/screens/setup/SetupArt.h"
 
 #include "art/SymbolLibrary.h"
+#include "core/translations/TranslationManager.h"
 #include "logic/controller/PvPController.h"
 #include "logic/vo/Genre.h"
 #include "runtime/display/DisplayObjectContainer.h"
@@ -12,9 +13,8 @@
 #include "runtime/values/Number.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
-#include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/quiz/ArtChild.h"
+#include "ui/generic/Screen.h"
 
 #include <cmath>
 
@@ -40,12 +40,12 @@ std::shared_ptr<rt::MovieClip> SetupArt::blueHeader(
     std::string_view titleKey, const std::weak_ptr<const void>& owner, std::function<void()> onBack)
 {
     auto header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-    translate(ArtChild::at<rt::TextField>(header, "headerText"), titleKey);
+    translate(Screen::requirePart<rt::TextField>(header, "headerText"), titleKey);
     const double widthRatio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
     header->setScaleX(widthRatio);
     header->setScaleY(widthRatio);
-    if (auto back = ArtChild::at(header, "backButton"))
-        back->addEventListener(rt::MouseEvent::CLICK, owner, [owner, onBack = std::move(onBack)] {
+    Screen::requirePart(header, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, owner, [owner, onBack = std::move(onBack)] {
             if (!owner.expired() && onBack)
                 onBack();
         });

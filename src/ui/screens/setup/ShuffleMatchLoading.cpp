@@ -5,7 +5,7 @@
 #include "runtime/display/Graphics.h"
 #include "runtime/display/TextField.h"
 #include "runtime/loop/Event.h"
-#include "ui/quiz/ArtChild.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/setup/SetupArt.h"
 
 namespace brimble {
@@ -41,7 +41,7 @@ void ShuffleMatchLoading::onAddedToStage()
     element->setX(_desiredWidth * 0.5);
     element->setY(_desiredHeight * 0.5);
     addChild(element);
-    _shuffleTextfield = ArtChild::at<rt::TextField>(element, "textfield");
+    _shuffleTextfield = Screen::requirePart<rt::TextField>(element, "textfield");
 }
 
 void ShuffleMatchLoading::updateText(std::string_view keyString)

@@ -804,17 +804,24 @@ void describeLiveReplies(Router& routes)
             {"event{}.rewards[].badges", K::List, true},
             {"event{}.rewards[].badges[]", K::Text, true},
         });
-    // The board of the one event asked for. A player who has earned no badge shows none; the
-    // client takes the game id as text, or none for null.
-    routes.describeReply("POST", "/api/live-events/leaderboard/get",
+    // A round's finish updates the player's place in its event alone.
+    routes.describeReply("POST", "/api/live-events/quiz/finish",
         {
-            {"event{}.users{}.score", K::Number},
-            {"event{}.users{}.level", K::Number},
-            {"event{}.users{}.brimbleId", K::Any},
-            {"event{}.users{}.displayBadge", K::Object, true},
-            {"event{}.users{}.timesEarned", K::Number, true},
-            {"event{}.users{}.lastUpdatedTime", K::Number, true},
+            {"event{}.myRank", K::Number},
+            {"event{}.numPlayers", K::Number},
         });
+    // The board of the one event asked for, as the collection answers it too. A player who has
+    // earned no badge shows none; the client takes the game id as text, or none for null.
+    const ReplyShape board {
+        {"event{}.users{}.score", K::Number},
+        {"event{}.users{}.level", K::Number},
+        {"event{}.users{}.brimbleId", K::Any},
+        {"event{}.users{}.displayBadge", K::Object, true},
+        {"event{}.users{}.timesEarned", K::Number, true},
+        {"event{}.users{}.lastUpdatedTime", K::Number, true},
+    };
+    routes.describeReply("POST", "/api/live-events/leaderboard/get", board);
+    routes.describeReply("POST", "/api/live-events/collect", board);
 }
 
 } // namespace

@@ -201,7 +201,7 @@ protected:
 };
 
 // Every tournament reply the platform's table describes, asked for by a live player who has
-// earned a badge, on a board where others have none, carries the members listed for it.
+// earned a badge, on boards where others have none, carries the members listed for it.
 TEST_F(LiveRepliesTest, EveryDescribedReplyCarriesItsMembers)
 {
     token = control("/users", {{"userId", "fay"}, {"username", "fay"}})["authToken"].get<std::string>();
@@ -218,10 +218,18 @@ TEST_F(LiveRepliesTest, EveryDescribedReplyCarriesItsMembers)
         {"playlists", {{"p1", "Pop"}}}, {"rewards", everyReward},
         {"bots", json::array({{{"name", "Bot"}, {"answers", json::array({{{"isRight", true}, {"time", 900}}})}}})}});
     control("/live/standing", {{"userId", "fay"}, {"eventId", "ev"}, {"score", 40}});
+    const json round = live("/api/live-events/quiz/get", {{"eventId", "ev"}, {"playlistId", "p1"}});
+    ASSERT_TRUE(round.contains("quiz")) << round.dump();
+    json answers = json::array();
+    for (int i = 0; i < 10; ++i)
+        answers.push_back({{"isRight", true}, {"time", 800}, {"score", 0}, {"powerups", nullptr}});
 
+    // The collection asked again answers the board without paying twice.
     const std::map<std::string, httplib::Params> requests {
         {"/api/live-events/get", {}},
+        {"/api/live-events/quiz/finish", {{"quizId", round["quiz"]["id"].get<std::string>()}, {"answers", answers.dump()}}},
         {"/api/live-events/leaderboard/get", {{"eventId", "ev"}}},
+        {"/api/live-events/collect", {{"eventId", "done"}}},
     };
     auto described = app->service("platform")->routes().describedReplies();
     std::set<std::string> checked;

@@ -6,6 +6,8 @@
 #include "Clock.h"
 #include "Database.h"
 #include "GamePlayers.h"
+#include "ReplyShape.h"
+#include "Router.h"
 #include "Service.h"
 
 #include <nlohmann/json.hpp>
@@ -583,7 +585,9 @@ json collect(Call& call)
         const int64_t badges = sum["badges"].get<int64_t>();
         if (badges > 0 && def->contains("badge") && (*def)["badge"].is_string()) {
             json& badge = state["badges"][(*def)["badge"].get<std::string>()];
-            badge["timesEarned"] = badge.value("timesEarned", int64_t {0}) + badges;
+            // A badge earned for the first time has no count yet.
+            const int64_t before = badge.is_object() ? badge.value("timesEarned", int64_t {0}) : 0;
+            badge["timesEarned"] = before + badges;
             badge["lastUpdatedTime"] = now();
         }
         storeState(db, player.platformId, state);
@@ -769,6 +773,57 @@ Reply seedStanding(App& app, const std::string& body)
     return Reply::json({{"userId", userId}, {"eventId", eventId}, {"collected", collected(db, eventId, userId)}});
 }
 
+// What the client reads of the tournaments' replies. A map keyed by ids (events by id, a board's
+// players by platform id) is "{}", as a list is "[]": each of its entries carries the members
+// after it.
+void describeLiveReplies(Router& routes)
+{
+    using K = ReplyMember::Kind;
+    // The list updates only what an event carries: every member here is sent for every event, but
+    // the completion time, which an event without one leaves out. A playlist may come as its
+    // name alone; a reward range pays nothing for what it leaves out.
+    routes.describeReply("POST", "/api/live-events/get",
+        {
+            {"event{}.name", K::Text},
+            {"event{}.description", K::Text},
+            {"event{}.startTime", K::Number},
+            {"event{}.endTime", K::Number},
+            {"event{}.completeTime", K::Number, true},
+            {"event{}.myRank", K::Number},
+            {"event{}.numPlayers", K::Number},
+            {"event{}.claimReward", K::Boolean},
+            {"event{}.playlists{}.name", K::Text},
+            {"event{}.rewards", K::List},
+            {"event{}.rewards[].fromRank", K::Number},
+            {"event{}.rewards[].toRank", K::Number},
+            {"event{}.rewards[].coins", K::Number, true},
+            {"event{}.rewards[].powerUps", K::Number, true},
+            {"event{}.rewards[].vipDays", K::Number, true},
+            {"event{}.rewards[].xp", K::Number, true},
+            {"event{}.rewards[].tickets", K::Number, true},
+            {"event{}.rewards[].badges", K::List, true},
+            {"event{}.rewards[].badges[]", K::Text, true},
+        });
+    // A round's finish updates the player's place in its event alone.
+    routes.describeReply("POST", "/api/live-events/quiz/finish",
+        {
+            {"event{}.myRank", K::Number},
+            {"event{}.numPlayers", K::Number},
+        });
+    // The board of the one event asked for, as the collection answers it too. A player who has
+    // earned no badge shows none; the client takes the game id as text, or none for null.
+    const ReplyShape board {
+        {"event{}.users{}.score", K::Number},
+        {"event{}.users{}.level", K::Number},
+        {"event{}.users{}.brimbleId", K::Any},
+        {"event{}.users{}.displayBadge", K::Object, true},
+        {"event{}.users{}.timesEarned", K::Number, true},
+        {"event{}.users{}.lastUpdatedTime", K::Number, true},
+    };
+    routes.describeReply("POST", "/api/live-events/leaderboard/get", board);
+    routes.describeReply("POST", "/api/live-events/collect", board);
+}
+
 } // namespace
 
 void installLive(Service& service)
@@ -779,6 +834,7 @@ void installLive(Service& service)
     addLiveApi(service, "/live-events/leaderboard/get", leaderboardGet);
     addLiveApi(service, "/live-events/collect", collect);
     addLiveApi(service, "/live-events/ticket/refill", ticketRefill);
+    describeLiveReplies(service.routes());
 }
 
 Reply liveControl(App& app, const httplib::Request& request, const std::string& body)

@@ -71,7 +71,6 @@ BBLiveManager::BBLiveManager()
 
 BBLiveManager::~BBLiveManager()
 {
-    *_alive = false;
     if (s_current == this)
         s_current = nullptr;
 }

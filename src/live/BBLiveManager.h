@@ -94,7 +94,6 @@ private:
     bool _enabled {false};
     bool _leaderboardVisited {false};
     std::map<std::shared_ptr<ILiveEventScreen>, std::shared_ptr<ILiveEventScreenController>> _screenControllers;
-    std::shared_ptr<bool> _alive {std::make_shared<bool>(true)};
 };
 
 } // namespace brimble

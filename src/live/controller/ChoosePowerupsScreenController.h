@@ -40,6 +40,7 @@ private:
     std::shared_ptr<LiveEvent> _event;
     std::set<std::string> _selectedPowerups;
     SignalConnections _viewConnections;
+    // Answers of the server reach this controller only while it lives.
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };
 

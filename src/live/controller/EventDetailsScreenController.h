@@ -34,6 +34,7 @@ private:
     std::unique_ptr<TicketViewController> _ticketViewController;
     SignalConnections _viewConnections;
     SignalConnections _eventConnection;
+    // Answers of the server reach this controller only while it lives.
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };
 

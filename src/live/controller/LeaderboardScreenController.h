@@ -30,6 +30,7 @@ protected:
     void onUpdateTime() override;
 
     std::shared_ptr<ILiveEventLeaderboardScreen> _view;
+    // Answers of the server reach this controller only while it lives.
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 
 private:

@@ -34,22 +34,21 @@ void ChoosePowerupsScreen::build()
     // Both offers are one symbol: only the screen knows which is which.
     LiveArt::setText(_sprite, "_buy_doubleDown._title", TranslationManager::getText("LIVE_DOUBLE_DOWN"));
     LiveArt::setText(_sprite, "_buy_xpBoost._title", TranslationManager::getText("LIVE_XP_BOOST"));
-    auto wire = [this](std::string_view path, std::function<void()> onClick) {
-        if (auto button = LiveArt::part(_sprite, path))
-            _clicks.emplace_back(button, button->addEventListener(rt::MouseEvent::CLICK, std::move(onClick)));
-    };
-    wire("_buy_doubleDown._selectButton", [this] { _buyPowerupClicked.dispatch(std::string(LiveQuizMod::ID_DOUBLE_DOWN)); });
-    wire("_buy_xpBoost._selectButton", [this] { _buyPowerupClicked.dispatch(std::string(LiveQuizMod::ID_XP_BOOST)); });
-    wire("_playButton", [this] { _playClicked.dispatch(); });
-    wire("bonusHeader.addBonusButton", [this] { _morePowerupsClicked.dispatch(); });
-    wire("coinsHeader.addCoinsButton", [this] { _moreCoinsClicked.dispatch(); });
+    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    requirePart(_sprite, "_buy_doubleDown._selectButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        _buyPowerupClicked.dispatch(std::string(LiveQuizMod::ID_DOUBLE_DOWN));
+    });
+    requirePart(_sprite, "_buy_xpBoost._selectButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] {
+        _buyPowerupClicked.dispatch(std::string(LiveQuizMod::ID_XP_BOOST));
+    });
+    requirePart(_sprite, "_playButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { _playClicked.dispatch(); });
+    requirePart(_sprite, "bonusHeader.addBonusButton")
+        ->addEventListener(rt::MouseEvent::CLICK, self, [this] { _morePowerupsClicked.dispatch(); });
+    requirePart(_sprite, "coinsHeader.addCoinsButton")
+        ->addEventListener(rt::MouseEvent::CLICK, self, [this] { _moreCoinsClicked.dispatch(); });
 }
 
-ChoosePowerupsScreen::~ChoosePowerupsScreen()
-{
-    for (auto& [button, id] : _clicks)
-        button->removeEventListener(id);
-}
+ChoosePowerupsScreen::~ChoosePowerupsScreen() = default;
 
 void ChoosePowerupsScreen::init()
 {

@@ -40,7 +40,6 @@ private:
     Signal<> _playClicked;
     Signal<> _morePowerupsClicked;
     Signal<> _moreCoinsClicked;
-    std::vector<std::pair<std::shared_ptr<rt::DisplayObject>, rt::ListenerId>> _clicks;
 };
 
 } // namespace brimble

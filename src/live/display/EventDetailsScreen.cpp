@@ -31,10 +31,15 @@ void EventDetailsScreen::build()
 {
     _sprite = LiveArt::create("EventDetailsSprite");
     addChild(_sprite);
-    _ticketView = std::make_unique<TicketView>(LiveArt::part(_sprite, "_ticketMeter"));
+    _ticketView = std::make_unique<TicketView>(requirePart(_sprite, "_ticketMeter"));
+    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { _onBackClicked.dispatch(); });
+    requirePart(_sprite, "_content._leaderboardButton")
+        ->addEventListener(rt::MouseEvent::CLICK, self, [this] { _onLeaderboardClicked.dispatch(); });
+    requirePart(_sprite, "_content._playButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { _onPlayClicked.dispatch(); });
 }
 
-EventDetailsScreen::~EventDetailsScreen() { teardown(); }
+EventDetailsScreen::~EventDetailsScreen() = default;
 
 void EventDetailsScreen::init()
 {
@@ -42,30 +47,12 @@ void EventDetailsScreen::init()
     centerX(_sprite);
 }
 
-void EventDetailsScreen::setup()
-{
-    teardown();
-    auto wire = [this](std::string_view path, Signal<>& signal) {
-        if (auto button = LiveArt::part(_sprite, path))
-            _clicks.emplace_back(button, button->addEventListener(rt::MouseEvent::CLICK, [&signal] { signal.dispatch(); }));
-    };
-    wire("_backButton", _onBackClicked);
-    wire("_content._leaderboardButton", _onLeaderboardClicked);
-    wire("_content._playButton", _onPlayClicked);
-    routeBackKey(LiveArt::part(_sprite, "_backButton"));
-}
-
-void EventDetailsScreen::teardown()
-{
-    for (auto& [button, id] : _clicks)
-        button->removeEventListener(id);
-    _clicks.clear();
-    releaseBackKey();
-}
+void EventDetailsScreen::setup() { routeBackKey(requirePart(_sprite, "_backButton")); }
 
 void EventDetailsScreen::destroy()
 {
-    teardown();
+    // Details destroyed while shown stop answering the back key at once, not when they leave.
+    _subscriptions.release();
     _onBackClicked.removeAll();
     _onLeaderboardClicked.removeAll();
     _onPlayClicked.removeAll();
@@ -86,11 +73,10 @@ void EventDetailsScreen::updateEventDisplay()
         LiveArt::setVisible(_sprite, "_content", false);
         return;
     }
-    if (auto title = LiveArt::field(_sprite, "_eventTitle")) {
-        title->setVisible(true);
-        title->setText(_event->name());
-        UIUtils::reduceFontSizeIfWidthTooBig(title, 5);
-    }
+    auto title = requirePart<rt::TextField>(_sprite, "_eventTitle");
+    title->setVisible(true);
+    title->setText(_event->name());
+    UIUtils::reduceFontSizeIfWidthTooBig(title, 5);
     LiveArt::setVisible(_sprite, "_content", true);
     updateTimeDisplay();
     LiveArt::setText(_sprite, "_content._eventDescription", _event->description());

@@ -32,7 +32,6 @@ protected:
     void build() override;
     void init() override;
     void setup() override;
-    void teardown() override;
 
 private:
     std::shared_ptr<rt::DisplayObject> _sprite;
@@ -41,7 +40,6 @@ private:
     Signal<> _onPlayClicked;
     Signal<> _onLeaderboardClicked;
     std::unique_ptr<TicketView> _ticketView;
-    std::vector<std::pair<std::shared_ptr<rt::DisplayObject>, rt::ListenerId>> _clicks;
 };
 
 } // namespace brimble

@@ -5,6 +5,7 @@
 #include "live/logic/model/LiveEvent.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/MouseEvent.h"
+#include "ui/generic/Screen.h"
 
 namespace brimble {
 
@@ -70,8 +71,7 @@ void EventListItemView::onUpdateTime()
                 LiveArt::setVisible(_sprite, "_waitingText", true);
         }
     }
-    if (auto bg = LiveArt::part(_sprite, "_bg"))
-        bg->setColorTransform(_colorTransform);
+    Screen::requirePart(_sprite, "_bg")->setColorTransform(_colorTransform);
 }
 
 } // namespace brimble

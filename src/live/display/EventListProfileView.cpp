@@ -3,6 +3,7 @@
 #include "live/display/LiveArt.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "ui/generic/ProfilePicture.h"
+#include "ui/generic/Screen.h"
 
 #include <string>
 
@@ -12,13 +13,14 @@ EventListProfileView::EventListProfileView(std::shared_ptr<rt::DisplayObject> sp
     : _sprite(std::move(sprite))
 {
     for (int i = 0; i < 12; ++i) {
-        auto frame = LiveArt::partAs<rt::DisplayObjectContainer>(_sprite, "allBadges.badge_" + std::to_string(i));
+        auto frame = Screen::part<rt::DisplayObjectContainer>(
+            _sprite, "allBadges.badge_" + std::to_string(i), "the shelf shows as many badges as the art has frames for");
         if (!frame)
             break;
         _badgeViews.push_back(std::make_unique<LiveBadgeView>(frame, true));
     }
-    _mainBadgeView = std::make_unique<LiveBadgeView>(LiveArt::partAs<rt::DisplayObjectContainer>(_sprite, "profileBadge"));
-    if (auto frame = LiveArt::part(_sprite, "_picBubble._imgFrame"); frame && frame->parent())
+    _mainBadgeView = std::make_unique<LiveBadgeView>(Screen::requirePart<rt::DisplayObjectContainer>(_sprite, "profileBadge"));
+    if (auto frame = Screen::requirePart(_sprite, "_picBubble._imgFrame"); frame->parent())
         ProfilePicture::replaceMyPicture(frame, "");
 }
 
@@ -40,8 +42,7 @@ void EventListProfileView::setXPToNextLevelText(const std::string& xpText)
 
 void EventListProfileView::setCurrentProgress(double currentProgress)
 {
-    if (auto fill = LiveArt::part(_sprite, "_progressBar._fill"))
-        fill->setScaleX(currentProgress);
+    Screen::requirePart(_sprite, "_progressBar._fill")->setScaleX(currentProgress);
 }
 
 void EventListProfileView::setLevelRewardText(const std::string& rewardText)

@@ -38,17 +38,17 @@ void EventListScreen::build()
 {
     _sprite = LiveArt::create("LiveEventListScreenSprite");
     addChild(_sprite);
-    _ticketView = std::make_unique<TicketView>(LiveArt::part(_sprite, "_ticketMeter"));
+    auto meter = requirePart(_sprite, "_ticketMeter");
+    _ticketView = std::make_unique<TicketView>(meter);
     _scrollContainer = rt::Sprite::create();
     _scrollContainer->setX(13);
-    double top = 0;
-    if (auto meter = LiveArt::part(_sprite, "_ticketMeter"))
-        top = meter->y() + meter->height();
     // In the art's own units: the art is scaled to the stage as a whole.
-    _scrollContainer->setY(top + 15);
+    _scrollContainer->setY(meter->y() + meter->height() + 15);
     if (auto art = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite))
         art->addChildAt(_scrollContainer, 0);
-    _profileView = std::make_unique<EventListProfileView>(LiveArt::part(_sprite, "_levelAndXP"));
+    _profileView = std::make_unique<EventListProfileView>(requirePart(_sprite, "_levelAndXP"));
+    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { _onBackClicked.dispatch(); });
 }
 
 // The art, rows included, is scaled to the stage as the other live screens' are: at scale 1 it
@@ -62,9 +62,7 @@ void EventListScreen::setup()
         _scrollController->horizontalScrollingEnabled = false;
         _scrollController->addScrollControll(_scrollContainer, std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()));
     }
-    if (auto back = LiveArt::part(_sprite, "_backButton"); back && !_backClick)
-        _backClick = back->addEventListener(rt::MouseEvent::CLICK, [this] { _onBackClicked.dispatch(); });
-    routeBackKey(LiveArt::part(_sprite, "_backButton"));
+    routeBackKey(requirePart(_sprite, "_backButton"));
 }
 
 void EventListScreen::teardown()
@@ -75,15 +73,13 @@ void EventListScreen::teardown()
     }
     while (!_itemViews.empty())
         removeItemView();
-    if (auto back = LiveArt::part(_sprite, "_backButton"); back && _backClick)
-        back->removeEventListener(_backClick);
-    _backClick = 0;
-    releaseBackKey();
 }
 
 void EventListScreen::destroy()
 {
     teardown();
+    // A list destroyed while shown stops answering the back key at once, not when it leaves.
+    _subscriptions.release();
     _ticketView->destroy();
     MobileLiveEventScreen::destroy();
 }

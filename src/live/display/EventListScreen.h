@@ -56,7 +56,6 @@ private:
     Signal<std::shared_ptr<LiveEvent>> _onEventClicked;
     std::unique_ptr<TicketView> _ticketView;
     std::unique_ptr<EventListProfileView> _profileView;
-    rt::ListenerId _backClick {0};
 };
 
 } // namespace brimble

@@ -11,6 +11,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "ui/scroll/ScrollController.h"
+#include "ui/generic/Screen.h"
 
 #include <algorithm>
 
@@ -37,12 +38,12 @@ protected:
     }
     static std::string text(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
     {
-        auto field = LiveArt::field(from, path);
+        auto field = Screen::part<rt::TextField>(from, path, "a missing field reads as (none)");
         return field ? field->text() : "(none)";
     }
     static bool shown(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
     {
-        auto part = LiveArt::part(from, path);
+        auto part = Screen::part(from, path, "a missing part reads as not shown");
         return part && part->visible();
     }
 };
@@ -103,10 +104,10 @@ TEST_F(EventListScreenTest, RowsShowThePhaseOfTheirEvent)
     screen->setData({running, waiting, future, done});
     const auto& rows = screen->itemViews();
     EXPECT_TRUE(shown(rows[0]->sprite(), "_goButton"));
-    EXPECT_EQ(LiveArt::part(rows[0]->sprite(), "_bg")->colorTransform().color(), 0xF9DF6Du);
+    EXPECT_EQ(Screen::requirePart(rows[0]->sprite(), "_bg")->colorTransform().color(), 0xF9DF6Du);
     EXPECT_TRUE(shown(rows[1]->sprite(), "_waitingText"));
     EXPECT_FALSE(shown(rows[1]->sprite(), "_goButton"));
-    EXPECT_EQ(LiveArt::part(rows[1]->sprite(), "_bg")->colorTransform().color(), 0xFFFFFFu);
+    EXPECT_EQ(Screen::requirePart(rows[1]->sprite(), "_bg")->colorTransform().color(), 0xFFFFFFu);
     EXPECT_FALSE(shown(rows[2]->sprite(), "_goButton"));
     EXPECT_TRUE(shown(rows[3]->sprite(), "_viewButton"));
 }

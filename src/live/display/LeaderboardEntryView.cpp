@@ -7,24 +7,30 @@
 #include "runtime/display/TextField.h"
 #include "runtime/values/Number.h"
 #include "ui/generic/ProfilePicture.h"
+#include "ui/generic/Screen.h"
 
 namespace brimble {
 
 LeaderboardEntryView::LeaderboardEntryView(std::shared_ptr<rt::Sprite> spr)
     : _sprite(std::move(spr))
 {
-    if (auto reward = rewardTextField()) {
-        _rewardY = reward->y();
-        _rewardHeight = reward->height();
-        _rewardTextFormat = reward->defaultTextFormat();
-    }
-    _userBadgeView = std::make_unique<LiveBadgeView>(LiveArt::partAs<rt::DisplayObjectContainer>(_sprite, "userBadge"));
-    _rewardBadgeView = std::make_unique<LiveBadgeView>(LiveArt::partAs<rt::DisplayObjectContainer>(_sprite, "badgeReward"));
+    auto reward = rewardTextField();
+    _rewardY = reward->y();
+    _rewardHeight = reward->height();
+    _rewardTextFormat = reward->defaultTextFormat();
+    _userBadgeView = std::make_unique<LiveBadgeView>(Screen::requirePart<rt::DisplayObjectContainer>(_sprite, "userBadge"));
+    _rewardBadgeView = std::make_unique<LiveBadgeView>(Screen::requirePart<rt::DisplayObjectContainer>(_sprite, "badgeReward"));
 }
 
-std::shared_ptr<rt::TextField> LeaderboardEntryView::rewardTextField() { return LiveArt::field(_sprite, "_reward"); }
-std::shared_ptr<rt::TextField> LeaderboardEntryView::nameTextField() { return LiveArt::field(_sprite, "_name"); }
-std::shared_ptr<rt::TextField> LeaderboardEntryView::scoreTextField() { return LiveArt::field(_sprite, "_score"); }
+std::shared_ptr<rt::TextField> LeaderboardEntryView::rewardTextField()
+{
+    return Screen::requirePart<rt::TextField>(_sprite, "_reward");
+}
+std::shared_ptr<rt::TextField> LeaderboardEntryView::nameTextField() { return Screen::requirePart<rt::TextField>(_sprite, "_name"); }
+std::shared_ptr<rt::TextField> LeaderboardEntryView::scoreTextField()
+{
+    return Screen::requirePart<rt::TextField>(_sprite, "_score");
+}
 
 void LeaderboardEntryView::setLevel(std::int32_t level)
 {
@@ -33,8 +39,8 @@ void LeaderboardEntryView::setLevel(std::int32_t level)
 
 void LeaderboardEntryView::setUserId(const std::string& id)
 {
-    auto place = LiveArt::part(_sprite, "_thumb._picContainer");
-    if (!place || !place->parent())
+    auto place = Screen::requirePart(_sprite, "_thumb._picContainer");
+    if (!place->parent())
         return;
     if (_picture && _pictureUserId == id)
         return;
@@ -46,11 +52,10 @@ void LeaderboardEntryView::setUserId(const std::string& id)
 
 void LeaderboardEntryView::resetRewardTextField()
 {
-    if (auto reward = rewardTextField()) {
-        reward->setY(_rewardY);
-        reward->setDefaultTextFormat(_rewardTextFormat);
-        reward->setHeight(_rewardHeight);
-    }
+    auto reward = rewardTextField();
+    reward->setY(_rewardY);
+    reward->setDefaultTextFormat(_rewardTextFormat);
+    reward->setHeight(_rewardHeight);
 }
 
 void LeaderboardEntryView::setUserBadge(const std::shared_ptr<LiveEventBadge>& badge) { _userBadgeView->setBadge(badge); }

@@ -29,8 +29,10 @@ void LeaderboardScreen::build()
     _sprite = LiveArt::create("LeaderboardScreenSprite");
     addChild(_sprite);
     _leaderboardView = std::make_unique<LeaderboardView>(
-        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite), LiveArt::part(_sprite, "_scrollContainer"));
-    _itemView = std::make_unique<EventListItemView>(LiveArt::part(_sprite, "_event"), false);
+        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite), requirePart(_sprite, "_scrollContainer"));
+    _itemView = std::make_unique<EventListItemView>(requirePart(_sprite, "_event"), false);
+    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { onBackClicked(); });
 }
 
 LeaderboardScreen::~LeaderboardScreen() { teardown(); }
@@ -43,18 +45,12 @@ void LeaderboardScreen::init()
 
 void LeaderboardScreen::setup()
 {
-    if (auto back = LiveArt::part(_sprite, "_backButton"); back && !_backClick)
-        _backClick = back->addEventListener(rt::MouseEvent::CLICK, [this] { onBackClicked(); });
-    routeBackKey(LiveArt::part(_sprite, "_backButton"));
+    routeBackKey(requirePart(_sprite, "_backButton"));
 }
 
 void LeaderboardScreen::teardown()
 {
-    if (auto back = LiveArt::part(_sprite, "_backButton"); back && _backClick)
-        back->removeEventListener(_backClick);
-    _backClick = 0;
     _leaderboardView->removeScrollControl();
-    releaseBackKey();
 }
 
 void LeaderboardScreen::destroy()

@@ -43,7 +43,6 @@ private:
     Signal<> _backClicked;
     std::unique_ptr<LeaderboardView> _leaderboardView;
     std::unique_ptr<EventListItemView> _itemView;
-    rt::ListenerId _backClick {0};
 };
 
 } // namespace brimble

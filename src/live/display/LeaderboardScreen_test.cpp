@@ -13,6 +13,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
 #include "ui/scroll/ScrollController.h"
+#include "ui/generic/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST_F(LeaderboardScreenTest, TheLocalPlayerIsScrolledToTheMiddleAndEachRowKeeps
             EXPECT_EQ(rows[static_cast<std::size_t>(c.me)]->nameTextField()->text(), std::to_string(c.me + 1) + ".  Me");
             EXPECT_EQ(rows[static_cast<std::size_t>(c.me)]->nameTextField()->textColor(), 0x0B6798u);
         }
-        auto thumb = LiveArt::partAs<rt::DisplayObjectContainer>(rows[0]->sprite(), "_thumb");
+        auto thumb = Screen::requirePart<rt::DisplayObjectContainer>(rows[0]->sprite(), "_thumb");
         const int children = thumb->numChildren();
         screen->onAdded().dispatch();
         screen->onAdded().dispatch();
@@ -140,8 +141,8 @@ TEST_F(LeaderboardScreenTest, TheFinalSummaryEscapesTheEventsTextsAndClosesItsBo
     auto screen = TournamentFinalScreen::create();
     stage->addChild(screen);
     auto controller = std::make_shared<TournamentFinalScreenController>(screen, event, nullptr);
-    EXPECT_FALSE(LiveArt::part(screen->sprite(), "badgeText")->visible());
-    EXPECT_NE(LiveArt::field(screen->sprite(), "_summary")->text().find("<Rock & Roll>"), std::string::npos);
+    EXPECT_FALSE(Screen::requirePart(screen->sprite(), "badgeText")->visible());
+    EXPECT_NE(Screen::requirePart<rt::TextField>(screen->sprite(), "_summary")->text().find("<Rock & Roll>"), std::string::npos);
     controller->dispose();
 }
 

@@ -49,7 +49,7 @@ std::vector<ILeaderboardEntryView*> LeaderboardView::getEntrySprites(int numEntr
 
 void LeaderboardView::addEntrySprite()
 {
-    auto row = LiveArt::partAs<rt::Sprite>(LiveArt::create("LeaderboardElementSprite"), "");
+    auto row = std::dynamic_pointer_cast<rt::Sprite>(LiveArt::create("LeaderboardElementSprite"));
     if (!row)
         row = rt::Sprite::create();
     _scrollContainer->addChild(row);

@@ -1,40 +1,22 @@
 #include "live/display/LiveArt.h"
 
-#include "art/FrameScript.h"
 #include "art/SymbolLibrary.h"
-#include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "runtime/geom/ColorTransform.h"
+#include "ui/generic/Screen.h"
 
 #include <string>
 
 namespace brimble {
 
-std::shared_ptr<rt::DisplayObject> LiveArt::part(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return from ? FrameScript::resolve(*from, path) : nullptr;
-}
-
-std::shared_ptr<rt::TextField> LiveArt::field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return partAs<rt::TextField>(from, path);
-}
-
-std::shared_ptr<rt::MovieClip> LiveArt::clip(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-{
-    return partAs<rt::MovieClip>(from, path);
-}
-
 void LiveArt::setText(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path, std::string_view text)
 {
-    if (auto f = field(from, path))
-        f->setText(text);
+    Screen::requirePart<rt::TextField>(from, path)->setText(text);
 }
 
 void LiveArt::setVisible(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path, bool visible)
 {
-    if (auto p = part(from, path))
-        p->setVisible(visible);
+    Screen::requirePart(from, path)->setVisible(visible);
 }
 
 void LiveArt::tint(const std::shared_ptr<rt::DisplayObject>& object, std::uint32_t rgb)

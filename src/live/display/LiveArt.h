@@ -1,8 +1,8 @@
 #pragma once
 
-// Reaching into the live mode's art: a named child by dotted path, typed, and the few things
-// every live view does to one (show, hide, write a text, tint). A missing child is null and the
-// writers skip it, so that a view over a trimmed symbol still works where its parts stand.
+// The few things every live view does to a part of the live mode's art (show, hide, write a
+// text, tint) and the building of its symbols. The writers find their part as every screen finds
+// one (Screen::requirePart): a part the art lacks is named at once, not a blank left on screen.
 
 #include <cstdint>
 #include <memory>
@@ -10,8 +10,6 @@
 
 namespace rt {
 class DisplayObject;
-class MovieClip;
-class TextField;
 }
 
 namespace brimble {
@@ -19,15 +17,6 @@ namespace brimble {
 class LiveArt {
 public:
     LiveArt() = delete;
-
-    static std::shared_ptr<rt::DisplayObject> part(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);
-    template <typename T>
-    static std::shared_ptr<T> partAs(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
-    {
-        return std::dynamic_pointer_cast<T>(part(from, path));
-    }
-    static std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);
-    static std::shared_ptr<rt::MovieClip> clip(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path);
 
     static void setText(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path, std::string_view text);
     static void setVisible(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path, bool visible);

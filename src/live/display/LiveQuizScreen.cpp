@@ -56,10 +56,8 @@ public:
     using LevelXPView::LevelXPView;
     void setProgress(double progress) override
     {
-        auto fill = LiveArt::part(_sprite, "_progressBar._fill");
-        auto bg = LiveArt::part(_sprite, "_progressBar._bg");
-        if (fill && bg)
-            fill->setWidth(bg->width() * clamped(progress));
+        const double full = Screen::requirePart(_sprite, "_progressBar._bg")->width();
+        Screen::requirePart(_sprite, "_progressBar._fill")->setWidth(full * clamped(progress));
     }
 };
 
@@ -95,34 +93,35 @@ void LiveQuizScreen::build()
         LiveArt::setVisible(_sprite, name, false);
     LiveArt::setText(_sprite, "_powerup_1._button.textfield", "Freeze");
 
-    _levelView = std::make_unique<LiveQuizLevelProgressView>(LiveArt::part(_sprite, "_final._levelXP"));
+    _levelView = std::make_unique<LiveQuizLevelProgressView>(requirePart(_sprite, "_final._levelXP"));
     _progressViewController = std::make_unique<LevelProgressViewController>(_levelView.get());
-    _ticketView = std::make_unique<TicketView>(LiveArt::part(_sprite, "_final._ticketMeter"));
+    _ticketView = std::make_unique<TicketView>(requirePart(_sprite, "_final._ticketMeter"));
     _ticketViewController = std::make_unique<TicketViewController>(_ticketView.get());
 
-    _bonusText = LiveArt::field(_sprite, "_bonusText");
-    if (_bonusText) {
-        _bonusTextY = _bonusText->y();
-        _bonusText->setVisible(false);
-    }
-    if (auto fill = LiveArt::part(_sprite, "_songTimer._fill"))
-        fill->setMask(LiveArt::part(_sprite, "_songTimer._maskContainer"));
-    _timerMask = LiveArt::part(_sprite, "_songTimer._maskContainer._fillMask");
+    _bonusText = requirePart<rt::TextField>(_sprite, "_bonusText");
+    _bonusTextY = _bonusText->y();
+    _bonusText->setVisible(false);
+    requirePart(_sprite, "_songTimer._fill")->setMask(requirePart(_sprite, "_songTimer._maskContainer"));
+    _timerMask = requirePart(_sprite, "_songTimer._maskContainer._fillMask");
 
     for (int j = 1; j <= 5; ++j) {
-        auto entry = LiveArt::part(_sprite, "_scoreEntry_" + text(j));
+        auto entry = part(_sprite, "_scoreEntry_" + text(j), "refused below, in the words the layout's makers know");
         if (!entry)
             throw rt::Error("Score entries not labeled properly in FLA");
         _playerViews.push_back(std::make_unique<PlayerProgressView>(entry));
     }
     for (int i = 0; i <= 3; ++i) {
-        auto button = LiveArt::clip(_sprite, "_answerButton_" + text(i));
+        auto button = part<rt::MovieClip>(_sprite, "_answerButton_" + text(i), "refused below, in the words the layout's makers know");
         if (!button)
             throw rt::Error("Answer buttons not labeled properly in FLA");
         button->setMouseChildren(false);
         _answerButtons.push_back(button);
     }
     _scoreTickTimer->addEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onScoreTickTimer);
+    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    requirePart(_sprite, "_final._backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { onBack(); });
+    requirePart(_sprite, "_final._playAgainButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { onPlayAgainClicked(); });
+    requirePart(_sprite, "_final._leaderboardButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { onLeaderboardClicked(); });
 }
 
 LiveQuizScreen::~LiveQuizScreen()
@@ -130,7 +129,7 @@ LiveQuizScreen::~LiveQuizScreen()
     teardown();
     _scoreTickTimer->removeEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onScoreTickTimer);
     listenToAnswers(false);
-    for (auto* list : {&_freezeListeners, &_remove2Listeners, &_finalListeners})
+    for (auto* list : {&_freezeListeners, &_remove2Listeners})
         for (auto& [target, id] : *list)
             target->removeEventListener(id);
 }
@@ -143,16 +142,12 @@ void LiveQuizScreen::init()
 
 void LiveQuizScreen::setup()
 {
-    if (auto back = LiveArt::part(_sprite, "_final._backButton"); back && !_finalBack)
-        _finalBack = back->addEventListener(rt::MouseEvent::CLICK, [this] { onBack(); });
     if (!_playlistReveal)
-        _playlistReveal = std::make_unique<PlaylistRevealView>(LiveArt::part(_sprite, "_playlistReveal"));
+        _playlistReveal = std::make_unique<PlaylistRevealView>(requirePart(_sprite, "_playlistReveal"));
     if (!_quizTimer)
         _quizTimer = std::make_unique<QuizQuestionController>();
-    if (!_setNumPowerups) {
-        _setNumPowerups = std::make_shared<PowerUpUIManager::SetCount>([this](unsigned int n) { setNumPowerups(n); });
-        PowerUpUIManager::addSetCountInstance(_setNumPowerups);
-    }
+    auto setCount = std::make_shared<PowerUpUIManager::SetCount>([this](unsigned int n) { setNumPowerups(n); });
+    _subscriptions.enrol(setCount, &PowerUpUIManager::addSetCountInstance, &PowerUpUIManager::removeSetCountInstance);
 }
 
 void LiveQuizScreen::teardown()
@@ -182,12 +177,6 @@ void LiveQuizScreen::teardown()
     if (_quizTimer)
         _quizTimer->dispose();
     _quizTimer = nullptr;
-    if (_setNumPowerups)
-        PowerUpUIManager::removeSetCountInstance(_setNumPowerups);
-    _setNumPowerups = nullptr;
-    if (auto back = LiveArt::part(_sprite, "_final._backButton"); back && _finalBack)
-        back->removeEventListener(_finalBack);
-    _finalBack = 0;
 }
 
 void LiveQuizScreen::destroy()
@@ -213,10 +202,9 @@ void LiveQuizScreen::setData(const std::shared_ptr<LiveEvent>& evt, const std::s
     setProgress(LiveQuizPlaythrough::create(_quiz));
     hideButtons();
     LiveArt::setVisible(_sprite, "_loadingText", true);
-    if (auto name = LiveArt::field(_sprite, "_eventName")) {
-        name->setText(_event ? _event->name() : std::string());
-        name->setVisible(true);
-    }
+    auto name = requirePart<rt::TextField>(_sprite, "_eventName");
+    name->setText(_event ? _event->name() : std::string());
+    name->setVisible(true);
 
     // Every clip loads before the countdown, so that nothing loads between questions.
     struct Loading {
@@ -285,10 +273,9 @@ void LiveQuizScreen::countDown()
     if (!_countdownListening)
         _countdownTimer->addEventListener(rt::TimerEvent::TIMER, this, &LiveQuizScreen::onCount);
     _countdownListening = true;
-    if (auto count = LiveArt::field(_sprite, "_countdownText")) {
-        count->setVisible(true);
-        count->setText("3");
-    }
+    auto count = requirePart<rt::TextField>(_sprite, "_countdownText");
+    count->setVisible(true);
+    count->setText("3");
     LiveArt::setVisible(_sprite, "_loadingText", false);
     playSound(SoundBundler::SoundCountDown);
 }
@@ -319,10 +306,9 @@ void LiveQuizScreen::onStateChange()
     if (!_progress)
         return;
     auto prog = _progress;
-    if (auto line = LiveArt::field(_sprite, "_progress")) {
-        line->setVisible(true);
-        line->setText(text(prog->getCurrentQuestionIndex() + 1) + " of " + text(prog->getNumQuestions()));
-    }
+    auto line = requirePart<rt::TextField>(_sprite, "_progress");
+    line->setVisible(true);
+    line->setText(text(prog->getCurrentQuestionIndex() + 1) + " of " + text(prog->getNumQuestions()));
     LiveArt::setVisible(_sprite, "_playlistReveal", false);
     if (_bonusText)
         _bonusText->setVisible(false);
@@ -401,27 +387,21 @@ void LiveQuizScreen::setQuestion(const std::shared_ptr<LiveEventQuestion>& q)
         _quizTimer = std::make_unique<QuizQuestionController>();
     const bool dd = _quiz && _quiz->hasQuizMod(std::string(DOUBLE_DOWN));
     _quizTimer->start(dd);
-    auto bar = LiveArt::part(_sprite, "_songTimer");
-    auto standard = LiveArt::part(_sprite, "_songTimer._fill._standardFill");
-    auto bonus = LiveArt::part(_sprite, "_songTimer._fill._bonusFill");
-    const double width = bar ? bar->width() : 0;
+    auto standard = requirePart(_sprite, "_songTimer._fill._standardFill");
+    auto bonus = requirePart(_sprite, "_songTimer._fill._bonusFill");
+    const double width = requirePart(_sprite, "_songTimer")->width();
     if (dd) {
         _doubleDownConnection.clear();
         _doubleDownConnection.addOnce(_quizTimer->onDoubleDownTimeout, [this] { onDoubleDownTimeout(); });
         const double standardWidth
             = width * (ScoreController::timeToMinScore - QuizQuestionController::DOUBLE_DOWN_TIME) / ScoreController::timeToMinScore;
-        if (standard)
-            standard->setWidth(standardWidth);
-        if (bonus) {
-            bonus->setX(standardWidth);
-            bonus->setWidth(width - standardWidth);
-            bonus->setVisible(true);
-        }
+        standard->setWidth(standardWidth);
+        bonus->setX(standardWidth);
+        bonus->setWidth(width - standardWidth);
+        bonus->setVisible(true);
     } else {
-        if (standard)
-            standard->setWidth(width);
-        if (bonus)
-            bonus->setVisible(false);
+        standard->setWidth(width);
+        bonus->setVisible(false);
     }
     if (_timerMask)
         _timerMask->setScaleX(1);
@@ -482,8 +462,8 @@ void LiveQuizScreen::listenToFreeze(bool on)
     for (auto& [target, id] : _freezeListeners)
         target->removeEventListener(id);
     _freezeListeners.clear();
-    auto button = LiveArt::part(_sprite, "_powerup_1");
-    if (on && button) {
+    if (on) {
+        auto button = requirePart(_sprite, "_powerup_1");
         _freezeListeners.emplace_back(button, button->addEventListener(rt::MouseEvent::CLICK, [this] { onFreezeClicked(); }));
         _freezeListeners.emplace_back(button, button->addEventListener(rt::MouseEvent::ROLL_OVER, [this] { onFreezeRollover(); }));
     }
@@ -494,8 +474,8 @@ void LiveQuizScreen::listenToRemove2(bool on)
     for (auto& [target, id] : _remove2Listeners)
         target->removeEventListener(id);
     _remove2Listeners.clear();
-    auto button = LiveArt::part(_sprite, "_powerup_2");
-    if (on && button) {
+    if (on) {
+        auto button = requirePart(_sprite, "_powerup_2");
         _remove2Listeners.emplace_back(button, button->addEventListener(rt::MouseEvent::CLICK, [this] { onRemove2Clicked(); }));
         _remove2Listeners.emplace_back(button, button->addEventListener(rt::MouseEvent::ROLL_OVER, [this] { onRemove2Rollover(); }));
     }
@@ -511,7 +491,7 @@ void LiveQuizScreen::updateAnswerButtons()
             LiveArt::setText(button, "textfield", _choices[i]->label().value_or(""));
             // Titles are often longer than the button: fitted, not cut, since decoys can differ
             // only in their last word. A new text starts again from the art's size.
-            UIUtils::autosize(LiveArt::field(button, "textfield"));
+            UIUtils::autosize(requirePart<rt::TextField>(button, "textfield"));
             button->setMouseEnabled(true);
             button->setAlpha(1);
         } else {
@@ -521,8 +501,7 @@ void LiveQuizScreen::updateAnswerButtons()
     listenToAnswers(true);
     for (auto name : {"_powerup_1", "_powerup_2"}) {
         LiveArt::setVisible(_sprite, name, true);
-        if (auto clip = LiveArt::clip(_sprite, std::string(name) + "._button"))
-            clip->gotoAndStop("normal");
+        requirePart<rt::MovieClip>(_sprite, std::string(name) + "._button")->gotoAndStop("normal");
     }
     listenToFreeze(true);
     listenToRemove2(true);
@@ -654,18 +633,16 @@ void LiveQuizScreen::updatePlayerViews()
 void LiveQuizScreen::setNumPowerups(unsigned int n)
 {
     const auto count = static_cast<std::int32_t>(std::min<unsigned int>(n, 0x7fffffff));
-    LiveEventViewController::setNumPowerups(LiveArt::partAs<rt::DisplayObjectContainer>(_sprite, "_powerup_1._number").get(), count);
-    LiveEventViewController::setNumPowerups(LiveArt::partAs<rt::DisplayObjectContainer>(_sprite, "_powerup_2._number").get(), count);
+    LiveEventViewController::setNumPowerups(requirePart<rt::DisplayObjectContainer>(_sprite, "_powerup_1._number").get(), count);
+    LiveEventViewController::setNumPowerups(requirePart<rt::DisplayObjectContainer>(_sprite, "_powerup_2._number").get(), count);
 }
 
 void LiveQuizScreen::disablePowerupButtons()
 {
     listenToFreeze(false);
     listenToRemove2(false);
-    for (auto name : {"_powerup_1._button", "_powerup_2._button"}) {
-        if (auto clip = LiveArt::clip(_sprite, name))
-            clip->gotoAndStop("normal");
-    }
+    for (auto name : {"_powerup_1._button", "_powerup_2._button"})
+        requirePart<rt::MovieClip>(_sprite, name)->gotoAndStop("normal");
 }
 
 void LiveQuizScreen::onFreezeClicked()
@@ -677,8 +654,7 @@ void LiveQuizScreen::onFreezeClicked()
     if (n <= 0 || !_quizTimer || _quizTimer->isFrozen())
         return;
     _quizTimer->freeze(static_cast<std::int32_t>(QuizQuestionController::FREEZE_TIME));
-    if (auto clip = LiveArt::clip(_sprite, "_powerup_1._button"))
-        clip->gotoAndStop("clicked");
+    requirePart<rt::MovieClip>(_sprite, "_powerup_1._button")->gotoAndStop("clicked");
     listenToFreeze(false);
     _freezeConnection.clear();
     _freezeConnection.addOnce(_quizTimer->onFreezeDone, [this] { onUnFrozen(); });
@@ -686,16 +662,13 @@ void LiveQuizScreen::onFreezeClicked()
 
 void LiveQuizScreen::onUnFrozen()
 {
-    if (auto clip = LiveArt::clip(_sprite, "_powerup_1._button"))
-        clip->gotoAndStop("normal");
+    requirePart<rt::MovieClip>(_sprite, "_powerup_1._button")->gotoAndStop("normal");
 }
 
 void LiveQuizScreen::onFreezeRollover()
 {
-    if (_quizTimer && !_quizTimer->isFrozen()) {
-        if (auto clip = LiveArt::clip(_sprite, "_powerup_1._button"))
-            clip->gotoAndPlay("animation");
-    }
+    if (_quizTimer && !_quizTimer->isFrozen())
+        requirePart<rt::MovieClip>(_sprite, "_powerup_1._button")->gotoAndPlay("animation");
 }
 
 void LiveQuizScreen::onRemove2Clicked()
@@ -706,8 +679,7 @@ void LiveQuizScreen::onRemove2Clicked()
         manager->usePowerup();
     if (n < 1 || !_quizTimer)
         return;
-    if (auto clip = LiveArt::clip(_sprite, "_powerup_2._button"))
-        clip->gotoAndPlay("animation");
+    requirePart<rt::MovieClip>(_sprite, "_powerup_2._button")->gotoAndPlay("animation");
     listenToRemove2(false);
     _quizTimer->useRemove2();
     std::vector<std::size_t> wrong;
@@ -729,8 +701,7 @@ void LiveQuizScreen::onRemove2Clicked()
 
 void LiveQuizScreen::onRemove2Rollover()
 {
-    if (auto clip = LiveArt::clip(_sprite, "_powerup_2._button"))
-        clip->gotoAndPlay("animation");
+    requirePart<rt::MovieClip>(_sprite, "_powerup_2._button")->gotoAndPlay("animation");
 }
 
 void LiveQuizScreen::showFinal()
@@ -745,15 +716,7 @@ void LiveQuizScreen::showFinal()
     auto playlist = _quiz ? _quiz->playlist() : nullptr;
     LiveArt::setText(_sprite, "_final._playlistName", playlist ? playlist->title() : std::string());
     // A long playlist name shrinks to the title's box beside the back button.
-    UIUtils::autosize(LiveArt::field(_sprite, "_final._playlistName"));
-
-    for (auto& [target, id] : _finalListeners)
-        target->removeEventListener(id);
-    _finalListeners.clear();
-    if (auto again = LiveArt::part(_sprite, "_final._playAgainButton"))
-        _finalListeners.emplace_back(again, again->addEventListener(rt::MouseEvent::CLICK, [this] { onPlayAgainClicked(); }));
-    if (auto board = LiveArt::part(_sprite, "_final._leaderboardButton"))
-        _finalListeners.emplace_back(board, board->addEventListener(rt::MouseEvent::CLICK, [this] { onLeaderboardClicked(); }));
+    UIUtils::autosize(requirePart<rt::TextField>(_sprite, "_final._playlistName"));
 
     LiveArt::setText(_sprite, "_final._roundRank", "Your Rank This Round: #" + text(rank));
     LiveArt::setText(_sprite, "_final._leaderboardRank",

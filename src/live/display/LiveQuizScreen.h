@@ -124,17 +124,15 @@ private:
     std::shared_ptr<rt::DisplayObject> _timerMask;
     int _counter {3};
     std::shared_ptr<rt::Timer> _countdownTimer;
-    PowerUpUIManager::SetCountPtr _setNumPowerups;
     SignalConnections _progressConnection;
     SignalConnections _doubleDownConnection;
     SignalConnections _freezeConnection;
     std::vector<rt::ListenerId> _answerClicks;
     std::vector<std::pair<std::shared_ptr<rt::DisplayObject>, rt::ListenerId>> _freezeListeners;
     std::vector<std::pair<std::shared_ptr<rt::DisplayObject>, rt::ListenerId>> _remove2Listeners;
-    std::vector<std::pair<std::shared_ptr<rt::DisplayObject>, rt::ListenerId>> _finalListeners;
-    rt::ListenerId _finalBack {0};
     bool _countdownListening {false};
     bool _nextQListening {false};
+    // The clips' loading, the round's reply and the bonus tween may answer after the screen died.
     std::shared_ptr<int> _alive {std::make_shared<int>(0)};
 };
 

@@ -6,6 +6,7 @@
 #include "live/logic/model/LiveEventQuiz.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"
 #include "runtime/values/Error.h"
+#include "ui/generic/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,8 @@ TEST_F(LiveQuizScreenTest, AClipThatCannotLoadLeadsThroughItsPopupToTheList)
     ASSERT_EQ(screens().popups.size(), 1u); // one popup, however many clips fail
     EXPECT_EQ(screens().popups[0].title, "Server error");
     loop.advance(5000);
-    EXPECT_FALSE(LiveArt::part(screen->sprite(), "_countdownText")->visible());
-    EXPECT_TRUE(LiveArt::part(screen->sprite(), "_loadingText")->visible());
+    EXPECT_FALSE(Screen::requirePart(screen->sprite(), "_countdownText")->visible());
+    EXPECT_TRUE(Screen::requirePart(screen->sprite(), "_loadingText")->visible());
     screens().popups[0].yes();
     EXPECT_EQ(screens().setups, std::vector<std::string> {"eventList"});
     stage->removeChild(screen);

@@ -37,6 +37,7 @@
 #include "tween/FrameTween.h"
 #include "ui/UIUtils.h"
 #include "runtime/testing/ResetList.h"
+#include "ui/generic/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -107,12 +108,12 @@ protected:
     std::string text(const LiveQuizScreen& screen, std::string_view path) { return text(screen.sprite(), path); }
     std::string text(const std::shared_ptr<rt::DisplayObject>& sprite, std::string_view path)
     {
-        auto field = LiveArt::field(sprite, path);
+        auto field = Screen::part<rt::TextField>(sprite, path, "a missing field reads as (none)");
         return field ? field->text() : "(none)";
     }
     bool shown(const LiveQuizScreen& screen, std::string_view path)
     {
-        auto part = LiveArt::part(screen.sprite(), path);
+        auto part = Screen::part(screen.sprite(), path, "a missing part reads as not shown");
         return part && part->visible();
     }
     testing::LiveArtStage art;
@@ -173,7 +174,7 @@ TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
         ASSERT_GE(right, 0);
         if (questions == 1) {
             // Remove two: two of the three wrong choices are dimmed, never the right one.
-            LiveArt::part(screen->sprite(), "_powerup_2")->dispatchEvent(rt::MouseEvent::CLICK);
+            Screen::requirePart(screen->sprite(), "_powerup_2")->dispatchEvent(rt::MouseEvent::CLICK);
             int dimmed = 0;
             for (const auto& button : screen->answerButtons())
                 dimmed += button->alpha() < 0.5 ? 1 : 0;
@@ -182,7 +183,7 @@ TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
         }
         if (questions == 2) {
             // Freeze: the bar and the clock stand still for three seconds.
-            LiveArt::part(screen->sprite(), "_powerup_1")->dispatchEvent(rt::MouseEvent::CLICK);
+            Screen::requirePart(screen->sprite(), "_powerup_1")->dispatchEvent(rt::MouseEvent::CLICK);
             loop.advance(100);
             const double bar = screen->timerMask()->scaleX();
             loop.advance(2800);
@@ -210,7 +211,7 @@ TEST_F(live_screens_e2e, ARoundIsPlayedOnScreenAndEndsOnItsPanel)
     // kept as a picture of the round's end.
     Renderer renderer;
     auto frame = renderer.renderStage(*stage);
-    const rt::Rectangle box = LiveArt::part(screen->sprite(), "_final")->getBounds(stage);
+    const rt::Rectangle box = Screen::requirePart(screen->sprite(), "_final")->getBounds(stage);
     ASSERT_GT(box.width, 100);
     ASSERT_GT(box.height, 100);
     std::set<std::uint32_t> colours;
@@ -309,8 +310,8 @@ TEST_F(live_screens_e2e, ATournamentIsEnteredThroughTheDisclaimerToARunningEvent
                 row = view.get();
         return row != nullptr;
     })) << "the list shows the running event";
-    EXPECT_TRUE(LiveArt::part(row->sprite(), "_goButton")->visible());
-    EXPECT_EQ(LiveArt::part(row->sprite(), "_bg")->colorTransform().color(), EventListItemView::COLOR_CURRENT);
+    EXPECT_TRUE(Screen::requirePart(row->sprite(), "_goButton")->visible());
+    EXPECT_EQ(Screen::requirePart(row->sprite(), "_bg")->colorTransform().color(), EventListItemView::COLOR_CURRENT);
     int listed = 0;
     for (const auto& view : list->itemViews())
         listed += view->event() && view->event()->id().find(me) != std::string::npos ? 1 : 0;
@@ -322,22 +323,22 @@ TEST_F(live_screens_e2e, ATournamentIsEnteredThroughTheDisclaimerToARunningEvent
     ASSERT_NE(details, nullptr);
     ASSERT_TRUE(pump([&] { return text(details->sprite(), "_content._rankText") == "No ranking yet - play now!"; }))
         << text(details->sprite(), "_content._rankText");
-    EXPECT_TRUE(LiveArt::part(details->sprite(), "_content._playButton")->visible());
+    EXPECT_TRUE(Screen::requirePart(details->sprite(), "_content._playButton")->visible());
 
     // Play, through the details screen's own button: the power-up choice, with the player's one power-up.
     user->setPowerups(1);
-    LiveArt::part(details->sprite(), "_content._playButton")->dispatchEvent(rt::MouseEvent::CLICK);
+    Screen::requirePart(details->sprite(), "_content._playButton")->dispatchEvent(rt::MouseEvent::CLICK);
     auto choice = std::dynamic_pointer_cast<ChoosePowerupsScreen>(screens->current);
     ASSERT_NE(choice, nullptr) << "Play opens the power-up choice";
     EXPECT_EQ(text(choice->sprite(), "bonusHeader.bonusAmount"), "1");
     // Double down at exactly the power-up it costs.
-    LiveArt::part(choice->sprite(), "_buy_doubleDown._selectButton")->dispatchEvent(rt::MouseEvent::CLICK);
-    EXPECT_TRUE(LiveArt::part(choice->sprite(), "_buy_doubleDown._selected")->visible());
-    EXPECT_FALSE(LiveArt::part(choice->sprite(), "_buy_doubleDown._selectButton")->visible());
+    Screen::requirePart(choice->sprite(), "_buy_doubleDown._selectButton")->dispatchEvent(rt::MouseEvent::CLICK);
+    EXPECT_TRUE(Screen::requirePart(choice->sprite(), "_buy_doubleDown._selected")->visible());
+    EXPECT_FALSE(Screen::requirePart(choice->sprite(), "_buy_doubleDown._selectButton")->visible());
     EXPECT_EQ(text(choice->sprite(), "bonusHeader.bonusAmount"), "0");
     // Play: the round is asked for with double down and starts on its own screen.
     const int64_t quizMark = server.logMark();
-    LiveArt::part(choice->sprite(), "_playButton")->dispatchEvent(rt::MouseEvent::CLICK);
+    Screen::requirePart(choice->sprite(), "_playButton")->dispatchEvent(rt::MouseEvent::CLICK);
     ASSERT_TRUE(pump([&] { return std::dynamic_pointer_cast<LiveQuizScreen>(screens->current) != nullptr; }))
         << "the round screen is started";
     const auto quizRequests = server.log(quizMark, "platform", "/api/live-events/quiz/get");
@@ -347,7 +348,7 @@ TEST_F(live_screens_e2e, ATournamentIsEnteredThroughTheDisclaimerToARunningEvent
     auto round = std::dynamic_pointer_cast<LiveQuizScreen>(screens->current);
     EXPECT_EQ(screens->setups.back(), "liveQuiz");
     EXPECT_TRUE(round->parent() != nullptr);
-    ASSERT_TRUE(pump([&] { return LiveArt::part(round->sprite(), "_countdownText")->visible(); })) << "the clips load";
+    ASSERT_TRUE(pump([&] { return Screen::requirePart(round->sprite(), "_countdownText")->visible(); })) << "the clips load";
     // The round goes before the live services it listens to.
     stage->removeChild(round);
     round->destroy();

@@ -2,7 +2,6 @@
 
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/UIUtils.h"
 
 #include <cmath>
@@ -13,23 +12,15 @@ namespace {
 double ratio() { return std::isnan(UIUtils::scaleRatio) ? 1.0 : UIUtils::scaleRatio; }
 } // namespace
 
-MobileLiveEventScreen::~MobileLiveEventScreen() { releaseBackKey(); }
+MobileLiveEventScreen::~MobileLiveEventScreen() = default;
 
 void MobileLiveEventScreen::routeBackKey(const std::shared_ptr<rt::DisplayObject>& backButton)
 {
-    if (!backButton)
-        return;
     std::weak_ptr<rt::DisplayObject> weak = backButton;
-    _backKey = MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto button = weak.lock())
             button->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK, true, false));
     });
-}
-
-void MobileLiveEventScreen::releaseBackKey()
-{
-    MobileUIUtils::unRegisterBackButtonForAndroid(_backKey);
-    _backKey = 0;
 }
 
 void MobileLiveEventScreen::drawBG()

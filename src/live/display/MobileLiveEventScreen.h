@@ -19,13 +19,9 @@ protected:
     MobileLiveEventScreen() = default;
     ~MobileLiveEventScreen() override;
     void drawBG() override;
-    // From setup to teardown the phone's back key taps the screen's back button, as on every
-    // other page with one; a screen without one leaves the key alone.
+    // For the rest of the stay (called from setup) the phone's back key taps the screen's back
+    // button, as on every other page with one.
     void routeBackKey(const std::shared_ptr<rt::DisplayObject>& backButton);
-    void releaseBackKey();
-
-private:
-    std::uint64_t _backKey {0};
 };
 
 } // namespace brimble

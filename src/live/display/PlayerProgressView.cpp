@@ -11,6 +11,7 @@
 #include "runtime/loop/TimerEvent.h"
 #include "runtime/values/Number.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 
 namespace brimble {
 
@@ -32,8 +33,7 @@ void PlayerProgressView::setProgress(
     _playerProgress = player;
     if (_playerProgress) {
         const bool me = _playerProgress->player() && _playerProgress->player()->isMe();
-        if (auto arrow = LiveArt::part(_sprite, "_rankArrow"))
-            arrow->setAlpha(me ? 1.0 : 0.35);
+        Screen::requirePart(_sprite, "_rankArrow")->setAlpha(me ? 1.0 : 0.35);
         if (!me) {
             LiveArt::setVisible(_sprite, "_correctHighlight", false);
             LiveArt::setVisible(_sprite, "_incorrectHighlight", false);
@@ -50,10 +50,8 @@ void PlayerProgressView::setProgress(
 
 void PlayerProgressView::setTextColor(std::uint32_t rgb)
 {
-    for (auto name : {"_username", "_score", "_rank"}) {
-        if (auto field = LiveArt::field(_sprite, name))
-            field->setTextColor(rgb);
-    }
+    for (auto name : {"_username", "_score", "_rank"})
+        Screen::requirePart<rt::TextField>(_sprite, name)->setTextColor(rgb);
 }
 
 void PlayerProgressView::updateView()
@@ -70,7 +68,7 @@ void PlayerProgressView::updateView()
     LiveArt::setVisible(_sprite, "_meHighlight", me);
     LiveArt::setText(_sprite, "_username", _playerProgress->player() ? _playerProgress->player()->displayName() : "");
     // A long name ends in "..." inside its row rather than being cut mid-letter at the field's edge.
-    UIUtils::truncate(LiveArt::field(_sprite, "_username"));
+    UIUtils::truncate(Screen::requirePart<rt::TextField>(_sprite, "_username"));
     LiveArt::setText(_sprite, "_score", rt::numberToString(_playerProgress->score()));
     LiveArt::setText(_sprite, "_rank", _playerProgress->rank() == -1 ? std::string() : rt::numberToString(_playerProgress->rank()));
     setTextColor(COLOR_TEXT);
@@ -84,12 +82,10 @@ void PlayerProgressView::updateView()
             LiveArt::setVisible(_sprite, "_incorrectHighlight", answer && !answer->isRight);
         }
         showIndicator(answer.get());
-        auto arrow = LiveArt::part(_sprite, "_rankArrow");
-        if (arrow) {
-            const std::string& change = _playerProgress->lastRankChange();
-            arrow->setVisible(change != LivePlayerQuizProgress::RANK_SAME);
-            arrow->setScaleY(change == LivePlayerQuizProgress::RANK_UP ? -1 : 1);
-        }
+        auto arrow = Screen::requirePart(_sprite, "_rankArrow");
+        const std::string& change = _playerProgress->lastRankChange();
+        arrow->setVisible(change != LivePlayerQuizProgress::RANK_SAME);
+        arrow->setScaleY(change == LivePlayerQuizProgress::RANK_UP ? -1 : 1);
         cancelReveal();
     } else if (state == LiveQuizPlaythrough::QUESTION_PLAYING) {
         for (auto name : {"_rankArrow", "_incorrectHighlight", "_correctHighlight", "_guessIndicator"})
@@ -125,9 +121,7 @@ void PlayerProgressView::showGuessed()
 
 void PlayerProgressView::showIndicator(const LiveEventAnswer* answer)
 {
-    auto indicator = LiveArt::part(_sprite, "_guessIndicator");
-    if (!indicator)
-        return;
+    auto indicator = Screen::requirePart(_sprite, "_guessIndicator");
     // No answer, no guess to show.
     indicator->setVisible(answer != nullptr);
     if (answer)

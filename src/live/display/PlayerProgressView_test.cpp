@@ -17,6 +17,7 @@
 #include "live/logic/model/MyQuizAnswers.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/TextField.h"
+#include "ui/generic/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
     }
     static bool shown(const std::shared_ptr<rt::DisplayObject>& from, std::string_view path)
     {
-        auto part = LiveArt::part(from, path);
+        auto part = Screen::part(from, path, "a missing part reads as not shown");
         return part && part->visible();
     }
     std::shared_ptr<LiveEventQuiz> quiz;
@@ -62,14 +63,14 @@ TEST_F(LiveViewsTest, AnOpponentsGuessShowsAtItsRecordedTime)
         view.setProgress(r, ann);
         r->nextQuestion();
         EXPECT_FALSE(shown(row, "_guessIndicator"));
-        EXPECT_EQ(LiveArt::field(row, "_score")->text(), "0");
+        EXPECT_EQ(Screen::requirePart<rt::TextField>(row, "_score")->text(), "0");
         loop.advance(2499);
         EXPECT_FALSE(shown(row, "_guessIndicator"));
         loop.advance(2);
         ASSERT_TRUE(shown(row, "_guessIndicator"));
-        EXPECT_EQ(LiveArt::part(row, "_guessIndicator")->colorTransform().color(), isRight ? 0x00DC91u : 0xF0374Bu);
-        EXPECT_EQ(LiveArt::field(row, "_score")->text(), isRight ? "100" : "0");
-        EXPECT_FLOAT_EQ(static_cast<float>(LiveArt::part(row, "_rankArrow")->alpha()), 0.35f);
+        EXPECT_EQ(Screen::requirePart(row, "_guessIndicator")->colorTransform().color(), isRight ? 0x00DC91u : 0xF0374Bu);
+        EXPECT_EQ(Screen::requirePart<rt::TextField>(row, "_score")->text(), isRight ? "100" : "0");
+        EXPECT_FLOAT_EQ(static_cast<float>(Screen::requirePart(row, "_rankArrow")->alpha()), 0.35f);
     }
 }
 
@@ -93,11 +94,11 @@ TEST_F(LiveViewsTest, CompletionFirstCancelsTheRevealAndTheLocalRowsColoursDoNot
     EXPECT_EQ(r->state(), "QUESTION_COMPLETE");
     EXPECT_FALSE(theirs.revealPending());
     EXPECT_TRUE(shown(annRow, "_guessIndicator"));
-    EXPECT_EQ(LiveArt::field(meRow, "_username")->textColor(), 0xFFFFFFu);
-    EXPECT_FLOAT_EQ(static_cast<float>(LiveArt::part(meRow, "_rankArrow")->alpha()), 1.0f);
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(meRow, "_username")->textColor(), 0xFFFFFFu);
+    EXPECT_FLOAT_EQ(static_cast<float>(Screen::requirePart(meRow, "_rankArrow")->alpha()), 1.0f);
 
     mine.setProgress(r, ann); // the row that showed the local player now shows an opponent
-    EXPECT_NE(LiveArt::field(meRow, "_username")->textColor(), 0xFFFFFFu);
+    EXPECT_NE(Screen::requirePart<rt::TextField>(meRow, "_username")->textColor(), 0xFFFFFFu);
     mine.setProgress(r, nullptr);
     EXPECT_FALSE(meRow->visible());
 }
@@ -117,7 +118,7 @@ TEST_F(LiveViewsTest, AnOpponentWithoutAnAnswerShowsNoGuess)
 
 TEST_F(LiveViewsTest, BadgesShowTheirCountAndEachGenreItsOwnIcon)
 {
-    auto frame = LiveArt::partAs<rt::DisplayObjectContainer>(LiveArt::create("LiveBadgeFrameSprite"), "");
+    auto frame = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(LiveArt::create("LiveBadgeFrameSprite"));
     LiveBadgeView view(frame);
     EXPECT_FALSE(frame->visible());
     const std::pair<int, std::string> counts[] = {{1, ""}, {2, "2"}, {9, "9"}, {10, "9+"}};
@@ -126,7 +127,7 @@ TEST_F(LiveViewsTest, BadgesShowTheirCountAndEachGenreItsOwnIcon)
         EXPECT_TRUE(frame->visible());
         EXPECT_EQ(shown(frame, "numContainer"), !label.empty()) << times;
         if (!label.empty()) {
-            EXPECT_EQ(LiveArt::field(frame, "numContainer.numText")->text(), label);
+            EXPECT_EQ(Screen::requirePart<rt::TextField>(frame, "numContainer.numText")->text(), label);
         }
     }
     auto icon = view.badgeSprite();
@@ -150,7 +151,7 @@ TEST_F(LiveViewsTest, LevelBarsFillByWidthOnTheRoundPanelAndByScaleOnTheFinalScr
 {
     auto screen = TournamentFinalScreen::create();
     auto* view = screen->progressView();
-    auto fill = LiveArt::part(screen->sprite(), "_levelXP._progressBar._fill");
+    auto fill = Screen::requirePart(screen->sprite(), "_levelXP._progressBar._fill");
     const std::pair<double, double> cases[] = {{0.25, 0.25}, {-1, 0}, {2, 1}};
     for (const auto& [progress, scale] : cases) {
         view->setProgress(progress);
@@ -163,11 +164,11 @@ TEST_F(LiveViewsTest, LevelBarsFillByWidthOnTheRoundPanelAndByScaleOnTheFinalScr
     data->_currentProgress = 0.25;
     LevelProgressViewController controller(view);
     controller.setMyLiveEventData(data);
-    EXPECT_EQ(LiveArt::field(screen->sprite(), "_levelXP._levelBubble._text")->text(), "Lv.3");
-    EXPECT_EQ(LiveArt::field(screen->sprite(), "_levelXP._progressBar._levelText")->text(), "120XP to next level");
-    EXPECT_EQ(LiveArt::field(screen->sprite(), "_levelXP._levelRewardText")->text(), "");
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(screen->sprite(), "_levelXP._levelBubble._text")->text(), "Lv.3");
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(screen->sprite(), "_levelXP._progressBar._levelText")->text(), "120XP to next level");
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(screen->sprite(), "_levelXP._levelRewardText")->text(), "");
     controller.setMyLiveEventData(nullptr);
-    EXPECT_TRUE(LiveArt::part(screen->sprite(), "_levelXP")->visible()); // never hidden by the controller
+    EXPECT_TRUE(Screen::requirePart(screen->sprite(), "_levelXP")->visible()); // never hidden by the controller
 }
 
 TEST_F(LiveViewsTest, ThePlaylistIsRevealedAfterTheCardFlips)
@@ -181,9 +182,9 @@ TEST_F(LiveViewsTest, ThePlaylistIsRevealedAfterTheCardFlips)
     view.start("<Rock & Roll>")->onSuccess([&] { ++completed; });
     EXPECT_EQ(failed, 1);
     loop.advance(940);
-    EXPECT_EQ(LiveArt::field(card, "textfield")->text(), "Getting playlist...");
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(card, "textfield")->text(), "Getting playlist...");
     loop.advance(30);
-    EXPECT_EQ(LiveArt::field(card, "textfield")->text(), "<Rock & Roll>");
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(card, "textfield")->text(), "<Rock & Roll>");
     EXPECT_EQ(completed, 0);
     loop.advance(250);
     EXPECT_EQ(completed, 1);

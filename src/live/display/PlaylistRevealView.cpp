@@ -5,6 +5,7 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/reflect/Function.h"
 #include "tween/FrameTween.h"
+#include "ui/generic/Screen.h"
 
 namespace brimble {
 
@@ -48,7 +49,7 @@ FuturePtr<rt::Value> PlaylistRevealView::start(const std::string& plsid)
         _sprite->setVisible(true);
         _sprite->setScaleY(1);
     }
-    LiveArt::untint(LiveArt::part(_sprite, "_bg"));
+    LiveArt::untint(Screen::requirePart(_sprite, "_bg"));
     LiveArt::setText(_sprite, "textfield", WAITING_TEXT);
     _tween = FrameTween::delayedCall(0.75, callback(_alive, [this] { stepOne(); }));
     return finish;
@@ -64,7 +65,7 @@ void PlaylistRevealView::stepOne()
 
 void PlaylistRevealView::stepTwo()
 {
-    LiveArt::tint(LiveArt::part(_sprite, "_bg"), COLOR_REVEALED);
+    LiveArt::tint(Screen::requirePart(_sprite, "_bg"), COLOR_REVEALED);
     LiveArt::setText(_sprite, "textfield", _name);
     _tween = FrameTween::to(rt::Value(_sprite), 0.2,
         rt::Value::object({{"scaleY", 1}, {"onComplete", callback(_alive, [this] { finish(); })}}));

@@ -3,10 +3,7 @@
 #include "async/IDestroyable.h"
 #include "async/Signal.h"
 #include "live/display/ITicketView.h"
-#include "runtime/loop/EventDispatcher.h"
-
-#include <utility>
-#include <vector>
+#include "ui/generic/Subscriptions.h"
 
 namespace rt {
 class DisplayObject;
@@ -34,13 +31,12 @@ public:
     void destroy() override;
 
 private:
-    void listen(std::string_view path, Signal<>& signal);
-
     std::shared_ptr<rt::DisplayObject> _sprite;
     Signal<> _onBuyClicked;
     Signal<> _onMorePowerupsClicked;
     Signal<> _onMoreCoinsClicked;
-    std::vector<std::pair<std::weak_ptr<rt::DisplayObject>, rt::ListenerId>> _clicks;
+    // Its buttons are the meter's, a part of the screen's art that outlives this view.
+    Subscriptions _clicks;
 };
 
 } // namespace brimble

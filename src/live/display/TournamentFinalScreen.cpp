@@ -18,8 +18,7 @@ public:
     using LevelXPView::LevelXPView;
     void setProgress(double progress) override
     {
-        if (auto fill = LiveArt::part(_sprite, "_progressBar._fill"))
-            fill->setScaleX(clamped(progress));
+        Screen::requirePart(_sprite, "_progressBar._fill")->setScaleX(clamped(progress));
     }
 };
 
@@ -46,21 +45,17 @@ void TournamentFinalScreen::build()
 {
     _sprite = LiveArt::create("TournamentFinalScreenSprite");
     addChild(_sprite);
-    _progressView = std::make_unique<FinalLevelXPView>(LiveArt::part(_sprite, "_levelXP"));
+    _progressView = std::make_unique<FinalLevelXPView>(requirePart(_sprite, "_levelXP"));
     _leaderboardView = std::make_unique<LeaderboardView>(
-        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite), LiveArt::part(_sprite, "_scrollParent"));
-    if (auto back = LiveArt::part(_sprite, "_backButton"))
-        _backClick = back->addEventListener(rt::MouseEvent::CLICK, [this] { _backClicked.dispatch(); });
-    _eventView = std::make_unique<EventListItemView>(LiveArt::part(_sprite, "_event"), false);
-    _badgeView = std::make_unique<LiveBadgeView>(LiveArt::partAs<rt::DisplayObjectContainer>(_sprite, "badgeIcon"), false);
+        std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite), requirePart(_sprite, "_scrollParent"));
+    std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
+    requirePart(_sprite, "_backButton")->addEventListener(rt::MouseEvent::CLICK, self, [this] { _backClicked.dispatch(); });
+    _eventView = std::make_unique<EventListItemView>(requirePart(_sprite, "_event"), false);
+    _badgeView = std::make_unique<LiveBadgeView>(requirePart<rt::DisplayObjectContainer>(_sprite, "badgeIcon"), false);
     LiveArt::setVisible(_sprite, "badgeText", false);
 }
 
-TournamentFinalScreen::~TournamentFinalScreen()
-{
-    if (auto back = LiveArt::part(_sprite, "_backButton"); back && _backClick)
-        back->removeEventListener(_backClick);
-}
+TournamentFinalScreen::~TournamentFinalScreen() = default;
 
 void TournamentFinalScreen::init()
 {
@@ -70,9 +65,7 @@ void TournamentFinalScreen::init()
 
 void TournamentFinalScreen::setHTML(const std::string& html)
 {
-    auto summary = LiveArt::field(_sprite, "_summary");
-    if (!summary)
-        return;
+    auto summary = requirePart<rt::TextField>(_sprite, "_summary");
     summary->setHtmlText(html);
     if (UIUtils::reduceFontSizeIfHeightTooBig(summary, 5))
         summary->setHtmlText(html);

@@ -47,7 +47,6 @@ private:
     std::unique_ptr<ILevelProgressView> _progressView;
     std::unique_ptr<EventListItemView> _eventView;
     std::unique_ptr<LiveBadgeView> _badgeView;
-    rt::ListenerId _backClick {0};
 };
 
 } // namespace brimble

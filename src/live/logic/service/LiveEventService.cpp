@@ -16,6 +16,7 @@
 #include "live/logic/ScoreController.h"
 #include "live/logic/model/LiveEvent.h"
 #include "live/logic/model/LiveEventQuiz.h"
+#include "live/logic/model/LiveEventReplies.h"
 #include "live/logic/model/LiveEventRewardResult.h"
 #include "live/logic/model/LivePlayerQuizAnswers.h"
 #include "live/logic/model/MyLiveEventData.h"
@@ -198,14 +199,10 @@ LiveEventList LiveEventService::processLiveEvents(const rt::Value& reply)
         if (auto* service = ticketsOf(_mgr))
             service->updateFromServer(tickets);
     }
-    rt::Value eventMap = reply.get("event");
-    const bool listed = eventMap.isObject();
     LiveEventList events;
-    if (listed) {
-        for (const auto& [id, object] : eventMap.asObject()->entries()) {
-            if (auto event = processLiveEvent(id, object))
-                events.push_back(event);
-        }
+    if (auto updates = LiveEventUpdate::listFromJson(reply, "Live events reply")) {
+        for (const auto& update : *updates)
+            events.push_back(processLiveEvent(update));
         // Only a reply that lists the tournaments says which ones are gone.
         for (const auto& cached : getCachedLiveEvents()) {
             if (std::find(events.begin(), events.end(), cached) == events.end() && !cached->shouldClaimReward())
@@ -227,75 +224,61 @@ LiveEventList LiveEventService::processLiveEvents(const rt::Value& reply)
     return events;
 }
 
-std::shared_ptr<LiveEvent> LiveEventService::processLiveEvent(const std::string& id, const rt::Value& object)
+std::shared_ptr<LiveEvent> LiveEventService::processLiveEvent(const LiveEventUpdate& update)
 {
-    if (id.empty() || !object.isObject())
-        return nullptr;
     auto& store = brim::Brim::store();
-    auto tournament = store.getModel<LiveEvent>(id);
+    auto tournament = store.getModel<LiveEvent>(update.id);
     if (!tournament)
-        tournament = std::make_shared<LiveEvent>(id);
-    auto has = [&](std::string_view key) { return object.hasOwn(key); };
-    if (has("claimReward"))
-        tournament->changeProperty("_shouldClaimReward", rt::Value(object.get("claimReward").toBoolean()));
-    if (has("description"))
-        tournament->changeProperty("_description", rt::Value(object.get("description").toString()));
-    if (has("endTime"))
-        tournament->changeProperty("_endTime", rt::Value(object.get("endTime").toNumber()));
-    if (has("myRank")) {
-        const std::int32_t rank = object.get("myRank").toInt32();
-        if (rank == -1 && tournament->myRank() != -1)
+        tournament = std::make_shared<LiveEvent>(update.id);
+    if (update.claimReward)
+        tournament->changeProperty("_shouldClaimReward", rt::Value(*update.claimReward));
+    if (update.description)
+        tournament->changeProperty("_description", rt::Value(*update.description));
+    if (update.endTime)
+        tournament->changeProperty("_endTime", rt::Value(*update.endTime));
+    if (update.myRank) {
+        if (*update.myRank == -1 && tournament->myRank() != -1)
             Logger::warn("Tried to set myRank to -1 after I finished a quiz");
         else
-            tournament->changeProperty("_myRank", rt::Value(rank));
+            tournament->changeProperty("_myRank", rt::Value(*update.myRank));
     }
-    if (has("name"))
-        tournament->changeProperty("_name", rt::Value(object.get("name").toString()));
-    if (has("numPlayers")) {
-        const std::int32_t count = object.get("numPlayers").toInt32();
-        if (count == 0 && tournament->numPlayers() != 0)
+    if (update.name)
+        tournament->changeProperty("_name", rt::Value(*update.name));
+    if (update.numPlayers) {
+        if (*update.numPlayers == 0 && tournament->numPlayers() != 0)
             Logger::warn("Tried to set numPlayers back to 0 after being > 0");
         else
-            tournament->changeProperty("_numPlayers", rt::Value(count));
+            tournament->changeProperty("_numPlayers", rt::Value(*update.numPlayers));
     }
-    if (has("playlists"))
-        tournament->changeProperty("_playlists", rt::Value(processPlaylists(object.get("playlists"))));
-    if (has("rewards"))
-        tournament->changeProperty("_rewards", rt::Value(processRewards(tournament, object.get("rewards"))));
-    if (has("startTime"))
-        tournament->changeProperty("_startTime", rt::Value(object.get("startTime").toNumber()));
-    if (has("completeTime"))
-        tournament->changeProperty("_completeTime", rt::Value(object.get("completeTime").toNumber()));
+    if (update.playlists)
+        tournament->changeProperty("_playlists", rt::Value(processPlaylists(*update.playlists)));
+    if (update.rewards)
+        tournament->changeProperty("_rewards", rt::Value(processRewards(tournament, *update.rewards)));
+    if (update.startTime)
+        tournament->changeProperty("_startTime", rt::Value(*update.startTime));
+    if (update.completeTime)
+        tournament->changeProperty("_completeTime", rt::Value(*update.completeTime));
     else
         tournament->changeProperty("_completeTime", rt::Value(tournament->endTime() + 300));
     store.updateModel(tournament, false, false);
     return tournament;
 }
 
-std::shared_ptr<rt::Array> LiveEventService::processPlaylists(const rt::Value& map)
+std::shared_ptr<rt::Array> LiveEventService::processPlaylists(const std::vector<std::pair<std::string, std::string>>& playlists)
 {
     auto list = rt::Array::create();
-    if (map.isObject()) {
-        for (const auto& [key, entry] : map.asObject()->entries()) {
-            rt::Value name = entry.isObject() ? entry.get("name") : entry;
-            list->push(rt::Value(std::make_shared<LiveEventPlaylist>(key, name.isNullish() ? "" : name.toString())));
-        }
-    }
+    for (const auto& [id, name] : playlists)
+        list->push(rt::Value(std::make_shared<LiveEventPlaylist>(id, name)));
     return list;
 }
 
 std::shared_ptr<rt::Array> LiveEventService::processRewards(
-    const std::shared_ptr<LiveEvent>& tournament, const rt::Value& array)
+    const std::shared_ptr<LiveEvent>& tournament, const std::vector<LiveEventRewardRange>& ranges)
 {
     auto list = rt::Array::create();
-    if (!array.isArray())
-        return list;
-    for (const auto& element : array.asArray()->items) {
-        auto intOf = [&](std::string_view key) { return element.hasOwn(key) ? element.get(key).toInt32() : 0; };
-        rt::Value badges = element.get("badges");
-        auto reward = std::make_shared<LiveEventReward>(intOf("fromRank"), intOf("toRank"), intOf("coins"),
-            intOf("powerUps"), intOf("vipDays"), intOf("xp"), intOf("tickets"),
-            badges.isArray() ? badges.asArray() : nullptr);
+    for (const auto& range : ranges) {
+        auto reward = std::make_shared<LiveEventReward>(range.fromRank, range.toRank, range.coins, range.powerUps,
+            range.vipDays, range.xp, range.tickets, range.badges);
         if (reward->badge() == 1)
             tournament->changeProperty("_badgeId", rt::Value(reward->badges->at(0).toString()));
         list->push(rt::Value(reward));
@@ -561,15 +544,17 @@ FuturePtr<rt::Value> LiveEventService::finishQuiz(
 void LiveEventService::finishQuizSucceeded(const std::shared_ptr<LiveEventQuiz>& quiz, const rt::Value& reply)
 {
     updateUserResources(reply);
-    rt::Value events = reply.get("event");
     const auto& event = quiz->event();
-    if (!event || !events.isObject() || !events.hasOwn(event->id()))
+    auto updates = LiveEventUpdate::listFromJson(reply, "Live round finish reply");
+    if (!event || !updates)
         return;
-    rt::Value mine = events.get(event->id());
-    if (mine.hasOwn("myRank"))
-        event->changeProperty("_myRank", rt::Value(mine.get("myRank").toInt32()));
-    if (mine.hasOwn("numPlayers"))
-        event->changeProperty("_numPlayers", rt::Value(mine.get("numPlayers").toInt32()));
+    auto mine = std::find_if(updates->begin(), updates->end(), [&](const auto& u) { return u.id == event->id(); });
+    if (mine == updates->end())
+        return;
+    if (mine->myRank)
+        event->changeProperty("_myRank", rt::Value(*mine->myRank));
+    if (mine->numPlayers)
+        event->changeProperty("_numPlayers", rt::Value(*mine->numPlayers));
     brim::Brim::store().updateModel(event, false, false);
     releaseSignals();
 }
@@ -586,58 +571,48 @@ FuturePtr<LeaderboardEntryList> LiveEventService::getLeaderboard(const std::shar
 
 FuturePtr<LeaderboardEntryList> LiveEventService::getUsersForLeaderboard(const rt::Value& reply)
 {
-    rt::Value events = reply.get("event");
-    auto keys = keysOf(events);
-    if (keys.empty())
+    auto board = LeaderboardReply::fromJson(reply, "Live leaderboard reply");
+    if (!board)
         return Future<LeaderboardEntryList>::failed(Failure(rt::Value(std::string(ERROR_NO_LEADERBOARD))));
     rt::Value ids = rt::Value::newArray();
-    for (const auto& key : keysOf(events.get(keys.front()).get("users")))
-        ids.asArray()->push(rt::Value(key));
+    for (const auto& row : board->rows)
+        ids.asArray()->push(rt::Value(row.userId));
     auto trigger = TriggerFuture<rt::Value>::create();
     auto* session = IGame::instance() ? IGame::instance()->sessionController().get() : nullptr;
     if (session)
         session->refreshBrimInfo(ids, [trigger] { trigger->complete(rt::Value()); });
     else
         trigger->complete(rt::Value());
-    return trigger->map([this, reply] { return processLeaderboardWithCachedUsers(reply); });
+    return trigger->map([this, board = std::move(*board)] { return processLeaderboard(board); });
 }
 
 LeaderboardEntryList LiveEventService::processLeaderboardWithCachedUsers(const rt::Value& reply)
 {
+    auto board = LeaderboardReply::fromJson(reply, "Live leaderboard reply");
+    return board ? processLeaderboard(*board) : LeaderboardEntryList {};
+}
+
+LeaderboardEntryList LiveEventService::processLeaderboard(const LeaderboardReply& board)
+{
     LeaderboardEntryList entries;
-    rt::Value events = reply.get("event");
-    auto keys = keysOf(events);
-    if (keys.empty())
-        return entries;
-    const std::string& eventId = keys.front();
-    rt::Value users = events.get(eventId).get("users");
     auto self = me();
-    if (users.isObject()) {
-        for (const auto& [key, player] : users.asObject()->entries()) {
-            std::shared_ptr<brim::BrimUser> user = brim::Brim::userService().getCachedUserById(key);
-            const bool isMe = self && key == self->id();
-            if (!user && isMe)
-                user = self;
-            if (!user) {
-                Logger::warn("Leaderboard entry with nonexistent brim user: " + key);
-                continue;
-            }
-            const std::int32_t level = player.hasOwn("level") ? player.get("level").toInt32() : -1;
-            std::shared_ptr<LiveEventBadge> badge;
-            if (isMe || user == self) {
-                badge = getMyLiveEventData()->latestBadge();
-            } else {
-                rt::Value shown = player.get("displayBadge");
-                auto genres = keysOf(shown);
-                if (!genres.empty())
-                    badge = std::make_shared<LiveEventBadge>(genres.back(), player.get("timesEarned").toInt32(),
-                        player.get("lastUpdatedTime").toNumber());
-            }
-            entries.push_back(std::make_shared<LeaderboardEntry>(
-                user, textOrNull(player.get("brimbleId")), player.get("score").toInt32(), level, badge));
+    for (const auto& row : board.rows) {
+        std::shared_ptr<brim::BrimUser> user = brim::Brim::userService().getCachedUserById(row.userId);
+        const bool isMe = self && row.userId == self->id();
+        if (!user && isMe)
+            user = self;
+        if (!user) {
+            Logger::warn("Leaderboard entry with nonexistent brim user: " + row.userId);
+            continue;
         }
+        std::shared_ptr<LiveEventBadge> badge;
+        if (isMe || user == self)
+            badge = getMyLiveEventData()->latestBadge();
+        else if (row.badgeGenre)
+            badge = std::make_shared<LiveEventBadge>(*row.badgeGenre, row.badgeTimesEarned, row.badgeLastUpdated);
+        entries.push_back(std::make_shared<LeaderboardEntry>(user, row.brimbleId, row.score, row.level.value_or(-1), badge));
     }
-    auto tournament = brim::Brim::store().getModel<LiveEvent>(eventId);
+    auto tournament = brim::Brim::store().getModel<LiveEvent>(board.eventId);
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return sortByScore(*a, *b) < 0; });
     std::int32_t position = 0;
     std::int32_t previousScore = 0;

@@ -18,10 +18,13 @@ namespace brimble {
 
 class BBLiveManager;
 class LeaderboardEntry;
+struct LeaderboardReply;
 class LevelRewardData;
 class LiveEvent;
 class LiveEventQuestion;
 class LiveEventQuiz;
+struct LiveEventRewardRange;
+struct LiveEventUpdate;
 class LivePlayerQuizAnswers;
 class MyLiveEventData;
 struct LiveEventRewardResult;
@@ -95,10 +98,12 @@ public:
 
 private:
     bool enabled() const;
-    std::shared_ptr<LiveEvent> processLiveEvent(const std::string& id, const rt::Value& object);
+    std::shared_ptr<LiveEvent> processLiveEvent(const LiveEventUpdate& update);
     void processShop(const rt::Value& shop);
-    static std::shared_ptr<rt::Array> processPlaylists(const rt::Value& map);
-    static std::shared_ptr<rt::Array> processRewards(const std::shared_ptr<LiveEvent>& tournament, const rt::Value& array);
+    static std::shared_ptr<rt::Array> processPlaylists(const std::vector<std::pair<std::string, std::string>>& playlists);
+    static std::shared_ptr<rt::Array> processRewards(
+        const std::shared_ptr<LiveEvent>& tournament, const std::vector<LiveEventRewardRange>& ranges);
+    LeaderboardEntryList processLeaderboard(const LeaderboardReply& board);
     FuturePtr<std::shared_ptr<LiveEventQuiz>> getUsersForQuiz(const std::shared_ptr<LiveEvent>& event,
         const std::string& playlistId, const std::optional<std::vector<std::string>>& quizMods, const rt::Value& reply);
     std::shared_ptr<LiveEventQuiz> processQuizWithCachedUsers(const std::shared_ptr<LiveEvent>& event,

@@ -213,7 +213,9 @@ void ScriptedPlayer::endStep()
         auto third = second == std::string::npos ? second : finding.find(": ", second + 2);
         return finding.substr(0, third);
     };
-    for (int look = 0; !findings.empty() && look < 10; ++look) {
+    // A picture still on its way may be what a blank tile waits for: on a loaded machine it takes
+    // longer than the two seconds, so the looks go on while one is.
+    for (int look = 0; !findings.empty() && (look < 10 || (look < 60 && PictureManager::loadsInFlight() > 0)); ++look) {
         pump([] { return false; }, 200);
         auto later = _program->currentFrame();
         if (!later)

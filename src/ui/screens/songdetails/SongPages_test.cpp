@@ -59,8 +59,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace brimble {
@@ -587,6 +589,35 @@ TEST_F(SongPagesTest, AShowOffDuringAnUploadIsIgnoredAndTheResultClosesThePageAf
     EXPECT_TRUE(std::find(screens->calls.begin(), screens->calls.end(), "showPreviousScreen") == screens->calls.end());
     loop.advance(1);
     EXPECT_TRUE(std::find(screens->calls.begin(), screens->calls.end(), "showPreviousScreen") != screens->calls.end());
+}
+
+// Each page is left for another (the report form, a concert, a popup) and shown again from the
+// history: the device's back key is the page's on every stay and on none of its absences.
+TEST_F(SongPagesTest, EveryPageTakesTheBackKeyOnEachStayAndGivesItUpAsItLeaves)
+{
+    auto data = std::make_shared<ScreenshotData>();
+    data->screenshot = rt::BitmapData::create(100, 200);
+    const std::vector<std::pair<std::string, std::function<std::shared_ptr<rt::DisplayObject>()>>> pages {
+        {"song", [] { return SongDetailScreen::create(song(), false); }},
+        {"report", [] { return ReportSongScreen::create(song(), "p1"); }},
+        {"concert", [] { return SocialFeatureConcertDetailsScreen::create(std::make_shared<BandsInTownEventData>(concert())); }},
+        {"tweet", [data] { return ScreenshotPublishTwitterScreen::create(data); }},
+        {"facebook", [data] { return ScreenshotPublishFacebookScreen::create(data); }},
+    };
+    auto backs = [this] { return std::count(screens->calls.begin(), screens->calls.end(), "showPreviousScreen"); };
+    for (const auto& [name, make] : pages) {
+        auto page = make();
+        for (int stay = 1; stay <= 2; ++stay) {
+            SCOPED_TRACE(name + ", stay " + std::to_string(stay));
+            stage->addChild(page);
+            const auto before = backs();
+            stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+            EXPECT_EQ(backs(), before + 1);
+            stage->removeChild(page);
+            stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+            EXPECT_EQ(backs(), before + 1) << "away, the key is not the page's";
+        }
+    }
 }
 
 // ---- Playlist page ----

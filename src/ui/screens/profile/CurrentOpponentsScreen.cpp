@@ -267,7 +267,8 @@ void CurrentOpponentsScreen::setupItem(const std::shared_ptr<rt::MovieClip>& ite
     item->setMouseChildren(false);
     auto frame = requirePart<rt::MovieClip>(item, "picture");
     frame->gotoAndStop(8);
-    PictureManager::loadOtherUserPicture(opponent->getFacebookId().value_or(""), opponent->getOpponentBrimId().value_or(""),
+    PictureManager::loadOtherUserPicture(
+        opponent->getFacebookId().value_or(""), opponent->getOpponentBrimId().value_or(""),
         [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
             ProfilePageParts::addPhoto(data, container, 70);
         },

@@ -192,7 +192,8 @@ void LikedSongScreen::renderTabs()
 {
     setTabState(requirePart<rt::MovieClip>(_contentTop, "masteredTab"), false);
     setTabState(requirePart<rt::MovieClip>(_contentTop, "sentTab"), false);
-    setTabState(requirePart<rt::MovieClip>(_contentTop, _currentState == ARTIST_STATE ? "sentTab" : "masteredTab"), true);
+    setTabState(
+        requirePart<rt::MovieClip>(_contentTop, _currentState == ARTIST_STATE ? "sentTab" : "masteredTab"), true);
 }
 
 void LikedSongScreen::setTabState(const std::shared_ptr<rt::MovieClip>& tab, bool selected)

@@ -322,7 +322,8 @@ void ProfileScreen::setupUserReachibilityForChallenge()
             if (auto c = weakCount.lock())
                 c->setCount(n);
         });
-        _subscriptions.enrol(_powerUpCount, &PowerUpUIManager::addSetCountInstance, &PowerUpUIManager::removeSetCountInstance);
+        _subscriptions.enrol(
+            _powerUpCount, &PowerUpUIManager::addSetCountInstance, &PowerUpUIManager::removeSetCountInstance);
     }
     if (!_challengeWired) {
         _challengeWired = true;
@@ -355,7 +356,8 @@ void ProfileScreen::setupUserReachibilityForChat()
         int unread = _pvpStatus->getUnreadMessageCount();
         if (unread >= 1) {
             badge = SymbolLibrary::instance().createAs<rt::MovieClip>("UnreadMessageIndicator");
-            setPlain(requirePart<rt::TextField>(badge, "messageAmount"), unread >= 100 ? "99+" : rt::numberToString(unread));
+            setPlain(requirePart<rt::TextField>(badge, "messageAmount"),
+                unread >= 100 ? "99+" : rt::numberToString(unread));
         } else if (_pvpStatus->hasAlreadyChatAgainstOpponent()) {
             badge = SymbolLibrary::instance().createAs<rt::MovieClip>("ChatMessageIndicator");
         }

@@ -220,7 +220,7 @@ void ProfileScreen::renderHighScore()
         return;
     int score = _highScoreMode == HIGH_SCORE_ALL_TIME ? _profileDetails->getHighScore()
                                                       : _profileDetails->getWeeklyHighScore();
-    setPlain(requirePart<rt::TextField>(requirePart<rt::MovieClip>(_profile, "activity.highScore"), "scoreTextfield"), rt::numberToString(score));
+    setPlain(requirePart<rt::TextField>(_profile, "activity.highScore.scoreTextfield"), rt::numberToString(score));
 }
 
 // --- Taps ---

@@ -240,7 +240,8 @@ void PlaylistInfoScreen::drawPlaylistInfo()
             onOff->setVisible(false);
             active->setVisible(false);
         }
-    } else if (auto purchase = part<rt::MovieClip>(_screen, "purchaseButton", "only the frame for sale has it; a page left on the free-try frame does not")) {
+    } else if (auto purchase = part<rt::MovieClip>(
+                   _screen, "purchaseButton", "only the frame for sale has it, not the free-try frame")) {
         IGame* game = IGame::instance();
         auto user = game ? game->getUser() : nullptr;
         const bool freeOffer = user && user->getNumberOfFreePlaylistsAvailable() >= 1;
@@ -259,7 +260,7 @@ void PlaylistInfoScreen::drawPlaylistInfo()
     if (_playlist && _playlist->isNewRelease() && !(user && user->hasTriedNewRelease(_genre->getId().value_or("")))) {
         _screen->gotoAndStop("tryForFree");
         auto tryButton = requirePart(_screen, "tryForFreeButton");
-        if (auto label = part<rt::TextField>(tryButton, "text", "the free-try button's art names its caption textfield"))
+        if (auto label = part<rt::TextField>(tryButton, "text", "the free-try art names its caption textfield"))
             TranslationManager::setText(label, "TRY_IT_FREE");
         tryButton->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onTryForFreeButtonClick);
     }
@@ -335,7 +336,8 @@ void PlaylistInfoScreen::onPictureLoaded(
 void PlaylistInfoScreen::wireArrows()
 {
     requirePart(_screen, "rightArrow")->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onNextPage);
-    requirePart(_screen, "leftArrow")->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onPreviousPage);
+    requirePart(_screen, "leftArrow")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onPreviousPage);
 }
 
 void PlaylistInfoScreen::onNextPage()

@@ -109,7 +109,10 @@ void ReportSongScreen::registerScreen(ScreenRegistry& registry)
 
 std::string ReportSongScreen::defaultCommentsText() const { return TranslationManager::getText("REPORT_SONG_COMMENTS"); }
 
-std::shared_ptr<rt::MovieClip> ReportSongScreen::dropDown() const { return requirePart<rt::MovieClip>(_reportSong, "dropDown"); }
+std::shared_ptr<rt::MovieClip> ReportSongScreen::dropDown() const
+{
+    return requirePart<rt::MovieClip>(_reportSong, "dropDown");
+}
 
 void ReportSongScreen::onArrive()
 {
@@ -132,7 +135,8 @@ void ReportSongScreen::onArrive()
     _reportSong->setY(UIUtils::stageHeight * 0.5);
     addChild(_reportSong);
 
-    requirePart(dropDown(), "clickArea")->addEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::onClickDropDown);
+    requirePart(dropDown(), "clickArea")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::onClickDropDown);
 
     auto comment = NativeText::replaceInstance(requirePart<rt::TextField>(_reportSong, "commentText.text"),
         std::string(COMMENT_ID),
@@ -194,7 +198,8 @@ void ReportSongScreen::onClickDropDown()
             ++i;
         // The open list shows one button per other reason: five with a playlist, four without.
         auto button = requirePart<rt::MovieClip>(list, "button" + std::to_string(h));
-        TranslationManager::setText(requirePart<rt::TextField>(button, "textfield"), _keys[static_cast<std::size_t>(i)]);
+        TranslationManager::setText(
+            requirePart<rt::TextField>(button, "textfield"), _keys[static_cast<std::size_t>(i)]);
         const int key = i;
         auto id = button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, key] {
             if (auto self = weak.lock())
@@ -288,7 +293,8 @@ void ReportSongScreen::onSendComplete(const rt::Value& reply)
     _reportSong->gotoAndStop(2);
     NativeText::dispose(COMMENT_ID);
     TranslationManager::setText(requirePart<rt::TextField>(_reportSong, "thanksText"), "REPORT_SONG_REPORT_SENT");
-    TranslationManager::setText(requirePart<rt::TextField>(_reportSong, "submittedText"), "REPORT_SONG_REPORT_SENT_TEXT");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(_reportSong, "submittedText"), "REPORT_SONG_REPORT_SENT_TEXT");
 }
 
 // Back to editing with the reason and the comment as they were.

@@ -80,7 +80,8 @@ void ScreenshotPublishFacebookScreen::onArrive()
         _screenshotData ? _screenshotData->description : std::string());
     auto showOffButton = requirePart(_content, "showOffButton");
     TranslationManager::setText(requirePart<rt::TextField>(showOffButton, "textfield"), "SHOW_OFF");
-    requirePart(_blueHeader, "backButton")->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishFacebookScreen::back);
+    requirePart(_blueHeader, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishFacebookScreen::back);
     showOffButton->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishFacebookScreen::showOff);
 
     if (IGame* game = IGame::instance())

@@ -91,7 +91,8 @@ void ScreenshotPublishTwitterScreen::onArrive()
 
     auto showOffButton = requirePart(_content, "showOffButton");
     TranslationManager::setText(requirePart<rt::TextField>(showOffButton, "textfield"), "SHOW_OFF");
-    requirePart(_blueHeader, "backButton")->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishTwitterScreen::back);
+    requirePart(_blueHeader, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishTwitterScreen::back);
     showOffButton->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishTwitterScreen::showOff);
 
     if (IGame* game = IGame::instance())
@@ -103,7 +104,8 @@ void ScreenshotPublishTwitterScreen::drawCounter()
     auto input = requirePart<KivTextField>(_content, "textInput");
     const std::string text = input->text ? input->text->text() : std::string();
     const auto left = static_cast<long long>(MAX_CHARS) - static_cast<long long>(rt::utf16Length(text));
-    requirePart<rt::TextField>(_content, "letterCount")->setText(std::to_string(left) + "/" + std::to_string(MAX_CHARS));
+    requirePart<rt::TextField>(_content, "letterCount")
+        ->setText(std::to_string(left) + "/" + std::to_string(MAX_CHARS));
 }
 
 void ScreenshotPublishTwitterScreen::onTextChanged()

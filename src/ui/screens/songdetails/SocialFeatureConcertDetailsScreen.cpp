@@ -109,7 +109,8 @@ void SocialFeatureConcertDetailsScreen::onArrive()
         return;
 
     _header = SongPageArt::makeHeader("ON_TOUR_BTN");
-    requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, this, &SocialFeatureConcertDetailsScreen::back);
+    requirePart(_header, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &SocialFeatureConcertDetailsScreen::back);
     addChild(_header);
 
     _concertDetails = SymbolLibrary::instance().createAs<rt::MovieClip>("SocialFeatureConcertDetails");
@@ -137,7 +138,8 @@ void SocialFeatureConcertDetailsScreen::onArrive()
     FontManager::setFormatedText(text(_concertDetails, "artistsText"), lineUp);
     FontManager::setFormatedText(text(_concertDetails, "dateTxt"), date);
     FontManager::setFormatedText(text(buttonVenue, "addrTxt1"), venue->name());
-    FontManager::setFormatedText(text(buttonVenue, "addrText2"), placeLine(venue->city(), venue->region(), venue->country()));
+    FontManager::setFormatedText(
+        text(buttonVenue, "addrText2"), placeLine(venue->city(), venue->region(), venue->country()));
     auto titleField = text(_concertDetails, "title");
     FontManager::setFormatedText(titleField, title);
     UIUtils::reduceFontSizeIfWidthTooBig(titleField, 10);

@@ -160,7 +160,8 @@ void SongDetailScreen::onArrive()
     removeLoadingOverlay();
 
     _header = SongPageArt::makeHeader("SONG_DETAILS_TITLE");
-    requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onCloseButtonClick);
+    requirePart(_header, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onCloseButtonClick);
     addChild(_header);
 
     addChild(_songDetail);
@@ -182,7 +183,8 @@ void SongDetailScreen::onArrive()
 void SongDetailScreen::bindPlayButton()
 {
     if (_songData)
-        ReplayMusicButtonManager::setupPlayMusicButton(requirePart<BasePlayMusicButton>(_songDetail, "playMusicButton"), _songData);
+        ReplayMusicButtonManager::setupPlayMusicButton(
+            requirePart<BasePlayMusicButton>(_songDetail, "playMusicButton"), _songData);
 }
 
 void SongDetailScreen::updateSocialFeatureInfo()
@@ -208,7 +210,8 @@ void SongDetailScreen::updateSocialFeatureInfo()
     configOption(requirePart<rt::MovieClip>(_songDetail, "amazon"), DeviceUtil::isiOS() ? "itunes" : "amazon");
     configOption(requirePart<rt::MovieClip>(_songDetail, "spotify"), "spotify");
     configOption(requirePart<rt::MovieClip>(_songDetail, "youTube"), "youTube");
-    requirePart(_songDetail, "reportButton")->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onReportSong);
+    requirePart(_songDetail, "reportButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onReportSong);
     layoutExploreItems();
 }
 
@@ -498,7 +501,7 @@ void SongDetailScreen::onSpotifyOptionClick()
 
 void SongDetailScreen::onSpotifySearchDone(SpotifySearchDoneEvent& event)
 {
-    if (auto loading = getChildByName(SPOTIFY_LOADING_SCREEN))
+    if (auto loading = part(SPOTIFY_LOADING_SCREEN, "it shows only while a search runs"))
         removeChild(loading);
     if (!event.results)
         return;
@@ -528,13 +531,13 @@ void SongDetailScreen::onSpotifyLoadingScreenCloseBtnClick()
         _spotifySearchManager->cancelAPICalls();
     }
     ScreenArt::playClick();
-    if (auto loading = getChildByName(SPOTIFY_LOADING_SCREEN))
+    if (auto loading = part(SPOTIFY_LOADING_SCREEN, "it shows only while a search runs"))
         removeChild(loading);
 }
 
 void SongDetailScreen::onNoResultsSpotifyClose()
 {
-    if (auto none = getChildByName(NO_SPOTIFY_RESULT_SCREEN))
+    if (auto none = part(NO_SPOTIFY_RESULT_SCREEN, "it shows only after a search found nothing"))
         removeChild(none);
 }
 

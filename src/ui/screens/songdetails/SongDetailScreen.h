@@ -107,7 +107,7 @@ private:
     // The state the player last gave the like button: a later header refresh keeps it rather
     // than the liked state read before the tap.
     std::optional<bool> _likedByTap;
-    // Watched by the replies and popups that call back later: they may close after the page died.
+    // Watched by what calls back later (replies, popups, the search overlays): it may come after the page died.
     std::shared_ptr<int> _lifetime {std::make_shared<int>(0)};
 };
 

@@ -600,7 +600,10 @@ TEST_F(SongPagesTest, EveryPageTakesTheBackKeyOnEachStayAndGivesItUpAsItLeaves)
     const std::vector<std::pair<std::string, std::function<std::shared_ptr<rt::DisplayObject>()>>> pages {
         {"song", [] { return SongDetailScreen::create(song(), false); }},
         {"report", [] { return ReportSongScreen::create(song(), "p1"); }},
-        {"concert", [] { return SocialFeatureConcertDetailsScreen::create(std::make_shared<BandsInTownEventData>(concert())); }},
+        {"concert",
+            [] {
+                return SocialFeatureConcertDetailsScreen::create(std::make_shared<BandsInTownEventData>(concert()));
+            }},
         {"tweet", [data] { return ScreenshotPublishTwitterScreen::create(data); }},
         {"facebook", [data] { return ScreenshotPublishFacebookScreen::create(data); }},
     };

@@ -479,9 +479,9 @@ void PlaylistInfoScreen::onBuy()
     _lastBuyIntentTimestamp = now;
 }
 
-void PlaylistInfoScreen::onRemovedFromStage(rt::Event& event)
+void PlaylistInfoScreen::onLeave()
 {
-    GenericShopScreen::onRemovedFromStage(event);
+    GenericShopScreen::onLeave();
     stopTimer();
     ReplayMusicButtonManager::stopSongPlayback();
     destroyCurrentSongs();

@@ -15,7 +15,6 @@
 #include "runtime/values/Text.h"
 #include "core/translations/FontManager.h"
 #include "ui/ImageBundler.h"
-#include "ui/MobileUIUtils.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
@@ -46,13 +45,7 @@ void write(const std::shared_ptr<rt::TextField>& field, const std::string& text)
 
 std::shared_ptr<AchievementsScreen> AchievementsScreen::create(bool isOwnProfile)
 {
-    std::shared_ptr<AchievementsScreen> screen(new AchievementsScreen(isOwnProfile));
-    std::weak_ptr<AchievementsScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return screen;
+    return std::shared_ptr<AchievementsScreen>(new AchievementsScreen(isOwnProfile));
 }
 
 const rt::ClassInfo& AchievementsScreen::classInfo() const
@@ -72,15 +65,11 @@ void AchievementsScreen::registerScreen(ScreenRegistry& registry)
     };
 }
 
-void AchievementsScreen::addedToStage()
+void AchievementsScreen::onArrive()
 {
     if (GameCenterManager* gameCenter = GameCenterManager::instance())
         gameCenter->onEnterAchievementScreen();
     std::weak_ptr<AchievementsScreen> weak = std::static_pointer_cast<AchievementsScreen>(sharedDisplayObject());
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->removedFromStage();
-    });
     const double width = UIUtils::stageWidth;
     const double height = UIUtils::stageHeight;
     if (_isAlreadyDrawn) {
@@ -100,11 +89,11 @@ void AchievementsScreen::addedToStage()
         addChild(background);
 
         _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-        auto back = ScreenArt::child(_header, "backButton");
+        auto back = requirePart(_header, "backButton");
         GameCenterManager* gameCenter = GameCenterManager::instance();
         if (gameCenter && gameCenter->activated && _isOwnProfile) {
             _gameCenterButton = SymbolLibrary::instance().createAs<rt::InteractiveObject>("GameCenterButton");
-            _gameCenterButton->setX(_header->width() - _gameCenterButton->width() - (back ? back->x() : 0) + 5);
+            _gameCenterButton->setX(_header->width() - _gameCenterButton->width() - back->x() + 5);
             _gameCenterButton->setY(5);
             _header->addChild(_gameCenterButton);
             _gameCenterButton->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
@@ -115,8 +104,7 @@ void AchievementsScreen::addedToStage()
         _scale = width / UIUtils::DEFAULT_WIDTH;
         _header->setScaleX(_scale);
         _header->setScaleY(_scale);
-        if (auto title = ScreenArt::child<rt::TextField>(_header, "headerText"))
-            TranslationManager::setText(title, "ACHIEVEMENTS_TITLE");
+        TranslationManager::setText(requirePart<rt::TextField>(_header, "headerText"), "ACHIEVEMENTS_TITLE");
         _header->setCacheAsBitmap(true);
         addChild(_header);
 
@@ -124,12 +112,10 @@ void AchievementsScreen::addedToStage()
         _scrollableContent->setScaleX(_scale);
         _scrollableContent->setScaleY(_scale);
         _scrollableContent->setY(_header->height());
-        if (back) {
-            back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-                if (auto self = weak.lock())
-                    self->onBackButtonClick();
-            });
-        }
+        back->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto self = weak.lock())
+                self->onBackButtonClick();
+        });
         addChild(_scrollableContent);
 
         // The list may have come before the screen was shown: then there is no overlay to put up.
@@ -152,10 +138,7 @@ void AchievementsScreen::addedToStage()
         addChild(_header);
         _isAlreadyDrawn = true;
     }
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto self = weak.lock())
-            self->onBackButtonClick();
-    });
+    _subscriptions.backKey([this](rt::KeyboardEvent&) { onBackButtonClick(); });
 }
 
 void AchievementsScreen::removeLoading()
@@ -256,10 +239,10 @@ void AchievementsScreen::configureAchievementSlot(const std::shared_ptr<rt::Movi
     row->setMouseEnabled(false);
     row->setMouseChildren(false);
     const rt::Value record = a.isObject() ? a : rt::Value::newObject();
-    auto title = ScreenArt::child<rt::TextField>(row, "title");
-    auto description = ScreenArt::child<rt::TextField>(row, "description");
-    auto progress = ScreenArt::child<rt::TextField>(row, "progress");
-    auto icon = ScreenArt::child<rt::MovieClip>(row, "image");
+    auto title = requirePart<rt::TextField>(row, "title");
+    auto description = requirePart<rt::TextField>(row, "description");
+    auto progress = requirePart<rt::TextField>(row, "progress");
+    auto icon = requirePart<rt::MovieClip>(row, "image");
 
     write(title, TranslationManager::getText(record.get("name").toString()) + ": "
             + UIUtils::intToRoman(rt::toInt32(record.get("level").toNumber())).toString());
@@ -269,12 +252,11 @@ void AchievementsScreen::configureAchievementSlot(const std::shared_ptr<rt::Movi
     if (flag(record, "completed")) {
         // Ranks outside 1..4 clamp to the nearest medal.
         const int rank = std::clamp(rt::toInt32(record.get("rank").toNumber()), 1, 4);
-        if (icon)
-            icon->gotoAndStop(5 - rank);
+        icon->gotoAndStop(5 - rank);
         write(progress, "");
         rt::Value image = record.get("image");
-        auto holder = icon ? ScreenArt::child<rt::DisplayObjectContainer>(icon, "imageContainer") : nullptr;
-        if (image.isString() && holder) {
+        auto holder = requirePart<rt::DisplayObjectContainer>(icon, "imageContainer");
+        if (image.isString()) {
             if (auto picture = ImageBundler::create(image.asString())) {
                 picture->setSmoothing(true);
                 picture->setWidth(80);
@@ -289,11 +271,9 @@ void AchievementsScreen::configureAchievementSlot(const std::shared_ptr<rt::Movi
             // A goal of 0 (or none) reads as no progress rather than a division by zero.
             int percent = goal > 0 ? rt::toInt32(current * 100 / goal) : 0;
             percent = std::clamp(percent, 0, 100);
-            auto gauge = icon ? ScreenArt::child<rt::MovieClip>(icon, "progress") : nullptr;
-            if (gauge) {
-                write(ScreenArt::child<rt::TextField>(gauge, "percent"), std::to_string(percent) + "%");
-                gauge->gotoAndStop(percent + 2);
-            }
+            auto gauge = requirePart<rt::MovieClip>(icon, "progress");
+            write(requirePart<rt::TextField>(gauge, "percent"), std::to_string(percent) + "%");
+            gauge->gotoAndStop(percent + 2);
             write(progress, record.get("progress").toString() + "/" + record.get("goal").toString());
         } else {
             write(progress, rt::replaceFirst(TranslationManager::getText("BEST_LABEL"), "{value}", record.get("progress").toString()));
@@ -318,14 +298,12 @@ void AchievementsScreen::onBackButtonClick()
     }
 }
 
-void AchievementsScreen::removedFromStage()
+void AchievementsScreen::onLeave()
 {
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, _removedListener);
     if (_scroll) {
         _scroll->removeScrollControll();
         _scroll = nullptr;
     }
-    MobileUIUtils::unRegisterBackButtonForAndroid();
     if (IGame* game = IGame::instance())
         game->logEndTimedEvent("Open Achievements");
 }

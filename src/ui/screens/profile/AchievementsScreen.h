@@ -41,10 +41,10 @@ private:
         : _isOwnProfile(isOwnProfile)
     {
     }
-    void addedToStage();
+    void onArrive() override;
+    void onLeave() override;
     std::shared_ptr<rt::Sprite> createGenreList();
     void displayAchievementsList();
-    void removedFromStage();
     void onBackButtonClick();
     void onGameCenterButtonClick();
     void removeLoading();
@@ -61,7 +61,6 @@ private:
     std::shared_ptr<rt::DisplayObject> _loadingWheel;
     // A four-state button.
     std::shared_ptr<rt::InteractiveObject> _gameCenterButton;
-    rt::ListenerId _removedListener {};
 };
 
 } // namespace brimble

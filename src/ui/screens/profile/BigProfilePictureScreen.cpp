@@ -28,13 +28,7 @@ namespace brimble {
 
 std::shared_ptr<BigProfilePictureScreen> BigProfilePictureScreen::create(const std::string& fbId, const std::string& brimId)
 {
-    std::shared_ptr<BigProfilePictureScreen> screen(new BigProfilePictureScreen(fbId, brimId));
-    std::weak_ptr<BigProfilePictureScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return screen;
+    return std::shared_ptr<BigProfilePictureScreen>(new BigProfilePictureScreen(fbId, brimId));
 }
 
 const rt::ClassInfo& BigProfilePictureScreen::classInfo() const
@@ -51,7 +45,7 @@ void BigProfilePictureScreen::registerScreen(ScreenRegistry& registry)
         = [](const std::string& fbId, const std::string& brimId) { return create(fbId, brimId); };
 }
 
-void BigProfilePictureScreen::addedToStage()
+void BigProfilePictureScreen::onArrive()
 {
     if (_isAlreadyDrawn)
         return;

@@ -34,7 +34,7 @@ private:
         , _brimId(brimId)
     {
     }
-    void addedToStage();
+    void onArrive() override;
     void onPictureLoaded(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
     void back();
     void reportUser();
@@ -48,7 +48,6 @@ private:
     std::shared_ptr<rt::MovieClip> _closeButton;
     std::shared_ptr<ReportButton> _reportButton;
     bool _isAlreadyDrawn {false};
-    std::shared_ptr<int> _lifetime {std::make_shared<int>(0)};
 };
 
 } // namespace brimble

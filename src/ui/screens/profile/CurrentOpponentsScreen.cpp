@@ -38,12 +38,6 @@ namespace brimble {
 
 namespace {
 
-template <typename T = rt::MovieClip>
-std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child<T>(from, name);
-}
-
 double stageY(const rt::DisplayObject& item) { return item.localToGlobal(rt::Point(0, item.y())).y; }
 
 } // namespace
@@ -107,7 +101,7 @@ void CurrentOpponentsScreen::renderWithData(const rt::Value& data)
     _currentState = state.isString() ? state.asString() : std::string();
 }
 
-void CurrentOpponentsScreen::addedToStage()
+void CurrentOpponentsScreen::onArrive()
 {
     std::weak_ptr<CurrentOpponentsScreen> weak = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
     if (!_alreadyDrawn) {
@@ -116,11 +110,10 @@ void CurrentOpponentsScreen::addedToStage()
         auto page = ProfilePageParts::addPage(*this, "CURRENT_OPPONENTS_LABEL", false);
         _header = page.header;
         _scrollableContent = page.scrollableContent;
-        if (auto backButton = child(_header, "backButton"))
-            backButton->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event&) {
-                if (auto s = weak.lock())
-                    s->back();
-            });
+        requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event&) {
+            if (auto s = weak.lock())
+                s->back();
+        });
         _contentTop = SymbolLibrary::instance().createAs<rt::MovieClip>("ProfileTopBar");
         _scrollableContent->addChild(_contentTop);
         _contentTop->setX(UIUtils::DEFAULT_WIDTH / 2);
@@ -130,17 +123,7 @@ void CurrentOpponentsScreen::addedToStage()
         _header->setCacheAsBitmap(true);
     }
     setupScrollController();
-    _removedListener = ProfilePageParts::showPage(
-        *this, _removedListener,
-        [weak] {
-            if (auto s = weak.lock())
-                s->removedFromStage();
-        },
-        [weak] {
-            if (auto s = weak.lock())
-                s->back();
-        },
-        "Show Profile Opponents");
+    ProfilePageParts::showPage(_subscriptions, [this] { back(); }, "Show Profile Opponents");
 }
 
 void CurrentOpponentsScreen::setupContent()
@@ -158,19 +141,16 @@ void CurrentOpponentsScreen::setupContent()
     } tabs[] {{"firstTab", ONLINE_STATE, "ONLINE_TAB"}, {"middleTab", NAME_STATE, "NAME_TAB"},
         {"lastTab", MUSIC_COMPATIBILITY_STATE, "MUSIC_COMP_TAB"}};
     for (const auto& tab : tabs) {
-        auto button = child(_contentTop, tab.name);
-        if (!button)
-            continue;
+        auto button = requirePart<ToggleButton>(_contentTop, tab.name);
         const char* state = tab.state;
         button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state](rt::Event&) {
             if (auto s = weak.lock())
                 s->selectTab(state);
         });
         button->setMouseChildren(false);
-        if (auto description = child<rt::TextField>(button, "description")) {
-            TranslationManager::setText(description, tab.key, rt::Value::null(), false, false);
-            UIUtils::setNumberOfLinesToSpaces(description);
-        }
+        auto description = requirePart<rt::TextField>(button, "description");
+        TranslationManager::setText(description, tab.key, rt::Value::null(), false, false);
+        UIUtils::setNumberOfLinesToSpaces(description);
     }
     _contentTop->setCacheAsBitmap(true);
     render();
@@ -191,19 +171,15 @@ void CurrentOpponentsScreen::render()
 
 void CurrentOpponentsScreen::renderTabs()
 {
-    auto tab = [this](const char* name) { return std::dynamic_pointer_cast<ToggleButton>(child(_contentTop, name)); };
-    for (const char* name : {"middleTab", "firstTab", "lastTab"}) {
-        if (auto t = tab(name))
-            t->unselect();
-    }
+    auto tab = [this](const char* name) { return requirePart<ToggleButton>(_contentTop, name); };
+    for (const char* name : {"middleTab", "firstTab", "lastTab"})
+        tab(name)->unselect();
     const char* selected = _currentState == ONLINE_STATE ? "firstTab"
         : _currentState == NAME_STATE                   ? "middleTab"
         : _currentState == MUSIC_COMPATIBILITY_STATE    ? "lastTab"
                                                         : nullptr;
-    if (selected) {
-        if (auto t = tab(selected))
-            t->select();
-    }
+    if (selected)
+        tab(selected)->select();
 }
 
 std::vector<std::shared_ptr<OpponentDetails>> CurrentOpponentsScreen::getSortedLists()
@@ -263,28 +239,21 @@ void CurrentOpponentsScreen::setupItem(const std::shared_ptr<rt::MovieClip>& ite
 {
     if (!opponent)
         return;
-    if (auto name = child<rt::TextField>(item, "opponentName"))
-        FontManager::setFormatedText(name, opponent->getName().value_or(""));
-    if (auto location = child<rt::TextField>(item, "location"))
-        opponent->registerLocationTextField(location);
-    auto status = child(item, "status");
-    auto meter = child(item, "musicCompatibility");
+    FontManager::setFormatedText(requirePart<rt::TextField>(item, "opponentName"), opponent->getName().value_or(""));
+    opponent->registerLocationTextField(requirePart<rt::TextField>(item, "location"));
+    auto status = requirePart<rt::MovieClip>(item, "status");
+    auto meter = requirePart<rt::MovieClip>(item, "musicCompatibility");
     const auto& id = opponent->getOpponentId();
     if (_opponentDetailsList.isObject() && id && _opponentDetailsList.hasOwn(*id)) {
         rt::Value entry = _opponentDetailsList.get(*id);
-        if (status)
-            status->gotoAndStop(entry.get("online").strictEquals(rt::Value(true)) ? "online" : "offline");
+        status->gotoAndStop(entry.get("online").strictEquals(rt::Value(true)) ? "online" : "offline");
         // Shown rounded, at most 100; a compatibility that is no number shows 0.
         int shown = std::min(rt::Value(entry.get("musicCompatibility").toNumber() + 0.5).toInt32(), 100);
-        if (meter) {
-            meter->setVisible(true);
-            MusicCompatibilityManager::setCompatibilityNumber(shown, meter, child<rt::TextField>(meter, "amount"));
-        }
+        meter->setVisible(true);
+        MusicCompatibilityManager::setCompatibilityNumber(shown, meter, requirePart<rt::TextField>(meter, "amount"));
     } else {
-        if (status)
-            status->gotoAndStop("offline");
-        if (meter)
-            meter->setVisible(false);
+        status->gotoAndStop("offline");
+        meter->setVisible(false);
     }
     std::weak_ptr<CurrentOpponentsScreen> weak = std::static_pointer_cast<CurrentOpponentsScreen>(sharedDisplayObject());
     item->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
@@ -296,17 +265,14 @@ void CurrentOpponentsScreen::setupItem(const std::shared_ptr<rt::MovieClip>& ite
             s->onMouseDown(event);
     });
     item->setMouseChildren(false);
-    if (auto frame = child(item, "picture")) {
-        frame->gotoAndStop(8);
-        if (auto picture = child(frame, "picture")) {
-            PictureManager::loadOtherUserPicture(opponent->getFacebookId().value_or(""),
-                opponent->getOpponentBrimId().value_or(""),
-                [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
-                    ProfilePageParts::addPhoto(data, container, 70);
-                },
-                picture, false);
-        }
-    }
+    auto frame = requirePart<rt::MovieClip>(item, "picture");
+    frame->gotoAndStop(8);
+    PictureManager::loadOtherUserPicture(
+        opponent->getFacebookId().value_or(""), opponent->getOpponentBrimId().value_or(""),
+        [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
+            ProfilePageParts::addPhoto(data, container, 70);
+        },
+        requirePart<rt::MovieClip>(frame, "picture"), false);
     item->setCacheAsBitmap(true);
 }
 
@@ -388,7 +354,7 @@ void CurrentOpponentsScreen::back()
         game->screenManager()->showPreviousScreen();
 }
 
-void CurrentOpponentsScreen::removedFromStage()
+void CurrentOpponentsScreen::onLeave()
 {
     if (_scrollController) {
         _scrollController->removeScrollControll();
@@ -396,7 +362,6 @@ void CurrentOpponentsScreen::removedFromStage()
     }
     removeEventListener(_frameListener);
     _frameListener = 0;
-    ProfilePageParts::hidePage(*this, _removedListener, "Show Profile Opponents");
 }
 
 } // namespace brimble

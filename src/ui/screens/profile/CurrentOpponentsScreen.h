@@ -52,9 +52,8 @@ public:
 
 private:
     CurrentOpponentsScreen() = default;
-    void onArrive() override { addedToStage(); }
-    void addedToStage();
-    void removedFromStage();
+    void onArrive() override;
+    void onLeave() override;
     void setupContent();
     void render();
     void renderTabs();
@@ -82,7 +81,6 @@ private:
     std::vector<std::shared_ptr<rt::MovieClip>> _cells;
     std::vector<std::shared_ptr<OpponentDetails>> _cellOpponents;
     int _cellHeight {0};
-    rt::ListenerId _removedListener {0};
     rt::ListenerId _frameListener {0};
 };
 

@@ -32,12 +32,6 @@ namespace brimble {
 
 namespace {
 
-template <typename T = rt::MovieClip>
-std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child<T>(from, name);
-}
-
 std::string sortKey(const Song* song, bool byArtist)
 {
     if (!song)
@@ -51,13 +45,7 @@ RT_DISPLAY_CLASS_INFO(LikedSongScreen, LikedSongScreen::QUALIFIED_NAME)
 
 std::shared_ptr<LikedSongScreen> LikedSongScreen::create(const std::shared_ptr<ProfileDetails>& profileDetails)
 {
-    std::shared_ptr<LikedSongScreen> screen(new LikedSongScreen(profileDetails));
-    std::weak_ptr<LikedSongScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return screen;
+    return std::shared_ptr<LikedSongScreen>(new LikedSongScreen(profileDetails));
 }
 
 LikedSongScreen::LikedSongScreen(std::shared_ptr<ProfileDetails> profileDetails)
@@ -65,7 +53,7 @@ LikedSongScreen::LikedSongScreen(std::shared_ptr<ProfileDetails> profileDetails)
 {
 }
 
-void LikedSongScreen::addedToStage()
+void LikedSongScreen::onArrive()
 {
     std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
     if (!_alreadyDrawn) {
@@ -75,18 +63,16 @@ void LikedSongScreen::addedToStage()
         _scrollableContent = page.scrollableContent;
         _scaleRatio = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
         _scrollableContent->setY(HEADER_HEIGHT * _scaleRatio);
-        if (auto backButton = child(_header, "backButton"))
-            backButton->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-                if (auto s = weak.lock())
-                    s->back();
-            });
+        requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto s = weak.lock())
+                s->back();
+        });
         _loadingProgress = SymbolLibrary::instance().createAs<rt::MovieClip>("ProfileProgressBar");
         _loadingProgress->stop();
         _header->addChild(_loadingProgress);
         _loadingProgress->setX(320);
         _loadingProgress->setY(20 + (HEADER_HEIGHT * _scaleRatio - _loadingProgress->height()) / 2);
-        if (auto title = child<rt::TextField>(_header, "headerText"))
-            title->setVisible(false);
+        requirePart(_header, "headerText")->setVisible(false);
         _contentTop = SymbolLibrary::instance().createAs<rt::MovieClip>("LikedSongsTop");
         _contentTop->setX(320);
         _contentTop->setY(15);
@@ -99,17 +85,7 @@ void LikedSongScreen::addedToStage()
         render(false);
     }
     setupScrollController();
-    _removedListener = ProfilePageParts::showPage(
-        *this, _removedListener,
-        [weak] {
-            if (auto s = weak.lock())
-                s->removedFromStage();
-        },
-        [weak] {
-            if (auto s = weak.lock())
-                s->back();
-        },
-        "Show Profile Songs");
+    ProfilePageParts::showPage(_subscriptions, [this] { back(); }, "Show Profile Songs");
 }
 
 void LikedSongScreen::setupContent()
@@ -121,16 +97,13 @@ void LikedSongScreen::setupContent()
     _scrollableContent->addChild(_content);
     std::weak_ptr<LikedSongScreen> weak = std::static_pointer_cast<LikedSongScreen>(sharedDisplayObject());
     for (auto [name, state, key] : {std::tuple {"masteredTab", TITLE_STATE, "TITLE_TAB"}, {"sentTab", ARTIST_STATE, "ARTIST_TAB"}}) {
-        auto tab = child(_contentTop, name);
-        if (!tab)
-            continue;
+        auto tab = requirePart<rt::MovieClip>(_contentTop, name);
         tab->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state = state] {
             if (auto s = weak.lock())
                 s->selectTab(state);
         });
         tab->setMouseChildren(false);
-        if (auto label = child<rt::TextField>(tab, "textfield"))
-            TranslationManager::setText(label, key);
+        TranslationManager::setText(requirePart<rt::TextField>(tab, "textfield"), key);
     }
     render(false);
 }
@@ -163,16 +136,14 @@ void LikedSongScreen::renderProgress(bool animated)
     frame = std::clamp(frame, 1, 100);
     _loadingProgress->gotoAndStop(frame);
     const int shown = frame == 100 ? 100 : frame - 1;
-    if (auto amount = child<rt::TextField>(_loadingProgress, "amount"))
-        amount->setText(std::to_string(shown) + "%");
+    requirePart<rt::TextField>(_loadingProgress, "amount")->setText(std::to_string(shown) + "%");
     if (shown != 100 || !_loadingProgress->visible())
         return;
     if (animated) {
         fadeOutProgress();
     } else {
         _loadingProgress->setVisible(false);
-        if (auto title = child<rt::TextField>(_header, "headerText"))
-            title->setVisible(true);
+        requirePart(_header, "headerText")->setVisible(true);
     }
 }
 
@@ -214,24 +185,21 @@ void LikedSongScreen::fades()
     removeEventListener(_fadeListener);
     _fadeListener = 0;
     _loadingProgress->setVisible(false);
-    if (auto title = child<rt::TextField>(_header, "headerText"))
-        title->setVisible(true);
+    requirePart(_header, "headerText")->setVisible(true);
 }
 
 void LikedSongScreen::renderTabs()
 {
-    setTabState(child(_contentTop, "masteredTab"), false);
-    setTabState(child(_contentTop, "sentTab"), false);
-    setTabState(child(_contentTop, _currentState == ARTIST_STATE ? "sentTab" : "masteredTab"), true);
+    setTabState(requirePart<rt::MovieClip>(_contentTop, "masteredTab"), false);
+    setTabState(requirePart<rt::MovieClip>(_contentTop, "sentTab"), false);
+    setTabState(
+        requirePart<rt::MovieClip>(_contentTop, _currentState == ARTIST_STATE ? "sentTab" : "masteredTab"), true);
 }
 
 void LikedSongScreen::setTabState(const std::shared_ptr<rt::MovieClip>& tab, bool selected)
 {
-    if (!tab)
-        return;
     tab->gotoAndStop(selected ? "selected" : "unselected");
-    if (auto label = child<rt::TextField>(tab, "textfield"))
-        label->setTextColor(selected ? 0x4C626D : 0x82A3B4);
+    requirePart<rt::TextField>(tab, "textfield")->setTextColor(selected ? 0x4C626D : 0x82A3B4);
 }
 
 std::vector<std::shared_ptr<Song>>& LikedSongScreen::getSortedLists()
@@ -462,7 +430,7 @@ void LikedSongScreen::setupScrollController()
     }
 }
 
-void LikedSongScreen::removedFromStage()
+void LikedSongScreen::onLeave()
 {
     dropScrollController();
     removeEventListener(_frameListener);
@@ -473,7 +441,6 @@ void LikedSongScreen::removedFromStage()
         _timerListener = 0;
         _fadeOutTimer->stop();
     }
-    ProfilePageParts::hidePage(*this, _removedListener, "Show Profile Songs");
 }
 
 void LikedSongScreen::back()

@@ -65,8 +65,8 @@ public:
 
 private:
     explicit LikedSongScreen(std::shared_ptr<ProfileDetails> profileDetails);
-    void addedToStage();
-    void removedFromStage();
+    void onArrive() override;
+    void onLeave() override;
     void setupContent();
     void render(bool animated = true);
     void renderProgress(bool animated = true);
@@ -110,7 +110,6 @@ private:
     double _scaleRatio {1};
     double _previousScrollPosition {0};
     int _rowFills {0};
-    rt::ListenerId _removedListener {0};
     rt::ListenerId _frameListener {0};
     rt::ListenerId _fadeListener {0};
     rt::ListenerId _timerListener {0};

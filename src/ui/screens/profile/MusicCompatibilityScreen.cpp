@@ -28,21 +28,11 @@
 
 namespace brimble {
 
-namespace {
-
-} // namespace
-
 RT_DISPLAY_CLASS_INFO(MusicCompatibilityScreen, MusicCompatibilityScreen::QUALIFIED_NAME)
 
 std::shared_ptr<MusicCompatibilityScreen> MusicCompatibilityScreen::create(const std::shared_ptr<ProfileDetails>& profileDetails)
 {
-    std::shared_ptr<MusicCompatibilityScreen> screen(new MusicCompatibilityScreen(profileDetails));
-    std::weak_ptr<MusicCompatibilityScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return screen;
+    return std::shared_ptr<MusicCompatibilityScreen>(new MusicCompatibilityScreen(profileDetails));
 }
 
 MusicCompatibilityScreen::MusicCompatibilityScreen(std::shared_ptr<ProfileDetails> profileDetails)
@@ -62,7 +52,7 @@ std::shared_ptr<rt::Shape> MusicCompatibilityScreen::createGradientRectangle(std
     return shape;
 }
 
-void MusicCompatibilityScreen::addedToStage()
+void MusicCompatibilityScreen::onArrive()
 {
     std::weak_ptr<MusicCompatibilityScreen> weak = std::static_pointer_cast<MusicCompatibilityScreen>(sharedDisplayObject());
     if (!_isAlreadyDrawn) {
@@ -113,17 +103,7 @@ void MusicCompatibilityScreen::addedToStage()
         _isAlreadyDrawn = true;
     }
     setupScrollController();
-    _removedListener = ProfilePageParts::showPage(
-        *this, _removedListener,
-        [weak] {
-            if (auto s = weak.lock())
-                s->removedFromStage();
-        },
-        [weak] {
-            if (auto s = weak.lock())
-                s->back();
-        },
-        "Show Profile Music Compatibility");
+    ProfilePageParts::showPage(_subscriptions, [this] { back(); }, "Show Profile Music Compatibility");
 }
 
 void MusicCompatibilityScreen::setupContent()
@@ -178,13 +158,12 @@ void MusicCompatibilityScreen::onLikedSongsUpdated()
         _musicCompatibilityDetails->onLikedSongsUpdated();
 }
 
-void MusicCompatibilityScreen::removedFromStage()
+void MusicCompatibilityScreen::onLeave()
 {
     if (_scrollController) {
         _scrollController->removeScrollControll();
         _scrollController = nullptr;
     }
-    ProfilePageParts::hidePage(*this, _removedListener, "Show Profile Music Compatibility");
 }
 
 void MusicCompatibilityScreen::back()

@@ -43,8 +43,8 @@ public:
 
 private:
     explicit MusicCompatibilityScreen(std::shared_ptr<ProfileDetails> profileDetails);
-    void addedToStage();
-    void removedFromStage();
+    void onArrive() override;
+    void onLeave() override;
     void setupContent();
     void setupScrollController();
     void onTabRendered();
@@ -57,7 +57,6 @@ private:
     std::shared_ptr<MusicCompatibilityDetailList> _musicCompatibilityDetails;
     bool _isAlreadyDrawn {false};
     std::shared_ptr<rt::Sprite> _background;
-    rt::ListenerId _removedListener {0};
 };
 
 } // namespace brimble

@@ -30,12 +30,6 @@ namespace {
 
 constexpr const char* TIMED_EVENT = "Show Profile Playlists";
 
-template<typename T = rt::MovieClip>
-std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child<T>(from, name);
-}
-
 std::string nameOf(const Genre& genre)
 {
     return genre.getName().value_or("");
@@ -72,27 +66,20 @@ RT_DISPLAY_CLASS_INFO(PlaylistOwnedScreen, PlaylistOwnedScreen::QUALIFIED_NAME)
 
 std::shared_ptr<PlaylistOwnedScreen> PlaylistOwnedScreen::create()
 {
-    std::shared_ptr<PlaylistOwnedScreen> screen(new PlaylistOwnedScreen());
-    std::weak_ptr<PlaylistOwnedScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return screen;
+    return std::shared_ptr<PlaylistOwnedScreen>(new PlaylistOwnedScreen());
 }
 
-void PlaylistOwnedScreen::addedToStage()
+void PlaylistOwnedScreen::onArrive()
 {
     std::weak_ptr<PlaylistOwnedScreen> weak = std::static_pointer_cast<PlaylistOwnedScreen>(sharedDisplayObject());
     if (!_alreadyDrawn) {
         auto page = ProfilePageParts::addPage(*this, "PLAYLISTS_OWNED_LABEL", false);
         _header = page.header;
         _scrollableContent = page.scrollableContent;
-        if (auto backButton = child(_header, "backButton"))
-            backButton->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-                if (auto s = weak.lock())
-                    s->back();
-            });
+        requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto s = weak.lock())
+                s->back();
+        });
         _contentTop = SymbolLibrary::instance().createAs<rt::MovieClip>("PlaylistOwnedTop");
         _contentTop->setX(UIUtils::DEFAULT_WIDTH / 2);
         _contentTop->setY(10);
@@ -103,17 +90,7 @@ void PlaylistOwnedScreen::addedToStage()
     _scrollController = ScrollController::create();
     MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
         std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
-    _removedListener = ProfilePageParts::showPage(
-        *this, _removedListener,
-        [weak] {
-            if (auto s = weak.lock())
-                s->removedFromStage();
-        },
-        [weak] {
-            if (auto s = weak.lock())
-                s->back();
-        },
-        TIMED_EVENT);
+    ProfilePageParts::showPage(_subscriptions, [this] { back(); }, TIMED_EVENT);
 }
 
 void PlaylistOwnedScreen::setupContent()
@@ -124,16 +101,13 @@ void PlaylistOwnedScreen::setupContent()
     _scrollableContent->addChild(_content);
     std::weak_ptr<PlaylistOwnedScreen> weak = std::static_pointer_cast<PlaylistOwnedScreen>(sharedDisplayObject());
     for (const Tab& tab : TABS) {
-        auto button = child(_contentTop, tab.name);
-        if (!button)
-            continue;
+        auto button = requirePart<ToggleButton>(_contentTop, tab.name);
         button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state = tab.state] {
             if (auto s = weak.lock())
                 s->selectTab(state);
         });
         button->setMouseChildren(false);
-        if (auto label = child<rt::TextField>(button, "textfield"))
-            TranslationManager::setText(label, tab.key);
+        TranslationManager::setText(requirePart<rt::TextField>(button, "textfield"), tab.key);
     }
     refreshPlaylists();
 }
@@ -184,9 +158,7 @@ void PlaylistOwnedScreen::render()
 void PlaylistOwnedScreen::renderTabs()
 {
     for (const Tab& tab : TABS) {
-        auto button = std::dynamic_pointer_cast<ToggleButton>(child(_contentTop, tab.name));
-        if (!button)
-            continue;
+        auto button = requirePart<ToggleButton>(_contentTop, tab.name);
         if (_currentState == tab.state)
             button->select();
         else
@@ -196,19 +168,13 @@ void PlaylistOwnedScreen::renderTabs()
 
 void PlaylistOwnedScreen::fillRow(const std::shared_ptr<rt::MovieClip>& row, const Genre& genre)
 {
-    if (auto name = child<rt::TextField>(row, "playlistName"))
-        name->setText(nameOf(genre));
-    if (auto sent = child<rt::TextField>(row, "sentNumber"))
-        sent->setText(std::to_string(genre.getSentNumber()));
-    if (auto sentText = child<rt::TextField>(row, "sentTextfield"))
-        TranslationManager::setText(
-            sentText, "PLAYLIST_SENT_TEXT", rt::Value::object({{"value", genre.getSentNumber()}}));
-    if (auto light = child(row, "activeLight"))
-        light->setVisible(genre.isActivated());
-    if (auto stars = child<MasteryMeter>(row, "stars")) {
-        MasteryItem mastery = MasteryManager::getMasteryFromXp(genre.getXp());
-        stars->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
-    }
+    requirePart<rt::TextField>(row, "playlistName")->setText(nameOf(genre));
+    requirePart<rt::TextField>(row, "sentNumber")->setText(std::to_string(genre.getSentNumber()));
+    TranslationManager::setText(requirePart<rt::TextField>(row, "sentTextfield"), "PLAYLIST_SENT_TEXT",
+        rt::Value::object({{"value", genre.getSentNumber()}}));
+    requirePart(row, "activeLight")->setVisible(genre.isActivated());
+    MasteryItem mastery = MasteryManager::getMasteryFromXp(genre.getXp());
+    requirePart<MasteryMeter>(row, "stars")->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
 }
 
 void PlaylistOwnedScreen::back()
@@ -218,13 +184,12 @@ void PlaylistOwnedScreen::back()
         game->screenManager()->showPreviousScreen();
 }
 
-void PlaylistOwnedScreen::removedFromStage()
+void PlaylistOwnedScreen::onLeave()
 {
     if (_scrollController) {
         _scrollController->removeScrollControll();
         _scrollController = nullptr;
     }
-    ProfilePageParts::hidePage(*this, _removedListener, TIMED_EVENT);
 }
 
 } // namespace brimble

@@ -44,8 +44,8 @@ public:
 
 private:
     PlaylistOwnedScreen() = default;
-    void addedToStage();
-    void removedFromStage();
+    void onArrive() override;
+    void onLeave() override;
     void setupContent();
     void selectTab(const char* state);
     void render();
@@ -63,7 +63,6 @@ private:
     std::shared_ptr<rt::Sprite> _content;
     std::shared_ptr<ScrollController> _scrollController;
     bool _alreadyDrawn {false};
-    std::uint64_t _removedListener {0};
 };
 
 } // namespace brimble

@@ -24,7 +24,8 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
+#include "ui/generic/Subscriptions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,8 +37,7 @@ ProfilePageParts::Page ProfilePageParts::addPage(rt::Sprite& screen, std::string
     Page page;
     page.scrollableContent = rt::Sprite::create();
     page.header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-    if (auto title = ScreenArt::child<rt::TextField>(page.header, "headerText"))
-        TranslationManager::setText(title, titleKey);
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(page.header, "headerText"), titleKey);
     screen.addChild(UIUtils::createDefaultBackground());
     const double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
     page.header->setScaleX(scale);
@@ -85,45 +85,33 @@ void ProfilePageParts::addPhoto(
 std::pair<std::shared_ptr<rt::MovieClip>, std::shared_ptr<rt::MovieClip>> ProfilePageParts::addCancelAndSave(
     const std::shared_ptr<rt::MovieClip>& header, std::function<void()> onCancel, std::function<void()> onSave)
 {
-    if (auto back = ScreenArt::child(header, "backButton"))
-        back->setVisible(false);
+    Screen::requirePart(header, "backButton")->setVisible(false);
     auto button = [&header](double x, std::string_view key, std::function<void()> onClick) {
         auto made = SymbolLibrary::instance().createAs<rt::MovieClip>("AccountSaveButton");
         made->setX(x);
         made->setY(18);
         header->addChild(made);
-        if (auto label = ScreenArt::child<rt::TextField>(made, "textfield"))
-            TranslationManager::setText(label, key);
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(made, "textfield"), key);
         made->addEventListener(rt::MouseEvent::CLICK, std::move(onClick));
         return made;
     };
     auto cancel = button(10, "YOUTUBE_CANCEL_BTN", std::move(onCancel));
     auto save = button(471, "SAVE_BTN", std::move(onSave));
-    if (auto title = ScreenArt::child<rt::TextField>(header, "headerText")) {
-        title->setX(cancel->x() + cancel->width());
-        title->setWidth(save->x() - title->x());
-    }
+    auto title = Screen::requirePart<rt::TextField>(header, "headerText");
+    title->setX(cancel->x() + cancel->width());
+    title->setWidth(save->x() - title->x());
     return {cancel, save};
 }
 
-std::uint64_t ProfilePageParts::showPage(rt::Sprite& page, std::uint64_t removedListener, std::function<void()> removed,
-    std::function<void()> back, const std::string& timedEvent)
+void ProfilePageParts::showPage(Subscriptions& stay, std::function<void()> back, const std::string& timedEvent)
 {
-    page.removeEventListener(removedListener);
-    const rt::ListenerId id = page.addEventListener(rt::Event::REMOVED_FROM_STAGE, std::move(removed));
-    MobileUIUtils::registerBackButtonForAndroid([back = std::move(back)](rt::KeyboardEvent&) { back(); });
+    stay.backKey([back = std::move(back)](rt::KeyboardEvent&) { back(); });
     if (IGame* game = IGame::instance())
         game->logStartTimedEvent(timedEvent);
-    return id;
-}
-
-void ProfilePageParts::hidePage(rt::Sprite& page, std::uint64_t& removedListener, const std::string& timedEvent)
-{
-    page.removeEventListener(removedListener);
-    removedListener = 0;
-    MobileUIUtils::unRegisterBackButtonForAndroid();
-    if (IGame* game = IGame::instance())
-        game->logEndTimedEvent(timedEvent);
+    stay.own([timedEvent] {
+        if (IGame* game = IGame::instance())
+            game->logEndTimedEvent(timedEvent);
+    });
 }
 
 std::shared_ptr<rt::Shape> ProfilePageParts::listBackground(int rows, double rowHeight)
@@ -162,11 +150,9 @@ void ProfilePageParts::fillLikeItem(
 {
     if (!row || !song)
         return;
-    if (auto artist = ScreenArt::child<rt::TextField>(row, "artistName"))
-        FontManager::setFormatedText(artist, song->getArtist().value_or(""));
-    if (auto title = ScreenArt::child<rt::TextField>(row, "songTitle"))
-        FontManager::setFormatedText(title, song->getTitle().value_or(""));
-    ReplayMusicButtonManager::setupPlayMusicButton(ScreenArt::child<BasePlayMusicButton>(row, "playBtn"), song);
+    FontManager::setFormatedText(Screen::requirePart<rt::TextField>(row, "artistName"), song->getArtist().value_or(""));
+    FontManager::setFormatedText(Screen::requirePart<rt::TextField>(row, "songTitle"), song->getTitle().value_or(""));
+    ReplayMusicButtonManager::setupPlayMusicButton(Screen::requirePart<BasePlayMusicButton>(row, "playBtn"), song);
     row->setMouseChildren(false);
     // A song without a cover keeps the frame's own look; there is nothing to ask for.
     if (!song->getPictureUrl() || song->getPictureUrl()->empty()) {
@@ -179,7 +165,7 @@ void ProfilePageParts::fillLikeItem(
             if (!stillShows || stillShows())
                 addCover(data, container);
         },
-        ScreenArt::child(row, "cover"), false);
+        Screen::requirePart(row, "cover"), false);
     row->setCacheAsBitmap(true);
 }
 
@@ -232,8 +218,7 @@ void ProfilePageParts::onSaveResult(const Either<Failure, rt::Value>& result, co
         if (IGame* game = IGame::instance(); game && game->screenManager())
             game->screenManager()->showPreviousScreen();
     } else if (grouped.left().toString() == "INVALID_USERNAME") {
-        if (auto field = std::dynamic_pointer_cast<KivTextField>(ScreenArt::child(view, "usernameTextfield")))
-            field->setWrongState();
+        Screen::requirePart<KivTextField>(view, "usernameTextfield")->setWrongState();
     }
 }
 

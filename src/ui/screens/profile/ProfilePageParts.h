@@ -23,6 +23,7 @@ class Sprite;
 namespace brimble {
 
 class Song;
+class Subscriptions;
 
 // What the profile pages and the profile editors build alike: the header over a scrolled layer, the
 // pictures, and the editors' Cancel and Save buttons with the outcome of a save.
@@ -47,13 +48,9 @@ public:
     // The editors' header buttons in place of the back button, with the title fitted between them.
     static std::pair<std::shared_ptr<rt::MovieClip>, std::shared_ptr<rt::MovieClip>> addCancelAndSave(
         const std::shared_ptr<rt::MovieClip>& header, std::function<void()> onCancel, std::function<void()> onSave);
-    // What a sub-page does each time it comes on stage: it hears its own removal (in place of the
-    // listener given), the device's back key goes to `back`, and its timed analytics event starts.
-    // The listener's id comes back.
-    static std::uint64_t showPage(rt::Sprite& page, std::uint64_t removedListener, std::function<void()> removed,
-        std::function<void()> back, const std::string& timedEvent);
-    // And when it leaves: its removal listener goes, the back key is let go and the event ends.
-    static void hidePage(rt::Sprite& page, std::uint64_t& removedListener, const std::string& timedEvent);
+    // What a sub-page does on each stay on the stage: the device's back key goes to `back` and its
+    // timed analytics event runs, both held by `stay` so that they end with the stay.
+    static void showPage(Subscriptions& stay, std::function<void()> back, const std::string& timedEvent);
 
     // The rows panel of the profile lists: 606 wide and `rows` × `rowHeight` tall, square at the top
     // and rounded at the bottom.

@@ -108,21 +108,6 @@ void ProfileScreen::registerScreen(ScreenRegistry& registry)
     };
 }
 
-void ProfileScreen::listenPress(const std::shared_ptr<rt::DisplayObject>& target)
-{
-    listen(target, rt::MouseEvent::MOUSE_DOWN, &ProfileScreen::onMouseDown);
-}
-
-std::shared_ptr<rt::MovieClip> ProfileScreen::child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name) const
-{
-    return ScreenArt::child<rt::MovieClip>(from, name);
-}
-
-std::shared_ptr<rt::MovieClip> ProfileScreen::activityItem(std::string_view name) const
-{
-    return child(child(_profile, "activity"), name);
-}
-
 // --- History and pushes ---
 
 void ProfileScreen::setProfileId(const std::shared_ptr<ProfileId>& profileId)
@@ -158,10 +143,10 @@ void ProfileScreen::onArrive()
         _scrollableContent = rt::Sprite::create();
         _profile = SymbolLibrary::instance().createAs<rt::MovieClip>("ProfileView");
         _header = SymbolLibrary::instance().createAs<rt::MovieClip>("MoreHeader");
-        auto backButton = child(_header, "backButton");
-        listen(backButton, rt::MouseEvent::CLICK, &ProfileScreen::back);
-        setTranslated(textChild(_header, "headerText"), "PROFILE_TITLE");
-        show(child(_profile, "natterlyButton"), false);
+        auto backButton = requirePart<rt::MovieClip>(_header, "backButton");
+        backButton->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::back);
+        setTranslated(requirePart<rt::TextField>(_header, "headerText"), "PROFILE_TITLE");
+        show(requirePart<rt::MovieClip>(_profile, "natterlyButton"), false);
         addChild(UIUtils::createDefaultBackground());
         const double scale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
         _header->setScaleX(scale);
@@ -178,11 +163,10 @@ void ProfileScreen::onArrive()
             _editButton->setY(18);
             _editButton->setCacheAsBitmap(true);
             _header->addChild(_editButton);
-            setTranslated(textChild(_editButton, "textfield"), "EDIT_BTN");
-            if (auto title = textChild(_header, "headerText")) {
-                title->setX(backButton ? backButton->x() + backButton->width() : 0);
-                title->setWidth(_editButton->x() - title->x());
-            }
+            setTranslated(requirePart<rt::TextField>(_editButton, "textfield"), "EDIT_BTN");
+            auto title = requirePart<rt::TextField>(_header, "headerText");
+            title->setX(backButton->x() + backButton->width());
+            title->setWidth(_editButton->x() - title->x());
         }
         addChild(_header);
         addChild(_scrollableContent);
@@ -227,11 +211,7 @@ void ProfileScreen::onArrive()
         }
     }
     setupScrollController();
-    std::weak_ptr<ProfileScreen> weak = std::static_pointer_cast<ProfileScreen>(sharedDisplayObject());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto self = weak.lock())
-            self->back();
-    });
+    _subscriptions.backKey([this](rt::KeyboardEvent&) { back(); });
 }
 
 void ProfileScreen::onFetchProfileDetails(const std::shared_ptr<ProfileDetails>& details)
@@ -259,7 +239,7 @@ void ProfileScreen::updateFromOwnProfile()
 {
     setupUserBasicInfo();
     setupUserReachibility(false);
-    show(child(_profile, "activity"), false);
+    show(requirePart<rt::MovieClip>(_profile, "activity"), false);
     showLoadingWheel();
 }
 
@@ -270,8 +250,8 @@ void ProfileScreen::showLoadingWheel()
     if (!_loadingWheelContainer || !_profile->contains(_loadingWheelContainer.get())) {
         _loadingWheelContainer = SymbolLibrary::instance().createAs<rt::MovieClip>("RotatingLoadingWheelCentered");
         _loadingWheelContainer->setX(0);
-        auto activity = child(_profile, "activity");
-        _loadingWheelContainer->setY((activity ? activity->y() : 0) + 100);
+        auto activity = requirePart<rt::MovieClip>(_profile, "activity");
+        _loadingWheelContainer->setY(activity->y() + 100);
         _loadingWheelContainer->setColorTransform(rt::ColorTransform(1, 1, 1, 1, -131, -125, -114, 0));
         _profile->addChild(_loadingWheelContainer);
     }
@@ -298,11 +278,11 @@ void ProfileScreen::update(const std::shared_ptr<ProfileDetails>& details)
     if (!_profile)
         return; // drawn when the screen reaches the stage
     _profile->setVisible(true);
-    show(child(_profile, "activity"), false);
+    show(requirePart<rt::MovieClip>(_profile, "activity"), false);
     removeLoadingWheel();
     setupUserBasicInfo();
     setupUserReachibility(_pvpStatus != nullptr);
-    show(child(_profile, "activity"), true);
+    show(requirePart<rt::MovieClip>(_profile, "activity"), true);
     setupUserMusicCompatibility();
     setupUserCurrentOpponents();
     setupUserLikedSongs();
@@ -313,8 +293,7 @@ void ProfileScreen::update(const std::shared_ptr<ProfileDetails>& details)
     if (_isOwnProfile && _editButton) {
         _editButton->setAlpha(1);
         _editButton->setMouseEnabled(true);
-        _controls.stopListening(_editButton, rt::MouseEvent::CLICK);
-        listen(_editButton, rt::MouseEvent::CLICK, &ProfileScreen::editProfileScreen);
+        _editButton->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::editProfileScreen);
     }
 }
 
@@ -331,11 +310,8 @@ void ProfileScreen::onLeave()
         _scrollController->removeScrollControll();
         _scrollController = nullptr;
     }
-    MobileUIUtils::unRegisterBackButtonForAndroid();
-    if (_powerUpCount) {
-        PowerUpUIManager::removeSetCountInstance(_powerUpCount);
-        _powerUpCount = nullptr;
-    }
+    // The header lets the count go with the stay's other registrations; the next stay enrols anew.
+    _powerUpCount = nullptr;
     if (_timer) {
         _timer->stop();
         _timer->removeEventListener(_timerListener);

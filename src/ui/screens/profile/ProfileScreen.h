@@ -123,23 +123,6 @@ private:
 
     // The id the item actions go to: the profile id's game id, else the details' id.
     std::optional<std::string> targetId() const;
-    std::shared_ptr<rt::MovieClip> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name) const;
-    std::shared_ptr<rt::MovieClip> activityItem(std::string_view name) const;
-    // One of the screen's own handlers on a part of its art; a part the art lacks takes none.
-    template <typename Member>
-    void listen(const std::shared_ptr<rt::DisplayObject>& target, std::string_view type, Member member)
-    {
-        auto dispatcher = std::dynamic_pointer_cast<rt::EventDispatcher>(target);
-        if (!dispatcher)
-            return;
-        _controls.listen(dispatcher, type, [this, member](rt::Event& event) {
-            if constexpr (std::is_invocable_v<Member, ProfileScreen*, rt::Event&>)
-                (this->*member)(event);
-            else
-                (this->*member)();
-        });
-    }
-    void listenPress(const std::shared_ptr<rt::DisplayObject>& target);
 
     bool _isOwnProfile {false};
     bool _isAlreadyDrawn {false};
@@ -165,13 +148,10 @@ private:
     std::shared_ptr<rt::DisplayObject> _loadingWheelContainer;
     std::string _fbId;
     std::shared_ptr<rt::MovieClip> _noLikesButton;
+    // Enrolled with the header's power-up count for the stay, while the challenge shows.
     std::shared_ptr<std::function<void(unsigned int)>> _powerUpCount;
     bool _chatStatsWired {false};
     bool _challengeWired {false};
-    bool _shareWired {false};
-    std::shared_ptr<int> _lifetime {std::make_shared<int>(0)};
-    // The handlers on the screen's parts: the parts stay from one stay on the stage to the next.
-    Subscriptions _controls;
 };
 
 } // namespace brimble

@@ -4,7 +4,6 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/TextField.h"
 #include "core/translations/FontManager.h"
-#include "ui/screens/ScreenArt.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-// How the profile page's parts read its art and write its texts.
+// How the profile page's parts write its texts.
 namespace brimble::profilepage {
 
 inline std::string textOf(const std::optional<std::string>& value) { return value.value_or(""); }
@@ -27,11 +26,6 @@ inline void setPlain(const std::shared_ptr<rt::TextField>& field, const std::str
 {
     if (field)
         FontManager::setFormatedText(field, text);
-}
-
-inline std::shared_ptr<rt::TextField> textChild(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child<rt::TextField>(from, name);
 }
 
 inline void show(const std::shared_ptr<rt::DisplayObject>& object, bool visible)

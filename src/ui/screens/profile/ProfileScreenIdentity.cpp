@@ -92,25 +92,22 @@ void ProfileScreen::setupUserBasicInfo()
         facebookId = textOf(_profileDetails->getFacebookId());
         brimId = textOf(_profileDetails->getBrimId());
     }
-    setPlain(textChild(_profile, "userName"), name);
-    auto description = textChild(_profile, "description");
-    auto location = textChild(_profile, "location");
+    setPlain(requirePart<rt::TextField>(_profile, "userName"), name);
+    auto description = requirePart<rt::TextField>(_profile, "description");
+    auto location = requirePart<rt::TextField>(_profile, "location");
     if (_profileDetails) {
         setPlain(description, _profileDetails->getDescription());
-        if (location)
-            _profileDetails->registerLocationTextField(location);
-        if (description)
-            description->setHeight(description->textHeight() + 5);
+        _profileDetails->registerLocationTextField(location);
+        description->setHeight(description->textHeight() + 5);
     } else {
         setPlain(description, "");
         setPlain(location, "");
     }
-    auto onlineStatus = child(_profile, "onlineStatus");
-    auto onlineDescription = textChild(_profile, "onlineDescription");
+    auto onlineStatus = requirePart<rt::MovieClip>(_profile, "onlineStatus");
+    auto onlineDescription = requirePart<rt::TextField>(_profile, "onlineDescription");
     if (online) {
         setTranslated(onlineDescription, "PROFILE_ONLINE_STATUS");
-        if (onlineStatus)
-            onlineStatus->gotoAndStop("online");
+        onlineStatus->gotoAndStop("online");
     } else if (_profileDetails) {
         show(onlineStatus, true);
         double last = _profileDetails->getLastOnlineTimestamp();
@@ -120,31 +117,24 @@ void ProfileScreen::setupUserBasicInfo()
             : replaceFirst(TranslationManager::getText("PROFILE_OFFLINE_STATUS"), "{duration}",
                 getDisplayedTimeFromTimestamp(last));
         setPlain(onlineDescription, text);
-        if (onlineStatus)
-            onlineStatus->gotoAndStop("offline");
+        onlineStatus->gotoAndStop("offline");
     } else {
         show(onlineStatus, false);
         setPlain(onlineDescription, "");
-        if (onlineStatus)
-            onlineStatus->gotoAndStop("offline");
+        onlineStatus->gotoAndStop("offline");
     }
     _fbId = facebookId;
-    auto frame = child(_profile, "picture");
-    auto picture = child(frame, "picture");
-    if (picture) {
-        std::weak_ptr<ProfileScreen> weak = std::static_pointer_cast<ProfileScreen>(sharedDisplayObject());
-        PictureManager::loadOtherUserPicture(facebookId, brimId,
-            [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
-                if (auto self = weak.lock())
-                    self->onPictureLoaded(data, container);
-            },
-            picture, true);
-        picture->gotoAndStop(7);
-    }
-    if (frame) {
-        _controls.stopListening(frame, rt::MouseEvent::CLICK);
-        listen(frame, rt::MouseEvent::CLICK, &ProfileScreen::onBigPictureClicked);
-    }
+    auto frame = requirePart<rt::MovieClip>(_profile, "picture");
+    auto picture = requirePart<rt::MovieClip>(frame, "picture");
+    std::weak_ptr<ProfileScreen> weak = std::static_pointer_cast<ProfileScreen>(sharedDisplayObject());
+    PictureManager::loadOtherUserPicture(facebookId, brimId,
+        [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
+            if (auto self = weak.lock())
+                self->onPictureLoaded(data, container);
+        },
+        picture, true);
+    picture->gotoAndStop(7);
+    frame->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::onBigPictureClicked);
 }
 
 std::string ProfileScreen::getDisplayedTimeFromTimestamp(double timestamp)
@@ -186,30 +176,27 @@ void ProfileScreen::onPictureLoaded(
 
 void ProfileScreen::setupUserReachibility(bool layoutOnly)
 {
-    auto description = textChild(_profile, "description");
-    auto share = child(_profile, "shareInteraction");
-    auto challengeBlock = child(_profile, "challengeInteraction");
-    auto chatStats = child(_profile, "chatStatsInteraction");
-    auto activity = child(_profile, "activity");
-    double y = std::max(description ? description->y() + description->textHeight() + 5 : 0, 180.0) + 20;
+    auto description = requirePart<rt::TextField>(_profile, "description");
+    auto share = requirePart<rt::MovieClip>(_profile, "shareInteraction");
+    auto challengeBlock = requirePart<rt::MovieClip>(_profile, "challengeInteraction");
+    auto chatStats = requirePart<rt::MovieClip>(_profile, "chatStatsInteraction");
+    auto activity = requirePart<rt::MovieClip>(_profile, "activity");
+    double y = std::max(description->y() + description->textHeight() + 5, 180.0) + 20;
     if (_isOwnProfile) {
-        if (share)
-            share->setY(y);
+        share->setY(y);
         if (!layoutOnly) {
             show(chatStats, false);
             show(challengeBlock, false);
             show(share, true);
-            auto shareButton = child(share, "shareButton");
-            if (!_shareWired) {
-                listen(shareButton, rt::MouseEvent::CLICK, &ProfileScreen::shareInfo);
-                listenPress(shareButton);
-                _shareWired = true;
-            }
-            setTranslated(textChild(share, "description"), "SHARE_INFO_EXPLANATION");
-            setTranslated(textChild(shareButton, "text"), "SHARE_INFO_BTN");
+            auto shareButton = requirePart<rt::MovieClip>(share, "shareButton");
+            // Added again on each refresh, a handler stays one: the runtime keeps a screen's method once.
+            shareButton->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::shareInfo);
+            shareButton->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
+            setTranslated(requirePart<rt::TextField>(share, "description"), "SHARE_INFO_EXPLANATION");
+            setTranslated(requirePart<rt::TextField>(shareButton, "text"), "SHARE_INFO_BTN");
         }
-        auto compatibility = activityItem("musicCompatibility");
-        y += (share ? share->height() : 0) + 15 - (compatibility ? compatibility->height() : 0);
+        auto compatibility = requirePart<rt::MovieClip>(_profile, "activity.musicCompatibility");
+        y += share->height() + 15 - compatibility->height();
     } else if (_pvpStatus) {
         show(share, false);
         bool applied = false;
@@ -226,19 +213,15 @@ void ProfileScreen::setupUserReachibility(bool layoutOnly)
             _turnToPlay->setY(y);
             y += _turnToPlay->height() + 30;
         }
-        if (chatStats) {
-            chatStats->setY(y);
-            if (!layoutOnly)
-                setupUserReachibilityForChat();
-            y = chatStats->y() + chatStats->height() + 15;
-        }
+        chatStats->setY(y);
+        if (!layoutOnly)
+            setupUserReachibilityForChat();
+        y = chatStats->y() + chatStats->height() + 15;
     } else {
         show(share, false);
-        if (challengeBlock) {
-            challengeBlock->setY(y);
-            if (!layoutOnly)
-                setupUserReachibilityForChallenge();
-        }
+        challengeBlock->setY(y);
+        if (!layoutOnly)
+            setupUserReachibilityForChallenge();
         if (_turnToPlay) {
             _turnToPlay->setY(y);
             y += _turnToPlay->height() + 30;
@@ -246,10 +229,8 @@ void ProfileScreen::setupUserReachibility(bool layoutOnly)
         if (_acceptanceTextfield)
             y = _acceptanceTextfield->y() + _acceptanceTextfield->height() + 15;
     }
-    if (activity) {
-        activity->setVisible(_profileDetails != nullptr || (_profileId && _profileId->getOpponentId()));
-        activity->setY(y);
-    }
+    activity->setVisible(_profileDetails != nullptr || (_profileId && _profileId->getOpponentId()));
+    activity->setY(y);
 }
 
 namespace {
@@ -290,11 +271,10 @@ void ProfileScreen::setupTurnToPlay()
     _turnToPlay = rt::Sprite::create();
     auto button = SymbolLibrary::instance().createAs<rt::MovieClip>("GreenButton");
     button->setX(-278);
-    auto label = textChild(button, "text");
-    setTranslated(label ? label : textChild(button, "textfield"), "PLAY_BTN");
+    setTranslated(requirePart<rt::TextField>(button, "textfield"), "PLAY_BTN");
     button->setCacheAsBitmap(true);
-    listen(button, rt::MouseEvent::CLICK, &ProfileScreen::startUserTurn);
-    listenPress(button);
+    button->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::startUserTurn);
+    button->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
     _turnToPlay->addChild(button);
     auto text = codeText(575, 47, "Futura Medium", 28, 0x7C828D);
     text->setX(-286);
@@ -307,10 +287,10 @@ void ProfileScreen::setupTurnToPlay()
 
 void ProfileScreen::setupUserReachibilityForChallenge()
 {
-    auto block = child(_profile, "challengeInteraction");
-    show(child(_profile, "chatStatsInteraction"), false);
-    auto itemOwned = child(block, "numberItemOwned");
-    auto itemNote = textChild(block, "itemNote");
+    auto block = requirePart<rt::MovieClip>(_profile, "challengeInteraction");
+    show(requirePart<rt::MovieClip>(_profile, "chatStatsInteraction"), false);
+    auto itemOwned = requirePart<rt::MovieClip>(block, "numberItemOwned");
+    auto itemNote = requirePart<rt::TextField>(block, "itemNote");
     if (!_profileDetails || !_profileDetails->canBeChallenged()) {
         show(block, false);
         show(itemOwned, false);
@@ -335,46 +315,49 @@ void ProfileScreen::setupUserReachibilityForChallenge()
     bool free = pvp && pvp->canChallengeWithoutPowerup(_profileId ? _profileId->getOpponentFacebookId() : std::nullopt);
     show(itemOwned, !free);
     show(itemNote, !free);
+    // A return from the history enrols the count again: the last stay's end let it go.
+    if (!_powerUpCount && arrived()) {
+        std::weak_ptr<PowerUpCount> weakCount = requirePart<PowerUpCount>(block, "numberItemOwned");
+        _powerUpCount = std::make_shared<PowerUpUIManager::SetCount>([weakCount](unsigned int n) {
+            if (auto c = weakCount.lock())
+                c->setCount(n);
+        });
+        _subscriptions.enrol(
+            _powerUpCount, &PowerUpUIManager::addSetCountInstance, &PowerUpUIManager::removeSetCountInstance);
+    }
     if (!_challengeWired) {
         _challengeWired = true;
-        if (auto count = std::dynamic_pointer_cast<PowerUpCount>(itemOwned)) {
-            std::weak_ptr<PowerUpCount> weakCount = count;
-            _powerUpCount = std::make_shared<PowerUpUIManager::SetCount>([weakCount](unsigned int n) {
-                if (auto c = weakCount.lock())
-                    c->setCount(n);
-            });
-            PowerUpUIManager::addSetCountInstance(_powerUpCount);
-        }
-        auto button = child(block, "challengeButton");
-        listen(button, rt::MouseEvent::CLICK, &ProfileScreen::challenge);
-        listenPress(button);
-        setTranslated(textChild(button, "textfield"), "CHALLENGE_BTN");
+        auto button = requirePart<rt::MovieClip>(block, "challengeButton");
+        button->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::challenge);
+        button->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
+        setTranslated(requirePart<rt::TextField>(button, "textfield"), "CHALLENGE_BTN");
     }
     block->setCacheAsBitmap(true);
 }
 
 void ProfileScreen::setupUserReachibilityForChat()
 {
-    auto block = child(_profile, "chatStatsInteraction");
-    show(child(_profile, "challengeInteraction"), false);
+    auto block = requirePart<rt::MovieClip>(_profile, "chatStatsInteraction");
+    show(requirePart<rt::MovieClip>(_profile, "challengeInteraction"), false);
     show(block, true);
     if (_chatStatsWired)
         return;
     _chatStatsWired = true;
-    auto stats = child(block, "statsButton");
-    auto chat = child(block, "chatButton");
-    listen(stats, rt::MouseEvent::CLICK, &ProfileScreen::showStats);
-    listen(chat, rt::MouseEvent::CLICK, &ProfileScreen::showChat);
-    listenPress(stats);
-    listenPress(chat);
-    setTranslated(textChild(stats, "textfield"), "STATS_BTN");
-    setTranslated(textChild(chat, "textfield"), "STRANGER_CHAT_BTN");
-    if (_pvpStatus && chat) {
+    auto stats = requirePart<rt::MovieClip>(block, "statsButton");
+    auto chat = requirePart<rt::MovieClip>(block, "chatButton");
+    stats->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showStats);
+    chat->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showChat);
+    stats->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
+    chat->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
+    setTranslated(requirePart<rt::TextField>(stats, "textfield"), "STATS_BTN");
+    setTranslated(requirePart<rt::TextField>(chat, "textfield"), "STRANGER_CHAT_BTN");
+    if (_pvpStatus) {
         std::shared_ptr<rt::MovieClip> badge;
         int unread = _pvpStatus->getUnreadMessageCount();
         if (unread >= 1) {
             badge = SymbolLibrary::instance().createAs<rt::MovieClip>("UnreadMessageIndicator");
-            setPlain(textChild(badge, "messageAmount"), unread >= 100 ? "99+" : rt::numberToString(unread));
+            setPlain(requirePart<rt::TextField>(badge, "messageAmount"),
+                unread >= 100 ? "99+" : rt::numberToString(unread));
         } else if (_pvpStatus->hasAlreadyChatAgainstOpponent()) {
             badge = SymbolLibrary::instance().createAs<rt::MovieClip>("ChatMessageIndicator");
         }
@@ -415,14 +398,11 @@ void ProfileScreen::setupBrimData()
             }
             self->_brimId = user->id();
             if (GameConstants::isNatterlyOut) {
-                auto button = self->child(self->_profile, "natterlyButton");
-                if (auto hit = ScreenArt::child(button, "hitArea"))
-                    hit->setAlpha(0);
+                auto button = self->requirePart<rt::MovieClip>(self->_profile, "natterlyButton");
+                requirePart(button, "hitArea")->setAlpha(0);
                 show(button, usesApp);
-                if (button && usesApp) {
-                    self->_controls.stopListening(button, rt::MouseEvent::CLICK);
-                    self->listen(button, rt::MouseEvent::CLICK, &ProfileScreen::onNatterlyButtonClick);
-                }
+                if (usesApp)
+                    button->addEventListener(rt::MouseEvent::CLICK, self.get(), &ProfileScreen::onNatterlyButtonClick);
             }
         });
     } catch (const std::exception& error) {

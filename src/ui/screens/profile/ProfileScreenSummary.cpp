@@ -69,33 +69,26 @@ using namespace profilepage;
 
 void ProfileScreen::setupUserMusicCompatibility()
 {
-    auto item = activityItem("musicCompatibility");
-    if (!item)
-        return;
+    auto item = requirePart<rt::MovieClip>(_profile, "activity.musicCompatibility");
     if (_isOwnProfile) {
         item->setVisible(false);
         return;
     }
     int n = _profileDetails->getMusicCompatibilityNumber();
-    auto meter = child(item, "compatibility");
-    if (meter)
-        MusicCompatibilityManager::setCompatibilityNumber(n, meter, textChild(meter, "amount"));
+    auto meter = requirePart<rt::MovieClip>(item, "compatibility");
+    MusicCompatibilityManager::setCompatibilityNumber(n, meter, requirePart<rt::TextField>(meter, "amount"));
     if (auto button = std::dynamic_pointer_cast<MusicCompatibilityButton>(item))
         button->setIsHighRange(MusicCompatibilityManager::isHighRange(n));
-    setTranslated(textChild(item, "textfield"), "MUSIC_COMPATIBILITY_LABEL");
+    setTranslated(requirePart<rt::TextField>(item, "textfield"), "MUSIC_COMPATIBILITY_LABEL");
     item->setMouseChildren(false);
-    _controls.stopListening(item, rt::MouseEvent::CLICK);
-    _controls.stopListening(item, rt::MouseEvent::MOUSE_DOWN);
-    listen(item, rt::MouseEvent::CLICK, &ProfileScreen::showMusicCompatibility);
-    listenPress(item);
+    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showMusicCompatibility);
+    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
     item->setCacheAsBitmap(true);
 }
 
 void ProfileScreen::setupUserCurrentOpponents()
 {
-    auto item = activityItem("opponents");
-    if (!item)
-        return;
+    auto item = requirePart<rt::MovieClip>(_profile, "activity.opponents");
     auto& opponents = _profileDetails->opponents();
     const int n = static_cast<int>(opponents.size());
     ProfileSorting::sortByFacebookId(opponents);
@@ -109,8 +102,8 @@ void ProfileScreen::setupUserCurrentOpponents()
         photo->setY(66);
         photo->gotoAndStop(8);
         item->addChild(photo);
-        auto picture = child(photo, "picture");
-        if (opponent && picture) {
+        auto picture = requirePart<rt::MovieClip>(photo, "picture");
+        if (opponent) {
             PictureManager::loadOtherUserPicture(textOf(opponent->getFacebookId()), textOf(opponent->getOpponentBrimId()),
                 [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
                     ProfilePageParts::addPhoto(data, container, 70);
@@ -118,21 +111,17 @@ void ProfileScreen::setupUserCurrentOpponents()
                 picture, false);
         }
     }
-    setTranslated(textChild(item, "textfield"), "CURRENT_OPPONENTS_LABEL");
-    setPlain(textChild(item, "amount"), rt::numberToString(n));
+    setTranslated(requirePart<rt::TextField>(item, "textfield"), "CURRENT_OPPONENTS_LABEL");
+    setPlain(requirePart<rt::TextField>(item, "amount"), rt::numberToString(n));
     item->setMouseChildren(false);
-    _controls.stopListening(item, rt::MouseEvent::CLICK);
-    _controls.stopListening(item, rt::MouseEvent::MOUSE_DOWN);
-    listen(item, rt::MouseEvent::CLICK, &ProfileScreen::showCurrentOpponents);
-    listenPress(item);
+    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showCurrentOpponents);
+    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
 }
 
 void ProfileScreen::setupUserLikedSongs()
 {
-    auto item = activityItem("likes");
-    auto activity = child(_profile, "activity");
-    if (!item || !activity)
-        return;
+    auto item = requirePart<rt::MovieClip>(_profile, "activity.likes");
+    auto activity = requirePart<rt::MovieClip>(_profile, "activity");
     const auto& songs = _profileDetails->getLikes();
     const int n = _profileDetails->getNumberOfLikes();
     removeNamed(item, "likedCover");
@@ -167,13 +156,11 @@ void ProfileScreen::setupUserLikedSongs()
             }
             item->addChild(cover);
         }
-        setTranslated(textChild(item, "textfield"), "LIKED_SONGS_LABEL");
-        setPlain(textChild(item, "amount"), rt::numberToString(n));
+        setTranslated(requirePart<rt::TextField>(item, "textfield"), "LIKED_SONGS_LABEL");
+        setPlain(requirePart<rt::TextField>(item, "amount"), rt::numberToString(n));
         item->setMouseChildren(false);
-        _controls.stopListening(item, rt::MouseEvent::CLICK);
-        _controls.stopListening(item, rt::MouseEvent::MOUSE_DOWN);
-        listen(item, rt::MouseEvent::CLICK, &ProfileScreen::showLikes);
-        listenPress(item);
+        item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showLikes);
+        item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
         return;
     }
     item->setVisible(false);
@@ -183,56 +170,46 @@ void ProfileScreen::setupUserLikedSongs()
     _noLikesButton->setName("noLikes");
     _noLikesButton->setX(item->x());
     _noLikesButton->setY(item->y());
-    setTranslated(textChild(_noLikesButton, "textfield"), "LIKED_SONGS_LABEL");
-    setPlain(textChild(_noLikesButton, "amount"), "0");
+    setTranslated(requirePart<rt::TextField>(_noLikesButton, "textfield"), "LIKED_SONGS_LABEL");
+    setPlain(requirePart<rt::TextField>(_noLikesButton, "amount"), "0");
     _noLikesButton->setMouseChildren(false);
-    listen(_noLikesButton, rt::MouseEvent::CLICK, &ProfileScreen::askForLikesPopup);
-    listenPress(_noLikesButton);
+    _noLikesButton->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::askForLikesPopup);
+    _noLikesButton->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
     activity->addChild(_noLikesButton);
     for (const char* name : {"playlists", "achievements", "highScore"}) {
-        if (auto below = activityItem(name))
-            below->setY(below->y() - 85);
+        auto below = requirePart<rt::MovieClip>(activity, name);
+        below->setY(below->y() - 85);
     }
 }
 
 void ProfileScreen::setupUserPlaylistsOwned()
 {
-    auto item = activityItem("playlists");
-    if (!item)
-        return;
-    setTranslated(textChild(item, "textfield"), "PLAYLISTS_OWNED_LABEL");
-    setPlain(textChild(item, "amount"), rt::numberToString(_profileDetails->getPlaylistsNumber()));
+    auto item = requirePart<rt::MovieClip>(_profile, "activity.playlists");
+    setTranslated(requirePart<rt::TextField>(item, "textfield"), "PLAYLISTS_OWNED_LABEL");
+    setPlain(requirePart<rt::TextField>(item, "amount"), rt::numberToString(_profileDetails->getPlaylistsNumber()));
     item->setMouseChildren(false);
-    _controls.stopListening(item, rt::MouseEvent::CLICK);
-    listen(item, rt::MouseEvent::CLICK, &ProfileScreen::showPlaylists);
+    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showPlaylists);
 }
 
 void ProfileScreen::setupUserAchievements()
 {
-    auto item = activityItem("achievements");
-    if (!item)
-        return;
-    setTranslated(textChild(item, "textfield"), "ACHIEVEMENTS_TITLE");
-    setPlain(textChild(item, "amount"),
+    auto item = requirePart<rt::MovieClip>(_profile, "activity.achievements");
+    setTranslated(requirePart<rt::TextField>(item, "textfield"), "ACHIEVEMENTS_TITLE");
+    setPlain(requirePart<rt::TextField>(item, "amount"),
         rt::numberToString(_profileDetails->getAchievementsEarned()) + "/"
             + rt::numberToString(_profileDetails->getAchievementsNumber()));
     item->setMouseChildren(false);
-    _controls.stopListening(item, rt::MouseEvent::CLICK);
-    listen(item, rt::MouseEvent::CLICK, &ProfileScreen::showAchievements);
+    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::showAchievements);
 }
 
 void ProfileScreen::setupUserHighScore()
 {
-    auto item = activityItem("highScore");
-    if (!item)
-        return;
-    setTranslated(textChild(item, "allTimeTextfield"), "ALL_TIME_HIGH_SCORE_LABEL");
-    setTranslated(textChild(item, "weeklyTextfield"), "WEEKLY_HIGH_SCORE_LABEL");
+    auto item = requirePart<rt::MovieClip>(_profile, "activity.highScore");
+    setTranslated(requirePart<rt::TextField>(item, "allTimeTextfield"), "ALL_TIME_HIGH_SCORE_LABEL");
+    setTranslated(requirePart<rt::TextField>(item, "weeklyTextfield"), "WEEKLY_HIGH_SCORE_LABEL");
     item->setMouseChildren(false);
-    _controls.stopListening(item, rt::MouseEvent::CLICK);
-    _controls.stopListening(item, rt::MouseEvent::MOUSE_DOWN);
-    listen(item, rt::MouseEvent::CLICK, &ProfileScreen::switchHighScore);
-    listenPress(item);
+    item->addEventListener(rt::MouseEvent::CLICK, this, &ProfileScreen::switchHighScore);
+    item->addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &ProfileScreen::onMouseDown);
     renderHighScore();
     item->setCacheAsBitmap(true);
 }
@@ -243,7 +220,7 @@ void ProfileScreen::renderHighScore()
         return;
     int score = _highScoreMode == HIGH_SCORE_ALL_TIME ? _profileDetails->getHighScore()
                                                       : _profileDetails->getWeeklyHighScore();
-    setPlain(textChild(activityItem("highScore"), "scoreTextfield"), rt::numberToString(score));
+    setPlain(requirePart<rt::TextField>(_profile, "activity.highScore.scoreTextfield"), rt::numberToString(score));
 }
 
 // --- Taps ---

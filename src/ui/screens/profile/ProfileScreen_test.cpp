@@ -4,6 +4,7 @@
 #include "art/SymbolLibrary.h"
 #include "art/widgets/Button.h"
 #include "art/widgets/MusicCompatibilityButton.h"
+#include "art/widgets/PowerUpCount.h"
 #include "art/widgets/ReportButton.h"
 #include "art/widgets/WidgetBases.h"
 #include "async/TriggerFuture.h"
@@ -28,6 +29,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/popups/header/PowerUpUIManager.h"
 #include "ui/screens/profile/BigProfilePictureScreen.h"
 #include "ui/screens/profile/ProfileHistoryValue.h"
 #include "ui/screens/profile/ProfileSorting.h"
@@ -515,6 +517,35 @@ TEST_F(ProfileScreenTest, TheHistoryRebuildsThePageFromItsRecordWithoutARequest)
     EXPECT_EQ(rebuilt->profileDetails(), held);
     EXPECT_TRUE(rebuilt->profileView()->visible());
     EXPECT_EQ(rebuilt->highScoreMode(), "hgat");
+}
+
+// The same page left for another and shown again from the history: what it registered with the
+// header and the device for its first stay is let go as it leaves and comes back with it.
+TEST_F(ProfileScreenTest, AReturnFromTheHistoryFollowsThePowerUpsAndTakesTheBackKeyAgain)
+{
+    auto screen = open();
+    profiles.fetch->complete(details(rt::Value::object({{"canBeChallenged", true}})));
+    auto count = std::dynamic_pointer_cast<PowerUpCount>(
+        child(child(screen->profileView(), "challengeInteraction"), "numberItemOwned"));
+    ASSERT_TRUE(count);
+    auto backs = [this] { return std::count(screens->calls.begin(), screens->calls.end(), "showPreviousScreen"); };
+    for (int stay = 1; stay <= 3; ++stay) {
+        SCOPED_TRACE("stay " + std::to_string(stay));
+        EXPECT_EQ(PowerUpUIManager::getCount(), 1) << "one count enrolled, however many stays";
+        PowerUpUIManager::setPowerupAmount(10 + stay);
+        EXPECT_EQ(count->textfield->text(), std::to_string(10 + stay));
+        const auto before = backs();
+        stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+        EXPECT_EQ(backs(), before + 1) << "the back key leaves the page";
+
+        stage->removeChild(screen);
+        EXPECT_EQ(PowerUpUIManager::getCount(), 0);
+        PowerUpUIManager::setPowerupAmount(50 + stay);
+        EXPECT_EQ(count->textfield->text(), std::to_string(10 + stay)) << "off the stage the count hears nothing";
+        stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+        EXPECT_EQ(backs(), before + 1) << "off the stage the back key is not the page's";
+        stage->addChild(screen);
+    }
 }
 
 TEST(SendingMessageTootlip, BannersKeepTheirSizeAndKeys)

@@ -38,6 +38,7 @@
 #include "ui/popups/ConfirmPlaylistDeactivationPopUp.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
 #include "ui/shop/ShopClasses.h"
 
@@ -51,11 +52,6 @@ IScreenManager* screens()
 {
     IGame* game = IGame::instance();
     return game ? game->screenManager().get() : nullptr;
-}
-
-std::shared_ptr<rt::MovieClip> row(const std::shared_ptr<rt::MovieClip>& info, int index)
-{
-    return SongPageArt::clip(info, "song" + std::to_string(index));
 }
 
 } // namespace
@@ -172,7 +168,7 @@ void PlaylistInfoScreen::displayActivationState(bool activated)
     if (!_genre || activated == _genre->isActivated())
         return;
     activated ? _genre->activate() : _genre->deactivate();
-    if (auto onOff = SongPageArt::clip(_screen, "onOffSwitch"))
+    if (auto onOff = part<rt::MovieClip>(_screen, "onOffSwitch", "only an owned playlist's frame has the switch"))
         onOff->gotoAndPlay(activated ? "OffToOn" : "OnToOff");
 }
 
@@ -200,10 +196,10 @@ void PlaylistInfoScreen::destroyCurrentSongs()
 
 void PlaylistInfoScreen::disablePagingIfNeeded(bool hasReachedEnd)
 {
-    if (auto right = ScreenArt::child<SendButton>(_screen, "rightArrow"))
-        right->setDisable(hasReachedEnd);
-    if (auto left = ScreenArt::child<SendButton>(_screen, "leftArrow"))
-        left->setDisable(_pageNumber == 0);
+    if (!_screen)
+        return; // a page of songs before the page was drawn
+    requirePart<SendButton>(_screen, "rightArrow")->setDisable(hasReachedEnd);
+    requirePart<SendButton>(_screen, "leftArrow")->setDisable(_pageNumber == 0);
 }
 
 void PlaylistInfoScreen::drawPlaylistInfo()
@@ -217,51 +213,44 @@ void PlaylistInfoScreen::drawPlaylistInfo()
                 if (auto self = weak.lock())
                     self->onPlaylistPictureLoaded(data, container);
             },
-            SongPageArt::clip(_screen, "playlistPicture"), false);
+            requirePart(_screen, "playlistPicture"), false);
     } else {
         Logger::warn(TAG, "the playlist's picture name is no file name: no cover shown");
     }
 
     auto mastery = MasteryManager::getMasteryFromXp(_genre->getXp());
-    if (auto stars = ScreenArt::child<MasteryMeter>(_screen, "stars"))
-        stars->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
+    requirePart<MasteryMeter>(_screen, "stars")->setLevelAndCompletion(mastery.getLevel(), mastery.getCompletion());
 
-    if (auto newButton = SongPageArt::clip(_screen, "newButton")) {
-        newButton->setVisible(false);
-        if (_genre->createdAt > 0) {
-            newButton->setVisible(true);
-            if (auto label = SongPageArt::field(newButton, "textfield"))
-                TranslationManager::setText(label, "NEW_LABEL");
-        }
+    auto newButton = requirePart(_screen, "newButton");
+    newButton->setVisible(false);
+    if (_genre->createdAt > 0) {
+        newButton->setVisible(true);
+        TranslationManager::setText(requirePart<rt::TextField>(newButton, "textfield"), "NEW_LABEL");
     }
 
     if (_genre->isOwned()) {
         _screen->gotoAndStop("owned");
-        if (auto active = SongPageArt::field(_screen, "activeTextfield"))
-            TranslationManager::setText(active, "PLAYLIST_ACTIVATED");
-        auto onOff = SongPageArt::clip(_screen, "onOffSwitch");
+        auto active = requirePart<rt::TextField>(_screen, "activeTextfield");
+        TranslationManager::setText(active, "PLAYLIST_ACTIVATED");
+        auto onOff = requirePart<rt::MovieClip>(_screen, "onOffSwitch");
         if (_showOnOffButton) {
-            if (onOff) {
-                onOff->gotoAndStop(_genre->isActivated() ? "On" : "Off");
-                onOff->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onSwitchClick);
-            }
+            onOff->gotoAndStop(_genre->isActivated() ? "On" : "Off");
+            onOff->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onSwitchClick);
         } else {
-            if (onOff)
-                onOff->setVisible(false);
-            if (auto active = SongPageArt::field(_screen, "activeTextfield"))
-                active->setVisible(false);
+            onOff->setVisible(false);
+            active->setVisible(false);
         }
-    } else if (auto purchase = SongPageArt::clip(_screen, "purchaseButton")) {
+    } else if (auto purchase = part<rt::MovieClip>(
+                   _screen, "purchaseButton", "only the frame for sale has it, not the free-try frame")) {
         IGame* game = IGame::instance();
         auto user = game ? game->getUser() : nullptr;
         const bool freeOffer = user && user->getNumberOfFreePlaylistsAvailable() >= 1;
-        if (auto label = SongPageArt::field(purchase, "text")) {
-            if (freeOffer)
-                TranslationManager::setText(label, "FEATURED_FREE");
-            else
-                FontManager::setFormatedText(label, std::to_string(_genre->getPrice()));
-            UIUtils::reduceFontSizeIfWidthTooBig(label, 5);
-        }
+        auto label = requirePart<rt::TextField>(purchase, "text");
+        if (freeOffer)
+            TranslationManager::setText(label, "FEATURED_FREE");
+        else
+            FontManager::setFormatedText(label, std::to_string(_genre->getPrice()));
+        UIUtils::reduceFontSizeIfWidthTooBig(label, 5);
         purchase->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onBuy);
         purchase->setMouseChildren(false);
     }
@@ -270,14 +259,12 @@ void PlaylistInfoScreen::drawPlaylistInfo()
     auto user = game ? game->getUser() : nullptr;
     if (_playlist && _playlist->isNewRelease() && !(user && user->hasTriedNewRelease(_genre->getId().value_or("")))) {
         _screen->gotoAndStop("tryForFree");
-        if (auto tryButton = SongPageArt::clip(_screen, "tryForFreeButton")) {
-            if (auto label = SongPageArt::field(tryButton, "text"))
-                TranslationManager::setText(label, "TRY_IT_FREE");
-            tryButton->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onTryForFreeButtonClick);
-        }
+        auto tryButton = requirePart(_screen, "tryForFreeButton");
+        if (auto label = part<rt::TextField>(tryButton, "text", "the free-try art names its caption textfield"))
+            TranslationManager::setText(label, "TRY_IT_FREE");
+        tryButton->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onTryForFreeButtonClick);
     }
-    if (auto title = SongPageArt::field(_screen, "playlistTitle"))
-        FontManager::setFormatedText(title, _genre->getName().value_or(""));
+    FontManager::setFormatedText(requirePart<rt::TextField>(_screen, "playlistTitle"), _genre->getName().value_or(""));
 }
 
 void PlaylistInfoScreen::onPlaylistPictureLoaded(
@@ -298,30 +285,26 @@ void PlaylistInfoScreen::drawSongs()
 {
     ReplayMusicButtonManager::stopSongPlayback();
     PictureManager::resetArtwork();
+    if (!_screen)
+        return; // the rows are drawn once the page is
     const int shown = std::min<int>(static_cast<int>(_currentSongs.size()), SONGS_PER_PAGE);
     for (int i = 0; i < SONGS_PER_PAGE; ++i) {
-        auto songRow = row(_screen, i);
-        if (!songRow)
-            continue;
+        auto songRow = requirePart<rt::MovieClip>(_screen, "song" + std::to_string(i));
         if (i >= shown) {
             songRow->setVisible(false);
             continue;
         }
         const auto& song = _currentSongs[static_cast<std::size_t>(i)];
         songRow->setVisible(true);
-        if (auto artist = SongPageArt::field(songRow, "artist"))
-            FontManager::setFormatedText(artist, song->getArtist().value_or(""));
-        if (auto title = SongPageArt::field(songRow, "title"))
-            FontManager::setFormatedText(title, shortTitle(song->getTitle().value_or("")));
-        auto playButton = ScreenArt::child<BasePlayMusicButton>(songRow, "playButton");
-        if (playButton)
-            playButton->stop();
-        if (auto picture = SongPageArt::clip(SongPageArt::clip(songRow, "cover"), "picture")) {
-            picture->removeChildren();
-            PictureManager::loadArtwork(song.get(), &PlaylistInfoScreen::onPictureLoaded, picture, false);
-        }
-        if (playButton)
-            ReplayMusicButtonManager::setupPlayMusicButton(playButton, song);
+        FontManager::setFormatedText(requirePart<rt::TextField>(songRow, "artist"), song->getArtist().value_or(""));
+        FontManager::setFormatedText(
+            requirePart<rt::TextField>(songRow, "title"), shortTitle(song->getTitle().value_or("")));
+        auto playButton = requirePart<BasePlayMusicButton>(songRow, "playButton");
+        playButton->stop();
+        auto picture = requirePart<rt::MovieClip>(songRow, "cover.picture");
+        picture->removeChildren();
+        PictureManager::loadArtwork(song.get(), &PlaylistInfoScreen::onPictureLoaded, picture, false);
+        ReplayMusicButtonManager::setupPlayMusicButton(playButton, song);
         songRow->setMouseChildren(false);
         std::weak_ptr<BasePlayMusicButton> weakButton = playButton;
         songRow->addEventListener(rt::MouseEvent::CLICK, std::weak_ptr<rt::MovieClip>(songRow), [weakButton] {
@@ -352,10 +335,9 @@ void PlaylistInfoScreen::onPictureLoaded(
 
 void PlaylistInfoScreen::wireArrows()
 {
-    if (auto right = SongPageArt::clip(_screen, "rightArrow"))
-        right->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onNextPage);
-    if (auto left = SongPageArt::clip(_screen, "leftArrow"))
-        left->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onPreviousPage);
+    requirePart(_screen, "rightArrow")->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onNextPage);
+    requirePart(_screen, "leftArrow")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &PlaylistInfoScreen::onPreviousPage);
 }
 
 void PlaylistInfoScreen::onNextPage()
@@ -467,8 +449,8 @@ void PlaylistInfoScreen::onTryForFreeButtonClick()
     if (game)
         game->logEvent(
             "Shop Try for Free Click", rt::Value::object({{"playlistName", rt::Value(_genre->getName().value_or(""))}}));
-    if (auto tryButton = SongPageArt::clip(_screen, "tryForFreeButton"))
-        tryButton->gotoAndStop("clicked");
+    // Heard on the free-try button alone, which shows on the free-try frame.
+    requirePart<rt::MovieClip>(_screen, "tryForFreeButton")->gotoAndStop("clicked");
     rt::Value o = _genre->toObject();
     o.set("id", o.get("genreId"));
     o.set("name", o.get("genreName"));
@@ -497,9 +479,9 @@ void PlaylistInfoScreen::onBuy()
     _lastBuyIntentTimestamp = now;
 }
 
-void PlaylistInfoScreen::onRemovedFromStage(rt::Event& event)
+void PlaylistInfoScreen::onLeave()
 {
-    GenericShopScreen::onRemovedFromStage(event);
+    GenericShopScreen::onLeave();
     stopTimer();
     ReplayMusicButtonManager::stopSongPlayback();
     destroyCurrentSongs();

@@ -56,7 +56,7 @@ public:
 
 protected:
     void setup() override;
-    void onRemovedFromStage(rt::Event& event) override;
+    void onLeave() override;
 
 private:
     PlaylistInfoScreen(const std::string& playlistId, const std::string& refScreen, bool showOnOffButton);

@@ -11,13 +11,13 @@
 #include "runtime/display/TextField.h"
 #include "runtime/json/JSON.h"
 #include "runtime/loop/Event.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/NativeText.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
 
 #include <array>
@@ -83,8 +83,6 @@ std::string_view ReportSongScreen::reasonValue(std::string_view key)
 std::shared_ptr<ReportSongScreen> ReportSongScreen::create(std::shared_ptr<Song> song, const std::string& playlist)
 {
     std::shared_ptr<ReportSongScreen> screen(new ReportSongScreen(std::move(song), playlist));
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &ReportSongScreen::addedToStage);
-    screen->addEventListener(rt::Event::REMOVED_FROM_STAGE, screen.get(), &ReportSongScreen::removedFromStage);
     return screen;
 }
 
@@ -111,9 +109,12 @@ void ReportSongScreen::registerScreen(ScreenRegistry& registry)
 
 std::string ReportSongScreen::defaultCommentsText() const { return TranslationManager::getText("REPORT_SONG_COMMENTS"); }
 
-std::shared_ptr<rt::MovieClip> ReportSongScreen::dropDown() const { return SongPageArt::clip(_reportSong, "dropDown"); }
+std::shared_ptr<rt::MovieClip> ReportSongScreen::dropDown() const
+{
+    return requirePart<rt::MovieClip>(_reportSong, "dropDown");
+}
 
-void ReportSongScreen::addedToStage()
+void ReportSongScreen::onArrive()
 {
     std::weak_ptr<ReportSongScreen> weak = std::static_pointer_cast<ReportSongScreen>(sharedDisplayObject());
     // Shown again from the history: one header over one form.
@@ -123,13 +124,9 @@ void ReportSongScreen::addedToStage()
         removeChild(_reportSong);
     _sending = false;
     _header = SongPageArt::makeHeader("REPORT_SONG");
-    if (auto backButton = SongPageArt::clip(_header, "backButton"))
-        backButton->addEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::back);
+    requirePart(_header, "backButton")->addEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::back);
     addChild(_header);
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto self = weak.lock())
-            self->back();
-    });
+    _subscriptions.backKey([this](rt::KeyboardEvent&) { back(); });
 
     _reportSong = SymbolLibrary::instance().createAs<rt::MovieClip>("ReportSongMc");
     _reportSong->setScaleX(SongPageArt::scaleRatio());
@@ -138,35 +135,29 @@ void ReportSongScreen::addedToStage()
     _reportSong->setY(UIUtils::stageHeight * 0.5);
     addChild(_reportSong);
 
-    if (auto list = dropDown())
-        if (auto clickArea = ScreenArt::child(list, "clickArea"))
-            clickArea->addEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::onClickDropDown);
+    requirePart(dropDown(), "clickArea")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::onClickDropDown);
 
-    if (auto field = SongPageArt::field(SongPageArt::clip(_reportSong, "commentText"), "text")) {
-        auto comment = NativeText::replaceInstance(field, std::string(COMMENT_ID),
-            [weak](const std::shared_ptr<NativeText>&) {
-                if (auto self = weak.lock())
-                    self->onCommentFocusIn();
-            },
-            rt::Value::null(), std::nullopt, 5, false);
-        comment->onFocusOutCallback = [weak](const std::shared_ptr<NativeText>&) {
+    auto comment = NativeText::replaceInstance(requirePart<rt::TextField>(_reportSong, "commentText.text"),
+        std::string(COMMENT_ID),
+        [weak](const std::shared_ptr<NativeText>&) {
             if (auto self = weak.lock())
-                self->onCommentFocusOut();
-        };
-        comment->setText(defaultCommentsText());
-    }
+                self->onCommentFocusIn();
+        },
+        rt::Value::null(), std::nullopt, 5, false);
+    comment->onFocusOutCallback = [weak](const std::shared_ptr<NativeText>&) {
+        if (auto self = weak.lock())
+            self->onCommentFocusOut();
+    };
+    comment->setText(defaultCommentsText());
 
-    auto sendButton = SongPageArt::clip(_reportSong, "sendButton");
-    if (sendButton)
-        sendButton->addEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::onClickSend);
+    auto sendButton = requirePart<rt::MovieClip>(_reportSong, "sendButton");
+    sendButton->addEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::onClickSend);
 
     _reason = 0;
-    if (auto mainText = SongPageArt::field(dropDown(), "mainText"))
-        TranslationManager::setText(mainText, _keys[0]);
-    if (auto why = SongPageArt::field(_reportSong, "whyText"))
-        TranslationManager::setText(why, "REPORT_SONG_WHY");
-    if (auto label = SongPageArt::field(sendButton, "textfield"))
-        TranslationManager::setText(label, "REPORT_SONG_SEND_REPORT");
+    TranslationManager::setText(requirePart<rt::TextField>(dropDown(), "mainText"), _keys[0]);
+    TranslationManager::setText(requirePart<rt::TextField>(_reportSong, "whyText"), "REPORT_SONG_WHY");
+    TranslationManager::setText(requirePart<rt::TextField>(sendButton, "textfield"), "REPORT_SONG_SEND_REPORT");
 }
 
 void ReportSongScreen::onCommentFocusIn()
@@ -188,8 +179,6 @@ void ReportSongScreen::onClickDropDown()
     if (_sending)
         return;
     auto list = dropDown();
-    if (!list)
-        return;
     if (list->currentFrame() != 1) {
         collapseDropDown();
         return;
@@ -207,11 +196,10 @@ void ReportSongScreen::onClickDropDown()
     for (std::size_t h = 1; h < _keys.size(); ++h, ++i) {
         if (i == _reason)
             ++i;
-        auto button = SongPageArt::clip(list, "button" + std::to_string(h));
-        if (!button)
-            continue;
-        if (auto label = SongPageArt::field(button, "textfield"))
-            TranslationManager::setText(label, _keys[static_cast<std::size_t>(i)]);
+        // The open list shows one button per other reason: five with a playlist, four without.
+        auto button = requirePart<rt::MovieClip>(list, "button" + std::to_string(h));
+        TranslationManager::setText(
+            requirePart<rt::TextField>(button, "textfield"), _keys[static_cast<std::size_t>(i)]);
         const int key = i;
         auto id = button->addEventListener(rt::MouseEvent::CLICK, weak, [weak, key] {
             if (auto self = weak.lock())
@@ -230,12 +218,9 @@ void ReportSongScreen::onClickDropDownButton(int key)
 void ReportSongScreen::collapseDropDown()
 {
     auto list = dropDown();
-    if (!list)
-        return;
     list->gotoAndStop(1);
     _reasonButtons.clear();
-    if (auto mainText = SongPageArt::field(list, "mainText"))
-        TranslationManager::setText(mainText, _keys[static_cast<std::size_t>(_reason)]);
+    TranslationManager::setText(requirePart<rt::TextField>(list, "mainText"), _keys[static_cast<std::size_t>(_reason)]);
     if (auto comment = NativeText::getById(COMMENT_ID)) {
         comment->unfreeze();
         comment->setVisible(true);
@@ -244,29 +229,26 @@ void ReportSongScreen::collapseDropDown()
 
 void ReportSongScreen::onClickSend()
 {
-    if (auto list = dropDown(); list && list->currentFrame() != 1) {
+    if (dropDown()->currentFrame() != 1) {
         collapseDropDown();
         return;
     }
     if (_sending)
         return;
-    auto sendButton = SongPageArt::clip(_reportSong, "sendButton");
-    if (sendButton) {
-        if (auto button = std::dynamic_pointer_cast<Button>(sendButton))
-            button->setDisabled(true);
-        if (auto label = SongPageArt::field(sendButton, "textfield"))
-            label->setText("");
-        sendButton->removeEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::onClickSend);
-        auto wheel = SymbolLibrary::instance().createAs<rt::MovieClip>("RotatingLoadingWheelCentered");
-        const double h = sendButton->height() / sendButton->scaleY();
-        const double w = sendButton->width() / sendButton->scaleX();
-        wheel->setWidth(h / 2);
-        wheel->setHeight(h / 2);
-        wheel->setX(w * 0.5);
-        wheel->setY(h * 0.5);
-        sendButton->addChild(wheel);
-        _wheel = wheel;
-    }
+    auto sendButton = requirePart<rt::MovieClip>(_reportSong, "sendButton");
+    if (auto button = std::dynamic_pointer_cast<Button>(sendButton))
+        button->setDisabled(true);
+    requirePart<rt::TextField>(sendButton, "textfield")->setText("");
+    sendButton->removeEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::onClickSend);
+    auto wheel = SymbolLibrary::instance().createAs<rt::MovieClip>("RotatingLoadingWheelCentered");
+    const double h = sendButton->height() / sendButton->scaleY();
+    const double w = sendButton->width() / sendButton->scaleX();
+    wheel->setWidth(h / 2);
+    wheel->setHeight(h / 2);
+    wheel->setX(w * 0.5);
+    wheel->setY(h * 0.5);
+    sendButton->addChild(wheel);
+    _wheel = wheel;
 
     IGame* game = IGame::instance();
     rt::Value fields = rt::Value::object({{"userId", rt::Value(game ? game->getUserId() : std::string())},
@@ -310,10 +292,9 @@ void ReportSongScreen::onSendComplete(const rt::Value& reply)
     }
     _reportSong->gotoAndStop(2);
     NativeText::dispose(COMMENT_ID);
-    if (auto thanks = SongPageArt::field(_reportSong, "thanksText"))
-        TranslationManager::setText(thanks, "REPORT_SONG_REPORT_SENT");
-    if (auto submitted = SongPageArt::field(_reportSong, "submittedText"))
-        TranslationManager::setText(submitted, "REPORT_SONG_REPORT_SENT_TEXT");
+    TranslationManager::setText(requirePart<rt::TextField>(_reportSong, "thanksText"), "REPORT_SONG_REPORT_SENT");
+    TranslationManager::setText(
+        requirePart<rt::TextField>(_reportSong, "submittedText"), "REPORT_SONG_REPORT_SENT_TEXT");
 }
 
 // Back to editing with the reason and the comment as they were.
@@ -327,16 +308,13 @@ void ReportSongScreen::onSendFailed()
 
 void ReportSongScreen::restoreSendButton()
 {
-    auto sendButton = SongPageArt::clip(_reportSong, "sendButton");
-    if (!sendButton)
-        return;
+    auto sendButton = requirePart<rt::MovieClip>(_reportSong, "sendButton");
     if (_wheel && _wheel->parent() == sendButton)
         sendButton->removeChild(_wheel);
     _wheel = nullptr;
     if (auto button = std::dynamic_pointer_cast<Button>(sendButton))
         button->setDisabled(false);
-    if (auto label = SongPageArt::field(sendButton, "textfield"))
-        TranslationManager::setText(label, "REPORT_SONG_SEND_REPORT");
+    TranslationManager::setText(requirePart<rt::TextField>(sendButton, "textfield"), "REPORT_SONG_SEND_REPORT");
     sendButton->addEventListener(rt::MouseEvent::CLICK, this, &ReportSongScreen::onClickSend);
 }
 
@@ -347,6 +325,6 @@ void ReportSongScreen::back()
         game->screenManager()->showPreviousScreen();
 }
 
-void ReportSongScreen::removedFromStage() { NativeText::dispose(COMMENT_ID); }
+void ReportSongScreen::onLeave() { NativeText::dispose(COMMENT_ID); }
 
 } // namespace brimble

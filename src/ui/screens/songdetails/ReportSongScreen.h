@@ -39,8 +39,8 @@ public:
 
 private:
     ReportSongScreen(std::shared_ptr<Song> song, const std::string& playlist);
-    void addedToStage();
-    void removedFromStage();
+    void onArrive() override;
+    void onLeave() override;
     std::string defaultCommentsText() const;
     void onCommentFocusIn();
     void onCommentFocusOut();

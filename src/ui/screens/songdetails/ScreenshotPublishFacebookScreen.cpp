@@ -13,13 +13,13 @@
 #include "runtime/loop/Timer.h"
 #include "runtime/loop/TimerEvent.h"
 #include "core/translations/FontManager.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/SendingMessageTootlipUtil.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
 
 namespace brimble {
@@ -28,7 +28,6 @@ std::shared_ptr<ScreenshotPublishFacebookScreen> ScreenshotPublishFacebookScreen
     std::shared_ptr<ScreenshotData> screenshotData)
 {
     std::shared_ptr<ScreenshotPublishFacebookScreen> screen(new ScreenshotPublishFacebookScreen(std::move(screenshotData)));
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &ScreenshotPublishFacebookScreen::onAddedToStage);
     return screen;
 }
 
@@ -53,17 +52,14 @@ void ScreenshotPublishFacebookScreen::registerScreen(ScreenRegistry& registry)
         = [](const std::shared_ptr<ScreenshotData>& data) { return create(data); };
 }
 
-void ScreenshotPublishFacebookScreen::onAddedToStage()
+void ScreenshotPublishFacebookScreen::onArrive()
 {
+    _subscriptions.backKey([this](rt::KeyboardEvent&) { back(); });
     if (_built)
         return;
     _built = true;
     std::weak_ptr<ScreenshotPublishFacebookScreen> weak
         = std::static_pointer_cast<ScreenshotPublishFacebookScreen>(sharedDisplayObject());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto self = weak.lock())
-            self->back();
-    });
 
     auto built = SongPageArt::buildScreenshotPage(
         *this, "ShareScreenshotFacebook", _screenshotData ? _screenshotData->screenshot : nullptr, 384, -100);
@@ -72,7 +68,7 @@ void ScreenshotPublishFacebookScreen::onAddedToStage()
     _screenshotBitmap = built.screenshot;
 
     _defaultComment = TranslationManager::getText("ADD_COMMENT");
-    if (auto input = ScreenArt::child<KivTextField>(_content, "textInput"); input && input->text) {
+    if (auto input = requirePart<KivTextField>(_content, "textInput"); input->text) {
         input->text->setText(_defaultComment);
         input->removeTextOnFocus = true;
         input->onEnterPressed = [weak] {
@@ -80,15 +76,13 @@ void ScreenshotPublishFacebookScreen::onAddedToStage()
                 self->showOff();
         };
     }
-    if (auto imageText = SongPageArt::field(_content, "imageText"))
-        FontManager::setFormatedText(imageText, _screenshotData ? _screenshotData->description : std::string());
-    auto showOffButton = SongPageArt::clip(_content, "showOffButton");
-    if (auto label = SongPageArt::field(showOffButton, "textfield"))
-        TranslationManager::setText(label, "SHOW_OFF");
-    if (auto backButton = SongPageArt::clip(_blueHeader, "backButton"))
-        backButton->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishFacebookScreen::back);
-    if (showOffButton)
-        showOffButton->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishFacebookScreen::showOff);
+    FontManager::setFormatedText(requirePart<rt::TextField>(_content, "imageText"),
+        _screenshotData ? _screenshotData->description : std::string());
+    auto showOffButton = requirePart(_content, "showOffButton");
+    TranslationManager::setText(requirePart<rt::TextField>(showOffButton, "textfield"), "SHOW_OFF");
+    requirePart(_blueHeader, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishFacebookScreen::back);
+    showOffButton->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishFacebookScreen::showOff);
 
     if (IGame* game = IGame::instance())
         game->logEvent("Show Screenshot Screen", rt::Value::null());
@@ -104,8 +98,8 @@ void ScreenshotPublishFacebookScreen::showOff()
     SongPageArt::placeAtBottom(sending, *_content);
     _content->addChild(sending);
 
-    auto input = ScreenArt::child<KivTextField>(_content, "textInput");
-    const std::string text = input && input->text ? input->text->text() : std::string();
+    auto input = requirePart<KivTextField>(_content, "textInput");
+    const std::string text = input->text ? input->text->text() : std::string();
     _hasEnteredCustomMsg = text != _defaultComment;
     const std::string comment = _hasEnteredCustomMsg ? text : std::string();
 
@@ -148,10 +142,9 @@ void ScreenshotPublishFacebookScreen::onUploadEnded(std::string_view type)
                 rt::Value::object({{"message", rt::Value(_hasEnteredCustomMsg ? "custom" : "default")}}));
     } else if (type == FacebookScreenshotUploader::PERMISSION_DENIED_ERROR_EVENT) {
         auto denied = SymbolLibrary::instance().createAs<rt::MovieClip>("PermissionDeniedMessage");
-        if (auto text = SongPageArt::field(denied, "permissionTextfield"))
-            TranslationManager::setText(text, "SCREENSHOT_PUBLISH_STREAM_PERMISSION_DENIED");
-        if (auto text = SongPageArt::field(denied, "postTextfield"))
-            TranslationManager::setText(text, "PUBLISH_STREAM_NAME");
+        TranslationManager::setText(
+            requirePart<rt::TextField>(denied, "permissionTextfield"), "SCREENSHOT_PUBLISH_STREAM_PERMISSION_DENIED");
+        TranslationManager::setText(requirePart<rt::TextField>(denied, "postTextfield"), "PUBLISH_STREAM_NAME");
         message = denied;
         if (game)
             game->logEvent("Screenshot Permission Denied", rt::Value::null());
@@ -179,7 +172,6 @@ void ScreenshotPublishFacebookScreen::showResult(const std::shared_ptr<rt::Displ
 
 void ScreenshotPublishFacebookScreen::close()
 {
-    MobileUIUtils::unRegisterBackButtonForAndroid();
     // Left with the back button during the upload: the page is no longer shown, so it does not go
     // back a second time.
     if (!stage())
@@ -190,7 +182,6 @@ void ScreenshotPublishFacebookScreen::close()
 
 void ScreenshotPublishFacebookScreen::back()
 {
-    MobileUIUtils::unRegisterBackButtonForAndroid();
     ScreenArt::playClick();
     if (IGame* game = IGame::instance(); game && game->screenManager())
         game->screenManager()->showPreviousScreen();

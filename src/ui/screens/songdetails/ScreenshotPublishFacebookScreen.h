@@ -39,7 +39,7 @@ private:
         : _screenshotData(std::move(screenshotData))
     {
     }
-    void onAddedToStage();
+    void onArrive() override;
     void showOff();
     void publishOnNextFrame();
     void onUploadEnded(std::string_view type);

@@ -13,13 +13,13 @@
 #include "runtime/geom/Matrix.h"
 #include "runtime/loop/Event.h"
 #include "runtime/values/Text.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/SendingMessageTootlipUtil.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
 
 #include <string>
@@ -30,7 +30,6 @@ std::shared_ptr<ScreenshotPublishTwitterScreen> ScreenshotPublishTwitterScreen::
     std::shared_ptr<ScreenshotData> screenshotData)
 {
     std::shared_ptr<ScreenshotPublishTwitterScreen> screen(new ScreenshotPublishTwitterScreen(std::move(screenshotData)));
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &ScreenshotPublishTwitterScreen::onAddedToStage);
     return screen;
 }
 
@@ -63,17 +62,14 @@ std::shared_ptr<rt::BitmapData> ScreenshotPublishTwitterScreen::pictureForTweet(
     return scaled;
 }
 
-void ScreenshotPublishTwitterScreen::onAddedToStage()
+void ScreenshotPublishTwitterScreen::onArrive()
 {
+    _subscriptions.backKey([this](rt::KeyboardEvent&) { back(); });
     if (_built)
         return;
     _built = true;
     std::weak_ptr<ScreenshotPublishTwitterScreen> weak
         = std::static_pointer_cast<ScreenshotPublishTwitterScreen>(sharedDisplayObject());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto self = weak.lock())
-            self->back();
-    });
 
     auto built = SongPageArt::buildScreenshotPage(
         *this, "ShareScreenshotTwitter", _screenshotData ? _screenshotData->screenshot : nullptr, 500, -236);
@@ -81,8 +77,8 @@ void ScreenshotPublishTwitterScreen::onAddedToStage()
     _content = built.content;
     _screenshotBitmap = built.screenshot;
 
-    auto input = ScreenArt::child<KivTextField>(_content, "textInput");
-    if (input && input->text) {
+    auto input = requirePart<KivTextField>(_content, "textInput");
+    if (input->text) {
         input->text->setText(_screenshotData ? _screenshotData->twitterDefaultText : std::string());
         input->removeTextOnFocus = false;
         input->onEnterPressed = [weak] {
@@ -93,13 +89,11 @@ void ScreenshotPublishTwitterScreen::onAddedToStage()
     }
     drawCounter();
 
-    auto showOffButton = SongPageArt::clip(_content, "showOffButton");
-    if (auto label = SongPageArt::field(showOffButton, "textfield"))
-        TranslationManager::setText(label, "SHOW_OFF");
-    if (auto back = SongPageArt::clip(_blueHeader, "backButton"))
-        back->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishTwitterScreen::back);
-    if (showOffButton)
-        showOffButton->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishTwitterScreen::showOff);
+    auto showOffButton = requirePart(_content, "showOffButton");
+    TranslationManager::setText(requirePart<rt::TextField>(showOffButton, "textfield"), "SHOW_OFF");
+    requirePart(_blueHeader, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishTwitterScreen::back);
+    showOffButton->addEventListener(rt::MouseEvent::CLICK, this, &ScreenshotPublishTwitterScreen::showOff);
 
     if (IGame* game = IGame::instance())
         game->logEvent("Show Twitter Screenshot Screen", rt::Value::null());
@@ -107,11 +101,11 @@ void ScreenshotPublishTwitterScreen::onAddedToStage()
 
 void ScreenshotPublishTwitterScreen::drawCounter()
 {
-    auto input = ScreenArt::child<KivTextField>(_content, "textInput");
-    const std::string text = input && input->text ? input->text->text() : std::string();
+    auto input = requirePart<KivTextField>(_content, "textInput");
+    const std::string text = input->text ? input->text->text() : std::string();
     const auto left = static_cast<long long>(MAX_CHARS) - static_cast<long long>(rt::utf16Length(text));
-    if (auto counter = SongPageArt::field(_content, "letterCount"))
-        counter->setText(std::to_string(left) + "/" + std::to_string(MAX_CHARS));
+    requirePart<rt::TextField>(_content, "letterCount")
+        ->setText(std::to_string(left) + "/" + std::to_string(MAX_CHARS));
 }
 
 void ScreenshotPublishTwitterScreen::onTextChanged()
@@ -132,8 +126,8 @@ void ScreenshotPublishTwitterScreen::showOff()
 
 void ScreenshotPublishTwitterScreen::onWaitingMessageOnStage()
 {
-    auto input = ScreenArt::child<KivTextField>(_content, "textInput");
-    const std::string text = input && input->text ? input->text->text() : std::string();
+    auto input = requirePart<KivTextField>(_content, "textInput");
+    const std::string text = input->text ? input->text->text() : std::string();
     auto picture = pictureForTweet(_screenshotData ? _screenshotData->screenshot : nullptr);
     AirCapabilities::instance().postPictureOnTwitter(text, picture);
     if (_waitingMessage && _waitingMessage->parent() == _content)
@@ -147,7 +141,6 @@ void ScreenshotPublishTwitterScreen::onWaitingMessageOnStage()
 void ScreenshotPublishTwitterScreen::back()
 {
     ScreenArt::playClick();
-    MobileUIUtils::unRegisterBackButtonForAndroid();
     if (IGame* game = IGame::instance(); game && game->screenManager())
         game->screenManager()->showPreviousScreen();
 }

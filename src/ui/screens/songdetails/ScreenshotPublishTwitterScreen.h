@@ -42,7 +42,7 @@ private:
         : _screenshotData(std::move(screenshotData))
     {
     }
-    void onAddedToStage();
+    void onArrive() override;
     void drawCounter();
     void onTextChanged();
     void showOff();

@@ -17,12 +17,12 @@
 #include "runtime/net/Navigation.h"
 #include "runtime/net/URLRequest.h"
 #include "core/translations/FontManager.h"
-#include "ui/MobileUIUtils.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/generic/AbstractScreen.h"
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
+#include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
 
 #include <cctype>
@@ -45,8 +45,6 @@ std::shared_ptr<SocialFeatureConcertDetailsScreen> SocialFeatureConcertDetailsSc
     std::shared_ptr<BandsInTownEventData> eventData)
 {
     std::shared_ptr<SocialFeatureConcertDetailsScreen> screen(new SocialFeatureConcertDetailsScreen(std::move(eventData)));
-    screen->addEventListener(
-        rt::Event::ADDED_TO_STAGE, screen.get(), &SocialFeatureConcertDetailsScreen::onAddedToStage);
     return screen;
 }
 
@@ -103,19 +101,16 @@ std::string SocialFeatureConcertDetailsScreen::placeLine(
     return line;
 }
 
-void SocialFeatureConcertDetailsScreen::onAddedToStage()
+void SocialFeatureConcertDetailsScreen::onArrive()
 {
-    removeEventListener(rt::Event::ADDED_TO_STAGE, this, &SocialFeatureConcertDetailsScreen::onAddedToStage);
-    std::weak_ptr<SocialFeatureConcertDetailsScreen> weak
-        = std::static_pointer_cast<SocialFeatureConcertDetailsScreen>(sharedDisplayObject());
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
-        if (auto self = weak.lock())
-            self->back();
-    });
+    _subscriptions.backKey([this](rt::KeyboardEvent&) { back(); });
+    // The page is built on the first stay; a return from the history finds it as it was left.
+    if (_header)
+        return;
 
     _header = SongPageArt::makeHeader("ON_TOUR_BTN");
-    if (auto backButton = SongPageArt::clip(_header, "backButton"))
-        backButton->addEventListener(rt::MouseEvent::CLICK, this, &SocialFeatureConcertDetailsScreen::back);
+    requirePart(_header, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &SocialFeatureConcertDetailsScreen::back);
     addChild(_header);
 
     _concertDetails = SymbolLibrary::instance().createAs<rt::MovieClip>("SocialFeatureConcertDetails");
@@ -136,40 +131,31 @@ void SocialFeatureConcertDetailsScreen::onAddedToStage()
         title = _event->title();
         venue = _event->venue();
     }
-    auto buttonVenue = SongPageArt::clip(_concertDetails, "buttonVenue");
-    auto set = [](const std::shared_ptr<rt::TextField>& field, const std::string& text) {
-        if (field)
-            FontManager::setFormatedText(field, text);
+    auto text = [this](const std::shared_ptr<rt::DisplayObject>& from, std::string_view path) {
+        return requirePart<rt::TextField>(from, path);
     };
-    set(SongPageArt::field(_concertDetails, "artistsText"), lineUp);
-    set(SongPageArt::field(_concertDetails, "dateTxt"), date);
-    set(SongPageArt::field(buttonVenue, "addrTxt1"), venue->name());
-    set(SongPageArt::field(buttonVenue, "addrText2"), placeLine(venue->city(), venue->region(), venue->country()));
-    if (auto titleField = SongPageArt::field(_concertDetails, "title")) {
-        FontManager::setFormatedText(titleField, title);
-        UIUtils::reduceFontSizeIfWidthTooBig(titleField, 10);
-    }
-    auto translate = [](const std::shared_ptr<rt::TextField>& field, std::string_view key) {
-        if (field)
-            TranslationManager::setText(field, key);
-    };
-    translate(SongPageArt::field(_concertDetails, "artistLabel"), "BANDS_LINE_UP_LABEL");
-    translate(SongPageArt::field(_concertDetails, "dateLabel"), "BANDS_DATE_LABEL");
-    translate(SongPageArt::field(buttonVenue, "venueLabel"), "BANDS_VENUE_LABEL");
-    auto actionButton = SongPageArt::clip(_concertDetails, "actionButton");
-    translate(SongPageArt::field(actionButton, "textfield"), "BANDS_BUY_TICKETS_LABEL");
+    auto buttonVenue = requirePart(_concertDetails, "buttonVenue");
+    FontManager::setFormatedText(text(_concertDetails, "artistsText"), lineUp);
+    FontManager::setFormatedText(text(_concertDetails, "dateTxt"), date);
+    FontManager::setFormatedText(text(buttonVenue, "addrTxt1"), venue->name());
+    FontManager::setFormatedText(
+        text(buttonVenue, "addrText2"), placeLine(venue->city(), venue->region(), venue->country()));
+    auto titleField = text(_concertDetails, "title");
+    FontManager::setFormatedText(titleField, title);
+    UIUtils::reduceFontSizeIfWidthTooBig(titleField, 10);
+    TranslationManager::setText(text(_concertDetails, "artistLabel"), "BANDS_LINE_UP_LABEL");
+    TranslationManager::setText(text(_concertDetails, "dateLabel"), "BANDS_DATE_LABEL");
+    TranslationManager::setText(text(buttonVenue, "venueLabel"), "BANDS_VENUE_LABEL");
+    auto actionButton = requirePart(_concertDetails, "actionButton");
+    TranslationManager::setText(text(actionButton, "textfield"), "BANDS_BUY_TICKETS_LABEL");
 
     for (const char* rsvp : {"playerGoingButton", "playerMaybeGoingBtn"})
-        if (auto button = ScreenArt::child(_concertDetails, rsvp))
-            button->setVisible(false);
+        requirePart(_concertDetails, rsvp)->setVisible(false);
 
-    if (buttonVenue)
-        buttonVenue->addEventListener(rt::MouseEvent::CLICK, this, &SocialFeatureConcertDetailsScreen::onVenueClick);
-    if (actionButton)
-        actionButton->addEventListener(
-            rt::MouseEvent::CLICK, this, &SocialFeatureConcertDetailsScreen::onBuyTicketsClick);
-    if (auto app = ScreenArt::child(_concertDetails, "bandsInTownBtn"))
-        app->addEventListener(rt::MouseEvent::CLICK, this, &SocialFeatureConcertDetailsScreen::onConcertAppClick);
+    buttonVenue->addEventListener(rt::MouseEvent::CLICK, this, &SocialFeatureConcertDetailsScreen::onVenueClick);
+    actionButton->addEventListener(rt::MouseEvent::CLICK, this, &SocialFeatureConcertDetailsScreen::onBuyTicketsClick);
+    requirePart(_concertDetails, "bandsInTownBtn")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &SocialFeatureConcertDetailsScreen::onConcertAppClick);
     addChild(_concertDetails);
 }
 
@@ -227,7 +213,6 @@ void SocialFeatureConcertDetailsScreen::onOpenUrlSuccess(OpenURLEvent& event)
 
 void SocialFeatureConcertDetailsScreen::back()
 {
-    MobileUIUtils::unRegisterBackButtonForAndroid();
     if (_closeCallback)
         _closeCallback();
     if (IGame* game = IGame::instance(); game && game->screenManager())

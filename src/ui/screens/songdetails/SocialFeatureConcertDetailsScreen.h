@@ -41,7 +41,7 @@ private:
         : _event(std::move(eventData))
     {
     }
-    void onAddedToStage();
+    void onArrive() override;
     void onVenueClick();
     void onBuyTicketsClick();
     void onConcertAppClick();

@@ -34,7 +34,6 @@
 #include "runtime/values/Text.h"
 #include "core/translations/FontManager.h"
 #include "ui/LoadingOverlay.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/PictureManager.h"
 #include "ui/ReplayMusicButtonManager.h"
 #include "core/translations/TranslationManager.h"
@@ -45,6 +44,7 @@
 #include "core/seams/IScreenManager.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SocialFeaturePopUp.h"
+#include "ui/screens/ScreenArt.h"
 #include "ui/screens/songdetails/SongPageArt.h"
 
 namespace brimble {
@@ -79,7 +79,6 @@ std::shared_ptr<SongDetailScreen> SongDetailScreen::create(
         screen->startFetchingSongInfo();
     if (IGame* game = IGame::instance())
         game->logStartTimedEvent(std::string(OPENED_EVENT));
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, screen.get(), &SongDetailScreen::onAddedToStage);
     return screen;
 }
 
@@ -117,11 +116,6 @@ void SongDetailScreen::registerScreen(ScreenRegistry& registry)
     };
 }
 
-std::shared_ptr<rt::MovieClip> SongDetailScreen::detailChild(std::string_view name) const
-{
-    return SongPageArt::clip(_songDetail, name);
-}
-
 std::string SongDetailScreen::songTitle() const
 {
     return _songData ? _songData->getTitle().value_or("") : std::string();
@@ -141,10 +135,7 @@ void SongDetailScreen::startFetchingSongInfo()
     _bandsInTownManager = std::make_shared<BandsInTownInterface>();
     if (GameConstants::isBandsInTownActivated) {
         std::weak_ptr<int> alive = _lifetime;
-        _bandsInTownManager->addEventListener(BandsInTownEvent::CALL_OVER, alive, [this, alive] {
-            if (!alive.expired())
-                setupHeader();
-        });
+        _bandsInTownManager->addEventListener(BandsInTownEvent::CALL_OVER, alive, [this] { setupHeader(); });
         _bandsInTownManager->findEvent({_songData->getArtist().value_or("")});
     }
 }
@@ -155,16 +146,11 @@ void SongDetailScreen::onLikedDataCallback(const std::shared_ptr<IsLikedSearchRe
     setupHeader();
 }
 
-void SongDetailScreen::onAddedToStage()
+void SongDetailScreen::onArrive()
 {
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &SongDetailScreen::onRemovedFromStage);
     // Every departure gives the back key up (the report and concert screens open over this one and
     // come back to it): every arrival takes it again. The page itself is built once.
-    std::weak_ptr<int> alive = _lifetime;
-    MobileUIUtils::registerBackButtonForAndroid([this, alive](rt::KeyboardEvent&) {
-        if (!alive.expired())
-            onCloseButtonClick();
-    });
+    _subscriptions.backKey([this](rt::KeyboardEvent&) { onCloseButtonClick(); });
     if (_songDetail)
         return;
 
@@ -174,8 +160,8 @@ void SongDetailScreen::onAddedToStage()
     removeLoadingOverlay();
 
     _header = SongPageArt::makeHeader("SONG_DETAILS_TITLE");
-    if (auto backButton = SongPageArt::clip(_header, "backButton"))
-        backButton->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onCloseButtonClick);
+    requirePart(_header, "backButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onCloseButtonClick);
     addChild(_header);
 
     addChild(_songDetail);
@@ -196,8 +182,9 @@ void SongDetailScreen::onAddedToStage()
 
 void SongDetailScreen::bindPlayButton()
 {
-    if (auto play = ScreenArt::child<BasePlayMusicButton>(_songDetail, "playMusicButton"); play && _songData)
-        ReplayMusicButtonManager::setupPlayMusicButton(play, _songData);
+    if (_songData)
+        ReplayMusicButtonManager::setupPlayMusicButton(
+            requirePart<BasePlayMusicButton>(_songDetail, "playMusicButton"), _songData);
 }
 
 void SongDetailScreen::updateSocialFeatureInfo()
@@ -205,11 +192,10 @@ void SongDetailScreen::updateSocialFeatureInfo()
     if (!_songDetail || !_songData)
         return;
     setupHeader();
-    if (auto play = detailChild("playMusicButton"))
-        play->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onPlayMusicButtonClick);
-    auto cover = detailChild("albumCover");
-    if (cover)
-        cover->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onPlayMusicButtonClick);
+    requirePart(_songDetail, "playMusicButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onPlayMusicButtonClick);
+    auto cover = requirePart(_songDetail, "albumCover");
+    cover->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onPlayMusicButtonClick);
     std::weak_ptr<int> alive = _lifetime;
     PictureManager::loadArtwork(
         _songData.get(),
@@ -218,14 +204,14 @@ void SongDetailScreen::updateSocialFeatureInfo()
                 onArtworkLoadedForSocialPane(data, container);
         },
         cover, false);
-    configOption(detailChild("facebook"), "facebook");
-    configOption(detailChild("twitter"), "twitter");
-    configOption(detailChild("share"), "tellAFriend");
-    configOption(detailChild("amazon"), DeviceUtil::isiOS() ? "itunes" : "amazon");
-    configOption(detailChild("spotify"), "spotify");
-    configOption(detailChild("youTube"), "youTube");
-    if (auto report = detailChild("reportButton"))
-        report->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onReportSong);
+    configOption(requirePart<rt::MovieClip>(_songDetail, "facebook"), "facebook");
+    configOption(requirePart<rt::MovieClip>(_songDetail, "twitter"), "twitter");
+    configOption(requirePart<rt::MovieClip>(_songDetail, "share"), "tellAFriend");
+    configOption(requirePart<rt::MovieClip>(_songDetail, "amazon"), DeviceUtil::isiOS() ? "itunes" : "amazon");
+    configOption(requirePart<rt::MovieClip>(_songDetail, "spotify"), "spotify");
+    configOption(requirePart<rt::MovieClip>(_songDetail, "youTube"), "youTube");
+    requirePart(_songDetail, "reportButton")
+        ->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onReportSong);
     layoutExploreItems();
 }
 
@@ -244,47 +230,40 @@ void SongDetailScreen::setupHeader()
     const std::string artist = _songData->getProposalFromType("Artist");
     const std::string title = _songData->getProposalFromType("Song");
     const bool onTour = isOnTour();
-    auto likeButton = detailChild("likeSongButton");
     if (!_likedSongs) {
         _songDetail->gotoAndStop("loggedInWithFB");
-        if (likeButton)
-            likeButton->setVisible(false);
+        requirePart(_songDetail, "likeSongButton")->setVisible(false);
     } else {
         IGame* game = IGame::instance();
         const bool likedOnServer = _likedSongs->isLiked(*_songData, game ? game->getUserId() : std::string());
         const bool liked = _likedByTap.value_or(likedOnServer);
         _songDetail->gotoAndStop(onTour ? "loggedInWithFBOnTour" : "loggedInWithFB");
-        likeButton = detailChild("likeSongButton");
-        if (likeButton) {
-            likeButton->setVisible(true);
-            likeButton->addEventListener(
-                SHOW_PLAYER_PICTURE, this, &SongDetailScreen::onLikeButtonChangingUpdatePicture);
-            // One click handler at a time, whatever number of refreshes: a tap likes or unlikes once.
-            likeButton->removeEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onLikeButtonClicked);
-            likeButton->removeEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onUnlikeButtonClicked);
-            likeButton->addEventListener(rt::MouseEvent::CLICK, this,
-                liked ? &SongDetailScreen::onUnlikeButtonClicked : &SongDetailScreen::onLikeButtonClicked);
-            // After a tap the button is already on its way to the tapped state.
-            if (!_likedByTap)
-                likeButton->gotoAndStop(liked ? "unlike" : "like");
-        }
+        auto likeButton = requirePart<rt::MovieClip>(_songDetail, "likeSongButton");
+        likeButton->setVisible(true);
+        likeButton->addEventListener(SHOW_PLAYER_PICTURE, this, &SongDetailScreen::onLikeButtonChangingUpdatePicture);
+        // One click handler at a time, whatever number of refreshes: a tap likes or unlikes once.
+        likeButton->removeEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onLikeButtonClicked);
+        likeButton->removeEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onUnlikeButtonClicked);
+        likeButton->addEventListener(rt::MouseEvent::CLICK, this,
+            liked ? &SongDetailScreen::onUnlikeButtonClicked : &SongDetailScreen::onLikeButtonClicked);
+        // After a tap the button is already on its way to the tapped state.
+        if (!_likedByTap)
+            likeButton->gotoAndStop(liked ? "unlike" : "like");
         if (onTour)
-            configOption(detailChild("bandsInTown"), "concerts");
+            configOption(requirePart<rt::MovieClip>(_songDetail, "bandsInTown"), "concerts");
         layoutExploreItems();
     }
-    setFormattedTextWithTrailingDots(SongPageArt::field(_songDetail, "songTextfield"), title, TITLE_MAX_LENGTH);
-    setFormattedTextWithTrailingDots(SongPageArt::field(_songDetail, "artistTextfield"), artist);
+    setFormattedTextWithTrailingDots(requirePart<rt::TextField>(_songDetail, "songTextfield"), title, TITLE_MAX_LENGTH);
+    setFormattedTextWithTrailingDots(requirePart<rt::TextField>(_songDetail, "artistTextfield"), artist);
 }
 
 void SongDetailScreen::onLikeButtonClicked()
 {
     ScreenArt::playClick();
-    auto button = detailChild("likeSongButton");
-    if (button) {
-        button->gotoAndPlay("like");
-        button->removeEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onLikeButtonClicked);
-        button->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onUnlikeButtonClicked);
-    }
+    auto button = requirePart<rt::MovieClip>(_songDetail, "likeSongButton");
+    button->gotoAndPlay("like");
+    button->removeEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onLikeButtonClicked);
+    button->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onUnlikeButtonClicked);
     _likedByTap = true;
     if (IGame* game = IGame::instance())
         game->like(_songData);
@@ -293,12 +272,10 @@ void SongDetailScreen::onLikeButtonClicked()
 void SongDetailScreen::onUnlikeButtonClicked()
 {
     ScreenArt::playClick();
-    auto button = detailChild("likeSongButton");
-    if (button) {
-        button->gotoAndPlay("unlike");
-        button->removeEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onUnlikeButtonClicked);
-        button->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onLikeButtonClicked);
-    }
+    auto button = requirePart<rt::MovieClip>(_songDetail, "likeSongButton");
+    button->gotoAndPlay("unlike");
+    button->removeEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onUnlikeButtonClicked);
+    button->addEventListener(rt::MouseEvent::CLICK, this, &SongDetailScreen::onLikeButtonClicked);
     _likedByTap = false;
     if (IGame* game = IGame::instance())
         game->unlike(_songData);
@@ -306,20 +283,17 @@ void SongDetailScreen::onUnlikeButtonClicked()
 
 void SongDetailScreen::onLikeButtonChangingUpdatePicture()
 {
-    auto photo = SongPageArt::clip(detailChild("likeSongButton"), "profilePhoto");
-    if (!photo)
-        return;
+    auto photo = requirePart<rt::MovieClip>(_songDetail, "likeSongButton.profilePhoto");
     photo->gotoAndStop("OnLightBlueButton");
     IGame* game = IGame::instance();
     auto me = ScreenArt::platformUser();
     PictureManager::loadOtherUserPicture(game ? game->getUserFacebookId().value_or("") : std::string(),
-        me ? me->id() : std::string(), UIUtils::loadPicture(70), SongPageArt::clip(photo, "picture"), false);
+        me ? me->id() : std::string(), UIUtils::loadPicture(70), requirePart(photo, "picture"), false);
 }
 
 void SongDetailScreen::onPlayMusicButtonClick()
 {
-    if (auto play = ScreenArt::child<BasePlayMusicButton>(_songDetail, "playMusicButton"))
-        ReplayMusicButtonManager::onPlayMusicButtonClick(play);
+    ReplayMusicButtonManager::onPlayMusicButtonClick(requirePart<BasePlayMusicButton>(_songDetail, "playMusicButton"));
 }
 
 void SongDetailScreen::onCloseButtonClick()
@@ -404,14 +378,13 @@ void SongDetailScreen::updateContent(const std::shared_ptr<Song>& song)
     removeLoadingOverlay();
 }
 
-void SongDetailScreen::onRemovedFromStage()
+void SongDetailScreen::onLeave()
 {
     PictureManager::resetImages();
     if (_disposeSong)
         ReplayMusicButtonManager::abortSong();
     else
         ReplayMusicButtonManager::stopSongPlayback();
-    MobileUIUtils::unRegisterBackButtonForAndroid();
 }
 
 // ---- The options ----
@@ -449,15 +422,13 @@ void SongDetailScreen::layoutExploreItems()
         return;
     std::vector<std::shared_ptr<rt::MovieClip>> row;
     for (const char* name : {"amazon", "spotify"})
-        if (auto button = detailChild(name))
-            row.push_back(button);
-    if (auto video = detailChild("youTube")) {
-        video->setVisible(GameConstants::isYouTubeActivated);
-        if (GameConstants::isYouTubeActivated)
-            row.push_back(video);
-    }
+        row.push_back(requirePart<rt::MovieClip>(_songDetail, name));
+    auto video = requirePart<rt::MovieClip>(_songDetail, "youTube");
+    video->setVisible(GameConstants::isYouTubeActivated);
+    if (GameConstants::isYouTubeActivated)
+        row.push_back(video);
     if (isOnTour() && GameConstants::isBandsInTownActivated)
-        if (auto concerts = detailChild("bandsInTown"))
+        if (auto concerts = part<rt::MovieClip>(_songDetail, "bandsInTown", "only the on-tour frame has it"))
             row.push_back(concerts);
     double total = 0;
     for (const auto& button : row)
@@ -530,7 +501,7 @@ void SongDetailScreen::onSpotifyOptionClick()
 
 void SongDetailScreen::onSpotifySearchDone(SpotifySearchDoneEvent& event)
 {
-    if (auto loading = getChildByName(SPOTIFY_LOADING_SCREEN))
+    if (auto loading = part(SPOTIFY_LOADING_SCREEN, "it shows only while a search runs"))
         removeChild(loading);
     if (!event.results)
         return;
@@ -560,13 +531,13 @@ void SongDetailScreen::onSpotifyLoadingScreenCloseBtnClick()
         _spotifySearchManager->cancelAPICalls();
     }
     ScreenArt::playClick();
-    if (auto loading = getChildByName(SPOTIFY_LOADING_SCREEN))
+    if (auto loading = part(SPOTIFY_LOADING_SCREEN, "it shows only while a search runs"))
         removeChild(loading);
 }
 
 void SongDetailScreen::onNoResultsSpotifyClose()
 {
-    if (auto none = getChildByName(NO_SPOTIFY_RESULT_SCREEN))
+    if (auto none = part(NO_SPOTIFY_RESULT_SCREEN, "it shows only after a search found nothing"))
         removeChild(none);
 }
 

@@ -57,8 +57,8 @@ private:
         bool disposeSong);
     void startFetchingSongInfo();
     void onLikedDataCallback(const std::shared_ptr<IsLikedSearchResults>& value);
-    void onAddedToStage();
-    void onRemovedFromStage();
+    void onArrive() override;
+    void onLeave() override;
     void bindPlayButton();
     void updateSocialFeatureInfo();
     void setupHeader();
@@ -91,7 +91,6 @@ private:
     void onSpotifySearchDone(SpotifySearchDoneEvent& event);
     void onSpotifyLoadingScreenCloseBtnClick();
     void onNoResultsSpotifyClose();
-    std::shared_ptr<rt::MovieClip> detailChild(std::string_view name) const;
     std::string songTitle() const;
 
     std::shared_ptr<Song> _songData;
@@ -108,6 +107,7 @@ private:
     // The state the player last gave the like button: a later header refresh keeps it rather
     // than the liked state read before the tap.
     std::optional<bool> _likedByTap;
+    // Watched by what calls back later (replies, popups, the search overlays): it may come after the page died.
     std::shared_ptr<int> _lifetime {std::make_shared<int>(0)};
 };
 

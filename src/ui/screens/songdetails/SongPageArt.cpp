@@ -8,6 +8,7 @@
 #include "runtime/display/TextField.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 
 #include <cmath>
 
@@ -19,14 +20,8 @@ std::shared_ptr<rt::MovieClip> SongPageArt::makeHeader(std::string_view titleKey
     const double stageScale = UIUtils::stageWidth / UIUtils::DEFAULT_WIDTH;
     header->setScaleX(stageScale);
     header->setScaleY(stageScale);
-    if (auto title = field(header, "headerText"))
-        TranslationManager::setText(title, titleKey);
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(header, "headerText"), titleKey);
     return header;
-}
-
-std::shared_ptr<rt::TextField> SongPageArt::field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child<rt::TextField>(from, name);
 }
 
 double SongPageArt::scaleRatio() { return std::isnan(UIUtils::scaleRatio) ? 1 : UIUtils::scaleRatio; }
@@ -52,9 +47,8 @@ SongPageArt::ScreenshotPage SongPageArt::buildScreenshotPage(rt::Sprite& page, s
     built.content->setScaleY(scaleRatio());
     page.addChild(built.content);
 
-    auto container = clip(built.content, "screenshotContainer");
-    if (container)
-        container->removeChildren();
+    auto container = Screen::requirePart<rt::MovieClip>(built.content, "screenshotContainer");
+    container->removeChildren();
     if (screenshot) {
         built.screenshot = rt::Bitmap::create(screenshot, "auto", true);
         const double h = built.screenshot->height();
@@ -65,7 +59,7 @@ SongPageArt::ScreenshotPage SongPageArt::buildScreenshotPage(rt::Sprite& page, s
         // The content's art frames the picture in its container: centred there, it stays clear of
         // the comment field below, which a picture at the fixed offset covered.
         double x = -built.screenshot->width() / 2;
-        if (container && container->width() > 0 && container->height() > 0) {
+        if (container->width() > 0 && container->height() > 0) {
             x = container->x() + (container->width() - built.screenshot->width()) / 2;
             y = container->y() + (container->height() - built.screenshot->height()) / 2;
         }

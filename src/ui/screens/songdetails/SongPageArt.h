@@ -1,7 +1,6 @@
 #pragma once
 
 #include "runtime/display/MovieClip.h"
-#include "ui/screens/ScreenArt.h"
 
 #include <memory>
 #include <string_view>
@@ -15,24 +14,19 @@ class TextField;
 
 namespace brimble {
 
-// What the song and playlist pages share in building their art: the blue header spanning the stage,
-// and the text fields and clips found by name.
+// What the song and playlist pages share in building their art: the blue header spanning the stage
+// and the screenshot pages' layout.
 class SongPageArt {
 public:
     SongPageArt() = delete;
 
     // A MoreHeader scaled to the stage's width, its title the translation of the key.
     static std::shared_ptr<rt::MovieClip> makeHeader(std::string_view titleKey);
-    static std::shared_ptr<rt::TextField> field(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name);
-    static std::shared_ptr<rt::MovieClip> clip(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-    {
-        return ScreenArt::child<rt::MovieClip>(from, name);
-    }
     // Scales uniformly by the device's ratio (1 before the stage is measured).
     static double scaleRatio();
     // What the two screenshot pages build alike on the page: the background, the header titled
     // "SHARE_RESULT", the content symbol below it and the screenshot in it, `height` units high,
-    // centred in the content's screenshot container (at `y` in a content without one).
+    // centred in the content's screenshot container (at `y` while the container has no size).
     struct ScreenshotPage {
         std::shared_ptr<rt::MovieClip> header;
         std::shared_ptr<rt::MovieClip> content;

@@ -54,13 +54,15 @@
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenRegistry.h"
 #include "ui/popups/SocialFeaturePopUp.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 #include "runtime/testing/ResetList.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace brimble {
@@ -68,12 +70,12 @@ namespace {
 
 std::shared_ptr<rt::MovieClip> clip(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
 {
-    return ScreenArt::child<rt::MovieClip>(from, name);
+    return Screen::part<rt::MovieClip>(from, name, "a test may look for a part a state of the art lacks");
 }
 
 std::string textOf(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
 {
-    auto field = ScreenArt::child<rt::TextField>(from, name);
+    auto field = Screen::part<rt::TextField>(from, name, "a test may look for a part a state of the art lacks");
     return field ? field->text() : "<none>";
 }
 
@@ -434,8 +436,8 @@ TEST_F(SongPagesTest, TheConcertPageShowsLineUpDatePlaceAndHidesTheAnswerButtons
     EXPECT_EQ(textOf(details, "dateTxt"), "July 04, 8:00 PM");
     EXPECT_EQ(textOf(clip(details, "buttonVenue"), "addrTxt1"), "Olympia");
     EXPECT_EQ(textOf(clip(details, "buttonVenue"), "addrText2"), "Paris, France");
-    EXPECT_FALSE(ScreenArt::child(details, "playerGoingButton")->visible());
-    EXPECT_FALSE(ScreenArt::child(details, "playerMaybeGoingBtn")->visible());
+    EXPECT_FALSE(Screen::requirePart(details, "playerGoingButton")->visible());
+    EXPECT_FALSE(Screen::requirePart(details, "playerMaybeGoingBtn")->visible());
 }
 
 TEST(ConcertPlaceLine, LeavesOutThePiecesTheVenueDoesNotGive)
@@ -467,7 +469,7 @@ TEST_F(SongPagesTest, TheConcertPageStandsWholeOnTheStageOfBothPhones)
             ADD_FAILURE() << fault;
         auto details = page->concertDetails();
         for (const char* name : {"title", "artistsText", "dateTxt", "buttonVenue", "actionButton", "bandsInTownBtn"})
-            EXPECT_TRUE(onStage(ScreenArt::child(details, name), 100)) << name;
+            EXPECT_TRUE(onStage(Screen::requirePart(details, name), 100)) << name;
         stage->removeChild(page);
     }
 }
@@ -510,7 +512,7 @@ TEST_F(SongPagesTest, TheTweetCounterCountsDownFrom119AndGoesBelowZero)
         stage->addChild(page);
         EXPECT_EQ(textOf(page->content(), "letterCount"), counter);
         EXPECT_FALSE(page->hasEnteredCustomMsg());
-        auto input = ScreenArt::child<KivTextField>(page->content(), "textInput");
+        auto input = Screen::requirePart<KivTextField>(page->content(), "textInput");
         input->text->setText(text);
         input->text->dispatchEvent(std::make_shared<rt::Event>(rt::Event::CHANGE));
         EXPECT_TRUE(page->hasEnteredCustomMsg()) << "an edit restoring the text still counts";
@@ -548,14 +550,14 @@ TEST_F(SongPagesTest, TheScreenshotStandsInItsFrameClearOfTheCommentField)
             screen = twitter, shot = twitter->screenshotBitmap(), content = twitter->content();
         }
         ASSERT_TRUE(shot && content);
-        auto frame = ScreenArt::child(content, "screenshotContainer")->getBounds(content.get());
+        auto frame = Screen::requirePart(content, "screenshotContainer")->getBounds(content.get());
         auto picture = shot->getBounds(content.get());
         EXPECT_DOUBLE_EQ(picture.height, page == 0 ? 384 : 500);
         EXPECT_GE(picture.x, frame.x);
         EXPECT_GE(picture.y, frame.y);
         EXPECT_LE(picture.x + picture.width, frame.x + frame.width);
         EXPECT_LE(picture.y + picture.height, frame.y + frame.height);
-        auto field = ScreenArt::child(content, "textInput")->getBounds(content.get());
+        auto field = Screen::requirePart(content, "textInput")->getBounds(content.get());
         EXPECT_LE(picture.y + picture.height, field.y) << "the picture covers the comment field";
         stage->removeChild(screen);
     }
@@ -587,6 +589,38 @@ TEST_F(SongPagesTest, AShowOffDuringAnUploadIsIgnoredAndTheResultClosesThePageAf
     EXPECT_TRUE(std::find(screens->calls.begin(), screens->calls.end(), "showPreviousScreen") == screens->calls.end());
     loop.advance(1);
     EXPECT_TRUE(std::find(screens->calls.begin(), screens->calls.end(), "showPreviousScreen") != screens->calls.end());
+}
+
+// Each page is left for another (the report form, a concert, a popup) and shown again from the
+// history: the device's back key is the page's on every stay and on none of its absences.
+TEST_F(SongPagesTest, EveryPageTakesTheBackKeyOnEachStayAndGivesItUpAsItLeaves)
+{
+    auto data = std::make_shared<ScreenshotData>();
+    data->screenshot = rt::BitmapData::create(100, 200);
+    const std::vector<std::pair<std::string, std::function<std::shared_ptr<rt::DisplayObject>()>>> pages {
+        {"song", [] { return SongDetailScreen::create(song(), false); }},
+        {"report", [] { return ReportSongScreen::create(song(), "p1"); }},
+        {"concert",
+            [] {
+                return SocialFeatureConcertDetailsScreen::create(std::make_shared<BandsInTownEventData>(concert()));
+            }},
+        {"tweet", [data] { return ScreenshotPublishTwitterScreen::create(data); }},
+        {"facebook", [data] { return ScreenshotPublishFacebookScreen::create(data); }},
+    };
+    auto backs = [this] { return std::count(screens->calls.begin(), screens->calls.end(), "showPreviousScreen"); };
+    for (const auto& [name, make] : pages) {
+        auto page = make();
+        for (int stay = 1; stay <= 2; ++stay) {
+            SCOPED_TRACE(name + ", stay " + std::to_string(stay));
+            stage->addChild(page);
+            const auto before = backs();
+            stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+            EXPECT_EQ(backs(), before + 1);
+            stage->removeChild(page);
+            stage->keyDown(MobileUIUtils::BACK_KEY_CODE);
+            EXPECT_EQ(backs(), before + 1) << "away, the key is not the page's";
+        }
+    }
 }
 
 // ---- Playlist page ----
@@ -647,7 +681,7 @@ TEST_F(PlaylistInfoTest, RowsShowAtMostFiveSongsWithTitlesCutPastThirtyCharacter
 TEST_F(PlaylistInfoTest, ANewPageIsNeverDrawnBeforeTheFifthTickHoweverFastItsSongsCome)
 {
     auto page = open(genre(5));
-    EXPECT_TRUE(ScreenArt::child<SendButton>(page->info(), "leftArrow")->disable());
+    EXPECT_TRUE(Screen::requirePart<SendButton>(page->info(), "leftArrow")->disable());
     tap(clip(page->info(), "leftArrow"));
     EXPECT_EQ(page->pageNumber(), 0) << "page 0 has no page before it";
 
@@ -655,8 +689,8 @@ TEST_F(PlaylistInfoTest, ANewPageIsNeverDrawnBeforeTheFifthTickHoweverFastItsSon
     EXPECT_EQ(page->pageNumber(), 1);
     ASSERT_TRUE(page->loadingOverlay());
     page->updateWithSongs(rt::Value::array({rt::Value::object({{"id", "n1"}, {"title", "New"}, {"artist", "b"}})}), true);
-    EXPECT_TRUE(ScreenArt::child<SendButton>(page->info(), "rightArrow")->disable());
-    EXPECT_FALSE(ScreenArt::child<SendButton>(page->info(), "leftArrow")->disable());
+    EXPECT_TRUE(Screen::requirePart<SendButton>(page->info(), "rightArrow")->disable());
+    EXPECT_FALSE(Screen::requirePart<SendButton>(page->info(), "leftArrow")->disable());
     loop.advance(4999);
     EXPECT_TRUE(page->loadingOverlay());
     EXPECT_EQ(textOf(clip(page->info(), "song0"), "title"), "t");
@@ -696,7 +730,7 @@ TEST_F(PlaylistInfoTest, TheSwitchFlipsOnlyAfterTheConfirmation)
         EXPECT_FALSE(popup->activates());
         EXPECT_EQ(textOf(popup->popup(), "title"), TranslationManager::getText("DEACTIVATE_POPUP_CONFIRMATION_TITLE"));
         EXPECT_EQ(textOf(popup->popup(), "price"), "100");
-        tap(ScreenArt::child(popup->popup(), confirm ? "yesButton" : "noButton"));
+        tap(Screen::requirePart(popup->popup(), confirm ? "yesButton" : "noButton"));
         EXPECT_TRUE(details->isActivated()) << "nothing before the exit animation ends";
         loop.stepFrames(20);
         EXPECT_EQ(details->isActivated(), !confirm);

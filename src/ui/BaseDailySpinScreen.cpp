@@ -82,17 +82,13 @@ const rt::ClassInfo& BaseDailySpinScreen::classInfo() const
     return info;
 }
 
-void BaseDailySpinScreen::attach()
+void BaseDailySpinScreen::onArrive()
 {
-    std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
-    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        auto self = weak.lock();
-        if (!self || self->_built)
-            return;
-        // Built once, on the first arrival.
-        self->_built = true;
-        self->addedToStage();
-    });
+    // Built once, on the first arrival.
+    if (_built)
+        return;
+    _built = true;
+    addedToStage();
 }
 
 std::vector<double> BaseDailySpinScreen::spinDelays(double animationDuration)

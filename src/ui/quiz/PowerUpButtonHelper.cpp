@@ -49,11 +49,11 @@ void PowerUpButtonHelper::attach()
         return;
     }
     std::weak_ptr<PowerUpButtonHelper> weak = weak_from_this();
-    _setCount = std::make_shared<std::function<void(unsigned int)>>([weak](unsigned int count) {
+    auto setCount = std::make_shared<PowerUpUIManager::SetCount>([weak](unsigned int count) {
         if (auto self = weak.lock())
             self->setCountOnPowerUpButton(count);
     });
-    PowerUpUIManager::addSetCountInstance(_setCount);
+    _subscriptions.enrol(setCount, PowerUpUIManager::addSetCountInstance, PowerUpUIManager::removeSetCountInstance);
     if (auto blue = ArtChild::at<rt::MovieClip>(powerUpMc, "buttonHere.blue")) {
         blue->setMouseChildren(false);
         blue->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
@@ -111,10 +111,6 @@ void PowerUpButtonHelper::setCountOnPowerUpButton(unsigned int value)
         badge->setX(badge->x() - badge->getBounds(parent.get()).x);
 }
 
-void PowerUpButtonHelper::cleanUp()
-{
-    if (_setCount)
-        PowerUpUIManager::removeSetCountInstance(_setCount);
-}
+void PowerUpButtonHelper::cleanUp() { _subscriptions.release(); }
 
 } // namespace brimble

@@ -13,7 +13,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/header/PowerUpUIManager.h"
-#include "ui/quiz/ArtChild.h"
+#include "ui/generic/Screen.h"
 
 #include <algorithm>
 
@@ -54,13 +54,12 @@ void PowerUpButtonHelper::attach()
             self->setCountOnPowerUpButton(count);
     });
     _subscriptions.enrol(setCount, PowerUpUIManager::addSetCountInstance, PowerUpUIManager::removeSetCountInstance);
-    if (auto blue = ArtChild::at<rt::MovieClip>(powerUpMc, "buttonHere.blue")) {
-        blue->setMouseChildren(false);
-        blue->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock(); self && self->_onClick)
-                self->_onClick();
-        });
-    }
+    auto blue = Screen::requirePart<rt::MovieClip>(powerUpMc, "buttonHere.blue");
+    blue->setMouseChildren(false);
+    blue->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto self = weak.lock(); self && self->_onClick)
+            self->_onClick();
+    });
     powerUpFlashTimer = rt::Timer::create(GameConstants::powerUpButtonFlashDelay * 1000, 1);
     powerUpFlashTimer->addEventListener(rt::TimerEvent::TIMER_COMPLETE, weak, [weak] {
         if (auto self = weak.lock())
@@ -71,7 +70,7 @@ void PowerUpButtonHelper::attach()
 void PowerUpButtonHelper::setupPowerUpButtonForQuestion(const std::shared_ptr<Question>& question)
 {
     bool artist = question && question->getType() == std::string(Question::ARTIST_TYPE);
-    TranslationManager::setText(ArtChild::at<rt::TextField>(powerUpMc, "buttonHere.blue.textfield"),
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(powerUpMc, "buttonHere.blue.textfield"),
         artist ? "DELETE_ARTISTS" : "DELETE_SONGS");
 }
 
@@ -99,11 +98,9 @@ void PowerUpButtonHelper::onFlashPowerUpButton()
 
 void PowerUpButtonHelper::setCountOnPowerUpButton(unsigned int value)
 {
-    auto badge = ArtChild::at(powerUpMc, "buttonHere.numberOwned");
-    auto field = ArtChild::at<rt::TextField>(badge, "textfield");
-    auto background = ArtChild::at(badge, "background");
-    if (!badge || !field || !background)
-        return;
+    auto badge = Screen::requirePart(powerUpMc, "buttonHere.numberOwned");
+    auto field = Screen::requirePart<rt::TextField>(badge, "textfield");
+    auto background = Screen::requirePart(badge, "background");
     field->setText(UIUtils::getFormattedNumber(value));
     field->setAutoSize("center");
     background->setWidth(std::max(52.0, field->textWidth() + 30 * UIUtils::scaleRatio));

@@ -82,17 +82,13 @@ const rt::ClassInfo& BaseDailySpinScreen::classInfo() const
     return info;
 }
 
-void BaseDailySpinScreen::attach()
+void BaseDailySpinScreen::onArrive()
 {
-    std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
-    addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        auto self = weak.lock();
-        if (!self || self->_built)
-            return;
-        // Built once, on the first arrival.
-        self->_built = true;
-        self->addedToStage();
-    });
+    // Built once, on the first arrival.
+    if (_built)
+        return;
+    _built = true;
+    addedToStage();
 }
 
 std::vector<double> BaseDailySpinScreen::spinDelays(double animationDuration)
@@ -176,15 +172,14 @@ void BaseDailySpinScreen::initFromDailySpin(const std::shared_ptr<DailySpin>& bo
         const auto& item = bonus->items[static_cast<std::size_t>(n - 1)];
         auto clip = tile(n);
         if (clip) {
-            auto txt = childAt<rt::TextField>(clip, "txt");
+            auto txt = requirePart<rt::TextField>(clip, "txt");
             std::string label = item->label.value_or(std::string());
             if (item->frameName && !item->frameName->empty()) {
                 if (hasLabel(*clip, *item->frameName))
                     clip->gotoAndStop(*item->frameName);
                 else
                     Logger::warn("DailySpinScreen: no tile frame for the prize", *item->frameName);
-                if (txt)
-                    txt->setText(label);
+                txt->setText(label);
             } else if (item->picUrl && !item->picUrl->empty()) {
                 if (hasLabel(*clip, "updatingReward"))
                     clip->gotoAndStop("updatingReward");
@@ -192,7 +187,7 @@ void BaseDailySpinScreen::initFromDailySpin(const std::shared_ptr<DailySpin>& bo
                 if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
                     std::weak_ptr<BaseDailySpinScreen> weak
                         = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
-                    auto holder = childAt<rt::DisplayObjectContainer>(clip, "picHolder");
+                    auto holder = requirePart<rt::DisplayObjectContainer>(clip, "picHolder");
                     PictureManager::loadImage(
                         url,
                         [weak](const std::shared_ptr<rt::BitmapData>& bitmap,
@@ -204,8 +199,7 @@ void BaseDailySpinScreen::initFromDailySpin(const std::shared_ptr<DailySpin>& bo
                 } else {
                     Logger::warn("DailySpinScreen: a prize picture that is no web address", url);
                 }
-                if (txt)
-                    txt->setText(rt::utf16Length(label) > 15 ? rt::utf16Substr(label, 0, 16) + "..." : label);
+                txt->setText(rt::utf16Length(label) > 15 ? rt::utf16Substr(label, 0, 16) + "..." : label);
             }
         }
         if (item->winner) {
@@ -285,8 +279,7 @@ void BaseDailySpinScreen::onRandomSpin()
     _spinTimer->stop();
     if (_winner)
         playWinSound(*_winner);
-    if (auto title = childAt<rt::TextField>(_spinMc, "headerText"))
-        TranslationManager::setText(title, "BONUS_POPUP_TITLE");
+    TranslationManager::setText(requirePart<rt::TextField>(_spinMc, "headerText"), "BONUS_POPUP_TITLE");
     selectTile(_winningTile);
     std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
     Tween::tweenProperty(rt::Sprite::create(), "alpha", 0, 1, POST_SPIN_DELAY)->start()->onSuccess([weak] {
@@ -403,7 +396,9 @@ void BaseDailySpinScreen::onTradeIn()
     if (controller && _dailySpin)
         controller->trackClickedTradeIn(*_dailySpin);
     game->showLoadingScreen();
-    if (auto trade = childAt<rt::InteractiveObject>(_postSpin, "tradeButton")) {
+    // No prize panel before the spin has ended, so no trade button to still.
+    if (_postSpin) {
+        auto trade = requirePart<rt::InteractiveObject>(_postSpin, "tradeButton");
         trade->setMouseEnabled(false);
         if (auto asContainer = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(trade))
             asContainer->setMouseChildren(false);
@@ -505,8 +500,8 @@ void BaseDailySpinScreen::setWinnerAsUnavailable()
 {
     unTintAllTiles();
     tintTileDark(_selectedTile, true);
-    if (auto checked = childAt(tile(_selectedTile), "checked"))
-        checked->setVisible(true);
+    if (auto won = tile(_selectedTile))
+        requirePart(won, "checked")->setVisible(true);
 }
 
 void BaseDailySpinScreen::unhighlightAvailableTiles()
@@ -536,10 +531,9 @@ FuturePtr<> BaseDailySpinScreen::tweenTilePostSpin(const std::shared_ptr<rt::Dis
 
 FuturePtr<> BaseDailySpinScreen::fadeOutTradeButton()
 {
-    auto trade = childAt(_postSpin, "tradeButton");
-    if (!trade)
+    if (!_postSpin)
         return Future<rt::Value>::completed(rt::Value::null());
-    return Tween::tweenProperty(trade, "alpha", 1, 0, 250)->start();
+    return Tween::tweenProperty(requirePart(_postSpin, "tradeButton"), "alpha", 1, 0, 250)->start();
 }
 
 FuturePtr<> BaseDailySpinScreen::flipTileToCoinsPart1()
@@ -574,8 +568,8 @@ FuturePtr<> BaseDailySpinScreen::flipTileToCoinsPart1()
             }
         }
     }
-    if (auto text = childAt<rt::TextField>(_postSpin, "prizeText"))
-        text->setText(prize);
+    if (_postSpin)
+        requirePart<rt::TextField>(_postSpin, "prizeText")->setText(prize);
     std::weak_ptr<BaseDailySpinScreen> weak = std::static_pointer_cast<BaseDailySpinScreen>(sharedDisplayObject());
     auto tween = Tween::tweenProperty(_flipContainer, "scaleX", _flipContainer->scaleX(), 0, 250)->start();
     tween->onSuccess([weak] {
@@ -631,9 +625,9 @@ void BaseDailySpinScreen::swapTileContainer()
 
 FuturePtr<> BaseDailySpinScreen::slideDownGreenButton()
 {
-    auto green = childAt(_postSpin, "greenButton");
-    if (!green)
+    if (!_postSpin)
         return Future<rt::Value>::completed(rt::Value::null());
+    auto green = requirePart(_postSpin, "greenButton");
     return Tween::tweenProperty(green, "y", green->y(), 809, 250)->start();
 }
 

@@ -90,8 +90,10 @@ public:
 
 protected:
     BaseDailySpinScreen();
-    // Listens for the screen's arrival on the stage; every create() calls it.
-    void attach();
+    // Nothing is left to wire after construction (the board is built on the first arrival); kept
+    // while a layout's create() still calls it.
+    void attach() { }
+    void onArrive() override;
 
     virtual void addedToStage() = 0;
     void onDoCardFlip();

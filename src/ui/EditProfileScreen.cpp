@@ -37,32 +37,10 @@
 
 namespace brimble {
 
-namespace {
-
-template <typename T = rt::MovieClip>
-std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child<T>(from, name);
-}
-
-// The real text field inside an input clip of the view.
-std::shared_ptr<rt::TextField> inputText(const std::shared_ptr<rt::DisplayObject>& view, std::string_view name)
-{
-    return child<rt::TextField>(child(view, name), "text");
-}
-
-} // namespace
-
 std::shared_ptr<EditProfileScreen> EditProfileScreen::create(const std::shared_ptr<ProfileDetails>& profileDetails,
     const std::shared_ptr<User>& user, const std::shared_ptr<brim::BrimMe>& brimUser)
 {
-    std::shared_ptr<EditProfileScreen> screen(new EditProfileScreen(profileDetails, user, brimUser));
-    std::weak_ptr<EditProfileScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return screen;
+    return std::shared_ptr<EditProfileScreen>(new EditProfileScreen(profileDetails, user, brimUser));
 }
 
 EditProfileScreen::EditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails,
@@ -89,14 +67,9 @@ void EditProfileScreen::registerScreen(ScreenRegistry& registry)
                                              const std::shared_ptr<brim::BrimMe>& me) { return create(details, user, me); };
 }
 
-void EditProfileScreen::addedToStage()
+void EditProfileScreen::onArrive()
 {
     std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
-    removeEventListener(_removedListener);
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->close();
-    });
     if (!_isAlreadyDrawn) {
         _isAlreadyDrawn = true;
         auto page = ProfilePageParts::addPage(*this, "PROFILE_TITLE");
@@ -115,7 +88,7 @@ void EditProfileScreen::addedToStage()
     for (const auto& input : {_usernameNt, _firstnameNt, _lastnameNt})
         if (input)
             input->render();
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->cancelEditProfile();
     });
@@ -125,21 +98,19 @@ void EditProfileScreen::setupContent()
 {
     std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
     auto profile = _brimUser ? _brimUser->profile() : nullptr;
-    if (auto label = child<rt::TextField>(_view, "userName"))
-        TranslationManager::setText(label, "USERNAME_LABEL");
-    auto username = inputText(_view, "usernameTextfield");
-    if (username)
-        username->setText(profile ? profile->userName().value_or("") : "");
-    if (auto first = inputText(_view, "firstnameTextfield"))
-        first->setText(profile ? profile->firstName().value_or("") : "");
-    if (auto last = inputText(_view, "lastnameTextfield"))
-        last->setText(profile ? profile->lastName().value_or("") : "");
+    TranslationManager::setText(requirePart<rt::TextField>(_view, "userName"), "USERNAME_LABEL");
+    auto username = requirePart<rt::TextField>(_view, "usernameTextfield.text");
+    auto first = requirePart<rt::TextField>(_view, "firstnameTextfield.text");
+    auto last = requirePart<rt::TextField>(_view, "lastnameTextfield.text");
+    username->setText(profile ? profile->userName().value_or("") : "");
+    first->setText(profile ? profile->firstName().value_or("") : "");
+    last->setText(profile ? profile->lastName().value_or("") : "");
     bool locked = _brimUser && _brimUser->account() && !_brimUser->account()->canEditUserName();
-    if (username && locked) {
+    if (locked) {
         username->setType("dynamic");
         username->setSelectable(false);
         username->setMouseEnabled(false);
-    } else if (username) {
+    } else {
         rt::Value properties = rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "next"}});
         // Devices whose input mishandles a restriction get none.
         if (!NativeText::isBuggy())
@@ -148,60 +119,51 @@ void EditProfileScreen::setupContent()
         if (_usernameNt)
             _usernameNt->setForceLowerCase(true);
     }
-    if (auto first = inputText(_view, "firstnameTextfield"))
-        _firstnameNt = MovingNativeText::replaceInstance(first, FIRSTNAME_FIELD);
-    if (auto last = inputText(_view, "lastnameTextfield"))
-        _lastnameNt = MovingNativeText::replaceInstance(last, LASTNAME_FIELD);
+    _firstnameNt = MovingNativeText::replaceInstance(first, FIRSTNAME_FIELD);
+    _lastnameNt = MovingNativeText::replaceInstance(last, LASTNAME_FIELD);
 
-    if (auto label = child<rt::TextField>(_view, "location"))
-        TranslationManager::setText(label, "LOCATION_LABEL");
-    auto location = inputText(_view, "locationTextfield");
-    if (location && _profileDetails)
+    TranslationManager::setText(requirePart<rt::TextField>(_view, "location"), "LOCATION_LABEL");
+    auto locationClip = requirePart(_view, "locationTextfield");
+    auto location = requirePart<rt::TextField>(locationClip, "text");
+    if (_profileDetails)
         _profileDetails->registerLocationTextField(location);
-    if (auto locationClip = child(_view, "locationTextfield"))
-        locationClip->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock())
-                self->onNatterlyFeatureClick();
-        });
+    locationClip->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onNatterlyFeatureClick();
+    });
 
-    if (auto label = child<rt::TextField>(_view, "description"))
-        TranslationManager::setText(label, "PROFILE_DESCRIPTION_LABEL");
-    auto description = inputText(_view, "descriptionTextfield");
+    TranslationManager::setText(requirePart<rt::TextField>(_view, "description"), "PROFILE_DESCRIPTION_LABEL");
+    auto description = requirePart<rt::TextField>(_view, "descriptionTextfield.text");
     std::string text = _profileDetails ? _profileDetails->getDescription() : "";
-    if (description) {
-        description->setMaxChars(MAX_CHARACTERS_FOR_DESCRIPTION);
-        description->setText(rt::utf16Substring(text, 0, MAX_CHARACTERS_FOR_DESCRIPTION));
-        description->addEventListener(rt::Event::CHANGE, weak, [weak] {
-            if (auto self = weak.lock())
-                self->onTextChanged();
-        });
-    }
+    description->setMaxChars(MAX_CHARACTERS_FOR_DESCRIPTION);
+    description->setText(rt::utf16Substring(text, 0, MAX_CHARACTERS_FOR_DESCRIPTION));
+    description->addEventListener(rt::Event::CHANGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onTextChanged();
+    });
     onTextChanged();
 
-    auto frame = child(_view, "profileIMG");
-    auto picture = child(frame, "picture");
-    if (picture) {
-        std::string facebookId = _profileDetails ? _profileDetails->getFacebookId().value_or("") : "";
-        PictureManager::loadOtherUserPicture(facebookId, _brimUser ? _brimUser->id() : "",
-            [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
-                if (auto self = weak.lock())
-                    self->onPictureLoaded(data, container);
-            },
-            picture, true);
-        picture->gotoAndStop("noHeadphones");
-    }
-    if (frame)
-        frame->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+    auto frame = requirePart<rt::MovieClip>(_view, "profileIMG");
+    auto picture = requirePart<rt::MovieClip>(frame, "picture");
+    std::string facebookId = _profileDetails ? _profileDetails->getFacebookId().value_or("") : "";
+    PictureManager::loadOtherUserPicture(facebookId, _brimUser ? _brimUser->id() : "",
+        [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
             if (auto self = weak.lock())
-                self->onNatterlyFeatureClick();
-        });
+                self->onPictureLoaded(data, container);
+        },
+        picture, true);
+    picture->gotoAndStop("noHeadphones");
+    frame->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onNatterlyFeatureClick();
+    });
 }
 
 void EditProfileScreen::onTextChanged()
 {
-    auto description = inputText(_view, "descriptionTextfield");
-    if (auto counter = child<rt::TextField>(_view, "characterCount"))
-        counter->setText(ProfilePageParts::descriptionCounter(description ? description->text() : "", MAX_CHARACTERS_FOR_DESCRIPTION));
+    auto description = requirePart<rt::TextField>(_view, "descriptionTextfield.text");
+    requirePart<rt::TextField>(_view, "characterCount")
+        ->setText(ProfilePageParts::descriptionCounter(description->text(), MAX_CHARACTERS_FOR_DESCRIPTION));
 }
 
 void EditProfileScreen::onPictureLoaded(
@@ -233,7 +195,7 @@ void EditProfileScreen::setupScrollController()
     MobileUIUtils::setupVerticalScrollController(_scrollController, _scrollableContent,
         std::static_pointer_cast<rt::DisplayObjectContainer>(sharedDisplayObject()), _header->height());
     std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
-    _scrollController->addEventListener(ScrollController::SCROLL_POSITION_CHANGE, weak, [weak] {
+    _subscriptions.listen(_scrollController, ScrollController::SCROLL_POSITION_CHANGE, [weak] {
         if (auto self = weak.lock())
             self->onScrollPositionChange();
     });
@@ -251,8 +213,7 @@ void EditProfileScreen::onScrollPositionChange()
         if (!input.field)
             continue;
         // The input stands beside the field it replaced, inside the same clip.
-        if (auto replaced = inputText(_view, input.clip))
-            input.field->setY(replaced->y());
+        input.field->setY(requirePart<rt::TextField>(_view, std::string(input.clip) + ".text")->y());
     }
     bool atRest = _scrollController && _scrollController->speed().y == 0 && !_scrollController->touchingScreen()
         && _scrollController->movementStopped();
@@ -290,7 +251,7 @@ void EditProfileScreen::saveEditProfile()
     if (!profiles)
         return;
     std::string username = _usernameNt ? rt::toLowerCase(_usernameNt->text()) : (_user ? _user->getLogin() : "");
-    auto description = inputText(_view, "descriptionTextfield");
+    auto description = requirePart<rt::TextField>(_view, "descriptionTextfield.text");
     std::optional<std::string> first;
     std::optional<std::string> last;
     if (_firstnameNt)
@@ -298,14 +259,14 @@ void EditProfileScreen::saveEditProfile()
     if (_lastnameNt)
         last = _lastnameNt->text();
     std::weak_ptr<EditProfileScreen> weak = std::static_pointer_cast<EditProfileScreen>(sharedDisplayObject());
-    profiles->updateProfile(_profileDetails, username, description ? description->text() : "", first, last)
+    profiles->updateProfile(_profileDetails, username, description->text(), first, last)
         ->onResult([weak](const Either<Failure, rt::Value>& result) {
             if (auto self = weak.lock())
                 ProfilePageParts::onSaveResult(result, self->_view);
         });
 }
 
-void EditProfileScreen::close()
+void EditProfileScreen::onLeave()
 {
     if (_scrollController) {
         _scrollController->removeScrollControll();
@@ -315,7 +276,6 @@ void EditProfileScreen::close()
         if (MovingNativeText::getById(id))
             MovingNativeText::dispose(id);
     }
-    MobileUIUtils::unRegisterBackButtonForAndroid();
 }
 
 } // namespace brimble

@@ -50,7 +50,8 @@ public:
 private:
     EditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails, const std::shared_ptr<User>& user,
         const std::shared_ptr<brim::BrimMe>& brimUser);
-    void addedToStage();
+    void onArrive() override;
+    void onLeave() override;
     void setupScrollController();
     void setupContent();
     void onNatterlyFeatureClick();
@@ -59,7 +60,6 @@ private:
     void renderTopNavigationButtonsForEdit();
     void cancelEditProfile();
     void saveEditProfile();
-    void close();
 
     std::shared_ptr<MovingNativeText> _usernameNt;
     std::shared_ptr<MovingNativeText> _firstnameNt;
@@ -74,7 +74,6 @@ private:
     std::shared_ptr<rt::Sprite> _scrollableContent;
     std::shared_ptr<ScrollController> _scrollController;
     bool _isAlreadyDrawn {false};
-    rt::ListenerId _removedListener {0};
 };
 
 } // namespace brimble

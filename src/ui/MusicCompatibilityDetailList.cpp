@@ -20,6 +20,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
 
 #include <algorithm>
@@ -30,12 +31,6 @@ namespace {
 
 constexpr std::uint32_t DARK_TEXT = 0x4C626D;
 constexpr std::uint32_t GREY_TEXT = 0xADBAC0;
-
-template <typename T = rt::MovieClip>
-std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child<T>(from, name);
-}
 
 // Highest first by a numeric key, stable, so that equal keys keep the profile's order.
 template <typename Key>
@@ -95,41 +90,35 @@ void MusicCompatibilityDetailList::addedToStage()
 
 void MusicCompatibilityDetailList::setupFixedContent()
 {
-    auto opponentName = child<rt::TextField>(_view, "opponentName");
-    auto userName = child<rt::TextField>(_view, "userName");
-    if (opponentName && _profileDetails)
+    auto opponentName = Screen::requirePart<rt::TextField>(_view, "opponentName");
+    auto userName = Screen::requirePart<rt::TextField>(_view, "userName");
+    if (_profileDetails)
         FontManager::setFormatedText(opponentName, _profileDetails->getName());
-    if (userName)
-        TranslationManager::setText(userName, "ME");
-    auto userPicture = child(_view, "userPicture");
-    auto opponentPicture = child(_view, "opponentPicture");
+    TranslationManager::setText(userName, "ME");
+    auto userPicture = Screen::requirePart<rt::MovieClip>(_view, "userPicture");
+    auto opponentPicture = Screen::requirePart<rt::MovieClip>(_view, "opponentPicture");
     auto photo = [](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
         ProfilePageParts::addPhoto(data, container, 70);
     };
     IGame* game = IGame::instance();
-    if (auto id = game ? game->getUserFacebookId() : std::nullopt; id && userPicture)
-        PictureManager::loadOtherUserPicture(*id, {}, photo, child(userPicture, "picture"));
-    if (auto id = _profileDetails ? _profileDetails->getFacebookId() : std::nullopt; id && opponentPicture)
-        PictureManager::loadOtherUserPicture(*id, {}, photo, child(opponentPicture, "picture"));
+    if (auto id = game ? game->getUserFacebookId() : std::nullopt)
+        PictureManager::loadOtherUserPicture(*id, {}, photo, Screen::requirePart<rt::MovieClip>(userPicture, "picture"));
+    if (auto id = _profileDetails ? _profileDetails->getFacebookId() : std::nullopt)
+        PictureManager::loadOtherUserPicture(*id, {}, photo, Screen::requirePart<rt::MovieClip>(opponentPicture, "picture"));
     struct Tab {
         const char* name;
         const char* key;
     } tabs[] {{"masteredTab", "MASTERED_TAB"}, {"sentTab", "SENT_TAB"}, {"likeTab", "LIKE_TAB"}};
     for (const auto& tab : tabs) {
-        auto button = child(_view, tab.name);
-        if (!button)
-            continue;
-        if (auto description = child<rt::TextField>(button, "description")) {
-            TranslationManager::setText(description, tab.key);
-            UIUtils::verticalCenterTextfield(description);
-        }
+        auto button = Screen::requirePart(_view, tab.name);
+        auto description = Screen::requirePart<rt::TextField>(button, "description");
+        TranslationManager::setText(description, tab.key);
+        UIUtils::verticalCenterTextfield(description);
         button->setCacheAsBitmap(true);
     }
     for (const std::shared_ptr<rt::DisplayObject>& cached :
-        std::initializer_list<std::shared_ptr<rt::DisplayObject>> {userPicture, opponentPicture, userName, opponentName}) {
-        if (cached)
-            cached->setCacheAsBitmap(true);
-    }
+        std::initializer_list<std::shared_ptr<rt::DisplayObject>> {userPicture, opponentPicture, userName, opponentName})
+        cached->setCacheAsBitmap(true);
 }
 
 void MusicCompatibilityDetailList::setupTabs()
@@ -137,12 +126,10 @@ void MusicCompatibilityDetailList::setupTabs()
     std::weak_ptr<MusicCompatibilityDetailList> weak
         = std::static_pointer_cast<MusicCompatibilityDetailList>(sharedDisplayObject());
     for (auto [name, state] : {std::pair {"masteredTab", MASTERED_STATE}, {"sentTab", SENT_STATE}, {"likeTab", LIKES_STATE}}) {
-        if (auto tab = child(_view, name)) {
-            tab->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state = state] {
-                if (auto self = weak.lock())
-                    self->goToTab(state);
-            });
-        }
+        Screen::requirePart(_view, name)->addEventListener(rt::MouseEvent::CLICK, weak, [weak, state = state] {
+            if (auto self = weak.lock())
+                self->goToTab(state);
+        });
     }
 }
 
@@ -162,10 +149,8 @@ void MusicCompatibilityDetailList::onLikedSongsUpdated()
 void MusicCompatibilityDetailList::renderForState()
 {
     updateTabs();
-    for (const char* name : {"opponentName", "userName", "opponentPicture", "userPicture"}) {
-        if (auto shown = child<rt::DisplayObject>(_view, name))
-            shown->setVisible(true);
-    }
+    for (const char* name : {"opponentName", "userName", "opponentPicture", "userPicture"})
+        Screen::requirePart(_view, name)->setVisible(true);
     if (currentStateValue == MASTERED_STATE)
         renderMasteredItems();
     else if (currentStateValue == SENT_STATE)
@@ -178,17 +163,15 @@ void MusicCompatibilityDetailList::renderForState()
 
 void MusicCompatibilityDetailList::updateTabs()
 {
-    auto tab = [this](const char* name) { return std::dynamic_pointer_cast<ToggleButton>(child(_view, name)); };
-    for (const char* name : {"masteredTab", "sentTab", "likeTab"}) {
-        if (auto t = tab(name))
-            t->unselect();
-    }
+    auto tab = [this](const char* name) { return Screen::requirePart<ToggleButton>(_view, name); };
+    for (const char* name : {"masteredTab", "sentTab", "likeTab"})
+        tab(name)->unselect();
     const char* selected = currentStateValue == MASTERED_STATE ? "masteredTab"
         : currentStateValue == SENT_STATE                      ? "sentTab"
         : currentStateValue == LIKES_STATE                     ? "likeTab"
                                                                : nullptr;
-    if (auto t = selected ? tab(selected) : nullptr)
-        t->select();
+    if (selected)
+        tab(selected)->select();
 }
 
 void MusicCompatibilityDetailList::startPanel(int rows, double rowHeight)
@@ -229,10 +212,8 @@ void MusicCompatibilityDetailList::setupMasteredItem(
     const std::shared_ptr<rt::MovieClip>& item, const Genre* opponentGenre, const Genre* userGenre)
 {
     auto side = [this, &item](const char* nameField, const char* meterField, const Genre* genre, bool inCommon) {
-        showNamed(child<rt::TextField>(item, nameField), genre, inCommon);
-        auto meter = child<MasteryMeter>(item, meterField);
-        if (!meter)
-            return;
+        showNamed(Screen::requirePart<rt::TextField>(item, nameField), genre, inCommon);
+        auto meter = Screen::requirePart<MasteryMeter>(item, meterField);
         meter->setVisible(genre != nullptr);
         if (genre) {
             MasteryItem mastery = MasteryManager::getMasteryFromXp(genre->getXp());
@@ -275,12 +256,11 @@ void MusicCompatibilityDetailList::setupSentItem(
     const std::shared_ptr<rt::MovieClip>& item, const Genre* opponentGenre, const Genre* userGenre)
 {
     auto side = [&item](const char* nameField, const char* countField, const Genre* genre, bool inCommon) {
-        showNamed(child<rt::TextField>(item, nameField), genre, inCommon);
-        if (auto count = child<rt::TextField>(item, countField)) {
-            count->setVisible(genre != nullptr);
-            if (genre)
-                count->setText(rt::numberToString(genre->getSentNumber()));
-        }
+        showNamed(Screen::requirePart<rt::TextField>(item, nameField), genre, inCommon);
+        auto count = Screen::requirePart<rt::TextField>(item, countField);
+        count->setVisible(genre != nullptr);
+        if (genre)
+            count->setText(rt::numberToString(genre->getSentNumber()));
     };
     side("opponentPlaylist", "opponentSent", opponentGenre,
         _profileDetails && _profileDetails->getIsPresentInUserGenre(opponentGenre));

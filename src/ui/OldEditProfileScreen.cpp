@@ -19,7 +19,6 @@
 #include "runtime/loop/Event.h"
 #include "runtime/values/Number.h"
 #include "runtime/values/Text.h"
-#include "ui/MobileUIUtils.h"
 #include "ui/NativeText.h"
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
@@ -34,31 +33,10 @@
 
 namespace brimble {
 
-namespace {
-
-template <typename T = rt::MovieClip>
-std::shared_ptr<T> child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child<T>(from, name);
-}
-
-std::shared_ptr<rt::TextField> inputText(const std::shared_ptr<rt::DisplayObject>& view, std::string_view name)
-{
-    return child<rt::TextField>(child(view, name), "text");
-}
-
-} // namespace
-
 std::shared_ptr<OldEditProfileScreen> OldEditProfileScreen::create(const std::shared_ptr<ProfileDetails>& profileDetails,
     const std::shared_ptr<User>& user, const std::shared_ptr<brim::BrimMe>& brimUser)
 {
-    std::shared_ptr<OldEditProfileScreen> screen(new OldEditProfileScreen(profileDetails, user, brimUser));
-    std::weak_ptr<OldEditProfileScreen> weak = screen;
-    screen->addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->addedToStage();
-    });
-    return screen;
+    return std::shared_ptr<OldEditProfileScreen>(new OldEditProfileScreen(profileDetails, user, brimUser));
 }
 
 OldEditProfileScreen::OldEditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails,
@@ -85,7 +63,7 @@ void OldEditProfileScreen::registerScreen(ScreenRegistry& registry)
                                                 const std::shared_ptr<brim::BrimMe>& me) { return create(details, user, me); };
 }
 
-void OldEditProfileScreen::addedToStage()
+void OldEditProfileScreen::onArrive()
 {
     std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
     if (!_isAlreadyDrawn) {
@@ -103,14 +81,9 @@ void OldEditProfileScreen::addedToStage()
             input->render();
         renderTopNavigationButtonsForEdit();
     }
-    MobileUIUtils::registerBackButtonForAndroid([weak](rt::KeyboardEvent&) {
+    _subscriptions.backKey([weak](rt::KeyboardEvent&) {
         if (auto self = weak.lock())
             self->cancelEditProfile();
-    });
-    removeEventListener(_removedListener);
-    _removedListener = addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->removedFromStage();
     });
 }
 
@@ -118,20 +91,18 @@ void OldEditProfileScreen::setupContent()
 {
     std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
     auto profile = _brimUser ? _brimUser->profile() : nullptr;
-    if (auto label = child<rt::TextField>(_view, "userName"))
-        TranslationManager::setText(label, "USERNAME_LABEL");
-    auto username = inputText(_view, "usernameTextfield");
-    if (username)
-        username->setText(profile ? profile->userName().value_or("") : "");
+    TranslationManager::setText(requirePart<rt::TextField>(_view, "userName"), "USERNAME_LABEL");
+    auto usernameClip = requirePart<KivTextField>(_view, "usernameTextfield");
+    auto username = requirePart<rt::TextField>(usernameClip, "text");
+    username->setText(profile ? profile->userName().value_or("") : "");
     bool locked = _brimUser && _brimUser->account() && !_brimUser->account()->canEditUserName();
-    if (username && locked) {
+    if (locked) {
         username->setType("dynamic");
         username->setSelectable(false);
         username->setMouseEnabled(false);
         username->setAlpha(0.5);
-    } else if (username) {
-        if (auto clip = std::dynamic_pointer_cast<KivTextField>(child(_view, "usernameTextfield")))
-            clip->setNormalTextColor();
+    } else {
+        usernameClip->setNormalTextColor();
         rt::Value properties = rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "next"}});
         // Devices whose input mishandles a restriction get none.
         if (!NativeText::isBuggy())
@@ -141,26 +112,23 @@ void OldEditProfileScreen::setupContent()
             input->setForceLowerCase(true);
         }
     }
-    if (auto label = child<rt::TextField>(_view, "location"))
-        TranslationManager::setText(label, "LOCATION_LABEL");
-    if (auto location = inputText(_view, "locationTextfield"); location && _profileDetails)
+    TranslationManager::setText(requirePart<rt::TextField>(_view, "location"), "LOCATION_LABEL");
+    auto location = requirePart<rt::TextField>(_view, "locationTextfield.text");
+    if (_profileDetails)
         _profileDetails->registerLocationTextField(location);
-    if (auto label = child<rt::TextField>(_view, "description"))
-        TranslationManager::setText(label, "PROFILE_DESCRIPTION_LABEL");
-    auto description = inputText(_view, "descriptionTextfield");
-    if (description) {
-        description->setMaxChars(MAX_CHARACTERS_FOR_DESCRIPTION);
-        std::string text = _profileDetails ? _profileDetails->getDescription() : "";
-        description->setText(rt::utf16Substring(text, 0, MAX_CHARACTERS_FOR_DESCRIPTION));
-        description->addEventListener(rt::Event::CHANGE, weak, [weak] {
-            if (auto self = weak.lock())
-                self->onTextChanged();
-        });
-    }
+    TranslationManager::setText(requirePart<rt::TextField>(_view, "description"), "PROFILE_DESCRIPTION_LABEL");
+    auto description = requirePart<rt::TextField>(_view, "descriptionTextfield.text");
+    description->setMaxChars(MAX_CHARACTERS_FOR_DESCRIPTION);
+    std::string text = _profileDetails ? _profileDetails->getDescription() : "";
+    description->setText(rt::utf16Substring(text, 0, MAX_CHARACTERS_FOR_DESCRIPTION));
+    description->addEventListener(rt::Event::CHANGE, weak, [weak] {
+        if (auto self = weak.lock())
+            self->onTextChanged();
+    });
     onTextChanged();
-    auto frame = child(_view, "profileIMG");
+    auto picture = requirePart<rt::MovieClip>(_view, "profileIMG.picture");
     std::string facebookId = _profileDetails ? _profileDetails->getFacebookId().value_or("") : "";
-    if (auto picture = child(frame, "picture"); picture && !facebookId.empty()) {
+    if (!facebookId.empty()) {
         PictureManager::loadOtherUserPicture(facebookId, {},
             [weak](const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container) {
                 if (auto self = weak.lock())
@@ -169,19 +137,18 @@ void OldEditProfileScreen::setupContent()
             picture, true);
     }
     for (const char* name : {"profileIMG", "locationTextfield"}) {
-        if (auto target = child(_view, name))
-            target->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-                if (auto self = weak.lock())
-                    self->showComingSoon();
-            });
+        requirePart(_view, name)->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+            if (auto self = weak.lock())
+                self->showComingSoon();
+        });
     }
 }
 
 void OldEditProfileScreen::onTextChanged()
 {
-    auto description = inputText(_view, "descriptionTextfield");
-    if (auto counter = child<rt::TextField>(_view, "characterCount"))
-        counter->setText(ProfilePageParts::descriptionCounter(description ? description->text() : "", MAX_CHARACTERS_FOR_DESCRIPTION));
+    auto description = requirePart<rt::TextField>(_view, "descriptionTextfield.text");
+    requirePart<rt::TextField>(_view, "characterCount")
+        ->setText(ProfilePageParts::descriptionCounter(description->text(), MAX_CHARACTERS_FOR_DESCRIPTION));
 }
 
 void OldEditProfileScreen::onPictureLoaded(
@@ -221,9 +188,9 @@ void OldEditProfileScreen::saveEditProfile()
     auto input = NativeText::getById(USERNAME_FIELD);
     auto profile = _brimUser ? _brimUser->profile() : nullptr;
     std::string username = input ? rt::toLowerCase(input->text()) : (profile ? profile->userName().value_or("") : "");
-    auto description = inputText(_view, "descriptionTextfield");
+    auto description = requirePart<rt::TextField>(_view, "descriptionTextfield.text");
     std::weak_ptr<OldEditProfileScreen> weak = std::static_pointer_cast<OldEditProfileScreen>(sharedDisplayObject());
-    profiles->updateProfile(_profileDetails, username, description ? description->text() : "")
+    profiles->updateProfile(_profileDetails, username, description->text())
         ->onResult([weak](const Either<Failure, rt::Value>& result) {
             if (auto self = weak.lock())
                 ProfilePageParts::onSaveResult(result, self->_view);
@@ -236,13 +203,10 @@ void OldEditProfileScreen::showComingSoon()
         profiles->showEditPicturePopup();
 }
 
-void OldEditProfileScreen::removedFromStage()
+void OldEditProfileScreen::onLeave()
 {
     if (NativeText::getById(USERNAME_FIELD))
         NativeText::dispose(USERNAME_FIELD);
-    MobileUIUtils::unRegisterBackButtonForAndroid();
-    removeEventListener(_removedListener);
-    _removedListener = 0;
 }
 
 } // namespace brimble

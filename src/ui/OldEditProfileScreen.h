@@ -40,8 +40,8 @@ public:
 private:
     OldEditProfileScreen(const std::shared_ptr<ProfileDetails>& profileDetails, const std::shared_ptr<User>& user,
         const std::shared_ptr<brim::BrimMe>& brimUser);
-    void addedToStage();
-    void removedFromStage();
+    void onArrive() override;
+    void onLeave() override;
     void setupContent();
     void onTextChanged();
     void onPictureLoaded(const std::shared_ptr<rt::BitmapData>& data, const std::shared_ptr<rt::DisplayObject>& container);
@@ -59,7 +59,6 @@ private:
     std::shared_ptr<rt::MovieClip> _header;
     std::shared_ptr<rt::Sprite> _scrollableContent;
     bool _isAlreadyDrawn {false};
-    rt::ListenerId _removedListener {0};
 };
 
 } // namespace brimble

@@ -11,18 +11,9 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/YoutubeLoadingBackground.h"
+#include "ui/generic/Screen.h"
 
 namespace brimble {
-
-namespace {
-
-std::shared_ptr<rt::TextField> textOf(const std::shared_ptr<rt::DisplayObject>& parent, std::string_view name)
-{
-    auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(parent);
-    return container ? std::dynamic_pointer_cast<rt::TextField>(container->getChildByName(name)) : nullptr;
-}
-
-} // namespace
 
 std::shared_ptr<YoutubeNoResultBackground> YoutubeNoResultBackground::create(
     const std::string& songName, Callback callback, const std::string& type)
@@ -58,25 +49,20 @@ void YoutubeNoResultBackground::addedToStage()
     content->setX(UIUtils::stageWidth * 0.5);
     content->setY(UIUtils::stageHeight * 0.5);
     addChild(content);
-    auto okButton = content->getChildByName("okButton");
-    if (callback && okButton) {
+    auto okButton = Screen::requirePart(content, "okButton");
+    if (callback) {
         std::weak_ptr<rt::DisplayObject> self = sharedDisplayObject();
         okButton->addEventListener(rt::MouseEvent::CLICK, self, [this](rt::Event&) { callback(); });
     }
-    if (auto label = textOf(okButton, "textfield"))
-        TranslationManager::setText(label, "OK_BTN");
-    if (auto sorry = textOf(content, "sorry"))
-        TranslationManager::setText(sorry, "YOUTUBE_NOT_FOUND_LABEL_2");
-    auto message = textOf(content, "message");
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(okButton, "textfield"), "OK_BTN");
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(content, "sorry"), "YOUTUBE_NOT_FOUND_LABEL_2");
     if (type == SPOTIFY_TYPE) {
         content->gotoAndStop("spotify");
-        message = textOf(content, "message");
-        if (message)
-            TranslationManager::setText(message, "NO_SONG_SPOTIFY_LABEL");
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(content, "message"), "NO_SONG_SPOTIFY_LABEL");
     } else if (type == YOUTUBE_CONNECTION_ERROR_TYPE) {
-        if (message)
-            TranslationManager::setText(message, "YOUTUBE_TIMEOUT_CANT_LOAD_LABEL");
-    } else if (message) {
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(content, "message"), "YOUTUBE_TIMEOUT_CANT_LOAD_LABEL");
+    } else {
+        auto message = Screen::requirePart<rt::TextField>(content, "message");
         std::string text = TranslationManager::getText("YOUTUBE_NOT_FOUND_LABEL");
         auto at = text.find("{songName}");
         if (at != std::string::npos)

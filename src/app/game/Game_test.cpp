@@ -81,7 +81,7 @@
 #include "ui/popups/FeaturePopUps.h"
 #include "ui/popups/ScreenManager.h"
 #include "ui/popups/YouTubePopUp.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/songdetails/SocialFeatureConcertDetailsScreen.h"
 #include "ui/screens/songdetails/SongDetailScreen.h"
 
@@ -1280,7 +1280,7 @@ TEST_F(song_details_e2e, AnOnTourSongShowsItsConcertItsOfficialVideoAndIsLikedOn
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].field("artists"), rt::JSON::stringify(rt::Value::array({artist})));
     for (const char* option : {"amazon", "spotify", "youTube", "bandsInTown"}) {
-        auto button = ScreenArt::child(details->songDetail(), option);
+        auto button = Screen::requirePart(details->songDetail(), option);
         ASSERT_TRUE(button) << option;
         EXPECT_TRUE(button->visible()) << option;
     }
@@ -1290,7 +1290,7 @@ TEST_F(song_details_e2e, AnOnTourSongShowsItsConcertItsOfficialVideoAndIsLikedOn
         ASSERT_TRUE(target);
         target->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK, true));
     };
-    tap(ScreenArt::child(details->songDetail(), "youTube"));
+    tap(Screen::requirePart(details->songDetail(), "youTube"));
     ASSERT_TRUE(pump([&] { return !AirCapabilities::valuesOf(*deviceAsked, "openURL").empty(); }));
     const auto opened = AirCapabilities::valuesOf(*deviceAsked, "openURL");
     auto searches = server.log(mark, "music", "/feeds/api/videos");
@@ -1303,7 +1303,7 @@ TEST_F(song_details_e2e, AnOnTourSongShowsItsConcertItsOfficialVideoAndIsLikedOn
         popup->closeVideo();
 
     // A like: the game server's, then the social network's like of the song's object.
-    auto like = ScreenArt::child(details->songDetail(), "likeSongButton");
+    auto like = Screen::requirePart(details->songDetail(), "likeSongButton");
     ASSERT_TRUE(pump([&] { return like && like->visible(); }));
     rt::Capabilities::useProfile("iPhone5");
     tap(like);
@@ -1319,10 +1319,10 @@ TEST_F(song_details_e2e, AnOnTourSongShowsItsConcertItsOfficialVideoAndIsLikedOn
     EXPECT_EQ(social[0].field("object"), song->getOpenGraphUrl().value_or(""));
 
     // The concert option: the concert's page with its date.
-    tap(ScreenArt::child(details->songDetail(), "bandsInTown"));
+    tap(Screen::requirePart(details->songDetail(), "bandsInTown"));
     auto concertPage = current<SocialFeatureConcertDetailsScreen>();
     ASSERT_TRUE(concertPage);
-    auto date = ScreenArt::child<rt::TextField>(concertPage->concertDetails(), "dateTxt");
+    auto date = Screen::requirePart<rt::TextField>(concertPage->concertDetails(), "dateTxt");
     ASSERT_TRUE(date);
     EXPECT_EQ(date->text(), BandsInTownEventData(concert.get("event")).getDatetime("MMMM dd, h:mm a"));
     EXPECT_FALSE(date->text().empty());

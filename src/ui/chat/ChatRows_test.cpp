@@ -66,7 +66,7 @@
 #include "runtime/loop/Capabilities.h"
 #include "async/TriggerFuture.h"
 #include <set>
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/chat/ChatAndStatsScreen.h"
 #include "ui/screens/chat/ChatScreen.h"
 #include "ui/screens/chat/StatsScreen.h"
@@ -279,7 +279,7 @@ TEST_F(ChatPageTest, ASharedSongOpensItsPageWithoutPlaying)
     auto row = std::dynamic_pointer_cast<ChatSharedSong>(list->chatSlots()[0]);
     ASSERT_TRUE(row);
     ASSERT_TRUE(row->block());
-    EXPECT_EQ(ScreenArt::child<rt::TextField>(row->block(), "songTitle")->text(), "Tune");
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(row->block(), "songTitle")->text(), "Tune");
     // Without a text the bubble is the block and its margin.
     EXPECT_GE(row->chatBubble()->width(), row->block()->width() + 10);
     row->block()->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
@@ -498,7 +498,7 @@ TEST_F(ChatPageTest, TheComposerKindFollowsTheChatStatus)
     locked->getCurrentState();
     ASSERT_TRUE(locked->disabledChat());
     EXPECT_EQ(locked->disabledChat()->currentFrame(), 35);
-    auto enabled = ScreenArt::child<rt::TextField>(locked->disabledChat(), "enabledText");
+    auto enabled = Screen::requirePart<rt::TextField>(locked->disabledChat(), "enabledText");
     ASSERT_TRUE(enabled);
     EXPECT_NE(enabled->text().find("13"), std::string::npos);
     // None required, or more remaining than required: the gauge stays within its frames.
@@ -512,14 +512,14 @@ TEST_F(ChatPageTest, TheComposerKindFollowsTheChatStatus)
                                                     + g.limits + "}}"), nullptr, 960);
         box->getCurrentState();
         EXPECT_EQ(box->disabledChat()->currentFrame(), g.frame) << g.limits;
-        auto f = ScreenArt::child<rt::TextField>(box->disabledChat(), "enabledText");
+        auto f = Screen::requirePart<rt::TextField>(box->disabledChat(), "enabledText");
         EXPECT_EQ(f->text().find("-"), std::string::npos) << g.limits;
     }
     // An unavailable chat writes nothing: the disabled bar without a why button.
     auto unavailable = ChatScreenCommentBox::create(pairing(R"({"state":"ServiceUnavailable"})"), nullptr, 960);
     unavailable->getCurrentState();
     ASSERT_TRUE(unavailable->disabledChat());
-    EXPECT_FALSE(ScreenArt::child(unavailable->disabledChat(), "whyButton")->visible());
+    EXPECT_FALSE(Screen::requirePart(unavailable->disabledChat(), "whyButton")->visible());
     EXPECT_FALSE(unavailable->isChatEnabled());
 }
 
@@ -537,7 +537,7 @@ TEST_F(ChatPageTest, TheComposerCountsCharactersAndSends)
     ASSERT_TRUE(field);
     field->setText("Hello, world!");
     box->updateLimitIndicator();
-    EXPECT_EQ(ScreenArt::child<rt::TextField>(symbol, "limitIndicatorTextfield")->text(), "87/100");
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(symbol, "limitIndicatorTextfield")->text(), "87/100");
     // Calling again with the same status changes nothing.
     box->updateCommentState();
     EXPECT_EQ(box->chatBox(), symbol);
@@ -579,7 +579,7 @@ TEST_F(ChatPageTest, CharacterCountsAreTextUnitsInTheComposerTheShareCounterAndT
         SCOPED_TRACE(row.name);
         composer->setText(row.text);
         box->updateLimitIndicator();
-        EXPECT_EQ(ScreenArt::child<rt::TextField>(box->chatBox(), "limitIndicatorTextfield")->text(),
+        EXPECT_EQ(Screen::requirePart<rt::TextField>(box->chatBox(), "limitIndicatorTextfield")->text(),
             std::to_string(100 - row.units) + "/100");
 
         share->field()->setText(row.text);
@@ -607,7 +607,7 @@ TEST_F(ChatPageTest, APowerUpMessageIsPaidBeforeItLeaves)
     auto field = openComposer();
     ASSERT_TRUE(field);
     field->setText("pay");
-    auto send = ScreenArt::child<rt::DisplayObject>(box->chatBox(), "sendButton");
+    auto send = Screen::requirePart<rt::DisplayObject>(box->chatBox(), "sendButton");
     ASSERT_TRUE(send);
     // None left: the shop comes, nothing is sent.
     game.user->setPowerups(0);
@@ -666,8 +666,8 @@ TEST_F(ChatPageTest, StatsPageSumsListsAndDrawsSixWeeksAsFive)
     ASSERT_EQ(stats->allTimeOpponentPlaylists().size(), 2u);
     EXPECT_EQ(stats->allTimeOpponentPlaylists()[0].name, "Rock");
     EXPECT_EQ(stats->userRows().size(), 4u);
-    EXPECT_EQ(ScreenArt::child<rt::TextField>(stats->userRows()[0], "amountSent")->text(), "+999");
-    EXPECT_FALSE(ScreenArt::child<rt::TextField>(stats->userRows()[1], "amountSent")->visible());
+    EXPECT_EQ(Screen::requirePart<rt::TextField>(stats->userRows()[0], "amountSent")->text(), "+999");
+    EXPECT_FALSE(Screen::requirePart<rt::TextField>(stats->userRows()[1], "amountSent")->visible());
     EXPECT_EQ(stats->userRows()[1]->currentFrame(), 1);
     // The oldest week counts for the scale only.
     EXPECT_EQ(stats->points().size(), 10u);
@@ -750,7 +750,7 @@ TEST_F(ChatPageTest, ThePageOpensOnStatsAndRoutesTheChat)
         pairing(R"({"state":"OpponentBlocked"})", ",\"opponentName\":\"<b>Ann</b>\""), nullptr, "", "");
     stage->addChild(blocked);
     ASSERT_TRUE(blocked->notice());
-    auto description = ScreenArt::child<rt::TextField>(blocked->notice(), "descriptionTextfield");
+    auto description = Screen::requirePart<rt::TextField>(blocked->notice(), "descriptionTextfield");
     EXPECT_NE(description->text().find("<b>Ann</b>"), std::string::npos);
     EXPECT_FALSE(blocked->shouldDisplayMessages());
 
@@ -1071,7 +1071,7 @@ TEST_F(ChatPageTest, AnAppSongIsTheBlockAloneOnWhite)
     // The block and its margins, and the outline's half width on each side.
     EXPECT_DOUBLE_EQ(slot->chatBubble()->width(), slot->block()->width() + 20 + 2);
     EXPECT_DOUBLE_EQ(slot->chatBubble()->height(), slot->block()->height() + 17 + 2);
-    auto background = ScreenArt::child(slot->block(), "songBackground");
+    auto background = Screen::requirePart(slot->block(), "songBackground");
     ASSERT_TRUE(background);
     EXPECT_EQ(background->transform().colorTransform().color(), 0xFFFFFFu);
     EXPECT_TRUE(slot->mouseEnabled());
@@ -1141,7 +1141,7 @@ TEST_F(ComposerOnDevice, OnAnIPhoneTheComposerRisesOnTheKeyboardTradesItForTheSm
     auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), TranslationManager::getText("ADD_COMMENT"));
-    auto send = ScreenArt::child<SendButton>(box->chatBox(), "sendButton");
+    auto send = Screen::requirePart<SendButton>(box->chatBox(), "sendButton");
     ASSERT_TRUE(send);
     told.clear();
 
@@ -1166,7 +1166,7 @@ TEST_F(ComposerOnDevice, OnAnIPhoneTheComposerRisesOnTheKeyboardTradesItForTheSm
 
     // The smiley toggle: the board takes the keyboard's place, and the keyboard's hiding, a turn
     // later, does not take the composer down.
-    auto smileys = ScreenArt::child(box->chatBox(), "smileys");
+    auto smileys = Screen::requirePart(box->chatBox(), "smileys");
     ASSERT_TRUE(smileys);
     EXPECT_TRUE(smileys->visible());
     smileys->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
@@ -1275,7 +1275,7 @@ TEST_F(ComposerOnDevice, ASmileyTapOpensTheAppAtTheConversationAndGoKeySendsOnly
     auto field = MovingNativeText::getById(ChatScreenCommentBox::CHAT_TEXTINPUT);
     field->assignFocus();
     loop.stepFrames(8);
-    ScreenArt::child(box->chatBox(), "smileys")->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
+    Screen::requirePart(box->chatBox(), "smileys")->dispatchEvent(std::make_shared<rt::MouseEvent>(rt::MouseEvent::CLICK));
     ASSERT_TRUE(box->smileyBoard());
     auto natterlyLaunches = native::installRecorder(MobileAppsUtil::natterlyLaunchSeam());
     auto pictures = box->smileyBoard()->container();

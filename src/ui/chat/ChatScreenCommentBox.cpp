@@ -32,7 +32,7 @@
 #include "ui/MovingNativeText.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 
 #include <algorithm>
 
@@ -47,12 +47,6 @@ namespace {
 bool onMobile()
 {
     return DeviceUtil::isiOS() || DeviceUtil::isAndroid() || rt::Capabilities::model().find("Amazon") != std::string::npos;
-}
-
-template <typename T = rt::DisplayObject>
-std::shared_ptr<T> part(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    return ScreenArt::child<T>(from, name);
 }
 
 } // namespace
@@ -178,9 +172,8 @@ void ChatScreenCommentBox::setupChatBox()
     _chatBox->setY(_chatBoxCollapsedY);
     _chatBox->setX(18);
     _chatBox->stop();
-    if (auto text = part<rt::TextField>(_chatBox, "text"))
-        TranslationManager::setText(
-            text, _chatBoxState == "dailyFreeMessage" ? "CHAT_BOX_FREE_MESSAGE_EVERYDAY" : "ADD_COMMENT");
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(_chatBox, "text"),
+        _chatBoxState == "dailyFreeMessage" ? "CHAT_BOX_FREE_MESSAGE_EVERYDAY" : "ADD_COMMENT");
     showWritingControls(false);
     extendChatBox();
 }
@@ -188,8 +181,10 @@ void ChatScreenCommentBox::setupChatBox()
 void ChatScreenCommentBox::showWritingControls(bool shown)
 {
     // The collapsed field spans the whole bar: the controls for writing come with the expanded box.
-    for (const char* name : {"sendButton", "smileys", "limitIndicatorTextfield", "itemNote", "powerUps", "vipButton"})
-        if (auto control = part(_chatBox, name))
+    for (const char* name : {"sendButton", "smileys", "limitIndicatorTextfield"})
+        Screen::requirePart(_chatBox, name)->setVisible(shown);
+    for (const char* name : {"itemNote", "powerUps", "vipButton"})
+        if (auto control = Screen::part(_chatBox, name, "only the power-up composer has it"))
             control->setVisible(shown);
 }
 
@@ -209,14 +204,10 @@ void ChatScreenCommentBox::createMoreMatches()
 {
     createDisableChat();
     const auto status = _pvpStatus->getChatStatus();
-    if (auto f = part(_disabledChat, "chatDisabledTextfield"))
-        f->setVisible(false);
-    if (auto f = part(_disabledChat, "whyButton"))
-        f->setVisible(false);
-    if (auto f = part(_disabledChat, "enabledText"))
-        f->setVisible(true);
-    if (auto f = part(_disabledChat, "bubbleIcon"))
-        f->setVisible(true);
+    Screen::requirePart(_disabledChat, "chatDisabledTextfield")->setVisible(false);
+    Screen::requirePart(_disabledChat, "whyButton")->setVisible(false);
+    Screen::requirePart(_disabledChat, "enabledText")->setVisible(true);
+    Screen::requirePart(_disabledChat, "bubbleIcon")->setVisible(true);
     const int remaining = std::max(0, status->getNumberMatchBeforeUnlock());
     const int required = status->getRequiredNumberMatchToUnlock();
     // No match to play (or none required) is a full gauge; the gauge never leaves its 100 frames.
@@ -228,63 +219,48 @@ void ChatScreenCommentBox::createMoreMatches()
         text = rt::replaceFirst(text, "{nb}", std::to_string(remaining));
         return rt::replaceFirst(text, "{/color}", "</FONT>");
     };
-    if (auto f = part<rt::TextField>(_disabledChat, "enabledText"))
-        f->setHtmlText(html("#4C626D"));
-    if (auto f = part<rt::TextField>(_disabledChat, "underText"))
-        f->setHtmlText(html("#FFFFFF"));
-    if (auto button = part(_disabledChat, "moreInfoButton")) {
-        std::weak_ptr<PvPStatus> weakPvp = _pvpStatus;
-        button->addEventListener(rt::MouseEvent::CLICK, [weakPvp] {
-            auto pvp = weakPvp.lock();
-            IGame* game = IGame::instance();
-            if (!pvp || !game || !game->chatController() || !pvp->getChatStatus())
-                return;
-            const auto status = pvp->getChatStatus();
-            game->chatController()->showInfoChatMessageEnabledIn(pvp->getOpponentName(),
-                status->getNumberMatchBeforeUnlock(), status->getRequiredNumberMatchToUnlock());
-        });
-    }
+    Screen::requirePart<rt::TextField>(_disabledChat, "enabledText")->setHtmlText(html("#4C626D"));
+    Screen::requirePart<rt::TextField>(_disabledChat, "underText")->setHtmlText(html("#FFFFFF"));
+    std::weak_ptr<PvPStatus> weakPvp = _pvpStatus;
+    Screen::requirePart(_disabledChat, "moreInfoButton")->addEventListener(rt::MouseEvent::CLICK, [weakPvp] {
+        auto pvp = weakPvp.lock();
+        IGame* game = IGame::instance();
+        if (!pvp || !game || !game->chatController() || !pvp->getChatStatus())
+            return;
+        const auto status = pvp->getChatStatus();
+        game->chatController()->showInfoChatMessageEnabledIn(pvp->getOpponentName(),
+            status->getNumberMatchBeforeUnlock(), status->getRequiredNumberMatchToUnlock());
+    });
 }
 
 void ChatScreenCommentBox::createUserBlocked()
 {
     createDisableChat();
-    if (auto f = part(_disabledChat, "moreInfoButton"))
-        f->setVisible(false);
-    auto text = part<rt::TextField>(_disabledChat, "chatDisabledTextfield");
-    auto why = part<rt::DisplayObjectContainer>(_disabledChat, "whyButton");
-    if (text) {
-        text->setVisible(true);
-        TranslationManager::setText(text, "CHAT_DISABLED_INFO");
-    }
-    if (why) {
-        why->setVisible(true);
-        if (auto caption = part<rt::TextField>(why, "textfield"))
-            TranslationManager::setText(caption, "WHY_BTN");
-    }
+    Screen::requirePart(_disabledChat, "moreInfoButton")->setVisible(false);
+    auto text = Screen::requirePart<rt::TextField>(_disabledChat, "chatDisabledTextfield");
+    auto why = Screen::requirePart<rt::DisplayObjectContainer>(_disabledChat, "whyButton");
+    text->setVisible(true);
+    TranslationManager::setText(text, "CHAT_DISABLED_INFO");
+    why->setVisible(true);
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(why, "textfield"), "WHY_BTN");
     _disabledChat->addEventListener(rt::MouseEvent::CLICK, [] {
         if (IGame* game = IGame::instance(); game && game->chatController())
             game->chatController()->showInfoBannedUser();
     });
     for (const char* name : {"chatAgainIn", "bubbleIcon", "enabledText"})
-        if (auto f = part(_disabledChat, name))
-            f->setVisible(false);
-    if (text && why) {
-        why->setX(text->x() + text->textWidth() + USER_BLOCKED_GAP_BETWEEN_TEXT_AND_BUTTON);
-        text->setMouseEnabled(false);
-    }
+        Screen::requirePart(_disabledChat, name)->setVisible(false);
+    why->setX(text->x() + text->textWidth() + USER_BLOCKED_GAP_BETWEEN_TEXT_AND_BUTTON);
+    text->setMouseEnabled(false);
 }
 
 void ChatScreenCommentBox::createUnavailable()
 {
     createDisableChat();
-    if (auto text = part<rt::TextField>(_disabledChat, "chatDisabledTextfield")) {
-        text->setVisible(true);
-        TranslationManager::setText(text, "CHAT_DISABLED_INFO");
-    }
+    auto text = Screen::requirePart<rt::TextField>(_disabledChat, "chatDisabledTextfield");
+    text->setVisible(true);
+    TranslationManager::setText(text, "CHAT_DISABLED_INFO");
     for (const char* name : {"whyButton", "moreInfoButton", "chatAgainIn", "bubbleIcon", "enabledText", "underText"})
-        if (auto f = part(_disabledChat, name))
-            f->setVisible(false);
+        Screen::requirePart(_disabledChat, name)->setVisible(false);
 }
 
 void ChatScreenCommentBox::addFrameListeners()
@@ -360,9 +336,7 @@ void ChatScreenCommentBox::checkExpansion(bool reposition)
 
 void ChatScreenCommentBox::onChatBoxReady()
 {
-    auto text = part<rt::TextField>(_chatBox, "text");
-    if (!text)
-        return;
+    auto text = Screen::requirePart<rt::TextField>(_chatBox, "text");
     auto field = MovingNativeText::replaceInstance(text, std::string(CHAT_TEXTINPUT), nullptr,
         rt::Value::object({{"softKeyboardType", "default"}, {"returnKeyLabel", "go"}}), scaleX());
     if (!field)
@@ -435,34 +409,31 @@ void ChatScreenCommentBox::onChatExpanded()
     _wiredSymbol = _chatBox;
     showWritingControls(true);
     std::weak_ptr<ChatScreenCommentBox> weak = self();
-    if (auto button = part<SendButton>(_chatBox, "sendButton")) {
-        if (button->textfield)
-            TranslationManager::setText(button->textfield, "SEND_BTN");
-        if (!wired)
-            button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
-                if (auto box = weak.lock())
-                    box->readyToSendMessage(&event);
-            });
-        button->setUseHandCursor(true);
-    }
-    if (auto f = part<rt::TextField>(_chatBox, "limitIndicatorTextfield"))
-        f->setMouseEnabled(false);
+    auto button = Screen::requirePart<SendButton>(_chatBox, "sendButton");
+    if (button->textfield)
+        TranslationManager::setText(button->textfield, "SEND_BTN");
+    if (!wired)
+        button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
+            if (auto box = weak.lock())
+                box->readyToSendMessage(&event);
+        });
+    button->setUseHandCursor(true);
+    Screen::requirePart<rt::TextField>(_chatBox, "limitIndicatorTextfield")->setMouseEnabled(false);
     updateLimitIndicator();
-    if (auto f = part<rt::TextField>(_chatBox, "descriptionTextfield"))
+    if (auto f = Screen::part<rt::TextField>(_chatBox, "descriptionTextfield", "the composer draws it once expanded"))
         f->setMouseEnabled(false);
     setupTextDescription();
     repositionList(_isExpanded, padding());
-    if (auto smileys = part<rt::Sprite>(_chatBox, "smileys")) {
-        smileys->setVisible(GameConstants::isNatterlyOut);
-        if (!wired)
-            smileys->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
-                if (auto box = weak.lock())
-                    box->onSmileysClicked(event);
-            });
-        smileys->setUseHandCursor(true);
-    }
+    auto smileys = Screen::requirePart<rt::Sprite>(_chatBox, "smileys");
+    smileys->setVisible(GameConstants::isNatterlyOut);
+    if (!wired)
+        smileys->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
+            if (auto box = weak.lock())
+                box->onSmileysClicked(event);
+        });
+    smileys->setUseHandCursor(true);
     if (_chatBoxState == "powerupMessage") {
-        if (auto counter = part<PowerUpCount>(_chatBox, "powerUps")) {
+        if (auto counter = Screen::part<PowerUpCount>(_chatBox, "powerUps", "only the power-up composer has it")) {
             if (!_powerUpCount) {
                 std::weak_ptr<PowerUpCount> weakCounter = counter;
                 _powerUpCount = std::make_shared<PowerUpUIManager::SetCount>([weakCounter](unsigned int n) {
@@ -472,7 +443,7 @@ void ChatScreenCommentBox::onChatExpanded()
             }
             PowerUpUIManager::addSetCountInstance(_powerUpCount);
         }
-        if (auto vip = part(_chatBox, "vipButton"); vip && !wired)
+        if (auto vip = Screen::part(_chatBox, "vipButton", "only the power-up composer has it"); vip && !wired)
             vip->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::Event& event) {
                 if (auto box = weak.lock())
                     box->onVipClicked(event);
@@ -516,8 +487,7 @@ void ChatScreenCommentBox::onChatCollapsed()
 {
     _isExpanded = false;
     repositionList(false, 0);
-    if (auto text = part<rt::TextField>(_chatBox, "text"))
-        text->setVisible(false);
+    Screen::requirePart<rt::TextField>(_chatBox, "text")->setVisible(false);
 }
 
 void ChatScreenCommentBox::slideUp(const std::shared_ptr<MovingNativeText>& nt)
@@ -573,14 +543,13 @@ void ChatScreenCommentBox::repositionList(bool expanded, int padding)
 
 void ChatScreenCommentBox::unselectSmileys()
 {
-    if (auto toggle = part<ToggleButton>(_chatBox, "smileys"))
-        toggle->unselect();
+    Screen::requirePart<ToggleButton>(_chatBox, "smileys")->unselect();
 }
 
 
 void ChatScreenCommentBox::setupTextDescription()
 {
-    auto field = part<rt::TextField>(_chatBox, "descriptionTextfield");
+    auto field = Screen::part<rt::TextField>(_chatBox, "descriptionTextfield", "the composer draws it once expanded");
     if (!field)
         return;
     const std::string kind = _chatBoxState.value_or("");

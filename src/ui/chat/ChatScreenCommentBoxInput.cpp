@@ -21,7 +21,7 @@
 #include "ui/MovingNativeText.h"
 #include "ui/UIUtils.h"
 #include "ui/chat/SmileyBoard.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 
 // The composer's input panels: the soft keyboard of the native field and the smiley board, and a
 // tap outside the expanded composer that puts them away.
@@ -259,7 +259,7 @@ void ChatScreenCommentBox::onClickOut(rt::Event& event)
         return false;
     };
     auto* field = dynamic_cast<rt::TextField*>(target);
-    auto vip = _chatBox ? ScreenArt::child(_chatBox, "vipButton") : nullptr;
+    auto vip = Screen::part(_chatBox, "vipButton", "only the power-up composer has it");
     if ((field && field->type() == "input") || target == this) {
         showInputPanel();
         event.stopPropagation();

@@ -21,7 +21,7 @@
 #include "ui/SoundManager.h"
 #include "ui/popups/NatterlyOrUsePowerUpPopUp.h"
 #include "ui/popups/SendSmileysPopUp.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 
 // What the composer sends: the typed text and its count, and the send request, paid for with a
 // power-up once the free messages are used.
@@ -34,13 +34,12 @@ void ChatScreenCommentBox::updateLimitIndicator(bool textChanged)
         return;
     const auto message = getMessage();
     const int length = message && _hasEditedText ? static_cast<int>(rt::utf16Length(*message)) : 0;
-    if (auto f = ScreenArt::child<rt::TextField>(_chatBox, "limitIndicatorTextfield"))
-        f->setText(std::to_string(MAX_CHARS - length) + "/" + std::to_string(MAX_CHARS));
-    if (auto button = ScreenArt::child<SendButton>(_chatBox, "sendButton"))
-        button->setDisable(length == 0);
+    Screen::requirePart<rt::TextField>(_chatBox, "limitIndicatorTextfield")
+        ->setText(std::to_string(MAX_CHARS - length) + "/" + std::to_string(MAX_CHARS));
+    Screen::requirePart<SendButton>(_chatBox, "sendButton")->setDisable(length == 0);
     if (_chatBoxState == "powerupMessage") {
         for (const char* name : {"itemNote", "powerUps"})
-            if (auto f = ScreenArt::child(_chatBox, name))
+            if (auto f = Screen::part(_chatBox, name, "only the power-up composer has it"))
                 f->setVisible(length > 0);
     }
     if (textChanged)
@@ -116,7 +115,7 @@ IScreenManager::FuturePtr ChatScreenCommentBox::showSendSmileysPopUp()
 
 void ChatScreenCommentBox::onEnterPressed()
 {
-    if (auto button = ScreenArt::child<SendButton>(_chatBox, "sendButton"); button && button->disable())
+    if (_chatBox && Screen::requirePart<SendButton>(_chatBox, "sendButton")->disable())
         return;
     rt::MouseEvent click(rt::MouseEvent::CLICK, true, false);
     readyToSendMessage(&click);

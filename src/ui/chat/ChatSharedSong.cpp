@@ -13,7 +13,7 @@
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
 #include "core/seams/IScreenManager.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,12 +81,10 @@ std::shared_ptr<rt::MovieClip> ChatSharedSong::addSongBlock(const std::shared_pt
             interactive->setMouseEnabled(false);
     auto music = std::dynamic_pointer_cast<brim::BrimMusicMessage>(message);
     auto block = SymbolLibrary::instance().createAs<rt::MovieClip>("ShareSongChatBlock");
-    if (auto f = ScreenArt::child<rt::TextField>(block, "songTitle"))
-        f->setText(music ? music->songTitle().value_or("") : "");
-    if (auto f = ScreenArt::child<rt::TextField>(block, "artistName"))
-        f->setText(music ? music->songArtist().value_or("") : "");
-    if (auto cover = ScreenArt::child(block, "cover"))
-        PictureManager::loadArtwork(song.get(), UIUtils::loadPicture(static_cast<int>(cover->width())), cover, false);
+    Screen::requirePart<rt::TextField>(block, "songTitle")->setText(music ? music->songTitle().value_or("") : "");
+    Screen::requirePart<rt::TextField>(block, "artistName")->setText(music ? music->songArtist().value_or("") : "");
+    auto cover = Screen::requirePart<rt::MovieClip>(block, "cover");
+    PictureManager::loadArtwork(song.get(), UIUtils::loadPicture(static_cast<int>(cover->width())), cover, false);
     block->addEventListener(rt::MouseEvent::CLICK, [song] {
         if (SoundManager* sounds = SoundManager::instance())
             sounds->play(SoundBundler::SoundButtonClick);

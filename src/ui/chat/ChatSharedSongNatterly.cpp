@@ -4,7 +4,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/geom/ColorTransform.h"
 #include "ui/chat/ChatSharedSong.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 
 namespace brimble {
 
@@ -38,11 +38,9 @@ std::string ChatSharedSongNatterly::getText() { return {}; }
 rt::Rectangle ChatSharedSongNatterly::fillBubble(const std::shared_ptr<rt::Sprite>& chatBubble, double startY)
 {
     _block = ChatSharedSong::addSongBlock(chatBubble, startY, _message, _song, 10);
-    if (auto background = ScreenArt::child(_block, "songBackground")) {
-        rt::ColorTransform white;
-        white.setColor(0xFFFFFF);
-        background->transform().setColorTransform(white);
-    }
+    rt::ColorTransform white;
+    white.setColor(0xFFFFFF);
+    Screen::requirePart(_block, "songBackground")->transform().setColorTransform(white);
     _block->setMouseChildren(false);
     return rt::Rectangle(0, 0, _block->width() + 20, _block->height() + 17);
 }

@@ -18,7 +18,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/chat/SmileyTags.h"
 #include "ui/generic/ProfilePicture.h"
-#include "ui/screens/ScreenArt.h"
+#include "ui/generic/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,14 +245,10 @@ void ChatSlot::createContext()
     double extra = 0;
     if (finished) {
         score = SymbolLibrary::instance().createAs<rt::MovieClip>("ChatContextScore");
-        if (auto f = ScreenArt::child<rt::TextField>(score, "opponentScore"))
-            f->setText(std::to_string(theirs));
-        if (auto f = ScreenArt::child<rt::TextField>(score, "userScore"))
-            f->setText(std::to_string(mine));
-        if (auto f = ScreenArt::child<rt::TextField>(score, "userName"))
-            TranslationManager::setText(f, "ME", rt::Value::null(), true, true);
-        if (auto f = ScreenArt::child<rt::TextField>(score, "opponentName"))
-            FontManager::setFormatedText(f, _opponentName);
+        Screen::requirePart<rt::TextField>(score, "opponentScore")->setText(std::to_string(theirs));
+        Screen::requirePart<rt::TextField>(score, "userScore")->setText(std::to_string(mine));
+        TranslationManager::setText(Screen::requirePart<rt::TextField>(score, "userName"), "ME", rt::Value::null(), true, true);
+        FontManager::setFormatedText(Screen::requirePart<rt::TextField>(score, "opponentName"), _opponentName);
         ScreenLayout::stackDown({text.get(), score.get()}, text->y(), 12, ScreenLayout::StackBy::Origin);
         extra = std::trunc(score->height());
     }

@@ -79,14 +79,13 @@ void NavigationContainer::initialize()
     _backButton->setScaleX(scaleRatio());
     _backButton->setScaleY(scaleRatio());
     addChild(_backButton);
-    if (!_keyListener) {
-        std::weak_ptr<NavigationContainer> weak = std::static_pointer_cast<NavigationContainer>(sharedDisplayObject());
-        _keyListener = rt::NativeApplication::instance().addEventListener(
-            rt::KeyboardEvent::KEY_DOWN, weak, [weak](rt::KeyboardEvent& event) {
-                if (auto self = weak.lock())
-                    self->handleAndroidBackButton(event);
-            });
-    }
+    // Heard once however often the container is initialised.
+    _subscriptions.stopListening(&rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN);
+    std::weak_ptr<NavigationContainer> weak = std::static_pointer_cast<NavigationContainer>(sharedDisplayObject());
+    _subscriptions.listen(rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN, [weak](rt::KeyboardEvent& event) {
+        if (auto self = weak.lock())
+            self->handleAndroidBackButton(event);
+    });
     // Each time a new one sized to the stage: the earlier one goes, rather than stage-sized
     // bitmaps piling up under each other.
     if (_transitionBitmap)
@@ -102,10 +101,8 @@ void NavigationContainer::initialize()
 void NavigationContainer::dispose()
 {
     AbstractScreen::dispose();
-    if (_keyListener) {
-        rt::NativeApplication::instance().removeEventListener(_keyListener);
-        _keyListener = 0;
-    }
+    // A container disposed while it stays on the stage stops hearing the keys at once.
+    _subscriptions.stopListening(&rt::NativeApplication::instance(), rt::KeyboardEvent::KEY_DOWN);
     if (auto s = stage())
         s->setFocus(nullptr);
 }

@@ -85,7 +85,6 @@ private:
     std::shared_ptr<AbstractScreen> _currentScreen;
     std::vector<std::shared_ptr<AbstractScreen>> _previousScreens;
     bool _switching {false};
-    rt::ListenerId _keyListener {0};
 };
 
 } // namespace brimble

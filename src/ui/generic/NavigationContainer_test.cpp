@@ -254,6 +254,29 @@ TEST_F(NavigationContainerTest, TheBackKeyPopsThroughTheBackButtonAndIsCancelled
     EXPECT_FALSE(rt::NativeApplication::instance().dispatchKey("keyDown", 65));
 }
 
+TEST_F(NavigationContainerTest, TheBackKeyIsHeardOnTheStageOnlyAndComesBackWithTheNextStay)
+{
+    auto back = [] { return rt::NativeApplication::instance().dispatchKey("keyDown", MobileUIUtils::BACK_KEY_CODE); };
+    container->pushScreen("testing::A", false);
+    loop.advance(2000);
+    stage->removeChild(container);
+    EXPECT_FALSE(back()) << "off the stage the container leaves the key alone";
+    EXPECT_EQ(current(), "A");
+
+    stage->addChild(container);
+    container->initialize();
+    loop.advance(2000);
+    EXPECT_TRUE(back()) << "heard again on the next stay";
+    loop.stepFrames(8);
+    EXPECT_EQ(current(), "Root");
+
+    container->pushScreen("testing::B", false);
+    loop.advance(2000);
+    container->dispose();
+    EXPECT_FALSE(back()) << "a container disposed on the stage stops hearing it at once";
+    EXPECT_EQ(current(), "B");
+}
+
 TEST_F(NavigationContainerTest, AClassOfAnotherBaseIsRefused)
 {
     try {

@@ -53,12 +53,9 @@ void LikeAnimationManager::playLikeAnimation(const std::shared_ptr<IsLikedSearch
         setAllMarks();
         currentSongLikeAnimationUserIterator = ROWS;
         currentSongLikeAnimationOpponentIterator = ROWS;
-    } else if (gameResult && !_frameListener) {
-        std::weak_ptr<int> alive = _alive;
-        _frameListener = gameResult->addEventListener(rt::Event::ENTER_FRAME, alive, [this, alive] {
-            if (!alive.expired())
-                onLikeAnimationEnterFrame();
-        });
+    } else if (gameResult && !_framing) {
+        _framing = true;
+        _subscriptions.listen(gameResult, rt::Event::ENTER_FRAME, [this] { onLikeAnimationEnterFrame(); });
     }
     hasPlayedLikedAnimation = true;
 }
@@ -154,21 +151,9 @@ bool LikeAnimationManager::setMark(const std::shared_ptr<rt::MovieClip>& mark, b
         ++nblikeAnimationDone;
         return false;
     }
-    for (auto it = _dropListeners.begin(); it != _dropListeners.end();) {
-        auto held = it->first.lock();
-        if (!held || held == mark) {
-            if (held)
-                held->removeEventListener(DROPPED, it->second);
-            it = _dropListeners.erase(it);
-        } else
-            ++it;
-    }
-    std::weak_ptr<int> alive = _alive;
-    auto id = mark->addEventListener(DROPPED, alive, [this, alive] {
-        if (!alive.expired())
-            onLikeDropped();
-    });
-    _dropListeners.emplace_back(mark, id);
+    // A mark dropped again is heard once.
+    _subscriptions.stopListening(mark, DROPPED);
+    _subscriptions.listen(mark, DROPPED, [this] { onLikeDropped(); });
     mark->setVisible(true);
     mark->gotoAndPlay(1);
     mark->play();
@@ -193,18 +178,15 @@ std::shared_ptr<Question> LikeAnimationManager::questionAt(int position) const
 
 void LikeAnimationManager::stopFrameListener()
 {
-    if (_frameListener && gameResult)
-        gameResult->removeEventListener(rt::Event::ENTER_FRAME, _frameListener);
-    _frameListener = 0;
+    if (_framing && gameResult)
+        _subscriptions.stopListening(gameResult, rt::Event::ENTER_FRAME);
+    _framing = false;
 }
 
 void LikeAnimationManager::dispose()
 {
-    stopFrameListener();
-    for (auto& [mark, id] : _dropListeners)
-        if (auto held = mark.lock())
-            held->removeEventListener(DROPPED, id);
-    _dropListeners.clear();
+    _subscriptions.release();
+    _framing = false;
     gameResult.reset();
     quizModel.reset();
     callbackWhenDone = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/generic/Subscriptions.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,10 +69,9 @@ private:
     std::shared_ptr<Question> questionAt(int position) const;
     void stopFrameListener();
 
-    std::uint64_t _frameListener {0};
-    std::vector<std::pair<std::weak_ptr<rt::MovieClip>, std::uint64_t>> _dropListeners;
-    // Listeners on the panel and the marks reach back only while this manager lives.
-    std::shared_ptr<int> _alive {std::make_shared<int>(0)};
+    bool _framing {false};
+    // The panel's frames and the marks' drops, heard only while this manager lives.
+    Subscriptions _subscriptions;
 };
 
 } // namespace brimble

@@ -11,7 +11,7 @@
 #include "ui/PictureManager.h"
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
-#include "ui/quiz/ArtChild.h"
+#include "ui/generic/Screen.h"
 
 namespace brimble {
 
@@ -65,15 +65,12 @@ void NewHighScoreNotification::onAddedToStage()
     _clickListener = newHighScore->addEventListener("click", weak, leave);
 
     auto game = IGame::instance();
-    if (auto picture = ArtChild::at<rt::MovieClip>(newHighScore, "picture")) {
-        picture->gotoAndStop(game && game->isCurrentUserVip() ? "vip" : "white");
-        PictureManager::loadMyUserPicture(UIUtils::loadPicture(70), ArtChild::at(picture, "picture"));
-    }
-    if (auto field = ArtChild::at<rt::TextField>(newHighScore, "oldScore.textfield"))
-        field->setText(rt::numberToString(oldScore));
-    if (auto field = ArtChild::at<rt::TextField>(newHighScore, "newScore.textfield"))
-        field->setText(rt::numberToString(newScore));
-    TranslationManager::setText(ArtChild::at<rt::TextField>(newHighScore, "title.textfield"), "NEW_HIGH_SCORE_TITLE");
+    auto picture = Screen::requirePart<rt::MovieClip>(newHighScore, "picture");
+    picture->gotoAndStop(game && game->isCurrentUserVip() ? "vip" : "white");
+    PictureManager::loadMyUserPicture(UIUtils::loadPicture(70), Screen::requirePart(picture, "picture"));
+    Screen::requirePart<rt::TextField>(newHighScore, "oldScore.textfield")->setText(rt::numberToString(oldScore));
+    Screen::requirePart<rt::TextField>(newHighScore, "newScore.textfield")->setText(rt::numberToString(newScore));
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(newHighScore, "title.textfield"), "NEW_HIGH_SCORE_TITLE");
 }
 
 void NewHighScoreNotification::removeFromStage()

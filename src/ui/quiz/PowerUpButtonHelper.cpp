@@ -13,7 +13,7 @@
 #include "core/translations/TranslationManager.h"
 #include "ui/UIUtils.h"
 #include "ui/popups/header/PowerUpUIManager.h"
-#include "ui/quiz/ArtChild.h"
+#include "ui/generic/Screen.h"
 
 #include <algorithm>
 
@@ -49,18 +49,17 @@ void PowerUpButtonHelper::attach()
         return;
     }
     std::weak_ptr<PowerUpButtonHelper> weak = weak_from_this();
-    _setCount = std::make_shared<std::function<void(unsigned int)>>([weak](unsigned int count) {
+    auto setCount = std::make_shared<PowerUpUIManager::SetCount>([weak](unsigned int count) {
         if (auto self = weak.lock())
             self->setCountOnPowerUpButton(count);
     });
-    PowerUpUIManager::addSetCountInstance(_setCount);
-    if (auto blue = ArtChild::at<rt::MovieClip>(powerUpMc, "buttonHere.blue")) {
-        blue->setMouseChildren(false);
-        blue->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
-            if (auto self = weak.lock(); self && self->_onClick)
-                self->_onClick();
-        });
-    }
+    _subscriptions.enrol(setCount, PowerUpUIManager::addSetCountInstance, PowerUpUIManager::removeSetCountInstance);
+    auto blue = Screen::requirePart<rt::MovieClip>(powerUpMc, "buttonHere.blue");
+    blue->setMouseChildren(false);
+    blue->addEventListener(rt::MouseEvent::CLICK, weak, [weak] {
+        if (auto self = weak.lock(); self && self->_onClick)
+            self->_onClick();
+    });
     powerUpFlashTimer = rt::Timer::create(GameConstants::powerUpButtonFlashDelay * 1000, 1);
     powerUpFlashTimer->addEventListener(rt::TimerEvent::TIMER_COMPLETE, weak, [weak] {
         if (auto self = weak.lock())
@@ -71,7 +70,7 @@ void PowerUpButtonHelper::attach()
 void PowerUpButtonHelper::setupPowerUpButtonForQuestion(const std::shared_ptr<Question>& question)
 {
     bool artist = question && question->getType() == std::string(Question::ARTIST_TYPE);
-    TranslationManager::setText(ArtChild::at<rt::TextField>(powerUpMc, "buttonHere.blue.textfield"),
+    TranslationManager::setText(Screen::requirePart<rt::TextField>(powerUpMc, "buttonHere.blue.textfield"),
         artist ? "DELETE_ARTISTS" : "DELETE_SONGS");
 }
 
@@ -99,11 +98,9 @@ void PowerUpButtonHelper::onFlashPowerUpButton()
 
 void PowerUpButtonHelper::setCountOnPowerUpButton(unsigned int value)
 {
-    auto badge = ArtChild::at(powerUpMc, "buttonHere.numberOwned");
-    auto field = ArtChild::at<rt::TextField>(badge, "textfield");
-    auto background = ArtChild::at(badge, "background");
-    if (!badge || !field || !background)
-        return;
+    auto badge = Screen::requirePart(powerUpMc, "buttonHere.numberOwned");
+    auto field = Screen::requirePart<rt::TextField>(badge, "textfield");
+    auto background = Screen::requirePart(badge, "background");
     field->setText(UIUtils::getFormattedNumber(value));
     field->setAutoSize("center");
     background->setWidth(std::max(52.0, field->textWidth() + 30 * UIUtils::scaleRatio));
@@ -111,10 +108,6 @@ void PowerUpButtonHelper::setCountOnPowerUpButton(unsigned int value)
         badge->setX(badge->x() - badge->getBounds(parent.get()).x);
 }
 
-void PowerUpButtonHelper::cleanUp()
-{
-    if (_setCount)
-        PowerUpUIManager::removeSetCountInstance(_setCount);
-}
+void PowerUpButtonHelper::cleanUp() { _subscriptions.release(); }
 
 } // namespace brimble

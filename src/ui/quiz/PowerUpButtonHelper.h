@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/generic/Subscriptions.h"
+
 #include <functional>
 #include <memory>
 
@@ -35,7 +37,8 @@ private:
     void attach();
 
     std::function<void()> _onClick;
-    std::shared_ptr<std::function<void(unsigned int)>> _setCount;
+    // The header's power-up count, followed until cleanUp.
+    Subscriptions _subscriptions;
 };
 
 } // namespace brimble

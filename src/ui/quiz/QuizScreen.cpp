@@ -62,10 +62,8 @@ void setFrameRate(double fps) { rt::Loop::current().setFrameRate(fps); }
 std::shared_ptr<QuizScreen> QuizScreen::create(const std::string& opponentName, const std::string& playlistName,
     const std::string& opponentFbId, const std::string& opponentBrimId, bool isOpponentVip)
 {
-    std::shared_ptr<QuizScreen> screen(
+    return std::shared_ptr<QuizScreen>(
         new QuizScreen(opponentName, playlistName, opponentFbId, opponentBrimId, isOpponentVip));
-    screen->attach();
-    return screen;
 }
 
 QuizScreen::QuizScreen(const std::string& opponentName, const std::string& playlistName,
@@ -121,16 +119,13 @@ std::weak_ptr<QuizScreen> QuizScreen::weakSelf() const
     return std::static_pointer_cast<QuizScreen>(sharedDisplayObject());
 }
 
-void QuizScreen::attach()
+void QuizScreen::onArrive()
 {
-    auto weak = weakSelf();
-    auto id = std::make_shared<rt::ListenerId>();
-    *id = rt::Sprite::addEventListener(rt::Event::ADDED_TO_STAGE, weak, [weak, id] {
-        if (auto self = weak.lock()) {
-            self->rt::Sprite::removeEventListener(rt::Event::ADDED_TO_STAGE, *id);
-            self->onAddedToStage();
-        }
-    });
+    // The quiz is set up on its first stay only; a later stay finds it as it was left.
+    if (_setUp)
+        return;
+    _setUp = true;
+    setUp();
 }
 
 void QuizScreen::dispatchQuizEvent(std::string_view type, rt::Value data)
@@ -138,13 +133,9 @@ void QuizScreen::dispatchQuizEvent(std::string_view type, rt::Value data)
     IPlayQuizScreen::dispatchEvent(std::make_shared<QuizStateEvent>(type, std::move(data)));
 }
 
-void QuizScreen::onAddedToStage()
+void QuizScreen::setUp()
 {
     auto weak = weakSelf();
-    rt::Sprite::addEventListener(rt::Event::REMOVED_FROM_STAGE, weak, [weak] {
-        if (auto self = weak.lock())
-            self->removedFromStage();
-    });
     isQuizDataReady = quizPresenter && quizPresenter->quizModel();
     initializer->init(*this);
     auto user = IGame::instance() ? IGame::instance()->getUser() : nullptr;
@@ -165,7 +156,7 @@ void QuizScreen::onAddedToStage()
     }
 }
 
-void QuizScreen::removedFromStage()
+void QuizScreen::onLeave()
 {
     setFrameRate(24);
     if (powerUpButtonHelper)

@@ -138,9 +138,9 @@ protected:
         const std::string& opponentBrimId, bool isOpponentVip);
 
 private:
-    void attach();
-    void onAddedToStage();
-    void removedFromStage();
+    void onArrive() override;
+    void onLeave() override;
+    void setUp();
     void removeFlagIfNeeded();
     void removeLocation();
     void removeBubbleSpeech();
@@ -192,6 +192,7 @@ private:
     rt::Point targetPoint;
     // The results end once per question, by the delayed call or by the level-up, never both.
     std::shared_ptr<FrameTween> _answerDisplayCall;
+    bool _setUp { false };
 };
 
 } // namespace brimble

@@ -11,6 +11,7 @@
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 #include "ui/UIUtils.h"
+#include "ui/generic/Screen.h"
 #include "ui/screens/ScreenArt.h"
 
 namespace brimble {
@@ -83,23 +84,18 @@ std::shared_ptr<rt::Sprite> PowerUpList::createPowerUpList()
                 row->addChild(line);
             }
         }
-        if (auto amount = ScreenArt::child<rt::TextField>(row, "itemText"))
-            amount->setText(rt::numberToString(offer.amount));
-        auto button = ScreenArt::child<rt::MovieClip>(row, "purchaseButton");
-        if (button) {
-            if (auto price = ScreenArt::child<rt::TextField>(button, "text"))
-                price->setText(UIUtils::formatAmount(rt::numberToString(offer.price)));
-            button->setMember("position", static_cast<double>(i));
-            button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::MouseEvent& event) {
-                auto me = weak.lock();
-                auto* target = event.targetAs<rt::MovieClip>();
-                if (me && target)
-                    me->onBuy(target->getMember("position").toInt32());
-            });
-            button->setMouseChildren(false);
-        }
-        if (auto bargain = ScreenArt::child(row, "bargainText"))
-            bargain->setVisible(false);
+        Screen::requirePart<rt::TextField>(row, "itemText")->setText(rt::numberToString(offer.amount));
+        auto button = Screen::requirePart<rt::MovieClip>(row, "purchaseButton");
+        Screen::requirePart<rt::TextField>(button, "text")->setText(UIUtils::formatAmount(rt::numberToString(offer.price)));
+        button->setMember("position", static_cast<double>(i));
+        button->addEventListener(rt::MouseEvent::CLICK, weak, [weak](rt::MouseEvent& event) {
+            auto me = weak.lock();
+            auto* target = event.targetAs<rt::MovieClip>();
+            if (me && target)
+                me->onBuy(target->getMember("position").toInt32());
+        });
+        button->setMouseChildren(false);
+        Screen::requirePart(row, "bargainText")->setVisible(false);
         row->setY(y);
         container->addChild(row);
         row->setCacheAsBitmap(true);

@@ -2,19 +2,12 @@
 
 #include "brimsdk/core/Brim.h"
 #include "brimsdk/core/BrimMe.h"
-#include "runtime/display/DisplayObjectContainer.h"
 #include "ui/SoundBundler.h"
 #include "ui/SoundManager.h"
 
 #include <exception>
 
 namespace brimble {
-
-std::shared_ptr<rt::DisplayObject> HomeArt::child(const std::shared_ptr<rt::DisplayObject>& from, std::string_view name)
-{
-    auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(from);
-    return container ? container->getChildByName(name) : nullptr;
-}
 
 void HomeArt::playClickSound()
 {
